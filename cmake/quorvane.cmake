@@ -1,0 +1,41 @@
+# Shared helpers for the project's targets. Every source file is listed explicitly.
+
+set(QUORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# quorvane_library(NAME SOURCES ... LINKS ...)
+function(quorvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# quorvane_test(NAME SOURCES ... [LINKS ...] [LABELS ...])
+# A plain test binary, run once.
+function(quorvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}"
+        ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# quorvane_store_test(NAME SOURCES ... [LINKS ...])
+# A test binary whose suites run on each engine: registered as NAME_sqlite and as
+# NAME_postgres (label postgres), which the test script runs against its own server.
+function(quorvane_store_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name}_sqlite COMMAND ${name})
+    set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite")
+    add_test(NAME ${name}_postgres COMMAND ${name})
+    set_tests_properties(${name}_postgres PROPERTIES LABELS postgres
+        ENVIRONMENT "QUORVANE_TEST_ENGINES=postgres")
+endfunction()

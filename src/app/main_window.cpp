@@ -1,0 +1,94 @@
+#include "app/main_window.h"
+
+#include <sstream>
+
+#include <QLabel>
+#include <QUrl>
+
+namespace quorvane::app {
+
+namespace {
+
+constexpr std::string_view kShownKeywords[] = {"host", "hostaddr", "port", "dbname"};
+
+bool shownKeyword(std::string_view item) {
+    const auto equals = item.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    for (const auto keyword : kShownKeywords) {
+        if (item.substr(0, equals) == keyword) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string decoded(std::string_view text) {
+    const QByteArray encoded(text.data(), static_cast<qsizetype>(text.size()));
+    return QUrl::fromPercentEncoding(encoded).toStdString();
+}
+
+}  // namespace
+
+std::string serverDisplayText(std::string_view connection) {
+    std::string text;
+    const auto scheme = connection.find("://");
+    if (scheme == std::string_view::npos) {
+        std::istringstream in{std::string(connection)};
+        std::string item;
+        while (in >> item) {
+            if (shownKeyword(item)) {
+                text += (text.empty() ? "" : " ") + item;
+            }
+        }
+        return text;
+    }
+    // The user information and most options may carry a user name or a password: only the
+    // server's address and the database are shown.
+    std::string_view rest = connection.substr(scheme + 3);
+    const auto question = rest.find('?');
+    std::string_view query = question == std::string_view::npos ? "" : rest.substr(question + 1);
+    rest = rest.substr(0, question);
+    // As libpq reads it: user information ends at the first '@' before any '/'.
+    if (const auto end = rest.find_first_of("@/");
+        end != std::string_view::npos && rest[end] == '@') {
+        rest = rest.substr(end + 1);
+    }
+    text = decoded(rest);
+    std::string shown;
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view item = query.substr(0, amp);
+        if (shownKeyword(item)) {
+            shown += (shown.empty() ? "?" : "&") + decoded(item);
+        }
+        query = amp == std::string_view::npos ? "" : query.substr(amp + 1);
+    }
+    return text + shown;
+}
+
+std::string storeSummary(platform::Store& store) {
+    std::string text;
+    if (store.engine() == platform::Engine::Postgres) {
+        text = "Engine: PostgreSQL, server " + serverDisplayText(store.config().postgresUri);
+    } else {
+        text = "Engine: SQLite";
+    }
+    text += "\nInstallation folder: " + store.installation().folder();
+    text += "\nWorkstation folder: " + store.workstation().folder();
+    return text;
+}
+
+MainWindow::MainWindow(platform::Store& store, QWidget* parent) : QMainWindow(parent) {
+    setObjectName("mainWindow");
+    setWindowTitle("Quorvane");
+    auto* summary = new QLabel(QString::fromStdString(storeSummary(store)), this);
+    summary->setObjectName("storeSummary");
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary->setMargin(12);
+    setCentralWidget(summary);
+    resize(640, 200);
+}
+
+}  // namespace quorvane::app

@@ -1,0 +1,80 @@
+#include "core/session.h"
+
+#include <stdexcept>
+
+namespace quorvane::core {
+namespace {
+
+std::string areaKey(std::string_view alias) {
+    return platform::upper(platform::alltrim(alias));
+}
+
+}  // namespace
+
+Session::Session(platform::Context& context) : m_context(context) {}
+
+Session::~Session() {
+    // Tables hold record and open locks in the store's lock manager; they must go before
+    // the context (and its store) does.
+    closeAll();
+}
+
+platform::Table* Session::area(std::string_view alias) {
+    auto it = m_areas.find(areaKey(alias));
+    return it == m_areas.end() ? nullptr : it->second.get();
+}
+
+platform::Table& Session::addArea(std::unique_ptr<platform::Table> table) {
+    if (!table) {
+        throw std::logic_error("addArea without a table");
+    }
+    std::string key = areaKey(table->alias());
+    if (key.empty()) {
+        throw std::logic_error("addArea: a table without an alias");
+    }
+    if (m_areas.contains(key)) {
+        // The openers look for an open alias first; two tables under one alias would leave
+        // one of them unreachable.
+        throw std::logic_error("alias " + table->alias() + " is already in use");
+    }
+    auto [it, inserted] = m_areas.emplace(std::move(key), std::move(table));
+    (void)inserted;
+    return *it->second;
+}
+
+bool Session::closeArea(std::string_view alias) {
+    std::string key = areaKey(alias);
+    auto it = m_areas.find(key);
+    if (it == m_areas.end()) {
+        return false;
+    }
+    m_areas.erase(it);  // the table's destructor releases its record and open locks
+    if (areaKey(m_selected) == key) {
+        m_selected.clear();
+    }
+    return true;
+}
+
+void Session::closeAll() {
+    m_areas.clear();
+    m_selected.clear();
+}
+
+std::vector<std::string> Session::openAliases() const {
+    std::vector<std::string> out;
+    out.reserve(m_areas.size());
+    for (const auto& [key, table] : m_areas) {
+        out.push_back(table->alias());
+    }
+    return out;
+}
+
+void Session::armGlobalHandler() {
+    armedHandler = isSupportLogin() && debugmode ? ArmedHandler::None : ArmedHandler::Global;
+}
+
+bool Session::isSupportLogin() const {
+    return areaKey(lastid) == "QX";
+}
+
+}  // namespace quorvane::core

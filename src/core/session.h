@@ -1,0 +1,119 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/context.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+
+/// Ending the session: thrown by "Exit Program" and the orderly close, caught in main (and
+/// by tests), so the path runs without the process ending.
+class SessionEnd : public std::exception {
+public:
+    /// `orderly` is true when the orderly close ran (closeapp), false for an immediate end.
+    SessionEnd(std::string reason, bool orderly)
+        : m_reason(std::move(reason)), m_orderly(orderly) {}
+    const char* what() const noexcept override { return m_reason.c_str(); }
+    bool orderly() const { return m_orderly; }
+
+private:
+    std::string m_reason;
+    bool m_orderly;
+};
+
+/// Which error handler is armed (only one at a time).
+enum class ArmedHandler { None, Global, OpenRecovery, ChangeFolder };
+
+/// A named session value for the error log's dump.
+struct SessionValue {
+    std::string scope;  // "public", "private", "local"
+    platform::Value value;
+    bool secret = false;  // shown as "********" in dumps
+};
+
+/// The session: the system's globals as typed members, the open tables by alias (the work
+/// areas), the current folder and search path, and the platform context. Created at
+/// start-up and passed by reference to every procedure.
+class Session {
+public:
+    explicit Session(platform::Context& context);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    platform::Context& context() { return m_context; }
+    platform::Store& store() { return m_context.store(); }
+    platform::Ui& ui() { return m_context.ui(); }
+    platform::LockManager& locks() { return m_context.locks(); }
+    const platform::Clock& clock() const { return m_context.clock(); }
+
+    // --- work areas -------------------------------------------------------------------
+    /// The table open under an alias (case-insensitive), or nullptr.
+    platform::Table* area(std::string_view alias);
+    /// Puts an opened table in a work area under its alias; it does not become current.
+    platform::Table& addArea(std::unique_ptr<platform::Table> table);
+    /// Closes the table under an alias (releasing its locks); false when none is open.
+    bool closeArea(std::string_view alias);
+    void closeAll();
+    /// The selected work area: its alias ("" when the selected area is empty).
+    const std::string& selected() const { return m_selected; }
+    void select(std::string_view alias) { m_selected = std::string(alias); }
+    platform::Table* selectedTable() { return area(m_selected); }
+    std::vector<std::string> openAliases() const;
+
+    // --- folders ----------------------------------------------------------------------
+    /// The current folder (normalised), the search path (folders in order).
+    const std::string& currentFolder() const { return m_currentFolder; }
+    void setCurrentFolder(std::string folder) { m_currentFolder = std::move(folder); }
+    std::vector<std::string> searchPath;
+
+    // --- error handling ---------------------------------------------------------------
+    ArmedHandler armedHandler = ArmedHandler::Global;
+    /// Arms the global handler, or none for the support login in debug mode.
+    void armGlobalHandler();
+    bool isSupportLogin() const;
+
+    // --- lock retry -------------------------------------------------------------------
+    /// The session's lock-retry setting: until granted unless a procedure sets a count.
+    platform::LockRetry lockRetry;
+
+    // --- globals ----------------------------------------------------------------------
+    std::string lastid;       // login ID of the user; "QX" is the support login
+    std::string originaldir;  // program folder
+    std::string datadir;      // folder of the current data set
+    std::string tempdir;      // workstation work folder (session temp folder)
+    std::string version;      // version text of the program
+    std::string solutionmessage;
+    int versioncode = 0;         // client code
+    bool debugmode = false;      // m.debugmode
+    bool gl_check_data = false;  // check opened tables against the data dictionary
+    bool gl_dictkit = false;     // the data set uses the data-dictionary toolkit
+    bool gl_from_opendata = false;
+    int gn_sessionid = 0;  // session row of local_cfg
+
+    /// Named values for the error log's dump.
+    std::map<std::string, SessionValue> values;
+
+    // --- hooks of other subsystems ----------------------------------------------------
+    /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
+    /// the maintenance subsystem; not set means no check is run.
+    std::function<void(Session&, const std::string&)> evaluateTableStructure;
+    /// The orderly close; set by the application (the default only ends the session).
+    std::function<void(Session&)> closeApp;
+
+private:
+    platform::Context& m_context;
+    std::map<std::string, std::unique_ptr<platform::Table>, std::less<>> m_areas;  // upper alias
+    std::string m_selected;
+    std::string m_currentFolder;
+};
+
+}  // namespace quorvane::core

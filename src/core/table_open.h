@@ -1,0 +1,106 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+#include "platform/store/database.h"
+#include "platform/store/store_error.h"
+#include "platform/ui/ui.h"
+
+namespace quorvane::core {
+
+// --- folders ------------------------------------------------------------------------------
+
+/// A folder as callers write it (Windows form with backslashes or ours with slashes,
+/// absolute or relative to the program folder) as an absolute folder of this machine; the
+/// workstation folder `c:\dravo` (any case) and the folders below it map to the store's
+/// workstation folder. Empty stays empty.
+[[nodiscard]] std::string localFolder(Session& session, std::string_view folder);
+/// The database a folder stands for; an empty folder means the session's current folder
+/// (the program folder while none is set). nullptr when the folder is none of the store's.
+[[nodiscard]] platform::Database* folderDatabase(Session& session, std::string_view folder);
+/// The code of the session's data set: the last part of `datadir` in lower case.
+[[nodiscard]] std::string dataSetCode(const Session& session);
+
+// --- opening and closing ------------------------------------------------------------------
+
+/// One opening as the recovery and the file-error box see it.
+struct OpenRequest {
+    std::string name;     // as the caller passed it
+    std::string folder;   // as the caller passed it ("" for the current folder)
+    std::string mode;     // mode clause: "", "SHARED", "EXCLUSIVE" or "EXCLU"
+    std::string tag;      // controlling order to set, "" for none
+    std::string alias;    // the alias to open under
+    std::string program;  // caller's program name and line, for the box and the log
+    int line = 0;
+};
+
+/// Opens a declared table under its name (the file stem) unless that alias is open; sets the
+/// tag (an empty tag removes the order of an open alias). Failures go through the recovery
+/// (log, boxes, index rebuild). Always 0; an undeclared name or a bad mode clause is
+/// refused with a message and nothing opened.
+[[nodiscard]] int OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
+                            std::string_view mode = {}, std::string_view tag = {},
+                            std::string_view program = {}, int line = 0);
+/// As OPENTABLE under another alias (empty: the name); an open alias only gets the tag. No
+/// structure check. Always 0.
+[[nodiscard]] int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
+                                 std::string_view mode, std::string_view tag,
+                                 std::string_view alias, std::string_view program = {},
+                                 int line = 0);
+/// The older opener: 0, or -1 (folder unchanged, nothing shown) when the table is not found
+/// in the folder nor along the search path; -1 with a message for an undeclared name or a
+/// bad mode clause. An open alias keeps its order unless a tag is given. Other store
+/// failures are thrown.
+[[nodiscard]] int Opendbf(Session& session, std::string_view name, std::string_view folder = {},
+                          std::string_view mode = {}, std::string_view tag = {});
+/// Closes the table under an alias; the now empty work area is selected. Always 0.
+[[nodiscard]] int closedbf(Session& session, std::string_view alias);
+/// Makes a folder current; a folder that cannot be reached shows the change-folder box
+/// (not logged). Always 0.
+[[nodiscard]] int ChangeDir(Session& session, std::string_view folder,
+                            std::string_view program = {}, int line = 0);
+/// Opens a table (name or path) exclusively under its stem or `alias`; true when that worked.
+/// Failures are silent.
+[[nodiscard]] bool Open_Exclusive(Session& session, std::string_view table,
+                                  std::string_view alias = {});
+/// True when the stored table open under `alias` has the field (any case, blanks ignored).
+[[nodiscard]] bool Field_Exsists(Session& session, std::string_view alias, std::string_view field);
+/// The path up to and including its last backslash (or slash); "" when it has none.
+[[nodiscard]] std::string GetFileDir(std::string_view path);
+/// The path from its last backslash (or slash) on, separator included; the whole path when
+/// it has none.
+[[nodiscard]] std::string GetFileName(std::string_view path);
+
+// --- recovery -----------------------------------------------------------------------------
+
+/// What the opener does after the recovery.
+enum class RecoveryAction {
+    Retry,   // run the failed opening again
+    Opened,  // the recovery opened the table (after an index rebuild); set the tag
+};
+
+/// The recovery of a failed opening: sets `solutionmessage`, writes the open-error log
+/// block, then shows the file-error box or runs the index rebuild (error 114). May end the
+/// session (SessionEnd).
+[[nodiscard]] RecoveryAction OPDBFErrorHandler(Session& session, const platform::StoreError& error,
+                                               const OpenRequest& request);
+
+/// The file-error box for a failed opening: Print runs the printed error report and waits
+/// again; Exit Program and Escape end the session (SessionEnd). Retry or, in debug mode,
+/// Exit Program and Suspend (there is no development environment to suspend into) return
+/// RecoveryAction::Retry.
+[[nodiscard]] RecoveryAction fileerr(Session& session, const platform::OpenErrorDetails& details);
+/// The change-folder box: as fileerr, but Exit Program ends the session at once (not the
+/// orderly close).
+[[nodiscard]] RecoveryAction chdirerr(Session& session, const platform::OpenErrorDetails& details);
+
+/// The printed error report of the error boxes (layout "fileerr", default printer, no
+/// dialog) and the " Printing complete. " notice.
+void printErrorReport(Session& session, const platform::OpenErrorDetails& details);
+
+/// The table label of the recovery texts: the name in capitals with ".DBF".
+[[nodiscard]] std::string tableLabel(std::string_view name);
+
+}  // namespace quorvane::core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/report/report_service.h"
+#include "platform/store/date.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui.h"
+
+namespace quorvane::platform {
+
+/// The time of day as the session sees it; tests use a fixed one.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime now() const = 0;
+    Date today() const { return now().date(); }
+};
+
+/// The local wall clock.
+class SystemClock : public Clock {
+public:
+    DateTime now() const override;
+};
+
+/// A clock that stands still until set or advanced.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(DateTime now) : m_now(now) {}
+    DateTime now() const override { return m_now; }
+    void set(DateTime now) { m_now = now; }
+    void advance(int64_t seconds) { m_now = m_now.addSeconds(seconds); }
+
+private:
+    DateTime m_now;
+};
+
+/// What the platform layer gives a session: the table store (with its lock manager), the
+/// Ui and report services and the clock. The core's Session builds on it.
+class Context {
+public:
+    /// Throws std::invalid_argument for a null store.
+    Context(std::unique_ptr<Store> store, Ui& ui, const Clock& clock);
+
+    Store& store() { return *m_store; }
+    LockManager& locks() { return m_store->locks(); }
+    Ui& ui() { return m_ui; }
+    const Clock& clock() const { return m_clock; }
+    /// The report service; nullptr until one is set (a run without printing).
+    ReportService* reports() const { return m_reports; }
+    void setReports(ReportService* reports) { m_reports = reports; }
+
+private:
+    std::unique_ptr<Store> m_store;
+    Ui& m_ui;
+    const Clock& m_clock;
+    ReportService* m_reports = nullptr;
+};
+
+}  // namespace quorvane::platform

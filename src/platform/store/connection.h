@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/value.h"
+
+namespace quorvane::platform {
+
+class Dialect;
+
+enum class Engine { Sqlite, Postgres };
+
+/// A prepared statement. Parameters are written `?` in the SQL text on both engines and are
+/// numbered from 1; columns are numbered from 0. Values are always bound, never spliced.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual void bind(int index, const Value& value) = 0;
+    void bindAll(const std::vector<Value>& values) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            bind(static_cast<int>(i) + 1, values[i]);
+        }
+    }
+    /// Runs the statement (first call) or moves to the next result row; false when no row.
+    virtual bool step() = 0;
+    /// Ends the current run so the statement can be bound and run again.
+    virtual void reset() = 0;
+    virtual int columnCount() const = 0;
+    virtual std::string columnName(int column) const = 0;
+    /// The column of the current row read as the given kind (stored forms are decoded:
+    /// the empty date, 0/1 logicals, decimals rounded to `decimals`).
+    virtual Value column(int column, ValueKind kind, int decimals = 6) const = 0;
+    virtual int64_t columnInt(int column) const = 0;
+    virtual std::string columnText(int column) const = 0;
+    /// Rows changed by the last run of an INSERT, UPDATE or DELETE.
+    virtual int64_t changes() const = 0;
+};
+
+/// One connection to an engine. Throws StoreError for engine failures.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual Engine engine() const = 0;
+    virtual const Dialect& dialect() const = 0;
+    /// Runs SQL without parameters or results (may hold several statements).
+    virtual void exec(std::string_view sql) = 0;
+    virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+    /// A statement prepared once per connection and kept, looked up by its text.
+    virtual Statement& cached(std::string_view sql) = 0;
+    /// Begins a write transaction (SQLite: BEGIN IMMEDIATE under the busy timeout).
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    /// The row number the last INSERT of this connection gave, where the engine keeps it
+    /// (SQLite); nullopt where an INSERT must return it itself (RETURNING).
+    virtual std::optional<int64_t> lastInsertRowId() const { return std::nullopt; }
+    /// Convenience: one row, first column as int64; nullopt when there is no row.
+    std::optional<int64_t> queryInt(std::string_view sql, const std::vector<Value>& params = {});
+};
+
+}  // namespace quorvane::platform

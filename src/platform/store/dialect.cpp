@@ -1,0 +1,29 @@
+#include "platform/store/dialect.h"
+
+#include "platform/store/pg_dialect.h"
+#include "platform/store/sqlite_dialect.h"
+
+namespace quorvane::platform {
+
+std::string Dialect::dropIndexSql(std::string_view schema, std::string_view index) const {
+    return "DROP INDEX IF EXISTS " + std::string(schema) + "." + std::string(index);
+}
+
+std::string Dialect::addColumnSql(std::string_view qualifiedTable, std::string_view column,
+                                  std::string_view typeAndDefault) const {
+    return "ALTER TABLE " + std::string(qualifiedTable) + " ADD COLUMN " + std::string(column) +
+           " " + std::string(typeAndDefault);
+}
+
+std::string Dialect::limit(int n) const {
+    return "LIMIT " + std::to_string(n);
+}
+
+const Dialect& dialectFor(Engine engine) {
+    // Stateless and immutable, so one instance per engine serves every connection.
+    static const SqliteDialect kSqlite;
+    static const PgDialect kPostgres;
+    return engine == Engine::Postgres ? static_cast<const Dialect&>(kPostgres) : kSqlite;
+}
+
+}  // namespace quorvane::platform

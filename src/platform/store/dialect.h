@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/connection.h"
+#include "platform/store/schema.h"
+
+namespace quorvane::platform {
+
+/// The SQL that differs between the engines. Everything else is written once in the subset
+/// both engines share. Identifiers given here come from the registry, never from input.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    virtual Engine engine() const = 0;
+
+    /// Column type for a field: SQLite STRICT types, PostgreSQL typed columns.
+    virtual std::string columnType(const FieldDef& field) const = 0;
+    /// Column type of a hidden key column of the given kind.
+    virtual std::string keyColumnType(ValueKind kind) const = 0;
+    /// The `_recno` column definition ("_recno INTEGER PRIMARY KEY" and the like).
+    virtual std::string recnoColumn() const = 0;
+    /// The stored default literal of a column kind (every column is NOT NULL).
+    virtual std::string defaultLiteral(const FieldDef& field) const = 0;
+
+    /// Schema that holds session-private work tables ("temp", "pg_temp").
+    virtual std::string workSchema() const = 0;
+    /// SQL returning one row when table `?2` exists in schema `?1` (names in lower case).
+    virtual std::string tableExistsSql() const = 0;
+    /// SQL listing the index names (column 0) of table `?2` in schema `?1`.
+    virtual std::string indexNamesSql() const = 0;
+    /// SQL listing the column names (column 0) of table `?2` in schema `?1`.
+    virtual std::string columnNamesSql() const = 0;
+    /// "CREATE INDEX name ON schema.table (cols)" in the engine's form (SQLite puts the
+    /// schema on the index name, PostgreSQL on the table).
+    virtual std::string createIndexSql(std::string_view schema, std::string_view index,
+                                       std::string_view table, std::string_view columns,
+                                       bool unique) const = 0;
+    virtual std::string dropIndexSql(std::string_view schema, std::string_view index) const;
+    /// "ALTER TABLE ... ADD COLUMN ..." for one column.
+    virtual std::string addColumnSql(std::string_view qualifiedTable, std::string_view column,
+                                     std::string_view typeAndDefault) const;
+    /// Suffix of CREATE TABLE ("STRICT" for SQLite).
+    virtual std::string createTableSuffix() const = 0;
+    /// "LIMIT n" form.
+    virtual std::string limit(int n) const;
+    /// Rebuilds the indexes of one table.
+    virtual std::string reindexSql(std::string_view qualifiedTable) const = 0;
+    /// Appended to a SELECT inside a write transaction so the rows read stay locked until it
+    /// ends, refusing at once (StoreError InUse) when another session holds them. Empty on
+    /// SQLite, whose write transaction already excludes every other writer of the file.
+    virtual std::string lockRowsSuffix() const { return {}; }
+    /// Run at the start of a write transaction that must not race another session's insert
+    /// of the same key; refuses at once (InUse) when it cannot have the lock. Empty on SQLite.
+    virtual std::string lockTableForInsertSql(std::string_view qualifiedTable) const {
+        (void)qualifiedTable;
+        return {};
+    }
+    /// Run after pack renumbered a table, so new rows continue after the highest number
+    /// (PostgreSQL's identity sequence); empty where the engine needs nothing.
+    virtual std::string resetRecnoSql(std::string_view schema, std::string_view table) const {
+        (void)schema;
+        (void)table;
+        return {};
+    }
+};
+
+/// The dialect of an engine; lives for the program's lifetime.
+const Dialect& dialectFor(Engine engine);
+
+}  // namespace quorvane::platform

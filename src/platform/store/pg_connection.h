@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/connection.h"
+#include "platform/store/statement_cache.h"
+
+struct pg_conn;
+
+namespace quorvane::platform {
+
+/// SQL with `?` placeholders (and `?NNN`, numbered as SQLite numbers them) rewritten to
+/// PostgreSQL's `$n`, leaving quoted strings, quoted identifiers, dollar-quoted text and
+/// comments alone. `parameterCount` receives the highest parameter number.
+std::string pgPlaceholders(std::string_view sql, int& parameterCount);
+
+/// A connection to a PostgreSQL server through libpq. Statements are prepared on the server
+/// with text parameters and text results. Not for use from more than one thread at a time;
+/// its statements must not outlive it.
+class PgConnection : public Connection {
+public:
+    /// Connects with a libpq connection string or URI; throws StoreError InvalidPath with
+    /// the server's message when the connection fails.
+    explicit PgConnection(const std::string& uri);
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    Engine engine() const override { return Engine::Postgres; }
+    const Dialect& dialect() const override;
+    void exec(std::string_view sql) override;
+    std::unique_ptr<Statement> prepare(std::string_view sql) override;
+    Statement& cached(std::string_view sql) override;
+    void begin() override;
+    /// Throws StoreError (after rolling back) when an earlier error aborted the transaction:
+    /// PostgreSQL would otherwise answer COMMIT with a silent rollback.
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    /// The server process serving this connection (for diagnostics and lock tests).
+    int backendPid() const;
+
+private:
+    friend class PgStatement;
+    /// Queues a server-side statement for DEALLOCATE, run in batches when the connection
+    /// can take it (never inside an aborted transaction).
+    void release(const std::string& name);
+    void flushReleased();
+
+    pg_conn* m_conn = nullptr;
+    int64_t m_nextStatement = 0;
+    std::vector<std::string> m_released;
+    StatementCache m_cache;
+};
+
+}  // namespace quorvane::platform

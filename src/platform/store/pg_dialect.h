@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/store/dialect.h"
+
+namespace quorvane::platform {
+
+/// The SQL of PostgreSQL: typed columns, schemas per database, identity record numbers.
+class PgDialect : public Dialect {
+public:
+    Engine engine() const override;
+    std::string columnType(const FieldDef& field) const override;
+    std::string keyColumnType(ValueKind kind) const override;
+    std::string recnoColumn() const override;
+    std::string defaultLiteral(const FieldDef& field) const override;
+    std::string workSchema() const override;
+    std::string tableExistsSql() const override;
+    std::string indexNamesSql() const override;
+    std::string columnNamesSql() const override;
+    std::string createIndexSql(std::string_view schema, std::string_view index,
+                               std::string_view table, std::string_view columns,
+                               bool unique) const override;
+    std::string createTableSuffix() const override;
+    std::string reindexSql(std::string_view qualifiedTable) const override;
+    std::string lockRowsSuffix() const override;
+    std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;
+    std::string resetRecnoSql(std::string_view schema, std::string_view table) const override;
+};
+
+}  // namespace quorvane::platform

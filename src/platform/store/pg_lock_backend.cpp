@@ -1,0 +1,113 @@
+#include "platform/store/lock_manager.h"
+
+#include <limits>
+#include <vector>
+
+#include "platform/store/connection.h"
+#include "platform/store/store_error.h"
+
+namespace quorvane::platform {
+
+namespace {
+
+constexpr const char* kTryRecord = "SELECT pg_try_advisory_lock(?::int4, ?::int4)::int4";
+constexpr const char* kUnlockRecord = "SELECT pg_advisory_unlock(?::int4, ?::int4)::int4";
+constexpr const char* kTryExclusive = "SELECT pg_try_advisory_lock(?::int8)::int4";
+constexpr const char* kTryShared = "SELECT pg_try_advisory_lock_shared(?::int8)::int4";
+constexpr const char* kUnlockExclusive = "SELECT pg_advisory_unlock(?::int8)::int4";
+constexpr const char* kUnlockShared = "SELECT pg_advisory_unlock_shared(?::int8)::int4";
+
+// The two-key space takes int4 keys: a record number past int4 would wrap onto another
+// record's lock, so it is refused instead.
+std::vector<Value> recordKey(uint64_t table, int64_t recno) {
+    if (table > std::numeric_limits<uint32_t>::max() || recno < 0 ||
+        recno > std::numeric_limits<int32_t>::max()) {
+        throw StoreError(StoreErrorCode::Engine, "record lock key out of range: table " +
+                                                     std::to_string(table) + ", record " +
+                                                     std::to_string(recno));
+    }
+    // OIDs are unsigned 32-bit; the same bits as a signed int4 keep them distinct.
+    auto oid = static_cast<int32_t>(static_cast<uint32_t>(table));
+    return {Value(static_cast<int64_t>(oid)), Value(recno)};
+}
+
+std::vector<Value> tableKey(uint64_t table) {
+    if (table > std::numeric_limits<uint32_t>::max()) {
+        throw StoreError(StoreErrorCode::Engine,
+                         "table lock key out of range: " + std::to_string(table));
+    }
+    return {Value(static_cast<int64_t>(table))};
+}
+
+bool run(Connection& connection, const char* sql, const std::vector<Value>& params) {
+    Statement& st = connection.cached(sql);
+    st.reset();
+    st.bindAll(params);
+    if (!st.step()) {
+        throw StoreError(StoreErrorCode::Engine, std::string("no result from ") + sql);
+    }
+    bool result = st.columnInt(0) != 0;
+    st.reset();
+    return result;
+}
+
+// An unlock of a lock the session does not hold means the bookkeeping has gone wrong and
+// another session may hold what we think is ours.
+void runUnlock(Connection& connection, const char* sql, const std::vector<Value>& params) {
+    if (!run(connection, sql, params)) {
+        throw StoreError(StoreErrorCode::Engine, "advisory lock was not held at unlock");
+    }
+}
+
+}  // namespace
+
+PgLockBackend::PgLockBackend(std::unique_ptr<Connection> connection)
+    : m_connection(std::move(connection)) {}
+
+// The connection closes with the backend, and the server frees its advisory locks then.
+PgLockBackend::~PgLockBackend() = default;
+
+bool PgLockBackend::tryLockRecord(uint64_t table, int64_t recno) {
+    return run(*m_connection, kTryRecord, recordKey(table, recno));
+}
+
+void PgLockBackend::unlockRecord(uint64_t table, int64_t recno) {
+    runUnlock(*m_connection, kUnlockRecord, recordKey(table, recno));
+}
+
+bool PgLockBackend::tryLockTable(uint64_t table, bool exclusive) {
+    auto key = tableKey(table);
+    auto held = m_tables.find(table);
+    if (held != m_tables.end() && held->second == exclusive) {
+        return true;
+    }
+    // Advisory locks of one session never conflict with each other, so a conversion takes
+    // the new kind first and then lets go of the old one; a refused upgrade keeps the
+    // shared lock, as a byte-range lock conversion does.
+    if (!run(*m_connection, exclusive ? kTryExclusive : kTryShared, key)) {
+        return false;
+    }
+    if (held != m_tables.end()) {
+        runUnlock(*m_connection, held->second ? kUnlockExclusive : kUnlockShared, key);
+        held->second = exclusive;
+    } else {
+        m_tables.emplace(table, exclusive);
+    }
+    return true;
+}
+
+void PgLockBackend::unlockTable(uint64_t table, bool exclusive) {
+    auto key = tableKey(table);
+    auto held = m_tables.find(table);
+    if (held == m_tables.end()) {
+        return;
+    }
+    // The kind actually held is the one to free; `exclusive` only says what the caller
+    // believes it holds.
+    (void)exclusive;
+    bool wasExclusive = held->second;
+    m_tables.erase(held);
+    runUnlock(*m_connection, wasExclusive ? kUnlockExclusive : kUnlockShared, key);
+}
+
+}  // namespace quorvane::platform

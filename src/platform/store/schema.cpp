@@ -1,0 +1,175 @@
+#include "platform/store/schema.h"
+
+#include <stdexcept>
+
+#include "platform/store/key_expression.h"
+
+namespace quorvane::platform {
+namespace {
+
+// Identifiers go into SQL text, so only plain lower-case names are accepted; they come from
+// our own declarations, and a bad one is a programmer error.
+void requireIdentifier(const std::string& name, const std::string& what) {
+    bool ok = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name) {
+        ok = ok && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+    }
+    if (!ok || name.size() > 60) {
+        throw std::logic_error("not a usable " + what + " name: '" + name + "'");
+    }
+}
+
+}  // namespace
+
+ValueKind FieldDef::kind() const {
+    switch (type) {
+        case 'C':
+        case 'M':
+        case 'V':
+            return ValueKind::Text;
+        case 'N':
+            return decimals == 0 ? ValueKind::Integer : ValueKind::Number;
+        case 'I':
+            return ValueKind::Integer;
+        case 'F':
+        case 'B':
+        case 'Y':
+            return ValueKind::Number;
+        case 'L':
+            return ValueKind::Logical;
+        case 'D':
+            return ValueKind::Date;
+        case 'T':
+            return ValueKind::DateTime;
+        case 'W':
+        case 'Q':
+        case 'G':
+            return ValueKind::Blob;
+        default:
+            throw std::logic_error("unknown field type '" + std::string(1, type) + "' of " + name);
+    }
+}
+
+std::string FieldDef::column() const {
+    return lower(name);
+}
+
+TableSchema::TableSchema(TableDef def)
+    : m_def(std::move(def)), m_sqlName(lower(alltrim(m_def.name))) {
+    requireIdentifier(m_sqlName, "table");
+    for (size_t i = 0; i < m_def.fields.size(); ++i) {
+        FieldDef& f = m_def.fields[i];
+        (void)f.kind();  // rejects an unknown type letter
+        requireIdentifier(f.column(), "field");
+        if (f.column().starts_with("_")) {
+            throw std::logic_error("field names may not begin with '_': " + f.name);
+        }
+        if (f.type == 'Y' && f.decimals == 0) {
+            f.decimals = 4;
+        }
+        if (f.type == 'I' || f.type == 'L' || f.type == 'D' || f.type == 'T' || f.type == 'M') {
+            f.decimals = 0;
+        }
+        if (!m_fieldIndex.emplace(upper(f.name), static_cast<int>(i)).second) {
+            throw std::logic_error("field " + f.name + " declared twice in " + m_def.name);
+        }
+    }
+    for (const TagDef& tag : m_def.tags) {
+        CompiledTag compiled;
+        compiled.def = tag;
+        requireIdentifier(lower(tag.name), "tag");
+        try {
+            compiled.key = KeyExpression::compile(tag.expression, *this);
+        } catch (const std::invalid_argument& e) {
+            throw std::logic_error("tag " + tag.name + " of " + m_def.name + ": " + e.what());
+        }
+        compiled.keyKind = compiled.key->kind();
+        compiled.keyWidth = compiled.key->width();
+        int single = compiled.key->singleField();
+        if (single >= 0) {
+            compiled.column = m_def.fields[static_cast<size_t>(single)].column();
+        } else {
+            compiled.column = "_k_" + lower(tag.name);
+            compiled.hiddenColumn = true;
+        }
+        for (const CompiledTag& other : m_tags) {
+            if (upper(other.def.name) == upper(tag.name)) {
+                throw std::logic_error("tag " + tag.name + " declared twice in " + m_def.name);
+            }
+        }
+        m_tags.push_back(std::move(compiled));
+    }
+}
+
+int TableSchema::fieldIndex(std::string_view name) const {
+    auto it = m_fieldIndex.find(upper(alltrim(name)));
+    return it == m_fieldIndex.end() ? -1 : it->second;
+}
+
+const FieldDef* TableSchema::field(std::string_view name) const {
+    int i = fieldIndex(name);
+    return i < 0 ? nullptr : &m_def.fields[static_cast<size_t>(i)];
+}
+
+const CompiledTag* TableSchema::tag(std::string_view name) const {
+    std::string wanted = upper(alltrim(name));
+    for (const CompiledTag& t : m_tags) {
+        if (upper(t.def.name) == wanted) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t TableSchema::tableId(std::string_view physicalName) {
+    // FNV-1a of the stored name, cut to 30 bits so record lock offsets stay below 2^62.
+    uint32_t h = 2166136261u;
+    for (char c : lower(physicalName)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    h &= 0x3FFFFFFFu;
+    return h == 0 ? 1 : h;
+}
+
+const TableSchema& SchemaRegistry::add(TableDef def) {
+    auto schema = std::make_unique<TableSchema>(std::move(def));
+    std::string key = upper(schema->sqlName());
+    for (const auto& [name, other] : m_tables) {
+        if (other->database() == schema->database() &&
+            TableSchema::tableId(other->sqlName()) == TableSchema::tableId(schema->sqlName())) {
+            throw std::logic_error("tables " + other->name() + " and " + schema->name() +
+                                   " share a lock id");
+        }
+    }
+    auto [it, inserted] = m_tables.emplace(key, std::move(schema));
+    if (!inserted) {
+        throw std::logic_error("table " + it->second->name() + " declared twice");
+    }
+    return *it->second;
+}
+
+const TableSchema* SchemaRegistry::find(std::string_view name) const {
+    auto it = m_tables.find(upper(alltrim(name)));
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TableSchema*> SchemaRegistry::tables() const {
+    std::vector<const TableSchema*> out;
+    for (const auto& [name, t] : m_tables) {
+        out.push_back(t.get());
+    }
+    return out;
+}
+
+std::vector<const TableSchema*> SchemaRegistry::tables(DatabaseKind kind) const {
+    std::vector<const TableSchema*> out;
+    for (const auto& [name, t] : m_tables) {
+        if (t->database() == kind) {
+            out.push_back(t.get());
+        }
+    }
+    return out;
+}
+
+}  // namespace quorvane::platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/value.h"
+
+namespace quorvane::platform {
+
+class KeyExpression;
+
+/// Which database of the folder table a table lives in.
+enum class DatabaseKind {
+    Installation,  // program folder
+    DataSet,       // a data-set folder (and its archive years)
+    Recnos,        // the data set's next numbers, committed on their own connection
+    Workstation,   // the workstation folder, always local
+    Work,          // session-private work tables
+};
+
+/// One field: xBase type letter (C N F D T L M I Y B, W for binary), width and decimals.
+struct FieldDef {
+    std::string name;
+    char type = 'C';
+    int width = 10;
+    int decimals = 0;
+
+    ValueKind kind() const;
+    /// Lower-case column name.
+    std::string column() const;
+};
+
+/// One index tag with its xBase key expression. A tag whose key is one field is a plain
+/// index; any other key gets a hidden key column that the store computes on every write.
+struct TagDef {
+    std::string name;
+    std::string expression;
+    bool descending = false;
+    bool unique = false;
+};
+
+/// What the store does for a table that is opened when present and created when missing.
+enum class SettingsRow {
+    None,      // no row rule
+    BlankRow,  // a settings row: a blank row is added when no undeleted row exists
+};
+
+struct TableDef {
+    std::string name;  // spelled as the system writes it
+    DatabaseKind database = DatabaseKind::DataSet;
+    std::vector<FieldDef> fields;
+    std::vector<TagDef> tags;
+    /// Opened when present and created when missing (settings and log tables).
+    bool createWhenMissing = false;
+    SettingsRow settingsRow = SettingsRow::None;
+    /// Client code for client-specific tables; 0 for every installation.
+    int clientCode = 0;
+};
+
+/// A tag as the store uses it: the definition, its compiled key and its SQL column.
+struct CompiledTag {
+    TagDef def;
+    std::shared_ptr<const KeyExpression> key;
+    /// The field's column for a one-field tag, else the hidden key column "_k_<tag>".
+    std::string column;
+    bool hiddenColumn = false;
+    ValueKind keyKind = ValueKind::Text;
+    int keyWidth = 0;  // for text keys
+};
+
+/// A registered table: its definition plus what the store derives from it.
+class TableSchema {
+public:
+    explicit TableSchema(TableDef def);
+
+    const TableDef& def() const { return m_def; }
+    const std::string& name() const { return m_def.name; }
+    /// Lower-case name: the view's name; the full table is `<sqlName>__all`.
+    const std::string& sqlName() const { return m_sqlName; }
+    DatabaseKind database() const { return m_def.database; }
+    const std::vector<FieldDef>& fields() const { return m_def.fields; }
+    const std::vector<CompiledTag>& tags() const { return m_tags; }
+
+    /// Case-insensitive, trailing blanks ignored; -1 when absent.
+    int fieldIndex(std::string_view name) const;
+    const FieldDef* field(std::string_view name) const;
+    const CompiledTag* tag(std::string_view name) const;
+    /// Stable lock-key id of the table under a physical name (archive years differ).
+    static uint32_t tableId(std::string_view physicalName);
+
+private:
+    TableDef m_def;
+    std::string m_sqlName;
+    std::vector<CompiledTag> m_tags;
+    std::map<std::string, int, std::less<>> m_fieldIndex;  // upper-case name -> index
+};
+
+/// The catalog of every table, work-table layout and their tags, declared once in C++.
+class SchemaRegistry {
+public:
+    /// Registers a table; throws std::logic_error for a duplicate name, a bad field or a
+    /// tag expression the key evaluator cannot compile (programmer errors).
+    const TableSchema& add(TableDef def);
+    /// Case-insensitive look-up with trailing blanks ignored; nullptr when not declared.
+    const TableSchema* find(std::string_view name) const;
+    std::vector<const TableSchema*> tables() const;
+    std::vector<const TableSchema*> tables(DatabaseKind kind) const;
+
+private:
+    std::map<std::string, std::unique_ptr<TableSchema>, std::less<>> m_tables;  // upper name
+};
+
+}  // namespace quorvane::platform

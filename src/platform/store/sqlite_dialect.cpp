@@ -1,0 +1,98 @@
+#include "platform/store/sqlite_dialect.h"
+
+namespace quorvane::platform {
+
+namespace {
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view p : parts) {
+        s += p;
+    }
+    return s;
+}
+
+}  // namespace
+
+Engine SqliteDialect::engine() const {
+    return Engine::Sqlite;
+}
+
+std::string SqliteDialect::columnType(const FieldDef& field) const {
+    return keyColumnType(field.kind());
+}
+
+std::string SqliteDialect::keyColumnType(ValueKind kind) const {
+    switch (kind) {
+        case ValueKind::Integer:
+        case ValueKind::Logical:
+            return "INTEGER";
+        case ValueKind::Number:
+            return "REAL";
+        case ValueKind::Blob:
+            // Values reach the engine as text (Value keeps bytes in a string), and a STRICT
+            // BLOB column refuses text; ANY keeps the bytes either way.
+            return "ANY";
+        case ValueKind::Text:
+        case ValueKind::Date:
+        case ValueKind::DateTime:
+            break;
+    }
+    return "TEXT";
+}
+
+std::string SqliteDialect::recnoColumn() const {
+    return "_recno INTEGER PRIMARY KEY";
+}
+
+std::string SqliteDialect::defaultLiteral(const FieldDef& field) const {
+    switch (field.kind()) {
+        case ValueKind::Integer:
+        case ValueKind::Number:
+        case ValueKind::Logical:
+            return "0";
+        case ValueKind::Date:
+            return "'0001-01-01'";
+        case ValueKind::DateTime:
+            return "'0001-01-01 00:00:00'";
+        case ValueKind::Blob:
+            return "X''";
+        case ValueKind::Text:
+            break;
+    }
+    return "''";
+}
+
+std::string SqliteDialect::workSchema() const {
+    return "temp";
+}
+
+std::string SqliteDialect::tableExistsSql() const {
+    return "SELECT 1 FROM pragma_table_list WHERE schema = ?1 AND name = ?2 "
+           "AND type IN ('table', 'view')";
+}
+
+std::string SqliteDialect::indexNamesSql() const {
+    return "SELECT name FROM pragma_index_list(?2, ?1) WHERE origin = 'c' ORDER BY name";
+}
+
+std::string SqliteDialect::columnNamesSql() const {
+    return "SELECT name FROM pragma_table_info(?2, ?1) ORDER BY cid";
+}
+
+std::string SqliteDialect::createIndexSql(std::string_view schema, std::string_view index,
+                                          std::string_view table, std::string_view columns,
+                                          bool unique) const {
+    return cat({"CREATE ", unique ? "UNIQUE " : "", "INDEX ", schema, ".", index, " ON ", table,
+                " (", columns, ")"});
+}
+
+std::string SqliteDialect::createTableSuffix() const {
+    return " STRICT";
+}
+
+std::string SqliteDialect::reindexSql(std::string_view qualifiedTable) const {
+    return cat({"REINDEX ", qualifiedTable});
+}
+
+}  // namespace quorvane::platform

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/lock_manager.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+
+namespace quorvane::platform {
+
+class Database;
+class Statement;
+
+enum class OpenMode { Shared, Exclusive };
+/// Exact: the whole key must match. Prefix: the key must begin with the text sought (as far
+/// as the shorter text reaches), as a seek with exact matching off.
+enum class SeekMode { Exact, Prefix };
+
+/// An open table: record access in the natural order or the order of a tag, seeks, appends,
+/// replaces, deleted marks and the record locks of its rows. Reads go through the view of
+/// undeleted rows unless deleted rows are shown; writes go through the full table.
+class Table {
+public:
+    /// Saved position, for procedures that must leave the table where they found it.
+    struct Position {
+        int64_t recno = 0;  // 0 at eof
+        bool eof = true;
+        bool bof = false;
+    };
+
+    Table(Database& database, std::shared_ptr<const TableSchema> schema, std::string physical,
+          std::string alias, OpenMode mode);
+    virtual ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableSchema& schema() const { return *m_schema; }
+    const std::string& alias() const { return m_alias; }
+    /// The stored name ("orders", "y2019__orders", a work table's name).
+    const std::string& physicalName() const { return m_physical; }
+    Database& database() const { return m_database; }
+    OpenMode mode() const { return m_mode; }
+    bool hasDeletedMarks() const;
+
+    /// Makes a tag the controlling order; "" removes it. False for a tag the table lacks.
+    [[nodiscard]] bool setOrder(std::string_view tag);
+    const std::string& order() const { return m_order; }
+    /// Shows deleted rows too (reads through the full table).
+    void setShowDeleted(bool show);
+    bool showDeleted() const { return m_showDeleted; }
+    /// A filter that navigation applies after the order; nullptr removes it.
+    void setFilter(std::function<bool(const Record&)> filter);
+
+    void goTop();
+    void goBottom();
+    /// Moves n rows in the current order (negative: back); past the end sets eof, before
+    /// the beginning sets bof.
+    void skip(int64_t n = 1);
+    /// Goes to a record number; false (and eof) when there is no such visible row.
+    bool go(int64_t recno);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    /// The record number of the current row; 0 at eof (bof stands on the first row).
+    int64_t recno() const { return m_eof ? 0 : m_record.recno(); }
+    Position position() const { return {recno(), m_eof, m_bof}; }
+    void restore(const Position& position);
+
+    /// Every stored row, deleted ones included (xBase reccount()).
+    int64_t recordCount() const;
+    /// Visible rows under the deleted-mark setting (no filter applied).
+    int64_t count() const;
+
+    /// Seeks in the controlling order; positions on the first match, or at eof (found()
+    /// false). Throws std::logic_error without a controlling order.
+    bool seek(const Value& key, SeekMode mode = SeekMode::Prefix);
+    bool found() const { return m_found; }
+
+    /// The current row; a blank record at eof or bof.
+    const Record& record() const { return m_record; }
+    const Value& get(std::string_view field) const { return m_record.get(field); }
+    bool deleted() const { return m_record.deleted(); }
+    /// Reads the current row again from storage.
+    void refresh();
+
+    /// Appends a row with the record's fields (its recno is ignored); the row becomes
+    /// current. Returns the new record number.
+    int64_t append(const Record& values);
+    int64_t appendBlank();
+    /// Writes fields of the current row. Takes the row's lock when the session does not
+    /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
+    void replace(std::string_view field, const Value& value);
+    void replace(const std::vector<std::pair<std::string, Value>>& fields);
+    /// Writes every field of a memory copy into the current row.
+    void gather(const Record& values);
+    void deleteRecord();
+    void recall();
+
+    /// The table as the lock manager knows it.
+    LockTable lockTable() const;
+    /// Locks the current row under the retry rule; true when granted.
+    bool lock(LockRetry retry = {});
+    bool isLocked() const;
+    void unlock();
+    /// Every record lock of this table held by the session.
+    void unlockAll();
+
+private:
+    struct Sql {
+        std::string top, bottom, next, prev, go, count, reccount, insert;
+        std::string seekEq, seekRange, seekFrom, seekEqOrRange;
+    };
+
+    void buildSql();
+    std::string selectList() const;
+    std::string stored() const;
+    std::string source() const;
+    void load(Statement& statement);
+    bool fetch(Statement& statement);
+    void refreshOrderKey();
+    bool passes() const;
+    void step(int direction);
+    void setEof();
+    void setBof();
+    bool keyMatches(const Value& sought, SeekMode mode) const;
+    void requireRow(const char* what) const;
+    void writeFields(const std::vector<std::pair<int, Value>>& changes);
+    void setDeletedMark(bool deleted);
+    std::vector<Value> keyValues(const Record& r) const;
+
+    Database& m_database;
+    std::shared_ptr<const TableSchema> m_schema;
+    std::string m_physical;
+    std::string m_alias;
+    OpenMode m_mode;
+    std::string m_order;
+    const CompiledTag* m_tag = nullptr;
+    bool m_showDeleted = false;
+    std::function<bool(const Record&)> m_filter;
+    Record m_record;
+    std::vector<Value> m_hiddenKeys;  // hidden key columns of the current row
+    Value m_orderKey;                 // key of the current row in the controlling order
+    int m_fieldBase = 2;              // first field's column in a select
+    Sql m_sql;
+    Statement* m_insert = nullptr;  // kept by the connection's statement cache
+    bool m_insertReturns = true;    // the insert returns the new row's number itself
+    bool m_eof = true;
+    bool m_bof = false;
+    bool m_found = false;
+    bool m_lockedOpen = false;
+};
+
+}  // namespace quorvane::platform

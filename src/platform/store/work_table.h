@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace quorvane::platform {
+
+class Database;
+
+/// A session-private work table (`ItemTemp`, `srchtemp`, report tables) on the session's
+/// own connection, so SQL can join it with stored tables. It has no deleted marks; it is
+/// dropped when the object goes.
+class WorkTable : public Table {
+public:
+    /// Creates (replacing an older one of the same name) an empty work table of a layout.
+    static std::unique_ptr<WorkTable> create(Database& work,
+                                             std::shared_ptr<const TableSchema> layout,
+                                             std::string alias = {});
+    /// Creates a work table of a layout filled by a SELECT whose columns are the layout's
+    /// fields in order. The SQL is the caller's own text with bound parameters.
+    static std::unique_ptr<WorkTable> fromQuery(Database& work,
+                                                std::shared_ptr<const TableSchema> layout,
+                                                const std::string& selectSql,
+                                                const std::vector<Value>& params,
+                                                std::string alias = {});
+    ~WorkTable() override;
+
+    WorkTable(Database& work, std::shared_ptr<const TableSchema> layout, std::string alias);
+};
+
+}  // namespace quorvane::platform

@@ -1,0 +1,167 @@
+#include "core/core_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/schema_catalog.h"
+#include "platform/store/store.h"
+
+namespace quorvane::testing {
+
+using platform::DatabaseKind;
+using platform::FieldDef;
+using platform::TableDef;
+using platform::TagDef;
+
+platform::ErrorBoxChoice HookedUi::fileErrorBox(const platform::OpenErrorDetails& details,
+                                                const std::function<void()>& print,
+                                                bool supportLogin) {
+    if (beforeErrorBox) {
+        beforeErrorBox(details);
+    }
+    return ScriptedUi::fileErrorBox(details, print, supportLogin);
+}
+
+platform::ErrorBoxChoice HookedUi::changeFolderBox(const platform::OpenErrorDetails& details,
+                                                   const std::function<void()>& print) {
+    if (beforeErrorBox) {
+        beforeErrorBox(details);
+    }
+    return ScriptedUi::changeFolderBox(details, print);
+}
+
+platform::BoxAnswer HookedUi::systemBox(const platform::SystemBox& box) {
+    if (beforeSystemBox) {
+        beforeSystemBox(box);
+    }
+    return ScriptedUi::systemBox(box);
+}
+
+void declareSampleTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "cust",
+        .database = DatabaseKind::DataSet,
+        .fields = {FieldDef{"custnum", 'N', 10, 0}, FieldDef{"lastname", 'C', 20, 0},
+                   FieldDef{"balance", 'N', 10, 2}},
+        .tags = {TagDef{.name = "custnum", .expression = "custnum"},
+                 TagDef{.name = "lastname", .expression = "upper(lastname)"}},
+    });
+    registry.add(TableDef{
+        .name = "orders",
+        .database = DatabaseKind::DataSet,
+        .fields = {FieldDef{"ordernum", 'N', 10, 0}, FieldDef{"backodrnum", 'C', 10, 0},
+                   FieldDef{"custnum", 'N', 10, 0}},
+        .tags = {TagDef{.name = "ordernum", .expression = "ordernum"},
+                 TagDef{.name = "backodrnum", .expression = "backodrnum"},
+                 TagDef{.name = "custnum", .expression = "custnum"}},
+    });
+    registry.add(TableDef{
+        .name = "giftcert",
+        .database = DatabaseKind::DataSet,
+        .fields = {FieldDef{"gc_gcnum", 'N', 10, 0}, FieldDef{"gc_amount", 'N', 10, 2}},
+        .tags = {TagDef{.name = "gc_gcnum", .expression = "gc_gcnum"}},
+    });
+    registry.add(TableDef{
+        .name = "cfg",
+        .database = DatabaseKind::Installation,
+        .fields = {FieldDef{"forceout", 'L', 1, 0}, FieldDef{"dfltdata", 'C', 40, 0}},
+        .settingsRow = platform::SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "logins",
+        .database = DatabaseKind::Installation,
+        .fields = {FieldDef{"loginid", 'C', 10, 0}, FieldDef{"salesname", 'C', 30, 0},
+                   FieldDef{"icvernum", 'C', 10, 0}, FieldDef{"logdir", 'C', 100, 0}},
+        .tags = {TagDef{.name = "loginid", .expression = "upper(loginid)"}},
+    });
+}
+
+void CoreTest::TearDown() {
+    m_session.reset();
+    m_context.reset();
+    StoreTest::TearDown();
+}
+
+void CoreTest::declare(platform::SchemaRegistry& registry) {
+    core::registerAllTables(registry);
+    declareSampleTables(registry);
+    declareTables(registry);
+}
+
+core::Session& CoreTest::session() {
+    if (m_session) {
+        return *m_session;
+    }
+    platform::Store& other = store();
+    platform::Database& data = dataSet();
+    for (const platform::TableSchema* table : m_registry.tables()) {
+        if (m_notCreated.contains(table->name())) {
+            continue;
+        }
+        platform::Database* db = nullptr;
+        switch (table->database()) {
+            case DatabaseKind::DataSet:
+                db = &data;
+                break;
+            case DatabaseKind::Recnos:
+                db = &other.recnos("testdata");
+                break;
+            case DatabaseKind::Installation:
+                db = &other.installation();
+                break;
+            case DatabaseKind::Workstation:
+                db = &other.workstation();
+                break;
+            case DatabaseKind::Work:
+                break;
+        }
+        if (db != nullptr && !db->hasTable(*table)) {
+            db->createTable(*table);
+        }
+    }
+    m_context = std::make_unique<platform::Context>(
+        std::make_unique<platform::Store>(m_registry, m_config), m_ui, m_clock);
+    m_context->setReports(&m_reports);
+    m_session = std::make_unique<core::Session>(*m_context);
+    core::Session& s = *m_session;
+    const platform::StoreConfig& config = s.store().config();
+    s.lastid = "JOE";
+    s.version = "1.0.0";
+    s.originaldir = config.home.string();
+    s.datadir = "data/testdata";
+    s.tempdir = (config.workstation / "temp").string();
+    s.setCurrentFolder(s.store().normaliseFolder(s.originaldir));
+    return s;
+}
+
+platform::Database& CoreTest::sessionDataSet() {
+    return *session().store().dataSet("testdata");
+}
+
+platform::Database& CoreTest::otherDataSet() {
+    session();
+    return dataSet();
+}
+
+const platform::TableSchema& CoreTest::schema(const std::string& name) const {
+    return *m_registry.find(name);
+}
+
+void CoreTest::addRow(const std::string& table,
+                      const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    auto t = otherDataSet().open(schema(table), table);
+    platform::Record row(t->schema());
+    for (const auto& [name, value] : fields) {
+        row.set(name, value);
+    }
+    t->append(row);
+}
+
+std::string CoreTest::readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "platform/store/database.h"
+#include "platform/store/dialect.h"
+#include "platform/store/store_error.h"
+#include "platform/store/work_table.h"
+#include "support/store_fixture.h"
+
+namespace quorvane::platform {
+namespace {
+
+TableDef settingsTable() {
+    return TableDef{"settings_demo",
+                    DatabaseKind::DataSet,
+                    {{"holdccdecl", 'N', 10, 0}, {"an_dir", 'C', 150, 0}},
+                    {},
+                    true,
+                    SettingsRow::BlankRow};
+}
+
+TableDef logTable() {
+    return TableDef{"demo_log",
+                    DatabaseKind::DataSet,
+                    {{"ordernum", 'N', 10, 0}, {"except_rsn", 'C', 150, 0}},
+                    {{"ordernum", "ordernum"}},
+                    true,
+                    SettingsRow::None};
+}
+
+class DatabaseTest : public testing::StoreTest {
+protected:
+    void declare(SchemaRegistry& r) override {
+        r.add(settingsTable());
+        r.add(logTable());
+        r.add(TableDef{"items",
+                       DatabaseKind::DataSet,
+                       {{"itemnum", 'N', 10, 0}, {"ordernum", 'N', 10, 0}, {"sku", 'C', 18, 0}},
+                       {{"itemnum", "itemnum"}, {"ordsku", "str(ordernum,10)+upper(sku)"}}});
+        TableDef client{"orders_ruddock",
+                        DatabaseKind::DataSet,
+                        {{"ordernum", 'N', 10, 0}},
+                        {{"ordernum", "ordernum"}},
+                        true};
+        client.clientCode = 73;
+        r.add(client);
+        r.add(TableDef{"cfg",
+                       DatabaseKind::Installation,
+                       {{"forceout", 'L', 1, 0}},
+                       {},
+                       true,
+                       SettingsRow::BlankRow});
+    }
+    const TableSchema& table(const char* name) { return *m_registry.find(name); }
+};
+
+TEST_P(DatabaseTest, SettingsTableCreatedWithOneBlankRow) {
+    Database& db = dataSet();
+    db.ensureTable(table("settings_demo"));
+    db.ensureTable(table("settings_demo"));  // a second opening adds nothing
+    auto t = db.open(table("settings_demo"), "");
+    EXPECT_EQ(t->recordCount(), 1);
+    EXPECT_EQ(t->get("holdccdecl").integer(), 0);
+
+    db.ensureTable(table("demo_log"));
+    EXPECT_EQ(db.open(table("demo_log"), "")->recordCount(), 0);
+}
+
+TEST_P(DatabaseTest, SettingsTableWithOnlyDeletedRowsGetsABlankRow) {
+    Database& db = dataSet();
+    db.ensureTable(table("settings_demo"));
+    {
+        auto t = db.open(table("settings_demo"), "");
+        t->replace("holdccdecl", Value(int64_t{5}));
+        t->deleteRecord();
+    }
+    db.ensureTable(table("settings_demo"));
+    auto t = db.open(table("settings_demo"), "");
+    EXPECT_EQ(t->count(), 1);
+    EXPECT_EQ(t->recordCount(), 2);
+    EXPECT_EQ(t->get("holdccdecl").integer(), 0);
+}
+
+TEST_P(DatabaseTest, SettingsTableWithRowsIsLeftAlone) {
+    Database& db = dataSet();
+    db.ensureTable(table("settings_demo"));
+    {
+        auto t = db.open(table("settings_demo"), "");
+        t->replace("holdccdecl", Value(int64_t{7}));
+        t->appendBlank();
+    }
+    db.ensureTable(table("settings_demo"));
+    auto t = db.open(table("settings_demo"), "");
+    EXPECT_EQ(t->recordCount(), 2);
+    t->goTop();
+    EXPECT_EQ(t->get("holdccdecl").integer(), 7);
+}
+
+TEST_P(DatabaseTest, TablesCreatedWhenMissingHonourTheClientCode) {
+    Database& db = dataSet();
+    db.ensureTablesCreatedWhenMissing(12);
+    EXPECT_TRUE(db.hasTable(table("settings_demo")));
+    EXPECT_TRUE(db.hasTable(table("demo_log")));
+    EXPECT_FALSE(db.hasTable(table("orders_ruddock")));
+    EXPECT_FALSE(db.hasTable(table("items")));  // not a created-when-missing table
+    db.ensureTablesCreatedWhenMissing(73);
+    EXPECT_TRUE(db.hasTable(table("orders_ruddock")));
+}
+
+TEST_P(DatabaseTest, OlderTableGainsFieldAndTagAndKeepsRows) {
+    Database& db = dataSet();
+    // The table as an older release declared it: no sku field, no ordsku tag.
+    SchemaRegistry older;
+    const TableSchema& old = older.add(TableDef{"items",
+                                                DatabaseKind::DataSet,
+                                                {{"itemnum", 'N', 10, 0}, {"ordernum", 'N', 10, 0}},
+                                                {{"itemnum", "itemnum"}}});
+    db.createTable(old);
+    {
+        auto t = db.open(old, "items");
+        for (int i = 1; i <= 3; ++i) {
+            Record r(old);
+            r.set("itemnum", Value(int64_t{i}));
+            r.set("ordernum", Value(int64_t{100 + i}));
+            t->append(r);
+        }
+    }
+    EXPECT_THROW(db.open(table("items"), ""), StoreError);  // the ordsku index is missing
+    EXPECT_TRUE(db.upgradeTable(table("items")));
+    EXPECT_FALSE(db.upgradeTable(table("items")));
+
+    auto t = db.open(table("items"), "");
+    EXPECT_EQ(t->recordCount(), 3);
+    ASSERT_TRUE(t->setOrder("ordsku"));
+    EXPECT_TRUE(t->seek(Value("       102")));
+    EXPECT_EQ(t->get("itemnum").integer(), 2);
+    EXPECT_EQ(t->get("sku").text(), "");
+    t->replace("sku", Value("ab-1"));
+    EXPECT_TRUE(t->seek(Value("       102AB-1")));
+}
+
+TEST_P(DatabaseTest, OpenFailuresCarryTheirErrorNumbers) {
+    Database& db = dataSet();
+    try {
+        db.open(table("items"), "");
+        FAIL();
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), StoreErrorCode::FileNotFound);
+    }
+    db.createTable(table("items"));
+    db.connection().exec(db.connection().dialect().dropIndexSql(db.schemaName(), "items__ordsku"));
+    try {
+        db.open(table("items"), "");
+        FAIL();
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), StoreErrorCode::DamagedIndex);
+    }
+    db.reindex(table("items"));
+    EXPECT_NO_THROW(db.open(table("items"), ""));
+}
+
+TEST_P(DatabaseTest, ExclusiveOpeningExcludesOtherSessions) {
+    Database& db = dataSet();
+    db.createTable(table("items"));
+    auto other = secondStore();
+    Database& theirs = *other->dataSet("testdata");
+    {
+        auto shared = theirs.open(table("items"), "");
+        try {
+            db.open(table("items"), "", OpenMode::Exclusive);
+            FAIL() << "exclusive while another session has it open";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.code(), StoreErrorCode::InUse);
+        }
+    }
+    auto exclusive = db.open(table("items"), "", OpenMode::Exclusive);
+    EXPECT_THROW(theirs.open(table("items"), ""), StoreError);
+    exclusive.reset();
+    EXPECT_NO_THROW(theirs.open(table("items"), ""));
+}
+
+TEST_P(DatabaseTest, FoldersResolveToTheirDatabases) {
+    Store& s = store();
+    EXPECT_EQ(s.resolveFolder(s.config().home.string()), &s.installation());
+    EXPECT_EQ(s.resolveFolder("data/testdata"), nullptr);  // not made yet
+    Database& ds = dataSet();
+    EXPECT_EQ(s.resolveFolder("data\\TestData\\"), &ds);
+    EXPECT_EQ(s.resolveFolder((s.config().home / "data" / "testdata").string()), &ds);
+    EXPECT_EQ(s.resolveFolder((s.config().workstation / "temp2").string()), &s.work());
+    EXPECT_EQ(s.resolveFolder(s.config().workstation.string()), &s.workstation());
+    EXPECT_EQ(s.resolveFolder("/nowhere/at/all"), nullptr);
+    Database* year = s.resolveFolder("data/testdata/2019");
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->tablePrefix(), "y2019__");
+    year->createTable(table("items"));
+    EXPECT_TRUE(year->hasTable(table("items")));
+    EXPECT_FALSE(ds.hasTable(table("items")));
+    EXPECT_THROW(s.createDataSet("../evil"), StoreError);
+}
+
+TEST_P(DatabaseTest, InstallationTablesAreSharedByEveryDataSet) {
+    store().installation().ensureTable(table("cfg"));
+    auto other = secondStore();
+    auto cfg = other->installation().open(table("cfg"), "");
+    EXPECT_EQ(cfg->recordCount(), 1);
+}
+
+TEST_P(DatabaseTest, WorkTablesJoinStoredTables) {
+    Database& db = dataSet();
+    db.createTable(table("items"));
+    {
+        auto items = db.open(table("items"), "");
+        for (int i = 1; i <= 4; ++i) {
+            Record r(table("items"));
+            r.set("itemnum", Value(int64_t{i}));
+            r.set("ordernum", Value(int64_t{i % 2 ? 500 : 600}));
+            r.set("sku", Value("S" + std::to_string(i)));
+            items->append(r);
+        }
+    }
+    auto layout =
+        std::make_shared<const TableSchema>(TableDef{"ItemTemp",
+                                                     DatabaseKind::Work,
+                                                     {{"itemnum", 'N', 10, 0}, {"sku", 'C', 18, 0}},
+                                                     {{"sku", "upper(sku)"}}});
+    auto work = WorkTable::fromQuery(
+        store().work(), layout,
+        "SELECT itemnum, sku FROM " + db.qualified("items") + " WHERE ordernum = ?",
+        {Value(int64_t{600})});
+    EXPECT_EQ(work->recordCount(), 2);
+    ASSERT_TRUE(work->setOrder("sku"));
+    EXPECT_TRUE(work->seek(Value("S4")));
+    EXPECT_EQ(work->get("itemnum").integer(), 4);
+    EXPECT_THROW(work->deleteRecord(), std::logic_error);
+
+    auto n = store().connection().queryInt("SELECT count(*) FROM " +
+                                           store().work().qualified("itemtemp") + " w JOIN " +
+                                           db.qualified("items") + " i ON i.itemnum = w.itemnum");
+    EXPECT_EQ(n, 2);
+
+    auto second = WorkTable::create(store().work(), layout, "ItemTemp2");
+    second->appendBlank();
+    EXPECT_EQ(second->recordCount(), 1);
+    EXPECT_EQ(work->recordCount(), 2);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(DatabaseTest);
+
+}  // namespace
+}  // namespace quorvane::platform

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "platform/store/database.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "support/store_fixture.h"
+
+namespace quorvane::platform {
+namespace {
+
+class TableTest : public testing::StoreTest {
+protected:
+    void declare(SchemaRegistry& r) override {
+        r.add(TableDef{"cust",
+                       DatabaseKind::DataSet,
+                       {{"custnum", 'N', 10, 0},
+                        {"lastname", 'C', 12, 0},
+                        {"firstname", 'C', 8, 0},
+                        {"balance", 'N', 10, 2},
+                        {"since", 'D', 8, 0},
+                        {"active", 'L', 1, 0},
+                        {"notes", 'M', 10, 0}},
+                       {{"custnum", "custnum"},
+                        {"name", "upper(lastname)+upper(firstname)"},
+                        {"since", "dtos(since)"},
+                        {"lastname", "lastname"},
+                        {"newest", "custnum", true}}});
+    }
+
+    Table& cust() {
+        if (!m_cust) {
+            Database& db = dataSet();
+            db.createTable(*m_registry.find("cust"));
+            m_cust = db.open(*m_registry.find("cust"), "cust");
+        }
+        return *m_cust;
+    }
+
+    void add(int64_t num, const char* last, const char* first, const char* balance = "0") {
+        Record r(cust().schema());
+        r.set("custnum", Value(num));
+        r.set("lastname", Value(last));
+        r.set("firstname", Value(first));
+        r.set("balance", Value(balance));
+        cust().append(r);
+    }
+
+    std::vector<int64_t> walk(Table& t) {
+        std::vector<int64_t> nums;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            nums.push_back(t.get("custnum").integer());
+        }
+        return nums;
+    }
+
+    void TearDown() override {
+        m_cust.reset();
+        StoreTest::TearDown();
+    }
+
+    std::unique_ptr<Table> m_cust;
+};
+
+TEST_P(TableTest, StoresEveryKindAsAWriteWould) {
+    Record r(cust().schema());
+    r.set("custnum", Value(int64_t{42}));
+    r.set("lastname", Value("Abernathy-Smithson"));  // wider than 12
+    r.set("firstname", Value("Jo   "));
+    r.set("balance", Value(Decimal::parseOrThrow("10.005")));
+    r.set("since", Value(Date(2026, 2, 28)));
+    r.set("active", Value(true));
+    r.set("notes", Value("line one\r\nline two  "));
+    int64_t recno = cust().append(r);
+    EXPECT_EQ(recno, 1);
+
+    auto again = dataSet().open(cust().schema(), "c2");
+    ASSERT_TRUE(again->go(recno));
+    EXPECT_EQ(again->get("lastname").text(), "Abernathy-Sm");
+    EXPECT_EQ(again->get("firstname").text(), "Jo");
+    EXPECT_EQ(again->get("balance").decimal().toString(2), "10.01");
+    EXPECT_EQ(again->get("since").date(), Date(2026, 2, 28));
+    EXPECT_TRUE(again->get("active").logical());
+    EXPECT_EQ(again->get("notes").text(), "line one\r\nline two  ");
+
+    again->appendBlank();
+    EXPECT_TRUE(again->get("since").date().isEmpty());
+    EXPECT_EQ(again->get("balance").decimal(), Decimal());
+}
+
+TEST_P(TableTest, WalksRecordOrderAndTagOrders) {
+    add(30, "Zeller", "Ann");
+    add(10, "adams", "Bob");
+    add(20, "Baker", "Cy");
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{30, 10, 20}));
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{10, 20, 30}));
+    ASSERT_TRUE(cust().setOrder("NAME"));  // upper-cased key: adams sorts first
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{10, 20, 30}));
+    ASSERT_TRUE(cust().setOrder("lastname"));  // exact text: capitals before small letters
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{20, 30, 10}));
+    ASSERT_TRUE(cust().setOrder("newest"));
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{30, 20, 10}));
+    EXPECT_FALSE(cust().setOrder("nosuchtag"));
+
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    cust().goBottom();
+    EXPECT_EQ(cust().get("custnum").integer(), 30);
+    cust().skip();
+    EXPECT_TRUE(cust().eof());
+    EXPECT_EQ(cust().recno(), 0);
+    cust().skip(-1);
+    EXPECT_EQ(cust().get("custnum").integer(), 30);
+    cust().goTop();
+    cust().skip(-1);
+    EXPECT_TRUE(cust().bof());
+    EXPECT_EQ(cust().get("custnum").integer(), 10);
+}
+
+TEST_P(TableTest, SeeksExactAndByPrefix) {
+    add(1, "Smith", "John");
+    add(2, "Smithers", "Al");
+    add(3, "Smith", "Adam");
+    add(4, "Jones", "Mary");
+    ASSERT_TRUE(cust().setOrder("name"));
+
+    // The expression key is padded: "SMITH" + 7 blanks + first name.
+    EXPECT_TRUE(cust().seek(Value("SMITH       ADAM"), SeekMode::Prefix));
+    EXPECT_EQ(cust().get("custnum").integer(), 3);
+    EXPECT_TRUE(cust().seek(Value("SMITH       "), SeekMode::Prefix));
+    EXPECT_EQ(cust().get("custnum").integer(), 3);
+    EXPECT_TRUE(cust().seek(Value("SMITH"), SeekMode::Prefix));
+    EXPECT_EQ(cust().get("custnum").integer(), 3);
+    // Exact matching ignores trailing blanks, as xBase does, but not a missing first name.
+    EXPECT_TRUE(cust().seek(Value("SMITH       ADAM"), SeekMode::Exact));
+    EXPECT_TRUE(cust().seek(Value("SMITH       ADAM    "), SeekMode::Exact));
+    EXPECT_FALSE(cust().seek(Value("SMITH"), SeekMode::Exact));
+    EXPECT_FALSE(cust().seek(Value("SMITHX"), SeekMode::Prefix));
+    EXPECT_TRUE(cust().eof());
+    EXPECT_FALSE(cust().found());
+
+    ASSERT_TRUE(cust().setOrder("lastname"));
+    EXPECT_TRUE(cust().seek(Value("Smith "), SeekMode::Prefix));  // blank: not Smithers
+    EXPECT_EQ(cust().get("lastname").text(), "Smith");
+    cust().skip();
+    EXPECT_EQ(cust().get("lastname").text(), "Smith");
+    cust().skip();
+    EXPECT_EQ(cust().get("lastname").text(), "Smithers");
+    EXPECT_TRUE(cust().seek(Value("Smith"), SeekMode::Exact));
+    EXPECT_FALSE(cust().seek(Value("Smit"), SeekMode::Exact));
+    EXPECT_TRUE(cust().seek(Value("Smit"), SeekMode::Prefix));
+
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    EXPECT_TRUE(cust().seek(Value(int64_t{4})));
+    EXPECT_EQ(cust().get("lastname").text(), "Jones");
+    EXPECT_FALSE(cust().seek(Value(int64_t{5})));
+}
+
+TEST_P(TableTest, ReplaceKeepsExpressionKeysCurrent) {
+    add(1, "Smith", "John");
+    ASSERT_TRUE(cust().setOrder("name"));
+    cust().goTop();
+    cust().replace("lastname", Value("Brown"));
+    EXPECT_FALSE(cust().seek(Value("SMITH")));
+    EXPECT_TRUE(cust().seek(Value("BROWN       JOHN")));
+    cust().replace({{"since", Value(Date(2025, 5, 1))}, {"balance", Value("3.333")}});
+    ASSERT_TRUE(cust().setOrder("since"));
+    EXPECT_TRUE(cust().seek(Value("20250501")));
+    EXPECT_EQ(cust().get("balance").decimal().toString(2), "3.33");
+}
+
+TEST_P(TableTest, DeletedRowsAreHiddenCountedRecalledAndPacked) {
+    add(1, "A", "a");
+    add(2, "B", "b");
+    add(3, "C", "c");
+    ASSERT_TRUE(cust().go(2));
+    cust().deleteRecord();
+    EXPECT_TRUE(cust().deleted());
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(cust().count(), 2);
+    EXPECT_EQ(cust().recordCount(), 3);
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    EXPECT_FALSE(cust().seek(Value(int64_t{2})));
+
+    cust().setShowDeleted(true);
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2, 3}));
+    ASSERT_TRUE(cust().seek(Value(int64_t{2})));
+    cust().recall();
+    cust().setShowDeleted(false);
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2, 3}));
+
+    ASSERT_TRUE(cust().seek(Value(int64_t{1})));
+    cust().deleteRecord();
+    m_cust.reset();
+    Database& db = dataSet();
+    db.pack(*m_registry.find("cust"));
+    auto t = db.open(*m_registry.find("cust"), "cust");
+    EXPECT_EQ(t->recordCount(), 2);
+    ASSERT_TRUE(t->go(1));  // renumbered from 1 in their old order
+    EXPECT_EQ(t->get("custnum").integer(), 2);
+    ASSERT_TRUE(t->go(2));
+    EXPECT_EQ(t->get("custnum").integer(), 3);
+    EXPECT_EQ(t->appendBlank(), 3);
+}
+
+TEST_P(TableTest, FilterAndPositionRestore) {
+    for (int i = 1; i <= 6; ++i) {
+        add(i, "N", "n", i % 2 == 0 ? "5" : "0");
+    }
+    ASSERT_TRUE(cust().go(3));
+    Table::Position here = cust().position();
+    cust().setFilter([](const Record& r) { return !r.get("balance").decimal().isZero(); });
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{2, 4, 6}));
+    cust().goBottom();
+    cust().skip(-1);
+    EXPECT_EQ(cust().get("custnum").integer(), 4);
+    cust().setFilter(nullptr);
+    cust().restore(here);
+    EXPECT_EQ(cust().recno(), 3);
+    cust().goBottom();
+    cust().skip();
+    Table::Position end = cust().position();
+    cust().goTop();
+    cust().restore(end);
+    EXPECT_TRUE(cust().eof());
+}
+
+TEST_P(TableTest, EmptyTableIsAtBothEnds) {
+    cust().goTop();
+    EXPECT_TRUE(cust().eof());
+    EXPECT_TRUE(cust().bof());
+    EXPECT_EQ(cust().recordCount(), 0);
+    EXPECT_THROW(cust().replace("lastname", Value("x")), std::logic_error);
+}
+
+TEST_P(TableTest, WriteRefusedWhileAnotherSessionHoldsTheRow) {
+    add(1, "A", "a");
+    auto other = secondStore();
+    auto theirs = other->dataSet("testdata")->open(cust().schema(), "cust");
+    ASSERT_TRUE(theirs->go(1));
+    ASSERT_TRUE(theirs->lock(LockRetry{1}));
+    ASSERT_TRUE(cust().go(1));
+    EXPECT_FALSE(cust().lock(LockRetry{3}));
+    try {
+        cust().replace("lastname", Value("B"));
+        FAIL() << "write through another session's lock";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), StoreErrorCode::RecordLocked);
+    }
+    cust().refresh();
+    EXPECT_EQ(cust().get("lastname").text(), "A");
+    theirs->unlock();
+    cust().replace("lastname", Value("B"));
+    theirs->refresh();
+    EXPECT_EQ(theirs->get("lastname").text(), "B");
+}
+
+TEST_P(TableTest, RolledBackAppendLeavesNothing) {
+    add(1, "A", "a");
+    {
+        Transaction tx(dataSet().connection());
+        add(2, "B", "b");
+        add(3, "C", "c");
+    }
+    cust().goTop();
+    EXPECT_EQ(cust().recordCount(), 1);
+    {
+        Transaction tx(dataSet().connection());
+        add(2, "B", "b");
+        tx.commit();
+    }
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2}));
+}
+
+QUORVANE_INSTANTIATE_ENGINES(TableTest);
+
+}  // namespace
+}  // namespace quorvane::platform
