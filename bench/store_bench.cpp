@@ -366,7 +366,7 @@ public:
             m_config.postgresUri = m_postgresUri;
             m_config.schemaPrefix = fmt::format("bench{}_", getpid());
         }
-        core::registerCoreTables(m_registry);
+        core::registerTables(m_registry);
         m_registry.add(
             {kTableName, platform::DatabaseKind::DataSet, benchFields(), {{kTag, "custno"}}});
         m_registry.add({kNumberedTable,

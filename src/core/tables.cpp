@@ -2,20 +2,642 @@
 
 namespace quorvane::core {
 
-void registerCoreTables(platform::SchemaRegistry& registry) {
-    using platform::DatabaseKind;
-    using platform::FieldDef;
-    using platform::TableDef;
-    using platform::TagDef;
+using platform::DatabaseKind;
+using platform::SettingsRow;
+using platform::TableDef;
 
-    // One row per numbered table and key field. `tablename` holds the longest numbered
-    // table name (export_shipped_orders_batches, 29 characters).
+void registerTables(platform::SchemaRegistry& registry) {
+    // Installation tables (program folder).
+    registry.add(TableDef{
+        .name = "custom_programs_map",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"clinum", 'N', 10, 0},
+                {"custom_id", 'N', 10, 0},
+                {"active", 'L', 1, 0},
+                {"progcall", 'C', 150, 0},
+                {"progcode", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"clinum_id", "str(clinum,10)+str(custom_id,10)"},
+                {"Custom_ID", "custom_id"},
+                {"progcode", "progcode"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "item_mapping",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"item_addtl", 'C', 18, 0},
+                {"second_cat", 'C', 50, 0},
+            },
+        .clientCode = 64,
+    });
+    // Data-set tables.
+    registry.add(TableDef{
+        .name = "bo_release_log",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},     {"backodrnum", 'N', 10, 0},
+                {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},
+                {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
+                {"odr_date", 'D', 8, 0},      {"timeofsale", 'C', 50, 0},
+                {"createdate", 'D', 8, 0},    {"sendtoweb", 'T', 8, 0},
+                {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
+                {"catnum", 'N', 5, 0},        {"odr_source", 'N', 10, 0},
+                {"couponcode", 'C', 10, 0},   {"odr_prdisc", 'N', 12, 2},
+                {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
+                {"taxrate", 'N', 12, 3},      {"taxstate", 'C', 2, 0},
+                {"notaxcalc", 'L', 1, 0},     {"tax", 'N', 12, 2},
+                {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
+                {"shipping", 'N', 12, 2},     {"overnight", 'L', 1, 0},
+                {"gftwrapchg", 'N', 12, 2},   {"odr_total", 'N', 12, 2},
+                {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
+                {"shpcmplt", 'L', 1, 0},      {"zerovalue", 'L', 1, 0},
+                {"released", 'L', 1, 0},      {"releasdate", 'D', 8, 0},
+                {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
+                {"holdcode", 'C', 9, 0},      {"holdreason", 'C', 150, 0},
+                {"shphold", 'L', 1, 0},       {"shpholddt", 'D', 8, 0},
+                {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
+                {"paynum", 'N', 10, 0},       {"mop", 'C', 1, 0},
+                {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},
+                {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},
+                {"approval", 'C', 20, 0},     {"validcc", 'L', 1, 0},
+                {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
+                {"icvsettled", 'L', 1, 0},    {"settapprov", 'C', 50, 0},
+                {"ccbatchnum", 'N', 15, 0},   {"termsdesc", 'C', 50, 0},
+                {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
+                {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
+                {"psprtdate", 'D', 8, 0},     {"psprttime", 'C', 8, 0},
+                {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
+                {"psbatchseq", 'N', 10, 0},   {"packslpid", 'C', 3, 0},
+                {"packslpdt", 'T', 8, 0},     {"ship_date", 'D', 8, 0},
+                {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
+                {"shipcost", 'N', 12, 2},     {"packer", 'C', 4, 0},
+                {"bonotice", 'D', 8, 0},      {"boetadate", 'D', 8, 0},
+                {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
+                {"posexpnum", 'N', 10, 0},    {"exp_batch", 'N', 10, 0},
+                {"exportedto", 'C', 50, 0},   {"exportedon", 'D', 8, 0},
+                {"ocordernum", 'N', 10, 0},   {"ocbatchnum", 'N', 4, 0},
+                {"rpclubnum", 'N', 10, 0},    {"impbatch", 'N', 10, 0},
+                {"oth_odrnum", 'C', 50, 0},   {"alert_onum", 'C', 50, 0},
+                {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
+                {"ref_page", 'C', 200, 0},    {"ent_point", 'C', 200, 0},
+                {"link_from", 'C', 200, 0},   {"warning", 'C', 200, 0},
+                {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
+                {"taxcountry", 'C', 50, 0},   {"reas_type", 'N', 12, 2},
+                {"rorzvreasn", 'C', 50, 0},   {"refcmtnum", 'N', 10, 0},
+                {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
+                {"odr_comm", 'C', 50, 0},     {"user1", 'C', 50, 0},
+                {"user2", 'C', 50, 0},        {"archdate", 'D', 8, 0},
+                {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
+                {"dropship", 'L', 1, 0},      {"expdropshp", 'D', 8, 0},
+                {"giftmember", 'L', 1, 0},    {"conclubnum", 'C', 50, 0},
+                {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},
+                {"odr_weight", 'C', 50, 0},   {"subtaxable", 'N', 12, 2},
+                {"skipsvbywt", 'L', 1, 0},    {"taxzipcode", 'C', 50, 0},
+                {"txcountycd", 'N', 10, 0},   {"prteditok", 'L', 1, 0},
+                {"audit_dttm", 'T', 8, 0},    {"audit_id", 'C', 50, 0},
+                {"tcordernum", 'C', 50, 0},   {"tcbatchnum", 'C', 50, 0},
+                {"delvy_time", 'C', 50, 0},   {"num_pkgs", 'N', 10, 0},
+                {"senttoweb", 'T', 8, 0},     {"refno", 'C', 14, 0},
+                {"ps_shpmeth", 'C', 50, 0},   {"ps_invnum", 'C', 50, 0},
+                {"posstore", 'C', 50, 0},     {"invbatchno", 'N', 10, 0},
+                {"import_dt", 'D', 8, 0},     {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0}, {"cvv2_enc", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
+                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
+                {"sales_id", "sales_id"},     {"custnum", "custnum"},
+                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
+                {"paynum", "paynum"},         {"advert", "advert"},
+                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
+                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
+                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
+                {"processed", "processed"},   {"taxstate", "taxstate"},
+                {"user1", "user1"},           {"settled", "settled"},
+                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
+                {"odr_source", "odr_source"}, {"pending", "pending"},
+                {"historical", "historical"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "Drop_Shipment_Log",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"vendornum", 'N', 10, 0},
+                {"sent_via", 'C', 10, 0},
+                {"sent_ok", 'L', 1, 0},
+                {"fax", 'C', 20, 0},
+                {"email", 'C', 200, 0},
+                {"sent_dt_tm", 'T', 8, 0},
+                {"comments", 'M', 10, 0},
+                {"sales_id", 'C', 3, 0},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "errorlog",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"er_lastid", 'C', 50, 0},
+                {"date_time", 'T', 8, 0},
+                {"er_number", 'C', 50, 0},
+                {"er_message", 'C', 50, 0},
+                {"lineofcode", 'C', 50, 0},
+                {"er_lineno", 'C', 50, 0},
+                {"proc_prog", 'C', 50, 0},
+                {"er_prog", 'C', 150, 0},
+                {"tableinuse", 'C', 50, 0},
+                {"er_version", 'C', 50, 0},
+                {"er_fatal", 'L', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "exp2dvp_exceptions",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"except_rsn", 'C', 150, 0},
+                {"entry_date", 'D', 8, 0},
+                {"batch_num", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+                {"batch_num", "batch_num"},
+                {"entry_date", "entry_date"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "form_settings",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"sales_id", 'C', 3, 0},
+                {"formname", 'C', 75, 0},
+                {"bk_color", 'I', 4, 0},
+            },
+        .tags =
+            {
+                {"id_name", "sales_id+formname"},
+                {"sales_id", "sales_id"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "gclost",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"gcnum", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "Inventory_Log",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"sku", 'C', 18, 0},
+                {"act_dt_tm", 'T', 8, 0},
+                {"oh_before", 'N', 10, 0},
+                {"oh_change", 'N', 10, 0},
+                {"oh_after", 'N', 10, 0},
+                {"res_before", 'N', 10, 0},
+                {"res_change", 'N', 10, 0},
+                {"res_after", 'N', 10, 0},
+                {"sales_id", 'C', 3, 0},
+                {"comments", 'M', 10, 0},
+                {"add_or_sub", 'C', 3, 0},
+                {"inv_adj", 'L', 1, 0},
+                {"comp_sku", 'L', 1, 0},
+                {"ordernum", 'N', 10, 0},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "Inventory_SnapShot",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"invshnum", 'I', 4, 0},
+                {"invshdate", 'T', 8, 0},
+                {"sku", 'C', 18, 0},
+                {"onhand", 'I', 4, 0},
+                {"reserved", 'I', 4, 0},
+                {"onorder", 'I', 4, 0},
+            },
+        .tags =
+            {
+                {"invshnum", "invshnum"},
+                {"sku", "sku"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "Inventory_SnapShot_Batch",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"invshnum", 'I', 4, 0},
+                {"invshdate", 'T', 8, 0},
+                {"sales_id", 'C', 3, 0},
+            },
+        .tags =
+            {
+                {"invshnum", "invshnum"},
+                {"invshdate", "TTOD(invshdate)"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "merchant_accounts",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"merch_id", 'N', 4, 0},
+                {"merch_name", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"merch_id", "merch_id"},
+            },
+        .createWhenMissing = true,
+        .clientCode = 72,
+    });
+    registry.add(TableDef{
+        .name = "orders_kbt_marketing",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"orderid", 'C', 20, 0},
+                {"lettertext", 'M', 10, 0},
+                {"shiptoaddr", 'M', 10, 0},
+                {"clientcode", 'C', 3, 0},
+            },
+        .tags =
+            {
+                {"orderid", "orderid"},
+                {"ordernum", "ordernum"},
+            },
+        .createWhenMissing = true,
+        .clientCode = 68,
+    });
+    registry.add(TableDef{
+        .name = "orders_more_fields",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"transid", 'C', 20, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "orders_ruddock",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"auto_type", 'C', 30, 0},
+                {"destinatn", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+        .createWhenMissing = true,
+        .clientCode = 73,
+    });
+    registry.add(TableDef{
+        .name = "orders_with_declined_cc",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"decline_dt", 'D', 8, 0},
+                {"ccbatchnum", 'N', 10, 0},
+                {"closed", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+        .createWhenMissing = true,
+        .clientCode = 64,
+    });
+    registry.add(TableDef{
+        .name = "reasons_for_refund_and_zv_orders",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"reason_no", 'N', 10, 0},
+                {"reason", 'C', 100, 0},
+                {"refund", 'L', 1, 0},
+                {"zero_value", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"reason_no", "reason_no"},
+                {"refund", "refund"},
+                {"zero_value", "zero_value"},
+                {"upp_reason", "upper(reason)"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "replenishment_club_exceptions",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"ocnum", 'N', 10, 0},
+                {"batch_num", 'N', 10, 0},
+                {"run_date", 'D', 8, 0},
+                {"open_odrno", 'N', 10, 0},
+                {"notes", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"custnum", "custnum"},
+                {"batch_num", "batch_num"},
+                {"open_odrno", "open_odrno"},
+            },
+        .createWhenMissing = true,
+        .clientCode = 64,
+    });
+    registry.add(TableDef{
+        .name = "settings_batch_printing",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"simul_prnt", 'L', 1, 0},
+                {"sep_batch", 'L', 1, 0},
+                {"prt_labels", 'L', 1, 0},
+                {"prt_ps_bt", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_ccbatch",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"holdccdecl", 'N', 10, 0},     {"dcc_pendrc", 'L', 1, 0},
+                {"an_dir", 'C', 150, 0},        {"an_server", 'C', 150, 0},
+                {"an_tserver", 'C', 150, 0},    {"an_login", 'C', 20, 0},
+                {"an_psswd", 'C', 30, 0},       {"an_trnskey", 'C', 30, 0},
+                {"an_postlnk", 'C', 150, 0},    {"an_siteid", 'C', 10, 0},
+                {"an_string", 'C', 10, 0},      {"add_3_flds", 'L', 1, 0},
+                {"pcch_dir", 'C', 150, 0},      {"pcch_tid", 'C', 32, 0},
+                {"pcch_procs", 'C', 4, 0},      {"psob_dir", 'C', 150, 0},
+                {"psob_acctn", 'C', 50, 0},     {"triad_dir", 'C', 150, 0},
+                {"ttl_tr_dir", 'C', 150, 0},    {"an_psswd_enc", 'M', 10, 0},
+                {"an_trnskey_enc", 'M', 10, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_import_orders",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"sep_ds_itm", 'L', 1, 0},
+                {"usetypesel", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_merge_purge",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"use_cconly", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_replenishment_clubs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"canx_4_ref", 'L', 1, 0},
+                {"canx_4_cb", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_starship",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"clientcode", 'C', 5, 0},
+                {"updt_shvia", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    // Next numbers of the data set.
     registry.add(TableDef{
         .name = "recnos",
         .database = DatabaseKind::Recnos,
-        .fields = {FieldDef{"tablename", 'C', 30, 0}, FieldDef{"fieldname", 'C', 10, 0},
-                   FieldDef{"lastnum", 'N', 10, 0}},
-        .tags = {TagDef{.name = "tablefield", .expression = "upper(tablename)+upper(fieldname)"}},
+        .fields =
+            {
+                {"tablename", 'C', 30, 0},
+                {"fieldname", 'C', 10, 0},
+                {"lastnum", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"tablefield", "upper(tablename)+upper(fieldname)"},
+            },
+    });
+    // Workstation tables.
+    registry.add(TableDef{
+        .name = "local_cfg",
+        .database = DatabaseKind::Workstation,
+        .fields =
+            {
+                {"workstn_id", 'I', 4, 0},
+                {"workstn_ds", 'C', 20, 0},
+                {"dflt_id", 'C', 3, 0},
+                {"last_atv", 'T', 8, 0},
+                {"tempdir", 'C', 200, 0},
+                {"develmode", 'L', 1, 0},
+                {"pcch_uname", 'C', 8, 0},
+            },
+        .createWhenMissing = true,
+    });
+    // Work-table layouts.
+    registry.add(TableDef{
+        .name = "SKU",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
+                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
+                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
+                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
+                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
+                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
+                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
+                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
+                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
+                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
+                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
+                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
+                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
+                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
+                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
+                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
+                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
+                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
+                {"icv_setcde", 'C', 50, 0}, {"unweight", 'C', 50, 0},   {"samplesku", 'L', 1, 0},
+                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
+                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
+                {"desc_", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"sku", "sku"},
+                {"dept", "dept"},
+                {"salesdept", "salesdept"},
+                {"groupsku", "groupsku"},
+                {"addeddate", "addeddate"},
+                {"defaultdsc", "defaultdsc"},
+                {"possku", "possku"},
+                {"sglcatsku", "sglcatsku"},
+                {"active", "active"},
+                {"entdate", "entdate"},
+                {"sales_id", "sales_id"},
+                {"reportflag", "reportflag"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "SKUList",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"cat_unlist", 'C', 50, 0},
+                {"onhand", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},
+                {"available", 'L', 1, 0},
+                {"unlist", 'N', 10, 3},
+                {"taxable", 'L', 1, 0},
+                {"dept", 'C', 5, 0},
+                {"setsku", 'L', 1, 0},
+                {"safestk", 'C', 50, 0},
+                {"onorder", 'N', 8, 0},
+                {"sactive", 'C', 50, 0},
+                {"mactive", 'C', 50, 0},
+                {"active", 'L', 1, 0},
+                {"sku", 'C', 18, 0},
+            },
+        .tags =
+            {
+                {"dept", "dept"},
+                {"sku", "sku"},
+                {"setsku", "setsku"},
+                {"item", "item"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "SKUS_SKU",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"sku", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"descrip", 'C', 100, 0},
+                {"desc_", 'C', 50, 0},
+                {"active", 'L', 1, 0},
+                {"cat_unlist", 'N', 12, 2},
+                {"unlist", 'N', 10, 3},
+                {"item_addtl", 'C', 18, 0},
+                {"entdate", 'D', 8, 0},
+                {"sales_id", 'C', 3, 0},
+                {"uncost", 'N', 12, 3},
+                {"onhand", 'N', 8, 0},
+                {"defaultqty", 'N', 5, 0},
+                {"itemnotes", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"item", "item"},
+                {"sku", "sku"},
+                {"active", "active"},
+                {"desc", "desc"},
+                {"item_addtl", "item_addtl"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "Table_list",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"tablename", 'C', 128, 0},
+                {"filesize", 'N', 10, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_source_keys_for_advtlkup",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
+                {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
+                {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
+                {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
+                {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
+                {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
+                {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
+                {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
+                {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
+                {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
+                {"comments", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"advert", "advert"},
+                {"upp_advert", "upper(advert)"},
+                {"addesc", "addesc"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temperr",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"nothing", 'C', 1, 0},
+            },
     });
 }
 

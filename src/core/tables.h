@@ -4,7 +4,7 @@
 
 namespace quorvane::core {
 
-/// Declares the application core's own tables (`recnos`).
-void registerCoreTables(platform::SchemaRegistry& registry);
+/// Declares the stored tables and work-table layouts of the application core.
+void registerTables(platform::SchemaRegistry& registry);
 
 }  // namespace quorvane::core

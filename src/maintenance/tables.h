@@ -4,7 +4,7 @@
 
 namespace quorvane::maintenance {
 
-/// Declares the data-maintenance tables of a data set (the stored index definitions).
-void registerMaintenanceTables(platform::SchemaRegistry& registry);
+/// Declares the stored tables and work-table layouts of data maintenance and the archive.
+void registerTables(platform::SchemaRegistry& registry);
 
 }  // namespace quorvane::maintenance

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/schema_catalog.h"
+#include "core/tables.h"
+#include "maintenance/tables.h"
 #include "platform/store/store.h"
 
 namespace quorvane::testing {
@@ -83,7 +84,9 @@ void CoreTest::TearDown() {
 }
 
 void CoreTest::declare(platform::SchemaRegistry& registry) {
-    core::registerAllTables(registry);
+    // The core's own tables and the dictionary; the sample tables stand in for the rest.
+    core::registerTables(registry);
+    maintenance::registerTables(registry);
     declareSampleTables(registry);
     declareTables(registry);
 }

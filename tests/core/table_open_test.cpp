@@ -383,10 +383,16 @@ TEST_P(IndexRebuildTest, RebuildsTheIndexAndOpensTheTableShared) {
 }
 
 TEST_P(IndexRebuildTest, BuildsTheTagsTheIndexListNamesWhenItIsOpen) {
-    addRow("table_indexes", {{"table_name", Value("CUST.DBF")},
-                             {"index_name", Value("custnum")},
-                             {"index_stmt", Value("custnum")}});
-    ASSERT_EQ(core::OPENTABLE(s(), "table_indexes", s().datadir), 0);
+    {
+        // The data dictionary is an installation table.
+        auto indexes = store().installation().open(schema("table_indexes"), "table_indexes");
+        platform::Record row(indexes->schema());
+        row.set("table_name", Value("CUST.DBF"));
+        row.set("index_name", Value("custnum"));
+        row.set("index_stmt", Value("custnum"));
+        indexes->append(row);
+    }
+    ASSERT_EQ(core::OPENTABLE(s(), "table_indexes", s().originaldir), 0);
     m_ui.expectSystemBox("corrupted index file", platform::BoxAnswer::Yes);
     m_ui.expectSystemBox("A backup copy", platform::BoxAnswer::Ok);
     EXPECT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);

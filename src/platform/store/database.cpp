@@ -112,6 +112,18 @@ std::vector<std::string> Database::liveColumns(const TableSchema& table) const {
                         storedName(*this, physicalName(table)));
 }
 
+std::vector<LiveColumn> Database::liveColumnTypes(const TableSchema& table) const {
+    auto& st = m_connection.cached(m_connection.dialect().columnTypesSql());
+    st.bind(1, Value(m_schema));
+    st.bind(2, Value(storedName(*this, physicalName(table))));
+    std::vector<LiveColumn> columns;
+    while (st.step()) {
+        columns.push_back(LiveColumn{lower(st.columnText(0)), st.columnText(1)});
+    }
+    st.reset();
+    return columns;
+}
+
 std::vector<std::string> Database::liveIndexes(const TableSchema& table) const {
     return catalogNames(*this, m_connection.dialect().indexNamesSql(),
                         storedName(*this, physicalName(table)));
@@ -234,7 +246,7 @@ bool Database::upgradeTable(const TableSchema& table) {
     Transaction tx(m_connection);
     std::string stored = qualified(storedName(*this, physical));
     for (const FieldDef& f : table.fields()) {
-        if (!has(f.column())) {
+        if (!has(f.columnName())) {
             m_connection.exec(
                 dialect.addColumnSql(stored, f.column(), columnDefinition(dialect, f)));
             changed = true;

@@ -16,6 +16,12 @@ namespace quorvane::platform {
 
 class Store;
 
+/// A stored column as the engine's catalog describes it.
+struct LiveColumn {
+    std::string name;     // lower case
+    std::string sqlType;  // the catalog's type text
+};
+
 /// One folder of the system as a database: the installation, a data set, an archive year
 /// of a data set (the data set's database with a table prefix), the data set's next
 /// numbers, the workstation, or the session's work tables.
@@ -64,6 +70,8 @@ public:
 
     /// Column names of the stored table, in lower case (the live structure).
     std::vector<std::string> liveColumns(const TableSchema& table) const;
+    /// Columns of the stored table with their catalog types, in column order.
+    std::vector<LiveColumn> liveColumnTypes(const TableSchema& table) const;
     /// Index names of the stored table.
     std::vector<std::string> liveIndexes(const TableSchema& table) const;
     /// Drops and rebuilds every index of the table from the registry, recomputing hidden

@@ -33,6 +33,14 @@ public:
     virtual std::string indexNamesSql() const = 0;
     /// SQL listing the column names (column 0) of table `?2` in schema `?1`.
     virtual std::string columnNamesSql() const = 0;
+    /// SQL listing the column names (column 0) and their catalog types (column 1) of table
+    /// `?2` in schema `?1`, in column order.
+    virtual std::string columnTypesSql() const = 0;
+    /// The field a stored column of catalog type `sqlType` holds, for a column made for
+    /// `declared`: `declared` itself where the type is the one this dialect makes for it;
+    /// otherwise the type letter, width and decimals the catalog type shows, keeping the
+    /// declared ones the engine does not record (a text column's width, say).
+    virtual FieldDef liveField(std::string_view sqlType, const FieldDef& declared) const = 0;
     /// "CREATE INDEX name ON schema.table (cols)" in the engine's form (SQLite puts the
     /// schema on the index name, PostgreSQL on the table).
     virtual std::string createIndexSql(std::string_view schema, std::string_view index,

@@ -259,8 +259,9 @@ Value addNumbers(const Value& a, const Value& b, bool subtract) {
 
 const std::vector<std::string>& functionNames() {
     static const std::vector<std::string> kNames = {
-        "upper", "lower",  "dtos",    "dtoc", "ttod",  "str",   "padr", "padl", "padc",   "left",
-        "right", "substr", "alltrim", "trim", "rtrim", "ltrim", "val",  "iif",  "deleted"};
+        "upper", "lower", "dtos",    "dtoc",   "ttod",    "str",  "padr",  "padl",
+        "padc",  "left",  "right",   "substr", "alltrim", "trim", "rtrim", "ltrim",
+        "val",   "iif",   "deleted", "month",  "year",    "day"};
     return kNames;
 }
 
@@ -905,6 +906,19 @@ private:
                 return fixed ? padRight(r, w) : r;
             });
         }
+        if (name == "month" || name == "year" || name == "day") {
+            requireArgs(name, args, 1, 1);
+            requireDate(name, args[0]);
+            Node n;
+            n.kind = ValueKind::Integer;
+            n.eval = [name, a = args[0].eval](const Record& r) {
+                Date d = a(r).date();
+                return Value(int64_t{name == "month"  ? d.month()
+                                     : name == "year" ? d.year()
+                                                      : d.day()});
+            };
+            return n;
+        }
         if (name == "val") {
             requireArgs(name, args, 1, 1);
             requireKind(name, args[0], ValueKind::Text);
@@ -994,12 +1008,9 @@ std::shared_ptr<const KeyExpression> KeyExpression::compile(std::string_view exp
         parser.fail("the expression is empty");
     }
     Node root = parser.parseAll();
-    // A tag on one logical or datetime field is a plain index on its column; computed keys
-    // are text, numbers or dates only.
+    // A tag on one datetime field is a plain index on its column; a computed datetime key
+    // needs a date form. Logical keys (`!dropship`) order false before true.
     if (root.field < 0) {
-        if (root.kind == ValueKind::Logical) {
-            parser.fail("a key cannot be a logical value; use iif()");
-        }
         if (root.kind == ValueKind::DateTime) {
             parser.fail("a datetime key needs ttod() or dtos()");
         }

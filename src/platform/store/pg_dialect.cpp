@@ -1,6 +1,7 @@
 #include "platform/store/pg_dialect.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quorvane::platform {
 
@@ -19,6 +20,54 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 constexpr std::string_view kNamespace =
     "CASE WHEN ?1 = 'pg_temp' THEN pg_catalog.pg_my_temp_schema() ELSE "
     "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = ?1) END";
+
+/// A catalog type split into its name and its modifiers: "numeric(11,2)" is "numeric" with
+/// 11 and 2; a collation clause is dropped.
+struct PgType {
+    std::string family;
+    std::vector<int> modifiers;
+};
+
+PgType parseType(std::string_view text) {
+    std::string s = lower(alltrim(text));
+    if (size_t collate = s.find(" collate "); collate != std::string::npos) {
+        s.erase(collate);
+    }
+    PgType type;
+    size_t open = s.find('(');
+    if (open == std::string::npos) {
+        type.family = s;
+        return type;
+    }
+    size_t close = s.find(')', open);
+    type.family =
+        alltrim(s.substr(0, open) + (close == std::string::npos ? "" : s.substr(close + 1)));
+    std::string inner =
+        s.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    size_t from = 0;
+    while (from <= inner.size()) {
+        size_t comma = inner.find(',', from);
+        std::string part = alltrim(
+            inner.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!part.empty() &&
+            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            type.modifiers.push_back(std::stoi(part));
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    return type;
+}
+
+bool isIntegerFamily(const std::string& family) {
+    return family == "bigint" || family == "integer" || family == "smallint";
+}
+
+bool isTextFamily(const std::string& family) {
+    return family == "text" || family == "character varying" || family == "character";
+}
 
 }  // namespace
 
@@ -113,6 +162,64 @@ std::string PgDialect::columnNamesSql() const {
          kNamespace,
          " AND c.relname = ?2 AND a.attnum > 0 AND NOT a.attisdropped "
          "ORDER BY a.attnum"});
+}
+
+std::string PgDialect::columnTypesSql() const {
+    return cat(
+        {"SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod) "
+         "FROM pg_catalog.pg_attribute a "
+         "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+         "WHERE c.relnamespace = ",
+         kNamespace,
+         " AND c.relname = ?2 AND a.attnum > 0 AND NOT a.attisdropped "
+         "ORDER BY a.attnum"});
+}
+
+FieldDef PgDialect::liveField(std::string_view sqlType, const FieldDef& declared) const {
+    PgType live = parseType(sqlType);
+    PgType made = parseType(columnType(declared));
+    if (live.family == made.family && live.modifiers == made.modifiers) {
+        return declared;
+    }
+    FieldDef field = declared;
+    const std::string& family = live.family;
+    if (family == "numeric") {
+        if (made.family != "numeric") {
+            field.type = 'N';
+        }
+        if (live.modifiers.size() == 2) {
+            field.decimals = live.modifiers[1];
+            // columnType gives an N field one digit more than its width.
+            if (field.type == 'N') {
+                field.width = live.modifiers[0] - 1;
+            }
+        }
+    } else if (isIntegerFamily(family)) {
+        if (!isIntegerFamily(made.family)) {
+            field.type = 'N';
+        }
+        field.decimals = 0;
+    } else if (isTextFamily(family)) {
+        if (!isTextFamily(made.family)) {
+            field.type = 'C';
+        }
+        field.decimals = 0;
+        if (family != "text" && live.modifiers.size() == 1) {
+            field.width = live.modifiers[0];
+        }
+    } else if (family == "boolean") {
+        field = FieldDef{declared.name, 'L', 1, 0};
+    } else if (family == "date") {
+        field = FieldDef{declared.name, 'D', 8, 0};
+    } else if (family.starts_with("timestamp")) {
+        field = FieldDef{declared.name, 'T', 8, 0};
+    } else if (family == "bytea") {
+        field.type = 'W';
+        field.decimals = 0;
+    } else {
+        field.type = '?';
+    }
+    return field;
 }
 
 std::string PgDialect::createIndexSql(std::string_view schema, std::string_view index,

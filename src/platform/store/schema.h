@@ -30,9 +30,15 @@ struct FieldDef {
     int decimals = 0;
 
     ValueKind kind() const;
-    /// Lower-case column name.
+    /// Lower-case column name, as the engines' catalogs list it.
+    std::string columnName() const;
+    /// The column as SQL text: the name, quoted where it is a word of either engine's SQL
+    /// (`desc`, `default`, `order` ...).
     std::string column() const;
 };
+
+/// A lower-case identifier as SQL text, quoted when either engine reserves the word.
+std::string sqlIdentifier(std::string_view name);
 
 /// One index tag with its xBase key expression. A tag whose key is one field is a plain
 /// index; any other key gets a hidden key column that the store computes on every write.

@@ -80,6 +80,35 @@ std::string SqliteDialect::columnNamesSql() const {
     return "SELECT name FROM pragma_table_info(?2, ?1) ORDER BY cid";
 }
 
+std::string SqliteDialect::columnTypesSql() const {
+    return "SELECT name, type FROM pragma_table_info(?2, ?1) ORDER BY cid";
+}
+
+FieldDef SqliteDialect::liveField(std::string_view sqlType, const FieldDef& declared) const {
+    std::string live = upper(alltrim(sqlType));
+    if (live == columnType(declared)) {
+        return declared;
+    }
+    // A STRICT column records only its storage class: text widths, number widths and the
+    // count of decimals are the store's own.
+    FieldDef field = declared;
+    if (live == "TEXT") {
+        field.type = 'C';
+        field.decimals = 0;
+    } else if (live == "INTEGER") {
+        field.type = 'N';
+        field.decimals = 0;
+    } else if (live == "REAL") {
+        field.type = 'F';
+    } else if (live == "ANY" || live == "BLOB") {
+        field.type = 'W';
+        field.decimals = 0;
+    } else {
+        field.type = '?';
+    }
+    return field;
+}
+
 std::string SqliteDialect::createIndexSql(std::string_view schema, std::string_view index,
                                           std::string_view table, std::string_view columns,
                                           bool unique) const {

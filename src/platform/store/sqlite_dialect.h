@@ -19,6 +19,8 @@ public:
     std::string tableExistsSql() const override;
     std::string indexNamesSql() const override;
     std::string columnNamesSql() const override;
+    std::string columnTypesSql() const override;
+    FieldDef liveField(std::string_view sqlType, const FieldDef& declared) const override;
     std::string createIndexSql(std::string_view schema, std::string_view index,
                                std::string_view table, std::string_view columns,
                                bool unique) const override;

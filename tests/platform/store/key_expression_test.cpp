@@ -59,6 +59,15 @@ const DateTime kStamp(Date(2024, 3, 7), 13, 5, 0);
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyExpressionCase,
     ::testing::Values(
+        KeyCase{
+            "NegatedLogicalKey", "!flag", {{"flag", true}}, Value(false), ValueKind::Logical, 0},
+        KeyCase{"ComparisonKey", "qty > 1", {{"qty", 2}}, Value(true), ValueKind::Logical, 0},
+        KeyCase{"MonthAndYearOfADate",
+                "str(month(orderdate),2)+str(year(orderdate),4)",
+                {{"orderdate", kDate}},
+                Value(" 32024"),
+                ValueKind::Text,
+                6},
         KeyCase{"UpperConcatPadsEachField",
                 "upper(tablename)+upper(fieldname)",
                 {{"tablename", "Orders"}, {"fieldname", "CustNo"}},
@@ -407,7 +416,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TooManyArguments", "upper(code,1)", "takes 1 argument"},
         RefusedCase{"UnknownFunction", "frobnicate(code)", "unknown function"},
         RefusedCase{"Deleted", "iif(deleted(),'D',code)", "deleted()"},
-        RefusedCase{"LogicalKey", "qty > 1", "logical"},
         RefusedCase{"DateTimeInConcat", "code+stamp", "cannot add"},
         RefusedCase{"BareDateTimeExpression", "iif(flag,stamp,stamp)", "ttod() or dtos()"},
         RefusedCase{"IifOnText", "iif(code,'a','b')", "logical operand"},

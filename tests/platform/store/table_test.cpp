@@ -25,7 +25,8 @@ protected:
                         {"name", "upper(lastname)+upper(firstname)"},
                         {"since", "dtos(since)"},
                         {"lastname", "lastname"},
-                        {"newest", "custnum", true}}});
+                        {"newest", "custnum", true},
+                        {"inactive", "!active"}}});
     }
 
     Table& cust() {
@@ -223,6 +224,21 @@ TEST_P(TableTest, FilterAndPositionRestore) {
     cust().goTop();
     cust().restore(end);
     EXPECT_TRUE(cust().eof());
+}
+
+TEST_P(TableTest, LogicalKeysOrderFalseFirst) {
+    for (int i = 1; i <= 4; ++i) {
+        Record r(cust().schema());
+        r.set("custnum", Value(int64_t{i}));
+        r.set("active", Value(i % 2 == 0));
+        cust().append(r);
+    }
+    ASSERT_TRUE(cust().setOrder("inactive"));
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{2, 4, 1, 3}));
+    EXPECT_TRUE(cust().seek(Value(true)));
+    EXPECT_EQ(cust().get("custnum").integer(), 1);
+    cust().replace("active", Value(true));
+    EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2, 4, 3}));
 }
 
 TEST_P(TableTest, EmptyTableIsAtBothEnds) {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/store/schema.h"
+
+namespace quorvane::card_processors {
+
+/// Declares the stored tables and work-table layouts of the card processor interfaces.
+void registerTables(platform::SchemaRegistry& registry);
+
+}  // namespace quorvane::card_processors

@@ -1,0 +1,693 @@
+#include "clubs/tables.h"
+
+namespace quorvane::clubs {
+
+using platform::DatabaseKind;
+using platform::SettingsRow;
+using platform::TableDef;
+
+void registerTables(platform::SchemaRegistry& registry) {
+    // Data-set tables.
+    registry.add(TableDef{
+        .name = "ccbatdel",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ccbatchid", 'N', 10, 0},
+                {"ccbatchnum", 'N', 15, 0},
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"shiptocust", 'N', 12, 2},
+                {"ocordernum", 'N', 10, 0},
+                {"ocbatchnum", 'N', 4, 0},
+                {"paynum", 'N', 10, 0},
+                {"paynumch", 'C', 50, 0},
+                {"subpaynum", 'N', 10, 0},
+                {"mop", 'C', 1, 0},
+                {"cardnum", 'C', 20, 0},
+                {"exp", 'C', 4, 0},
+                {"cardtype", 'C', 1, 0},
+                {"cvv2", 'C', 4, 0},
+                {"odr_total", 'N', 12, 2},
+                {"codr_total", 'C', 8, 0},
+                {"c_odr_num", 'C', 50, 0},
+                {"c_tax_amt", 'C', 7, 0},
+                {"blank1", 'C', 50, 0},
+                {"firstfield", 'C', 2, 0},
+                {"transtype", 'C', 150, 0},
+                {"clerk", 'C', 50, 0},
+                {"zip", 'C', 10, 0},
+                {"addrnum", 'C', 50, 0},
+                {"iso_code", 'C', 50, 0},
+                {"instate", 'L', 1, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"approval", 'C', 20, 0},
+                {"settlapp", 'C', 50, 0},
+                {"settlecc", 'L', 1, 0},
+                {"batchdate", 'D', 8, 0},
+                {"sales_id", 'C', 3, 0},
+                {"senttoicv", 'L', 1, 0},
+                {"processed", 'L', 1, 0},
+                {"settled", 'L', 1, 0},
+                {"failed", 'L', 1, 0},
+                {"failreas", 'C', 50, 0},
+                {"failedtype", 'C', 1, 0},
+                {"deletedate", 'D', 8, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"ccbatchid", "ccbatchid"},
+                {"ccbatchnum", "ccbatchnum"},
+                {"ordernum", "ordernum"},
+                {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
+                {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
+                {"failedtype", "failedtype"},
+                {"clerk", "clerk"},
+                {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "clubinfo",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"clubatchno", 'N', 10, 0},
+                {"batchdate", 'D', 8, 0},
+                {"batchtime", 'C', 8, 0},
+                {"ordsattmpt", 'N', 10, 0},
+                {"ordsadded", 'N', 10, 0},
+                {"begdate", 'D', 8, 0},
+                {"enddate", 'D', 8, 0},
+                {"firstonum", 'N', 10, 0},
+                {"lastonum", 'N', 10, 0},
+                {"batch_cmts", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"clubatchno", "clubatchno"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "clubitem",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocitemnum", 'N', 10, 0},
+                {"ocnum", 'N', 10, 0},
+                {"item", 'C', 18, 0},
+                {"qty", 'N', 10, 0},
+                {"price", 'N', 12, 2},
+                {"onlyonce", 'L', 1, 0},
+                {"ground", 'L', 1, 0},
+                {"gndchgincl", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"ocitemnum", "ocitemnum"},
+                {"ocnum", "ocnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "clubs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
+                {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
+                {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
+                {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
+                {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
+                {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
+                {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
+                {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
+                {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
+                {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
+                {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
+                {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
+                {"comments", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"ocnum", "ocnum"},
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ocbatch",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocordernum", 'N', 10, 0},
+                {"ocbatchnum", 'N', 4, 0},
+                {"orvlnum", 'N', 10, 0},
+                {"exclflma", 'L', 1, 0},
+                {"onlyfl", 'L', 1, 0},
+                {"onlyma", 'L', 1, 0},
+                {"excludega", 'L', 1, 0},
+                {"flposstore", 'C', 50, 0},
+                {"otposstore", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ocitems",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocordernum", 'N', 10, 0},
+                {"ocitemnum", 'N', 10, 0},
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},
+                {"taxable", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"ocitemnum", "ocitemnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ocords",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocordernum", 'N', 10, 0},
+                {"orvlnum", 'N', 10, 0},
+                {"orvlname", 'C', 50, 0},
+                {"ocmonth", 'C', 50, 0},
+                {"ocmonthno", 'N', 10, 0},
+                {"ocyear", 'N', 10, 0},
+                {"oclastdate", 'D', 8, 0},
+                {"ocbatchcnt", 'N', 10, 0},
+                {"shipvia", 'N', 12, 2},
+                {"crzeroval", 'L', 1, 0},
+                {"ocinstsku", 'C', 50, 0},
+                {"ocoutstsku", 'C', 50, 0},
+                {"ocshipsku", 'C', 50, 0},
+                {"addorders", 'D', 8, 0},
+                {"proc_cc", 'D', 8, 0},
+                {"ccprocd", 'L', 1, 0},
+                {"ctshipfile", 'D', 8, 0},
+                {"prtwo", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"ocordernum", "ocordernum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "orvello",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"orvlnum", 'N', 10, 0},
+                {"orvlname", 'C', 50, 0},
+                {"nummonths", 'N', 10, 0},
+                {"active", 'L', 1, 0},
+                {"secondary", 'L', 1, 0},
+                {"forceship", 'C', 1, 0},
+            },
+        .tags =
+            {
+                {"orvlnum", "orvlnum"},
+                {"orvlname", "orvlname"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "orvlcust",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"orvlnum", 'N', 10, 0},
+                {"secondary", 'L', 1, 0},   {"oc_su", 'D', 8, 0},      {"oc_start", 'D', 8, 0},
+                {"oc_end", 'D', 8, 0},      {"ocodr_st", 'C', 1, 0},   {"ocmop", 'C', 1, 0},
+                {"forcecc", 'L', 1, 0},     {"giftmember", 'L', 1, 0}, {"ocshiptoct", 'N', 12, 2},
+                {"ocshipst", 'C', 2, 0},    {"forceabs", 'L', 1, 0},   {"forceups", 'L', 1, 0},
+                {"onhold", 'L', 1, 0},      {"ochold_st", 'D', 8, 0},  {"ochold_end", 'D', 8, 0},
+                {"ochold_res", 'C', 50, 0}, {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
+                {"ocsales_id", 'C', 3, 0},  {"ocsalesid2", 'C', 3, 0}, {"ocsalesid3", 'C', 3, 0},
+                {"ocadvert", 'C', 50, 0},   {"xfer_from", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"ocnum", "ocnum"},
+            },
+    });
+    // Work-table layouts.
+    registry.add(TableDef{
+        .name = "AbsTemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
+                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
+                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
+                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
+                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
+                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
+                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
+                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
+                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
+                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
+                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
+                {"ocordernum", 'C', 50, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
+                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
+                {"forceups", 'L', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "clubtemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"clubatchno", 'N', 10, 0},
+                {"batchdate", 'D', 8, 0},
+                {"batchtime", 'C', 8, 0},
+                {"ordsattmpt", 'N', 10, 0},
+                {"ordsadded", 'N', 10, 0},
+                {"begdate", 'D', 8, 0},
+                {"enddate", 'D', 8, 0},
+                {"firstonum", 'N', 10, 0},
+                {"lastonum", 'N', 10, 0},
+                {"batch_cmts", 'M', 10, 0},
+                {"procstatus", 'C', 10, 0},
+                {"descline", 'C', 80, 0},
+            },
+        .tags =
+            {
+                {"clubatchno", "clubatchno"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "clubtmp1",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"clubatchno", 'N', 10, 0},
+                {"batchdate", 'D', 8, 0},
+                {"batchtime", 'C', 8, 0},
+                {"ordsattmpt", 'N', 10, 0},
+                {"ordsadded", 'N', 10, 0},
+                {"begdate", 'D', 8, 0},
+                {"enddate", 'D', 8, 0},
+                {"firstonum", 'N', 10, 0},
+                {"lastonum", 'N', 10, 0},
+                {"batch_cmts", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"clubatchno", "clubatchno"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "CountyTax",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"cntytxrate", 'N', 7, 3},
+                {"countycode", 'N', 6, 0},
+                {"zipcode", 'C', 15, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "occsttmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"active", 'L', 1, 0},
+                {"custtype", 'C', 1, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"company", 'C', 50, 0},
+                {"orvlnum", 'N', 10, 0},
+                {"ocnum", 'N', 10, 0},
+                {"oc_su", 'D', 8, 0},
+                {"oc_start", 'D', 8, 0},
+                {"oc_end", 'D', 8, 0},
+                {"ochold_res", 'N', 10, 0},
+                {"onhold", 'L', 1, 0},
+                {"crnthold", 'C', 3, 0},
+                {"ochold_st", 'D', 8, 0},
+                {"ochold_end", 'D', 8, 0},
+                {"ocshiptoct", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"crntholdlastname", "crnthold+lastname"},
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ocsumm",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ccproccnt", 'N', 8, 0},  {"ccprocamt", 'N', 12, 2}, {"ccfailcnt", 'N', 8, 0},
+                {"ccfailamt", 'N', 12, 2}, {"badcardcnt", 'N', 8, 0}, {"badcardamt", 'N', 12, 2},
+                {"badexpcnt", 'N', 8, 0},  {"badexpamt", 'N', 12, 2}, {"badamtcnt", 'N', 8, 0},
+                {"badamtamt", 'N', 12, 2}, {"checkcnt", 'N', 8, 0},   {"checkamt", 'N', 12, 2},
+                {"mocnt", 'N', 8, 0},      {"moamt", 'N', 12, 2},     {"pocnt", 'N', 8, 0},
+                {"poamt", 'N', 12, 2},     {"instatecnt", 'N', 8, 0}, {"outstatecnt", 'N', 8, 0},
+                {"upscnt", 'N', 8, 0},     {"upscnto", 'N', 8, 0},    {"upscntg", 'N', 8, 0},
+                {"upscntn", 'N', 8, 0},    {"upscnts", 'N', 8, 0},    {"abcnt", 'N', 8, 0},
+                {"abcnto", 'N', 8, 0},     {"abcntg", 'N', 8, 0},     {"abcntn", 'N', 8, 0},
+                {"abcnts", 'N', 8, 0},     {"ocbatchnum", 'N', 4, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ocwotmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"itemnum", 'N', 10, 0},       {"ordernum", 'N', 10, 0},
+                {"item", 'C', 18, 0},          {"quanto", 'N', 10, 0},
+                {"quantf", 'N', 10, 0},        {"quants", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},      {"it_uncost", 'N', 12, 2},
+                {"discount", 'N', 10, 2},      {"dllrdisc", 'L', 1, 0},
+                {"giftwrap", 'C', 1, 0},       {"gwcharge", 'L', 1, 0},
+                {"gftwrapchg", 'N', 12, 2},    {"taxable", 'L', 1, 0},
+                {"backorderd", 'L', 1, 0},     {"schold", 'L', 1, 0},
+                {"it_status", 'C', 1, 0},      {"it_total", 'N', 12, 2},
+                {"it_weight", 'N', 10, 2},     {"it_shpcost", 'N', 12, 2},
+                {"it_sdate", 'D', 8, 0},       {"it_salesid", 'C', 50, 0},
+                {"free_gift", 'L', 1, 0},      {"line_notes", 'C', 50, 0},
+                {"refrestock", 'L', 1, 0},     {"refbin", 'C', 50, 0},
+                {"reason_no", 'N', 10, 0},     {"reason_oth", 'C', 50, 0},
+                {"rr_cmt_no", 'N', 10, 0},     {"inv_adj_dt", 'T', 8, 0},
+                {"sortorder", 'N', 3, 0},      {"it_batchno", 'N', 10, 0},
+                {"oldgiftwrp", 'C', 50, 0},    {"sa_group", 'N', 10, 0},
+                {"surcharge", 'C', 18, 0},     {"custnum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},      {"firstname", 'C', 40, 0},
+                {"salutation", 'C', 50, 0},    {"company", 'C', 50, 0},
+                {"title", 'C', 60, 0},         {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},         {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},         {"zipcode", 'C', 15, 0},
+                {"country", 'C', 40, 0},       {"phone", 'C', 60, 0},
+                {"fax", 'C', 20, 0},           {"sales_id", 'C', 3, 0},
+                {"shlastname", 'C', 25, 0},    {"shfirstname", 'C', 50, 0},
+                {"shsalutation", 'C', 50, 0},  {"shcompany", 'C', 30, 0},
+                {"shaddr", 'C', 40, 0},        {"shaddr2", 'C', 40, 0},
+                {"shcity", 'C', 20, 0},        {"shstate", 'C', 2, 0},
+                {"shzipcode", 'C', 10, 0},     {"shcountry", 'C', 20, 0},
+                {"shphone", 'C', 15, 0},       {"shfax", 'C', 50, 0},
+                {"odr_date", 'D', 8, 0},       {"odr_comm", 'M', 10, 0},
+                {"advert", 'C', 9, 0},         {"holduntil", 'D', 8, 0},
+                {"holdreason", 'C', 50, 0},    {"mop", 'C', 1, 0},
+                {"cardnum", 'C', 20, 0},       {"exp", 'C', 5, 0},
+                {"cardtype", 'C', 16, 0},      {"shipping", 'C', 50, 0},
+                {"subtotal", 'N', 12, 2},      {"odr_total", 'N', 12, 2},
+                {"approval", 'C', 20, 0},      {"tax", 'C', 9, 0},
+                {"printed", 'L', 1, 0},        {"print_dt", 'D', 8, 0},
+                {"print_tm", 'C', 50, 0},      {"shiptocust", 'N', 12, 2},
+                {"taxstate", 'C', 2, 0},       {"posstore", 'C', 50, 0},
+                {"itemtotal", 'N', 12, 2},     {"desc", 'C', 100, 0},
+                {"revised", 'C', 8, 0},        {"shipfile", 'C', 21, 0},
+                {"cardnum_enc", 'M', 10, 0},   {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
+            },
+        .tags =
+            {
+                {"itemnum", "itemnum"},
+                {"ordernum", "ordernum"},
+                {"item", "item"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "orvltmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"orvlname", 'C', 50, 0},
+                {"orvlnum", 'N', 10, 0},
+                {"lastdate", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"orvlname", "orvlname"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "skusql",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"active", 'L', 1, 0},
+                {"defaultqty", 'N', 5, 0},
+                {"taxable", 'L', 1, 0},
+                {"editprice", 'L', 1, 0},
+                {"unlist", 'N', 10, 3},
+                {"giftctflag", 'L', 1, 0},
+                {"reserved", 'N', 8, 0},
+                {"onhand", 'N', 8, 0},
+                {"itemnotes", 'M', 10, 0},
+                {"surcharge", 'C', 18, 0},
+                {"bkodrcmts", 'M', 10, 0},
+                {"expectdate", 'D', 8, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_onhold_clubs",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
+                {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
+                {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
+                {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
+                {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
+                {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
+                {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
+                {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
+                {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
+                {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
+                {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
+                {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
+                {"comments", 'M', 10, 0},   {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+            },
+        .tags =
+            {
+                {"ocnum", "ocnum"},
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_pended",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},       {"cardtype", 'C', 16, 0},
+                {"cardnum", 'C', 20, 0},       {"exp", 'C', 5, 0},
+                {"lastname", 'C', 40, 0},      {"firstname", 'C', 40, 0},
+                {"company", 'C', 50, 0},       {"phone", 'C', 60, 0},
+                {"city", 'C', 60, 0},          {"state", 'C', 20, 0},
+                {"ocnum", 'N', 10, 0},         {"oc_start", 'D', 8, 0},
+                {"oc_end", 'D', 8, 0},         {"freq_weeks", 'N', 4, 0},
+                {"nextduedat", 'D', 8, 0},     {"ocmop", 'C', 1, 0},
+                {"forcecc", 'L', 1, 0},        {"ocshiptoct", 'C', 50, 0},
+                {"giftmember", 'L', 1, 0},     {"prevnxtdat", 'D', 8, 0},
+                {"hold_code", 'C', 20, 0},     {"hold_reasn", 'C', 50, 0},
+                {"cardnum_enc", 'M', 10, 0},   {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_rc_excepts",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"ocnum", 'N', 10, 0},
+                {"batch_num", 'N', 10, 0},
+                {"run_date", 'D', 8, 0},
+                {"open_odrno", 'N', 10, 0},
+                {"notes", 'M', 10, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+            },
+        .tags =
+            {
+                {"custnum", "custnum"},
+                {"batch_num", "batch_num"},
+                {"open_odrno", "open_odrno"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "TempOrd",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"custtype", 'C', 1, 0},
+                {"active", 'L', 1, 0},
+                {"sales_id", 'C', 3, 0},
+                {"entdate", 'D', 8, 0},
+                {"revdate", 'D', 8, 0},
+                {"no_case", 'L', 1, 0},
+                {"title", 'C', 40, 0},
+                {"salutation", 'C', 50, 0},
+                {"firstname", 'C', 15, 0},
+                {"lastname", 'C', 15, 0},
+                {"company", 'C', 40, 0},
+                {"addr", 'C', 40, 0},
+                {"addr2", 'C', 40, 0},
+                {"city", 'C', 20, 0},
+                {"state", 'C', 2, 0},
+                {"zipcode", 'C', 10, 0},
+                {"province", 'C', 50, 0},
+                {"country", 'C', 3, 0},
+                {"countycode", 'N', 4, 0},
+                {"phone", 'C', 20, 0},
+                {"phone2", 'C', 50, 0},
+                {"evephone", 'C', 20, 0},
+                {"cellphone", 'C', 20, 0},
+                {"fax", 'C', 20, 0},
+                {"email", 'C', 200, 0},
+                {"url", 'C', 50, 0},
+                {"donotmail", 'L', 1, 0},
+                {"donotrent", 'L', 1, 0},
+                {"badaddr", 'L', 1, 0},
+                {"ok2email", 'L', 1, 0},
+                {"noemail_rt", 'L', 1, 0},
+                {"donotphone", 'L', 1, 0},
+                {"business", 'L', 1, 0},
+                {"tax_exempt", 'L', 1, 0},
+                {"custadvert", 'C', 9, 0},
+                {"expcat", 'N', 10, 0},
+                {"expdate", 'D', 8, 0},
+                {"contact_dt", 'D', 8, 0},
+                {"last_rfm", 'C', 50, 0},
+                {"cp_type_no", 'N', 10, 0},
+                {"cp_expires", 'D', 8, 0},
+                {"cardtype", 'C', 1, 0},
+                {"cardnum", 'C', 20, 0},
+                {"exp", 'C', 5, 0},
+                {"cvv2", 'C', 4, 0},
+                {"termsdesc", 'C', 50, 0},
+                {"balance", 'N', 11, 2},
+                {"gross", 'N', 12, 2},
+                {"ord_freq", 'N', 10, 0},
+                {"avgtotal", 'N', 11, 2},
+                {"lastodate", 'D', 8, 0},
+                {"last_ad", 'C', 9, 0},
+                {"archgross", 'N', 12, 2},
+                {"archodrfrq", 'N', 10, 0},
+                {"archlstodt", 'D', 8, 0},
+                {"archlstadv", 'C', 9, 0},
+                {"importdate", 'D', 8, 0},
+                {"importedby", 'C', 50, 0},
+                {"importcode", 'C', 3, 0},
+                {"impbatchno", 'N', 10, 0},
+                {"lst_wizinv", 'C', 50, 0},
+                {"altcustnum", 'C', 50, 0},
+                {"webcustnum", 'N', 10, 0},
+                {"ncoa_code", 'C', 50, 0},
+                {"ncoadate", 'D', 8, 0},
+                {"comments", 'M', 10, 0},
+                {"saleid_alt", 'C', 50, 0},
+                {"printed", 'L', 1, 0},
+                {"custname", 'C', 30, 0},
+                {"rpclubnum", 'C', 50, 0},
+                {"ordernum", 'N', 11, 0},
+                {"odr_total", 'N', 12, 2},
+                {"itemcnt", 'N', 4, 0},
+                {"last_date", 'D', 8, 0},
+                {"num_days", 'N', 5, 0},
+                {"date_type", 'C', 5, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"shiptrack", 'C', 20, 0},
+                {"overnight", 'L', 1, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
+                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
+                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
+                {"custtype", "custtype"},   {"entdate", "entdate"},
+                {"state", "state"},         {"sales_id", "sales_id"},
+                {"active", "active"},       {"business", "business"},
+                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
+                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
+                {"gross", "gross"},         {"contact_dt", "contact_dt"},
+                {"phone", "phone"},         {"cardnum", "cardnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpclubitm",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ocitemnum", 'N', 10, 0},
+                {"ocnum", 'N', 10, 0},
+                {"item", 'C', 18, 0},
+                {"qty", 'N', 10, 0},
+                {"price", 'N', 12, 2},
+                {"onlyonce", 'L', 1, 0},
+                {"ground", 'L', 1, 0},
+                {"gndchgincl", 'L', 1, 0},
+                {"desc", 'C', 100, 0},
+                {"taxable", 'L', 1, 0},
+                {"addedchild", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"ocitemnum", "ocitemnum"},
+                {"ocnum", "ocnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "UpsTemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
+                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
+                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
+                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
+                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
+                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
+                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
+                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
+                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
+                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
+                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
+                {"ocordernum", 'C', 50, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
+                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
+                {"forceups", 'L', 1, 0},
+            },
+    });
+}
+
+}  // namespace quorvane::clubs

@@ -1,0 +1,603 @@
+#include "shipping/tables.h"
+
+namespace quorvane::shipping {
+
+using platform::DatabaseKind;
+using platform::SettingsRow;
+using platform::TableDef;
+
+void registerTables(platform::SchemaRegistry& registry) {
+    // Data-set tables.
+    registry.add(TableDef{
+        .name = "abship",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"keyfield", 'C', 50, 0},    {"corbello", 'C', 50, 0},   {"attention", 'C', 50, 0},
+                {"shcompany", 'C', 30, 0},   {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},
+                {"shcity", 'C', 20, 0},      {"shstate", 'C', 2, 0},     {"shzipcode", 'C', 10, 0},
+                {"gap", 'C', 50, 0},         {"shphone", 'C', 15, 0},    {"endstuff", 'C', 50, 0},
+                {"shfirstname", 'C', 50, 0}, {"shlastname", 'C', 25, 0}, {"ordernum", 'N', 11, 0},
+                {"ocordernum", 'C', 50, 0},  {"ocbatchnum", 'N', 4, 0},  {"giftmember", 'L', 1, 0},
+                {"newmember", 'L', 1, 0},    {"groupfile", 'C', 2, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "fdxtknos",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"fd_orderno", 'N', 10, 0},
+                {"fd_trackno", 'C', 50, 0},
+                {"fd_weight", 'N', 10, 2},
+                {"fd_shpcost", 'N', 12, 2},
+                {"fd_packer", 'C', 50, 0},
+                {"fd_shipdt", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"fd_orderno", "fd_orderno"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "qmrk_batch_doc_list",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"qmbatchnum", 'C', 50, 0},
+                {"marked", 'L', 1, 0},
+                {"mrk_comm", 'C', 50, 0},
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"state", 'C', 20, 0},
+                {"smname", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "qmrkbtch",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"qmbatchnum", 'N', 10, 0},
+                {"qmdatetime", 'T', 8, 0},
+                {"printedby", 'C', 50, 0},
+                {"batch_comm", 'C', 50, 0},
+                {"btch_count", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"qmbatchnum", "qmbatchnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "settings_shipping",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"fileformat", 'C', 30, 0},
+                {"expfname", 'C', 200, 0},
+                {"impfname", 'C', 200, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "Ship_files_field_layouts",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"carrier", 'C', 10, 0},
+                {"impfields", 'M', 10, 0},
+                {"expfields", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"carrier", "carrier"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "Ship_import_exceptions",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
+                {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
+                {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
+                {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
+                {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
+                {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
+                {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
+                {"cpsdescrip", 'C', 30, 0}, {"dvpmethod", 'C', 20, 0}, {"impaptdt", 'T', 8, 0},
+                {"imp_comp", 'L', 1, 0},    {"comments", 'C', 100, 0},
+            },
+        .tags =
+            {
+                {"imp_comp", "imp_comp"},
+                {"ordernum", "ordernum"},
+                {"imported", "imported"},
+                {"impaptdt", "impaptdt"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "Ship_zones_by_zip",
+        .database = DatabaseKind::DataSet,
+        .clientCode = 85,
+    });
+    registry.add(TableDef{
+        .name = "shipinfo",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
+                {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
+                {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
+                {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
+                {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
+                {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
+                {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
+                {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
+                {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "shipmeth",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"smnum", 'N', 3, 0},
+                {"smname", 'C', 50, 0},
+                {"sortorder", 'N', 3, 0},
+                {"smphone", 'C', 50, 0},
+                {"smwebpage", 'C', 50, 0},
+                {"hcarrier", 'C', 50, 0},
+                {"hcode", 'C', 50, 0},
+                {"smtype", 'C', 1, 0},
+                {"sm_code", 'C', 10, 0},
+                {"ship_code", 'C', 150, 0},
+                {"wareh_num", 'N', 10, 0},
+                {"wt_oz_min", 'N', 10, 0},
+                {"wt_oz_max", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"smnum", "smnum"},
+                {"smname", "smname"},
+                {"sortorder", "sortorder"},
+                {"sm_code", "sm_code"},
+                {"hcarrier", "hcarrier"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "shipzone",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"zonenum", 'N', 10, 0},
+                {"catnum", 'N', 5, 0},
+                {"zonemin", 'N', 7, 2},
+                {"zonemax", 'N', 7, 2},
+                {"desc", 'C', 100, 0},
+                {"standard", 'N', 12, 2},
+                {"secondday", 'N', 12, 2},
+                {"overnight", 'N', 12, 2},
+                {"percentage", 'L', 1, 0},
+                {"cattitle", 'C', 80, 0},
+            },
+        .tags =
+            {
+                {"zonenum", "zonenum"},
+                {"catnum", "catnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "upsship",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},   {"ordernumch", 'C', 16, 0}, {"attention", 'C', 50, 0},
+                {"shfirstnam", 'C', 25, 0}, {"shlastname", 'C', 25, 0}, {"shcompany", 'C', 30, 0},
+                {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},    {"shcity", 'C', 20, 0},
+                {"shstate", 'C', 2, 0},     {"shzipcode", 'C', 10, 0},  {"shphone", 'C', 15, 0},
+                {"ocordernum", 'C', 50, 0}, {"ocbatchnum", 'N', 4, 0},  {"groupfile", 'C', 2, 0},
+                {"giftmember", 'L', 1, 0},  {"newmember", 'L', 1, 0},   {"shaddr3", 'C', 50, 0},
+                {"countrycde", 'C', 50, 0}, {"gap16", 'N', 1, 0},       {"gap3", 'C', 3, 0},
+                {"gap30n1", 'C', 50, 0},    {"gap30n2", 'C', 50, 0},    {"shfirstname", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+    // Work-table layouts.
+    registry.add(TableDef{
+        .name = "ftntemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"fd_trackno", 'C', 50, 0},
+                {"fd_orderno", 'C', 50, 0},
+                {"fd_weight", 'C', 50, 0},
+                {"fd_shpcost", 'C', 50, 0},
+                {"fd_packer", 'C', 50, 0},
+                {"sort", 'N', 10, 0},
+                {"descline", 'C', 100, 0},
+            },
+        .tags =
+            {
+                {"sort", "sort"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "impfile",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
+                {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
+                {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
+                {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
+                {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
+                {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
+                {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
+                {"cpsdescrip", 'C', 30, 0}, {"dvpmethod", 'C', 20, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "quick_mark_tmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"state", 'C', 20, 0},
+                {"smname", 'C', 50, 0},
+                {"selected", 'C', 3, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ship_meth_tmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"smnum", 'N', 3, 0},
+                {"smname", 'C', 50, 0},
+                {"smtype", 'C', 1, 0},
+                {"selected", 'C', 3, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "Ship_record_not_found",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
+                {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
+                {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
+                {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
+                {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
+                {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
+                {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
+                {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
+                {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "shiptemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
+                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
+                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
+                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
+                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
+                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
+                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
+                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
+                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
+                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
+                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
+                {"ocordernum", 'C', 50, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
+                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
+                {"forceups", 'L', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_shipping",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"backodrnum", 'N', 10, 0},
+                {"custnum", 'N', 10, 0},
+                {"shiptocust", 'N', 12, 2},
+                {"odr_type", 'C', 1, 0},
+                {"odr_status", 'C', 1, 0},
+                {"odr_date", 'D', 8, 0},
+                {"timeofsale", 'C', 50, 0},
+                {"createdate", 'D', 8, 0},
+                {"sendtoweb", 'T', 8, 0},
+                {"sales_id", 'C', 3, 0},
+                {"advert", 'C', 9, 0},
+                {"catnum", 'N', 5, 0},
+                {"odr_source", 'N', 10, 0},
+                {"couponcode", 'C', 10, 0},
+                {"odr_prdisc", 'N', 12, 2},
+                {"odr_disc", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},
+                {"taxrate", 'N', 12, 3},
+                {"taxstate", 'C', 2, 0},
+                {"notaxcalc", 'L', 1, 0},
+                {"tax", 'N', 12, 2},
+                {"shipvia", 'N', 12, 2},
+                {"noshpcost", 'L', 1, 0},
+                {"shipping", 'N', 12, 2},
+                {"overnight", 'L', 1, 0},
+                {"gftwrapchg", 'N', 12, 2},
+                {"odr_total", 'N', 12, 2},
+                {"prtdollars", 'L', 1, 0},
+                {"weight", 'N', 10, 2},
+                {"shpcmplt", 'L', 1, 0},
+                {"zerovalue", 'L', 1, 0},
+                {"released", 'L', 1, 0},
+                {"releasdate", 'D', 8, 0},
+                {"pending", 'L', 1, 0},
+                {"holduntil", 'D', 8, 0},
+                {"holdcode", 'C', 9, 0},
+                {"holdreason", 'C', 150, 0},
+                {"shphold", 'L', 1, 0},
+                {"shpholddt", 'D', 8, 0},
+                {"historical", 'L', 1, 0},
+                {"completed", 'L', 1, 0},
+                {"paynum", 'N', 10, 0},
+                {"mop", 'C', 1, 0},
+                {"cardtype", 'C', 1, 0},
+                {"cardnum", 'C', 20, 0},
+                {"exp", 'C', 5, 0},
+                {"cvv2", 'C', 4, 0},
+                {"approval", 'C', 20, 0},
+                {"validcc", 'L', 1, 0},
+                {"processed", 'L', 1, 0},
+                {"settled", 'L', 1, 0},
+                {"icvsettled", 'L', 1, 0},
+                {"settapprov", 'C', 50, 0},
+                {"ccbatchnum", 'N', 15, 0},
+                {"termsdesc", 'C', 50, 0},
+                {"invoice_no", 'N', 5, 0},
+                {"printed", 'L', 1, 0},
+                {"print_dt", 'D', 8, 0},
+                {"print_tm", 'C', 50, 0},
+                {"psprtdate", 'D', 8, 0},
+                {"psprttime", 'C', 8, 0},
+                {"psbatchnum", 'N', 10, 0},
+                {"psgroup", 'C', 1, 0},
+                {"psbatchseq", 'N', 10, 0},
+                {"packslpid", 'C', 3, 0},
+                {"packslpdt", 'T', 8, 0},
+                {"ship_date", 'D', 8, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"shiptrack", 'C', 20, 0},
+                {"shipcost", 'N', 12, 2},
+                {"packer", 'C', 4, 0},
+                {"bonotice", 'D', 8, 0},
+                {"boetadate", 'D', 8, 0},
+                {"senttopos", 'D', 8, 0},
+                {"posprog", 'C', 50, 0},
+                {"posexpnum", 'N', 10, 0},
+                {"exp_batch", 'N', 10, 0},
+                {"exportedto", 'C', 50, 0},
+                {"exportedon", 'D', 8, 0},
+                {"ocordernum", 'N', 10, 0},
+                {"ocbatchnum", 'N', 4, 0},
+                {"rpclubnum", 'N', 10, 0},
+                {"impbatch", 'N', 10, 0},
+                {"oth_odrnum", 'C', 50, 0},
+                {"alert_onum", 'C', 50, 0},
+                {"store_no", 'C', 50, 0},
+                {"ip_addr", 'C', 50, 0},
+                {"ref_page", 'C', 200, 0},
+                {"ent_point", 'C', 200, 0},
+                {"link_from", 'C', 200, 0},
+                {"warning", 'C', 200, 0},
+                {"avs_code", 'C', 10, 0},
+                {"holiday", 'C', 50, 0},
+                {"taxcountry", 'C', 50, 0},
+                {"reas_type", 'N', 12, 2},
+                {"rorzvreasn", 'C', 50, 0},
+                {"refcmtnum", 'N', 10, 0},
+                {"zerocmtnum", 'N', 10, 0},
+                {"giftmsg", 'C', 200, 0},
+                {"odr_comm", 'C', 50, 0},
+                {"user1", 'C', 50, 0},
+                {"user2", 'C', 50, 0},
+                {"archdate", 'D', 8, 0},
+                {"odrstatus", 'M', 10, 0},
+                {"delvy_date", 'D', 8, 0},
+                {"dropship", 'L', 1, 0},
+                {"expdropshp", 'D', 8, 0},
+                {"giftmember", 'L', 1, 0},
+                {"conclubnum", 'C', 50, 0},
+                {"rpordernum", 'N', 10, 0},
+                {"saveodr", 'C', 50, 0},
+                {"odr_weight", 'C', 50, 0},
+                {"subtaxable", 'N', 12, 2},
+                {"skipsvbywt", 'L', 1, 0},
+                {"taxzipcode", 'C', 50, 0},
+                {"txcountycd", 'N', 10, 0},
+                {"prteditok", 'L', 1, 0},
+                {"audit_dttm", 'T', 8, 0},
+                {"audit_id", 'C', 50, 0},
+                {"tcordernum", 'C', 50, 0},
+                {"tcbatchnum", 'C', 50, 0},
+                {"delvy_time", 'C', 50, 0},
+                {"num_pkgs", 'N', 10, 0},
+                {"senttoweb", 'T', 8, 0},
+                {"refno", 'C', 14, 0},
+                {"ps_shpmeth", 'C', 50, 0},
+                {"ps_invnum", 'C', 50, 0},
+                {"posstore", 'C', 50, 0},
+                {"invbatchno", 'N', 10, 0},
+                {"import_dt", 'D', 8, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"track_nos", 'M', 10, 0},
+                {"src_name", 'C', 50, 0},
+                {"shpng_actl", 'N', 8, 2},
+                {"weight_ttl", 'N', 8, 2},
+                {"ship_meth", 'C', 50, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
+                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
+                {"sales_id", "sales_id"},     {"custnum", "custnum"},
+                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
+                {"paynum", "paynum"},         {"advert", "advert"},
+                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
+                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
+                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
+                {"processed", "processed"},   {"taxstate", "taxstate"},
+                {"user1", "user1"},           {"settled", "settled"},
+                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
+                {"odr_source", "odr_source"}, {"pending", "pending"},
+                {"historical", "historical"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_shiptemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
+                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
+                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
+                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
+                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
+                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
+                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
+                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
+                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
+                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
+                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
+                {"ocordernum", 'C', 50, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
+                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
+                {"forceups", 'L', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ups_table_file",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"account_no", 'C', 11, 0},
+                {"address_1", 'C', 40, 0},
+                {"address_2", 'C', 40, 0},
+                {"address_3", 'C', 33, 0},
+                {"city", 'C', 60, 0},
+                {"state_prov", 'C', 50, 0},
+                {"ordernum", 'C', 29, 0},
+                {"attention", 'C', 50, 0},
+                {"country_id", 'C', 3, 0},
+                {"csz_status", 'N', 1, 0},
+                {"name", 'C', 50, 0},
+                {"postal_cod", 'C', 50, 0},
+                {"telephone", 'C', 50, 0},
+                {"email", 'C', 200, 0},
+                {"ordernum2", 'C', 14, 0},
+                {"residentl", 'C', 1, 0},
+                {"ok2email", 'C', 1, 0},
+                {"ship_code", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "upscheck",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'C', 10, 0},
+                {"name1", 'C', 60, 0},
+                {"name2", 'C', 60, 0},
+                {"unknown1", 'C', 60, 0},
+                {"address", 'C', 60, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 2, 0},
+                {"zip", 'C', 5, 0},
+                {"phone", 'C', 60, 0},
+                {"shipinfo1", 'C', 60, 0},
+                {"shipinfo2", 'C', 60, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "upsinfo",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"consignee_", 'C', 50, 0},
+                {"pickup_dat", 'C', 50, 0},
+                {"tracking_n", 'C', 50, 0},
+                {"weight_act", 'N', 10, 2},
+                {"net_chg", 'N', 12, 2},
+            },
+    });
+    registry.add(TableDef{
+        .name = "upsrept",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"foundby", 'N', 10, 0},
+                {"shipinfo", 'C', 20, 0},
+                {"lastname", 'C', 20, 0},
+                {"csvname", 'C', 40, 0},
+                {"csvaddr", 'C', 40, 0},
+                {"csvcity", 'C', 40, 0},
+                {"csvstate", 'C', 2, 0},
+                {"csvzip", 'C', 5, 0},
+                {"custnum", 'N', 10, 0},
+                {"shiptocust", 'N', 8, 0},
+                {"ordernum", 'N', 10, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"shiptrack", 'C', 20, 0},
+                {"reason", 'C', 35, 0},
+                {"shipto", 'L', 1, 0},
+                {"multiple", 'L', 1, 0},
+            },
+    });
+}
+
+}  // namespace quorvane::shipping
