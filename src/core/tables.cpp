@@ -383,7 +383,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"open_odrno", "open_odrno"},
             },
         .createWhenMissing = true,
-        .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "settings_batch_printing",

@@ -234,7 +234,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"custnum", "custnum"},
             },
-        .clientCode = 34,
     });
     registry.add(TableDef{
         .name = "demographic_options",

@@ -244,7 +244,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", "ordernum"},
             },
-        .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "import_items_basic_format",
@@ -262,7 +261,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_unlist", 'N', 9, 2},
                 {"it_total", 'N', 12, 2},
             },
-        .clientCode = 68,
     });
     registry.add(TableDef{
         .name = "import_orders",
@@ -446,7 +444,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", "ordernum"},
             },
-        .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "import_orders_basic_format",
@@ -490,7 +487,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"ordernum", "ordernum"},
             },
-        .clientCode = 65,
     });
     registry.add(TableDef{
         .name = "import_orders_batches",

@@ -136,7 +136,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"odr_source", "odr_source"}, {"pending", "pending"},
                 {"historical", "historical"},
             },
-        .clientCode = 85,
     });
     registry.add(TableDef{
         .name = "Requested_Refund_Letters",

@@ -427,7 +427,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                         {"fits_crit", "fits_crit"},
                         {"neverexp", "neverexp"},
                     },
-                .clientCode = 62,
             });
     registry.add(TableDef{
         .name = "TempSkuList",

@@ -156,7 +156,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"invbatchno", "invbatchno"},
                 {"ltrbatchno", "ltrbatchno"},
             },
-        .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "temp_select_holdcode",

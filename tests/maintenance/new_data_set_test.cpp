@@ -278,6 +278,16 @@ TEST_P(FullRegistryTest, EveryDeclaredTableIsCreatedOnceWithItsStructure) {
     expectDeclaredTables(install, clientCode);
     expectDeclaredTables(ws, clientCode);
     EXPECT_GT(declaredFor(m_registry, clientCode), 100);
+    // The tables every data set and installation is opened with are there for every client.
+    for (const char* name : {"cust", "orders", "items", "payments", "datacfg", "skus", "skumast",
+                             "demograf", "settings_ccbatch", "errorlog"}) {
+        EXPECT_TRUE(ds.hasTable(*m_registry.find(name))) << name;
+    }
+    for (const char* name : {"cfg", "logins", "datasets", "switches", "table_indexes"}) {
+        EXPECT_TRUE(install.hasTable(*m_registry.find(name))) << name;
+    }
+    EXPECT_TRUE(ws.hasTable(*m_registry.find("local_cfg")));
+    EXPECT_TRUE(store().recnos("testdata").hasTable(*m_registry.find("recnos")));
 
     auto before = snapshot(ds);
     EXPECT_EQ(maintenance::createDataSetTables(ds, clientCode), 0);
