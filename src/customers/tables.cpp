@@ -308,7 +308,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"custnum", 'N', 10, 0},
-                {"wtsetnum", 'C', 50, 0},
+                {"wtsetnum", 'N', 10, 0},
             },
     });
     // Work-table layouts.
@@ -572,10 +572,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"dropship", 'L', 1, 0},
                 {"expdropshp", 'D', 8, 0},
                 {"giftmember", 'L', 1, 0},
-                {"conclubnum", 'C', 50, 0},
+                {"conclubnum", 'N', 10, 0},
                 {"rpordernum", 'N', 10, 0},
                 {"saveodr", 'C', 50, 0},
-                {"odr_weight", 'C', 50, 0},
+                {"odr_weight", 'N', 10, 2},
                 {"subtaxable", 'N', 12, 2},
                 {"skipsvbywt", 'L', 1, 0},
                 {"taxzipcode", 'C', 50, 0},
@@ -583,14 +583,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"prteditok", 'L', 1, 0},
                 {"audit_dttm", 'T', 8, 0},
                 {"audit_id", 'C', 50, 0},
-                {"tcordernum", 'C', 50, 0},
-                {"tcbatchnum", 'C', 50, 0},
+                {"tcordernum", 'N', 10, 0},
+                {"tcbatchnum", 'N', 10, 0},
                 {"delvy_time", 'C', 50, 0},
                 {"num_pkgs", 'N', 10, 0},
                 {"senttoweb", 'T', 8, 0},
                 {"refno", 'C', 14, 0},
                 {"ps_shpmeth", 'C', 50, 0},
-                {"ps_invnum", 'C', 50, 0},
+                {"ps_invnum", 'N', 10, 0},
                 {"posstore", 'C', 50, 0},
                 {"invbatchno", 'N', 10, 0},
                 {"import_dt", 'D', 8, 0},
@@ -644,7 +644,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"itemtotal", 'N', 12, 2},  {"editprice", 'L', 1, 0},   {"schrgadded", 'L', 1, 0},
                 {"applitmdis", 'L', 1, 0},  {"it_gcnum", 'C', 10, 0},   {"il_lot", 'C', 10, 0},
                 {"dropship", 'L', 1, 0},    {"vendor_num", 'N', 8, 0},  {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},     {"ocordernum", 'C', 50, 0}, {"ocitemnum", 'C', 50, 0},
+                {"selitem", 'L', 1, 0},     {"ocordernum", 'N', 10, 0}, {"ocitemnum", 'N', 10, 0},
             },
         .tags =
             {

@@ -337,7 +337,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ad_height", 'C', 50, 0},
                 {"catnum", 'N', 5, 0},
                 {"overhead", 'C', 50, 0},
-                {"spacecost", 'C', 50, 0},
+                {"spacecost", 'N', 12, 2},
                 {"item", 'C', 18, 0},
                 {"sc_rootsku", 'C', 7, 0},
                 {"desc", 'C', 50, 0},

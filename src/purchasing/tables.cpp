@@ -243,7 +243,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"required", 'D', 8, 0},
                 {"received", 'D', 8, 0},
                 {"sendtorvk", 'L', 1, 0},
-                {"comment", 'C', 50, 0},
+                {"comment", 'N', 12, 2},
                 {"item", 'C', 18, 0},
                 {"qtyord", 'C', 50, 0},
                 {"qtyrec", 'C', 50, 0},
