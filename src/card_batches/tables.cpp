@@ -6,6 +6,16 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+std::vector<platform::FieldDef> ccbhinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"ccbatchno", 'N', 10, 0},  {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
+        {"settlebtch", 'L', 1, 0},  {"forcesettl", 'L', 1, 0}, {"ccprocess", 'C', 20, 0},
+        {"comments", 'C', 200, 0},  {"createdreq", 'L', 1, 0}, {"sentcnt", 'N', 10, 0},
+        {"procans", 'L', 1, 0},     {"onhold", 'L', 1, 0},     {"canceled", 'L', 1, 0},
+        {"successcnt", 'N', 10, 0}, {"failedcnt", 'N', 10, 0},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -65,23 +75,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ccbhinfo",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ccbatchno", 'N', 10, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"settlebtch", 'L', 1, 0},
-                {"forcesettl", 'L', 1, 0},
-                {"ccprocess", 'C', 20, 0},
-                {"comments", 'C', 200, 0},
-                {"createdreq", 'L', 1, 0},
-                {"sentcnt", 'N', 10, 0},
-                {"procans", 'L', 1, 0},
-                {"onhold", 'L', 1, 0},
-                {"canceled", 'L', 1, 0},
-                {"successcnt", 'N', 10, 0},
-                {"failedcnt", 'N', 10, 0},
-            },
+        .fields = ccbhinfoFields(),
         .tags =
             {
                 {"ccbatchno", "ccbatchno"},
@@ -91,25 +85,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cctemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ccbatchno", 'N', 10, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"settlebtch", 'L', 1, 0},
-                {"forcesettl", 'L', 1, 0},
-                {"ccprocess", 'C', 20, 0},
-                {"comments", 'C', 200, 0},
-                {"createdreq", 'L', 1, 0},
-                {"sentcnt", 'N', 10, 0},
-                {"procans", 'L', 1, 0},
-                {"onhold", 'L', 1, 0},
-                {"canceled", 'L', 1, 0},
-                {"successcnt", 'N', 10, 0},
-                {"failedcnt", 'N', 10, 0},
-                {"procstatus", 'C', 12, 0},
-                {"descline", 'C', 82, 0},
-            },
+        .fields = platform::withFields(ccbhinfoFields(),
+                                       {
+                                           {"procstatus", 'C', 12, 0},
+                                           {"descline", 'C', 82, 0},
+                                       }),
         .tags =
             {
                 {"ccbatchno", "ccbatchno"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::card_processors {

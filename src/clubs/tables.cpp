@@ -1,10 +1,47 @@
 #include "clubs/tables.h"
 
+#include "order_entry/tables.h"
+
 namespace quorvane::clubs {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+std::vector<platform::FieldDef> clubinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"clubatchno", 'N', 10, 0}, {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
+        {"ordsattmpt", 'N', 10, 0}, {"ordsadded", 'N', 10, 0}, {"begdate", 'D', 8, 0},
+        {"enddate", 'D', 8, 0},     {"firstonum", 'N', 10, 0}, {"lastonum", 'N', 10, 0},
+        {"batch_cmts", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> clubitemFields() {
+    return std::vector<platform::FieldDef>{
+        {"ocitemnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},     {"item", 'C', 18, 0},
+        {"qty", 'N', 10, 0},       {"price", 'N', 12, 2},     {"onlyonce", 'L', 1, 0},
+        {"ground", 'L', 1, 0},     {"gndchgincl", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> clubsFields() {
+    return std::vector<platform::FieldDef>{
+        {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
+        {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
+        {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
+        {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
+        {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
+        {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
+        {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
+        {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
+        {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
+        {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
+        {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
+        {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
+        {"comments", 'M', 10, 0},
+    };
+}
 
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
@@ -76,19 +113,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubinfo",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"clubatchno", 'N', 10, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"ordsattmpt", 'N', 10, 0},
-                {"ordsadded", 'N', 10, 0},
-                {"begdate", 'D', 8, 0},
-                {"enddate", 'D', 8, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-                {"batch_cmts", 'M', 10, 0},
-            },
+        .fields = clubinfoFields(),
         .tags =
             {
                 {"clubatchno", "clubatchno"},
@@ -97,17 +122,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubitem",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ocitemnum", 'N', 10, 0},
-                {"ocnum", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'N', 12, 2},
-                {"onlyonce", 'L', 1, 0},
-                {"ground", 'L', 1, 0},
-                {"gndchgincl", 'L', 1, 0},
-            },
+        .fields = clubitemFields(),
         .tags =
             {
                 {"ocitemnum", "ocitemnum"},
@@ -117,22 +132,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubs",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
-                {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
-                {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
-                {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
-                {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
-                {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
-                {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
-                {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
-                {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
-                {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
-                {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
-                {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
-                {"comments", 'M', 10, 0},
-            },
+        .fields = clubsFields(),
         .tags =
             {
                 {"ocnum", "ocnum"},
@@ -273,21 +273,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubtemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"clubatchno", 'N', 10, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"ordsattmpt", 'N', 10, 0},
-                {"ordsadded", 'N', 10, 0},
-                {"begdate", 'D', 8, 0},
-                {"enddate", 'D', 8, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-                {"batch_cmts", 'M', 10, 0},
-                {"procstatus", 'C', 10, 0},
-                {"descline", 'C', 80, 0},
-            },
+        .fields = platform::withFields(clubinfoFields(),
+                                       {
+                                           {"procstatus", 'C', 10, 0},
+                                           {"descline", 'C', 80, 0},
+                                       }),
         .tags =
             {
                 {"clubatchno", "clubatchno"},
@@ -296,19 +286,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubtmp1",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"clubatchno", 'N', 10, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"ordsattmpt", 'N', 10, 0},
-                {"ordsadded", 'N', 10, 0},
-                {"begdate", 'D', 8, 0},
-                {"enddate", 'D', 8, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-                {"batch_cmts", 'M', 10, 0},
-            },
+        .fields = clubinfoFields(),
         .tags =
             {
                 {"clubatchno", "clubatchno"},
@@ -374,53 +352,37 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "ocwotmp",
         .database = DatabaseKind::Work,
         .fields =
-            {
-                {"itemnum", 'N', 10, 0},       {"ordernum", 'N', 10, 0},
-                {"item", 'C', 18, 0},          {"quanto", 'N', 10, 0},
-                {"quantf", 'N', 10, 0},        {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},      {"it_uncost", 'N', 12, 2},
-                {"discount", 'N', 10, 2},      {"dllrdisc", 'L', 1, 0},
-                {"giftwrap", 'C', 1, 0},       {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2},    {"taxable", 'L', 1, 0},
-                {"backorderd", 'L', 1, 0},     {"schold", 'L', 1, 0},
-                {"it_status", 'C', 1, 0},      {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},     {"it_shpcost", 'N', 12, 2},
-                {"it_sdate", 'D', 8, 0},       {"it_salesid", 'C', 50, 0},
-                {"free_gift", 'L', 1, 0},      {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},     {"refbin", 'C', 50, 0},
-                {"reason_no", 'N', 10, 0},     {"reason_oth", 'C', 50, 0},
-                {"rr_cmt_no", 'N', 10, 0},     {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},      {"it_batchno", 'N', 10, 0},
-                {"oldgiftwrp", 'C', 50, 0},    {"sa_group", 'N', 10, 0},
-                {"surcharge", 'C', 18, 0},     {"custnum", 'N', 10, 0},
-                {"lastname", 'C', 40, 0},      {"firstname", 'C', 40, 0},
-                {"salutation", 'C', 50, 0},    {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},         {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},         {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},         {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},       {"phone", 'C', 60, 0},
-                {"fax", 'C', 20, 0},           {"sales_id", 'C', 3, 0},
-                {"shlastname", 'C', 25, 0},    {"shfirstname", 'C', 50, 0},
-                {"shsalutation", 'C', 50, 0},  {"shcompany", 'C', 30, 0},
-                {"shaddr", 'C', 40, 0},        {"shaddr2", 'C', 40, 0},
-                {"shcity", 'C', 20, 0},        {"shstate", 'C', 2, 0},
-                {"shzipcode", 'C', 10, 0},     {"shcountry", 'C', 20, 0},
-                {"shphone", 'C', 15, 0},       {"shfax", 'C', 50, 0},
-                {"odr_date", 'D', 8, 0},       {"odr_comm", 'M', 10, 0},
-                {"advert", 'C', 9, 0},         {"holduntil", 'D', 8, 0},
-                {"holdreason", 'C', 50, 0},    {"mop", 'C', 1, 0},
-                {"cardnum", 'C', 20, 0},       {"exp", 'C', 5, 0},
-                {"cardtype", 'C', 16, 0},      {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},      {"odr_total", 'N', 12, 2},
-                {"approval", 'C', 20, 0},      {"tax", 'C', 9, 0},
-                {"printed", 'L', 1, 0},        {"print_dt", 'D', 8, 0},
-                {"print_tm", 'C', 50, 0},      {"shiptocust", 'N', 12, 2},
-                {"taxstate", 'C', 2, 0},       {"posstore", 'C', 50, 0},
-                {"itemtotal", 'N', 12, 2},     {"desc", 'C', 100, 0},
-                {"revised", 'C', 8, 0},        {"shipfile", 'C', 21, 0},
-                {"cardnum_enc", 'M', 10, 0},   {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
-            },
+            platform::withFields(order_entry::itemsFields(),
+                                 {
+                                     {"custnum", 'N', 10, 0},      {"lastname", 'C', 40, 0},
+                                     {"firstname", 'C', 40, 0},    {"salutation", 'C', 50, 0},
+                                     {"company", 'C', 50, 0},      {"title", 'C', 60, 0},
+                                     {"addr", 'C', 70, 0},         {"addr2", 'C', 70, 0},
+                                     {"city", 'C', 60, 0},         {"state", 'C', 20, 0},
+                                     {"zipcode", 'C', 15, 0},      {"country", 'C', 40, 0},
+                                     {"phone", 'C', 60, 0},        {"fax", 'C', 20, 0},
+                                     {"sales_id", 'C', 3, 0},      {"shlastname", 'C', 25, 0},
+                                     {"shfirstname", 'C', 50, 0},  {"shsalutation", 'C', 50, 0},
+                                     {"shcompany", 'C', 30, 0},    {"shaddr", 'C', 40, 0},
+                                     {"shaddr2", 'C', 40, 0},      {"shcity", 'C', 20, 0},
+                                     {"shstate", 'C', 2, 0},       {"shzipcode", 'C', 10, 0},
+                                     {"shcountry", 'C', 20, 0},    {"shphone", 'C', 15, 0},
+                                     {"shfax", 'C', 50, 0},        {"odr_date", 'D', 8, 0},
+                                     {"odr_comm", 'M', 10, 0},     {"advert", 'C', 9, 0},
+                                     {"holduntil", 'D', 8, 0},     {"holdreason", 'C', 50, 0},
+                                     {"mop", 'C', 1, 0},           {"cardnum", 'C', 20, 0},
+                                     {"exp", 'C', 5, 0},           {"cardtype", 'C', 16, 0},
+                                     {"shipping", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
+                                     {"odr_total", 'N', 12, 2},    {"approval", 'C', 20, 0},
+                                     {"tax", 'C', 9, 0},           {"printed", 'L', 1, 0},
+                                     {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
+                                     {"shiptocust", 'N', 12, 2},   {"taxstate", 'C', 2, 0},
+                                     {"posstore", 'C', 50, 0},     {"itemtotal", 'N', 12, 2},
+                                     {"desc", 'C', 100, 0},        {"revised", 'C', 8, 0},
+                                     {"shipfile", 'C', 21, 0},     {"cardnum_enc", 'M', 10, 0},
+                                     {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+                                     {"cardnum_last4", 'C', 4, 0},
+                                 }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -466,23 +428,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_onhold_clubs",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
-                {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
-                {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
-                {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
-                {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
-                {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
-                {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
-                {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
-                {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
-                {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
-                {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
-                {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
-                {"comments", 'M', 10, 0},   {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
-                {"phone", 'C', 60, 0},
-            },
+        .fields = platform::withFields(clubsFields(),
+                                       {
+                                           {"firstname", 'C', 40, 0},
+                                           {"lastname", 'C', 40, 0},
+                                           {"phone", 'C', 60, 0},
+                                       }),
         .tags =
             {
                 {"ocnum", "ocnum"},
@@ -638,20 +589,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpclubitm",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ocitemnum", 'N', 10, 0},
-                {"ocnum", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'N', 12, 2},
-                {"onlyonce", 'L', 1, 0},
-                {"ground", 'L', 1, 0},
-                {"gndchgincl", 'L', 1, 0},
-                {"desc", 'C', 100, 0},
-                {"taxable", 'L', 1, 0},
-                {"addedchild", 'L', 1, 0},
-            },
+        .fields = platform::withFields(clubitemFields(),
+                                       {
+                                           {"desc", 'C', 100, 0},
+                                           {"taxable", 'L', 1, 0},
+                                           {"addedchild", 'L', 1, 0},
+                                       }),
         .tags =
             {
                 {"ocitemnum", "ocitemnum"},

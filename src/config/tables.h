@@ -1,10 +1,18 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::config {
 
 /// Declares the stored tables and work-table layouts of configuration and data sets.
 void registerTables(platform::SchemaRegistry& registry);
+
+/// The fields of `cfg`, for the tables declared with all of them.
+std::vector<platform::FieldDef> cfgFields();
+
+/// The fields of `datacfg`, for the tables declared with all of them.
+std::vector<platform::FieldDef> datacfgFields();
 
 }  // namespace quorvane::config

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::customers {
 
 /// Declares the stored tables and work-table layouts of customers.
 void registerTables(platform::SchemaRegistry& registry);
+
+/// The fields of `cust`, for the tables declared with all of them.
+std::vector<platform::FieldDef> custFields();
+
+/// The fields of `custcmts`, for the tables declared with all of them.
+std::vector<platform::FieldDef> custcmtsFields();
+
+/// The fields of `customer_purchase_types`, for the tables declared with all of them.
+std::vector<platform::FieldDef> customerPurchaseTypesFields();
 
 }  // namespace quorvane::customers

@@ -1,10 +1,29 @@
 #include "exports/tables.h"
 
+#include "order_entry/tables.h"
+#include "purchasing/tables.h"
+
 namespace quorvane::exports {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+std::vector<platform::FieldDef> exp2dvpFields() {
+    return std::vector<platform::FieldDef>{
+        {"expnum", 'N', 10, 0},     {"expdate", 'D', 8, 0},     {"exptime", 'C', 8, 0},
+        {"exp_status", 'C', 10, 0}, {"nooforders", 'N', 10, 0}, {"salestotal", 'N', 12, 2},
+        {"firstonum", 'N', 10, 0},  {"lastonum", 'N', 10, 0},   {"firstodate", 'D', 8, 0},
+        {"lastodate", 'D', 8, 0},   {"mark_odrs", 'L', 1, 0},   {"exp_ascii", 'L', 1, 0},
+        {"exp_ltd", 'L', 1, 0},     {"label_exp", 'L', 1, 0},   {"exp_auth", 'L', 1, 0},
+        {"exp_settld", 'L', 1, 0},  {"exp_fulfil", 'L', 1, 0},  {"rmvccfmexp", 'L', 1, 0},
+        {"not_canx", 'L', 1, 0},    {"not_pend", 'L', 1, 0},    {"not_onhold", 'L', 1, 0},
+        {"no_refunds", 'L', 1, 0},  {"not_hist", 'L', 1, 0},    {"not_shippd", 'L', 1, 0},
+        {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
+        {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
+        {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
+    };
+}
 
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
@@ -39,20 +58,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "exp2dvp",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"expnum", 'N', 10, 0},     {"expdate", 'D', 8, 0},     {"exptime", 'C', 8, 0},
-                {"exp_status", 'C', 10, 0}, {"nooforders", 'N', 10, 0}, {"salestotal", 'N', 12, 2},
-                {"firstonum", 'N', 10, 0},  {"lastonum", 'N', 10, 0},   {"firstodate", 'D', 8, 0},
-                {"lastodate", 'D', 8, 0},   {"mark_odrs", 'L', 1, 0},   {"exp_ascii", 'L', 1, 0},
-                {"exp_ltd", 'L', 1, 0},     {"label_exp", 'L', 1, 0},   {"exp_auth", 'L', 1, 0},
-                {"exp_settld", 'L', 1, 0},  {"exp_fulfil", 'L', 1, 0},  {"rmvccfmexp", 'L', 1, 0},
-                {"not_canx", 'L', 1, 0},    {"not_pend", 'L', 1, 0},    {"not_onhold", 'L', 1, 0},
-                {"no_refunds", 'L', 1, 0},  {"not_hist", 'L', 1, 0},    {"not_shippd", 'L', 1, 0},
-                {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
-                {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
-                {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
-            },
+        .fields = exp2dvpFields(),
         .tags =
             {
                 {"expnum", "expnum"},
@@ -209,21 +215,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Export_Items_From_Store_",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"descrip", 'C', 100, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"descrip", 'C', 100, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1148,20 +1143,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_exp2dvp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"expnum", 'N', 10, 0},     {"expdate", 'D', 8, 0},     {"exptime", 'C', 8, 0},
-                {"exp_status", 'C', 10, 0}, {"nooforders", 'N', 10, 0}, {"salestotal", 'N', 12, 2},
-                {"firstonum", 'N', 10, 0},  {"lastonum", 'N', 10, 0},   {"firstodate", 'D', 8, 0},
-                {"lastodate", 'D', 8, 0},   {"mark_odrs", 'L', 1, 0},   {"exp_ascii", 'L', 1, 0},
-                {"exp_ltd", 'L', 1, 0},     {"label_exp", 'L', 1, 0},   {"exp_auth", 'L', 1, 0},
-                {"exp_settld", 'L', 1, 0},  {"exp_fulfil", 'L', 1, 0},  {"rmvccfmexp", 'L', 1, 0},
-                {"not_canx", 'L', 1, 0},    {"not_pend", 'L', 1, 0},    {"not_onhold", 'L', 1, 0},
-                {"no_refunds", 'L', 1, 0},  {"not_hist", 'L', 1, 0},    {"not_shippd", 'L', 1, 0},
-                {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
-                {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
-                {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
-            },
+        .fields = exp2dvpFields(),
         .tags =
             {
                 {"expnum", "expnum"},
@@ -1197,21 +1179,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_items_exp2dvp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"descrip", 'C', 50, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"descrip", 'C', 50, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1642,22 +1613,17 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_tmpvs",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
-                {"address2", 'C', 40, 0},    {"city", 'C', 20, 0},       {"state", 'C', 2, 0},
-                {"zipcode", 'C', 10, 0},     {"country", 'C', 3, 0},     {"phone", 'C', 20, 0},
-                {"c1frstname", 'C', 15, 0},  {"c1lastname", 'C', 15, 0}, {"c1phone", 'C', 20, 0},
-                {"c1fax", 'C', 20, 0},       {"c1email", 'C', 50, 0},    {"c2frstname", 'C', 15, 0},
-                {"c2lastname", 'C', 15, 0},  {"c2phone", 'C', 20, 0},    {"c2fax", 'C', 20, 0},
-                {"c2email", 'C', 50, 0},     {"comments", 'M', 10, 0},   {"activevend", 'L', 1, 0},
-                {"terms", 'C', 50, 0},       {"sendpo", 'C', 50, 0},     {"senddropsh", 'C', 50, 0},
-                {"deliveravg", 'N', 10, 0},  {"exp_format", 'C', 20, 0}, {"export_prg", 'C', 50, 0},
-                {"entered", 'D', 8, 0},      {"revised", 'D', 8, 0},     {"sendtorvk", 'L', 1, 0},
-                {"shpfiledir", 'C', 150, 0}, {"ordernum", 'N', 11, 0},   {"custnum", 'N', 10, 0},
-                {"shiptocust", 'N', 12, 2},  {"odr_type", 'C', 1, 0},    {"psprtdate", 'D', 8, 0},
-                {"expdropshp", 'D', 8, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-            },
+        .fields = platform::withFields(purchasing::vendorFields(),
+                                       {
+                                           {"ordernum", 'N', 11, 0},
+                                           {"custnum", 'N', 10, 0},
+                                           {"shiptocust", 'N', 12, 2},
+                                           {"odr_type", 'C', 1, 0},
+                                           {"psprtdate", 'D', 8, 0},
+                                           {"expdropshp", 'D', 8, 0},
+                                           {"item", 'C', 18, 0},
+                                           {"quanto", 'N', 10, 0},
+                                       }),
         .tags =
             {
                 {"vendornum", "vendornum"},
@@ -1706,22 +1672,17 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpvs",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
-                {"address2", 'C', 40, 0},    {"city", 'C', 20, 0},       {"state", 'C', 2, 0},
-                {"zipcode", 'C', 10, 0},     {"country", 'C', 3, 0},     {"phone", 'C', 20, 0},
-                {"c1frstname", 'C', 15, 0},  {"c1lastname", 'C', 15, 0}, {"c1phone", 'C', 20, 0},
-                {"c1fax", 'C', 20, 0},       {"c1email", 'C', 50, 0},    {"c2frstname", 'C', 15, 0},
-                {"c2lastname", 'C', 15, 0},  {"c2phone", 'C', 20, 0},    {"c2fax", 'C', 20, 0},
-                {"c2email", 'C', 50, 0},     {"comments", 'M', 10, 0},   {"activevend", 'L', 1, 0},
-                {"terms", 'C', 50, 0},       {"sendpo", 'C', 50, 0},     {"senddropsh", 'C', 50, 0},
-                {"deliveravg", 'N', 10, 0},  {"exp_format", 'C', 20, 0}, {"export_prg", 'C', 50, 0},
-                {"entered", 'D', 8, 0},      {"revised", 'D', 8, 0},     {"sendtorvk", 'L', 1, 0},
-                {"shpfiledir", 'C', 150, 0}, {"ordernum", 'N', 11, 0},   {"custnum", 'N', 10, 0},
-                {"shiptocust", 'N', 12, 2},  {"odr_type", 'C', 1, 0},    {"psprtdate", 'D', 8, 0},
-                {"expdropshp", 'D', 8, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-            },
+        .fields = platform::withFields(purchasing::vendorFields(),
+                                       {
+                                           {"ordernum", 'N', 11, 0},
+                                           {"custnum", 'N', 10, 0},
+                                           {"shiptocust", 'N', 12, 2},
+                                           {"odr_type", 'C', 1, 0},
+                                           {"psprtdate", 'D', 8, 0},
+                                           {"expdropshp", 'D', 8, 0},
+                                           {"item", 'C', 18, 0},
+                                           {"quanto", 'N', 10, 0},
+                                       }),
         .tags =
             {
                 {"vendornum", "vendornum"},

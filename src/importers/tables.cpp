@@ -1,5 +1,7 @@
 #include "importers/tables.h"
 
+#include "import/tables.h"
+
 namespace quorvane::importers {
 
 using platform::DatabaseKind;
@@ -601,16 +603,18 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "unnamed_brannock_items_work",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},   {"sku", 'C', 18, 0},      {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"list_cost", 'N', 12, 2},
-                {"ext_cost", 'N', 12, 2},   {"quanto", 'N', 10, 0},   {"it_unlist", 'N', 9, 2},
-                {"it_total", 'N', 12, 2},   {"brn_onum", 'C', 11, 0}, {"discount", 'N', 10, 2},
-                {"taxable", 'L', 1, 0},     {"giftwrap", 'C', 1, 0},  {"gftwrapchg", 'N', 12, 2},
-                {"resupdated", 'C', 1, 0},  {"dllrdisc", 'L', 1, 0},  {"gwcharge", 'L', 1, 0},
-                {"line_notes", 'M', 10, 0},
-            },
+        .fields = platform::withFields(import::importItemsBasicFormatFields(),
+                                       {
+                                           {"brn_onum", 'C', 11, 0},
+                                           {"discount", 'N', 10, 2},
+                                           {"taxable", 'L', 1, 0},
+                                           {"giftwrap", 'C', 1, 0},
+                                           {"gftwrapchg", 'N', 12, 2},
+                                           {"resupdated", 'C', 1, 0},
+                                           {"dllrdisc", 'L', 1, 0},
+                                           {"gwcharge", 'L', 1, 0},
+                                           {"line_notes", 'M', 10, 0},
+                                       }),
         .tags =
             {
                 {"brn_onum", "brn_onum"},

@@ -1,10 +1,72 @@
 #include "inventory/tables.h"
 
+#include "purchasing/tables.h"
+
 namespace quorvane::inventory {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+std::vector<platform::FieldDef> invadjFields() {
+    return std::vector<platform::FieldDef>{
+        {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
+        {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},     {"sku", 'C', 18, 0},
+        {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"transtype", 'N', 10, 0},
+        {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},    {"release_bo", 'L', 1, 0},
+        {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
+        {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
+        {"invoicenum", 'C', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> sizeColorGroupsFields() {
+    return std::vector<platform::FieldDef>{
+        {"sc_rootsku", 'C', 7, 0}, {"sc_rootdsc", 'C', 50, 0}, {"sc_unitlst", 'N', 7, 2},
+        {"sc_uncost", 'N', 7, 2},  {"defaultqty", 'N', 2, 0},  {"sc_it_lot", 'C', 50, 0},
+        {"sc_sftstk", 'N', 4, 0},  {"sc_vendnum", 'N', 6, 0},  {"sc_editprc", 'L', 1, 0},
+        {"sc_active", 'L', 1, 0},  {"sc_taxable", 'L', 1, 0},  {"sc_chgship", 'L', 1, 0},
+        {"sc_nla", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> skumastFields() {
+    return std::vector<platform::FieldDef>{
+        {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
+        {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
+        {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
+        {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
+        {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
+        {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
+        {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
+        {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
+        {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
+        {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
+        {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
+        {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
+        {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
+        {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
+        {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
+        {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
+        {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
+        {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
+        {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
+        {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
+        {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
+        {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
+        {"desc_", 'C', 50, 0},
+    };
+}
+
+std::vector<platform::FieldDef> skusFields() {
+    return std::vector<platform::FieldDef>{
+        {"item", 'C', 18, 0},       {"sku", 'C', 18, 0},       {"desc", 'C', 100, 0},
+        {"descrip", 'C', 100, 0},   {"desc_", 'C', 50, 0},     {"active", 'L', 1, 0},
+        {"cat_unlist", 'N', 12, 2}, {"unlist", 'N', 10, 3},    {"item_addtl", 'C', 18, 0},
+        {"entdate", 'D', 8, 0},     {"sales_id", 'C', 3, 0},   {"uncost", 'N', 12, 3},
+        {"onhand", 'N', 8, 0},      {"defaultqty", 'N', 5, 0}, {"itemnotes", 'M', 10, 0},
+    };
+}
 
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
@@ -29,16 +91,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "invadj",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
-                {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},     {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"transtype", 'N', 10, 0},
-                {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},    {"release_bo", 'L', 1, 0},
-                {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
-                {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
-                {"invoicenum", 'C', 10, 0},
-            },
+        .fields = invadjFields(),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -47,17 +100,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "invadj_import_exceptions",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
-                {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},     {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"transtype", 'N', 10, 0},
-                {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},    {"release_bo", 'L', 1, 0},
-                {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
-                {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
-                {"invoicenum", 'C', 10, 0}, {"open_po", 'L', 1, 0},   {"adj_desc", 'C', 40, 0},
-                {"c_cmts", 'C', 250, 0},    {"reason", 'C', 150, 0},
-            },
+        .fields = platform::withFields(invadjFields(),
+                                       {
+                                           {"open_po", 'L', 1, 0},
+                                           {"adj_desc", 'C', 40, 0},
+                                           {"c_cmts", 'C', 250, 0},
+                                           {"reason", 'C', 150, 0},
+                                       }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -136,22 +185,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "size_color_groups",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"sc_rootsku", 'C', 7, 0},
-                {"sc_rootdsc", 'C', 50, 0},
-                {"sc_unitlst", 'N', 7, 2},
-                {"sc_uncost", 'N', 7, 2},
-                {"defaultqty", 'N', 2, 0},
-                {"sc_it_lot", 'C', 50, 0},
-                {"sc_sftstk", 'N', 4, 0},
-                {"sc_vendnum", 'N', 6, 0},
-                {"sc_editprc", 'L', 1, 0},
-                {"sc_active", 'L', 1, 0},
-                {"sc_taxable", 'L', 1, 0},
-                {"sc_chgship", 'L', 1, 0},
-                {"sc_nla", 'L', 1, 0},
-            },
+        .fields = sizeColorGroupsFields(),
         .tags =
             {
                 {"SC_ROOTSKU", "sc_rootsku"},
@@ -190,32 +224,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skumast",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},
-            },
+        .fields = skumastFields(),
         .tags =
             {
                 {"sku", "sku"},
@@ -263,24 +272,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skus",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},
-                {"active", 'L', 1, 0},
-                {"cat_unlist", 'N', 12, 2},
-                {"unlist", 'N', 10, 3},
-                {"item_addtl", 'C', 18, 0},
-                {"entdate", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},
-                {"uncost", 'N', 12, 3},
-                {"onhand", 'N', 8, 0},
-                {"defaultqty", 'N', 5, 0},
-                {"itemnotes", 'M', 10, 0},
-            },
+        .fields = skusFields(),
         .tags =
             {
                 {"item", "item"},
@@ -391,34 +383,17 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Inventory_Report_master_skus",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"item", 'C', 18, 0},       {"startonhan", 'C', 11, 0},
-                {"startohdat", 'D', 8, 0},  {"endonhand", 'C', 11, 0},  {"endohdate", 'D', 8, 0},
-                {"itemlot", 'C', 11, 0},    {"impactttl", 'N', 7, 0},   {"variance", 'N', 7, 0},
-            },
+        .fields = platform::withFields(skumastFields(),
+                                       {
+                                           {"item", 'C', 18, 0},
+                                           {"startonhan", 'C', 11, 0},
+                                           {"startohdat", 'D', 8, 0},
+                                           {"endonhand", 'C', 11, 0},
+                                           {"endohdate", 'D', 8, 0},
+                                           {"itemlot", 'C', 11, 0},
+                                           {"impactttl", 'N', 7, 0},
+                                           {"variance", 'N', 7, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -438,23 +413,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "open_po_items",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"po_number", 'N', 10, 0},  {"vendornum", 'N', 10, 0}, {"po_date", 'D', 8, 0},
-                {"required", 'D', 8, 0},    {"shipvia", 'N', 12, 2},   {"status", 'C', 5, 0},
-                {"closed", 'L', 1, 0},      {"printed", 'D', 8, 0},    {"revised", 'D', 8, 0},
-                {"received", 'D', 8, 0},    {"totalrcvd", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},    {"tax", 'N', 12, 2},       {"shipping", 'N', 12, 2},
-                {"total", 'N', 12, 2},      {"comment", 'C', 50, 0},   {"sendtorvk", 'L', 1, 0},
-                {"pobatchnum", 'N', 10, 0}, {"co_name", 'C', 40, 0},   {"co_addr", 'C', 40, 0},
-                {"co_addr2", 'C', 40, 0},   {"co_city", 'C', 20, 0},   {"co_state", 'C', 2, 0},
-                {"co_zipcode", 'C', 10, 0}, {"co_phone", 'C', 20, 0},  {"co_fax", 'C', 20, 0},
-                {"ship_name", 'C', 40, 0},  {"ship_addr", 'C', 40, 0}, {"ship_addr2", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 2, 0}, {"ship_zip", 'C', 10, 0},
-                {"ship_phone", 'C', 20, 0}, {"ship_fax", 'C', 20, 0},  {"item", 'C', 18, 0},
-                {"qtyrec", 'C', 50, 0},     {"qtyord", 'C', 50, 0},    {"defaultdsc", 'C', 50, 0},
-                {"company", 'C', 50, 0},
-            },
+        .fields = platform::withFields(purchasing::pordersFields(),
+                                       {
+                                           {"item", 'C', 18, 0},
+                                           {"qtyrec", 'C', 50, 0},
+                                           {"qtyord", 'C', 50, 0},
+                                           {"defaultdsc", 'C', 50, 0},
+                                           {"company", 'C', 50, 0},
+                                       }),
         .tags =
             {
                 {"po_number", "po_number"},
@@ -513,32 +479,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "reserves_updated",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"new_res", 'N', 10, 0},    {"reschange", 'N', 10, 0},
-            },
+        .fields = platform::withFields(skumastFields(),
+                                       {
+                                           {"new_res", 'N', 10, 0},
+                                           {"reschange", 'N', 10, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -558,16 +503,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "rpInvAdj",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
-                {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},     {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"transtype", 'N', 10, 0},
-                {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},    {"release_bo", 'L', 1, 0},
-                {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
-                {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
-                {"invoicenum", 'C', 10, 0},
-            },
+        .fields = invadjFields(),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -576,25 +512,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "sc_children",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sc_rootsku", 'C', 7, 0},
-                {"sc_rootdsc", 'C', 50, 0},
-                {"sc_unitlst", 'N', 7, 2},
-                {"sc_uncost", 'N', 7, 2},
-                {"defaultqty", 'N', 2, 0},
-                {"sc_it_lot", 'C', 50, 0},
-                {"sc_sftstk", 'N', 4, 0},
-                {"sc_vendnum", 'N', 6, 0},
-                {"sc_editprc", 'L', 1, 0},
-                {"sc_active", 'L', 1, 0},
-                {"sc_taxable", 'L', 1, 0},
-                {"sc_chgship", 'L', 1, 0},
-                {"sc_nla", 'L', 1, 0},
-                {"sc_ext", 'C', 10, 0},
-                {"sc_desc", 'C', 50, 0},
-                {"add", 'L', 1, 0},
-            },
+        .fields = platform::withFields(sizeColorGroupsFields(),
+                                       {
+                                           {"sc_ext", 'C', 10, 0},
+                                           {"sc_desc", 'C', 50, 0},
+                                           {"add", 'L', 1, 0},
+                                       }),
         .tags =
             {
                 {"SC_ROOTSKU", "sc_rootsku"},
@@ -603,32 +526,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "sc_temp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},
-            },
+        .fields = skumastFields(),
         .tags =
             {
                 {"sku", "sku"},
@@ -704,33 +602,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skufoo",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"item", 'C', 18, 0},       {"itemlot", 'C', 11, 0},
-                {"cost_goods", 'N', 12, 2}, {"item_notes", 'C', 80, 0},
-            },
+        .fields = platform::withFields(skumastFields(),
+                                       {
+                                           {"item", 'C', 18, 0},
+                                           {"itemlot", 'C', 11, 0},
+                                           {"cost_goods", 'N', 12, 2},
+                                           {"item_notes", 'C', 80, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -750,32 +628,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skutemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"descline", 'C', 100, 0},
-            },
+        .fields = platform::withFields(skumastFields(),
+                                       {
+                                           {"descline", 'C', 100, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -811,32 +667,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_count_sheet",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"sku_bc", 'C', 18, 0},     {"itemlot", 'C', 12, 0},
-            },
+        .fields = platform::withFields(skumastFields(),
+                                       {
+                                           {"sku_bc", 'C', 18, 0},
+                                           {"itemlot", 'C', 12, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -856,17 +691,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_import_invadj",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
-                {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},     {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},      {"transtype", 'N', 10, 0},
-                {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},    {"release_bo", 'L', 1, 0},
-                {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
-                {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
-                {"invoicenum", 'C', 10, 0}, {"open_po", 'L', 1, 0},   {"adj_desc", 'C', 40, 0},
-                {"c_cmts", 'C', 250, 0},
-            },
+        .fields = platform::withFields(invadjFields(),
+                                       {
+                                           {"open_po", 'L', 1, 0},
+                                           {"adj_desc", 'C', 40, 0},
+                                           {"c_cmts", 'C', 250, 0},
+                                       }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -892,16 +722,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "TempIA",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},    {"effectdate", 'D', 8, 0},
-                {"datedone", 'D', 8, 0},    {"item", 'C', 18, 0},      {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},       {"transtype", 'N', 10, 0},
-                {"uncost", 'N', 12, 3},     {"onhand", 'N', 8, 0},     {"release_bo", 'L', 1, 0},
-                {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0},  {"vendornum", 'N', 10, 0},
-                {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},   {"po_number", 'N', 10, 0},
-                {"invoicenum", 'C', 10, 0}, {"descline", 'C', 100, 0},
-            },
+        .fields = platform::withFields(invadjFields(),
+                                       {
+                                           {"descline", 'C', 100, 0},
+                                       }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::inventory {
 
 /// Declares the stored tables and work-table layouts of SKUs and inventory.
 void registerTables(platform::SchemaRegistry& registry);
+
+/// The fields of `invadj`, for the tables declared with all of them.
+std::vector<platform::FieldDef> invadjFields();
+
+/// The fields of `size_color_groups`, for the tables declared with all of them.
+std::vector<platform::FieldDef> sizeColorGroupsFields();
+
+/// The fields of `skumast`, for the tables declared with all of them.
+std::vector<platform::FieldDef> skumastFields();
+
+/// The fields of `skus`, for the tables declared with all of them.
+std::vector<platform::FieldDef> skusFields();
 
 }  // namespace quorvane::inventory

@@ -1,10 +1,68 @@
 #include "marketing/tables.h"
 
+#include "order_entry/tables.h"
+
 namespace quorvane::marketing {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+std::vector<platform::FieldDef> advertsFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
+        {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
+        {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
+        {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
+        {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
+        {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
+        {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
+        {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
+        {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
+        {"comments", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catalogsFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},  {"reldate", 'D', 8, 0},
+        {"mailed", 'N', 7, 0},    {"catcode", 'C', 2, 0},    {"skey_code", 'C', 4, 0},
+        {"overhead", 'N', 10, 0}, {"spacecost", 'N', 12, 2}, {"cost_int", 'N', 7, 2},
+        {"cost_ext", 'N', 7, 2},  {"active", 'L', 1, 0},     {"importfile", 'C', 150, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catgskusFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
+        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
+        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
+        {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
+        {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
+        {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
+        {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
+        {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
+    };
+}
+
+std::vector<platform::FieldDef> couponsFields() {
+    return std::vector<platform::FieldDef>{
+        {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
+        {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
+        {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> embhinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
+        {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
+        {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
+        {"lastonum", 'N', 10, 0},
+    };
+}
 
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
@@ -24,20 +82,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "adverts",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-                {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-                {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-                {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-                {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-                {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-                {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-                {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-                {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-                {"comments", 'M', 10, 0},
-            },
+        .fields = advertsFields(),
         .tags =
             {
                 {"advert", "advert"},
@@ -63,21 +108,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catalogs",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},
-                {"cattitle", 'C', 80, 0},
-                {"reldate", 'D', 8, 0},
-                {"mailed", 'N', 7, 0},
-                {"catcode", 'C', 2, 0},
-                {"skey_code", 'C', 4, 0},
-                {"overhead", 'N', 10, 0},
-                {"spacecost", 'N', 12, 2},
-                {"cost_int", 'N', 7, 2},
-                {"cost_ext", 'N', 7, 2},
-                {"active", 'L', 1, 0},
-                {"importfile", 'C', 150, 0},
-            },
+        .fields = catalogsFields(),
         .tags =
             {
                 {"catnum", "catnum"},
@@ -88,17 +119,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catgskus",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-            },
+        .fields = catgskusFields(),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -108,21 +129,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "coupons",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"couponcode", 'C', 10, 0},
-                {"descrip", 'C', 100, 0},
-                {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},
-                {"min_purch", 'N', 10, 0},
-                {"free_gift", 'L', 1, 0},
-                {"gift_item", 'C', 50, 0},
-                {"ship_cost", 'N', 12, 2},
-                {"disc_pct", 'N', 12, 2},
-                {"disc_dllr", 'N', 12, 2},
-                {"free_ship", 'L', 1, 0},
-                {"active", 'L', 1, 0},
-            },
+        .fields = couponsFields(),
         .tags =
             {
                 {"couponcode", "couponcode"},
@@ -144,19 +151,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "embhinfo",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"embatchno", 'N', 10, 0},
-                {"eventnum", 'N', 10, 0},
-                {"begdateprm", 'D', 8, 0},
-                {"enddateprm", 'D', 8, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"exported", 'L', 1, 0},
-                {"expcount", 'N', 10, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-            },
+        .fields = embhinfoFields(),
         .tags =
             {
                 {"embatchno", "embatchno"},
@@ -263,18 +258,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "arearep",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"pgnum", 'N', 4, 0},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"pgnum", 'N', 4, 0},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -284,18 +271,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "arearp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"pgnum", 'N', 4, 0},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"pgnum", 'N', 4, 0},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -305,21 +284,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catitems",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"catnum", 'N', 5, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"catnum", 'N', 5, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -360,23 +328,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cattemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},
-                {"cattitle", 'C', 80, 0},
-                {"reldate", 'D', 8, 0},
-                {"mailed", 'N', 7, 0},
-                {"catcode", 'C', 2, 0},
-                {"skey_code", 'C', 4, 0},
-                {"overhead", 'N', 10, 0},
-                {"spacecost", 'N', 12, 2},
-                {"cost_int", 'N', 7, 2},
-                {"cost_ext", 'N', 7, 2},
-                {"active", 'L', 1, 0},
-                {"importfile", 'C', 150, 0},
-                {"descline", 'C', 100, 0},
-                {"useinexp", 'L', 1, 0},
-            },
+        .fields = platform::withFields(catalogsFields(),
+                                       {
+                                           {"descline", 'C', 100, 0},
+                                           {"useinexp", 'L', 1, 0},
+                                       }),
         .tags =
             {
                 {"catnum", "catnum"},
@@ -388,21 +344,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ccatitem",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"catnum", 'N', 5, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"catnum", 'N', 5, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -413,18 +358,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cskutemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"desc", 'C', 50, 0},       {"ad_area_1", 'C', 6, 0},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"desc", 'C', 50, 0},
+                                           {"ad_area_1", 'C', 6, 0},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -434,20 +372,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "csrep",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"cattitle", 'C', 80, 0},   {"mailed", 'N', 7, 0},      {"desc", 'C', 100, 0},
-                {"uncost", 'N', 12, 3},     {"catqty", 'N', 8, 0},      {"catsales", 'N', 11, 2},
-                {"catcost", 'N', 11, 2},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"cattitle", 'C', 80, 0},
+                                           {"mailed", 'N', 7, 0},
+                                           {"desc", 'C', 100, 0},
+                                           {"uncost", 'N', 12, 3},
+                                           {"catqty", 'N', 8, 0},
+                                           {"catsales", 'N', 11, 2},
+                                           {"catcost", 'N', 11, 2},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -457,18 +391,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ctsfoo",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"desc", 'C', 50, 0},       {"ad_area_1", 'C', 6, 0},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"desc", 'C', 50, 0},
+                                           {"ad_area_1", 'C', 6, 0},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -527,21 +454,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "emtemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"embatchno", 'N', 10, 0},
-                {"eventnum", 'N', 10, 0},
-                {"begdateprm", 'D', 8, 0},
-                {"enddateprm", 'D', 8, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"exported", 'L', 1, 0},
-                {"expcount", 'N', 10, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-                {"procstatus", 'C', 10, 0},
-                {"descline", 'C', 80, 0},
-            },
+        .fields = platform::withFields(embhinfoFields(),
+                                       {
+                                           {"procstatus", 'C', 10, 0},
+                                           {"descline", 'C', 80, 0},
+                                       }),
         .tags =
             {
                 {"embatchno", "embatchno"},
@@ -550,19 +467,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "emtmp1",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"embatchno", 'N', 10, 0},
-                {"eventnum", 'N', 10, 0},
-                {"begdateprm", 'D', 8, 0},
-                {"enddateprm", 'D', 8, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchtime", 'C', 8, 0},
-                {"exported", 'L', 1, 0},
-                {"expcount", 'N', 10, 0},
-                {"firstonum", 'N', 10, 0},
-                {"lastonum", 'N', 10, 0},
-            },
+        .fields = embhinfoFields(),
         .tags =
             {
                 {"embatchno", "embatchno"},
@@ -589,17 +494,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "fromcat",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-            },
+        .fields = catgskusFields(),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -728,22 +623,22 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_arch",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"cattitle", 'C', 80, 0},   {"catcode", 'C', 2, 0},     {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},    {"units_sold", 'N', 10, 0}, {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0}, {"units_si", 'N', 11, 2},   {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},  {"ordernum", 'N', 11, 0},   {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"cattitle", 'C', 80, 0},
+                                           {"catcode", 'C', 2, 0},
+                                           {"uncost", 'N', 10, 3},
+                                           {"descrip", 'C', 50, 0},
+                                           {"units_sold", 'N', 10, 0},
+                                           {"gross_sale", 'N', 10, 0},
+                                           {"gross_prft", 'N', 10, 0},
+                                           {"units_si", 'N', 11, 2},
+                                           {"sales_si", 'N', 11, 2},
+                                           {"profit_si", 'N', 11, 2},
+                                           {"ordernum", 'N', 11, 0},
+                                           {"quanto", 'N', 10, 0},
+                                           {"it_total", 'N', 12, 2},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -753,20 +648,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cat_skeys",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-                {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-                {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-                {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-                {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-                {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-                {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-                {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-                {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-                {"comments", 'M', 10, 0},
-            },
+        .fields = advertsFields(),
         .tags =
             {
                 {"advert", "advert"},
@@ -777,21 +659,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_coupon_codes",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"couponcode", 'C', 10, 0},
-                {"descrip", 'C', 100, 0},
-                {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},
-                {"min_purch", 'N', 10, 0},
-                {"free_gift", 'L', 1, 0},
-                {"gift_item", 'C', 50, 0},
-                {"ship_cost", 'N', 12, 2},
-                {"disc_pct", 'N', 12, 2},
-                {"disc_dllr", 'N', 12, 2},
-                {"free_ship", 'L', 1, 0},
-                {"active", 'L', 1, 0},
-            },
+        .fields = couponsFields(),
         .tags =
             {
                 {"couponcode", "couponcode"},
@@ -801,21 +669,19 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_items_in_cat",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"cattitle", 'C', 80, 0},   {"catcode", 'C', 2, 0},     {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},    {"units_sold", 'N', 10, 0}, {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0}, {"units_si", 'N', 11, 2},   {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"cattitle", 'C', 80, 0},
+                                           {"catcode", 'C', 2, 0},
+                                           {"uncost", 'N', 10, 3},
+                                           {"descrip", 'C', 50, 0},
+                                           {"units_sold", 'N', 10, 0},
+                                           {"gross_sale", 'N', 10, 0},
+                                           {"gross_prft", 'N', 10, 0},
+                                           {"units_si", 'N', 11, 2},
+                                           {"sales_si", 'N', 11, 2},
+                                           {"profit_si", 'N', 11, 2},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -825,20 +691,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_source_keys",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-                {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-                {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-                {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-                {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-                {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-                {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-                {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-                {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-                {"comments", 'M', 10, 0},
-            },
+        .fields = advertsFields(),
         .tags =
             {
                 {"advert", "advert"},
@@ -849,22 +702,22 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_sqin",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-                {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-                {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-                {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-                {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-                {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-                {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-                {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-                {"cattitle", 'C', 80, 0},   {"catcode", 'C', 2, 0},     {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},    {"units_sold", 'N', 10, 0}, {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0}, {"units_si", 'N', 11, 2},   {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},  {"ordernum", 'N', 11, 0},   {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
+        .fields = platform::withFields(catgskusFields(),
+                                       {
+                                           {"cattitle", 'C', 80, 0},
+                                           {"catcode", 'C', 2, 0},
+                                           {"uncost", 'N', 10, 3},
+                                           {"descrip", 'C', 50, 0},
+                                           {"units_sold", 'N', 10, 0},
+                                           {"gross_sale", 'N', 10, 0},
+                                           {"gross_prft", 'N', 10, 0},
+                                           {"units_si", 'N', 11, 2},
+                                           {"sales_si", 'N', 11, 2},
+                                           {"profit_si", 'N', 11, 2},
+                                           {"ordernum", 'N', 11, 0},
+                                           {"quanto", 'N', 10, 0},
+                                           {"it_total", 'N', 12, 2},
+                                       }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},

@@ -1,5 +1,8 @@
 #include "order_dialogs/tables.h"
 
+#include "inventory/tables.h"
+#include "order_entry/tables.h"
+
 namespace quorvane::order_dialogs {
 
 using platform::DatabaseKind;
@@ -143,22 +146,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "order_review_items_temp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"desc", 'C', 28, 0},
-                {"descrip", 'C', 100, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"desc", 'C', 28, 0},
+                                           {"descrip", 'C', 100, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -376,26 +368,23 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_item_rr_reasons",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},  {"editprice", 'L', 1, 0},   {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},  {"it_gcnum", 'C', 10, 0},   {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},    {"vendor_num", 'N', 8, 0},  {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},     {"ocordernum", 'N', 10, 0}, {"ocitemnum", 'N', 10, 0},
-                {"reason", 'C', 100, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"desc", 'C', 29, 0},
+                                           {"itemtotal", 'N', 12, 2},
+                                           {"editprice", 'L', 1, 0},
+                                           {"schrgadded", 'L', 1, 0},
+                                           {"applitmdis", 'L', 1, 0},
+                                           {"it_gcnum", 'C', 10, 0},
+                                           {"il_lot", 'C', 10, 0},
+                                           {"dropship", 'L', 1, 0},
+                                           {"vendor_num", 'N', 8, 0},
+                                           {"descline", 'C', 91, 0},
+                                           {"selitem", 'L', 1, 0},
+                                           {"ocordernum", 'N', 10, 0},
+                                           {"ocitemnum", 'N', 10, 0},
+                                           {"reason", 'C', 100, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -411,26 +400,24 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_itemtemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},  {"editprice", 'L', 1, 0},   {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},  {"it_gcnum", 'C', 10, 0},   {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},    {"vendor_num", 'N', 8, 0},  {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},     {"ocordernum", 'N', 10, 0}, {"ocitemnum", 'N', 10, 0},
-                {"bo_yes_no", 'C', 3, 0},   {"tax_yes_no", 'C', 3, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"desc", 'C', 29, 0},
+                                           {"itemtotal", 'N', 12, 2},
+                                           {"editprice", 'L', 1, 0},
+                                           {"schrgadded", 'L', 1, 0},
+                                           {"applitmdis", 'L', 1, 0},
+                                           {"it_gcnum", 'C', 10, 0},
+                                           {"il_lot", 'C', 10, 0},
+                                           {"dropship", 'L', 1, 0},
+                                           {"vendor_num", 'N', 8, 0},
+                                           {"descline", 'C', 91, 0},
+                                           {"selitem", 'L', 1, 0},
+                                           {"ocordernum", 'N', 10, 0},
+                                           {"ocitemnum", 'N', 10, 0},
+                                           {"bo_yes_no", 'C', 3, 0},
+                                           {"tax_yes_no", 'C', 3, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -476,32 +463,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmp_nla_item",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},
-            },
+        .fields = inventory::skumastFields(),
         .tags =
             {
                 {"sku", "sku"},

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::order_entry {
 
 /// Declares the stored tables and work-table layouts of order entry.
 void registerTables(platform::SchemaRegistry& registry);
+
+/// The fields of `items`, for the tables declared with all of them.
+std::vector<platform::FieldDef> itemsFields();
+
+/// The fields of `orders`, for the tables declared with all of them.
+std::vector<platform::FieldDef> ordersFields();
 
 }  // namespace quorvane::order_entry

@@ -6,6 +6,49 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+std::vector<platform::FieldDef> poitemsFields() {
+    return std::vector<platform::FieldDef>{
+        {"po_itemnum", 'N', 10, 0}, {"po_number", 'N', 10, 0}, {"item", 'C', 18, 0},
+        {"possku", 'C', 18, 0},     {"upc", 'C', 18, 0},       {"qtyord", 'N', 10, 0},
+        {"qtyrec", 'N', 10, 0},     {"cost", 'N', 12, 2},      {"total", 'N', 12, 2},
+        {"taxable", 'L', 1, 0},     {"closed", 'L', 1, 0},     {"selected", 'L', 1, 0},
+        {"required", 'D', 8, 0},
+    };
+}
+
+std::vector<platform::FieldDef> pordersFields() {
+    return std::vector<platform::FieldDef>{
+        {"po_number", 'N', 10, 0},  {"vendornum", 'N', 10, 0}, {"po_date", 'D', 8, 0},
+        {"required", 'D', 8, 0},    {"shipvia", 'N', 12, 2},   {"status", 'C', 5, 0},
+        {"closed", 'L', 1, 0},      {"printed", 'D', 8, 0},    {"revised", 'D', 8, 0},
+        {"received", 'D', 8, 0},    {"totalrcvd", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
+        {"taxrate", 'N', 12, 3},    {"tax", 'N', 12, 2},       {"shipping", 'N', 12, 2},
+        {"total", 'N', 12, 2},      {"comment", 'C', 50, 0},   {"sendtorvk", 'L', 1, 0},
+        {"pobatchnum", 'N', 10, 0}, {"co_name", 'C', 40, 0},   {"co_addr", 'C', 40, 0},
+        {"co_addr2", 'C', 40, 0},   {"co_city", 'C', 20, 0},   {"co_state", 'C', 2, 0},
+        {"co_zipcode", 'C', 10, 0}, {"co_phone", 'C', 20, 0},  {"co_fax", 'C', 20, 0},
+        {"ship_name", 'C', 40, 0},  {"ship_addr", 'C', 40, 0}, {"ship_addr2", 'C', 40, 0},
+        {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 2, 0}, {"ship_zip", 'C', 10, 0},
+        {"ship_phone", 'C', 20, 0}, {"ship_fax", 'C', 20, 0},
+    };
+}
+
+std::vector<platform::FieldDef> vendorFields() {
+    return std::vector<platform::FieldDef>{
+        {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
+        {"address2", 'C', 40, 0},    {"city", 'C', 20, 0},       {"state", 'C', 2, 0},
+        {"zipcode", 'C', 10, 0},     {"country", 'C', 3, 0},     {"phone", 'C', 20, 0},
+        {"c1frstname", 'C', 15, 0},  {"c1lastname", 'C', 15, 0}, {"c1phone", 'C', 20, 0},
+        {"c1fax", 'C', 20, 0},       {"c1email", 'C', 50, 0},    {"c2frstname", 'C', 15, 0},
+        {"c2lastname", 'C', 15, 0},  {"c2phone", 'C', 20, 0},    {"c2fax", 'C', 20, 0},
+        {"c2email", 'C', 50, 0},     {"comments", 'M', 10, 0},   {"activevend", 'L', 1, 0},
+        {"terms", 'C', 50, 0},       {"sendpo", 'C', 50, 0},     {"senddropsh", 'C', 50, 0},
+        {"deliveravg", 'N', 10, 0},  {"exp_format", 'C', 20, 0}, {"export_prg", 'C', 50, 0},
+        {"entered", 'D', 8, 0},      {"revised", 'D', 8, 0},     {"sendtorvk", 'L', 1, 0},
+        {"shpfiledir", 'C', 150, 0},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -15,22 +58,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "poitems",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"po_itemnum", 'N', 10, 0},
-                {"po_number", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"qtyord", 'N', 10, 0},
-                {"qtyrec", 'N', 10, 0},
-                {"cost", 'N', 12, 2},
-                {"total", 'N', 12, 2},
-                {"taxable", 'L', 1, 0},
-                {"closed", 'L', 1, 0},
-                {"selected", 'L', 1, 0},
-                {"required", 'D', 8, 0},
-            },
+        .fields = poitemsFields(),
         .tags =
             {
                 {"po_itemnum", "po_itemnum"},
@@ -40,21 +68,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "porders",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"po_number", 'N', 10, 0},  {"vendornum", 'N', 10, 0}, {"po_date", 'D', 8, 0},
-                {"required", 'D', 8, 0},    {"shipvia", 'N', 12, 2},   {"status", 'C', 5, 0},
-                {"closed", 'L', 1, 0},      {"printed", 'D', 8, 0},    {"revised", 'D', 8, 0},
-                {"received", 'D', 8, 0},    {"totalrcvd", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},    {"tax", 'N', 12, 2},       {"shipping", 'N', 12, 2},
-                {"total", 'N', 12, 2},      {"comment", 'C', 50, 0},   {"sendtorvk", 'L', 1, 0},
-                {"pobatchnum", 'N', 10, 0}, {"co_name", 'C', 40, 0},   {"co_addr", 'C', 40, 0},
-                {"co_addr2", 'C', 40, 0},   {"co_city", 'C', 20, 0},   {"co_state", 'C', 2, 0},
-                {"co_zipcode", 'C', 10, 0}, {"co_phone", 'C', 20, 0},  {"co_fax", 'C', 20, 0},
-                {"ship_name", 'C', 40, 0},  {"ship_addr", 'C', 40, 0}, {"ship_addr2", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 2, 0}, {"ship_zip", 'C', 10, 0},
-                {"ship_phone", 'C', 20, 0}, {"ship_fax", 'C', 20, 0},
-            },
+        .fields = pordersFields(),
         .tags =
             {
                 {"po_number", "po_number"},
@@ -100,20 +114,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "vendor",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
-                {"address2", 'C', 40, 0},    {"city", 'C', 20, 0},       {"state", 'C', 2, 0},
-                {"zipcode", 'C', 10, 0},     {"country", 'C', 3, 0},     {"phone", 'C', 20, 0},
-                {"c1frstname", 'C', 15, 0},  {"c1lastname", 'C', 15, 0}, {"c1phone", 'C', 20, 0},
-                {"c1fax", 'C', 20, 0},       {"c1email", 'C', 50, 0},    {"c2frstname", 'C', 15, 0},
-                {"c2lastname", 'C', 15, 0},  {"c2phone", 'C', 20, 0},    {"c2fax", 'C', 20, 0},
-                {"c2email", 'C', 50, 0},     {"comments", 'M', 10, 0},   {"activevend", 'L', 1, 0},
-                {"terms", 'C', 50, 0},       {"sendpo", 'C', 50, 0},     {"senddropsh", 'C', 50, 0},
-                {"deliveravg", 'N', 10, 0},  {"exp_format", 'C', 20, 0}, {"export_prg", 'C', 50, 0},
-                {"entered", 'D', 8, 0},      {"revised", 'D', 8, 0},     {"sendtorvk", 'L', 1, 0},
-                {"shpfiledir", 'C', 150, 0},
-            },
+        .fields = vendorFields(),
         .tags =
             {
                 {"vendornum", "vendornum"},
@@ -157,21 +158,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "filtered_vendors",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
-                {"address2", 'C', 40, 0},    {"city", 'C', 20, 0},       {"state", 'C', 2, 0},
-                {"zipcode", 'C', 10, 0},     {"country", 'C', 3, 0},     {"phone", 'C', 20, 0},
-                {"c1frstname", 'C', 15, 0},  {"c1lastname", 'C', 15, 0}, {"c1phone", 'C', 20, 0},
-                {"c1fax", 'C', 20, 0},       {"c1email", 'C', 50, 0},    {"c2frstname", 'C', 15, 0},
-                {"c2lastname", 'C', 15, 0},  {"c2phone", 'C', 20, 0},    {"c2fax", 'C', 20, 0},
-                {"c2email", 'C', 50, 0},     {"comments", 'M', 10, 0},   {"activevend", 'L', 1, 0},
-                {"terms", 'C', 50, 0},       {"sendpo", 'C', 50, 0},     {"senddropsh", 'C', 50, 0},
-                {"deliveravg", 'N', 10, 0},  {"exp_format", 'C', 20, 0}, {"export_prg", 'C', 50, 0},
-                {"entered", 'D', 8, 0},      {"revised", 'D', 8, 0},     {"sendtorvk", 'L', 1, 0},
-                {"shpfiledir", 'C', 150, 0}, {"v_descline", 'C', 50, 0}, {"po_date", 'D', 8, 0},
-                {"received", 'D', 8, 0},     {"total", 'N', 12, 2},      {"po_number", 'N', 10, 0},
-            },
+        .fields = platform::withFields(vendorFields(),
+                                       {
+                                           {"v_descline", 'C', 50, 0},
+                                           {"po_date", 'D', 8, 0},
+                                           {"received", 'D', 8, 0},
+                                           {"total", 'N', 12, 2},
+                                           {"po_number", 'N', 10, 0},
+                                       }),
         .tags =
             {
                 {"vendornum", "vendornum"},
@@ -189,27 +183,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "po_itemtemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"po_itemnum", 'N', 10, 0},
-                {"po_number", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"qtyord", 'N', 10, 0},
-                {"qtyrec", 'N', 10, 0},
-                {"cost", 'N', 12, 2},
-                {"total", 'N', 12, 2},
-                {"taxable", 'L', 1, 0},
-                {"closed", 'L', 1, 0},
-                {"selected", 'L', 1, 0},
-                {"required", 'D', 8, 0},
-                {"descrip", 'C', 50, 0},
-                {"openqty", 'N', 5, 0},
-                {"currcv", 'N', 5, 0},
-                {"close", 'C', 1, 0},
-                {"backorders", 'L', 1, 0},
-            },
+        .fields = platform::withFields(poitemsFields(),
+                                       {
+                                           {"descrip", 'C', 50, 0},
+                                           {"openqty", 'N', 5, 0},
+                                           {"currcv", 'N', 5, 0},
+                                           {"close", 'C', 1, 0},
+                                           {"backorders", 'L', 1, 0},
+                                       }),
         .tags =
             {
                 {"po_itemnum", "po_itemnum"},

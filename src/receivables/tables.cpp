@@ -1,27 +1,53 @@
 #include "receivables/tables.h"
 
+#include "payments/tables.h"
+
 namespace quorvane::receivables {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+std::vector<platform::FieldDef> invoiceBatchesFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
+        {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
+        {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"ltrbatchno", 'N', 10, 0}, {"start_ord", 'N', 10, 0},
+        {"end_ord", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> statementBatchesFields() {
+    return platform::withFields(invoiceBatchesFields(), {
+                                                            {"stmt_bchno", 'N', 10, 0},
+                                                            {"stmt_ttl", 'N', 12, 2},
+                                                            {"stmt_no", 'N', 10, 0},
+                                                        });
+}
+
+std::vector<platform::FieldDef> statementBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"stmt_bchno", 'N', 10, 0}, {"start_stmt", 'N', 10, 0},
+        {"end_stmt", 'N', 10, 0},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
         .name = "invoice_batches",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
-                {"paynum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"entry_dttm", 'T', 8, 0},
-                {"sum_odrttl", 'N', 12, 2},
-                {"successful", 'L', 1, 0},
-                {"print_log", 'M', 10, 0},
-            },
+        .fields = invoiceBatchesFields(),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -51,19 +77,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "refund_letter_batches",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
-                {"paynum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"entry_dttm", 'T', 8, 0},
-                {"sum_odrttl", 'N', 12, 2},
-                {"successful", 'L', 1, 0},
-                {"print_log", 'M', 10, 0},
-                {"ltrbatchno", 'N', 10, 0},
-                {"ordernum", 'N', 11, 0},
-            },
+        .fields = platform::withFields(invoiceBatchesFields(),
+                                       {
+                                           {"ltrbatchno", 'N', 10, 0},
+                                           {"ordernum", 'N', 11, 0},
+                                       }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -74,19 +92,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "refund_letter_batches_info",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-                {"ltrbatchno", 'N', 10, 0},
-                {"start_ord", 'N', 10, 0},
-                {"end_ord", 'N', 10, 0},
-            },
+        .fields = refundLetterBatchesInfoFields(),
         .tags =
             {
                 {"invbatchno", "invbatchno"},
@@ -97,20 +103,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "statement_batches",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
-                {"paynum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"entry_dttm", 'T', 8, 0},
-                {"sum_odrttl", 'N', 12, 2},
-                {"successful", 'L', 1, 0},
-                {"print_log", 'M', 10, 0},
-                {"stmt_bchno", 'N', 10, 0},
-                {"stmt_ttl", 'N', 12, 2},
-                {"stmt_no", 'N', 10, 0},
-            },
+        .fields = statementBatchesFields(),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -120,19 +113,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "statement_batches_info",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-                {"stmt_bchno", 'N', 10, 0},
-                {"start_stmt", 'N', 10, 0},
-                {"end_stmt", 'N', 10, 0},
-            },
+        .fields = statementBatchesInfoFields(),
         .tags =
             {
                 {"invbatchno", "invbatchno"},
@@ -534,23 +515,21 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_invoices",
         .database = DatabaseKind::Work,
-        .fields =
+        .fields = platform::withFields(
+            invoiceBatchesFields(),
             {
-                {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0},  {"paynum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0},  {"sum_odrttl", 'N', 12, 2},
-                {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},  {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},   {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
-                {"company", 'C', 50, 0},    {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},
-                {"active", 'L', 1, 0},      {"ordernum", 'N', 11, 0},   {"overnight", 'L', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"odr_total", 'N', 12, 2},  {"odr_date", 'D', 8, 0},
-                {"processed", 'L', 1, 0},   {"odr_type", 'C', 1, 0},    {"holduntil", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},    {"giftmsg", 'C', 200, 0},   {"advert", 'C', 9, 0},
-                {"dropship", 'L', 1, 0},    {"shiptocust", 'N', 12, 2}, {"termsdesc", 'C', 50, 0},
-                {"fxshipdate", 'D', 8, 0},  {"invoice_dt", 'D', 8, 0},  {"ln_fn", 'C', 50, 0},
-                {"days", 'N', 3, 0},        {"sort_fld", 'C', 1, 0},    {"selected", 'C', 3, 0},
-                {"stmt_no", 'N', 10, 0},
-            },
+                {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
+                {"phone", 'C', 60, 0},     {"active", 'L', 1, 0},     {"ordernum", 'N', 11, 0},
+                {"overnight", 'L', 1, 0},  {"shipvia", 'C', 25, 0},   {"odr_total", 'N', 12, 2},
+                {"odr_date", 'D', 8, 0},   {"processed", 'L', 1, 0},  {"odr_type", 'C', 1, 0},
+                {"holduntil", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"giftmsg", 'C', 200, 0},
+                {"advert", 'C', 9, 0},     {"dropship", 'L', 1, 0},   {"shiptocust", 'N', 12, 2},
+                {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
+                {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
+                {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
+            }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -577,41 +556,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_refunddue_batch",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"paynum", 'N', 10, 0},        {"paymop", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},     {"paysettlap", 'C', 20, 0},
-                {"paycctype", 'C', 1, 0},      {"payccnum", 'C', 19, 0},
-                {"payccexp", 'C', 5, 0},       {"payprocdt", 'D', 8, 0},
-                {"paysettldt", 'D', 8, 0},     {"payothdesc", 'C', 60, 0},
-                {"payothmop", 'C', 1, 0},      {"payothamt", 'N', 8, 2},
-                {"payvalidcc", 'L', 1, 0},     {"settlecc", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},     {"giftcertno", 'C', 5, 0},
-                {"giftcertn1", 'C', 5, 0},     {"collected", 'N', 11, 2},
-                {"refunddue", 'L', 1, 0},      {"icvamount", 'N', 11, 2},
-                {"icvcode", 'C', 2, 0},        {"icvstatus", 'M', 10, 0},
-                {"payaccover", 'L', 1, 0},     {"payaccproc", 'L', 1, 0},
-                {"prime_amt", 'N', 8, 2},      {"forcesettl", 'L', 1, 0},
-                {"ovpyrefdt", 'D', 8, 0},      {"ovpyrefchk", 'C', 20, 0},
-                {"ovpyrefamt", 'N', 9, 2},     {"deposit", 'L', 1, 0},
-                {"cctype_2", 'C', 1, 0},       {"ccnum_2", 'C', 19, 0},
-                {"ccexp_2", 'C', 5, 0},        {"process_1", 'L', 1, 0},
-                {"process_2", 'L', 1, 0},      {"proc_dt_1", 'D', 8, 0},
-                {"proc_dt_2", 'D', 8, 0},      {"procappr_2", 'C', 20, 0},
-                {"settl_dt_1", 'D', 8, 0},     {"settl_dt_2", 'D', 8, 0},
-                {"settled_2", 'L', 1, 0},      {"settappr_2", 'C', 20, 0},
-                {"settled_1", 'L', 1, 0},      {"icvcode_2", 'C', 2, 0},
-                {"bank_id", 'N', 10, 0},       {"ccprocess", 'C', 20, 0},
-                {"fedblue_id", 'N', 5, 0},     {"paycvv2", 'C', 4, 0},
-                {"chargeback", 'L', 1, 0},     {"nchrg_id", 'C', 30, 0},
-                {"ccvalidoff", 'L', 1, 0},     {"merch_id", 'N', 4, 0},
-                {"icv_setcde", 'C', 50, 0},    {"refund_date", 'D', 8, 0},
-                {"invoice_dt", 'D', 8, 0},     {"payccnum_enc", 'M', 10, 0},
-                {"payccnum_hmac", 'C', 64, 0}, {"payccnum_first6", 'C', 6, 0},
-                {"payccnum_last4", 'C', 4, 0}, {"ccnum_2_enc", 'M', 10, 0},
-                {"ccnum_2_hmac", 'C', 64, 0},  {"ccnum_2_first6", 'C', 6, 0},
-                {"ccnum_2_last4", 'C', 4, 0},  {"paycvv2_enc", 'M', 10, 0},
-            },
+        .fields = payments::paymentsFields(),
         .tags =
             {
                 {"paynum", "paynum"},
@@ -624,24 +569,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_statements",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"invoice_no", 'N', 5, 0},
-                {"paynum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"entry_dttm", 'T', 8, 0},
-                {"sum_odrttl", 'N', 12, 2},
-                {"successful", 'L', 1, 0},
-                {"print_log", 'M', 10, 0},
-                {"stmt_bchno", 'N', 10, 0},
-                {"stmt_ttl", 'N', 12, 2},
-                {"stmt_no", 'N', 10, 0},
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-            },
+        .fields = platform::withFields(statementBatchesFields(),
+                                       {
+                                           {"firstname", 'C', 40, 0},
+                                           {"lastname", 'C', 40, 0},
+                                           {"city", 'C', 60, 0},
+                                           {"state", 'C', 20, 0},
+                                       }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -651,19 +585,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_stmt_batches",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-                {"stmt_bchno", 'N', 10, 0},
-                {"start_stmt", 'N', 10, 0},
-                {"end_stmt", 'N', 10, 0},
-            },
+        .fields = statementBatchesInfoFields(),
         .tags =
             {
                 {"invbatchno", "invbatchno"},

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/store/schema.h"
 
 namespace quorvane::receivables {
 
 /// Declares the stored tables and work-table layouts of accounts receivable and document batches.
 void registerTables(platform::SchemaRegistry& registry);
+
+/// The fields of `invoice_batches`, for the tables declared with all of them.
+std::vector<platform::FieldDef> invoiceBatchesFields();
+
+/// The fields of `refund_letter_batches_info`, for the tables declared with all of them.
+std::vector<platform::FieldDef> refundLetterBatchesInfoFields();
+
+/// The fields of `statement_batches`, for the tables declared with all of them.
+std::vector<platform::FieldDef> statementBatchesFields();
+
+/// The fields of `statement_batches_info`, for the tables declared with all of them.
+std::vector<platform::FieldDef> statementBatchesInfoFields();
 
 }  // namespace quorvane::receivables

@@ -1,5 +1,8 @@
 #include "shell/tables.h"
 
+#include "customers/tables.h"
+#include "receivables/tables.h"
+
 namespace quorvane::shell {
 
 using platform::DatabaseKind;
@@ -78,21 +81,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cpt",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"type_num", 'N', 10, 0},
-                {"purch_type", 'C', 15, 0},
-                {"advert", 'C', 9, 0},
-                {"set_advert", 'L', 1, 0},
-                {"wholesale", 'L', 1, 0},
-                {"club1", 'L', 1, 0},
-                {"club1prcnt", 'N', 10, 4},
-                {"club2", 'L', 1, 0},
-                {"club2ship", 'N', 12, 2},
-                {"club2prcnt", 'N', 10, 4},
-                {"c_setadvrt", 'C', 3, 0},
-                {"c_default", 'C', 3, 0},
-            },
+        .fields = platform::withFields(customers::customerPurchaseTypesFields(),
+                                       {
+                                           {"c_setadvrt", 'C', 3, 0},
+                                           {"c_default", 'C', 3, 0},
+                                       }),
         .tags =
             {
                 {"type_num", "type_num"},
@@ -138,19 +131,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_refund_letter_batches",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-                {"ltrbatchno", 'N', 10, 0},
-                {"start_ord", 'N', 10, 0},
-                {"end_ord", 'N', 10, 0},
-            },
+        .fields = receivables::refundLetterBatchesInfoFields(),
         .tags =
             {
                 {"invbatchno", "invbatchno"},

@@ -6,6 +6,29 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+std::vector<platform::FieldDef> shipinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
+        {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
+        {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
+        {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
+        {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
+        {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
+        {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
+        {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
+        {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
+    };
+}
+
+std::vector<platform::FieldDef> shipzoneFields() {
+    return std::vector<platform::FieldDef>{
+        {"zonenum", 'N', 10, 0},   {"catnum", 'N', 5, 0},     {"zonemin", 'N', 7, 2},
+        {"zonemax", 'N', 7, 2},    {"desc", 'C', 100, 0},     {"standard", 'N', 12, 2},
+        {"secondday", 'N', 12, 2}, {"overnight", 'N', 12, 2}, {"percentage", 'L', 1, 0},
+        {"cattitle", 'C', 80, 0},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -133,18 +156,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "shipinfo",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
-                {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
-                {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
-                {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
-                {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
-                {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
-                {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
-                {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
-                {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
-            },
+        .fields = shipinfoFields(),
     });
     registry.add(TableDef{
         .name = "shipmeth",
@@ -177,19 +189,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "shipzone",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"zonenum", 'N', 10, 0},
-                {"catnum", 'N', 5, 0},
-                {"zonemin", 'N', 7, 2},
-                {"zonemax", 'N', 7, 2},
-                {"desc", 'C', 100, 0},
-                {"standard", 'N', 12, 2},
-                {"secondday", 'N', 12, 2},
-                {"overnight", 'N', 12, 2},
-                {"percentage", 'L', 1, 0},
-                {"cattitle", 'C', 80, 0},
-            },
+        .fields = shipzoneFields(),
         .tags =
             {
                 {"zonenum", "zonenum"},
@@ -281,18 +281,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Ship_record_not_found",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
-                {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
-                {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
-                {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
-                {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
-                {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
-                {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
-                {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
-                {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
-            },
+        .fields = shipinfoFields(),
     });
     registry.add(TableDef{
         .name = "shiptemp",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,14 @@ struct TableDef {
     /// Client code for client-specific tables; 0 for every installation.
     int clientCode = 0;
 };
+
+/// The fields of a table declared with every field of another first (a copy of orders
+/// with a few more columns, say).
+inline std::vector<FieldDef> withFields(std::vector<FieldDef> base,
+                                        std::initializer_list<FieldDef> more = {}) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
 
 /// A tag as the store uses it: the definition, its compiled key and its SQL column.
 struct CompiledTag {

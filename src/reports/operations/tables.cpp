@@ -1,10 +1,23 @@
 #include "reports/operations/tables.h"
 
+#include "core/tables.h"
+#include "inventory/tables.h"
+#include "order_entry/tables.h"
+#include "purchasing/tables.h"
+
 namespace quorvane::reports::operations {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+std::vector<platform::FieldDef> skusSoldFields() {
+    return std::vector<platform::FieldDef>{
+        {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
+        {"dllrs_sold", 'N', 12, 2}, {"qty_ret", 'N', 10, 0},  {"dllrs_ret", 'N', 12, 2},
+        {"qty_usage", 'N', 10, 0},  {"update_dt", 'T', 8, 0},
+    };
+}
 
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
@@ -31,17 +44,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skus_sold",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"sold_date", 'D', 8, 0},
-                {"qty_sold", 'N', 10, 0},
-                {"dllrs_sold", 'N', 12, 2},
-                {"qty_ret", 'N', 10, 0},
-                {"dllrs_ret", 'N', 12, 2},
-                {"qty_usage", 'N', 10, 0},
-                {"update_dt", 'T', 8, 0},
-            },
+        .fields = skusSoldFields(),
         .tags =
             {
                 {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
@@ -67,28 +70,18 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ctmpitem",
         .database = DatabaseKind::Work,
-        .fields =
+        .fields = platform::withFields(
+            order_entry::itemsFields(),
             {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},    {"desc", 'C', 100, 0},      {"payprocdt", 'D', 8, 0},
-                {"sku", 'C', 18, 0},        {"setsku", 'L', 1, 0},      {"upc", 'C', 18, 0},
-                {"dept", 'C', 5, 0},        {"onhand", 'N', 8, 0},      {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},    {"dept_desc", 'C', 50, 0},  {"sumquanto", 'N', 8, 0},
-                {"itemtotal", 'N', 12, 2},  {"customer", 'C', 50, 0},   {"phone", 'C', 60, 0},
-                {"ordertyp", 'C', 20, 0},   {"senttopos", 'D', 8, 0},   {"processed", 'L', 1, 0},
-                {"advert", 'C', 9, 0},      {"odr_status", 'C', 1, 0},  {"sumbkqty", 'N', 8, 0},
-            },
+                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
+                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
+                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
+                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
+                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
+                {"sumbkqty", 'N', 8, 0},
+            }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -330,23 +323,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Error_header",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"er_lastid", 'C', 50, 0},
-                {"date_time", 'T', 8, 0},
-                {"er_number", 'C', 50, 0},
-                {"er_message", 'C', 50, 0},
-                {"lineofcode", 'C', 50, 0},
-                {"er_lineno", 'C', 50, 0},
-                {"proc_prog", 'C', 50, 0},
-                {"er_prog", 'C', 150, 0},
-                {"tableinuse", 'C', 50, 0},
-                {"er_version", 'C', 50, 0},
-                {"er_fatal", 'L', 1, 0},
-                {"num_errors", 'N', 6, 0},
-                {"last_date", 'D', 8, 0},
-                {"last_ver", 'C', 50, 0},
-            },
+        .fields = platform::withFields(core::errorlogFields(),
+                                       {
+                                           {"num_errors", 'N', 6, 0},
+                                           {"last_date", 'D', 8, 0},
+                                           {"last_ver", 'C', 50, 0},
+                                       }),
         .tags =
             {
                 {"num_errors", "num_errors", true},
@@ -355,32 +337,10 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "inventory_cost",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"avg_ucost", 'N', 8, 2},
-            },
+        .fields = platform::withFields(inventory::skumastFields(),
+                                       {
+                                           {"avg_ucost", 'N', 8, 2},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -465,22 +425,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "open_pos",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"po_number", 'N', 10, 0},  {"vendornum", 'N', 10, 0}, {"po_date", 'D', 8, 0},
-                {"required", 'D', 8, 0},    {"shipvia", 'N', 12, 2},   {"status", 'C', 5, 0},
-                {"closed", 'L', 1, 0},      {"printed", 'D', 8, 0},    {"revised", 'D', 8, 0},
-                {"received", 'D', 8, 0},    {"totalrcvd", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},    {"tax", 'N', 12, 2},       {"shipping", 'N', 12, 2},
-                {"total", 'N', 12, 2},      {"comment", 'C', 50, 0},   {"sendtorvk", 'L', 1, 0},
-                {"pobatchnum", 'N', 10, 0}, {"co_name", 'C', 40, 0},   {"co_addr", 'C', 40, 0},
-                {"co_addr2", 'C', 40, 0},   {"co_city", 'C', 20, 0},   {"co_state", 'C', 2, 0},
-                {"co_zipcode", 'C', 10, 0}, {"co_phone", 'C', 20, 0},  {"co_fax", 'C', 20, 0},
-                {"ship_name", 'C', 40, 0},  {"ship_addr", 'C', 40, 0}, {"ship_addr2", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 2, 0}, {"ship_zip", 'C', 10, 0},
-                {"ship_phone", 'C', 20, 0}, {"ship_fax", 'C', 20, 0},  {"qtyrec", 'C', 50, 0},
-                {"cost", 'N', 12, 2},
-            },
+        .fields = platform::withFields(purchasing::pordersFields(),
+                                       {
+                                           {"qtyrec", 'C', 50, 0},
+                                           {"cost", 'N', 12, 2},
+                                       }),
         .tags =
             {
                 {"po_number", "po_number"},
@@ -529,77 +478,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Pending_orders",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},     {"backodrnum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
-                {"odr_date", 'D', 8, 0},      {"timeofsale", 'C', 50, 0},
-                {"createdate", 'D', 8, 0},    {"sendtoweb", 'T', 8, 0},
-                {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
-                {"catnum", 'N', 5, 0},        {"odr_source", 'N', 10, 0},
-                {"couponcode", 'C', 10, 0},   {"odr_prdisc", 'N', 12, 2},
-                {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},      {"taxstate", 'C', 2, 0},
-                {"notaxcalc", 'L', 1, 0},     {"tax", 'N', 12, 2},
-                {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
-                {"shipping", 'N', 12, 2},     {"overnight", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2},   {"odr_total", 'N', 12, 2},
-                {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
-                {"shpcmplt", 'L', 1, 0},      {"zerovalue", 'L', 1, 0},
-                {"released", 'L', 1, 0},      {"releasdate", 'D', 8, 0},
-                {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
-                {"holdcode", 'C', 9, 0},      {"holdreason", 'C', 150, 0},
-                {"shphold", 'L', 1, 0},       {"shpholddt", 'D', 8, 0},
-                {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
-                {"paynum", 'N', 10, 0},       {"mop", 'C', 1, 0},
-                {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},
-                {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},
-                {"approval", 'C', 20, 0},     {"validcc", 'L', 1, 0},
-                {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},    {"settapprov", 'C', 50, 0},
-                {"ccbatchnum", 'N', 15, 0},   {"termsdesc", 'C', 50, 0},
-                {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
-                {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
-                {"psprtdate", 'D', 8, 0},     {"psprttime", 'C', 8, 0},
-                {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
-                {"psbatchseq", 'N', 10, 0},   {"packslpid", 'C', 3, 0},
-                {"packslpdt", 'T', 8, 0},     {"ship_date", 'D', 8, 0},
-                {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
-                {"shipcost", 'N', 12, 2},     {"packer", 'C', 4, 0},
-                {"bonotice", 'D', 8, 0},      {"boetadate", 'D', 8, 0},
-                {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
-                {"posexpnum", 'N', 10, 0},    {"exp_batch", 'N', 10, 0},
-                {"exportedto", 'C', 50, 0},   {"exportedon", 'D', 8, 0},
-                {"ocordernum", 'N', 10, 0},   {"ocbatchnum", 'N', 4, 0},
-                {"rpclubnum", 'N', 10, 0},    {"impbatch", 'N', 10, 0},
-                {"oth_odrnum", 'C', 50, 0},   {"alert_onum", 'C', 50, 0},
-                {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
-                {"ref_page", 'C', 200, 0},    {"ent_point", 'C', 200, 0},
-                {"link_from", 'C', 200, 0},   {"warning", 'C', 200, 0},
-                {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
-                {"taxcountry", 'C', 50, 0},   {"reas_type", 'N', 12, 2},
-                {"rorzvreasn", 'C', 50, 0},   {"refcmtnum", 'N', 10, 0},
-                {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
-                {"odr_comm", 'C', 50, 0},     {"user1", 'C', 50, 0},
-                {"user2", 'C', 50, 0},        {"archdate", 'D', 8, 0},
-                {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
-                {"dropship", 'L', 1, 0},      {"expdropshp", 'D', 8, 0},
-                {"giftmember", 'L', 1, 0},    {"conclubnum", 'N', 10, 0},
-                {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},
-                {"odr_weight", 'N', 10, 2},   {"subtaxable", 'N', 12, 2},
-                {"skipsvbywt", 'L', 1, 0},    {"taxzipcode", 'C', 50, 0},
-                {"txcountycd", 'N', 10, 0},   {"prteditok", 'L', 1, 0},
-                {"audit_dttm", 'T', 8, 0},    {"audit_id", 'C', 50, 0},
-                {"tcordernum", 'N', 10, 0},   {"tcbatchnum", 'N', 10, 0},
-                {"delvy_time", 'C', 50, 0},   {"num_pkgs", 'N', 10, 0},
-                {"senttoweb", 'T', 8, 0},     {"refno", 'C', 14, 0},
-                {"ps_shpmeth", 'C', 50, 0},   {"ps_invnum", 'N', 10, 0},
-                {"posstore", 'C', 50, 0},     {"invbatchno", 'N', 10, 0},
-                {"import_dt", 'D', 8, 0},     {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"cvv2_enc", 'M', 10, 0},
-            },
+        .fields = order_entry::ordersFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
@@ -712,34 +591,17 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "rpInvGen",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},        {"defaultdsc", 'C', 50, 0}, {"altdesc", 'C', 50, 0},
-                {"desc", 'C', 100, 0},      {"unlist", 'N', 8, 2},      {"uncost", 'N', 7, 2},
-                {"ws_price", 'N', 8, 2},    {"defaultqty", 'N', 5, 0},  {"surcharge", 'C', 18, 0},
-                {"editprice", 'L', 1, 0},   {"active", 'L', 1, 0},      {"taxable", 'L', 1, 0},
-                {"giftctflag", 'L', 1, 0},  {"nonmerch", 'L', 1, 0},    {"dept", 'C', 5, 0},
-                {"salesdept", 'C', 50, 0},  {"vendornum", 'N', 8, 0},   {"setsku", 'L', 1, 0},
-                {"setonly", 'L', 1, 0},     {"nla", 'L', 1, 0},         {"outofstk", 'L', 1, 0},
-                {"chgship", 'L', 1, 0},     {"ship_cost", 'N', 7, 2},   {"weight_lbs", 'N', 4, 0},
-                {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
-                {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-                {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
-                {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
-                {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
-                {"sc_rootsku", 'C', 7, 0},  {"size_sku", 'C', 50, 0},   {"color_sku", 'C', 50, 0},
-                {"sc_ext", 'C', 10, 0},     {"sc_descext", 'C', 50, 0}, {"it_lot", 'C', 50, 0},
-                {"entdate", 'D', 8, 0},     {"addeddate", 'D', 8, 0},   {"sales_id", 'C', 3, 0},
-                {"lastupdate", 'D', 8, 0},  {"show_crsll", 'L', 1, 0},  {"reportflag", 'L', 1, 0},
-                {"icv_setcde", 'C', 50, 0}, {"unweight", 'N', 10, 2},   {"samplesku", 'L', 1, 0},
-                {"vendor", 'C', 50, 0},     {"itemlots", 'C', 50, 0},   {"sku_weight", 'N', 10, 2},
-                {"groupsku", 'C', 50, 0},   {"sglcatsku", 'C', 13, 0},  {"descrip", 'C', 100, 0},
-                {"desc_", 'C', 50, 0},      {"lowlevel", 'C', 1, 0},    {"boqty", 'N', 8, 0},
-                {"recvqty", 'N', 8, 0},     {"shipqty", 'N', 8, 0},     {"restockqty", 'N', 8, 0},
-                {"defectqty", 'N', 8, 0},   {"xferqty", 'N', 8, 0},     {"phyvarqty", 'N', 8, 0},
-            },
+        .fields = platform::withFields(inventory::skumastFields(),
+                                       {
+                                           {"lowlevel", 'C', 1, 0},
+                                           {"boqty", 'N', 8, 0},
+                                           {"recvqty", 'N', 8, 0},
+                                           {"shipqty", 'N', 8, 0},
+                                           {"restockqty", 'N', 8, 0},
+                                           {"defectqty", 'N', 8, 0},
+                                           {"xferqty", 'N', 8, 0},
+                                           {"phyvarqty", 'N', 8, 0},
+                                       }),
         .tags =
             {
                 {"sku", "sku"},
@@ -807,21 +669,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "rpIRARIT",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},
-            },
+        .fields = order_entry::itemsFields(),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -832,21 +680,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "rpIRItem",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},
-            },
+        .fields = order_entry::itemsFields(),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1002,22 +836,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_all_items",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},    {"fxshipdate", 'D', 8, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"odr_date", 'D', 8, 0},
+                                           {"odr_type", 'C', 1, 0},
+                                           {"fxshipdate", 'D', 8, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1028,20 +852,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_errorlog",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"er_lastid", 'C', 50, 0},
-                {"date_time", 'T', 8, 0},
-                {"er_number", 'C', 50, 0},
-                {"er_message", 'C', 50, 0},
-                {"lineofcode", 'C', 50, 0},
-                {"er_lineno", 'C', 50, 0},
-                {"proc_prog", 'C', 50, 0},
-                {"er_prog", 'C', 150, 0},
-                {"tableinuse", 'C', 50, 0},
-                {"er_version", 'C', 50, 0},
-                {"er_fatal", 'L', 1, 0},
-            },
+        .fields = core::errorlogFields(),
     });
     registry.add(TableDef{
         .name = "temp_item_Totals",
@@ -1074,19 +885,11 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_m2m",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"sold_date", 'D', 8, 0},
-                {"qty_sold", 'N', 10, 0},
-                {"dllrs_sold", 'N', 12, 2},
-                {"qty_ret", 'N', 10, 0},
-                {"dllrs_ret", 'N', 12, 2},
-                {"qty_usage", 'N', 10, 0},
-                {"update_dt", 'T', 8, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"month_year", 'C', 50, 0},
-            },
+        .fields = platform::withFields(skusSoldFields(),
+                                       {
+                                           {"defaultdsc", 'C', 50, 0},
+                                           {"month_year", 'C', 50, 0},
+                                       }),
         .tags =
             {
                 {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
@@ -1137,22 +940,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_temp_all_items",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},    {"fxshipdate", 'D', 8, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"odr_date", 'D', 8, 0},
+                                           {"odr_type", 'C', 1, 0},
+                                           {"fxshipdate", 'D', 8, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1250,28 +1043,18 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpitems",
         .database = DatabaseKind::Work,
-        .fields =
+        .fields = platform::withFields(
+            order_entry::itemsFields(),
             {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},    {"desc", 'C', 100, 0},      {"payprocdt", 'D', 8, 0},
-                {"sku", 'C', 18, 0},        {"setsku", 'L', 1, 0},      {"upc", 'C', 18, 0},
-                {"dept", 'C', 5, 0},        {"onhand", 'N', 8, 0},      {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},    {"dept_desc", 'C', 50, 0},  {"sumquanto", 'N', 8, 0},
-                {"itemtotal", 'N', 12, 2},  {"customer", 'C', 50, 0},   {"phone", 'C', 60, 0},
-                {"ordertyp", 'C', 20, 0},   {"senttopos", 'D', 8, 0},   {"processed", 'L', 1, 0},
-                {"advert", 'C', 9, 0},      {"odr_status", 'C', 1, 0},  {"sumbkqty", 'N', 8, 0},
-            },
+                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
+                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
+                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
+                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
+                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
+                {"sumbkqty", 'N', 8, 0},
+            }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -1699,27 +1482,26 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ttmpitems",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},    {"odr_type", 'C', 1, 0},    {"bk_odr_qty", 'N', 10, 0},
-                {"payprocdt", 'D', 8, 0},   {"sku", 'C', 18, 0},        {"descrip", 'C', 100, 0},
-                {"setsku", 'L', 1, 0},      {"upc", 'C', 18, 0},        {"vendornum", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},    {"onorder", 'N', 8, 0},
-                {"reorderqty", 'N', 10, 0}, {"reordlevel", 'C', 50, 0}, {"uncost", 'N', 12, 3},
-                {"vendor", 'C', 50, 0},
-            },
+        .fields = platform::withFields(order_entry::itemsFields(),
+                                       {
+                                           {"odr_date", 'D', 8, 0},
+                                           {"sales_id", 'C', 3, 0},
+                                           {"odr_type", 'C', 1, 0},
+                                           {"bk_odr_qty", 'N', 10, 0},
+                                           {"payprocdt", 'D', 8, 0},
+                                           {"sku", 'C', 18, 0},
+                                           {"descrip", 'C', 100, 0},
+                                           {"setsku", 'L', 1, 0},
+                                           {"upc", 'C', 18, 0},
+                                           {"vendornum", 'N', 10, 0},
+                                           {"onhand", 'N', 8, 0},
+                                           {"reserved", 'N', 8, 0},
+                                           {"onorder", 'N', 8, 0},
+                                           {"reorderqty", 'N', 10, 0},
+                                           {"reordlevel", 'C', 50, 0},
+                                           {"uncost", 'N', 12, 3},
+                                           {"vendor", 'C', 50, 0},
+                                       }),
         .tags =
             {
                 {"itemnum", "itemnum"},

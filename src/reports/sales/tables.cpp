@@ -1,5 +1,8 @@
 #include "reports/sales/tables.h"
 
+#include "marketing/tables.h"
+#include "order_entry/tables.h"
+
 namespace quorvane::reports::sales {
 
 using platform::DatabaseKind;
@@ -729,21 +732,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpadv",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-                {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-                {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-                {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-                {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-                {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-                {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-                {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-                {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-                {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-                {"comments", 'M', 10, 0},   {"subtotal", 'N', 11, 2},   {"salesbook", 'N', 8, 2},
-                {"numorders", 'N', 12, 3},
-            },
+        .fields = platform::withFields(marketing::advertsFields(),
+                                       {
+                                           {"subtotal", 'N', 11, 2},
+                                           {"salesbook", 'N', 8, 2},
+                                           {"numorders", 'N', 12, 3},
+                                       }),
         .tags =
             {
                 {"advert", "advert"},
@@ -765,28 +759,18 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpitems2",
         .database = DatabaseKind::Work,
-        .fields =
+        .fields = platform::withFields(
+            order_entry::itemsFields(),
             {
-                {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'N', 10, 0},     {"quants", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_uncost", 'N', 12, 2},  {"discount", 'N', 10, 2},
-                {"dllrdisc", 'L', 1, 0},    {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
-                {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
-                {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
-                {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-                {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
-                {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
-                {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},  {"odr_date", 'D', 8, 0},
-                {"sales_id", 'C', 3, 0},    {"desc", 'C', 100, 0},      {"payprocdt", 'D', 8, 0},
-                {"sku", 'C', 18, 0},        {"setsku", 'L', 1, 0},      {"upc", 'C', 18, 0},
-                {"dept", 'C', 5, 0},        {"onhand", 'N', 8, 0},      {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},    {"dept_desc", 'C', 50, 0},  {"sumquanto", 'N', 8, 0},
-                {"itemtotal", 'N', 12, 2},  {"customer", 'C', 50, 0},   {"phone", 'C', 60, 0},
-                {"ordertyp", 'C', 20, 0},   {"senttopos", 'D', 8, 0},   {"processed", 'L', 1, 0},
-                {"advert", 'C', 9, 0},      {"odr_status", 'C', 1, 0},  {"sumbkqty", 'N', 8, 0},
-            },
+                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
+                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
+                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
+                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
+                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
+                {"sumbkqty", 'N', 8, 0},
+            }),
         .tags =
             {
                 {"itemnum", "itemnum"},
