@@ -645,8 +645,9 @@ void printErrorReport(Session& session, const platform::OpenErrorDetails& detail
             values[platform::lower(row.schema().fields()[static_cast<size_t>(i)].name)] = row.at(i);
         }
     }
-    reports->run(request);
-    session.ui().timedNotice(" Printing complete. ", std::chrono::seconds(4));
+    if (reports->run(request) == platform::ReportOutcome::Done) {
+        session.ui().timedNotice(" Printing complete. ", std::chrono::seconds(4));
+    }
 }
 
 }  // namespace quorvane::core

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
 #include "platform/store/store.h"
@@ -49,12 +50,16 @@ public:
     /// The report service; nullptr until one is set (a run without printing).
     ReportService* reports() const { return m_reports; }
     void setReports(ReportService* reports) { m_reports = reports; }
+    /// The report and label layouts the subsystems registered.
+    ReportCatalog& reportLayouts() { return m_reportLayouts; }
+    const ReportCatalog& reportLayouts() const { return m_reportLayouts; }
 
 private:
     std::unique_ptr<Store> m_store;
     Ui& m_ui;
     const Clock& m_clock;
     ReportService* m_reports = nullptr;
+    ReportCatalog m_reportLayouts;
 };
 
 }  // namespace quorvane::platform

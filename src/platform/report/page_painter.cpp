@@ -1,0 +1,120 @@
+#include "platform/report/page_painter.h"
+
+#include <vector>
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+namespace quorvane::platform {
+
+namespace {
+
+// The longest prefix of the text that fits the width; cutting is rare (a value wider than
+// its column), so a plain search from the end is enough.
+QString cutToFit(const QString& text, const QFontMetricsF& metrics, double width) {
+    QString cut = text;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut) > width) {
+        cut.chop(1);
+    }
+    return cut;
+}
+
+}  // namespace
+
+QFont pageFont(const FontSpec& spec, const QPainter& painter, double scale) {
+    QFont font(QString::fromStdString(spec.family));
+    // Point sizes are turned into pixels at the device's logical resolution, so the size is
+    // corrected by it: the text then measures the same share of the page on every device.
+    double dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 72.0;
+    font.setPointSizeF(spec.pointSize * scale * 72.0 / dpi);
+    // Without shaping, "office" stays six letters in the PDF text instead of taking the
+    // "ffi" ligature, so a search or pdftotext finds the words the report printed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void paintPage(QPainter& painter, const ReportDocument& document, const Page& page, double scale,
+               QPointF origin) {
+    painter.save();
+    for (const LineItem& line : page.lines) {
+        QPen pen(Qt::black);
+        pen.setWidthF(line.thickness * scale);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(origin.x() + line.x1 * scale, origin.y() + line.y1 * scale),
+                         QPointF(origin.x() + line.x2 * scale, origin.y() + line.y2 * scale));
+    }
+    painter.setPen(Qt::black);
+
+    std::vector<QFont> fonts;
+    std::vector<QFontMetricsF> metrics;
+    fonts.reserve(document.fonts.size());
+    metrics.reserve(document.fonts.size());
+    for (const FontSpec& spec : document.fonts) {
+        fonts.push_back(pageFont(spec, painter, scale));
+        metrics.emplace_back(fonts.back(), painter.device());
+    }
+    int current = -1;
+    for (const TextItem& item : page.texts) {
+        if (item.text.empty() || fonts.empty()) {
+            continue;
+        }
+        int index = item.font >= 0 && item.font < static_cast<int>(fonts.size()) ? item.font : 0;
+        if (index != current) {
+            painter.setFont(fonts[static_cast<size_t>(index)]);
+            current = index;
+        }
+        const QFontMetricsF& m = metrics[static_cast<size_t>(index)];
+        // Placing the text at a computed baseline, instead of drawing into a clipped box,
+        // keeps the PDF free of a clip path per item.
+        QString text = QString::fromStdString(item.text);
+        double boxWidth = item.width * scale;
+        double advance = m.horizontalAdvance(text);
+        if (advance > boxWidth) {
+            text = cutToFit(text, m, boxWidth);
+            advance = m.horizontalAdvance(text);
+        }
+        double x = origin.x() + item.x * scale;
+        if (item.alignment == Alignment::Right) {
+            x += boxWidth - advance;
+        } else if (item.alignment == Alignment::Center) {
+            x += (boxWidth - advance) / 2.0;
+        }
+        double top = origin.y() + item.y * scale;
+        double baseline =
+            top + (item.height * scale - (m.ascent() + m.descent())) / 2.0 + m.ascent();
+        painter.drawText(QPointF(x, baseline), text);
+    }
+    painter.restore();
+}
+
+QPageLayout pageLayout(const PageSetup& setup) {
+    QPageSize size;
+    switch (setup.paper) {
+        case PaperSize::Letter:
+            size = QPageSize(QPageSize::Letter);
+            break;
+        case PaperSize::Legal:
+            size = QPageSize(QPageSize::Legal);
+            break;
+        case PaperSize::A4:
+            size = QPageSize(QPageSize::A4);
+            break;
+        case PaperSize::Custom:
+            size = QPageSize(QSizeF(setup.customWidth, setup.customHeight), QPageSize::Point,
+                             QString(), QPageSize::ExactMatch);
+            break;
+    }
+    return QPageLayout(
+        size,
+        setup.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+}  // namespace quorvane::platform
