@@ -1,5 +1,7 @@
 #include "platform/files/dbf_file.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -468,6 +470,16 @@ void DbfWriter::commit() {
     }
     m.dbf->commit();
     m.committed = true;
+    if (!m.memo) {
+        // A memo file left by an earlier table of this name would be read as this table's:
+        // readers then take the new table for a damaged one.
+        std::filesystem::path target = m.dbf->target();
+        for (const char* extension : {".fpt", ".FPT", ".dbt", ".DBT"}) {
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::path(target).replace_extension(extension),
+                                    ignored);
+        }
+    }
 }
 
 bool DbfWriter::commit(std::string& error) {

@@ -634,6 +634,25 @@ TEST(DbfWriter, NothingReplacesTheOldFileUntilCommit) {
     EXPECT_EQ(reader.value("note"), Value("new"));
 }
 
+TEST(DbfWriter, ATableWithoutMemosRemovesTheMemoFileOfTheOneItReplaces) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / "out.dbf";
+    {
+        DbfWriter w(file, {field("note", 'M')}, DbfFormat::FoxPro, Date(2024, 3, 5));
+        w.append(std::vector<Value>{"a memo"});
+        w.commit();
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "out.fpt"));
+    DbfWriter w(file, {field("name", 'C', 10)}, DbfFormat::FoxPro, Date(2024, 3, 5));
+    w.append(std::vector<Value>{"plain"});
+    w.commit();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.fpt"));
+    DbfReader reader(file);
+    EXPECT_EQ(reader.memoKind(), DbfMemoKind::None);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.value("name"), Value("plain"));
+}
+
 struct RefusedLayoutCase {
     const char* name;
     DbfFormat format;
