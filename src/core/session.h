@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/key_bindings.h"
 #include "platform/context.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -98,6 +99,10 @@ public:
     bool gl_dictkit = false;     // the data set uses the data-dictionary toolkit
     bool gl_from_opendata = false;
     int gn_sessionid = 0;  // session row of local_cfg
+    int privlevel = 0;     // privilege level of the user (logins.privilege), set at login
+
+    /// The key bindings the open screens have set; a bound key runs its action, not typing.
+    KeyBindings keys;
 
     /// Named values for the error log's dump.
     std::map<std::string, SessionValue> values;

@@ -1,0 +1,108 @@
+#include "core/passwords.h"
+
+#include <optional>
+
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+namespace {
+
+constexpr std::string_view kNoPrivilegeText =
+    "You do not have sufficient privilege to enter this function.";
+
+/// The code a group of one to three characters stands for, or nullopt when the group is
+/// not a whole decimal number from 0 to 255 after its leading blanks.
+std::optional<unsigned char> groupCode(std::string_view group) {
+    size_t first = group.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    int code = 0;
+    for (char c : group.substr(first)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        code = code * 10 + (c - '0');
+    }
+    if (code > 255) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(code);
+}
+
+}  // namespace
+
+std::string Scramble(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        const unsigned code = static_cast<unsigned char>(c);
+        out.push_back(code >= 100 ? static_cast<char>('0' + code / 100) : ' ');
+        out.push_back(code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ');
+        out.push_back(static_cast<char>('0' + code % 10));
+    }
+    return out;
+}
+
+std::string UnScramble(std::string_view encoded) {
+    // A valid encoding ends in a digit, so trailing blanks can only be the padding of a
+    // fixed-width field; left in, they would form blank groups or cut the last one short.
+    const std::string trimmed = platform::rtrim(encoded);
+    std::string out;
+    out.reserve(trimmed.size() / 3 + 1);
+    for (size_t pos = 0; pos < trimmed.size(); pos += 3) {
+        if (auto code = groupCode(std::string_view(trimmed).substr(pos, 3))) {
+            out.push_back(static_cast<char>(*code));
+        }
+    }
+    return out;
+}
+
+bool CheckPrivLevel(Session& session, int required) {
+    if (required <= session.privlevel) {
+        return true;
+    }
+    session.ui().message(std::string(kNoPrivilegeText));
+    return false;
+}
+
+int NoPswdOnKey(Session& session) {
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        session.keys.unbind(std::string(1, c));
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        session.keys.unbind(std::string(1, c));
+    }
+    for (std::string_view key : {"SPACE", "BACKSPACE", "DEL"}) {
+        session.keys.unbind(key);
+    }
+    return 0;
+}
+
+std::string passwordForComparison(std::string_view typed) {
+    return platform::upper(platform::rtrim(typed));
+}
+
+std::string storedPasswordHash(std::string_view typed, const platform::PasswordHashCost& cost) {
+    return platform::hashPassword(passwordForComparison(typed), cost);
+}
+
+bool passwordMatches(std::string_view typed, std::string_view storedHash) {
+    return platform::verifyPassword(passwordForComparison(typed), storedHash);
+}
+
+bool loginPasswordAccepted(std::string_view typed, std::string_view storedPassword,
+                           std::string_view storedHash) {
+    const std::string marker = platform::rtrim(storedPassword);
+    // The markers are compared in their stored form; comparing the decoded typed text with
+    // them would let anyone who types "*none*" into a login without a password.
+    if (marker == Scramble(kNoPasswordMarker)) {
+        return passwordForComparison(typed).empty();
+    }
+    if (marker == Scramble(kNewPasswordMarker)) {
+        return false;
+    }
+    return passwordMatches(typed, storedHash);
+}
+
+}  // namespace quorvane::core

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+#include "platform/crypto/password_hash.h"
+
+namespace quorvane::core {
+
+/// The stored markers of logins.password, in plain text.
+inline constexpr std::string_view kNoPasswordMarker = "*NONE*";
+inline constexpr std::string_view kNewPasswordMarker = "*NEW*";
+
+/// The reversible stored form: every byte of the text as its code (0 to 255), right-aligned
+/// in three characters ("abc" gives " 97 98 99"). UTF-8 text is encoded byte by byte.
+[[nodiscard]] std::string Scramble(std::string_view text);
+
+/// The text back from its stored form. Trailing blanks (column padding) are removed first;
+/// then each group of three characters (the last may be shorter) is read as a decimal
+/// code, leading blanks ignored. A group that is not a whole number from 0 to 255 is
+/// skipped, so a damaged value never yields invented characters.
+[[nodiscard]] std::string UnScramble(std::string_view encoded);
+
+/// True when the user's privilege level (Session::privlevel) reaches `required`; otherwise
+/// shows "You do not have sufficient privilege to enter this function." and returns false.
+[[nodiscard]] bool CheckPrivLevel(Session& session, int required);
+
+/// Releases the 39 password keys (A to Z, 0 to 9, Space, Backspace, Delete) of the
+/// session's key bindings; no other key. Returns 0.
+[[nodiscard]] int NoPswdOnKey(Session& session);
+
+/// A plain-text password as the login compares it: ASCII letters upper-cased (the
+/// comparison is case-blind), trailing blanks removed; everything else as typed.
+[[nodiscard]] std::string passwordForComparison(std::string_view typed);
+
+/// The value of logins.password_hash for a plain-text password: the Argon2id hash of
+/// passwordForComparison(typed), at the login cost unless a test asks for less. Throws
+/// std::runtime_error only when hashing fails.
+[[nodiscard]] std::string storedPasswordHash(
+    std::string_view typed,
+    const platform::PasswordHashCost& cost = platform::PasswordHashCost::interactive());
+
+/// True when the plain-text password matches a hash made by storedPasswordHash, letter
+/// case and trailing blanks aside. An empty or malformed hash matches nothing.
+[[nodiscard]] bool passwordMatches(std::string_view typed, std::string_view storedHash);
+
+/// The login's check of a plain-text password against its logins row: `storedPassword`
+/// is logins.password (Scrambled marker or blanks), `storedHash` logins.password_hash.
+/// A login marked "*NONE*" accepts only an empty password; one marked "*NEW*" accepts
+/// none (the new password must be chosen first); any other login needs a matching hash.
+[[nodiscard]] bool loginPasswordAccepted(std::string_view typed, std::string_view storedPassword,
+                                         std::string_view storedHash);
+
+}  // namespace quorvane::core
