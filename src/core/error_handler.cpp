@@ -496,13 +496,8 @@ void printFatalErrorReport(Session& session, const ErrorValues& error, std::stri
     values["program"] = Value(error.program);
     values["summary"] = Value(errorSummary(error, alias));
     values["solutionmessage"] = Value(session.solutionmessage);
-    values["salesname"] = Value(std::string());
-    values["icvernum"] = Value(std::string());
-    if (Table* logins = session.area("logins"); logins != nullptr && !logins->eof()) {
-        const platform::Record& row = logins->record();
-        for (int i = 0; i < row.size(); ++i) {
-            values[platform::lower(row.schema().fields()[static_cast<size_t>(i)].name)] = row.at(i);
-        }
+    for (const auto& [name, value] : session.userReportValues()) {
+        values[name] = value;
     }
     // Without `cfg` the report runs without rows, which prints its summary just the same.
     request.rows = session.area("cfg");

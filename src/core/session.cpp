@@ -77,4 +77,17 @@ bool Session::isSupportLogin() const {
     return areaKey(lastid) == "QX";
 }
 
+std::map<std::string, platform::Value> Session::userReportValues() {
+    std::map<std::string, platform::Value> values;
+    values["salesname"] = platform::Value(std::string());
+    values["icvernum"] = platform::Value(std::string());
+    if (platform::Table* logins = area("logins"); logins != nullptr && !logins->eof()) {
+        const platform::Record& row = logins->record();
+        for (int i = 0; i < row.size(); ++i) {
+            values[platform::lower(row.schema().fields()[static_cast<size_t>(i)].name)] = row.at(i);
+        }
+    }
+    return values;
+}
+
 }  // namespace quorvane::core

@@ -107,6 +107,10 @@ public:
     /// Named values for the error log's dump.
     std::map<std::string, SessionValue> values;
 
+    /// The current user's `logins` fields by lower-case name, for printed reports; before
+    /// a login only `salesname` and `icvernum`, empty.
+    std::map<std::string, platform::Value> userReportValues();
+
     // --- hooks of other subsystems ----------------------------------------------------
     /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
     /// the maintenance subsystem; not set means no check is run.

@@ -635,15 +635,8 @@ void printErrorReport(Session& session, const platform::OpenErrorDetails& detail
     values["program"] = Value(details.program);
     values["procedure"] = Value(details.procedure);
     values["solutionmessage"] = Value(session.solutionmessage);
-    values["salesname"] = Value(std::string());
-    values["icvernum"] = Value(std::string());
-    // The user's row as the session keeps it; before any login there is none and the user
-    // fields stay empty.
-    if (Table* logins = session.area("logins"); logins != nullptr && !logins->eof()) {
-        const platform::Record& row = logins->record();
-        for (int i = 0; i < row.size(); ++i) {
-            values[platform::lower(row.schema().fields()[static_cast<size_t>(i)].name)] = row.at(i);
-        }
+    for (const auto& [name, value] : session.userReportValues()) {
+        values[name] = value;
     }
     if (reports->run(request) == platform::ReportOutcome::Done) {
         session.ui().timedNotice(" Printing complete. ", std::chrono::seconds(4));
