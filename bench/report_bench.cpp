@@ -199,8 +199,8 @@ void benchBare(benchmark::State& state, ReportBench& bench) {
             QPainter painter(&writer);
             const double scale = platform::kPdfResolution / 72.0;
             std::vector<QFont> fonts;
-            for (const platform::FontSpec& spec : bench.document.fonts) {
-                fonts.push_back(platform::pageFont(spec, painter, scale));
+            for (const platform::FontSpec& fontSpec : bench.document.fonts) {
+                fonts.push_back(platform::pageFont(fontSpec, painter, scale));
             }
             bool first = true;
             for (const std::vector<Line>& lines : pages) {

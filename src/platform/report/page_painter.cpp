@@ -25,17 +25,17 @@ QString cutToFit(const QString& text, const QFontMetricsF& metrics, double width
 
 }  // namespace
 
-QFont pageFont(const FontSpec& spec, const QPainter& painter, double scale) {
-    QFont font(QString::fromStdString(spec.family));
+QFont pageFont(const FontSpec& fontSpec, const QPainter& painter, double scale) {
+    QFont font(QString::fromStdString(fontSpec.family));
     // Point sizes are turned into pixels at the device's logical resolution, so the size is
     // corrected by it: the text then measures the same share of the page on every device.
     double dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 72.0;
-    font.setPointSizeF(spec.pointSize * scale * 72.0 / dpi);
+    font.setPointSizeF(fontSpec.pointSize * scale * 72.0 / dpi);
     // Without shaping, "office" stays six letters in the PDF text instead of taking the
     // "ffi" ligature, so a search or pdftotext finds the words the report printed.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -56,8 +56,8 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
     std::vector<QFontMetricsF> metrics;
     fonts.reserve(document.fonts.size());
     metrics.reserve(document.fonts.size());
-    for (const FontSpec& spec : document.fonts) {
-        fonts.push_back(pageFont(spec, painter, scale));
+    for (const FontSpec& fontSpec : document.fonts) {
+        fonts.push_back(pageFont(fontSpec, painter, scale));
         metrics.emplace_back(fonts.back(), painter.device());
     }
     int current = -1;

@@ -12,7 +12,7 @@ namespace quorvane::platform {
 
 /// The QFont of a page-model font, sized so that it measures `pointSize * scale` device
 /// units on the painter's device (its logical resolution taken into account).
-QFont pageFont(const FontSpec& spec, const QPainter& painter, double scale);
+QFont pageFont(const FontSpec& fontSpec, const QPainter& painter, double scale);
 
 /// Draws one page of a document. `scale` is device units per point (a 1200 dpi PDF writer:
 /// 1200 / 72; a preview at 100 % on a 96 dpi screen: 96 / 72); `origin` is where the

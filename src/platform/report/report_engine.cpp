@@ -299,15 +299,15 @@ private:
     TotalsPlan planTotals(const std::vector<TotalSpec>& specs) const {
         TotalsPlan plan;
         std::vector<int> perColumn(m_columns.size(), 0);
-        for (const TotalSpec& spec : specs) {
+        for (const TotalSpec& total : specs) {
             auto it = std::find_if(m_columns.begin(), m_columns.end(), [&](const ColumnPlan& c) {
-                return upper(c.name) == upper(spec.column);
+                return upper(c.name) == upper(total.column);
             });
             if (it == m_columns.end()) {
-                misfit("a total of the unknown column " + spec.column);
+                misfit("a total of the unknown column " + total.column);
             }
             TotalPlan t;
-            t.aggregate = spec.aggregate;
+            t.aggregate = total.aggregate;
             t.column = static_cast<size_t>(it - m_columns.begin());
             t.line = perColumn[t.column]++;
             plan.lines = std::max(plan.lines, t.line + 1);
@@ -323,17 +323,19 @@ private:
         return row.at(group.fieldIndex);
     }
 
-    int font(const FontSpec& spec) {
+    int font(const FontSpec& fontSpec) {
         for (size_t i = 0; i < m_doc.fonts.size(); ++i) {
-            if (m_doc.fonts[i] == spec) {
+            if (m_doc.fonts[i] == fontSpec) {
                 return static_cast<int>(i);
             }
         }
-        m_doc.fonts.push_back(spec);
+        m_doc.fonts.push_back(fontSpec);
         return static_cast<int>(m_doc.fonts.size()) - 1;
     }
 
-    double lineHeight(const FontSpec& spec) const { return spec.pointSize * m_layout.lineSpacing; }
+    double lineHeight(const FontSpec& fontSpec) const {
+        return fontSpec.pointSize * m_layout.lineSpacing;
+    }
     double printableWidth() const {
         const PageSetup& p = m_layout.page;
         return p.width() - p.margins.left - p.margins.right;
@@ -357,18 +359,18 @@ private:
     // once the page count is known ({pages}).
     void textLine(const TextLine& line, BandKind band, const FontSpec& bandFont, double& y,
                   int groupLevel = 0) {
-        const FontSpec& spec = line.font ? *line.font : bandFont;
+        const FontSpec& fontSpec = line.font ? *line.font : bandFont;
         std::string text =
             line.compute ? line.compute(m_values) : expandPlaceholders(line.text, m_values);
         replaceAll(text, kPageToken, std::to_string(page().number));
-        double h = lineHeight(spec);
+        double h = lineHeight(fontSpec);
         TextItem item;
         item.x = m_layout.page.margins.left;
         item.y = y;
         item.width = printableWidth();
         item.height = h;
         item.alignment = line.alignment;
-        item.font = font(spec);
+        item.font = font(fontSpec);
         item.band = band;
         item.groupLevel = groupLevel;
         item.text = std::move(text);
@@ -469,8 +471,8 @@ private:
             } else {
                 text = g.def->caption.empty() ? g.keyText : g.def->caption + " " + g.keyText;
             }
-            const FontSpec& spec = m_layout.fonts.group;
-            double h = lineHeight(spec);
+            const FontSpec& fontSpec = m_layout.fonts.group;
+            double h = lineHeight(fontSpec);
             // A header keeps at least one line below it on its page.
             ensureSpace(h + lineHeight(m_layout.fonts.detail));
             TextItem item;
@@ -479,7 +481,7 @@ private:
             item.width = printableWidth();
             item.height = h;
             item.text = std::move(text);
-            item.font = font(spec);
+            item.font = font(fontSpec);
             item.band = BandKind::GroupHeader;
             item.groupLevel = g.level;
             item.groupKey = g.keyText;
@@ -526,10 +528,10 @@ private:
     }
 
     void detail(const Record& row) {
-        const FontSpec& spec = m_layout.fonts.detail;
-        double h = lineHeight(spec);
+        const FontSpec& fontSpec = m_layout.fonts.detail;
+        double h = lineHeight(fontSpec);
         ensureSpace(h);
-        int f = font(spec);
+        int f = font(fontSpec);
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const ColumnPlan& c = m_columns[i];
             TextItem item;
@@ -573,9 +575,9 @@ private:
     }
 
     void totalsBand(BandKind band, int level, const std::string& groupKey, const std::string& label,
-                    const TotalsPlan& plan, const FontSpec& spec) {
-        double h = lineHeight(spec);
-        int f = font(spec);
+                    const TotalsPlan& plan, const FontSpec& fontSpec) {
+        double h = lineHeight(fontSpec);
+        int f = font(fontSpec);
         const double left = m_layout.page.margins.left;
         double firstTotal = left + printableWidth();
         for (const TotalPlan& t : plan.totals) {
@@ -583,7 +585,7 @@ private:
         }
         // The label stands left of the first total, or on a line of its own when the first
         // column carries a total.
-        bool labelLine = !label.empty() && firstTotal - left < 2.0 * spec.pointSize;
+        bool labelLine = !label.empty() && firstTotal - left < 2.0 * fontSpec.pointSize;
         int lines = plan.lines + (labelLine ? 1 : 0);
         if (lines == 0 && !label.empty()) {
             lines = 1;
@@ -632,8 +634,8 @@ private:
                        m_layout.fonts.group);
         }
         for (const TextLine& line : m_layout.summary) {
-            const FontSpec& spec = line.font ? *line.font : m_layout.fonts.detail;
-            ensureSpace(lineHeight(spec));
+            const FontSpec& fontSpec = line.font ? *line.font : m_layout.fonts.detail;
+            ensureSpace(lineHeight(fontSpec));
             textLine(line, BandKind::Summary, m_layout.fonts.detail, m_y);
         }
     }
@@ -644,9 +646,9 @@ private:
         for (size_t i = 0; i < m_doc.pages.size(); ++i) {
             Page& pg = m_doc.pages[i];
             double y = p.height() - p.margins.bottom - footerHeight();
-            const FontSpec& spec = m_layout.fonts.footer;
-            double h = lineHeight(spec);
-            int f = font(spec);
+            const FontSpec& fontSpec = m_layout.fonts.footer;
+            double h = lineHeight(fontSpec);
+            int f = font(fontSpec);
             auto place = [&](std::string text, Alignment alignment) {
                 replaceAll(text, kPageToken, std::to_string(pg.number));
                 replaceAll(text, kPagesToken, std::to_string(count));

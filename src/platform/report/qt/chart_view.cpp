@@ -52,9 +52,9 @@ void unshapeAxis(QAbstractAxis& axis) {
 }
 
 // The title lines as one rich text, so each stays on a line of its own.
-QString titleText(const ChartSpec& spec) {
+QString titleText(const ChartSpec& chartSpec) {
     QStringList lines;
-    for (const std::string& line : spec.titles) {
+    for (const std::string& line : chartSpec.titles) {
         if (!line.empty()) {
             lines << qs(line).toHtmlEscaped();
         }
@@ -77,11 +77,11 @@ QStringList uniqueCategories(const std::vector<std::string>& categories) {
     return labels;
 }
 
-void addBars(QChart& chart, const ChartSpec& spec) {
+void addBars(QChart& chart, const ChartSpec& chartSpec) {
     auto* series = new QBarSeries;
     double low = 0.0;
     double high = 0.0;
-    for (const ChartSeries& s : spec.series) {
+    for (const ChartSeries& s : chartSpec.series) {
         auto* set = new QBarSet(qs(s.title));
         if (QColor color = chartColor(s.color); color.isValid()) {
             set->setColor(color);
@@ -98,8 +98,8 @@ void addBars(QChart& chart, const ChartSpec& spec) {
     chart.addSeries(series);
 
     auto* categories = new QBarCategoryAxis;
-    categories->append(uniqueCategories(spec.categories));
-    categories->setTitleText(qs(spec.bottomAxisTitle));
+    categories->append(uniqueCategories(chartSpec.categories));
+    categories->setTitleText(qs(chartSpec.bottomAxisTitle));
     unshapeAxis(*categories);
     chart.addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
@@ -109,24 +109,24 @@ void addBars(QChart& chart, const ChartSpec& spec) {
     values->applyNiceNumbers();
     values->setLabelFormat(values->max() - values->min() >= 100.0 ? QStringLiteral("%.0f")
                                                                   : QStringLiteral("%.2f"));
-    values->setTitleText(qs(spec.leftAxisTitle));
+    values->setTitleText(qs(chartSpec.leftAxisTitle));
     unshapeAxis(*values);
     chart.addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
 
-    const bool titled = std::any_of(spec.series.begin(), spec.series.end(),
+    const bool titled = std::any_of(chartSpec.series.begin(), chartSpec.series.end(),
                                     [](const ChartSeries& s) { return !s.title.empty(); });
-    chart.legend()->setVisible(spec.series.size() > 1 || titled);
+    chart.legend()->setVisible(chartSpec.series.size() > 1 || titled);
     chart.legend()->setAlignment(Qt::AlignBottom);
 }
 
-void addPie(QChart& chart, const ChartSpec& spec) {
+void addPie(QChart& chart, const ChartSpec& chartSpec) {
     auto* series = new QPieSeries;
-    if (!spec.series.empty()) {
-        const ChartSeries& s = spec.series.front();
+    if (!chartSpec.series.empty()) {
+        const ChartSeries& s = chartSpec.series.front();
         for (size_t i = 0; i < s.values.size(); ++i) {
             const QString label =
-                qs(spec.categories[i]) + QStringLiteral(": ") + qs(s.values[i].toString(2));
+                qs(chartSpec.categories[i]) + QStringLiteral(": ") + qs(s.values[i].toString(2));
             QPieSlice* slice = series->append(label, s.values[i].toDouble());
             slice->setLabelVisible(true);
             slice->setLabelFont(unshaped(slice->labelFont()));
@@ -147,8 +147,8 @@ struct StagedChart {
     QChart* chart = nullptr;  // owned by the scene
 };
 
-void stage(StagedChart& staged, const ChartSpec& spec, QSizeF size) {
-    staged.chart = createChart(spec).release();
+void stage(StagedChart& staged, const ChartSpec& chartSpec, QSizeF size) {
+    staged.chart = createChart(chartSpec).release();
     staged.scene.addItem(staged.chart);
     staged.chart->setGeometry(QRectF(QPointF(0, 0), size));
     staged.scene.setSceneRect(QRectF(QPointF(0, 0), size));
@@ -177,29 +177,29 @@ QColor chartColor(std::string_view name) {
     return QColor::fromString(qs(text));
 }
 
-std::unique_ptr<QChart> createChart(const ChartSpec& spec) {
+std::unique_ptr<QChart> createChart(const ChartSpec& chartSpec) {
     auto chart = std::make_unique<QChart>();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundBrush(Qt::white);
-    chart->setTitle(titleText(spec));
+    chart->setTitle(titleText(chartSpec));
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     chart->setTitleFont(unshaped(titleFont));
     chart->legend()->setFont(unshaped(chart->legend()->font()));
-    if (spec.kind == ChartKind::Pie) {
-        addPie(*chart, spec);
+    if (chartSpec.kind == ChartKind::Pie) {
+        addPie(*chart, chartSpec);
     } else {
-        addBars(*chart, spec);
+        addBars(*chart, chartSpec);
     }
     return chart;
 }
 
-QImage renderChart(const ChartSpec& spec, QSize size) {
+QImage renderChart(const ChartSpec& chartSpec, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     StagedChart staged;
-    stage(staged, spec, QSizeF(size));
+    stage(staged, chartSpec, QSizeF(size));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -208,7 +208,8 @@ QImage renderChart(const ChartSpec& spec, QSize size) {
     return image;
 }
 
-bool writeChartPng(const ChartSpec& spec, const std::string& path, QSize size, std::string& error) {
+bool writeChartPng(const ChartSpec& chartSpec, const std::string& path, QSize size,
+                   std::string& error) {
     error.clear();
     if (path.empty()) {
         error = "no image file name given";
@@ -221,7 +222,7 @@ bool writeChartPng(const ChartSpec& spec, const std::string& path, QSize size, s
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!renderChart(spec, size).save(&buffer, "PNG")) {
+    if (!renderChart(chartSpec, size).save(&buffer, "PNG")) {
         error = "the chart could not be encoded as PNG";
         return false;
     }
@@ -236,7 +237,7 @@ bool writeChartPng(const ChartSpec& spec, const std::string& path, QSize size, s
     return true;
 }
 
-bool printChart(const ChartSpec& spec, QPrinter& printer, std::string& error) {
+bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& error) {
     error.clear();
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -248,7 +249,7 @@ bool printChart(const ChartSpec& spec, QPrinter& printer, std::string& error) {
     const QPointF corner = printer.pageRect(QPrinter::DevicePixel).topLeft() - paper.topLeft();
     const double margin = 15.0 * perMm;
     double below = margin;
-    for (const ChartPageText& t : spec.pageTexts) {
+    for (const ChartPageText& t : chartSpec.pageTexts) {
         QFont font(qs(t.font));
         font.setPointSizeF(t.pointSize);
         font.setBold(t.bold);
@@ -269,7 +270,7 @@ bool printChart(const ChartSpec& spec, QPrinter& printer, std::string& error) {
         // to the chart at any printer resolution.
         const double screenScale = 96.0 / printer.resolution();
         StagedChart staged;
-        stage(staged, spec, area.size() * screenScale);
+        stage(staged, chartSpec, area.size() * screenScale);
         staged.scene.render(&painter, area, staged.scene.sceneRect());
     }
     if (!painter.end()) {
@@ -279,16 +280,17 @@ bool printChart(const ChartSpec& spec, QPrinter& printer, std::string& error) {
     return true;
 }
 
-ChartDialog::ChartDialog(const ChartSpec& spec, QWidget* parent) : QDialog(parent), m_spec(spec) {
+ChartDialog::ChartDialog(const ChartSpec& chartSpec, QWidget* parent)
+    : QDialog(parent), m_spec(chartSpec) {
     QStringList caption;
-    for (const std::string& line : spec.titles) {
+    for (const std::string& line : chartSpec.titles) {
         if (!line.empty()) {
             caption << qs(line);
         }
     }
     setWindowTitle(caption.join(QStringLiteral(" - ")));
 
-    m_view = new QChartView(createChart(spec).release(), this);
+    m_view = new QChartView(createChart(chartSpec).release(), this);
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(640, 480);

@@ -25,24 +25,24 @@ QColor chartColor(std::string_view name);
 
 /// The Qt chart of a chart description: bars over categories with the axis titles, or a
 /// pie of the first data set.
-std::unique_ptr<QChart> createChart(const ChartSpec& spec);
+std::unique_ptr<QChart> createChart(const ChartSpec& chartSpec);
 
 /// Draws a chart into an image of that size on a white background.
-QImage renderChart(const ChartSpec& spec, QSize size);
+QImage renderChart(const ChartSpec& chartSpec, QSize size);
 
 /// Writes the chart as a PNG image of that size, under a temporary name renamed into place.
 /// False with the reason in `error` when the file cannot be written.
-[[nodiscard]] bool writeChartPng(const ChartSpec& spec, const std::string& path, QSize size,
+[[nodiscard]] bool writeChartPng(const ChartSpec& chartSpec, const std::string& path, QSize size,
                                  std::string& error);
 
 /// Prints the chart on one page of a printer set up by the caller: the page texts at their
 /// places, the chart under them. False with the reason in `error` when the printer refuses.
-[[nodiscard]] bool printChart(const ChartSpec& spec, QPrinter& printer, std::string& error);
+[[nodiscard]] bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& error);
 
 /// The graph window: the chart, a Print button and a Close button.
 class ChartDialog : public QDialog {
 public:
-    explicit ChartDialog(const ChartSpec& spec, QWidget* parent = nullptr);
+    explicit ChartDialog(const ChartSpec& chartSpec, QWidget* parent = nullptr);
 
     QChartView* chartView() const { return m_view; }
     /// Prints the chart: after the printer dialog when the chart asks for print setup, else

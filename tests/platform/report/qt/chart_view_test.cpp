@@ -26,26 +26,27 @@ constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kNavy = 0xFF000080;
 
 ChartSpec barChart() {
-    ChartSpec spec;
-    spec.kind = ChartKind::Bar;
-    spec.titles = {"Acme Mail Order", "Daily Sales (MOP) Report", "From 01/01/2024 To 01/31/2024"};
-    spec.leftAxisTitle = "Sales (in $)";
-    spec.bottomAxisTitle = "Payment Method";
-    spec.categories = {"Cash", "Check", "Affiliates"};
-    spec.series = {{"", "Teal", {Decimal(100), Decimal(200), Decimal(300)}, {"", "", ""}}};
-    spec.pageTexts = {{"Acme Mail Order", 200, 200, "Arial", 12, true},
-                      {"Printed for the sales office", 200, 300, "Arial", 12, true}};
-    spec.printSetup = true;
-    return spec;
+    ChartSpec chartSpec;
+    chartSpec.kind = ChartKind::Bar;
+    chartSpec.titles = {"Acme Mail Order", "Daily Sales (MOP) Report",
+                        "From 01/01/2024 To 01/31/2024"};
+    chartSpec.leftAxisTitle = "Sales (in $)";
+    chartSpec.bottomAxisTitle = "Payment Method";
+    chartSpec.categories = {"Cash", "Check", "Affiliates"};
+    chartSpec.series = {{"", "Teal", {Decimal(100), Decimal(200), Decimal(300)}, {"", "", ""}}};
+    chartSpec.pageTexts = {{"Acme Mail Order", 200, 200, "Arial", 12, true},
+                           {"Printed for the sales office", 200, 300, "Arial", 12, true}};
+    chartSpec.printSetup = true;
+    return chartSpec;
 }
 
 ChartSpec pieChart() {
-    ChartSpec spec;
-    spec.kind = ChartKind::Pie;
-    spec.titles = {"Acme Mail Order", "Sales by Source"};
-    spec.categories = {"Catalog", "Web"};
-    spec.series = {{"", "", {Decimal(25), Decimal(75)}, {"Red", "Navy"}}};
-    return spec;
+    ChartSpec chartSpec;
+    chartSpec.kind = ChartKind::Pie;
+    chartSpec.titles = {"Acme Mail Order", "Sales by Source"};
+    chartSpec.categories = {"Catalog", "Web"};
+    chartSpec.series = {{"", "", {Decimal(25), Decimal(75)}, {"Red", "Navy"}}};
+    return chartSpec;
 }
 
 int countPixels(const QImage& image, QRgb colour) {
@@ -133,9 +134,9 @@ TEST_F(ChartViewTest, PieChartPngGivesEachSliceItsShare) {
 }
 
 TEST_F(ChartViewTest, RepeatedLabelsKeepTheirOwnBars) {
-    ChartSpec spec = barChart();
-    spec.categories = {"Visa", "Visa", "Cash"};
-    const std::vector<int> heights = barHeights(renderChart(spec, QSize(800, 600)), kTeal);
+    ChartSpec chartSpec = barChart();
+    chartSpec.categories = {"Visa", "Visa", "Cash"};
+    const std::vector<int> heights = barHeights(renderChart(chartSpec, QSize(800, 600)), kTeal);
     ASSERT_EQ(heights.size(), 3u);
     EXPECT_LT(heights[0], heights[1]);
     EXPECT_LT(heights[1], heights[2]);
