@@ -2,85 +2,13 @@
 
 #include "inventory/tables.h"
 #include "marketing/tables.h"
+#include "order_entry/tables.h"
 
 namespace quorvane::core {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
-
-std::vector<platform::FieldDef> boReleaseLogFields() {
-    return std::vector<platform::FieldDef>{
-        {"ordernum", 'N', 10, 0},     {"backodrnum", 'N', 10, 0},
-        {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},
-        {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
-        {"odr_date", 'D', 8, 0},      {"timeofsale", 'C', 50, 0},
-        {"createdate", 'D', 8, 0},    {"sendtoweb", 'T', 8, 0},
-        {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
-        {"catnum", 'N', 5, 0},        {"odr_source", 'N', 10, 0},
-        {"couponcode", 'C', 10, 0},   {"odr_prdisc", 'N', 12, 2},
-        {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
-        {"taxrate", 'N', 12, 3},      {"taxstate", 'C', 2, 0},
-        {"notaxcalc", 'L', 1, 0},     {"tax", 'N', 12, 2},
-        {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
-        {"shipping", 'N', 12, 2},     {"overnight", 'L', 1, 0},
-        {"gftwrapchg", 'N', 12, 2},   {"odr_total", 'N', 12, 2},
-        {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
-        {"shpcmplt", 'L', 1, 0},      {"zerovalue", 'L', 1, 0},
-        {"released", 'L', 1, 0},      {"releasdate", 'D', 8, 0},
-        {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
-        {"holdcode", 'C', 9, 0},      {"holdreason", 'C', 150, 0},
-        {"shphold", 'L', 1, 0},       {"shpholddt", 'D', 8, 0},
-        {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
-        {"paynum", 'N', 10, 0},       {"mop", 'C', 1, 0},
-        {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},
-        {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},
-        {"approval", 'C', 20, 0},     {"validcc", 'L', 1, 0},
-        {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
-        {"icvsettled", 'L', 1, 0},    {"settapprov", 'C', 50, 0},
-        {"ccbatchnum", 'N', 15, 0},   {"termsdesc", 'C', 50, 0},
-        {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
-        {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
-        {"psprtdate", 'D', 8, 0},     {"psprttime", 'C', 8, 0},
-        {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
-        {"psbatchseq", 'N', 10, 0},   {"packslpid", 'C', 3, 0},
-        {"packslpdt", 'T', 8, 0},     {"ship_date", 'D', 8, 0},
-        {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
-        {"shipcost", 'N', 12, 2},     {"packer", 'C', 4, 0},
-        {"bonotice", 'D', 8, 0},      {"boetadate", 'D', 8, 0},
-        {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
-        {"posexpnum", 'N', 10, 0},    {"exp_batch", 'N', 10, 0},
-        {"exportedto", 'C', 50, 0},   {"exportedon", 'D', 8, 0},
-        {"ocordernum", 'N', 10, 0},   {"ocbatchnum", 'N', 4, 0},
-        {"rpclubnum", 'N', 10, 0},    {"impbatch", 'N', 10, 0},
-        {"oth_odrnum", 'C', 50, 0},   {"alert_onum", 'C', 50, 0},
-        {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
-        {"ref_page", 'C', 200, 0},    {"ent_point", 'C', 200, 0},
-        {"link_from", 'C', 200, 0},   {"warning", 'C', 200, 0},
-        {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
-        {"taxcountry", 'C', 50, 0},   {"reas_type", 'N', 12, 2},
-        {"rorzvreasn", 'C', 50, 0},   {"refcmtnum", 'N', 10, 0},
-        {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
-        {"odr_comm", 'C', 50, 0},     {"user1", 'C', 50, 0},
-        {"user2", 'C', 50, 0},        {"archdate", 'D', 8, 0},
-        {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
-        {"dropship", 'L', 1, 0},      {"expdropshp", 'D', 8, 0},
-        {"giftmember", 'L', 1, 0},    {"conclubnum", 'N', 10, 0},
-        {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},
-        {"odr_weight", 'N', 10, 2},   {"subtaxable", 'N', 12, 2},
-        {"skipsvbywt", 'L', 1, 0},    {"taxzipcode", 'C', 50, 0},
-        {"txcountycd", 'N', 10, 0},   {"prteditok", 'L', 1, 0},
-        {"audit_dttm", 'T', 8, 0},    {"audit_id", 'C', 50, 0},
-        {"tcordernum", 'N', 10, 0},   {"tcbatchnum", 'N', 10, 0},
-        {"delvy_time", 'C', 50, 0},   {"num_pkgs", 'N', 10, 0},
-        {"senttoweb", 'T', 8, 0},     {"refno", 'C', 14, 0},
-        {"ps_shpmeth", 'C', 50, 0},   {"ps_invnum", 'N', 10, 0},
-        {"posstore", 'C', 50, 0},     {"invbatchno", 'N', 10, 0},
-        {"import_dt", 'D', 8, 0},     {"cardnum_enc", 'M', 10, 0},
-        {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-        {"cardnum_last4", 'C', 4, 0}, {"cvv2_enc", 'M', 10, 0},
-    };
-}
 
 std::vector<platform::FieldDef> errorlogFields() {
     return std::vector<platform::FieldDef>{
@@ -126,7 +54,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "bo_release_log",
         .database = DatabaseKind::DataSet,
-        .fields = boReleaseLogFields(),
+        .fields = order_entry::ordersFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
@@ -404,17 +332,17 @@ void registerTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"holdccdecl", 'N', 10, 0},     {"dcc_pendrc", 'L', 1, 0},
-                {"an_dir", 'C', 150, 0},        {"an_server", 'C', 150, 0},
-                {"an_tserver", 'C', 150, 0},    {"an_login", 'C', 20, 0},
-                {"an_psswd", 'C', 30, 0},       {"an_trnskey", 'C', 30, 0},
-                {"an_postlnk", 'C', 150, 0},    {"an_siteid", 'C', 10, 0},
-                {"an_string", 'C', 10, 0},      {"add_3_flds", 'L', 1, 0},
-                {"pcch_dir", 'C', 150, 0},      {"pcch_tid", 'C', 32, 0},
-                {"pcch_procs", 'C', 4, 0},      {"psob_dir", 'C', 150, 0},
-                {"psob_acctn", 'C', 50, 0},     {"triad_dir", 'C', 150, 0},
-                {"ttl_tr_dir", 'C', 150, 0},    {"an_psswd_enc", 'M', 10, 0},
-                {"an_trnskey_enc", 'M', 10, 0},
+                {"holdccdecl", 'N', 10, 0},  {"dcc_pendrc", 'L', 1, 0},
+                {"an_dir", 'C', 150, 0},     {"an_server", 'C', 150, 0},
+                {"an_tserver", 'C', 150, 0}, {"an_login", 'C', 20, 0},
+                {"an_psswd", 'C', 30, 0},    {"an_psswd_enc", 'M', 10, 0},
+                {"an_trnskey", 'C', 30, 0},  {"an_trnskey_enc", 'M', 10, 0},
+                {"an_postlnk", 'C', 150, 0}, {"an_siteid", 'C', 10, 0},
+                {"an_string", 'C', 10, 0},   {"add_3_flds", 'L', 1, 0},
+                {"pcch_dir", 'C', 150, 0},   {"pcch_tid", 'C', 32, 0},
+                {"pcch_procs", 'C', 4, 0},   {"psob_dir", 'C', 150, 0},
+                {"psob_acctn", 'C', 50, 0},  {"triad_dir", 'C', 150, 0},
+                {"ttl_tr_dir", 'C', 150, 0},
             },
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,

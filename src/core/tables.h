@@ -9,9 +9,6 @@ namespace quorvane::core {
 /// Declares the stored tables and work-table layouts of the application core.
 void registerTables(platform::SchemaRegistry& registry);
 
-/// The fields of `bo_release_log`, for the tables declared with all of them.
-std::vector<platform::FieldDef> boReleaseLogFields();
-
 /// The fields of `errorlog`, for the tables declared with all of them.
 std::vector<platform::FieldDef> errorlogFields();
 

@@ -1,6 +1,7 @@
 #include "import/tables.h"
 
 #include "customers/tables.h"
+#include "order_entry/tables.h"
 
 namespace quorvane::import {
 
@@ -8,7 +9,7 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-std::vector<platform::FieldDef> importExceptionsItemsFields() {
+std::vector<platform::FieldDef> importItemsFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0},   {"sku", 'C', 18, 0},        {"item", 'C', 18, 0},
         {"desc", 'C', 100, 0},      {"qty", 'N', 10, 0},        {"list_cost", 'N', 12, 2},
@@ -29,7 +30,16 @@ std::vector<platform::FieldDef> importExceptionsItemsFields() {
     };
 }
 
-std::vector<platform::FieldDef> importExceptionsOrdersFields() {
+std::vector<platform::FieldDef> importItemsBasicFormatFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'N', 11, 0}, {"sku", 'C', 18, 0},    {"item", 'C', 18, 0},
+        {"desc", 'C', 100, 0},    {"qty", 'N', 10, 0},    {"list_cost", 'N', 12, 2},
+        {"ext_cost", 'N', 12, 2}, {"quanto", 'N', 10, 0}, {"it_unlist", 'N', 9, 2},
+        {"it_total", 'N', 12, 2},
+    };
+}
+
+std::vector<platform::FieldDef> importOrdersFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0},
         {"refno", 'C', 14, 0},
@@ -98,6 +108,10 @@ std::vector<platform::FieldDef> importExceptionsOrdersFields() {
         {"comm_alt", 'M', 10, 0},
         {"cctype_alt", 'C', 50, 0},
         {"ccnum_alt", 'N', 10, 0},
+        {"ccnum_alt_enc", 'M', 10, 0},
+        {"ccnum_alt_hmac", 'C', 64, 0},
+        {"ccnum_alt_first6", 'C', 6, 0},
+        {"ccnum_alt_last4", 'C', 4, 0},
         {"exp_alt", 'C', 50, 0},
         {"saleid_alt", 'C', 50, 0},
         {"entdat_alt", 'D', 8, 0},
@@ -144,8 +158,13 @@ std::vector<platform::FieldDef> importExceptionsOrdersFields() {
         {"paymop", 'C', 1, 0},
         {"credit_crd", 'C', 30, 0},
         {"card_num", 'C', 20, 0},
+        {"card_num_enc", 'M', 10, 0},
+        {"card_num_hmac", 'C', 64, 0},
+        {"card_num_first6", 'C', 6, 0},
+        {"card_num_last4", 'C', 4, 0},
         {"exp_date", 'C', 5, 0},
         {"cvv2", 'C', 4, 0},
+        {"cvv2_enc", 'M', 10, 0},
         {"merch_id", 'N', 4, 0},
         {"icv_setcde", 'C', 50, 0},
         {"mop2", 'C', 1, 0},
@@ -162,9 +181,17 @@ std::vector<platform::FieldDef> importExceptionsOrdersFields() {
         {"advert", 'C', 9, 0},
         {"cardtype", 'C', 16, 0},
         {"cardnum", 'C', 20, 0},
+        {"cardnum_enc", 'M', 10, 0},
+        {"cardnum_hmac", 'C', 64, 0},
+        {"cardnum_first6", 'C', 6, 0},
+        {"cardnum_last4", 'C', 4, 0},
         {"exp", 'C', 5, 0},
         {"oth_odrnum", 'N', 10, 0},
         {"payccnum", 'C', 19, 0},
+        {"payccnum_enc", 'M', 10, 0},
+        {"payccnum_hmac", 'C', 64, 0},
+        {"payccnum_first6", 'C', 6, 0},
+        {"payccnum_last4", 'C', 4, 0},
         {"num_time", 'N', 10, 0},
         {"auto_type", 'C', 30, 0},
         {"destinatn", 'C', 50, 0},
@@ -186,32 +213,32 @@ std::vector<platform::FieldDef> importExceptionsOrdersFields() {
         {"entdate", 'D', 8, 0},
         {"revdate", 'D', 8, 0},
         {"new_cust", 'L', 1, 0},
-        {"ccnum_alt_enc", 'M', 10, 0},
-        {"ccnum_alt_hmac", 'C', 64, 0},
-        {"ccnum_alt_first6", 'C', 6, 0},
-        {"ccnum_alt_last4", 'C', 4, 0},
-        {"card_num_enc", 'M', 10, 0},
-        {"card_num_hmac", 'C', 64, 0},
-        {"card_num_first6", 'C', 6, 0},
-        {"card_num_last4", 'C', 4, 0},
-        {"cvv2_enc", 'M', 10, 0},
-        {"cardnum_enc", 'M', 10, 0},
-        {"cardnum_hmac", 'C', 64, 0},
-        {"cardnum_first6", 'C', 6, 0},
-        {"cardnum_last4", 'C', 4, 0},
-        {"payccnum_enc", 'M', 10, 0},
-        {"payccnum_hmac", 'C', 64, 0},
-        {"payccnum_first6", 'C', 6, 0},
-        {"payccnum_last4", 'C', 4, 0},
     };
 }
 
-std::vector<platform::FieldDef> importItemsBasicFormatFields() {
+std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
     return std::vector<platform::FieldDef>{
-        {"ordernum", 'N', 11, 0}, {"sku", 'C', 18, 0},    {"item", 'C', 18, 0},
-        {"desc", 'C', 100, 0},    {"qty", 'N', 10, 0},    {"list_cost", 'N', 12, 2},
-        {"ext_cost", 'N', 12, 2}, {"quanto", 'N', 10, 0}, {"it_unlist", 'N', 9, 2},
-        {"it_total", 'N', 12, 2},
+        {"callreason", 'C', 28, 0},   {"dvpcustnum", 'N', 10, 0},   {"altcustnum", 'N', 10, 0},
+        {"ordernum", 'N', 11, 0},     {"date", 'D', 8, 0},          {"sourcekey", 'C', 50, 0},
+        {"firstname", 'C', 40, 0},    {"lastname", 'C', 40, 0},     {"title", 'C', 60, 0},
+        {"company", 'C', 50, 0},      {"addr", 'C', 70, 0},         {"addr2", 'C', 70, 0},
+        {"city", 'C', 60, 0},         {"state", 'C', 20, 0},        {"zipcode", 'C', 15, 0},
+        {"country", 'C', 40, 0},      {"phone", 'C', 60, 0},        {"email", 'C', 200, 0},
+        {"first_alt", 'C', 30, 0},    {"last_alt", 'C', 30, 0},     {"addr_alt", 'C', 40, 0},
+        {"addr2_alt", 'C', 40, 0},    {"city_alt", 'C', 30, 0},     {"state_alt", 'C', 30, 0},
+        {"zip_alt", 'C', 10, 0},      {"cntry_alt", 'C', 20, 0},    {"phone_alt", 'C', 20, 0},
+        {"shipvia", 'C', 25, 0},      {"shipviadsc", 'C', 25, 0},   {"overnight", 'L', 1, 0},
+        {"subtotal", 'N', 12, 2},     {"odr_disc", 'N', 12, 2},     {"gift_msg", 'C', 200, 0},
+        {"mop", 'C', 1, 0},           {"cardtype", 'C', 16, 0},     {"cardnum", 'C', 20, 0},
+        {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+        {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 5, 0},           {"approval", 'C', 20, 0},
+        {"processed", 'L', 1, 0},     {"mop2", 'C', 1, 0},          {"gcertnum2", 'C', 10, 0},
+        {"paytotal2", 'N', 12, 2},    {"province", 'C', 50, 0},     {"odr_comm", 'M', 10, 0},
+        {"salutation", 'C', 50, 0},   {"email_alt", 'C', 50, 0},    {"noshpcost", 'L', 1, 0},
+        {"settled", 'L', 1, 0},       {"icvsettled", 'L', 1, 0},    {"taxrate", 'N', 12, 2},
+        {"taxstate", 'C', 2, 0},      {"tax", 'C', 9, 0},           {"shipping", 'N', 12, 2},
+        {"odr_total", 'N', 12, 2},    {"sales_id", 'C', 3, 0},      {"validcc", 'L', 1, 0},
+        {"giftmsg", 'C', 200, 0},     {"notaxcalc", 'L', 1, 0},     {"giftcertno", 'C', 5, 0},
     };
 }
 
@@ -220,7 +247,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "import_exceptions_items",
         .database = DatabaseKind::DataSet,
-        .fields = importExceptionsItemsFields(),
+        .fields = importItemsFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},
@@ -229,7 +256,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "import_exceptions_orders",
         .database = DatabaseKind::DataSet,
-        .fields = importExceptionsOrdersFields(),
+        .fields = importOrdersFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},
@@ -238,7 +265,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "import_items",
         .database = DatabaseKind::DataSet,
-        .fields = importExceptionsItemsFields(),
+        .fields = importItemsFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},
@@ -252,7 +279,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "import_orders",
         .database = DatabaseKind::DataSet,
-        .fields = importExceptionsOrdersFields(),
+        .fields = importOrdersFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},
@@ -261,41 +288,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "import_orders_basic_format",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"callreason", 'C', 28, 0},   {"dvpcustnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0},   {"ordernum", 'N', 11, 0},
-                {"date", 'D', 8, 0},          {"sourcekey", 'C', 50, 0},
-                {"firstname", 'C', 40, 0},    {"lastname", 'C', 40, 0},
-                {"title", 'C', 60, 0},        {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},         {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},         {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},      {"country", 'C', 40, 0},
-                {"phone", 'C', 60, 0},        {"email", 'C', 200, 0},
-                {"first_alt", 'C', 30, 0},    {"last_alt", 'C', 30, 0},
-                {"addr_alt", 'C', 40, 0},     {"addr2_alt", 'C', 40, 0},
-                {"city_alt", 'C', 30, 0},     {"state_alt", 'C', 30, 0},
-                {"zip_alt", 'C', 10, 0},      {"cntry_alt", 'C', 20, 0},
-                {"phone_alt", 'C', 20, 0},    {"shipvia", 'C', 25, 0},
-                {"shipviadsc", 'C', 25, 0},   {"overnight", 'L', 1, 0},
-                {"subtotal", 'N', 12, 2},     {"odr_disc", 'N', 12, 2},
-                {"gift_msg", 'C', 200, 0},    {"mop", 'C', 1, 0},
-                {"cardtype", 'C', 16, 0},     {"cardnum", 'C', 20, 0},
-                {"exp", 'C', 5, 0},           {"approval", 'C', 20, 0},
-                {"processed", 'L', 1, 0},     {"mop2", 'C', 1, 0},
-                {"gcertnum2", 'C', 10, 0},    {"paytotal2", 'N', 12, 2},
-                {"province", 'C', 50, 0},     {"odr_comm", 'M', 10, 0},
-                {"salutation", 'C', 50, 0},   {"email_alt", 'C', 50, 0},
-                {"noshpcost", 'L', 1, 0},     {"settled", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},    {"taxrate", 'N', 12, 2},
-                {"taxstate", 'C', 2, 0},      {"tax", 'C', 9, 0},
-                {"shipping", 'N', 12, 2},     {"odr_total", 'N', 12, 2},
-                {"sales_id", 'C', 3, 0},      {"validcc", 'L', 1, 0},
-                {"giftmsg", 'C', 200, 0},     {"notaxcalc", 'L', 1, 0},
-                {"giftcertno", 'C', 5, 0},    {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-            },
+        .fields = importOrdersBasicFormatFields(),
         .tags =
             {
                 {"ordernum", "ordernum"},
@@ -392,78 +385,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ImpTempOrds",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},     {"backodrnum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
-                {"odr_date", 'D', 8, 0},      {"timeofsale", 'C', 50, 0},
-                {"createdate", 'D', 8, 0},    {"sendtoweb", 'T', 8, 0},
-                {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
-                {"catnum", 'N', 5, 0},        {"odr_source", 'N', 10, 0},
-                {"couponcode", 'C', 10, 0},   {"odr_prdisc", 'N', 12, 2},
-                {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},      {"taxstate", 'C', 2, 0},
-                {"notaxcalc", 'L', 1, 0},     {"tax", 'N', 12, 2},
-                {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
-                {"shipping", 'N', 12, 2},     {"overnight", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2},   {"odr_total", 'N', 12, 2},
-                {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
-                {"shpcmplt", 'L', 1, 0},      {"zerovalue", 'L', 1, 0},
-                {"released", 'L', 1, 0},      {"releasdate", 'D', 8, 0},
-                {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
-                {"holdcode", 'C', 9, 0},      {"holdreason", 'C', 150, 0},
-                {"shphold", 'L', 1, 0},       {"shpholddt", 'D', 8, 0},
-                {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
-                {"paynum", 'N', 10, 0},       {"mop", 'C', 1, 0},
-                {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},
-                {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},
-                {"approval", 'C', 20, 0},     {"validcc", 'L', 1, 0},
-                {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},    {"settapprov", 'C', 50, 0},
-                {"ccbatchnum", 'N', 15, 0},   {"termsdesc", 'C', 50, 0},
-                {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
-                {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
-                {"psprtdate", 'D', 8, 0},     {"psprttime", 'C', 8, 0},
-                {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
-                {"psbatchseq", 'N', 10, 0},   {"packslpid", 'C', 3, 0},
-                {"packslpdt", 'T', 8, 0},     {"ship_date", 'D', 8, 0},
-                {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
-                {"shipcost", 'N', 12, 2},     {"packer", 'C', 4, 0},
-                {"bonotice", 'D', 8, 0},      {"boetadate", 'D', 8, 0},
-                {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
-                {"posexpnum", 'N', 10, 0},    {"exp_batch", 'N', 10, 0},
-                {"exportedto", 'C', 50, 0},   {"exportedon", 'D', 8, 0},
-                {"ocordernum", 'N', 10, 0},   {"ocbatchnum", 'N', 4, 0},
-                {"rpclubnum", 'N', 10, 0},    {"impbatch", 'N', 10, 0},
-                {"oth_odrnum", 'C', 50, 0},   {"alert_onum", 'C', 50, 0},
-                {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
-                {"ref_page", 'C', 200, 0},    {"ent_point", 'C', 200, 0},
-                {"link_from", 'C', 200, 0},   {"warning", 'C', 200, 0},
-                {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
-                {"taxcountry", 'C', 50, 0},   {"reas_type", 'N', 12, 2},
-                {"rorzvreasn", 'C', 50, 0},   {"refcmtnum", 'N', 10, 0},
-                {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
-                {"odr_comm", 'C', 50, 0},     {"user1", 'C', 50, 0},
-                {"user2", 'C', 50, 0},        {"archdate", 'D', 8, 0},
-                {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
-                {"dropship", 'L', 1, 0},      {"expdropshp", 'D', 8, 0},
-                {"giftmember", 'L', 1, 0},    {"conclubnum", 'N', 10, 0},
-                {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},
-                {"odr_weight", 'N', 10, 2},   {"subtaxable", 'N', 12, 2},
-                {"skipsvbywt", 'L', 1, 0},    {"taxzipcode", 'C', 50, 0},
-                {"txcountycd", 'N', 10, 0},   {"prteditok", 'L', 1, 0},
-                {"audit_dttm", 'T', 8, 0},    {"audit_id", 'C', 50, 0},
-                {"tcordernum", 'N', 10, 0},   {"tcbatchnum", 'N', 10, 0},
-                {"delvy_time", 'C', 50, 0},   {"num_pkgs", 'N', 10, 0},
-                {"senttoweb", 'T', 8, 0},     {"refno", 'C', 14, 0},
-                {"ps_shpmeth", 'C', 50, 0},   {"ps_invnum", 'N', 10, 0},
-                {"posstore", 'C', 50, 0},     {"invbatchno", 'N', 10, 0},
-                {"import_dt", 'D', 8, 0},     {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"cvv2_enc", 'M', 10, 0},
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
             },
+        }),
         .tags =
             {
                 {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},

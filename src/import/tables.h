@@ -9,13 +9,16 @@ namespace quorvane::import {
 /// Declares the stored tables and work-table layouts of the order import engine.
 void registerTables(platform::SchemaRegistry& registry);
 
-/// The fields of `import_exceptions_items`, for the tables declared with all of them.
-std::vector<platform::FieldDef> importExceptionsItemsFields();
-
-/// The fields of `import_exceptions_orders`, for the tables declared with all of them.
-std::vector<platform::FieldDef> importExceptionsOrdersFields();
+/// The fields of `import_items`, for the tables declared with all of them.
+std::vector<platform::FieldDef> importItemsFields();
 
 /// The fields of `import_items_basic_format`, for the tables declared with all of them.
 std::vector<platform::FieldDef> importItemsBasicFormatFields();
+
+/// The fields of `import_orders`, for the tables declared with all of them.
+std::vector<platform::FieldDef> importOrdersFields();
+
+/// The fields of `import_orders_basic_format`, for the tables declared with all of them.
+std::vector<platform::FieldDef> importOrdersBasicFormatFields();
 
 }  // namespace quorvane::import

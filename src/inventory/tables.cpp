@@ -100,13 +100,15 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "invadj_import_exceptions",
         .database = DatabaseKind::DataSet,
-        .fields = platform::withFields(invadjFields(),
-                                       {
-                                           {"open_po", 'L', 1, 0},
-                                           {"adj_desc", 'C', 40, 0},
-                                           {"c_cmts", 'C', 250, 0},
-                                           {"reason", 'C', 150, 0},
-                                       }),
+        .fields = platform::joinFields({
+            invadjFields(),
+            std::vector<platform::FieldDef>{
+                {"open_po", 'L', 1, 0},
+                {"adj_desc", 'C', 40, 0},
+                {"c_cmts", 'C', 250, 0},
+                {"reason", 'C', 150, 0},
+            },
+        }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -383,17 +385,19 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Inventory_Report_master_skus",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(skumastFields(),
-                                       {
-                                           {"item", 'C', 18, 0},
-                                           {"startonhan", 'C', 11, 0},
-                                           {"startohdat", 'D', 8, 0},
-                                           {"endonhand", 'C', 11, 0},
-                                           {"endohdate", 'D', 8, 0},
-                                           {"itemlot", 'C', 11, 0},
-                                           {"impactttl", 'N', 7, 0},
-                                           {"variance", 'N', 7, 0},
-                                       }),
+        .fields = platform::joinFields({
+            skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"item", 'C', 18, 0},
+                {"startonhan", 'C', 11, 0},
+                {"startohdat", 'D', 8, 0},
+                {"endonhand", 'C', 11, 0},
+                {"endohdate", 'D', 8, 0},
+                {"itemlot", 'C', 11, 0},
+                {"impactttl", 'N', 7, 0},
+                {"variance", 'N', 7, 0},
+            },
+        }),
         .tags =
             {
                 {"sku", "sku"},
@@ -413,14 +417,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "open_po_items",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(purchasing::pordersFields(),
-                                       {
-                                           {"item", 'C', 18, 0},
-                                           {"qtyrec", 'C', 50, 0},
-                                           {"qtyord", 'C', 50, 0},
-                                           {"defaultdsc", 'C', 50, 0},
-                                           {"company", 'C', 50, 0},
-                                       }),
+        .fields = platform::joinFields({
+            purchasing::pordersFields(),
+            std::vector<platform::FieldDef>{
+                {"item", 'C', 18, 0},
+                {"qtyrec", 'C', 50, 0},
+                {"qtyord", 'C', 50, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"company", 'C', 50, 0},
+            },
+        }),
         .tags =
             {
                 {"po_number", "po_number"},
@@ -479,11 +485,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "reserves_updated",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(skumastFields(),
-                                       {
-                                           {"new_res", 'N', 10, 0},
-                                           {"reschange", 'N', 10, 0},
-                                       }),
+        .fields = platform::joinFields({
+            skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"new_res", 'N', 10, 0},
+                {"reschange", 'N', 10, 0},
+            },
+        }),
         .tags =
             {
                 {"sku", "sku"},
@@ -512,12 +520,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "sc_children",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(sizeColorGroupsFields(),
-                                       {
-                                           {"sc_ext", 'C', 10, 0},
-                                           {"sc_desc", 'C', 50, 0},
-                                           {"add", 'L', 1, 0},
-                                       }),
+        .fields = platform::joinFields({
+            sizeColorGroupsFields(),
+            std::vector<platform::FieldDef>{
+                {"sc_ext", 'C', 10, 0},
+                {"sc_desc", 'C', 50, 0},
+                {"add", 'L', 1, 0},
+            },
+        }),
         .tags =
             {
                 {"SC_ROOTSKU", "sc_rootsku"},
@@ -602,13 +612,15 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skufoo",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(skumastFields(),
-                                       {
-                                           {"item", 'C', 18, 0},
-                                           {"itemlot", 'C', 11, 0},
-                                           {"cost_goods", 'N', 12, 2},
-                                           {"item_notes", 'C', 80, 0},
-                                       }),
+        .fields = platform::joinFields({
+            skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"item", 'C', 18, 0},
+                {"itemlot", 'C', 11, 0},
+                {"cost_goods", 'N', 12, 2},
+                {"item_notes", 'C', 80, 0},
+            },
+        }),
         .tags =
             {
                 {"sku", "sku"},
@@ -628,10 +640,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "skutemp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(skumastFields(),
-                                       {
-                                           {"descline", 'C', 100, 0},
-                                       }),
+        .fields = platform::joinFields({
+            skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"descline", 'C', 100, 0},
+            },
+        }),
         .tags =
             {
                 {"sku", "sku"},
@@ -667,11 +681,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_count_sheet",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(skumastFields(),
-                                       {
-                                           {"sku_bc", 'C', 18, 0},
-                                           {"itemlot", 'C', 12, 0},
-                                       }),
+        .fields = platform::joinFields({
+            skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"sku_bc", 'C', 18, 0},
+                {"itemlot", 'C', 12, 0},
+            },
+        }),
         .tags =
             {
                 {"sku", "sku"},
@@ -691,12 +707,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_import_invadj",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(invadjFields(),
-                                       {
-                                           {"open_po", 'L', 1, 0},
-                                           {"adj_desc", 'C', 40, 0},
-                                           {"c_cmts", 'C', 250, 0},
-                                       }),
+        .fields = platform::joinFields({
+            invadjFields(),
+            std::vector<platform::FieldDef>{
+                {"open_po", 'L', 1, 0},
+                {"adj_desc", 'C', 40, 0},
+                {"c_cmts", 'C', 250, 0},
+            },
+        }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -722,10 +740,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "TempIA",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(invadjFields(),
-                                       {
-                                           {"descline", 'C', 100, 0},
-                                       }),
+        .fields = platform::joinFields({
+            invadjFields(),
+            std::vector<platform::FieldDef>{
+                {"descline", 'C', 100, 0},
+            },
+        }),
         .tags =
             {
                 {"invadjnum", "invadjnum"},

@@ -258,10 +258,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "arearep",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"pgnum", 'N', 4, 0},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"pgnum", 'N', 4, 0},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -271,10 +273,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "arearp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"pgnum", 'N', 4, 0},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"pgnum", 'N', 4, 0},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -284,10 +288,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catitems",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(order_entry::itemsFields(),
-                                       {
-                                           {"catnum", 'N', 5, 0},
-                                       }),
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"catnum", 'N', 5, 0},
+            },
+        }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -328,11 +334,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cattemp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catalogsFields(),
-                                       {
-                                           {"descline", 'C', 100, 0},
-                                           {"useinexp", 'L', 1, 0},
-                                       }),
+        .fields = platform::joinFields({
+            catalogsFields(),
+            std::vector<platform::FieldDef>{
+                {"descline", 'C', 100, 0},
+                {"useinexp", 'L', 1, 0},
+            },
+        }),
         .tags =
             {
                 {"catnum", "catnum"},
@@ -344,10 +352,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ccatitem",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(order_entry::itemsFields(),
-                                       {
-                                           {"catnum", 'N', 5, 0},
-                                       }),
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"catnum", 'N', 5, 0},
+            },
+        }),
         .tags =
             {
                 {"itemnum", "itemnum"},
@@ -358,11 +368,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cskutemp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"desc", 'C', 50, 0},
-                                           {"ad_area_1", 'C', 6, 0},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"desc", 'C', 50, 0},
+                {"ad_area_1", 'C', 6, 0},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -372,16 +384,18 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "csrep",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"cattitle", 'C', 80, 0},
-                                           {"mailed", 'N', 7, 0},
-                                           {"desc", 'C', 100, 0},
-                                           {"uncost", 'N', 12, 3},
-                                           {"catqty", 'N', 8, 0},
-                                           {"catsales", 'N', 11, 2},
-                                           {"catcost", 'N', 11, 2},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"cattitle", 'C', 80, 0},
+                {"mailed", 'N', 7, 0},
+                {"desc", 'C', 100, 0},
+                {"uncost", 'N', 12, 3},
+                {"catqty", 'N', 8, 0},
+                {"catsales", 'N', 11, 2},
+                {"catcost", 'N', 11, 2},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -391,11 +405,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ctsfoo",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"desc", 'C', 50, 0},
-                                           {"ad_area_1", 'C', 6, 0},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"desc", 'C', 50, 0},
+                {"ad_area_1", 'C', 6, 0},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -454,11 +470,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "emtemp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(embhinfoFields(),
-                                       {
-                                           {"procstatus", 'C', 10, 0},
-                                           {"descline", 'C', 80, 0},
-                                       }),
+        .fields = platform::joinFields({
+            embhinfoFields(),
+            std::vector<platform::FieldDef>{
+                {"procstatus", 'C', 10, 0},
+                {"descline", 'C', 80, 0},
+            },
+        }),
         .tags =
             {
                 {"embatchno", "embatchno"},
@@ -623,22 +641,24 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_arch",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"cattitle", 'C', 80, 0},
-                                           {"catcode", 'C', 2, 0},
-                                           {"uncost", 'N', 10, 3},
-                                           {"descrip", 'C', 50, 0},
-                                           {"units_sold", 'N', 10, 0},
-                                           {"gross_sale", 'N', 10, 0},
-                                           {"gross_prft", 'N', 10, 0},
-                                           {"units_si", 'N', 11, 2},
-                                           {"sales_si", 'N', 11, 2},
-                                           {"profit_si", 'N', 11, 2},
-                                           {"ordernum", 'N', 11, 0},
-                                           {"quanto", 'N', 10, 0},
-                                           {"it_total", 'N', 12, 2},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"cattitle", 'C', 80, 0},
+                {"catcode", 'C', 2, 0},
+                {"uncost", 'N', 10, 3},
+                {"descrip", 'C', 50, 0},
+                {"units_sold", 'N', 10, 0},
+                {"gross_sale", 'N', 10, 0},
+                {"gross_prft", 'N', 10, 0},
+                {"units_si", 'N', 11, 2},
+                {"sales_si", 'N', 11, 2},
+                {"profit_si", 'N', 11, 2},
+                {"ordernum", 'N', 11, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_total", 'N', 12, 2},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -669,19 +689,21 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_items_in_cat",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"cattitle", 'C', 80, 0},
-                                           {"catcode", 'C', 2, 0},
-                                           {"uncost", 'N', 10, 3},
-                                           {"descrip", 'C', 50, 0},
-                                           {"units_sold", 'N', 10, 0},
-                                           {"gross_sale", 'N', 10, 0},
-                                           {"gross_prft", 'N', 10, 0},
-                                           {"units_si", 'N', 11, 2},
-                                           {"sales_si", 'N', 11, 2},
-                                           {"profit_si", 'N', 11, 2},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"cattitle", 'C', 80, 0},
+                {"catcode", 'C', 2, 0},
+                {"uncost", 'N', 10, 3},
+                {"descrip", 'C', 50, 0},
+                {"units_sold", 'N', 10, 0},
+                {"gross_sale", 'N', 10, 0},
+                {"gross_prft", 'N', 10, 0},
+                {"units_si", 'N', 11, 2},
+                {"sales_si", 'N', 11, 2},
+                {"profit_si", 'N', 11, 2},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},
@@ -702,22 +724,24 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_sqin",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(catgskusFields(),
-                                       {
-                                           {"cattitle", 'C', 80, 0},
-                                           {"catcode", 'C', 2, 0},
-                                           {"uncost", 'N', 10, 3},
-                                           {"descrip", 'C', 50, 0},
-                                           {"units_sold", 'N', 10, 0},
-                                           {"gross_sale", 'N', 10, 0},
-                                           {"gross_prft", 'N', 10, 0},
-                                           {"units_si", 'N', 11, 2},
-                                           {"sales_si", 'N', 11, 2},
-                                           {"profit_si", 'N', 11, 2},
-                                           {"ordernum", 'N', 11, 0},
-                                           {"quanto", 'N', 10, 0},
-                                           {"it_total", 'N', 12, 2},
-                                       }),
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"cattitle", 'C', 80, 0},
+                {"catcode", 'C', 2, 0},
+                {"uncost", 'N', 10, 3},
+                {"descrip", 'C', 50, 0},
+                {"units_sold", 'N', 10, 0},
+                {"gross_sale", 'N', 10, 0},
+                {"gross_prft", 'N', 10, 0},
+                {"units_si", 'N', 11, 2},
+                {"sales_si", 'N', 11, 2},
+                {"profit_si", 'N', 11, 2},
+                {"ordernum", 'N', 11, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_total", 'N', 12, 2},
+            },
+        }),
         .tags =
             {
                 {"catnumitem", "str(catnum,10)+item"},

@@ -158,14 +158,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "filtered_vendors",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(vendorFields(),
-                                       {
-                                           {"v_descline", 'C', 50, 0},
-                                           {"po_date", 'D', 8, 0},
-                                           {"received", 'D', 8, 0},
-                                           {"total", 'N', 12, 2},
-                                           {"po_number", 'N', 10, 0},
-                                       }),
+        .fields = platform::joinFields({
+            vendorFields(),
+            std::vector<platform::FieldDef>{
+                {"v_descline", 'C', 50, 0},
+                {"po_date", 'D', 8, 0},
+                {"received", 'D', 8, 0},
+                {"total", 'N', 12, 2},
+                {"po_number", 'N', 10, 0},
+            },
+        }),
         .tags =
             {
                 {"vendornum", "vendornum"},
@@ -183,14 +185,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "po_itemtemp",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(poitemsFields(),
-                                       {
-                                           {"descrip", 'C', 50, 0},
-                                           {"openqty", 'N', 5, 0},
-                                           {"currcv", 'N', 5, 0},
-                                           {"close", 'C', 1, 0},
-                                           {"backorders", 'L', 1, 0},
-                                       }),
+        .fields = platform::joinFields({
+            poitemsFields(),
+            std::vector<platform::FieldDef>{
+                {"descrip", 'C', 50, 0},
+                {"openqty", 'N', 5, 0},
+                {"currcv", 'N', 5, 0},
+                {"close", 'C', 1, 0},
+                {"backorders", 'L', 1, 0},
+            },
+        }),
         .tags =
             {
                 {"po_itemnum", "po_itemnum"},

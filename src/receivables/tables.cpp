@@ -1,5 +1,6 @@
 #include "receivables/tables.h"
 
+#include "order_entry/tables.h"
 #include "payments/tables.h"
 
 namespace quorvane::receivables {
@@ -16,6 +17,21 @@ std::vector<platform::FieldDef> invoiceBatchesFields() {
     };
 }
 
+std::vector<platform::FieldDef> paymentOnAccountFields() {
+    return std::vector<platform::FieldDef>{
+        {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
+        {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
+        {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
+        {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
+        {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
+        {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
+        {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
+        {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
+        {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
+        {"paynum", 'C', 10, 0},
+    };
+}
+
 std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
     return std::vector<platform::FieldDef>{
         {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
@@ -26,11 +42,14 @@ std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
 }
 
 std::vector<platform::FieldDef> statementBatchesFields() {
-    return platform::withFields(invoiceBatchesFields(), {
-                                                            {"stmt_bchno", 'N', 10, 0},
-                                                            {"stmt_ttl", 'N', 12, 2},
-                                                            {"stmt_no", 'N', 10, 0},
-                                                        });
+    return platform::joinFields({
+        invoiceBatchesFields(),
+        std::vector<platform::FieldDef>{
+            {"stmt_bchno", 'N', 10, 0},
+            {"stmt_ttl", 'N', 12, 2},
+            {"stmt_no", 'N', 10, 0},
+        },
+    });
 }
 
 std::vector<platform::FieldDef> statementBatchesInfoFields() {
@@ -56,19 +75,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "payment_on_account",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"transnum", 'N', 10, 0},       {"custnum", 'N', 10, 0},
-                {"transdate", 'D', 8, 0},       {"transtime", 'C', 8, 0},
-                {"transtype", 'C', 50, 0},      {"amount", 'N', 11, 2},
-                {"source", 'C', 1, 0},          {"sales_id", 'C', 3, 0},
-                {"checknum", 'C', 50, 0},       {"comments", 'M', 10, 0},
-                {"p_cardtype", 'C', 50, 0},     {"p_cardnum", 'C', 50, 0},
-                {"p_expires", 'C', 5, 0},       {"approval", 'C', 20, 0},
-                {"paynum", 'C', 10, 0},         {"p_cardnum_enc", 'M', 10, 0},
-                {"p_cardnum_hmac", 'C', 64, 0}, {"p_cardnum_first6", 'C', 6, 0},
-                {"p_cardnum_last4", 'C', 4, 0},
-            },
+        .fields = paymentOnAccountFields(),
         .tags =
             {
                 {"transnum", "transnum"},
@@ -77,11 +84,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "refund_letter_batches",
         .database = DatabaseKind::DataSet,
-        .fields = platform::withFields(invoiceBatchesFields(),
-                                       {
-                                           {"ltrbatchno", 'N', 10, 0},
-                                           {"ordernum", 'N', 11, 0},
-                                       }),
+        .fields = platform::joinFields({
+            invoiceBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"ltrbatchno", 'N', 10, 0},
+                {"ordernum", 'N', 11, 0},
+            },
+        }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -195,81 +204,19 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "overdue_orders",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},     {"backodrnum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
-                {"odr_date", 'D', 8, 0},      {"timeofsale", 'C', 50, 0},
-                {"createdate", 'D', 8, 0},    {"sendtoweb", 'T', 8, 0},
-                {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
-                {"catnum", 'N', 5, 0},        {"odr_source", 'N', 10, 0},
-                {"couponcode", 'C', 10, 0},   {"odr_prdisc", 'N', 12, 2},
-                {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},      {"taxstate", 'C', 2, 0},
-                {"notaxcalc", 'L', 1, 0},     {"tax", 'N', 12, 2},
-                {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
-                {"shipping", 'N', 12, 2},     {"overnight", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2},   {"odr_total", 'N', 12, 2},
-                {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
-                {"shpcmplt", 'L', 1, 0},      {"zerovalue", 'L', 1, 0},
-                {"released", 'L', 1, 0},      {"releasdate", 'D', 8, 0},
-                {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
-                {"holdcode", 'C', 9, 0},      {"holdreason", 'C', 150, 0},
-                {"shphold", 'L', 1, 0},       {"shpholddt", 'D', 8, 0},
-                {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
-                {"paynum", 'N', 10, 0},       {"mop", 'C', 1, 0},
-                {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},
-                {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},
-                {"approval", 'C', 20, 0},     {"validcc", 'L', 1, 0},
-                {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},    {"settapprov", 'C', 50, 0},
-                {"ccbatchnum", 'N', 15, 0},   {"termsdesc", 'C', 50, 0},
-                {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
-                {"print_dt", 'D', 8, 0},      {"print_tm", 'C', 50, 0},
-                {"psprtdate", 'D', 8, 0},     {"psprttime", 'C', 8, 0},
-                {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
-                {"psbatchseq", 'N', 10, 0},   {"packslpid", 'C', 3, 0},
-                {"packslpdt", 'T', 8, 0},     {"ship_date", 'D', 8, 0},
-                {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
-                {"shipcost", 'N', 12, 2},     {"packer", 'C', 4, 0},
-                {"bonotice", 'D', 8, 0},      {"boetadate", 'D', 8, 0},
-                {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
-                {"posexpnum", 'N', 10, 0},    {"exp_batch", 'N', 10, 0},
-                {"exportedto", 'C', 50, 0},   {"exportedon", 'D', 8, 0},
-                {"ocordernum", 'N', 10, 0},   {"ocbatchnum", 'N', 4, 0},
-                {"rpclubnum", 'N', 10, 0},    {"impbatch", 'N', 10, 0},
-                {"oth_odrnum", 'C', 50, 0},   {"alert_onum", 'C', 50, 0},
-                {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
-                {"ref_page", 'C', 200, 0},    {"ent_point", 'C', 200, 0},
-                {"link_from", 'C', 200, 0},   {"warning", 'C', 200, 0},
-                {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
-                {"taxcountry", 'C', 50, 0},   {"reas_type", 'N', 12, 2},
-                {"rorzvreasn", 'C', 50, 0},   {"refcmtnum", 'N', 10, 0},
-                {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
-                {"odr_comm", 'C', 50, 0},     {"user1", 'C', 50, 0},
-                {"user2", 'C', 50, 0},        {"archdate", 'D', 8, 0},
-                {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
-                {"dropship", 'L', 1, 0},      {"expdropshp", 'D', 8, 0},
-                {"giftmember", 'L', 1, 0},    {"conclubnum", 'N', 10, 0},
-                {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},
-                {"odr_weight", 'N', 10, 2},   {"subtaxable", 'N', 12, 2},
-                {"skipsvbywt", 'L', 1, 0},    {"taxzipcode", 'C', 50, 0},
-                {"txcountycd", 'N', 10, 0},   {"prteditok", 'L', 1, 0},
-                {"audit_dttm", 'T', 8, 0},    {"audit_id", 'C', 50, 0},
-                {"tcordernum", 'N', 10, 0},   {"tcbatchnum", 'N', 10, 0},
-                {"delvy_time", 'C', 50, 0},   {"num_pkgs", 'N', 10, 0},
-                {"senttoweb", 'T', 8, 0},     {"refno", 'C', 14, 0},
-                {"ps_shpmeth", 'C', 50, 0},   {"ps_invnum", 'N', 10, 0},
-                {"posstore", 'C', 50, 0},     {"invbatchno", 'N', 10, 0},
-                {"import_dt", 'D', 8, 0},     {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"company", 'C', 50, 0},      {"days", 'N', 3, 0},
-                {"collected", 'N', 9, 2},     {"datedue", 'D', 8, 0},
-                {"date_var", 'D', 8, 0},      {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"cvv2_enc", 'M', 10, 0},
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"company", 'C', 50, 0},
+                {"days", 'N', 3, 0},
+                {"collected", 'N', 9, 2},
+                {"datedue", 'D', 8, 0},
+                {"date_var", 'D', 8, 0},
             },
+        }),
         .tags =
             {
                 {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
@@ -304,21 +251,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "report",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
-                {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
-                {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
-                {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
-                {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
-                {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
-                {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
-                {"paynum", 'C', 10, 0},          {"company", 'C', 50, 0},
-                {"firstname", 'C', 40, 0},       {"lastname", 'C', 40, 0},
-                {"phone", 'C', 60, 0},           {"balance", 'N', 12, 2},
-                {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
-                {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
+        .fields = platform::joinFields({
+            paymentOnAccountFields(),
+            std::vector<platform::FieldDef>{
+                {"company", 'C', 50, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"balance", 'N', 12, 2},
             },
+        }),
         .tags =
             {
                 {"transnum", "transnum"},
@@ -329,150 +271,16 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tallipay_orders",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"backodrnum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},
-                {"odr_status", 'C', 1, 0},
-                {"odr_date", 'D', 8, 0},
-                {"timeofsale", 'C', 50, 0},
-                {"createdate", 'D', 8, 0},
-                {"sendtoweb", 'T', 8, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"catnum", 'N', 5, 0},
-                {"odr_source", 'N', 10, 0},
-                {"couponcode", 'C', 10, 0},
-                {"odr_prdisc", 'N', 12, 2},
-                {"odr_disc", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},
-                {"taxrate", 'N', 12, 3},
-                {"taxstate", 'C', 2, 0},
-                {"notaxcalc", 'L', 1, 0},
-                {"tax", 'N', 12, 2},
-                {"shipvia", 'N', 12, 2},
-                {"noshpcost", 'L', 1, 0},
-                {"shipping", 'N', 12, 2},
-                {"overnight", 'L', 1, 0},
-                {"gftwrapchg", 'N', 12, 2},
-                {"odr_total", 'N', 12, 2},
-                {"prtdollars", 'L', 1, 0},
-                {"weight", 'N', 10, 2},
-                {"shpcmplt", 'L', 1, 0},
-                {"zerovalue", 'L', 1, 0},
-                {"released", 'L', 1, 0},
-                {"releasdate", 'D', 8, 0},
-                {"pending", 'L', 1, 0},
-                {"holduntil", 'D', 8, 0},
-                {"holdcode", 'C', 9, 0},
-                {"holdreason", 'C', 150, 0},
-                {"shphold", 'L', 1, 0},
-                {"shpholddt", 'D', 8, 0},
-                {"historical", 'L', 1, 0},
-                {"completed", 'L', 1, 0},
-                {"paynum", 'N', 10, 0},
-                {"mop", 'C', 1, 0},
-                {"cardtype", 'C', 1, 0},
-                {"cardnum", 'C', 20, 0},
-                {"exp", 'C', 5, 0},
-                {"cvv2", 'C', 4, 0},
-                {"approval", 'C', 20, 0},
-                {"validcc", 'L', 1, 0},
-                {"processed", 'L', 1, 0},
-                {"settled", 'L', 1, 0},
-                {"icvsettled", 'L', 1, 0},
-                {"settapprov", 'C', 50, 0},
-                {"ccbatchnum", 'N', 15, 0},
-                {"termsdesc", 'C', 50, 0},
-                {"invoice_no", 'N', 5, 0},
-                {"printed", 'L', 1, 0},
-                {"print_dt", 'D', 8, 0},
-                {"print_tm", 'C', 50, 0},
-                {"psprtdate", 'D', 8, 0},
-                {"psprttime", 'C', 8, 0},
-                {"psbatchnum", 'N', 10, 0},
-                {"psgroup", 'C', 1, 0},
-                {"psbatchseq", 'N', 10, 0},
-                {"packslpid", 'C', 3, 0},
-                {"packslpdt", 'T', 8, 0},
-                {"ship_date", 'D', 8, 0},
-                {"fxshipdate", 'D', 8, 0},
-                {"shiptrack", 'C', 20, 0},
-                {"shipcost", 'N', 12, 2},
-                {"packer", 'C', 4, 0},
-                {"bonotice", 'D', 8, 0},
-                {"boetadate", 'D', 8, 0},
-                {"senttopos", 'D', 8, 0},
-                {"posprog", 'C', 50, 0},
-                {"posexpnum", 'N', 10, 0},
-                {"exp_batch", 'N', 10, 0},
-                {"exportedto", 'C', 50, 0},
-                {"exportedon", 'D', 8, 0},
-                {"ocordernum", 'N', 10, 0},
-                {"ocbatchnum", 'N', 4, 0},
-                {"rpclubnum", 'N', 10, 0},
-                {"impbatch", 'N', 10, 0},
-                {"oth_odrnum", 'C', 50, 0},
-                {"alert_onum", 'C', 50, 0},
-                {"store_no", 'C', 50, 0},
-                {"ip_addr", 'C', 50, 0},
-                {"ref_page", 'C', 200, 0},
-                {"ent_point", 'C', 200, 0},
-                {"link_from", 'C', 200, 0},
-                {"warning", 'C', 200, 0},
-                {"avs_code", 'C', 10, 0},
-                {"holiday", 'C', 50, 0},
-                {"taxcountry", 'C', 50, 0},
-                {"reas_type", 'N', 12, 2},
-                {"rorzvreasn", 'C', 50, 0},
-                {"refcmtnum", 'N', 10, 0},
-                {"zerocmtnum", 'N', 10, 0},
-                {"giftmsg", 'C', 200, 0},
-                {"odr_comm", 'C', 50, 0},
-                {"user1", 'C', 50, 0},
-                {"user2", 'C', 50, 0},
-                {"archdate", 'D', 8, 0},
-                {"odrstatus", 'M', 10, 0},
-                {"delvy_date", 'D', 8, 0},
-                {"dropship", 'L', 1, 0},
-                {"expdropshp", 'D', 8, 0},
-                {"giftmember", 'L', 1, 0},
-                {"conclubnum", 'N', 10, 0},
-                {"rpordernum", 'N', 10, 0},
-                {"saveodr", 'C', 50, 0},
-                {"odr_weight", 'N', 10, 2},
-                {"subtaxable", 'N', 12, 2},
-                {"skipsvbywt", 'L', 1, 0},
-                {"taxzipcode", 'C', 50, 0},
-                {"txcountycd", 'N', 10, 0},
-                {"prteditok", 'L', 1, 0},
-                {"audit_dttm", 'T', 8, 0},
-                {"audit_id", 'C', 50, 0},
-                {"tcordernum", 'N', 10, 0},
-                {"tcbatchnum", 'N', 10, 0},
-                {"delvy_time", 'C', 50, 0},
-                {"num_pkgs", 'N', 10, 0},
-                {"senttoweb", 'T', 8, 0},
-                {"refno", 'C', 14, 0},
-                {"ps_shpmeth", 'C', 50, 0},
-                {"ps_invnum", 'N', 10, 0},
-                {"posstore", 'C', 50, 0},
-                {"invbatchno", 'N', 10, 0},
-                {"import_dt", 'D', 8, 0},
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
                 {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},
                 {"phone", 'C', 60, 0},
                 {"days", 'N', 3, 0},
                 {"collected", 'N', 9, 2},
-                {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-                {"cvv2_enc", 'M', 10, 0},
             },
+        }),
         .tags =
             {
                 {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
@@ -515,9 +323,9 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_invoices",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(
+        .fields = platform::joinFields({
             invoiceBatchesFields(),
-            {
+            std::vector<platform::FieldDef>{
                 {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
                 {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
                 {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
@@ -529,7 +337,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
                 {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
                 {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
-            }),
+            },
+        }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},
@@ -569,13 +378,15 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_statements",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(statementBatchesFields(),
-                                       {
-                                           {"firstname", 'C', 40, 0},
-                                           {"lastname", 'C', 40, 0},
-                                           {"city", 'C', 60, 0},
-                                           {"state", 'C', 20, 0},
-                                       }),
+        .fields = platform::joinFields({
+            statementBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+            },
+        }),
         .tags =
             {
                 {"invoice_no", "invoice_no"},

@@ -12,6 +12,9 @@ void registerTables(platform::SchemaRegistry& registry);
 /// The fields of `invoice_batches`, for the tables declared with all of them.
 std::vector<platform::FieldDef> invoiceBatchesFields();
 
+/// The fields of `payment_on_account`, for the tables declared with all of them.
+std::vector<platform::FieldDef> paymentOnAccountFields();
+
 /// The fields of `refund_letter_batches_info`, for the tables declared with all of them.
 std::vector<platform::FieldDef> refundLetterBatchesInfoFields();
 

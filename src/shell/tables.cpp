@@ -16,23 +16,23 @@ void registerTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Installation,
         .fields =
             {
-                {"sales_id", 'C', 3, 0},   {"salesname", 'C', 50, 0},
-                {"password", 'C', 50, 0},  {"employeeno", 'N', 4, 0},
-                {"icvernum", 'N', 10, 0},  {"active", 'L', 1, 0},
-                {"privilege", 'N', 2, 0},  {"supervisor", 'L', 1, 0},
-                {"ccprocsok", 'L', 1, 0},  {"invadj_ok", 'L', 1, 0},
-                {"actpayment", 'L', 1, 0}, {"editprice", 'L', 1, 0},
-                {"no_bo_ovr", 'L', 1, 0},  {"edit_ccmts", 'L', 1, 0},
-                {"additem_ok", 'L', 1, 0}, {"loggedin", 'L', 1, 0},
-                {"logintime", 'C', 8, 0},  {"stationid", 'C', 50, 0},
-                {"last_actv", 'T', 8, 0},  {"dataset", 'C', 150, 0},
-                {"logdir", 'C', 150, 0},   {"debugmode", 'L', 1, 0},
-                {"check_data", 'L', 1, 0}, {"case4save", 'C', 50, 0},
-                {"sndx_srch", 'L', 1, 0},  {"showarch", 'L', 1, 0},
-                {"tick_pop_b", 'L', 1, 0}, {"tick_pop_r", 'L', 1, 0},
-                {"srch_no_st", 'L', 1, 0}, {"rpttoxls", 'L', 1, 0},
-                {"shwshipped", 'L', 1, 0}, {"lastskudpt", 'N', 10, 0},
-                {"usintl", 'N', 10, 0},    {"password_hash", 'C', 128, 0},
+                {"sales_id", 'C', 3, 0},    {"salesname", 'C', 50, 0},
+                {"password", 'C', 50, 0},   {"password_hash", 'C', 128, 0},
+                {"employeeno", 'N', 4, 0},  {"icvernum", 'N', 10, 0},
+                {"active", 'L', 1, 0},      {"privilege", 'N', 2, 0},
+                {"supervisor", 'L', 1, 0},  {"ccprocsok", 'L', 1, 0},
+                {"invadj_ok", 'L', 1, 0},   {"actpayment", 'L', 1, 0},
+                {"editprice", 'L', 1, 0},   {"no_bo_ovr", 'L', 1, 0},
+                {"edit_ccmts", 'L', 1, 0},  {"additem_ok", 'L', 1, 0},
+                {"loggedin", 'L', 1, 0},    {"logintime", 'C', 8, 0},
+                {"stationid", 'C', 50, 0},  {"last_actv", 'T', 8, 0},
+                {"dataset", 'C', 150, 0},   {"logdir", 'C', 150, 0},
+                {"debugmode", 'L', 1, 0},   {"check_data", 'L', 1, 0},
+                {"case4save", 'C', 50, 0},  {"sndx_srch", 'L', 1, 0},
+                {"showarch", 'L', 1, 0},    {"tick_pop_b", 'L', 1, 0},
+                {"tick_pop_r", 'L', 1, 0},  {"srch_no_st", 'L', 1, 0},
+                {"rpttoxls", 'L', 1, 0},    {"shwshipped", 'L', 1, 0},
+                {"lastskudpt", 'N', 10, 0}, {"usintl", 'N', 10, 0},
             },
         .tags =
             {
@@ -81,11 +81,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cpt",
         .database = DatabaseKind::Work,
-        .fields = platform::withFields(customers::customerPurchaseTypesFields(),
-                                       {
-                                           {"c_setadvrt", 'C', 3, 0},
-                                           {"c_default", 'C', 3, 0},
-                                       }),
+        .fields = platform::joinFields({
+            customers::customerPurchaseTypesFields(),
+            std::vector<platform::FieldDef>{
+                {"c_setadvrt", 'C', 3, 0},
+                {"c_default", 'C', 3, 0},
+            },
+        }),
         .tags =
             {
                 {"type_num", "type_num"},

@@ -68,12 +68,14 @@ struct TableDef {
     int clientCode = 0;
 };
 
-/// The fields of a table declared with every field of another first (a copy of orders
-/// with a few more columns, say).
-inline std::vector<FieldDef> withFields(std::vector<FieldDef> base,
-                                        std::initializer_list<FieldDef> more = {}) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
+/// The fields of a table declared as the fields of other tables and fields of its own, in
+/// order (a copy of orders followed by the lines of items, say).
+inline std::vector<FieldDef> joinFields(std::initializer_list<std::vector<FieldDef>> parts) {
+    std::vector<FieldDef> fields;
+    for (const std::vector<FieldDef>& part : parts) {
+        fields.insert(fields.end(), part.begin(), part.end());
+    }
+    return fields;
 }
 
 /// A tag as the store uses it: the definition, its compiled key and its SQL column.
