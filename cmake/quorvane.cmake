@@ -24,18 +24,29 @@ function(quorvane_test name)
         ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# quorvane_store_test(NAME SOURCES ... [LINKS ...])
+# quorvane_store_test(NAME SOURCES ... [LINKS ...] [SHARDS n])
 # A test binary whose suites run on each engine: registered as NAME_sqlite and as
-# NAME_postgres (label postgres), which the test script runs against its own server.
+# NAME_postgres (label postgres), which the test script runs against its own server. With
+# SHARDS n the PostgreSQL run is split into n tests (NAME_postgres_0 ...), each running its
+# share of the cases, so a binary of many slow cases runs in parallel.
 function(quorvane_store_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
-    add_test(NAME ${name}_postgres COMMAND ${name})
-    set_tests_properties(${name}_postgres PROPERTIES LABELS postgres
-        ENVIRONMENT "QUORVANE_TEST_ENGINES=postgres;QT_QPA_PLATFORM=offscreen")
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${name}_postgres COMMAND ${name})
+        set_tests_properties(${name}_postgres PROPERTIES LABELS postgres
+            ENVIRONMENT "QUORVANE_TEST_ENGINES=postgres;QT_QPA_PLATFORM=offscreen")
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}_postgres_${shard} COMMAND ${name})
+        set_tests_properties(${name}_postgres_${shard} PROPERTIES LABELS postgres
+            ENVIRONMENT "QUORVANE_TEST_ENGINES=postgres;QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()

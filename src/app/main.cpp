@@ -1,6 +1,10 @@
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,11 +12,21 @@
 #include <QMessageBox>
 
 #include "app/main_window.h"
+#include "config/ui/config_views.h"
+#include "core/report_layouts.h"
 #include "core/schema_catalog.h"
 #include "core/session.h"
+#include "core/startup.h"
+#include "core/ui/core_views.h"
+#include "platform/context.h"
+#include "platform/report/qt/qt_report_printer.h"
+#include "platform/report/report_service.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
+#include "platform/ui/qt/qt_screens.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "shell/ui/shell_views.h"
 
 using namespace quorvane;
 
@@ -28,19 +42,50 @@ int fail(bool interactive, const std::string& text) {
     return 1;
 }
 
-int runProgram(bool smoke) {
+/// The first form of a session: a start measured up to here has reached the login window.
+constexpr std::string_view kLoginForm = "openning_screen_v2";
+
+int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine) {
     platform::SchemaRegistry registry;
     core::registerAllTables(registry);
-    platform::Store store(registry, platform::StoreConfig::fromEnvironment());
+    auto store =
+        std::make_unique<platform::Store>(registry, platform::StoreConfig::fromEnvironment());
 
-    app::MainWindow window(store);
-    window.show();
+    app::MainWindow window(*store);
     if (smoke) {
+        window.show();
         QCoreApplication::processEvents();
-        std::cout << app::storeSummary(store) << '\n';
+        std::cout << app::storeSummary(*store) << '\n';
         return 0;
     }
-    return QApplication::exec();
+
+    platform::QtUi ui(&window);
+    platform::QtScreens screens(&window);
+    core::registerCoreViews(screens);
+    shell::registerShellViews(screens);
+    config::registerConfigViews(screens);
+    platform::SystemClock clock;
+    platform::Context context(std::move(store), ui, clock);
+    core::registerCoreLayouts(context.reportLayouts());
+    platform::QtReportPrinter printer(&window);
+    platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
+    context.setReports(&reports);
+    context.setScreens(&screens);
+    if (untilLogin) {
+        // A benchmark of the start: leave as soon as the login window is on the screen.
+        // Nothing has been written since the login began, and the store's files are
+        // consistent after every commit, so ending the process here loses nothing.
+        screens.onShown = [](platform::FormView& view) {
+            if (view.model().formName() == kLoginForm) {
+                std::cout << "login window shown" << std::endl;
+                std::_Exit(0);
+            }
+        };
+    }
+
+    core::Session session(context);
+    window.show();
+    return core::mainline(session, commandLine);
 }
 
 }  // namespace
@@ -55,18 +100,29 @@ int main(int argc, char** argv) {
     const QCommandLineOption smokeOption(
         "smoke", "Open the store and the main window, then exit (a start-up check).");
     parser.addOption(smokeOption);
+    const QCommandLineOption untilLoginOption(
+        "until-login", "Start up to the login window, then exit (a benchmark of the start).");
+    parser.addOption(untilLoginOption);
+    parser.addPositionalArgument("user", "Login ID to remember for the login (optional).");
+    parser.addPositionalArgument("password", "Its password; \"*\" for none (optional).");
+    parser.addPositionalArgument("debug", "\"ON\" for debug mode (optional).");
     parser.process(application);
 
+    std::vector<std::string> commandLine;
+    for (const QString& value : parser.positionalArguments()) {
+        commandLine.push_back(value.toStdString());
+    }
     const bool smoke = parser.isSet(smokeOption);
     const bool interactive = !smoke && QGuiApplication::platformName() != "offscreen";
     try {
-        return runProgram(smoke);
+        return runProgram(smoke, parser.isSet(untilLoginOption), commandLine);
     } catch (const core::SessionEnd& end) {
-        // The orderly close is the normal way out; an immediate end is shown with its reason.
-        if (end.orderly()) {
-            return 0;
+        // The orderly close is the normal way out; an immediate end has shown its own
+        // message already, so it only leaves its reason on the error output.
+        if (!end.orderly()) {
+            std::cerr << "quorvane: " << end.what() << '\n';
         }
-        return fail(interactive, end.what());
+        return 0;
     } catch (const platform::StoreError& error) {
         return fail(interactive, "Error " + std::to_string(error.number()) + ": " + error.what());
     } catch (const std::exception& error) {

@@ -77,6 +77,37 @@ bool Session::isSupportLogin() const {
     return areaKey(lastid) == "QX";
 }
 
+namespace {
+
+/// Names of memory variables that hold secrets (passwords, keys, card data), which the
+/// error log's dump shows masked.
+bool secretName(std::string_view lowerName) {
+    static constexpr std::string_view kParts[] = {"pass",    "pswd", "psswd",   "ccnum",
+                                                  "cardnum", "cvv",  "trnskey", "secret"};
+    for (std::string_view part : kParts) {
+        if (lowerName.find(part) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Session::setMemvar(std::string_view name, platform::Value value, bool secret) {
+    const std::string key = platform::lower(platform::alltrim(name));
+    secret = secret || secretName(key);
+    SessionValue& slot = values[key];
+    slot.scope = "public";
+    slot.value = std::move(value);
+    slot.secret = slot.secret || secret;
+}
+
+const platform::Value* Session::memvar(std::string_view name) const {
+    auto it = values.find(platform::lower(platform::alltrim(name)));
+    return it == values.end() ? nullptr : &it->second.value;
+}
+
 std::map<std::string, platform::Value> Session::userReportValues() {
     std::map<std::string, platform::Value> values;
     values["salesname"] = platform::Value(std::string());

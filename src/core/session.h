@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/key_bindings.h"
+#include "core/modules.h"
 #include "platform/context.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -101,6 +103,53 @@ public:
     int gn_sessionid = 0;  // session row of local_cfg
     int privlevel = 0;     // privilege level of the user (logins.privilege), set at login
 
+    // start-up and login (the command line, versions, the user, the data set)
+    std::string dvp_version = "5.75.0005 [04-14-2005]";
+    std::string gcversion;  // "Build " + the build text, or empty
+    bool betaversion = false;
+    bool glusecommandlineuserid = false;
+    std::string gccommandlineuserid;
+    std::string gccommandlinepassword;
+    bool glcommandlinedebugmode = false;
+    bool g_is_supervisor = false;
+    std::string gc_sales_person_name;
+    std::string sessionlogintime;  // the logins.logintime this session wrote
+    bool exitpressed = false;
+    std::string btnpressed;
+    bool shippingdept = false;         // DVPShip begins with "Shipping"
+    std::string gcoriginaldefaultdir;  // program folder
+    std::string gc_dv_rootdir;         // program folder with a trailing separator
+    std::string dataroot;              // originaldir + "\DATA"
+    std::string pathstring;            // tail of the search path
+    std::string gc_main_pathstring;    // the installation's base search path
+    std::string datasetname;           // setname of the current data set
+    std::string g_current_dataset;     // the name the main screen shows
+    bool calldatascreen = false;       // the data-set chooser is shown by the opening
+    bool cancelpressed = false;        // the data-set chooser was left by Cancel
+    std::string express_dataset;       // "DEMO DATA", "LIVE DATA" or "CANCEL"
+    std::string cfgosmessage;          // the message of the day the notes form shows
+    int curdatasetbackcolor = 0;       // colour number of the current data set
+    bool glsql = false;                // the item tables are on a SQL server
+    std::string codbc_dsn;
+    std::string codbc_dsn_userid;
+    std::string codbc_dsn_password;
+    int sch_but = 0;  // the search screens' answer to their loops; 5 leaves the search
+
+    /// The lookup lists of list screens, built by the data-set opening: one row per entry,
+    /// the columns in the order the opening gives them.
+    struct LookupArrays {
+        using Rows = std::vector<std::vector<platform::Value>>;
+        Rows ardepts, srcarr, shiparr, catarr, termsarr, cpt_arr, vendor_arr, month_arr,
+            ccprocess_arr;
+    };
+    LookupArrays arrays;
+
+    /// The session's memory variables by lower-case name (the copies of `cfg`'s fields
+    /// among them); kept in `values` with the scope "public".
+    void setMemvar(std::string_view name, platform::Value value, bool secret = false);
+    /// A memory variable; nullptr when none has that name.
+    const platform::Value* memvar(std::string_view name) const;
+
     /// The key bindings the open screens have set; a bound key runs its action, not typing.
     KeyBindings keys;
 
@@ -117,6 +166,30 @@ public:
     std::function<void(Session&, const std::string&)> evaluateTableStructure;
     /// The orderly close; set by the application (the default only ends the session).
     std::function<void(Session&)> closeApp;
+    /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
+    std::function<void()> endMainScreen;
+
+    /// The environment SaveSets recorded at start-up, which RestoreSets puts back.
+    struct SavedSets {
+        std::vector<std::string> searchPath;
+        std::string currentFolder;
+        platform::LockRetry lockRetry;
+        ArmedHandler armedHandler = ArmedHandler::Global;
+        KeyBindings keys;  // the bindings of the six saved keys as they were
+        std::function<void(Session&)> closeApp;
+    };
+    std::optional<SavedSets> asavesets;
+    /// True while this session holds `cfg.forceout` raised (a rebuild under way); the
+    /// orderly close lowers it if the rebuild could not.
+    bool forceoutRaised = false;
+    /// The module the main loop's dispatch is running ("MAINLINE" between dispatches), the
+    /// name Alt+F12 shows.
+    std::string runningProgram = "MAINLINE";
+
+    /// The modules behind panel buttons and hot keys, by name (see Modules).
+    Modules modules;
+    /// The forms' host of the context.
+    platform::Screens& screens() { return m_context.screens(); }
 
 private:
     platform::Context& m_context;

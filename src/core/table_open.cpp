@@ -265,6 +265,9 @@ private:
             }
             if (!cfg->eof()) {
                 cfg->replace("forceout", platform::Value(value));
+                // A run that fails before it lowers the flag has it lowered when its session
+                // ends.
+                m_session.forceoutRaised = value;
             }
             cfg->restore(here);
         } catch (const std::exception&) {

@@ -62,11 +62,12 @@ std::string number10(int64_t n) {
 }
 
 void addFields(Table& structures, const TableSchema& schema, const std::string& tableName,
-               const std::string& location, platform::DateTime now, DictionaryCounts& counts) {
+               const std::string& location, platform::DateTime now,
+               std::vector<platform::Record>* batch, DictionaryCounts& counts) {
     for (const platform::FieldDef& field : schema.fields()) {
         std::string fieldName = platform::upper(field.name);
         std::string type(1, field.type);
-        if (!seekRow(structures, tableName, "field_name", fieldName)) {
+        if (batch != nullptr || !seekRow(structures, tableName, "field_name", fieldName)) {
             platform::Record row(structures.schema());
             row.set("table_name", Value(tableName));
             row.set("field_name", Value(fieldName));
@@ -75,7 +76,11 @@ void addFields(Table& structures, const TableSchema& schema, const std::string& 
             row.set("field_dec", Value(field.decimals));
             row.set("location", Value(location));
             row.set("dateadded", Value(now));
-            structures.append(row);
+            if (batch != nullptr) {
+                batch->push_back(std::move(row));
+            } else {
+                structures.append(row);
+            }
             ++counts.fieldsAdded;
             continue;
         }
@@ -111,17 +116,22 @@ void addFields(Table& structures, const TableSchema& schema, const std::string& 
 }
 
 void addTags(Table& indexes, const TableSchema& schema, const std::string& tableName,
-             const std::string& location, platform::DateTime now, DictionaryCounts& counts) {
+             const std::string& location, platform::DateTime now,
+             std::vector<platform::Record>* batch, DictionaryCounts& counts) {
     for (const platform::CompiledTag& tag : schema.tags()) {
         std::string tagName = platform::upper(tag.def.name);
-        if (!seekRow(indexes, tableName, "index_name", tagName)) {
+        if (batch != nullptr || !seekRow(indexes, tableName, "index_name", tagName)) {
             platform::Record row(indexes.schema());
             row.set("table_name", Value(tableName));
             row.set("index_name", Value(tagName));
             row.set("index_stmt", Value(tag.def.expression));
             row.set("location", Value(location));
             row.set("dateadded", Value(now));
-            indexes.append(row);
+            if (batch != nullptr) {
+                batch->push_back(std::move(row));
+            } else {
+                indexes.append(row);
+            }
             ++counts.tagsAdded;
             continue;
         }
@@ -201,6 +211,14 @@ DictionaryCounts fillDataDictionary(Table& structures, Table& indexes,
     if (!structures.setOrder("TAB_FIELD") || !indexes.setOrder("TAB_INDEX")) {
         throw std::logic_error("the data dictionary lacks its tags TAB_FIELD and TAB_INDEX");
     }
+    // A dictionary that starts empty (a new installation, or one just zapped) has no row to
+    // look for: every field and tag is collected without a seek and written in batches,
+    // which on a server saves two round trips for each. Registered names are unique per
+    // table, so nothing is added twice.
+    std::vector<platform::Record> newFields;
+    std::vector<platform::Record> newTags;
+    std::vector<platform::Record>* fieldBatch = structures.count() == 0 ? &newFields : nullptr;
+    std::vector<platform::Record>* tagBatch = indexes.count() == 0 ? &newTags : nullptr;
     for (DatabaseKind kind : kStoredKinds) {
         std::string location = dictionaryLocation(kind);
         for (const TableSchema* schema : registry.tables(kind)) {
@@ -208,10 +226,12 @@ DictionaryCounts fillDataDictionary(Table& structures, Table& indexes,
             if (working) {
                 working(tableName);
             }
-            addFields(structures, *schema, tableName, location, now, counts);
-            addTags(indexes, *schema, tableName, location, now, counts);
+            addFields(structures, *schema, tableName, location, now, fieldBatch, counts);
+            addTags(indexes, *schema, tableName, location, now, tagBatch, counts);
         }
     }
+    structures.appendAll(newFields);
+    indexes.appendAll(newTags);
     (void)structures.setOrder(structuresOrder);
     (void)indexes.setOrder(indexesOrder);
     return counts;

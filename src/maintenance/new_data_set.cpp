@@ -6,6 +6,7 @@
 
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 
 namespace quorvane::maintenance {
 
@@ -45,6 +46,9 @@ bool upgradeOne(Database& db, const TableSchema& table) {
 }
 
 int createTables(Database& db, int clientCode) {
+    // One transaction for the whole set: a new data set is made completely or not at all,
+    // and the engine commits (and flushes) once instead of once per table.
+    platform::Transaction tx(db.connection());
     int created = 0;
     for (const TableSchema* table : db.registry().tables(db.kind())) {
         if (!forClient(*table, clientCode)) {
@@ -57,6 +61,7 @@ int createTables(Database& db, int clientCode) {
             ++created;
         }
     }
+    tx.commit();
     return created;
 }
 

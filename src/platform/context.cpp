@@ -16,6 +16,10 @@ DateTime SystemClock::now() const {
                     local.tm_min, second);
 }
 
+void NoScreens::show(ScreenModel& model) {
+    throw std::logic_error("no screens to show the form " + std::string(model.formName()));
+}
+
 Context::Context(std::unique_ptr<Store> store, Ui& ui, const Clock& clock)
     : m_store(std::move(store)), m_ui(ui), m_clock(clock) {
     if (!m_store) {

@@ -6,6 +6,7 @@
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
 #include "platform/store/store.h"
+#include "platform/ui/screens.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::platform {
@@ -36,6 +37,12 @@ private:
     DateTime m_now;
 };
 
+/// The host of a run without screens (a batch run): every form is a fault.
+class NoScreens : public Screens {
+public:
+    void show(ScreenModel& model) override;
+};
+
 /// What the platform layer gives a session: the table store (with its lock manager), the
 /// Ui and report services and the clock. The core's Session builds on it.
 class Context {
@@ -50,6 +57,9 @@ public:
     /// The report service; nullptr until one is set (a run without printing).
     ReportService* reports() const { return m_reports; }
     void setReports(ReportService* reports) { m_reports = reports; }
+    /// The forms' host; until one is set, a host that has no view for any form.
+    Screens& screens() { return m_screens != nullptr ? *m_screens : m_noScreens; }
+    void setScreens(Screens* screens) { m_screens = screens; }
     /// The report and label layouts the subsystems registered.
     ReportCatalog& reportLayouts() { return m_reportLayouts; }
     const ReportCatalog& reportLayouts() const { return m_reportLayouts; }
@@ -59,6 +69,8 @@ private:
     Ui& m_ui;
     const Clock& m_clock;
     ReportService* m_reports = nullptr;
+    Screens* m_screens = nullptr;
+    NoScreens m_noScreens;
     ReportCatalog m_reportLayouts;
 };
 

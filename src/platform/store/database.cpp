@@ -81,7 +81,7 @@ std::string storedName(const Database& db, const std::string& physical) {
 }  // namespace
 
 bool Database::hasTable(const TableSchema& table) const {
-    auto& st = m_connection.cached(m_connection.dialect().tableExistsSql());
+    auto& st = m_connection.cached(m_connection.dialect().tableExistsSql(m_schema));
     st.bind(1, Value(m_schema));
     st.bind(2, Value(storedName(*this, physicalName(table))));
     bool exists = st.step();

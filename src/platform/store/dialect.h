@@ -27,8 +27,10 @@ public:
 
     /// Schema that holds session-private work tables ("temp", "pg_temp").
     virtual std::string workSchema() const = 0;
-    /// SQL returning one row when table `?2` exists in schema `?1` (names in lower case).
-    virtual std::string tableExistsSql() const = 0;
+    /// SQL returning one row when table `?2` exists in schema `?1` (names in lower case);
+    /// `schema` is that schema again (a checked identifier) for an engine that names it in
+    /// the text.
+    virtual std::string tableExistsSql(const std::string& schema) const = 0;
     /// SQL listing the index names (column 0) of table `?2` in schema `?1`.
     virtual std::string indexNamesSql() const = 0;
     /// SQL listing the column names (column 0) of table `?2` in schema `?1`.

@@ -140,7 +140,7 @@ std::string PgDialect::workSchema() const {
     return "pg_temp";
 }
 
-std::string PgDialect::tableExistsSql() const {
+std::string PgDialect::tableExistsSql(const std::string& /*schema*/) const {
     return cat({"SELECT 1 FROM pg_catalog.pg_class c WHERE c.relnamespace = ", kNamespace,
                 " AND c.relname = ?2 AND c.relkind IN ('r', 'p', 'v')"});
 }

@@ -329,17 +329,16 @@ uint32_t TableSchema::tableId(std::string_view physicalName) {
 const TableSchema& SchemaRegistry::add(TableDef def) {
     auto schema = std::make_unique<TableSchema>(std::move(def));
     std::string key = upper(schema->sqlName());
-    for (const auto& [name, other] : m_tables) {
-        if (other->database() == schema->database() &&
-            TableSchema::tableId(other->sqlName()) == TableSchema::tableId(schema->sqlName())) {
-            throw std::logic_error("tables " + other->name() + " and " + schema->name() +
-                                   " share a lock id");
-        }
+    if (auto found = m_tables.find(key); found != m_tables.end()) {
+        throw std::logic_error("table " + found->second->name() + " declared twice");
     }
+    const std::pair lockId{schema->database(), TableSchema::tableId(schema->sqlName())};
+    if (auto clash = m_lockIds.find(lockId); clash != m_lockIds.end()) {
+        throw std::logic_error("tables " + clash->second + " and " + schema->name() +
+                               " share a lock id");
+    }
+    m_lockIds.emplace(lockId, schema->name());
     auto [it, inserted] = m_tables.emplace(key, std::move(schema));
-    if (!inserted) {
-        throw std::logic_error("table " + it->second->name() + " declared twice");
-    }
     return *it->second;
 }
 

@@ -129,6 +129,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TableSchema>, std::less<>> m_tables;  // upper name
+    std::map<std::pair<DatabaseKind, uint32_t>, std::string> m_lockIds;         // table by lock id
 };
 
 }  // namespace quorvane::platform

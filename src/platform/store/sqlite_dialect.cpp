@@ -67,9 +67,12 @@ std::string SqliteDialect::workSchema() const {
     return "temp";
 }
 
-std::string SqliteDialect::tableExistsSql() const {
-    return "SELECT 1 FROM pragma_table_list WHERE schema = ?1 AND name = ?2 "
-           "AND type IN ('table', 'view')";
+std::string SqliteDialect::tableExistsSql(const std::string& schema) const {
+    // The schema's own catalog: pragma_table_list would list every table of every attached
+    // database first, which grows with each data set. ?1 stays bound to the schema, as on
+    // the other engine.
+    return "SELECT 1 FROM \"" + schema +
+           "\".sqlite_schema WHERE type IN ('table', 'view') AND name = ?2 AND ?1 = ?1";
 }
 
 std::string SqliteDialect::indexNamesSql() const {

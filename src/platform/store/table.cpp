@@ -144,6 +144,9 @@ void Table::buildSql() {
         m_sql.insert = cols.empty() ? "INSERT INTO " + stored() + " DEFAULT VALUES" + returning
                                     : "INSERT INTO " + stored() + " (" + cols + ") VALUES (" +
                                           marks + ")" + returning;
+        m_sql.insertHead =
+            cols.empty() ? std::string() : "INSERT INTO " + stored() + " (" + cols + ") VALUES ";
+        m_sql.rowMarks = "(" + marks + ")";
     }
 }
 
@@ -453,20 +456,9 @@ std::vector<Value> Table::keyValues(const Record& r) const {
 }
 
 int64_t Table::append(const Record& values) {
-    // A memory copy of this table already holds its fields as a write stores them; one of
-    // another layout gives the fields the two share by name.
     const bool sameLayout = &values.schema() == m_schema.get();
     Record converted(*m_schema);
-    if (!sameLayout) {
-        const auto& fields = m_schema->fields();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            int j = values.schema().fieldIndex(fields[i].name);
-            if (j >= 0) {
-                converted.setAt(static_cast<int>(i), values.at(j));
-            }
-        }
-    }
-    const Record& r = sameLayout ? values : converted;
+    const Record& r = inLayout(values, converted);
     Connection& c = m_database.connection();
     if (m_insert == nullptr) {
         m_insert = &c.cached(m_sql.insert);
@@ -504,6 +496,58 @@ int64_t Table::append(const Record& values) {
     m_found = false;
     refreshOrderKey();
     return recno;
+}
+
+const Record& Table::inLayout(const Record& values, Record& scratch) const {
+    // A memory copy of this table already holds its fields as a write stores them; one of
+    // another layout gives the fields the two share by name.
+    if (&values.schema() == m_schema.get()) {
+        return values;
+    }
+    const auto& fields = m_schema->fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        int j = values.schema().fieldIndex(fields[i].name);
+        if (j >= 0) {
+            scratch.setAt(static_cast<int>(i), values.at(j));
+        }
+    }
+    return scratch;
+}
+
+void Table::appendAll(const std::vector<Record>& rows) {
+    // Rows per statement: few enough that the bound values stay well inside both engines'
+    // limits on parameters, many enough that a server is reached once per batch.
+    constexpr size_t kRowsPerStatement = 100;
+    if (m_sql.insertHead.empty()) {
+        for (const Record& row : rows) {
+            (void)append(row);
+        }
+        setEof();
+        return;
+    }
+    Connection& c = m_database.connection();
+    for (size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
+        const size_t n = std::min(kRowsPerStatement, rows.size() - first);
+        std::string sql = m_sql.insertHead;
+        for (size_t i = 0; i < n; ++i) {
+            sql += (i == 0 ? "" : ", ") + m_sql.rowMarks;
+        }
+        Statement& st = c.cached(sql);
+        int index = 1;
+        for (size_t i = first; i < first + n; ++i) {
+            Record converted(*m_schema);
+            const Record& r = inLayout(rows[i], converted);
+            for (int f = 0; f < r.size(); ++f) {
+                st.bind(index++, r.at(f));
+            }
+            for (const Value& k : keyValues(r)) {
+                st.bind(index++, k);
+            }
+        }
+        st.step();
+        st.reset();
+    }
+    setEof();
 }
 
 int64_t Table::appendBlank() {

@@ -92,6 +92,10 @@ public:
     /// current. Returns the new record number.
     int64_t append(const Record& values);
     int64_t appendBlank();
+    /// Appends many rows at once (several to a statement), for batch runs; the rows are
+    /// written in order and get increasing record numbers. Leaves the table at its end,
+    /// with no current row.
+    void appendAll(const std::vector<Record>& rows);
     /// Writes fields of the current row. Takes the row's lock when the session does not
     /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
     void replace(std::string_view field, const Value& value);
@@ -113,10 +117,14 @@ public:
 private:
     struct Sql {
         std::string top, bottom, next, prev, go, count, reccount, insert;
+        std::string insertHead, rowMarks;  // "INSERT INTO t (cols) VALUES " and "(?, ?)"
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
     };
 
     void buildSql();
+    /// `values` when it is a record of this table, else `scratch` (a record of this table)
+    /// filled with the fields the two share by name.
+    const Record& inLayout(const Record& values, Record& scratch) const;
     std::string selectList() const;
     std::string stored() const;
     std::string source() const;

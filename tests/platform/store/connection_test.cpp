@@ -360,8 +360,8 @@ TEST_P(ConnectionTest, DialectFindsTablesColumnsAndIndexes) {
         return found;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(names(d.tableExistsSql(), m_schema, "cust").size(), 1u);
-    EXPECT_EQ(names(d.tableExistsSql(), m_schema, "nosuch").size(), 0u);
+    EXPECT_EQ(names(d.tableExistsSql(m_schema), m_schema, "cust").size(), 1u);
+    EXPECT_EQ(names(d.tableExistsSql(m_schema), m_schema, "nosuch").size(), 0u);
     EXPECT_EQ(names(d.columnNamesSql(), m_schema, "cust"), (Names{"_recno", "custnum", "zip"}));
 
     db().exec(d.createIndexSql(m_schema, "cust__custnum", "cust", "custnum, _recno", false));
@@ -383,7 +383,7 @@ TEST_P(ConnectionTest, DialectFindsWorkTablesInTheWorkSchema) {
     const Dialect& d = db().dialect();
     db().exec("CREATE TABLE " + d.workSchema() + ".itemtemp (item " +
               d.columnType(FieldDef{"item", 'C', 10, 0}) + ")");
-    auto st = db().prepare(d.tableExistsSql());
+    auto st = db().prepare(d.tableExistsSql(d.workSchema()));
     st->bind(1, Value(d.workSchema()));
     st->bind(2, Value("itemtemp"));
     EXPECT_TRUE(st->step());
@@ -392,7 +392,7 @@ TEST_P(ConnectionTest, DialectFindsWorkTablesInTheWorkSchema) {
     EXPECT_FALSE(st->step());
     // Another session does not see this one's work tables.
     auto other = second();
-    auto theirs = other->prepare(d.tableExistsSql());
+    auto theirs = other->prepare(d.tableExistsSql(d.workSchema()));
     theirs->bind(1, Value(d.workSchema()));
     theirs->bind(2, Value("itemtemp"));
     EXPECT_FALSE(theirs->step());

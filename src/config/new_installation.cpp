@@ -1,0 +1,79 @@
+#include "config/new_installation.h"
+
+#include "config/data_sets.h"
+#include "core/passwords.h"
+#include "maintenance/new_data_set.h"
+#include "platform/store/database.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+
+namespace quorvane::config {
+
+using platform::Value;
+
+namespace {
+
+constexpr const char* kDataSetCodes[] = {"maindata", "demodata"};
+
+void appendRow(platform::Database& db, std::string_view table,
+               const std::vector<std::pair<std::string, Value>>& fields) {
+    const platform::TableSchema& schema = *db.registry().find(table);
+    auto open = db.open(schema, schema.name());
+    platform::Record row(open->schema());
+    for (const auto& [name, value] : fields) {
+        row.set(name, value);
+    }
+    (void)open->append(row);
+}
+
+}  // namespace
+
+void prepareInstallation(core::Session& session) {
+    platform::Store& store = session.store();
+    platform::Database& installation = store.installation();
+    const platform::DateTime now = session.clock().now();
+    if (session.originaldir.empty()) {
+        session.originaldir = store.config().home.string();
+    }
+    if (installation.hasTable(*store.registry().find("cfg"))) {
+        (void)maintenance::upgradeTables(installation, session.versioncode, now);
+        // A workstation joining a shared installation has none of its own tables yet.
+        (void)maintenance::createWorkstationTables(store.workstation(), session.versioncode);
+        return;
+    }
+
+    (void)maintenance::createWorkstationTables(store.workstation(), session.versioncode);
+    // Data sets are databases of their own (on SQLite attached files, which cannot be
+    // attached inside a transaction); making them again on a second run keeps their rows.
+    for (const char* code : kDataSetCodes) {
+        platform::Database* db = store.dataSet(code);
+        (void)maintenance::createDataSetTables(db != nullptr ? *db : store.createDataSet(code),
+                                               session.versioncode);
+    }
+
+    platform::Transaction tx(installation.connection());
+    (void)maintenance::createInstallationTables(installation, session.versioncode, now);
+    appendRow(installation, "switches", {{"clinum", Value(session.versioncode)}});
+    int64_t number = 0;
+    for (const auto& [name, folder] : {std::pair{kMainDataName, mainDataFolder(session)},
+                                       std::pair{kSampleDataName, sampleDataFolder(session)}}) {
+        appendRow(installation, "datasets",
+                  {{"datasetnum", Value(++number)},
+                   {"setname", Value(name)},
+                   {"directory", Value(folder)},
+                   {"active", Value(true)},
+                   {"backcolor", Value(kDefaultBackColor)}});
+    }
+    appendRow(installation, "logins",
+              {{"sales_id", Value("SUP")},
+               {"salesname", Value("Supervisor")},
+               {"privilege", Value(9)},
+               {"supervisor", Value(true)},
+               {"active", Value(true)},
+               {"password", Value(core::Scramble(core::kNewPasswordMarker))},
+               {"password_hash", Value(std::string())}});
+    tx.commit();
+}
+
+}  // namespace quorvane::config

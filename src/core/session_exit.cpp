@@ -1,0 +1,181 @@
+#include "core/session_exit.h"
+
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+/// The debug look of the main window after the orderly close: blue (100, 102, 255).
+constexpr int kDebugBackColor = 100 + 102 * 256 + 255 * 65536;
+
+bool logicalField(const Table& table, std::string_view field) {
+    if (table.eof() || !table.record().has(field)) {
+        return false;
+    }
+    const Value& v = table.get(field);
+    return v.isLogical() && v.logical();
+}
+
+/// `cfg` on its row, read fresh: another session may have changed `forceout`.
+Table* cfgRow(Session& session) {
+    Table* cfg = session.area("cfg");
+    if (cfg == nullptr) {
+        return nullptr;
+    }
+    if (cfg->eof()) {
+        cfg->goTop();
+    } else {
+        cfg->refresh();
+    }
+    return cfg->eof() ? nullptr : cfg;
+}
+
+void lowerForceout(Session& session) {
+    Table* cfg = cfgRow(session);
+    if (cfg == nullptr || !cfg->record().has("forceout")) {
+        return;
+    }
+    if (session.forceoutRaised && logicalField(*cfg, "forceout")) {
+        // This session raised the flag for a rebuild that never lowered it again; leaving
+        // it up would keep every other user out until the support login came by.
+        cfg->replace("forceout", Value(false));
+        session.forceoutRaised = false;
+        return;
+    }
+    if (logicalField(*cfg, "forceout") && session.isSupportLogin() &&
+        session.ui().yesno(kClearForceoutQuestion)) {
+        cfg->replace("forceout", Value(false));
+    }
+}
+
+}  // namespace
+
+Table* userLoginRow(Session& session) {
+    Table* logins = session.area("logins");
+    std::string id = platform::upper(platform::alltrim(session.lastid));
+    if (logins == nullptr || id.empty()) {
+        return nullptr;
+    }
+    if (!logins->eof() &&
+        platform::upper(platform::alltrim(logins->get("sales_id").text())) == id) {
+        logins->refresh();
+        if (!logins->eof()) {
+            return logins;
+        }
+    }
+    if (!logins->setOrder("sales_id") || !logins->seek(Value(id), platform::SeekMode::Exact)) {
+        return nullptr;
+    }
+    return logins;
+}
+
+void logOutUser(Session& session) {
+    Table* logins = userLoginRow(session);
+    if (logins == nullptr) {
+        return;
+    }
+    const std::string mine = platform::alltrim(session.sessionlogintime);
+    const bool takenOver = !mine.empty() && logins->record().has("logintime") &&
+                           platform::alltrim(logins->get("logintime").text()) != mine;
+    if (!takenOver && logins->record().has("loggedin")) {
+        logins->replace("loggedin", Value(false));
+    }
+    if (logins->record().has("debugmode")) {
+        session.debugmode = logicalField(*logins, "debugmode");
+    }
+}
+
+int closeapp(Session& session) {
+    session.closeApp = nullptr;
+    logOutUser(session);
+    lowerForceout(session);
+    // No SQL connection of the item tables is held by this program, so there is nothing to
+    // disconnect before the tables close.
+    session.closeAll();
+    if (session.debugmode || session.glcommandlinedebugmode) {
+        // The developer's plain state; with no development environment to stay open in,
+        // the session then ends as every other one does.
+        session.armedHandler = ArmedHandler::None;
+        regmenu(session);
+        session.setCurrentFolder(session.store().normaliseFolder(session.gcoriginaldefaultdir));
+        platform::MainWindowLook look = session.screens().mainWindow();
+        look.backColor = kDebugBackColor;
+        session.screens().setMainWindow(look);
+        throw SessionEnd("closeapp in debug mode", true);
+    }
+    throw SessionEnd("closeapp", true);
+}
+
+int susp2fox(Session& session) {
+    if (!session.ui().yesno("Suspend Quorvane and leave to the development environment?")) {
+        return 0;
+    }
+    logOutUser(session);
+    session.armedHandler = ArmedHandler::None;
+    regmenu(session);
+    // There is no development environment to suspend into: the session ends in debug mode
+    // as outside it.
+    session.closeAll();
+    session.closeApp = nullptr;
+    throw SessionEnd("susp2fox", false);
+}
+
+void regmenu(Session& session) {
+    // The program's own menu bars are the only ones there are; each screen puts up its bar
+    // when it opens, so there is no standard bar to bring back.
+    (void)session;
+}
+
+int exit2fox(Session& session) {
+    logOutUser(session);
+    session.closeAll();
+    session.armedHandler = ArmedHandler::None;
+    regmenu(session);
+    session.setCurrentFolder(session.store().normaliseFolder(session.gcoriginaldefaultdir));
+    session.closeApp = nullptr;
+    throw SessionEnd("exit2fox", false);
+}
+
+void sstep(Session& session) {
+    // Tracing needs the development environment's debugger, which this program does not
+    // have; outside debug mode the key does nothing anyway.
+    (void)session;
+}
+
+int DebugWindowOnTop(Session& session) {
+    (void)session;
+    return 0;
+}
+
+void dispprog(Session& session, std::string program) {
+    DispprogModel model(std::move(program));
+    session.screens().show(model);
+}
+
+void RestoreSets(Session& session) {
+    if (!session.asavesets) {
+        return;
+    }
+    const Session::SavedSets& saved = *session.asavesets;
+    session.setCurrentFolder(saved.currentFolder);
+    session.searchPath = saved.searchPath;
+    session.lockRetry = saved.lockRetry;
+    session.armedHandler = saved.armedHandler;
+    for (const char* key : {"ALT+F3", "ALT+F4", "ALT+F7", "ALT+F11", "ALT+F12", "CTRL+Q"}) {
+        session.keys.unbind(key);
+        if (saved.keys.isBound(key)) {
+            // The saved copy keeps the old action; the restored key runs it from there.
+            auto copy = std::make_shared<KeyBindings>(saved.keys);
+            (void)session.keys.bind(key,
+                                    [copy, name = std::string(key)] { (void)copy->trigger(name); });
+        }
+    }
+    session.closeApp = saved.closeApp;
+}
+
+}  // namespace quorvane::core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+#include "platform/ui/screens.h"
+
+namespace quorvane::core {
+
+/// The question of the support login's exit while the installation is forced down.
+inline constexpr const char* kClearForceoutQuestion = " The CFG.FORCEOUT flag is set.  Clear it? ";
+
+/// `logins` on the user's row (`lastid`, tag `sales_id`), read fresh; nullptr when
+/// `logins` is not open or has no row for the user. The table keeps the order `sales_id`.
+[[nodiscard]] platform::Table* userLoginRow(Session& session);
+/// Clears the user's `loggedin`, unless another session has logged in with the ID since
+/// this one did (its `logintime` differs from `sessionlogintime`): that login is not
+/// this session's to end. Reads the row's `debugmode` into `debugmode` either way.
+/// Nothing when the user's row is not found.
+void logOutUser(Session& session);
+
+/// The orderly close (Ctrl+F12, the shutdown hook, the end of the main loop): logs the user
+/// out, offers the support login to clear `cfg.forceout`, closes all tables and ends the
+/// session (throws SessionEnd, orderly), in debug mode too: there is no development
+/// environment to stay open for.
+int closeapp(Session& session);
+/// Alt+F7: asks whether to leave; Yes logs the user out and ends the session at once
+/// (SessionEnd, not orderly). Returns 0 after No.
+int susp2fox(Session& session);
+/// Alt+F11: brings back the standard menu bar.
+void regmenu(Session& session);
+/// Ctrl+Q: logs the user out, closes all tables and ends the session at once (SessionEnd,
+/// not orderly), without the orderly close.
+int exit2fox(Session& session);
+/// Alt+F4 in debug mode: step-by-step tracing, which needs a development environment.
+void sstep(Session& session);
+/// Alt+F3: brings the debugger window to the front. Returns 0.
+int DebugWindowOnTop(Session& session);
+/// Alt+F12: shows which program was running when the key was pressed.
+void dispprog(Session& session, std::string program);
+/// Puts back what SaveSets recorded at start-up; nothing when it recorded nothing.
+void RestoreSets(Session& session);
+
+/// The "Currently you are running: " dialog of Alt+F12.
+class DispprogModel : public platform::ScreenModel {
+public:
+    explicit DispprogModel(std::string program) : m_program(std::move(program)) {}
+    std::string_view formName() const override { return "dispprog"; }
+    const std::string& program() const { return m_program; }
+    /// The label above the program's name.
+    static constexpr const char* kLabel = "Currently you are running: ";
+    /// The dialog's only button.
+    void exit() { close(); }
+
+private:
+    std::string m_program;
+};
+
+}  // namespace quorvane::core

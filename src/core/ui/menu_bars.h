@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+class QMenuBar;
+
+namespace quorvane::core {
+
+using MenuAction = std::function<void()>;
+
+/// The items of the general bar that act on the screen or start a module.
+struct GenMenuActions {
+    MenuAction exit;      // File > Exit: sets `sch_but` to 5 and ends the screen
+    MenuAction manual;    // Help > Table of Contents
+    MenuAction osmessod;  // Help > Info / Special Offers
+    MenuAction about;     // Help > About
+};
+
+/// The text-editing bar's items; SaveAndExit and CancelAndExit are the screen's own.
+struct ComscrnsActions {
+    MenuAction saveAndExit;
+    MenuAction cancelAndExit;
+    MenuAction manual;
+    MenuAction about;
+};
+
+/// The daily-specials bar's items.
+struct DsMenuActions {
+    MenuAction exit;
+    MenuAction manual;
+    MenuAction about;
+};
+
+/// The help-only bar's items.
+struct BasicMenuActions {
+    MenuAction manual;
+    MenuAction about;
+};
+
+/// Each fills `bar` with the pads of its shared bar, replacing every pad it had. The Edit
+/// items act on the widget that has the focus (cut, copy, paste, undo, redo); an empty
+/// action leaves its item doing nothing.
+void genmenu(QMenuBar& bar, const GenMenuActions& actions);
+void comscrns(QMenuBar& bar, const ComscrnsActions& actions);
+void dsmenu(QMenuBar& bar, const DsMenuActions& actions);
+void basic_menu(QMenuBar& bar, const BasicMenuActions& actions);
+
+}  // namespace quorvane::core

@@ -1,0 +1,79 @@
+#include "platform/ui/qt/qt_screens.h"
+
+#include <stdexcept>
+
+#include <QMainWindow>
+#include <QPalette>
+#include <QTimer>
+
+namespace quorvane::platform {
+
+FormView::FormView(ScreenModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    setObjectName(QString::fromUtf8(model.formName().data(),
+                                    static_cast<qsizetype>(model.formName().size())));
+    setModal(true);
+}
+
+void FormView::afterCommand() {
+    if (m_model.closed()) {
+        accept();
+    } else {
+        refresh();
+    }
+}
+
+QtScreens::QtScreens(QMainWindow* mainWindow) : m_mainWindow(mainWindow) {}
+
+void QtScreens::add(std::string formName, Factory factory) {
+    m_factories[std::move(formName)] = std::move(factory);
+}
+
+bool QtScreens::has(std::string_view formName) const {
+    return m_factories.find(formName) != m_factories.end();
+}
+
+void QtScreens::show(ScreenModel& model) {
+    auto it = m_factories.find(model.formName());
+    if (it == m_factories.end()) {
+        throw std::logic_error("no view for the form " + std::string(model.formName()));
+    }
+    model.reopen();
+    std::unique_ptr<FormView> view = it->second(model, m_mainWindow.data());
+    view->refresh();
+    if (onShown) {
+        // Run the hook once the dialog is on the screen and its event loop is waiting.
+        FormView* shown = view.get();
+        QTimer::singleShot(0, shown, [this, shown] {
+            if (onShown) {
+                onShown(*shown);
+            }
+        });
+    }
+    view->exec();
+    view.reset();
+    // The user closing the window otherwise (a close box, the window manager) ends the
+    // form as well.
+    model.close();
+    model.rethrowPending();
+}
+
+void QtScreens::setMainWindow(const MainWindowLook& look) {
+    Screens::setMainWindow(look);
+    if (m_mainWindow.isNull()) {
+        return;
+    }
+    m_mainWindow->setWindowTitle(QString::fromStdString(look.title));
+    QPalette palette = m_mainWindow->palette();
+    const int color = look.backColor;
+    palette.setColor(QPalette::Window,
+                     QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff));
+    m_mainWindow->setPalette(palette);
+    m_mainWindow->setAutoFillBackground(true);
+    if (look.maximised) {
+        m_mainWindow->showMaximized();
+    } else if (!m_mainWindow->isVisible()) {
+        m_mainWindow->show();
+    }
+}
+
+}  // namespace quorvane::platform

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QDialog>
+#include <QPointer>
+
+#include "platform/ui/screens.h"
+
+class QMainWindow;
+
+namespace quorvane::platform {
+
+/// A Qt view over one form's model. The view copies the model into its widgets in
+/// refresh(), forwards the user's edits and commands to the model, and calls done() after
+/// every command so the dialog closes once the model has closed.
+class FormView : public QDialog {
+public:
+    explicit FormView(ScreenModel& model, QWidget* parent = nullptr);
+
+    ScreenModel& model() { return m_model; }
+    /// Copies the model into the widgets.
+    virtual void refresh() {}
+    /// Closes the dialog when the model has closed; otherwise refreshes it.
+    void afterCommand();
+
+private:
+    ScreenModel& m_model;
+};
+
+/// The Screens of the program: each form name has a factory that makes its view over the
+/// model; show() runs the view modally over the main window.
+class QtScreens : public Screens {
+public:
+    using Factory = std::function<std::unique_ptr<FormView>(ScreenModel&, QWidget* parent)>;
+
+    explicit QtScreens(QMainWindow* mainWindow = nullptr);
+
+    /// Registers (or replaces) the view factory of a form.
+    void add(std::string formName, Factory factory);
+    /// As add() with the model's own type: the factory is given the model as its type.
+    template <typename Model, typename View>
+    void addView(std::string formName) {
+        add(std::move(formName), [](ScreenModel& model, QWidget* parent) {
+            return std::unique_ptr<FormView>(
+                std::make_unique<View>(dynamic_cast<Model&>(model), parent));
+        });
+    }
+    bool has(std::string_view formName) const;
+
+    /// Shows the form's view modally. Throws std::logic_error for a form without a view.
+    void show(ScreenModel& model) override;
+    /// Applies the title, colour and size to the main window.
+    void setMainWindow(const MainWindowLook& look) override;
+
+    /// A hook run just after each view is shown, before it waits (tests grab screenshots
+    /// and drive the widgets from here).
+    std::function<void(FormView&)> onShown;
+
+private:
+    QPointer<QMainWindow> m_mainWindow;
+    std::map<std::string, Factory, std::less<>> m_factories;
+};
+
+}  // namespace quorvane::platform

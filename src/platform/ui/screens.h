@@ -1,0 +1,112 @@
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::platform {
+
+/// The state and commands of one form, kept apart from its widgets so the logic can run
+/// and be tested without Qt. Each form's model derives from this and names its form.
+class ScreenModel {
+public:
+    virtual ~ScreenModel() = default;
+    /// The form's own name ("openning_screen_v2", "datasel"), lower case.
+    virtual std::string_view formName() const = 0;
+    /// True once a command of the model has ended the form; the host closes it then.
+    bool closed() const { return m_closed; }
+    /// Ends the form; the host's show() returns.
+    void close() { m_closed = true; }
+    /// Makes the model ready to be shown again (a form created anew on every showing).
+    void reopen() { m_closed = false; }
+
+    /// Throws again the exception a guarded command ended the form with (the session
+    /// ending, say), once; nothing when there is none. Hosts call it after the form is gone.
+    void rethrowPending();
+
+protected:
+    /// Runs a command of the form. An exception it throws closes the form and is kept for
+    /// rethrowPending(), so it never unwinds through a view's event loop; while one is kept
+    /// no further command runs.
+    void guarded(const std::function<void()>& command);
+
+private:
+    bool m_closed = false;
+    std::exception_ptr m_pending;
+};
+
+/// The application window behind every form: its title, back colour and whether it fills
+/// the screen.
+struct MainWindowLook {
+    std::string title = "Quorvane";
+    int backColor = 8388608;  // a colour number: red + 256 * green + 65536 * blue
+    bool maximised = false;
+};
+
+/// Shows forms. show() is modal: it returns when the model has been closed (by one of its
+/// commands) or the user closed the form, and then throws what a guarded command of the
+/// model threw. A host that has no view for a form throws std::logic_error: a form without
+/// a view is a fault of the program, not of the user.
+class Screens {
+public:
+    virtual ~Screens() = default;
+    virtual void show(ScreenModel& model) = 0;
+
+    virtual void setMainWindow(const MainWindowLook& look) { m_look = look; }
+    const MainWindowLook& mainWindow() const { return m_look; }
+
+private:
+    MainWindowLook m_look;
+};
+
+/// A form a script did not expect.
+class ScriptedScreensError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+/// The forms of tests: each show() takes the next step the test queued, which must be for
+/// the form being shown, and runs it on the model the way a user would (typing, pressing
+/// buttons). A step that leaves the model open is treated as the user closing the form by
+/// its close box. Every form shown and every window look set is recorded.
+class ScriptedScreens : public Screens {
+public:
+    using Step = std::function<void(ScreenModel&)>;
+
+    /// The next form shown is `formName`; `step` acts on its model.
+    void expect(std::string formName, Step step);
+    /// As expect() with the model's own type.
+    template <typename Model>
+    void expectForm(std::string formName, std::function<void(Model&)> step) {
+        expect(std::move(formName), [step = std::move(step)](ScreenModel& model) {
+            auto* typed = dynamic_cast<Model*>(&model);
+            if (typed == nullptr) {
+                throw ScriptedScreensError("form " + std::string(model.formName()) +
+                                           " is not of the expected model type");
+            }
+            step(*typed);
+        });
+    }
+    /// True when every queued step has run.
+    bool done() const { return m_steps.empty(); }
+    /// The names of the queued steps not yet run.
+    std::vector<std::string> pending() const;
+
+    void show(ScreenModel& model) override;
+    void setMainWindow(const MainWindowLook& look) override;
+
+    /// Forms shown, in order.
+    std::vector<std::string> shown;
+    /// Every look set on the main window, in order.
+    std::vector<MainWindowLook> looks;
+
+private:
+    std::deque<std::pair<std::string, Step>> m_steps;
+};
+
+}  // namespace quorvane::platform

@@ -1,0 +1,17 @@
+#include "shell/ui/shell_views.h"
+
+#include "shell/ui/login_screen_view.h"
+#include "shell/ui/main_screen_view.h"
+#include "shell/ui/password_form_view.h"
+
+namespace quorvane::shell {
+
+void registerShellViews(platform::QtScreens& screens) {
+    screens.addView<LoginScreen, LoginScreenView>("openning_screen_v2");
+    screens.addView<SupervisorCheck, SupervisorCheckView>("resetlog_supervisor");
+    screens.addView<PasswordForm, PasswordFormView>("pswdae");
+    screens.addView<PasswordForm, PasswordFormView>("pswdnew");
+    screens.addView<shell::MainScreen, MainScreenView>("main_screen_steel_background_v2");
+}
+
+}  // namespace quorvane::shell

@@ -1,0 +1,333 @@
+#include "core/ui/core_views.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/schema_catalog.h"
+#include "core/ui/menu_bars.h"
+#include "maintenance/new_data_set.h"
+#include "platform/store/store.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "support/store_fixture.h"
+#include "support/temp_dir.h"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FormView;
+
+/// A session with the core's views registered over an empty store, its forms shown by
+/// Qt.
+class CoreViewsTest : public ::testing::Test {
+protected:
+    CoreViewsTest() {
+        core::registerCoreViews(m_screens);
+        core::registerAllTables(m_registry);
+        m_context = std::make_unique<platform::Context>(
+            std::make_unique<platform::Store>(m_registry,
+                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
+            m_ui, m_clock);
+        m_context->setScreens(&m_screens);
+        m_session = std::make_unique<core::Session>(*m_context);
+        m_session->originaldir = m_context->store().config().home.string();
+    }
+
+    /// Runs `show`; `act` drives the form `formName` once it is on the screen.
+    void onForm(std::string formName, std::function<void(FormView&)> act) {
+        m_screens.onShown = [formName = std::move(formName), act = std::move(act)](FormView& view) {
+            if (view.model().formName() == formName) {
+                act(view);
+            }
+        };
+    }
+
+    /// Pad titles followed by their items, as "pad:" and the item texts.
+    static std::vector<std::string> barLayout(const QMenuBar& bar) {
+        std::vector<std::string> layout;
+        for (QAction* pad : bar.actions()) {
+            layout.push_back(pad->text().toStdString() + ":");
+            for (QAction* item : pad->menu()->actions()) {
+                std::string text = item->isSeparator() ? "-" : item->text().toStdString();
+                if (!item->shortcut().isEmpty()) {
+                    text += " [" + item->shortcut().toString().toStdString() + "]";
+                }
+                layout.push_back(text);
+            }
+        }
+        return layout;
+    }
+
+    int m_argc = 1;
+    char m_name[16] = "core_views_test";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_app{m_argc, m_argv};
+    platform::QtUi m_ui;
+    platform::QtScreens m_screens;
+    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
+    TempDir m_dir;
+    platform::SchemaRegistry m_registry;
+    std::unique_ptr<platform::Context> m_context;
+    std::unique_ptr<core::Session> m_session;
+};
+
+// --- the notes form -----------------------------------------------------------------------
+
+TEST_F(CoreViewsTest, NotesFormShowsTheMessageAndForgetsTyping) {
+    m_session->cfgosmessage = "Closed on Monday";
+    std::string title;
+    std::string heading;
+    std::string shown;
+    std::string typed;
+    bool closeBox = true;
+    bool stayedOnEscape = false;
+    std::vector<std::string> bar;
+    onForm("osnotes", [&](FormView& view) {
+        title = view.windowTitle().toStdString();
+        closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        heading = view.findChild<QLabel*>("lblHeading")->text().toStdString();
+        bar = barLayout(*view.findChild<QMenuBar*>("menuBar"));
+        auto* text = view.findChild<QPlainTextEdit*>("txtNotes");
+        shown = text->toPlainText().toStdString();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, " and Tuesday");
+        typed = static_cast<core::NotesForm&>(view.model()).text();
+        QTest::keyClick(&view, Qt::Key_Escape);
+        stayedOnEscape = view.isVisible();
+        // The access key acts in the active window.
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &view, Qt::Key_C, Qt::AltModifier);
+        // An access key presses its button after the button's short press animation.
+        if (!QTest::qWaitFor([&] { return !view.isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+C left the form open";
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdContinue"), Qt::LeftButton);
+        }
+    });
+    core::osnotes(*m_session);
+    EXPECT_EQ(title, "Comments");
+    EXPECT_FALSE(closeBox);
+    EXPECT_EQ(heading, "For Your Information");
+    EXPECT_EQ(shown, "Closed on Monday");
+    EXPECT_EQ(typed, "Closed on Monday and Tuesday");
+    EXPECT_TRUE(stayedOnEscape);
+    EXPECT_EQ(m_session->cfgosmessage, "Closed on Monday");
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File:", "E&xit", "&Help:", "&Table of Contents",
+                                             "&About"}));
+}
+
+TEST_F(CoreViewsTest, NotesFileExitClosesAndAboutIsNotAvailable) {
+    m_session->cfgosmessage = "x";
+    std::string noticeTitle;
+    onForm("osnotes", [&](FormView& view) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QDialog*>(window);
+                if (box != nullptr && box != &view && box->isVisible()) {
+                    noticeTitle = box->windowTitle().toStdString();
+                    QTest::mouseClick(box->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+                }
+            }
+        });
+        view.findChild<QAction*>("itmAbout")->trigger();
+        EXPECT_TRUE(view.isVisible());
+        view.findChild<QAction*>("itmExit")->trigger();
+    });
+    core::osnotes(*m_session);
+    EXPECT_EQ(noticeTitle, "Sorry!");
+}
+
+TEST_F(CoreViewsTest, InfoSpecialOffersIsReadOnly) {
+    (void)maintenance::createInstallationTables(
+        m_context->store().installation(), 0,
+        platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9));
+    bool readOnly = false;
+    onForm("osnotes", [&](FormView& view) {
+        readOnly = view.findChild<QPlainTextEdit*>("txtNotes")->isReadOnly();
+        QTest::mouseClick(view.findChild<QPushButton*>("cmdContinue"), Qt::LeftButton);
+    });
+    core::osmessod(*m_session);
+    EXPECT_TRUE(readOnly);
+}
+
+// --- dispprog -----------------------------------------------------------------------------
+
+TEST_F(CoreViewsTest, DispprogShowsTheProgramAndClosesOnItsButton) {
+    std::string title = "unset";
+    std::string label;
+    std::string program;
+    bool programTakesFocus = true;
+    std::string caption = "unset";
+    bool closeBox = true;
+    bool minimise = false;
+    onForm("dispprog", [&](FormView& view) {
+        title = view.windowTitle().toStdString();
+        closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        minimise = view.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+        label = view.findChild<QLabel*>("lblRunning")->text().toStdString();
+        auto* name = view.findChild<QLineEdit*>("txtProgram");
+        program = name->text().toStdString();
+        programTakesFocus = name->focusPolicy() != Qt::NoFocus;
+        auto* exit = view.findChild<QPushButton*>("cmdExit");
+        caption = exit->text().toStdString();
+        QTest::mouseClick(exit, Qt::LeftButton);
+    });
+    core::DispprogModel model("ORDER1");
+    m_screens.show(model);
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(label, "Currently you are running: ");
+    EXPECT_EQ(program, "ORDER1");
+    EXPECT_FALSE(programTakesFocus);
+    EXPECT_EQ(caption, "");
+    EXPECT_FALSE(closeBox);
+    EXPECT_TRUE(minimise);
+    EXPECT_TRUE(model.closed());
+}
+
+// --- help pages ---------------------------------------------------------------------------
+
+TEST_F(CoreViewsTest, HelpViewerShowsTheTopicsPage) {
+    const fs::path folder = shell::helpFolder(*m_session);
+    fs::create_directories(folder);
+    std::ofstream(folder / "welcome.html")
+        << "<html><body><h1>Welcome to Quorvane</h1></body></html>";
+    std::string text;
+    onForm("help_viewer", [&](FormView& view) {
+        text = view.findChild<QTextBrowser*>("txtHelp")->toPlainText().toStdString();
+        QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    });
+    shell::showHelp(*m_session, shell::kWelcomeTopic);
+    EXPECT_EQ(text, "Welcome to Quorvane");
+}
+
+// --- the shared bars ----------------------------------------------------------------------
+
+struct BarCase {
+    const char* name;
+    std::function<void(QMenuBar&, const core::MenuAction&)> put;
+    std::vector<std::string> layout;
+};
+
+class SharedBarTest : public CoreViewsTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(SharedBarTest, HasThePadsItemsAndShortcuts) {
+    QMenuBar bar;
+    // A bar put up twice shows one set of pads.
+    GetParam().put(bar, {});
+    GetParam().put(bar, {});
+    EXPECT_EQ(barLayout(bar), GetParam().layout);
+}
+
+TEST_P(SharedBarTest, ItemsRunTheirActions) {
+    QMenuBar bar;
+    std::vector<std::string> ran;
+    GetParam().put(bar, [&] { ran.push_back("ran"); });
+    int expected = 0;
+    for (QAction* pad : bar.actions()) {
+        for (QAction* item : pad->menu()->actions()) {
+            const std::string name = item->objectName().toStdString();
+            if (item->isSeparator() || name == "itmCut" || name == "itmCopy" ||
+                name == "itmPaste" || name == "itmUndo" || name == "itmRedo") {
+                continue;
+            }
+            item->trigger();
+            ++expected;
+        }
+    }
+    EXPECT_EQ(ran.size(), static_cast<size_t>(expected));
+    EXPECT_GT(expected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, SharedBarTest,
+    ::testing::Values(BarCase{"genmenu",
+                              [](QMenuBar& bar, const core::MenuAction& a) {
+                                  core::genmenu(bar, {a, a, a, a});
+                              },
+                              {"&File:", "E&xit", "Edit:", "Cu&t", "&Copy", "&Paste",
+                               "&Help:", "&Table of Contents", "&Info / Special Offers", "&About"}},
+                      BarCase{"comscrns",
+                              [](QMenuBar& bar, const core::MenuAction& a) {
+                                  core::comscrns(bar, {a, a, a, a});
+                              },
+                              {"&File:", "&Save Changes", "E&xit", "&Edit:", "&Undo [Ctrl+Z]",
+                               "&Redo [Ctrl+R]", "-", "Cu&t [Ctrl+X]", "&Copy [Ctrl+C]",
+                               "&Paste [Ctrl+V]", "&Help:", "&Table of Contents", "&About"}},
+                      BarCase{"dsmenu",
+                              [](QMenuBar& bar, const core::MenuAction& a) {
+                                  core::dsmenu(bar, {a, a, a});
+                              },
+                              {"&File:", "E&xit", "&Help:", "&Table of Contents", "&About"}},
+                      BarCase{"basic_menu",
+                              [](QMenuBar& bar, const core::MenuAction& a) {
+                                  core::basic_menu(bar, {a, a});
+                              },
+                              {"&Help:", "&Table of Contents", "&About"}}),
+    [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CoreViewsTest, EditItemsActOnTheFocusedField) {
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    core::comscrns(*bar, {});
+    layout->setMenuBar(bar);
+    auto* field = new QLineEdit("spring sale", &window);
+    layout->addWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    field->selectAll();
+    auto item = [&](const char* name) { return window.findChild<QAction*>(name); };
+
+    item("itmCut")->trigger();
+    EXPECT_EQ(field->text().toStdString(), "");
+    item("itmUndo")->trigger();
+    EXPECT_EQ(field->text().toStdString(), "spring sale");
+    field->setCursorPosition(0);
+    item("itmPaste")->trigger();
+    EXPECT_EQ(field->text().toStdString(), "spring salespring sale");
+}
+
+TEST_F(CoreViewsTest, AltEOpensTheGeneralBarsEditPad) {
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    core::genmenu(*bar, {});
+    layout->setMenuBar(bar);
+    layout->addWidget(new QLineEdit(&window));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+    QAction* active = bar->activeAction();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->text().toStdString(), "Edit");
+    if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr) {
+        popup->close();
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

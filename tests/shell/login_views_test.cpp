@@ -1,0 +1,214 @@
+#include "shell/ui/shell_views.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/passwords.h"
+#include "core/table_open.h"
+#include "platform/store/table.h"
+#include "platform/ui/qt/qt_screens.h"
+#include "shell/login_screen.h"
+#include "shell/password_forms.h"
+#include "support/installation_fixture.h"
+
+namespace quorvane::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FormView;
+using platform::Value;
+
+/// The build folder: the nearest folder above the test program with a CMake cache.
+fs::path buildFolder() {
+    fs::path folder = fs::canonical("/proc/self/exe").parent_path();
+    while (!folder.empty() && !fs::exists(folder / "CMakeCache.txt") &&
+           folder != folder.root_path()) {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+template <typename Widget>
+Widget& child(QWidget& root, const char* name) {
+    auto* widget = root.findChild<Widget*>(name);
+    if (widget == nullptr) {
+        throw std::logic_error(std::string("no widget ") + name);
+    }
+    return *widget;
+}
+
+std::string textOf(QWidget& root, const char* name) {
+    return child<QLineEdit>(root, name).text().toStdString();
+}
+
+/// Puts the focus in a field the way a click would, once the window is active.
+void focusField(QWidget& view, const char* name) {
+    view.activateWindow();
+    (void)QTest::qWaitForWindowActive(&view);
+    child<QLineEdit>(view, name).setFocus(Qt::MouseFocusReason);
+}
+
+class LoginViewsTest : public testing::InstallationTest {
+protected:
+    void SetUp() override {
+        InstallationTest::SetUp();
+        createInstallation({"maindata"}, 0);
+        addLogin("ABC", "Pw 1", 5, true);
+        addLogin("NEW", "*NEW*", 4);
+        setInstallationRow("switches", {{"exp_sd_pro", Value("P")}});
+        m_rig = &newSession();
+        m_rig->context->setScreens(&m_screens);
+        registerShellViews(m_screens);
+        (void)core::OPENTABLE(session(), "cfg");
+        (void)core::OPENTABLE(session(), "switches");
+        (void)core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
+        m_screens.onShown = [this](FormView& view) {
+            const std::string form = view.objectName().toStdString();
+            auto it = m_steps.find(form);
+            if (it == m_steps.end()) {
+                ADD_FAILURE() << "form " << form << " was not expected";
+            } else {
+                it->second(view);
+            }
+            if (view.isVisible()) {
+                ADD_FAILURE() << "form " << form << " is still open after its step";
+                view.done(0);
+            }
+        };
+    }
+
+    core::Session& session() { return *m_rig->session; }
+
+    int m_argc = 1;
+    char m_name[20] = "login_views_test";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_app{m_argc, m_argv};
+    platform::QtScreens m_screens;
+    std::map<std::string, std::function<void(FormView&)>> m_steps;
+    testing::SessionRig* m_rig = nullptr;
+};
+
+TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
+    std::string shownId;
+    std::string shownPassword;
+    m_steps["openning_screen_v2"] = [&](FormView& view) {
+        EXPECT_TRUE(view.windowTitle().isEmpty());
+        EXPECT_EQ(child<QLabel>(view, "lblVersion").text().toStdString(), "Version 5.75");
+        EXPECT_EQ(child<QLabel>(view, "lblEdition").text().toStdString(), "Professional Edition");
+        EXPECT_EQ(child<QLineEdit>(view, "txtLoginId").maxLength(), 3);
+        auto& bar = child<QMenuBar>(view, "loginMenu");
+        QStringList pads;
+        for (QAction* pad : bar.actions()) {
+            pads << pad->text();
+        }
+        EXPECT_EQ(pads.join(",").toStdString(), "&File,&System,&Help");
+
+        focusField(view, "txtLoginId");
+        QTest::keyClicks(&child<QLineEdit>(view, "txtLoginId"), "abcd");
+        QTest::keyClick(&child<QLineEdit>(view, "txtLoginId"), Qt::Key_Tab);
+        auto& password = child<QLineEdit>(view, "txtPassword");
+        EXPECT_TRUE(password.hasFocus());
+        QTest::keyClicks(&password, "pW 1x");
+        QTest::keyClick(&password, Qt::Key_Backspace);
+        QTest::keyClicks(&password, "!");  // no password key: shows nothing
+        shownId = textOf(view, "txtLoginId");
+        shownPassword = textOf(view, "txtPassword");
+
+        const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
+        fs::create_directories(artefacts);
+        EXPECT_TRUE(
+            view.grab().save(QString::fromStdString((artefacts / "login_screen.png").string())));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdGo"), Qt::LeftButton);
+    };
+    std::string lastid;
+    std::string lastpswd = "stale";
+    openscrn(session(), lastid, lastpswd);
+    EXPECT_EQ(shownId, "ABC");
+    EXPECT_EQ(shownPassword, "****");
+    EXPECT_EQ(lastid, "ABC");
+    EXPECT_EQ(lastpswd, core::Scramble("pW 1"));
+    EXPECT_EQ(session().keys.boundKeys(), std::vector<std::string>{});
+}
+
+TEST_P(LoginViewsTest, F9AndFileExit) {
+    m_steps["openning_screen_v2"] = [](FormView& view) {
+        focusField(view, "txtPassword");
+        QTest::keyClicks(&child<QLineEdit>(view, "txtPassword"), "ab");
+        QTest::keyClick(&child<QLineEdit>(view, "txtPassword"), Qt::Key_F9);
+    };
+    std::string lastid;
+    std::string lastpswd;
+    openscrn(session(), lastid, lastpswd);
+    EXPECT_EQ(lastid, "QX");
+    EXPECT_EQ(lastpswd, core::Scramble("ab"));
+
+    m_steps["openning_screen_v2"] = [](FormView& view) {
+        child<QAction>(view, "itmExit").trigger();
+    };
+    lastid = "ABC";
+    openscrn(session(), lastid, lastpswd);
+    EXPECT_EQ(lastid, "--QUIT--");
+}
+
+TEST_P(LoginViewsTest, NewLoginChoosesItsPasswordInTheForm) {
+    m_steps["openning_screen_v2"] = [](FormView& view) {
+        focusField(view, "txtLoginId");
+        QTest::keyClicks(&child<QLineEdit>(view, "txtLoginId"), "new");
+        QTest::keyClick(&child<QLineEdit>(view, "txtLoginId"), Qt::Key_Tab);
+    };
+    m_steps["pswdnew"] = [](FormView& view) {
+        EXPECT_EQ(child<QLabel>(view, "lblTitle").text().toStdString(),
+                  "You Must Enter A New Password");
+        EXPECT_EQ(textOf(view, "txtLoginId"), "NEW");
+        EXPECT_EQ(view.findChild<QCheckBox*>("chkNextLogin"), nullptr);
+        EXPECT_NE(view.findChild<QMenuBar*>("genmenu"), nullptr);
+        focusField(view, "txtPassword1");
+        QTest::keyClicks(&child<QLineEdit>(view, "txtPassword1"), "Fr 9");
+        QTest::keyClick(&child<QLineEdit>(view, "txtPassword1"), Qt::Key_Tab);
+        QTest::keyClicks(&child<QLineEdit>(view, "txtPassword2"), "Fr 9");
+        EXPECT_EQ(textOf(view, "txtPassword1"), "****");
+        EXPECT_EQ(textOf(view, "txtPassword2"), "****");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+    };
+    std::string lastid;
+    std::string lastpswd;
+    openscrn(session(), lastid, lastpswd);
+    EXPECT_EQ(lastid, "NEW");
+    EXPECT_EQ(lastpswd, core::Scramble("Fr 9"));
+    platform::Table& logins = *session().area("logins");
+    EXPECT_TRUE(core::passwordMatches("FR 9", logins.get("password_hash").text()));
+}
+
+TEST_P(LoginViewsTest, EnterPasswordFormWithNextLogin) {
+    m_steps["pswdae"] = [](FormView& view) {
+        EXPECT_EQ(child<QLabel>(view, "lblTitle").text().toStdString(), "Enter Password");
+        focusField(view, "txtPassword1");
+        QTest::keyClicks(&child<QLineEdit>(view, "txtPassword1"), "ab");
+        QTest::keyClick(&child<QLineEdit>(view, "txtPassword1"), Qt::Key_Tab);
+        QTest::keyClicks(&child<QLineEdit>(view, "txtPassword2"), "ab");
+        child<QCheckBox>(view, "chkNextLogin").setChecked(true);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+    };
+    const std::optional<PasswordChoice> choice = pswdae(session(), "ABC");
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->password, core::Scramble("*NEW*"));
+    EXPECT_EQ(choice->passwordHash, "");
+}
+
+QUORVANE_INSTANTIATE_ENGINES(LoginViewsTest);
+
+}  // namespace
+}  // namespace quorvane::shell

@@ -1,0 +1,309 @@
+#include "shell/ui/main_screen_view.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "config/settings.h"
+#include "core/schema_catalog.h"
+#include "core/table_open.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "support/installation_fixture.h"
+#include "support/temp_dir.h"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FormView;
+using platform::Value;
+using shell::kMainEntries;
+using shell::MainScreen;
+using shell::MainScreenView;
+
+constexpr const char* kMainForm = "main_screen_steel_background_v2";
+
+/// The build folder: the first folder above the test program holding CMakeCache.txt.
+fs::path buildFolder() {
+    std::error_code error;
+    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    while (!folder.empty() && folder != folder.root_path()) {
+        if (fs::exists(folder / "CMakeCache.txt", error)) {
+            return folder;
+        }
+        folder = folder.parent_path();
+    }
+    return fs::current_path();
+}
+
+/// A visible dialog other than the main screen, e.g. a message box shown over it.
+QDialog* boxOver(const QWidget& mainScreen) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog != nullptr && dialog != &mainScreen && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+/// The Qt pieces of a session: the application, the Qt Ui and the forms' host with the
+/// main screen's view.
+class QtRig {
+protected:
+    QtRig() { m_screens.addView<MainScreen, MainScreenView>(kMainForm); }
+
+    /// Runs mainscrn; `act` drives the view once it is on the screen.
+    void runMain(core::Session& session, std::function<void(FormView&)> act) {
+        m_screens.onShown = [act = std::move(act)](FormView& view) {
+            if (view.model().formName() == kMainForm) {
+                act(view);
+            }
+        };
+        shell::mainscrn(session, session.btnpressed);
+    }
+
+    static QPushButton& button(FormView& view, std::string_view name) {
+        auto* found = view.findChild<QPushButton*>(QString::fromUtf8(name.data(), name.size()));
+        if (found == nullptr) {
+            throw std::logic_error("no button " + std::string(name));
+        }
+        return *found;
+    }
+
+    int m_argc = 1;
+    char m_name[24] = "main_screen_view_test";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_app{m_argc, m_argv};
+    platform::QtUi m_ui;
+    platform::QtScreens m_screens;
+    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
+};
+
+// --- entries and keys: a session with nothing open ------------------------------------------
+
+class MainScreenViewTest : public QtRig, public ::testing::Test {
+protected:
+    MainScreenViewTest() {
+        core::registerAllTables(m_registry);
+        m_context = std::make_unique<platform::Context>(
+            std::make_unique<platform::Store>(m_registry,
+                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
+            m_ui, m_clock);
+        m_context->setScreens(&m_screens);
+        m_session = std::make_unique<core::Session>(*m_context);
+        m_session->privlevel = 9;
+    }
+
+    TempDir m_dir;
+    platform::SchemaRegistry m_registry;
+    std::unique_ptr<platform::Context> m_context;
+    std::unique_ptr<core::Session> m_session;
+};
+
+class MainScreenEntryClick : public MainScreenViewTest,
+                             public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(MainScreenEntryClick, LeavesTheEntrysButtonName) {
+    const shell::MainEntry& entry = kMainEntries[GetParam()];
+    std::string caption;
+    runMain(*m_session, [&](FormView& view) {
+        QPushButton& pressed = button(view, entry.control);
+        caption = pressed.text().toStdString();
+        QTest::mouseClick(&pressed, Qt::LeftButton);
+    });
+    EXPECT_EQ(m_session->btnpressed, entry.button);
+    EXPECT_EQ(caption, entry.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MainScreenEntryClick,
+                         ::testing::Range<size_t>(0, kMainEntries.size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(kMainEntries[info.param].control);
+                         });
+
+TEST_F(MainScreenViewTest, DisabledEntryDoesNotReactToAClick) {
+    m_session->privlevel = 1;
+    m_session->btnpressed = "BEFORE";
+    std::string afterDisabledClick;
+    runMain(*m_session, [&](FormView& view) {
+        QPushButton& customers = button(view, "cmdCustomers");
+        EXPECT_FALSE(customers.isEnabled());
+        QTest::mouseClick(&customers, Qt::LeftButton);
+        afterDisabledClick = m_session->btnpressed;
+        EXPECT_TRUE(view.isVisible());
+        QTest::mouseClick(&button(view, "cmdShipping"), Qt::LeftButton);
+    });
+    EXPECT_EQ(afterDisabledClick, "BEFORE");
+    EXPECT_EQ(m_session->btnpressed, "SHIPPING");
+}
+
+TEST_F(MainScreenViewTest, F5ShowsAndHidesTheIndicatorAndEscapeDoesNotLeave) {
+    std::vector<bool> shown;
+    runMain(*m_session, [&](FormView& view) {
+        auto* indicator = view.findChild<QLineEdit*>("txtDebugMode");
+        ASSERT_NE(indicator, nullptr);
+        QPushButton& customers = button(view, "cmdCustomers");
+        shown.push_back(indicator->isVisible());
+        QTest::keyClick(&customers, Qt::Key_F5);
+        shown.push_back(indicator->isVisible());
+        EXPECT_EQ(indicator->text().toStdString(), "Debug Mode");
+        QTest::keyClick(&customers, Qt::Key_F5, Qt::AltModifier);
+        shown.push_back(indicator->isVisible());
+        QTest::keyClick(&customers, Qt::Key_Escape);
+        EXPECT_TRUE(view.isVisible());
+        QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(m_session->debugmode);
+    EXPECT_EQ(m_session->btnpressed, "EXIT");
+}
+
+TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
+    std::string title;
+    std::string text;
+    runMain(*m_session, [&](FormView& view) {
+        QTimer::singleShot(0, [&] {
+            QDialog* box = boxOver(view);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle().toStdString();
+            if (auto* label = box->findChild<QLabel*>("txtMessage"); label != nullptr) {
+                text = label->text().toStdString();
+            } else if (auto* edit = box->findChild<QLineEdit*>("txtMessage"); edit != nullptr) {
+                text = edit->text().toStdString();
+            }
+            QTest::mouseClick(box->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        });
+        auto* helpFile = view.findChild<QAction*>("itmHelpFile");
+        ASSERT_NE(helpFile, nullptr);
+        helpFile->trigger();
+        EXPECT_TRUE(view.isVisible());
+        view.findChild<QAction*>("itmExit")->trigger();
+    });
+    EXPECT_EQ(title, "Sorry!");
+    EXPECT_EQ(text, platform::kUnavailableText);
+    EXPECT_EQ(m_session->btnpressed, "EXIT");
+}
+
+TEST_F(MainScreenViewTest, MenuBarHasThePadsAndItems) {
+    std::vector<std::string> items;
+    runMain(*m_session, [&](FormView& view) {
+        auto* bar = view.findChild<QMenuBar*>("menuBar");
+        ASSERT_NE(bar, nullptr);
+        for (QAction* pad : bar->actions()) {
+            items.push_back(pad->text().toStdString() + ":");
+            for (QAction* item : pad->menu()->actions()) {
+                items.push_back(item->text().toStdString());
+            }
+        }
+        QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
+    });
+    EXPECT_EQ(items, (std::vector<std::string>{"&File:", "E&xit", "&System:", "&Data Set", "&Help:",
+                                               "Help File", "&About", "User Manual (PDF)"}));
+}
+
+// --- the look over an installation --------------------------------------------------------
+
+class MainScreenLookTest : public QtRig, public InstallationTest {
+protected:
+    void SetUp() override {
+        InstallationTest::SetUp();
+        createInstallation({"maindata"});
+        addLogin("JOE", "*NONE*", 9);
+        appendRow(store().installation(), "datasets",
+                  {{"setname", Value("MAIN DATA")},
+                   {"directory", Value("DATA\\MAINDATA")},
+                   {"active", Value(true)},
+                   {"backcolor", Value("8404992")}});  // RGB 0, 64, 128
+        setInstallationRow("cfg", {{"litebtns", Value(true)}});
+        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
+        logins->goTop();
+        logins->replace("dataset", Value("DATA\\MAINDATA"));
+
+        m_context = std::make_unique<platform::Context>(
+            std::make_unique<platform::Store>(m_registry, m_config), m_ui, m_clock);
+        m_context->setScreens(&m_screens);
+        m_session = std::make_unique<core::Session>(*m_context);
+        core::Session& s = *m_session;
+        s.originaldir = store().config().home.string();
+        s.lastid = "JOE";
+        s.privlevel = 9;
+        s.debugmode = true;
+        s.g_current_dataset = "MAIN DATA";
+        for (const char* table : {"cfg", "datasets", "switches"}) {
+            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+        }
+        (void)config::selectClientSwitches(s);
+        s.area("cfg")->goTop();
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
+        EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
+    }
+    void TearDown() override {
+        m_session.reset();
+        m_context.reset();
+        InstallationTest::TearDown();
+    }
+
+    std::unique_ptr<platform::Context> m_context;
+    std::unique_ptr<core::Session> m_session;
+};
+
+TEST_P(MainScreenLookTest, ShowsTheDataSetTheIndicatorAndOneHighlightedFrame) {
+    std::string dataSet;
+    bool dataSetTakesTab = true;
+    bool indicatorShown = false;
+    QColor background;
+    QString reportsFrame;
+    QString customersFrame;
+    bool saved = false;
+    const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
+    fs::create_directories(artefacts);
+    runMain(*m_session, [&](FormView& view) {
+        auto* field = view.findChild<QLineEdit*>("txtDataSet");
+        ASSERT_NE(field, nullptr);
+        dataSet = field->text().toStdString();
+        dataSetTakesTab = field->focusPolicy() != Qt::NoFocus || !field->isReadOnly();
+        indicatorShown = view.findChild<QLineEdit*>("txtDebugMode")->isVisible();
+        background = view.palette().color(QPalette::Window);
+
+        QPushButton& reports = button(view, "cmdReports");
+        view.activateWindow();
+        reports.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        reportsFrame = view.findChild<QFrame*>("shpReports")->styleSheet();
+        customersFrame = view.findChild<QFrame*>("shpCustomers")->styleSheet();
+        saved = view.grab().save(QString::fromStdString((artefacts / "main_screen.png").string()));
+        QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
+    });
+    EXPECT_EQ(dataSet, "MAIN DATA");
+    EXPECT_FALSE(dataSetTakesTab);
+    EXPECT_TRUE(indicatorShown);
+    EXPECT_EQ(background, QColor(0, 64, 128));
+    EXPECT_TRUE(reportsFrame.contains(QColor(117, 121, 155).name())) << reportsFrame.toStdString();
+    EXPECT_TRUE(customersFrame.contains(QColor(185, 191, 249).name()))
+        << customersFrame.toStdString();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fs::exists(artefacts / "main_screen.png"));
+}
+
+QUORVANE_INSTANTIATE_ENGINES(MainScreenLookTest);
+
+}  // namespace
+}  // namespace quorvane::testing

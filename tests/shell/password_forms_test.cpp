@@ -1,0 +1,253 @@
+#include "shell/password_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/passwords.h"
+#include "core/table_open.h"
+#include "platform/store/table.h"
+#include "platform/ui/scripted_ui.h"
+#include "support/installation_fixture.h"
+
+namespace quorvane::shell {
+namespace {
+
+using core::Scramble;
+using platform::ShownEntry;
+using platform::ShownKind;
+using platform::Value;
+using testing::SessionRig;
+
+std::string keyName(char c) {
+    return c == ' ' ? std::string("SPACE") : platform::upper(std::string(1, c));
+}
+
+/// Types into one field of the form the way the keys reach it: the field gets the focus,
+/// each key goes through the session's bindings, the field is left.
+void typeInto(PasswordForm& form, PasswordFormField field, const std::string& text) {
+    form.enterField(field);
+    for (char c : text) {
+        EXPECT_TRUE(form.pressKey(keyName(c), c)) << c;
+    }
+    form.leaveField();
+}
+
+class PasswordFormsTest : public testing::InstallationTest {
+protected:
+    void SetUp() override {
+        InstallationTest::SetUp();
+        createInstallation({"maindata"}, 0);
+        addLogin("ABC", "Secret9");
+        addLogin("NEW", "*NEW*");
+        m_rig = &newSession();
+        (void)core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
+    }
+    void TearDown() override {
+        m_form.reset();
+        InstallationTest::TearDown();
+    }
+
+    core::Session& session() { return *m_rig->session; }
+
+    PasswordForm& openForm(PasswordFormKind kind, const std::string& id) {
+        m_form.reset();
+        m_form = std::make_unique<PasswordForm>(session(), kind, id);
+        m_form->open();
+        return *m_form;
+    }
+
+    Value loginField(const std::string& id, const std::string& field) {
+        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
+        (void)logins->setOrder("sales_id");
+        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact)) << id;
+        return logins->get(field);
+    }
+
+    SessionRig* m_rig = nullptr;
+    std::unique_ptr<PasswordForm> m_form;
+};
+
+struct EnterCase {
+    std::string name;
+    std::string first;
+    std::string second;
+    bool nextlogin = false;
+    bool saves = true;
+    std::string password;  // the logins.password value handed back
+    bool hashed = false;   // a hash of `first` handed back
+};
+
+TEST_P(PasswordFormsTest, EnterPasswordSave) {
+    const std::vector<EnterCase> cases = {
+        {"password", "Abc 12", "Abc 12", false, true, "", true},
+        {"empty_is_no_password", "", "", false, true, Scramble("*NONE*"), false},
+        {"next_login_whatever_was_typed", "Abc", "Abc", true, true, Scramble("*NEW*"), false},
+        {"next_login_still_needs_matching", "Abc", "abc", true, false, "", false},
+        {"differ_in_case_only", "Abc", "ABC", false, false, "", false},
+        {"differ_by_a_trailing_blank", "Abc", "Abc ", false, false, "", false},
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_rig->ui.clear();
+        PasswordForm& form = openForm(PasswordFormKind::Enter, "ABC");
+        EXPECT_EQ(form.formName(), "pswdae");
+        EXPECT_EQ(form.title(), "Enter Password");
+        EXPECT_FALSE(form.nextlogin());
+        typeInto(form, PasswordFormField::First, c.first);
+        typeInto(form, PasswordFormField::Second, c.second);
+        form.setNextlogin(c.nextlogin);
+        EXPECT_EQ(form.save(), c.saves);
+        EXPECT_EQ(form.closed(), c.saves);
+        if (!c.saves) {
+            const std::vector<ShownEntry> shown = {
+                {ShownKind::Message, "The passwords you entered do not match.  Try again."}};
+            EXPECT_EQ(m_rig->ui.shown(), shown);
+            EXPECT_EQ(form.pswdfld1(), "");
+            EXPECT_EQ(form.pswdfld2(), "");
+            EXPECT_EQ(form.focus(), PasswordFormField::First);
+            EXPECT_FALSE(form.choice().has_value());
+            continue;
+        }
+        ASSERT_TRUE(form.choice().has_value());
+        EXPECT_EQ(form.choice()->password, c.password);
+        EXPECT_EQ(!form.choice()->passwordHash.empty(), c.hashed);
+        if (c.hashed) {
+            EXPECT_TRUE(core::passwordMatches(c.first, form.choice()->passwordHash));
+            EXPECT_TRUE(core::loginPasswordAccepted(c.first, form.choice()->password,
+                                                    form.choice()->passwordHash));
+        }
+        EXPECT_TRUE(m_rig->ui.shown().empty());
+    }
+    // pswdae writes nothing.
+    EXPECT_TRUE(core::passwordMatches("Secret9", loginField("ABC", "password_hash").text()));
+}
+
+TEST_P(PasswordFormsTest, CaptureOfBothFields) {
+    PasswordForm& form = openForm(PasswordFormKind::Enter, "ABC");
+    form.enterField(PasswordFormField::First);
+    for (int i = 0; i < 20; ++i) {
+        (void)form.pressKey("X", 'x');
+    }
+    EXPECT_EQ(form.pswdfld1(), std::string(15, '*'));
+    EXPECT_TRUE(form.pressKey("BACKSPACE"));
+    EXPECT_EQ(form.pswdfld1(), std::string(14, '*'));
+    EXPECT_TRUE(form.pressKey("DEL"));
+    EXPECT_EQ(form.pswdfld1(), "");
+    EXPECT_TRUE(form.pressKey("BACKSPACE"));
+    EXPECT_TRUE(form.pressKey("DEL"));
+    EXPECT_EQ(form.pswdfld1(), "");
+    form.leaveField();
+    EXPECT_FALSE(form.pressKey("A", 'a'));
+
+    form.enterField(PasswordFormField::Second);
+    EXPECT_TRUE(form.pressKey("A", 'a'));
+    EXPECT_EQ(form.pswdfld1(), "");
+    EXPECT_EQ(form.pswdfld2(), "*");
+    EXPECT_TRUE(form.pressKey("F12"));
+    EXPECT_FALSE(form.pressKey("B", 'b'));
+    EXPECT_EQ(form.pswdfld2(), "*");
+}
+
+TEST_P(PasswordFormsTest, TheFormSetsAsideTheBindingsOfTheScreenBelow) {
+    bool f9 = false;
+    ASSERT_TRUE(session().keys.bind("F9", [&f9] { f9 = true; }));
+    {
+        PasswordForm& form = openForm(PasswordFormKind::New, "NEW");
+        EXPECT_FALSE(form.pressKey("F9"));
+        EXPECT_TRUE(session().keys.isBound("F12"));
+        form.enterField(PasswordFormField::First);
+        m_form.reset();
+    }
+    EXPECT_EQ(session().keys.boundKeys(), std::vector<std::string>{"F9"});
+    EXPECT_TRUE(session().keys.trigger("F9"));
+    EXPECT_TRUE(f9);
+}
+
+TEST_P(PasswordFormsTest, CancelAsksAndNoKeepsTheEntries) {
+    PasswordForm& form = openForm(PasswordFormKind::New, "NEW");
+    typeInto(form, PasswordFormField::First, "ab");
+    m_rig->ui.expectYesNo("Cancel Changes?", false);
+    form.cancel();
+    EXPECT_FALSE(form.closed());
+    EXPECT_EQ(form.pswdfld1(), "**");
+    m_rig->ui.expectYesNo("Cancel Changes?", true);
+    form.cancel();
+    EXPECT_TRUE(form.closed());
+    EXPECT_FALSE(form.stored());
+    EXPECT_EQ(platform::rtrim(loginField("NEW", "password").text()), Scramble("*NEW*"));
+}
+
+struct NewCase {
+    std::string name;
+    std::string id;
+    std::string password;
+    bool stores;
+};
+
+TEST_P(PasswordFormsTest, NewPasswordIsStoredAtOnce) {
+    const std::vector<NewCase> cases = {
+        {"beginning_of_an_id_matches_nothing", "NE", "abc", false},
+        {"password_with_a_blank", "NEW", "a b1", true},
+        {"empty_password", "NEW", "", true},
+    };
+    for (const NewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_rig->screens.expectForm<PasswordForm>("pswdnew", [&c](PasswordForm& form) {
+            EXPECT_EQ(form.loginId(), c.id);
+            typeInto(form, PasswordFormField::First, c.password);
+            typeInto(form, PasswordFormField::Second, c.password);
+            EXPECT_TRUE(form.save());
+        });
+        std::string lastpswd = "untouched";
+        EXPECT_EQ(pswdnew(session(), lastpswd, c.id), c.stores);
+        EXPECT_TRUE(m_rig->screens.done());
+        const std::string stored = platform::rtrim(loginField("NEW", "password").text());
+        const std::string hash = platform::rtrim(loginField("NEW", "password_hash").text());
+        if (!c.stores) {
+            EXPECT_EQ(lastpswd, "untouched");
+            EXPECT_EQ(stored, Scramble("*NEW*"));
+            continue;
+        }
+        EXPECT_EQ(lastpswd, Scramble(c.password));
+        if (c.password.empty()) {
+            EXPECT_EQ(stored, Scramble("*NONE*"));
+            EXPECT_EQ(hash, "");
+        } else {
+            EXPECT_EQ(stored, "");
+            EXPECT_TRUE(core::passwordMatches(c.password, hash));
+            EXPECT_FALSE(core::passwordMatches("ab1", hash));
+        }
+        EXPECT_TRUE(core::loginPasswordAccepted(core::UnScramble(lastpswd), stored, hash));
+    }
+}
+
+TEST_P(PasswordFormsTest, PswdnewOfTheSessionLogin) {
+    session().lastid = "NEW";
+    m_rig->screens.expectForm<PasswordForm>("pswdnew", [](PasswordForm& form) {
+        typeInto(form, PasswordFormField::First, "Zz9");
+        typeInto(form, PasswordFormField::Second, "Zz9");
+        EXPECT_TRUE(form.save());
+    });
+    std::string lastpswd;
+    pswdnew(session(), lastpswd);
+    EXPECT_EQ(lastpswd, Scramble("Zz9"));
+}
+
+TEST_P(PasswordFormsTest, PswdaeCancelledGivesNothing) {
+    m_rig->screens.expectForm<PasswordForm>("pswdae", [this](PasswordForm& form) {
+        typeInto(form, PasswordFormField::First, "abc");
+        m_rig->ui.expectYesNo("Cancel Changes?", true);
+        form.cancel();
+    });
+    EXPECT_EQ(pswdae(session(), "ABC"), std::nullopt);
+    EXPECT_EQ(session().keys.boundKeys(), std::vector<std::string>{});
+}
+
+QUORVANE_INSTANTIATE_ENGINES(PasswordFormsTest);
+
+}  // namespace
+}  // namespace quorvane::shell

@@ -1,0 +1,116 @@
+#include "support/installation_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/passwords.h"
+#include "core/schema_catalog.h"
+#include "maintenance/new_data_set.h"
+#include "platform/crypto/password_hash.h"
+#include "platform/store/table.h"
+
+namespace quorvane::testing {
+
+void InstallationTest::TearDown() {
+    // Sessions hold locks and connections of the store's data; they go first.
+    m_sessions.clear();
+    StoreTest::TearDown();
+}
+
+void InstallationTest::declare(platform::SchemaRegistry& registry) {
+    core::registerAllTables(registry);
+}
+
+void InstallationTest::createInstallation(const std::vector<std::string>& dataSets,
+                                          int clientCode) {
+    platform::Store& s = store();
+    const platform::DateTime now(platform::Date(2024, 3, 5), 14, 7, 9);
+    (void)maintenance::createInstallationTables(s.installation(), clientCode, now);
+    (void)maintenance::createWorkstationTables(s.workstation(), clientCode);
+    for (const std::string& code : dataSets) {
+        platform::Database& db =
+            s.dataSet(code) != nullptr ? *s.dataSet(code) : s.createDataSet(code);
+        (void)maintenance::createDataSetTables(db, clientCode);
+    }
+    setInstallationRow("switches", {{"clinum", platform::Value(clientCode)}});
+}
+
+SessionRig& InstallationTest::newSession() {
+    store();
+    auto rig = std::make_unique<SessionRig>();
+    rig->context = std::make_unique<platform::Context>(
+        std::make_unique<platform::Store>(m_registry, m_config), rig->ui, rig->clock);
+    rig->context->setReports(&rig->reports);
+    rig->context->setScreens(&rig->screens);
+    rig->session = std::make_unique<core::Session>(*rig->context);
+    core::Session& session = *rig->session;
+    const platform::StoreConfig& config = session.store().config();
+    session.originaldir = config.home.string();
+    session.gcoriginaldefaultdir = session.originaldir;
+    session.dataroot = session.originaldir + "/data";
+    session.datadir = session.dataroot;
+    session.tempdir = (config.workstation / "temp").string();
+    session.setCurrentFolder(session.store().normaliseFolder(session.originaldir));
+    m_sessions.push_back(std::move(rig));
+    return *m_sessions.back();
+}
+
+void InstallationTest::addLogin(const std::string& id, const std::string& password, int privilege,
+                                bool supervisor, bool active) {
+    std::string stored;
+    std::string hash;
+    if (password == core::kNoPasswordMarker || password == core::kNewPasswordMarker) {
+        stored = core::Scramble(password);
+    } else {
+        hash = core::storedPasswordHash(password, platform::PasswordHashCost::minimum());
+    }
+    appendRow(store().installation(), "logins",
+              {{"sales_id", platform::Value(id)},
+               {"salesname", platform::Value("User " + id)},
+               {"password", platform::Value(stored)},
+               {"password_hash", platform::Value(hash)},
+               {"privilege", platform::Value(privilege)},
+               {"supervisor", platform::Value(supervisor)},
+               {"active", platform::Value(active)}});
+}
+
+void InstallationTest::setInstallationRow(
+    const std::string& table, const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    const platform::TableSchema& schema = *m_registry.find(table);
+    auto t = store().installation().open(schema, table);
+    t->goTop();
+    if (t->eof()) {
+        (void)t->appendBlank();
+    }
+    t->replace(fields);
+}
+
+void InstallationTest::appendRow(
+    platform::Database& database, const std::string& table,
+    const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    const platform::TableSchema& schema = *m_registry.find(table);
+    auto t = database.open(schema, table);
+    platform::Record row(t->schema());
+    for (const auto& [name, value] : fields) {
+        row.set(name, value);
+    }
+    (void)t->append(row);
+}
+
+platform::Value InstallationTest::firstRowValue(platform::Database& database,
+                                                const std::string& table,
+                                                const std::string& field) {
+    const platform::TableSchema& schema = *m_registry.find(table);
+    auto t = database.open(schema, table);
+    t->goTop();
+    return t->eof() ? platform::Value(std::string()) : t->get(field);
+}
+
+std::string InstallationTest::readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace quorvane::testing

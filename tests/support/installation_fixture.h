@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/session.h"
+#include "platform/context.h"
+#include "platform/report/report_service.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/scripted_ui.h"
+#include "support/store_fixture.h"
+
+namespace quorvane::testing {
+
+/// One session of a test: its own store on the installation's data, a scripted Ui and
+/// scripted forms, the recording report service and a clock standing at 03/05/2024
+/// 14:07:09.
+struct SessionRig {
+    platform::ScriptedUi ui;
+    platform::ScriptedScreens screens;
+    platform::RecordingReportService reports;
+    platform::FixedClock clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
+    std::unique_ptr<platform::Context> context;
+    std::unique_ptr<core::Session> session;
+};
+
+/// A whole installation of the program's own tables in a temporary program folder and
+/// workstation folder, on the engine of the test. Sessions are made with newSession(); the
+/// fixture's store (StoreTest::store()) writes and reads the tables as an outside party.
+class InstallationTest : public StoreTest {
+protected:
+    void TearDown() override;
+    void declare(platform::SchemaRegistry& registry) override;
+
+    /// The installation tables (with `cfg` and the `switches` row of `clientCode`), the
+    /// workstation tables, and the data sets named, each with every data-set table.
+    void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
+                            int clientCode = 0);
+    /// A new session on the installation; its folders set as start-up sets them
+    /// (`originaldir` the program folder, `tempdir` the workstation's temp folder, the
+    /// program folder current) but nothing opened. Kept until the test ends.
+    SessionRig& newSession();
+
+    /// A `logins` row. `password` is the plain text, or "*NONE*" / "*NEW*" for the
+    /// markers; the hash is made at the cheapest cost.
+    void addLogin(const std::string& id, const std::string& password, int privilege = 9,
+                  bool supervisor = false, bool active = true);
+    /// Writes fields into the first row of an installation table (appending one when empty).
+    void setInstallationRow(const std::string& table,
+                            const std::vector<std::pair<std::string, platform::Value>>& fields);
+    /// Appends a row to a table of the installation, the workstation or a data set.
+    void appendRow(platform::Database& database, const std::string& table,
+                   const std::vector<std::pair<std::string, platform::Value>>& fields);
+    /// The first undeleted row of a table the fixture's store can see; a field's value.
+    platform::Value firstRowValue(platform::Database& database, const std::string& table,
+                                  const std::string& field);
+    /// The whole content of a file; "" when it does not exist.
+    static std::string readFile(const std::filesystem::path& path);
+
+    std::vector<std::unique_ptr<SessionRig>> m_sessions;
+};
+
+}  // namespace quorvane::testing
