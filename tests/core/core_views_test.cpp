@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -203,22 +202,6 @@ TEST_F(CoreViewsTest, DispprogShowsTheProgramAndClosesOnItsButton) {
     EXPECT_FALSE(closeBox);
     EXPECT_TRUE(minimise);
     EXPECT_TRUE(model.closed());
-}
-
-// --- help pages ---------------------------------------------------------------------------
-
-TEST_F(CoreViewsTest, HelpViewerShowsTheTopicsPage) {
-    const fs::path folder = shell::helpFolder(*m_session);
-    fs::create_directories(folder);
-    std::ofstream(folder / "welcome.html")
-        << "<html><body><h1>Welcome to Quorvane</h1></body></html>";
-    std::string text;
-    onForm("help_viewer", [&](FormView& view) {
-        text = view.findChild<QTextBrowser*>("txtHelp")->toPlainText().toStdString();
-        QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-    });
-    shell::showHelp(*m_session, shell::kWelcomeTopic);
-    EXPECT_EQ(text, "Welcome to Quorvane");
 }
 
 // --- the shared bars ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shell/ui/main_screen_view.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "config/settings.h"
@@ -199,6 +201,28 @@ TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
     });
     EXPECT_EQ(title, "Sorry!");
     EXPECT_EQ(text, platform::kUnavailableText);
+    EXPECT_EQ(m_session->btnpressed, "EXIT");
+}
+
+TEST_F(MainScreenViewTest, HelpFileShowsTheWelcomePageWhenThereIsOne) {
+    m_session->originaldir = m_context->store().config().home.string();
+    const std::filesystem::path folder = shell::helpFolder(*m_session);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "welcome.html")
+        << "<html><body><h1>Welcome to Quorvane</h1></body></html>";
+    m_screens.addView<shell::HelpViewer, shell::HelpViewerView>("help_viewer");
+    std::string text;
+    m_screens.onShown = [&](FormView& view) {
+        if (view.model().formName() == "help_viewer") {
+            text = view.findChild<QTextBrowser*>("txtHelp")->toPlainText().toStdString();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+            return;
+        }
+        view.findChild<QAction*>("itmHelpFile")->trigger();
+        view.findChild<QAction*>("itmExit")->trigger();
+    };
+    shell::mainscrn(*m_session, m_session->btnpressed);
+    EXPECT_EQ(text, "Welcome to Quorvane");
     EXPECT_EQ(m_session->btnpressed, "EXIT");
 }
 

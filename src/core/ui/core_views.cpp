@@ -9,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
@@ -154,41 +152,11 @@ void DispprogView::refresh() {
     m_program->setText(qs(m_dispprog.program()));
 }
 
-// --- help pages ---------------------------------------------------------------------------
-
-HelpViewerView::HelpViewerView(shell::HelpViewer& model, QWidget* parent)
-    : FormView(model, parent), m_viewer(model) {
-    setWindowTitle("Help");
-    auto* layout = new QVBoxLayout(this);
-    m_browser = new QTextBrowser(this);
-    m_browser->setObjectName("txtHelp");
-    m_browser->setOpenExternalLinks(false);
-    m_browser->setSearchPaths({QString::fromStdString(model.folder().string())});
-    m_browser->setMinimumSize(640, 480);
-    const std::filesystem::path page = model.page();
-    if (!page.empty()) {
-        m_browser->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    }
-    layout->addWidget(m_browser, 1);
-
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("cmdClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_viewer.exit();
-        afterCommand();
-    });
-}
-
 // --- registration -------------------------------------------------------------------------
 
 void registerCoreViews(platform::QtScreens& screens) {
     screens.addView<NotesForm, NotesFormView>("osnotes");
     screens.addView<DispprogModel, DispprogView>("dispprog");
-    screens.addView<shell::HelpViewer, HelpViewerView>("help_viewer");
 }
 
 }  // namespace quorvane::core

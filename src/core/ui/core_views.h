@@ -3,13 +3,11 @@
 #include "core/message_of_day.h"
 #include "core/session_exit.h"
 #include "platform/ui/qt/qt_screens.h"
-#include "shell/main_screen.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTextBrowser;
 
 namespace quorvane::core {
 
@@ -43,16 +41,6 @@ public:
 private:
     DispprogModel& m_dispprog;
     QLineEdit* m_program = nullptr;
-};
-
-/// The help pages of a topic in a text browser.
-class HelpViewerView : public platform::FormView {
-public:
-    HelpViewerView(shell::HelpViewer& model, QWidget* parent = nullptr);
-
-private:
-    shell::HelpViewer& m_viewer;
-    QTextBrowser* m_browser = nullptr;
 };
 
 }  // namespace quorvane::core

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quorvane::shell {
@@ -246,6 +248,35 @@ void MainScreenView::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+// --- help pages ---------------------------------------------------------------------------
+
+HelpViewerView::HelpViewerView(HelpViewer& model, QWidget* parent)
+    : FormView(model, parent), m_viewer(model) {
+    setWindowTitle("Help");
+    auto* layout = new QVBoxLayout(this);
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName("txtHelp");
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setSearchPaths({QString::fromStdString(model.folder().string())});
+    m_browser->setMinimumSize(640, 480);
+    const std::filesystem::path page = model.page();
+    if (!page.empty()) {
+        m_browser->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    }
+    layout->addWidget(m_browser, 1);
+
+    auto* close = new QPushButton("&Close", this);
+    close->setObjectName("cmdClose");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_viewer.exit();
+        afterCommand();
+    });
 }
 
 }  // namespace quorvane::shell

@@ -12,6 +12,7 @@ class QKeyEvent;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QTextBrowser;
 
 namespace quorvane::shell {
 
@@ -53,6 +54,16 @@ private:
     std::array<QPushButton*, kMainEntries.size()> m_buttons{};
     QLineEdit* m_dataSet = nullptr;
     QLineEdit* m_debugMode = nullptr;
+};
+
+/// The help pages of a topic in a text browser.
+class HelpViewerView : public platform::FormView {
+public:
+    HelpViewerView(HelpViewer& model, QWidget* parent = nullptr);
+
+private:
+    HelpViewer& m_viewer;
+    QTextBrowser* m_browser = nullptr;
 };
 
 }  // namespace quorvane::shell

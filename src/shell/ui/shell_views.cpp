@@ -11,7 +11,8 @@ void registerShellViews(platform::QtScreens& screens) {
     screens.addView<SupervisorCheck, SupervisorCheckView>("resetlog_supervisor");
     screens.addView<PasswordForm, PasswordFormView>("pswdae");
     screens.addView<PasswordForm, PasswordFormView>("pswdnew");
-    screens.addView<shell::MainScreen, MainScreenView>("main_screen_steel_background_v2");
+    screens.addView<MainScreen, MainScreenView>("main_screen_steel_background_v2");
+    screens.addView<HelpViewer, HelpViewerView>("help_viewer");
 }
 
 }  // namespace quorvane::shell
