@@ -185,9 +185,20 @@ void setSearchPath(Session& session) {
     }
 }
 
+/// The database of a folder; nullptr when the folder is none of the store's or its
+/// database cannot be read (a damaged file), which the opening of its first table then
+/// reports in the file-error box.
+Database* readableDatabase(Session& session, std::string_view folder) {
+    try {
+        return folderDatabase(session, folder);
+    } catch (const StoreError&) {
+        return nullptr;
+    }
+}
+
 /// The data set's own database, or nullptr when the folder is none of the store's.
 Database* dataSetDatabase(Session& session) {
-    Database* db = folderDatabase(session, session.datadir);
+    Database* db = readableDatabase(session, session.datadir);
     if (db == nullptr || db->kind() != platform::DatabaseKind::DataSet ||
         !db->tablePrefix().empty()) {
         return nullptr;
@@ -615,7 +626,7 @@ int opendata(Session& session) {
     setMainWindowTitle(session, "Quorvane " + session.gcversion + " - " + userFolder);
     session.datadir = userFolder;
     setSearchPath(session);
-    if (!session.datadir.empty() && folderDatabase(session, session.datadir) != nullptr) {
+    if (!session.datadir.empty() && readableDatabase(session, session.datadir) != nullptr) {
         session.setCurrentFolder(localFolder(session, session.datadir));
     }
 
@@ -631,7 +642,7 @@ int opendata(Session& session) {
         session.datadir = platform::alltrim(config::rowText(session, "logins", "dataset"));
         // The main screen names the data set chosen here, not the one asked for before.
         session.g_current_dataset = session.datasetname;
-        if (folderDatabase(session, session.datadir) != nullptr) {
+        if (readableDatabase(session, session.datadir) != nullptr) {
             session.setCurrentFolder(localFolder(session, session.datadir));
         }
     }

@@ -208,8 +208,14 @@ bool dataFolderExists(Session& session, const std::string& folder) {
     if (platform::alltrim(folder).empty()) {
         return false;
     }
-    platform::Database* db = folderDatabase(session, folder);
-    return db != nullptr && db->kind() == platform::DatabaseKind::DataSet;
+    try {
+        platform::Database* db = folderDatabase(session, folder);
+        return db != nullptr && db->kind() == platform::DatabaseKind::DataSet;
+    } catch (const platform::StoreError&) {
+        // The folder is there but its database cannot be read (a damaged file): the
+        // opening of its tables reports that in the file-error box.
+        return true;
+    }
 }
 
 std::string loginDataSet(Session& session) {

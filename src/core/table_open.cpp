@@ -500,8 +500,15 @@ int ChangeDir(Session& session, std::string_view folder, std::string_view progra
     session.armedHandler = ArmedHandler::ChangeFolder;
     for (;;) {
         std::string local = localFolder(session, folder);
-        bool reachable = !local.empty() && (session.store().resolveFolder(local) != nullptr ||
-                                            std::filesystem::is_directory(local));
+        bool reachable = false;
+        try {
+            reachable = !local.empty() && (session.store().resolveFolder(local) != nullptr ||
+                                           std::filesystem::is_directory(local));
+        } catch (const StoreError&) {
+            // The folder's database is there but cannot be read: the folder is reached, and
+            // opening its tables reports the damage in the file-error box.
+            reachable = true;
+        }
         if (reachable) {
             session.setCurrentFolder(local);
             break;

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,39 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StartupTest);
+
+/// A data set's database file that is not a database: only SQLite keeps one per folder.
+class DamagedDataSetTest : public StartupTest {};
+
+TEST_P(DamagedDataSetTest, ADamagedDataSetGivesTheFileErrorBoxNotACrash) {
+    createInstallation();
+    addLogin("JOE", "*NONE*", 9);
+    const fs::path folder = store().dataSetFolder("maindata");
+    for (const char* name : {"data.db-wal", "data.db-shm"}) {
+        fs::remove(folder / name);
+    }
+    {
+        std::ofstream damaged(folder / "data.db", std::ios::binary | std::ios::trunc);
+        damaged << std::string(8192, 'x');
+    }
+    SessionRig& rig = newSession();
+    expectLogin(rig, "JOE");
+    rig.ui.expectFileErrorBox(platform::ErrorBoxChoice::ExitProgram, true);
+    try {
+        (void)core::mainline(*rig.session, {});
+        FAIL() << "the session did not end";
+    } catch (const core::SessionEnd&) {
+    }
+    EXPECT_TRUE(rig.screens.done()) << ::testing::PrintToString(rig.screens.pending());
+    ASSERT_EQ(rig.ui.errorBoxes().size(), 1U);
+    EXPECT_EQ(rig.ui.errorBoxes()[0].kind, ShownKind::FileErrorBox);
+    EXPECT_EQ(rig.ui.errorBoxes()[0].details.errorNumber, 15);
+    EXPECT_EQ(rig.reports.requests().size(), 1U) << "Print ran the printed error report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, DamagedDataSetTest,
+                         ::testing::Values(::quorvane::testing::Engine::Sqlite),
+                         ::quorvane::testing::engineName);
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -218,7 +218,10 @@ void LoginScreenView::refresh() {
 
 bool LoginScreenView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_id) {
-        if (event->type() == QEvent::FocusIn && movesBetweenFields(*event)) {
+        // The field a window opens on gets its focus with the activation: that, too, tells
+        // the model, or the first keys typed would be lost.
+        if (event->type() == QEvent::FocusIn &&
+            (movesBetweenFields(*event) || m_screen.focus() != LoginField::Id)) {
             m_screen.enterIdField();
             QTimer::singleShot(0, m_id, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::FocusOut && movesBetweenFields(*event) &&
@@ -239,7 +242,8 @@ bool LoginScreenView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == m_password) {
-        if (event->type() == QEvent::FocusIn && movesBetweenFields(*event)) {
+        if (event->type() == QEvent::FocusIn &&
+            (movesBetweenFields(*event) || m_screen.focus() != LoginField::Password)) {
             m_screen.enterPasswordField();
         } else if (event->type() == QEvent::FocusOut && movesBetweenFields(*event)) {
             m_screen.leavePasswordField();
@@ -248,6 +252,10 @@ bool LoginScreenView::eventFilter(QObject* watched, QEvent* event) {
             if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
                 command(&LoginScreen::go);
                 return true;
+            }
+            // A key reaches the field that has the focus, whatever focus events came before.
+            if (m_screen.focus() != LoginField::Password) {
+                m_screen.enterPasswordField();
             }
             const std::string name = passwordKeyName(key);
             if (!name.empty() && m_screen.pressKey(name, typedCharacter(key))) {

@@ -179,7 +179,10 @@ bool PasswordFormView::eventFilter(QObject* watched, QEvent* event) {
     }
     const PasswordFormField field =
         watched == m_password1 ? PasswordFormField::First : PasswordFormField::Second;
-    if (event->type() == QEvent::FocusIn && movesBetweenFields(*event)) {
+    // The field a form opens on gets its focus with the window's activation: that, too,
+    // tells the model, or the first keys typed would be lost.
+    if (event->type() == QEvent::FocusIn &&
+        (movesBetweenFields(*event) || m_form.focus() != field)) {
         m_form.enterField(field);
     } else if (event->type() == QEvent::FocusOut && movesBetweenFields(*event)) {
         m_form.leaveField();
@@ -188,6 +191,10 @@ bool PasswordFormView::eventFilter(QObject* watched, QEvent* event) {
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
+        }
+        // A key reaches the field that has the focus, whatever focus events came before.
+        if (m_form.focus() != field) {
+            m_form.enterField(field);
         }
         const std::string name = passwordKeyName(key);
         if (!name.empty() && m_form.pressKey(name, typedCharacter(key))) {

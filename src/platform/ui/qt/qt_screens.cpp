@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPalette>
 #include <QTimer>
@@ -38,7 +39,13 @@ void QtScreens::show(ScreenModel& model) {
         throw std::logic_error("no view for the form " + std::string(model.formName()));
     }
     model.reopen();
-    std::unique_ptr<FormView> view = it->second(model, m_mainWindow.data());
+    // A form opened from another form stands over it (and takes the activation from it);
+    // the first stands over the main window.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) {
+        parent = m_mainWindow.data();
+    }
+    std::unique_ptr<FormView> view = it->second(model, parent);
     view->refresh();
     if (onShown) {
         // Run the hook once the dialog is on the screen and its event loop is waiting.
