@@ -26,6 +26,7 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shell/about_manual.h"
 #include "shell/ui/shell_views.h"
 
 using namespace quorvane;
@@ -84,6 +85,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     }
 
     core::Session session(context);
+    // The modules built into this program; every other name shows "not available".
+    shell::registerAboutAndManual(session.modules);
     window.show();
     return core::mainline(session, commandLine);
 }

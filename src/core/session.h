@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/custom_code.h"
 #include "core/key_bindings.h"
 #include "core/modules.h"
 #include "platform/context.h"
@@ -188,6 +189,8 @@ public:
 
     /// The modules behind panel buttons and hot keys, by name (see Modules).
     Modules modules;
+    /// The client programs built into this program, which the custom-code hook runs.
+    CustomPrograms customPrograms;
     /// The forms' host of the context.
     platform::Screens& screens() { return m_context.screens(); }
 

@@ -62,6 +62,7 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"number", 'N', 10, 0},
                 {"title", 'C', 60, 0},
+                {"contents", 'M', 10, 0},
             },
         .tags =
             {

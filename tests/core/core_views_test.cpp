@@ -18,10 +18,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/date_pickers.h"
 #include "core/schema_catalog.h"
 #include "core/ui/menu_bars.h"
 #include "maintenance/new_data_set.h"
@@ -310,6 +312,77 @@ TEST_F(CoreViewsTest, AltEOpensTheGeneralBarsEditPad) {
     if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr) {
         popup->close();
     }
+}
+
+// --- the date pickers ---------------------------------------------------------------------
+
+TEST_F(CoreViewsTest, DateRangeStartDateIsPickedWithThePlusKey) {
+    m_session->setMemvar("begdate", platform::Date());
+    m_session->setMemvar("enddate", platform::Date(2024, 3, 5));
+    m_session->setMemvar("daterange", "Year To Date");
+    std::string rangeTitle;
+    std::vector<std::string> captions;
+    bool allChecked = false;
+    std::string saveTip;
+    std::string cancelTip;
+    std::string pickerTitle;
+    bool pickerCloseBox = true;
+    std::string wordsBefore;
+    std::string wordsAfter;
+    std::string weekdayAfter;
+    int daySpinner = 0;
+    std::string begdateShown;
+    m_screens.onShown = [&](FormView& view) {
+        if (view.model().formName() == "daternge") {
+            rangeTitle = view.windowTitle().toStdString();
+            for (const char* name : {"optAll", "optLast3Months", "optLastYear", "optCustom"}) {
+                captions.push_back(view.findChild<QPushButton*>(name)->text().toStdString());
+            }
+            allChecked = view.findChild<QPushButton*>("optAll")->isChecked();
+            saveTip = view.findChild<QPushButton*>("cmdSave")->statusTip().toStdString();
+            cancelTip = view.findChild<QPushButton*>("cmdCancel")->statusTip().toStdString();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdStartDate"), Qt::LeftButton);
+            begdateShown = view.findChild<QLineEdit*>("txtBegdate")->text().toStdString();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+        } else if (view.model().formName() == "dateselt") {
+            pickerTitle = view.windowTitle().toStdString();
+            pickerCloseBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            wordsBefore = view.findChild<QLineEdit*>("txtDateWords")->text().toStdString();
+            QTest::keyClick(view.findChild<QWidget*>("spnMonth"), '+');
+            wordsAfter = view.findChild<QLineEdit*>("txtDateWords")->text().toStdString();
+            weekdayAfter = view.findChild<QLineEdit*>("txtWeekday")->text().toStdString();
+            daySpinner = view.findChild<QSpinBox*>("spnDay")->value();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        }
+    };
+    core::daternge(*m_session);
+    EXPECT_EQ(rangeTitle, "Date Selection");
+    EXPECT_EQ(captions, (std::vector<std::string>{"All", "Last 3 months", "Last Year", "Custom"}));
+    EXPECT_TRUE(allChecked);
+    EXPECT_EQ(saveTip, "Save changes and close screen.");
+    EXPECT_EQ(cancelTip, "Close screen.");
+    EXPECT_EQ(pickerTitle, "Select the date");
+    EXPECT_FALSE(pickerCloseBox);
+    EXPECT_EQ(wordsBefore, "March 5, 2024");
+    EXPECT_EQ(wordsAfter, "March 6, 2024");
+    EXPECT_EQ(weekdayAfter, "Wednesday");
+    EXPECT_EQ(daySpinner, 6);
+    EXPECT_EQ(begdateShown, "03/06/2024");
+    EXPECT_EQ(m_session->memvar("begdate")->date(), platform::Date(2024, 3, 6));
+    EXPECT_EQ(m_session->memvar("daterange")->text(), "Custom");
+    EXPECT_FALSE(m_session->cancelpressed);
+}
+
+TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
+    m_session->setMemvar("begdate", platform::Date(2024, 1, 1));
+    m_session->setMemvar("enddate", platform::Date(2024, 1, 2));
+    onForm("daternge", [&](FormView& view) {
+        QTest::mouseClick(view.findChild<QPushButton*>("optLastMonth"), Qt::LeftButton);
+    });
+    core::daternge(*m_session);
+    EXPECT_EQ(m_session->memvar("begdate")->date(), platform::Date(2024, 2, 1));
+    EXPECT_EQ(m_session->memvar("enddate")->date(), platform::Date(2024, 2, 29));
+    EXPECT_FALSE(m_session->cancelpressed);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shell/ui/about_manual_views.h"
 #include "support/installation_fixture.h"
 #include "support/temp_dir.h"
 
@@ -328,6 +331,89 @@ TEST_P(MainScreenLookTest, ShowsTheDataSetTheIndicatorAndOneHighlightedFrame) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(MainScreenLookTest);
+
+}  // namespace
+}  // namespace quorvane::testing
+
+// --- the about box and the manual viewer ------------------------------------------------------
+
+namespace quorvane::testing {
+namespace {
+
+TEST_F(MainScreenViewTest, AboutViewShowsTheClientAndVersionLines) {
+    m_screens.addView<shell::AboutBox, shell::AboutView>("about");
+    core::Session& s = *m_session;
+    s.dvp_version = "5.75.0005 [04-14-2005]";
+    s.gcversion.clear();
+    s.betaversion = false;
+    shell::AboutBox box(s, "Harbour Seeds");
+    std::vector<std::string> texts;
+    bool buildShown = true;
+    bool betaShown = true;
+    m_screens.onShown = [&](FormView& view) {
+        for (const char* name : {"lblProduct", "lblClient", "lblVersion"}) {
+            texts.push_back(view.findChild<QLabel*>(name)->text().toStdString());
+        }
+        buildShown = view.findChild<QLabel*>("lblBuild")->isVisible();
+        betaShown = view.findChild<QLabel*>("lblBeta")->isVisible();
+        QTest::mouseClick(&button(view, "cmdOk"), Qt::LeftButton);
+    };
+    m_screens.show(box);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Quorvane", "Licensed to: Harbour Seeds",
+                                               "Version 5.75.0005 [04-14-2005]"}));
+    EXPECT_FALSE(buildShown);
+    EXPECT_FALSE(betaShown);
+    EXPECT_TRUE(box.closed());
+}
+
+TEST_P(MainScreenLookTest, ManualViewListsTheSectionsAndEnterShowsTheText) {
+    m_screens.addView<shell::ManualViewer, shell::ManualView>("manual");
+    m_screens.addView<shell::ManualSection, shell::ManualSectionView>("mancmts");
+    for (const auto& [number, title, text] : std::vector<std::tuple<int, std::string, std::string>>{
+             {2, "Orders", "Keying an order."},
+             {1, "Getting Started", "Logging in."},
+             {10, "Reports", "Printing <b>reports</b>."}}) {
+        appendRow(store().installation(), "manual",
+                  {{"number", Value(number)},
+                   {"title", Value(title)},
+                   {shell::kManualTextField, Value(text)}});
+    }
+    std::vector<std::string> lines;
+    std::string heading;
+    std::string columns;
+    std::string tip;
+    bool closeBox = true;
+    std::string sectionText;
+    m_screens.onShown = [&](FormView& view) {
+        if (view.model().formName() == "mancmts") {
+            sectionText = view.findChild<QTextBrowser*>("txtSection")->toPlainText().toStdString();
+            QTest::mouseClick(&button(view, "cmdClose"), Qt::LeftButton);
+            return;
+        }
+        auto* list = view.findChild<QListWidget*>("lstSections");
+        for (int i = 0; i < list->count(); ++i) {
+            lines.push_back(list->item(i)->text().toStdString());
+        }
+        heading = view.findChild<QLabel*>("lblHeading")->text().toStdString();
+        columns = view.findChild<QLabel*>("lblColumns")->text().toStdString();
+        tip = list->toolTip().toStdString();
+        closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        list->setCurrentRow(2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
+    };
+    shell::manual(*m_session);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"  1. Getting Started", "  2. Orders", " 10. Reports"}));
+    EXPECT_EQ(heading, "View / Print Manual");
+    EXPECT_EQ(columns, "No:    Table of Contents (Section)");
+    EXPECT_EQ(tip, "Double-click on entry to select");
+    EXPECT_FALSE(closeBox);
+    EXPECT_EQ(sectionText, "Printing <b>reports</b>.");
+    const Value* kept = m_session->memvar(shell::kManualPositionVariable);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->integer(), 3);  // the third record holds section 10
+}
 
 }  // namespace
 }  // namespace quorvane::testing

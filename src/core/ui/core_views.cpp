@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/ui/date_picker_views.h"
 #include "core/ui/menu_bars.h"
 
 namespace quorvane::core {
@@ -157,6 +158,7 @@ void DispprogView::refresh() {
 void registerCoreViews(platform::QtScreens& screens) {
     screens.addView<NotesForm, NotesFormView>("osnotes");
     screens.addView<DispprogModel, DispprogView>("dispprog");
+    registerDatePickerViews(screens);
 }
 
 }  // namespace quorvane::core

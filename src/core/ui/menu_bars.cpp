@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QShortcut>
@@ -120,6 +121,20 @@ void dsmenu(QMenuBar& bar, const DsMenuActions& actions) {
 void basic_menu(QMenuBar& bar, const BasicMenuActions& actions) {
     clearBar(bar);
     addHelpPad(bar, actions.manual, nullptr, actions.about);
+}
+
+QMenuBar* putUpGenmenu(QWidget& form, QLayout& layout, MenuAction exit,
+                       const std::function<void(const char* module)>& help) {
+    auto* bar = new QMenuBar(&form);
+    bar->setObjectName("genmenu");
+    genmenu(*bar, GenMenuActions{
+                      .exit = std::move(exit),
+                      .manual = [help] { help("manual"); },
+                      .osmessod = [help] { help("osmessod"); },
+                      .about = [help] { help("about"); },
+                  });
+    layout.setMenuBar(bar);
+    return bar;
 }
 
 }  // namespace quorvane::core

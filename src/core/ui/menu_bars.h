@@ -2,7 +2,9 @@
 
 #include <functional>
 
+class QLayout;
 class QMenuBar;
+class QWidget;
 
 namespace quorvane::core {
 
@@ -41,6 +43,10 @@ struct BasicMenuActions {
 /// items act on the widget that has the focus (cut, copy, paste, undo, redo); an empty
 /// action leaves its item doing nothing.
 void genmenu(QMenuBar& bar, const GenMenuActions& actions);
+/// Puts the general bar (object name "genmenu") on a form's layout: Exit runs `exit`, each
+/// Help item runs `help` with its module's name ("manual", "osmessod", "about").
+QMenuBar* putUpGenmenu(QWidget& form, QLayout& layout, MenuAction exit,
+                       const std::function<void(const char* module)>& help);
 void comscrns(QMenuBar& bar, const ComscrnsActions& actions);
 void dsmenu(QMenuBar& bar, const DsMenuActions& actions);
 void basic_menu(QMenuBar& bar, const BasicMenuActions& actions);

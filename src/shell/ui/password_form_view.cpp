@@ -57,19 +57,13 @@ PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* layout = new QVBoxLayout(this);
-    m_menu = new QMenuBar(this);
-    m_menu->setObjectName("genmenu");
-    core::genmenu(*m_menu, core::GenMenuActions{
-                               .exit =
-                                   [this] {
-                                       m_form.exitForm();
-                                       afterCommand();
-                                   },
-                               .manual = [this] { m_form.help("manual"); },
-                               .osmessod = [this] { m_form.help("osmessod"); },
-                               .about = [this] { m_form.help("about"); },
-                           });
-    layout->setMenuBar(m_menu);
+    m_menu = core::putUpGenmenu(
+        *this, *layout,
+        [this] {
+            m_form.exitForm();
+            afterCommand();
+        },
+        [this](const char* module) { m_form.help(module); });
 
     auto* title = new QLabel(qText(m_form.title()), this);
     title->setObjectName("lblTitle");

@@ -1,5 +1,7 @@
 #include "shell/ui/shell_views.h"
 
+#include "shell/ui/about_manual_views.h"
+#include "shell/ui/login_editor_views.h"
 #include "shell/ui/login_screen_view.h"
 #include "shell/ui/main_screen_view.h"
 #include "shell/ui/password_form_view.h"
@@ -13,6 +15,12 @@ void registerShellViews(platform::QtScreens& screens) {
     screens.addView<PasswordForm, PasswordFormView>("pswdnew");
     screens.addView<MainScreen, MainScreenView>("main_screen_steel_background_v2");
     screens.addView<HelpViewer, HelpViewerView>("help_viewer");
+    screens.addView<AboutBox, AboutView>("about");
+    screens.addView<ManualViewer, ManualView>("manual");
+    screens.addView<ManualSection, ManualSectionView>("mancmts");
+    screens.addView<LoginsList, LoginsListView>("logins");
+    screens.addView<LoggedInList, LoggedInListView>("logins_loggedin");
+    screens.addView<LoginEditor, LoginEditorView>("loginae");
 }
 
 }  // namespace quorvane::shell
