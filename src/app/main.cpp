@@ -27,6 +27,8 @@
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/about_manual.h"
+#include "shell/look_and_feel.h"
+#include "shell/user_rights.h"
 #include "shell/ui/shell_views.h"
 
 using namespace quorvane;
@@ -87,6 +89,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
+    shell::registerUserRights(session.modules);
+    shell::registerLookAndFeel(session.modules);
     window.show();
     return core::mainline(session, commandLine);
 }

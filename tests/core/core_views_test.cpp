@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "core/date_pickers.h"
+#include "core/file_dialogs.h"
 #include "core/schema_catalog.h"
 #include "core/ui/menu_bars.h"
 #include "maintenance/new_data_set.h"
@@ -383,6 +384,127 @@ TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
     EXPECT_EQ(m_session->memvar("begdate")->date(), platform::Date(2024, 2, 1));
     EXPECT_EQ(m_session->memvar("enddate")->date(), platform::Date(2024, 2, 29));
     EXPECT_FALSE(m_session->cancelpressed);
+}
+
+// --- the file-name dialogs ----------------------------------------------------------------
+
+/// A session whose work folder exists, as the export dialogs start in it.
+class FileDialogViewsTest : public CoreViewsTest {
+protected:
+    FileDialogViewsTest() {
+        m_session->tempdir = (m_dir.path() / "work").string();
+        fs::create_directories(m_session->tempdir);
+    }
+
+    std::string memvarText(const char* name) const {
+        const platform::Value* value = m_session->memvar(name);
+        return value != nullptr && value->isText() ? value->text() : std::string("<none>");
+    }
+};
+
+TEST_F(FileDialogViewsTest, FileYesnoYesWithTheDefaults) {
+    std::string questionTitle = "unset";
+    std::string question;
+    std::string yesCaption;
+    std::string noCaption;
+    std::string title;
+    std::string heading;
+    std::string nameCaption;
+    std::string directoryCaption;
+    std::string name;
+    std::string directory;
+    bool capitals = false;
+    bool selectEnabled = true;
+    m_screens.onShown = [&](FormView& view) {
+        if (view.model().formName() == "namefile") {
+            questionTitle = view.windowTitle().toStdString();
+            question = view.findChild<QLabel*>("lblQuestion")->text().toStdString();
+            yesCaption = view.findChild<QPushButton*>("cmdYes")->text().toStdString();
+            noCaption = view.findChild<QPushButton*>("cmdNo")->text().toStdString();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
+        } else if (view.model().formName() == "nmfilsel") {
+            title = view.windowTitle().toStdString();
+            heading = view.findChild<QLabel*>("lblHeading")->text().toStdString();
+            nameCaption = view.findChild<QLabel*>("lblName")->text().toStdString();
+            directoryCaption = view.findChild<QLabel*>("lblDirectory")->text().toStdString();
+            auto* directoryField = view.findChild<QLineEdit*>("txtDirlocation");
+            name = view.findChild<QLineEdit*>("txtFilename")->text().toStdString();
+            directory = directoryField->text().toStdString();
+            capitals = directoryField->font().capitalization() == QFont::AllUppercase;
+            selectEnabled = view.findChild<QPushButton*>("cmdSelect")->isEnabled();
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        }
+    };
+    const bool yes = core::FileYesno(*m_session, false, "Print the demand report?");
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(questionTitle, "");
+    EXPECT_EQ(question, "Export this report to Excel?");
+    EXPECT_EQ(yesCaption, "&Yes");
+    EXPECT_EQ(noCaption, "&No");
+    EXPECT_EQ(title, "Selcet Filename");
+    EXPECT_EQ(heading, "Export data to:");
+    EXPECT_EQ(nameCaption, "Name:");
+    EXPECT_EQ(directoryCaption, "Directory:");
+    EXPECT_EQ(name, "DEMAND");
+    EXPECT_EQ(directory, m_session->tempdir + "\\");
+    EXPECT_TRUE(capitals);
+    EXPECT_FALSE(selectEnabled);
+    EXPECT_EQ(memvarText("filename"), "DEMAND");
+    EXPECT_EQ(memvarText("dirlocation"), m_session->tempdir + "\\");
+    ASSERT_NE(m_session->memvar("replacefile"), nullptr);
+    EXPECT_TRUE(m_session->memvar("replacefile")->logical());
+    EXPECT_EQ(
+        core::exportFilePath(*m_session),
+        (fs::path(m_session->store().normaliseFolder(m_session->tempdir)) / "DEMAND.XLS").string());
+}
+
+TEST_F(FileDialogViewsTest, NameWithAFolderIsRefusedAndTheDialogStaysOpen) {
+    std::string refusal;
+    bool openAfterRefusal = false;
+    bool focusBackOnName = false;
+    std::string filenameAfterRefusal;
+    m_screens.onShown = [&](FormView& view) {
+        if (view.model().formName() == "namefile") {
+            QTest::mouseClick(view.findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
+            return;
+        }
+        if (view.model().formName() != "nmfilsel") {
+            return;
+        }
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        auto* name = view.findChild<QLineEdit*>("txtFilename");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "..\\report");
+        // The refusal's box waits in its own loop: answer it from there.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box != nullptr && box != &view) {
+                refusal = box->findChild<QLabel*>("txtMessage")->text().toStdString();
+                QTest::mouseClick(box->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Tab);
+        // The name is the form's focus again, whether or not the platform has given the
+        // activation back to the form yet.
+        focusBackOnName = QTest::qWaitFor([&] { return view.focusWidget() == name; }, 2000);
+        openAfterRefusal = view.isVisible();
+        filenameAfterRefusal = memvarText("filename");
+        name->selectAll();
+        QTest::keyClicks(name, "report");
+        QTest::mouseClick(view.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    };
+    const bool yes = core::FileYesno(*m_session, false, "Print the demand report?");
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(refusal, core::kNameWithFolderText);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_TRUE(focusBackOnName);
+    EXPECT_EQ(filenameAfterRefusal, "DEMAND");
+    EXPECT_EQ(memvarText("filename"), "REPORT");
+    EXPECT_EQ(
+        core::exportFilePath(*m_session),
+        (fs::path(m_session->store().normaliseFolder(m_session->tempdir)) / "REPORT.XLS").string());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/date_picker_views.h"
+#include "core/ui/file_dialog_views.h"
 #include "core/ui/menu_bars.h"
 
 namespace quorvane::core {
@@ -159,6 +160,7 @@ void registerCoreViews(platform::QtScreens& screens) {
     screens.addView<NotesForm, NotesFormView>("osnotes");
     screens.addView<DispprogModel, DispprogView>("dispprog");
     registerDatePickerViews(screens);
+    registerFileDialogViews(screens);
 }
 
 }  // namespace quorvane::core

@@ -3,8 +3,10 @@
 #include "shell/ui/about_manual_views.h"
 #include "shell/ui/login_editor_views.h"
 #include "shell/ui/login_screen_view.h"
+#include "shell/ui/look_and_feel_views.h"
 #include "shell/ui/main_screen_view.h"
 #include "shell/ui/password_form_view.h"
+#include "shell/ui/user_rights_views.h"
 
 namespace quorvane::shell {
 
@@ -21,6 +23,10 @@ void registerShellViews(platform::QtScreens& screens) {
     screens.addView<LoginsList, LoginsListView>("logins");
     screens.addView<LoggedInList, LoggedInListView>("logins_loggedin");
     screens.addView<LoginEditor, LoginEditorView>("loginae");
+    screens.addView<SecuritySettings, SecuritySettingsView>("logins_security_settings");
+    screens.addView<Preferences, PreferencesView>("logins_preferences");
+    screens.addView<LookAndFeelForm, LookAndFeelView>("set_forms_look_and_feel");
+    screens.addView<LookAndFeelBrowse, LookAndFeelBrowseView>("look_and_feel_browse");
 }
 
 }  // namespace quorvane::shell

@@ -1,0 +1,346 @@
+#include "shell/look_and_feel.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/table_open.h"
+#include "platform/store/schema.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+
+namespace quorvane::shell {
+
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kRowMissingText = "The look and feel settings row could not be read.";
+constexpr const char* kRowLockedText =
+    "The look and feel settings are being changed on another workstation. Please try again.";
+constexpr const char* kBadValueText = "This value does not suit the field ";
+
+Table* settingsTable(core::Session& session) {
+    if (!openLookAndFeelTable(session)) {
+        return nullptr;
+    }
+    return session.area(kLookAndFeelTable);
+}
+
+/// Every reader of the settings uses the first row, whoever owns it.
+Table* firstRow(core::Session& session) {
+    Table* table = settingsTable(session);
+    if (table == nullptr) {
+        return nullptr;
+    }
+    table->goTop();
+    return table->eof() ? nullptr : table;
+}
+
+int colorOf(const Value& value, int fallback) {
+    return value.isNumeric() ? static_cast<int>(value.integer()) : fallback;
+}
+
+bool logicalOf(const Value& value, bool fallback) {
+    return value.isLogical() ? value.logical() : fallback;
+}
+
+/// Writes fields of the table's current row under its record lock; a refused lock is a
+/// message, not an error of the session.
+bool writeLocked(core::Session& session, Table& table,
+                 const std::vector<std::pair<std::string, Value>>& fields) {
+    const bool held = table.isLocked();
+    if (!held && !table.lock()) {
+        session.ui().message(platform::MessageKind::Message, kRowLockedText);
+        return false;
+    }
+    try {
+        table.replace(fields);
+    } catch (const platform::StoreError& error) {
+        if (!held) {
+            table.unlock();
+        }
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        session.ui().message(platform::MessageKind::Message, kRowLockedText);
+        return false;
+    }
+    if (!held) {
+        table.unlock();
+    }
+    return true;
+}
+
+std::string hexColor(int number) {
+    const ColorParts parts = colorParts(number);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", parts.red, parts.green, parts.blue);
+    return text;
+}
+
+}  // namespace
+
+int colorNumber(int red, int green, int blue) {
+    return (red & 0xFF) + 256 * (green & 0xFF) + 65536 * (blue & 0xFF);
+}
+
+ColorParts colorParts(int number) {
+    const auto value = static_cast<uint32_t>(number) & 0xFFFFFFu;
+    return ColorParts{.red = static_cast<int>(value & 0xFFu),
+                      .green = static_cast<int>((value >> 8) & 0xFFu),
+                      .blue = static_cast<int>((value >> 16) & 0xFFu)};
+}
+
+BorderEffect borderEffectOf(int64_t stored) {
+    switch (stored) {
+        case 1:
+            return BorderEffect::Plain;
+        case 2:
+            return BorderEffect::HotTracking;
+        default:
+            return BorderEffect::ThreeD;
+    }
+}
+
+bool openLookAndFeelTable(core::Session& session) {
+    if (session.area(kLookAndFeelTable) != nullptr) {
+        return true;
+    }
+    const std::string selected = session.selected();
+    (void)core::OPENTABLE(session, kLookAndFeelTable, session.originaldir, "SHARED", "",
+                          "SET_FORMS_LOOK_AND_FEEL");
+    session.select(selected);
+    return session.area(kLookAndFeelTable) != nullptr;
+}
+
+EntryFieldLook readEntryFieldLook(core::Session& session) {
+    EntryFieldLook look;
+    Table* table = firstRow(session);
+    if (table == nullptr) {
+        return look;
+    }
+    look.backColor = colorOf(table->get("txt_bcolor"), look.backColor);
+    look.foreColor = colorOf(table->get("txt_fcolor"), look.foreColor);
+    look.themes = logicalOf(table->get("themes"), look.themes);
+    const Value& effect = table->get("spl_effect");
+    look.effect = borderEffectOf(effect.isNumeric() ? effect.integer() : 0);
+    look.bold = logicalOf(table->get("font_bold"), look.bold);
+    return look;
+}
+
+std::string entryFieldStyleSheet(const EntryFieldLook& look, bool withBold) {
+    const std::string colors = "background-color: " + hexColor(look.backColor) +
+                               "; color: " + hexColor(look.foreColor) + ";" +
+                               (withBold ? " font-weight: bold;" : "");
+    switch (look.effect) {
+        case BorderEffect::Plain:
+            return "QLineEdit { " + colors + " border: 1px solid #808080; }";
+        case BorderEffect::HotTracking:
+            return "QLineEdit { " + colors +
+                   " border: 1px solid #c0c0c0; }"
+                   " QLineEdit:hover, QLineEdit:focus { border: 1px solid palette(highlight); }";
+        case BorderEffect::ThreeD:
+            break;
+    }
+    return "QLineEdit { " + colors + " border: 2px inset #a0a0a0; }";
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+LookAndFeelForm::LookAndFeelForm(core::Session& session) : m_session(session) {
+    readRow();
+}
+
+void LookAndFeelForm::readRow() {
+    m_hasRow = firstRow(m_session) != nullptr;
+    m_sample = readEntryFieldLook(m_session);
+}
+
+bool LookAndFeelForm::store(std::string_view field, const Value& value) {
+    Table* table = firstRow(m_session);
+    if (table == nullptr) {
+        m_session.ui().message(platform::MessageKind::Message, kRowMissingText);
+        return false;
+    }
+    return writeLocked(m_session, *table, {{std::string(field), value}});
+}
+
+void LookAndFeelForm::chooseForeColor(int color) {
+    guarded([this, color] {
+        if (color == kColorCancelled || color < 0) {
+            return;
+        }
+        if (store("txt_fcolor", Value(color))) {
+            m_sample.foreColor = color;
+        }
+    });
+}
+
+void LookAndFeelForm::chooseBackColor(int color) {
+    guarded([this, color] {
+        if (color == kColorCancelled || color < 0) {
+            return;
+        }
+        if (store("txt_bcolor", Value(color))) {
+            m_sample.backColor = color;
+        }
+    });
+}
+
+void LookAndFeelForm::selectEffect(int option) {
+    if (option < 0 || option > 2) {
+        return;
+    }
+    m_sample.effect = static_cast<BorderEffect>(option);
+}
+
+void LookAndFeelForm::setThemes(bool on) {
+    guarded([this, on] {
+        if (store("themes", Value(on))) {
+            m_sample.themes = on;
+        }
+    });
+}
+
+void LookAndFeelForm::setBold(bool on) {
+    guarded([this, on] {
+        if (store("font_bold", Value(on))) {
+            m_sample.bold = on;
+        }
+    });
+}
+
+bool LookAndFeelForm::applicationThemes() const {
+    const Value* value = m_session.memvar(kApplicationThemesVariable);
+    return value == nullptr || !value->isLogical() || value->logical();
+}
+
+void LookAndFeelForm::setApplicationThemes(bool on) {
+    m_session.setMemvar(kApplicationThemesVariable, Value(on));
+}
+
+void LookAndFeelForm::browse() {
+    guarded([this] {
+        LookAndFeelBrowse editor(m_session);
+        m_session.screens().show(editor);
+        // The editor may have changed the first row under the form: show what is stored,
+        // keeping the option the user has selected but not yet stored.
+        const BorderEffect selected = m_sample.effect;
+        readRow();
+        m_sample.effect = selected;
+    });
+}
+
+void LookAndFeelForm::exit() {
+    guarded([this] {
+        // Leaving by the close box skips this: the stored effect stays as it was.
+        if (m_hasRow) {
+            (void)store("spl_effect", Value(selectedEffect()));
+        }
+        close();
+    });
+}
+
+// --- the record editor ----------------------------------------------------------------------
+
+LookAndFeelBrowse::LookAndFeelBrowse(core::Session& session) : m_session(session) {
+    readRows();
+}
+
+void LookAndFeelBrowse::readRows() {
+    m_fields.clear();
+    m_recnos.clear();
+    m_rows.clear();
+    Table* table = settingsTable(m_session);
+    if (table == nullptr) {
+        return;
+    }
+    for (const platform::FieldDef& field : table->schema().fields()) {
+        m_fields.push_back(field.name);
+    }
+    const Table::Position start = table->position();
+    for (table->goTop(); !table->eof(); table->skip()) {
+        m_recnos.push_back(table->recno());
+        std::vector<Value> row;
+        for (const std::string& field : m_fields) {
+            row.push_back(table->get(field));
+        }
+        m_rows.push_back(std::move(row));
+    }
+    table->restore(start);
+}
+
+std::string LookAndFeelBrowse::cell(size_t row, size_t column) const {
+    if (row >= m_rows.size() || column >= m_fields.size()) {
+        return {};
+    }
+    const Value& value = m_rows[row][column];
+    if (value.isLogical()) {
+        return value.logical() ? "T" : "F";
+    }
+    if (value.isText()) {
+        return platform::rtrim(value.text());
+    }
+    return value.display();
+}
+
+bool LookAndFeelBrowse::edit(size_t row, size_t column, const std::string& text) {
+    if (row >= m_rows.size() || column >= m_fields.size()) {
+        return false;
+    }
+    Table* table = settingsTable(m_session);
+    if (table == nullptr) {
+        m_session.ui().message(platform::MessageKind::Message, kRowMissingText);
+        return false;
+    }
+    const platform::FieldDef& field = table->schema().fields()[column];
+    Value value;
+    try {
+        if (field.kind() == platform::ValueKind::Logical) {
+            // Only the usual spellings of true and false; anything else is refused rather
+            // than silently read as false.
+            const std::string word = platform::upper(platform::alltrim(text));
+            if (word == "T" || word == ".T." || word == "Y" || word == "TRUE" || word == "1") {
+                value = Value(true);
+            } else if (word == "F" || word == ".F." || word == "N" || word == "FALSE" ||
+                       word == "0" || word.empty()) {
+                value = Value(false);
+            } else {
+                throw std::invalid_argument(text);
+            }
+        } else if (field.kind() == platform::ValueKind::Text) {
+            value = Value(text.substr(0, static_cast<size_t>(field.width)));
+        } else {
+            value = Value(text).as(field.kind());
+        }
+    } catch (const std::exception&) {
+        m_session.ui().message(platform::MessageKind::Message, kBadValueText + field.name + ".");
+        return false;
+    }
+    const Table::Position start = table->position();
+    bool written = false;
+    if (!table->go(m_recnos[row])) {
+        m_session.ui().message(platform::MessageKind::Message, kRowMissingText);
+    } else {
+        written = writeLocked(m_session, *table, {{field.name, value}});
+    }
+    table->restore(start);
+    readRows();
+    return written;
+}
+
+// --- launchers ------------------------------------------------------------------------------
+
+void set_forms_look_and_feel(core::Session& session) {
+    LookAndFeelForm form(session);
+    session.screens().show(form);
+}
+
+void registerLookAndFeel(core::Modules& modules) {
+    modules.add("set_forms_look_and_feel", [](core::Session& session, const std::vector<Value>&) {
+        set_forms_look_and_feel(session);
+    });
+}
+
+}  // namespace quorvane::shell
