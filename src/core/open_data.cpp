@@ -185,20 +185,9 @@ void setSearchPath(Session& session) {
     }
 }
 
-/// The database of a folder; nullptr when the folder is none of the store's or its
-/// database cannot be read (a damaged file), which the opening of its first table then
-/// reports in the file-error box.
-Database* readableDatabase(Session& session, std::string_view folder) {
-    try {
-        return folderDatabase(session, folder);
-    } catch (const StoreError&) {
-        return nullptr;
-    }
-}
-
 /// The data set's own database, or nullptr when the folder is none of the store's.
 Database* dataSetDatabase(Session& session) {
-    Database* db = readableDatabase(session, session.datadir);
+    Database* db = readableFolderDatabase(session, session.datadir);
     if (db == nullptr || db->kind() != platform::DatabaseKind::DataSet ||
         !db->tablePrefix().empty()) {
         return nullptr;
@@ -626,7 +615,7 @@ int opendata(Session& session) {
     setMainWindowTitle(session, "Quorvane " + session.gcversion + " - " + userFolder);
     session.datadir = userFolder;
     setSearchPath(session);
-    if (!session.datadir.empty() && readableDatabase(session, session.datadir) != nullptr) {
+    if (!session.datadir.empty() && readableFolderDatabase(session, session.datadir) != nullptr) {
         session.setCurrentFolder(localFolder(session, session.datadir));
     }
 
@@ -642,7 +631,7 @@ int opendata(Session& session) {
         session.datadir = platform::alltrim(config::rowText(session, "logins", "dataset"));
         // The main screen names the data set chosen here, not the one asked for before.
         session.g_current_dataset = session.datasetname;
-        if (readableDatabase(session, session.datadir) != nullptr) {
+        if (readableFolderDatabase(session, session.datadir) != nullptr) {
             session.setCurrentFolder(localFolder(session, session.datadir));
         }
     }

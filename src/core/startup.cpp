@@ -208,14 +208,10 @@ bool dataFolderExists(Session& session, const std::string& folder) {
     if (platform::alltrim(folder).empty()) {
         return false;
     }
-    try {
-        platform::Database* db = folderDatabase(session, folder);
-        return db != nullptr && db->kind() == platform::DatabaseKind::DataSet;
-    } catch (const platform::StoreError&) {
-        // The folder is there but its database cannot be read (a damaged file): the
-        // opening of its tables reports that in the file-error box.
-        return true;
-    }
+    // A folder whose database cannot be read is there: the opening reports the damage.
+    bool damaged = false;
+    platform::Database* db = readableFolderDatabase(session, folder, &damaged);
+    return damaged || (db != nullptr && db->kind() == platform::DatabaseKind::DataSet);
 }
 
 std::string loginDataSet(Session& session) {

@@ -441,6 +441,21 @@ Database* folderDatabase(Session& session, std::string_view folder) {
     return session.store().resolveFolder(localFolder(session, f));
 }
 
+platform::Database* readableFolderDatabase(Session& session, std::string_view folder,
+                                           bool* damaged) {
+    if (damaged != nullptr) {
+        *damaged = false;
+    }
+    try {
+        return folderDatabase(session, folder);
+    } catch (const StoreError&) {
+        if (damaged != nullptr) {
+            *damaged = true;
+        }
+        return nullptr;
+    }
+}
+
 std::string dataSetCode(const Session& session) {
     return platform::lower(lastPart(platform::alltrim(session.datadir)));
 }
@@ -500,15 +515,10 @@ int ChangeDir(Session& session, std::string_view folder, std::string_view progra
     session.armedHandler = ArmedHandler::ChangeFolder;
     for (;;) {
         std::string local = localFolder(session, folder);
-        bool reachable = false;
-        try {
-            reachable = !local.empty() && (session.store().resolveFolder(local) != nullptr ||
-                                           std::filesystem::is_directory(local));
-        } catch (const StoreError&) {
-            // The folder's database is there but cannot be read: the folder is reached, and
-            // opening its tables reports the damage in the file-error box.
-            reachable = true;
-        }
+        bool damaged = false;
+        const bool reachable =
+            !local.empty() && (readableFolderDatabase(session, local, &damaged) != nullptr ||
+                               damaged || std::filesystem::is_directory(local));
         if (reachable) {
             session.setCurrentFolder(local);
             break;

@@ -20,6 +20,11 @@ namespace quorvane::core {
 /// The database a folder stands for; an empty folder means the session's current folder
 /// (the program folder while none is set). nullptr when the folder is none of the store's.
 [[nodiscard]] platform::Database* folderDatabase(Session& session, std::string_view folder);
+/// As folderDatabase, but a folder whose database cannot be read (a damaged file) gives
+/// nullptr and sets `*damaged` (when given) instead of throwing: such a folder is there, and
+/// opening one of its tables reports the damage in the file-error box.
+[[nodiscard]] platform::Database* readableFolderDatabase(Session& session, std::string_view folder,
+                                                         bool* damaged = nullptr);
 /// The code of the session's data set: the last part of `datadir` in lower case.
 [[nodiscard]] std::string dataSetCode(const Session& session);
 
