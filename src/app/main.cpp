@@ -28,6 +28,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/about_manual.h"
 #include "shell/look_and_feel.h"
+#include "shell/panels.h"
 #include "shell/user_rights.h"
 #include "shell/ui/shell_views.h"
 
@@ -91,6 +92,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerAboutAndManual(session.modules);
     shell::registerUserRights(session.modules);
     shell::registerLookAndFeel(session.modules);
+    shell::registerPanels(session.modules);
     window.show();
     return core::mainline(session, commandLine);
 }

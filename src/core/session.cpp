@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/sku_cursors.h"
+
 namespace quorvane::core {
 namespace {
 

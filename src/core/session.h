@@ -18,6 +18,8 @@
 
 namespace quorvane::core {
 
+class Cursors;
+
 /// Ending the session: thrown by "Exit Program" and the orderly close, caught in main (and
 /// by tests), so the path runs without the process ending.
 class SessionEnd : public std::exception {
@@ -134,6 +136,10 @@ public:
     std::string codbc_dsn;
     std::string codbc_dsn_userid;
     std::string codbc_dsn_password;
+    /// The item tables' cursors in SQL mode (null in table mode).
+    std::unique_ptr<Cursors> gocursors;
+    /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
+    std::string skusSkuFilledBy;
     int sch_but = 0;  // the search screens' answer to their loops; 5 leaves the search
 
     /// The lookup lists of list screens, built by the data-set opening: one row per entry,

@@ -1,6 +1,7 @@
 #include "shell/ui/shell_views.h"
 
 #include "shell/ui/about_manual_views.h"
+#include "shell/ui/button_panel_view.h"
 #include "shell/ui/login_editor_views.h"
 #include "shell/ui/login_screen_view.h"
 #include "shell/ui/look_and_feel_views.h"
@@ -12,6 +13,7 @@ namespace quorvane::shell {
 
 void registerShellViews(platform::QtScreens& screens) {
     screens.addView<LoginScreen, LoginScreenView>("openning_screen_v2");
+    registerPanelViews(screens);
     screens.addView<SupervisorCheck, SupervisorCheckView>("resetlog_supervisor");
     screens.addView<PasswordForm, PasswordFormView>("pswdae");
     screens.addView<PasswordForm, PasswordFormView>("pswdnew");

@@ -1,0 +1,1 @@
+#include "core/order_services.h"

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/value.h"
+
+namespace quorvane::platform {
+class OdbcConnection;
+}
+
+namespace quorvane::core {
+
+class Session;
+
+/// The item tables of a data set whose `skus` and `skumast` live on a SQL server reached
+/// through an ODBC data source (SQL mode). The session holds one (Session::gocursors) from
+/// the data-set opening until the session ends or another data set is opened. It keeps:
+/// - the local read-only copies `skus` and `skumast`, downloaded whole into work areas of
+///   those names with their index tags;
+/// - the updatable one-row work tables `SKU` and `SKUS_SKU`, fetched by key, whose rows
+///   remember the values they were read with so a write-back sends only what changed.
+/// Every statement is fixed text; keys travel as bound parameters. Nothing else in the
+/// system talks to the server.
+///
+/// Results and messages are those of the cursor classes: false (or an empty text) after a
+/// message box naming the method ("SETSKU", "GETSKUFROMITEM").
+class Cursors {
+public:
+    /// Init: connects with the data-source name, user and password. A failed connection
+    /// shows its messages, then "Object CURSORS could not create the SPT object.", and the
+    /// object is still made: every later fetch then shows the null-connection message and
+    /// returns false.
+    static std::unique_ptr<Cursors> create(Session& session, const platform::Value& dsn,
+                                           const platform::Value& userId,
+                                           const platform::Value& password);
+    virtual ~Cursors();
+
+    /// True when the connection was made.
+    [[nodiscard]] virtual bool connected() const = 0;
+
+    virtual bool RequerySKUS() = 0;
+    virtual bool RequerySKUMast() = 0;
+    virtual bool SetSKUS() = 0;
+    virtual bool SetSKUMast() = 0;
+    /// Fills `SKU` with the `skumast` rows of a SKU (one text argument).
+    virtual bool SetSKU(const std::vector<platform::Value>& arguments) = 0;
+    /// Fills `SKUS_SKU` with the `skus` rows of an item / of a SKU (one text argument).
+    virtual bool SetSKUS_SKU_ByItem(const std::vector<platform::Value>& arguments) = 0;
+    virtual bool SetSKUS_SKU(const std::vector<platform::Value>& arguments) = 0;
+    /// The SKU of the single local `skus` row of an item; empty for none or several.
+    virtual std::string GetSKUFromItem(const std::vector<platform::Value>& arguments) = 0;
+    /// Builds `SKUList` in the current folder from one server query, sorted by the order
+    /// clause ("order by item" unless one text holding "ORDER BY " is given).
+    virtual bool CreateSKUListCursor(const std::vector<platform::Value>& arguments) = 0;
+
+    /// Sends the changes of the current row of the work table `SKU` or `SKUS_SKU` to the
+    /// server. Stock counters go as increments by the change made to the work row, so a
+    /// concurrent change by another session is never lost; other fields are written only
+    /// when the server row still holds the values the work row was read with, unless
+    /// `force` is true. False when the row was rejected (the work row keeps its change).
+    virtual bool TableUpdate(std::string_view workTable, bool force) = 0;
+
+    /// Closes the connection (the exit procedure, a switch to another data set).
+    virtual void Destroy() = 0;
+};
+
+/// The program's version, run mode and file date (`system_utilities`).
+class system_utilities {
+public:
+    system_utilities() { SetProgramVersion(); }
+
+    std::string cprogramversion;
+    std::string cprogramtype;
+    std::string cprogramdate;
+
+    /// The version; with `withType` true the version, a blank and the type; with a date
+    /// flag given (either value) the version, a blank and the file's date and time.
+    [[nodiscard]] std::string GetProgramVersion(const std::vector<platform::Value>& flags = {}) const;
+    /// Fills the three properties from the running program file; always true.
+    bool SetProgramVersion();
+};
+
+}  // namespace quorvane::core

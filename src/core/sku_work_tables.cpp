@@ -1,0 +1,1 @@
+#include "core/sku_work_tables.h"

@@ -1,0 +1,1 @@
+#include "core/spell_checker.h"

@@ -1,0 +1,1 @@
+#include "core/ui/spell_checker_view.h"

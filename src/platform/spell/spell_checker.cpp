@@ -1,0 +1,1 @@
+#include "platform/spell/spell_checker.h"

@@ -1,0 +1,9 @@
+#include "shell/batch_processing_panel.h"
+
+#include "shell/panels.h"
+
+namespace quorvane::shell {
+
+void registerBatchProcessingPanel(core::Modules&) {}
+
+}  // namespace quorvane::shell

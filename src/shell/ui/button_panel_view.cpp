@@ -1,0 +1,209 @@
+#include "shell/ui/button_panel_view.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui/menu_bars.h"
+
+namespace quorvane::shell {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr int kColumns = 3;
+
+/// The file of a picture in the program folder, when it is there.
+QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
+    if (picture.empty() || panel.programFolder().empty()) {
+        return {};
+    }
+    const std::filesystem::path file = std::filesystem::path(panel.programFolder()) / picture;
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) ? QString::fromStdString(file.string())
+                                                          : QString();
+}
+
+}  // namespace
+
+ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
+    : FormView(model, parent), m_panel(model) {
+    const PanelWindow& window = model.window();
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (!window.titleBar) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (window.closeBox) {
+            flags |= Qt::WindowCloseButtonHint;
+        }
+    }
+    setWindowFlags(flags);
+    setWindowTitle(qs(window.caption));
+    const QString background = pictureFile(model, window.background);
+    if (!background.isEmpty()) {
+        setObjectName("panelWindow");
+        setStyleSheet(QString("QDialog#panelWindow { background-image: url(%1); }").arg(background));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    if (window.installsGenmenu) {
+        core::putUpGenmenu(
+            *this, *layout, [this] { press({}); },
+            [this](const char* module) {
+                m_panel.help(module);
+                afterCommand();
+            });
+    }
+    m_title = new QLabel(qs(model.title()), this);
+    m_title->setObjectName("lblTitle");
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+
+    // One frame per group label, then the buttons that stand under none.
+    std::vector<std::string> groups = model.groups();
+    groups.emplace_back();
+    for (const std::string& group : groups) {
+        auto* frame = new QFrame(this);
+        frame->setProperty("group", qs(group));
+        frame->setFrameShape(group.empty() ? QFrame::NoFrame : QFrame::StyledPanel);
+        auto* inner = new QVBoxLayout(frame);
+        if (!group.empty()) {
+            auto* label = new QLabel(qs(group), frame);
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+            inner->addWidget(label);
+        }
+        inner->addLayout(new QGridLayout);
+        layout->addWidget(frame);
+        m_groupFrames.push_back(frame);
+    }
+    for (const PanelButton& button : model.buttons()) {
+        const std::string shown = button.caption.empty() ? button.label : button.caption;
+        auto* widget = new QPushButton(qs(shown), this);
+        widget->setObjectName(qs(button.name));
+        widget->setAutoDefault(false);
+        widget->setMinimumSize(150, 40);
+        const QString picture = pictureFile(model, button.picture);
+        if (!picture.isEmpty()) {
+            widget->setIcon(QIcon(picture));
+        }
+        if (window.toolTips) {
+            widget->setToolTip(qs(button.toolTip));
+        }
+        const std::string name = button.name;
+        connect(widget, &QPushButton::clicked, this, [this, name] { press(name); });
+        m_buttons[button.name] = widget;
+    }
+    refresh();
+
+    m_panel.onHiddenChanged = [this](bool hidden) { setVisible(!hidden); };
+}
+
+ButtonPanelView::~ButtonPanelView() {
+    m_panel.onHiddenChanged = nullptr;
+}
+
+void ButtonPanelView::refresh() {
+    for (const PanelButton& button : m_panel.buttons()) {
+        QPushButton* widget = m_buttons.at(button.name);
+        const std::string shown = button.caption.empty() ? button.label : button.caption;
+        widget->setText(qs(shown));
+        widget->setEnabled(button.enabled);
+        widget->setVisible(button.visible);
+    }
+    // Lay the shown buttons out afresh in each group, so hidden ones leave no gap. A button
+    // whose group the panel does not list stands with those of no group.
+    const std::vector<std::string>& groups = m_panel.groups();
+    for (QFrame* frame : m_groupFrames) {
+        auto* inner = qobject_cast<QVBoxLayout*>(frame->layout());
+        QGridLayout* grid = nullptr;
+        for (int j = 0; inner != nullptr && j < inner->count(); ++j) {
+            if ((grid = qobject_cast<QGridLayout*>(inner->itemAt(j)->layout())) != nullptr) {
+                break;
+            }
+        }
+        if (grid == nullptr) {
+            continue;
+        }
+        const std::string group = frame->property("group").toString().toStdString();
+        int index = 0;
+        for (const PanelButton& button : m_panel.buttons()) {
+            const bool listed =
+                std::find(groups.begin(), groups.end(), button.group) != groups.end();
+            if ((listed ? button.group : std::string()) != group) {
+                continue;
+            }
+            QPushButton* widget = m_buttons.at(button.name);
+            grid->removeWidget(widget);
+            if (button.visible) {
+                grid->addWidget(widget, index / kColumns, index % kColumns);
+                ++index;
+            }
+        }
+        frame->setVisible(index > 0);
+    }
+}
+
+void ButtonPanelView::press(const std::string& name) {
+    if (name.empty()) {
+        m_panel.fileExit();
+    } else {
+        (void)m_panel.press(name);
+    }
+    afterCommand();
+}
+
+bool ButtonPanelView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_panel.closed() && !m_panel.hidden()) {
+        m_panel.activate();
+        afterCommand();
+    }
+    return FormView::event(event);
+}
+
+void ButtonPanelView::reject() {
+    // Escape does not leave a panel; its Exit button or (where there is one) the close box
+    // does.
+    if (m_panel.closed()) {
+        FormView::reject();
+    }
+}
+
+void ButtonPanelView::closeEvent(QCloseEvent* event) {
+    if (!m_panel.closed()) {
+        m_panel.closeBoxPressed();
+    }
+    if (m_panel.closed()) {
+        event->accept();
+        FormView::reject();
+    } else {
+        event->ignore();
+    }
+}
+
+void registerPanelViews(platform::QtScreens& screens) {
+    for (const char* form :
+         {"sku_inventory_vendors_btns", "sku_inventory_vendors_btns_express", "expmenu",
+          "expmenu_express", "repbtns", "repbtns_express", "settings", "settings_express",
+          "shipbtns", "shipbtns_express", "process_batches_menu"}) {
+        screens.addView<ButtonPanel, ButtonPanelView>(form);
+    }
+}
+
+}  // namespace quorvane::shell
