@@ -110,6 +110,10 @@ const platform::Value* Session::memvar(std::string_view name) const {
     return it == values.end() ? nullptr : &it->second.value;
 }
 
+void Session::releaseMemvar(std::string_view name) {
+    values.erase(platform::lower(platform::alltrim(name)));
+}
+
 std::map<std::string, platform::Value> Session::userReportValues() {
     std::map<std::string, platform::Value> values;
     values["salesname"] = platform::Value(std::string());

@@ -156,6 +156,8 @@ public:
     void setMemvar(std::string_view name, platform::Value value, bool secret = false);
     /// A memory variable; nullptr when none has that name.
     const platform::Value* memvar(std::string_view name) const;
+    /// Ends a memory variable (one made for the screen it was made for); nothing when none.
+    void releaseMemvar(std::string_view name);
 
     /// The key bindings the open screens have set; a bound key runs its action, not typing.
     KeyBindings keys;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,12 @@
 namespace quorvane::core {
 
 class Session;
+
+/// The stock counters of `skumast`. A write-back changes them by the amount the work row
+/// changed them since it was filled, never by storing the work row's (possibly stale)
+/// figure, so two sessions moving one stock record never lose a change.
+inline constexpr std::array<std::string_view, 3> kStockCounters = {"onhand", "reserved",
+                                                                  "onorder"};
 
 /// The item map `skus` and the stock records `skumast` read and changed the same way
 /// whether they are tables of the data set (table mode) or live on a SQL server (SQL mode,
