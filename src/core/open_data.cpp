@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/next_numbers.h"
+#include "core/sku_cursors.h"
 #include "core/startup.h"
 #include "core/table_open.h"
 #include "config/data_sets.h"
@@ -254,21 +255,35 @@ void remoteCursorFailed(Session& session, const std::string& cursor) {
     (void)session.ui().systemBox(box);
 }
 
-/// The item tables: `skus` and `skumast`, or in SQL mode the remote cursors of the SQL
-/// server. The cursor classes are not part of this program yet, so in SQL mode each cursor
-/// takes the failure path and the opening goes on without it.
+/// The item tables: `skus` and `skumast`, or in SQL mode the local copies downloaded from
+/// the SQL server through the session's cursors. A data set that is itself on PostgreSQL
+/// already shares its item tables among workstations: they are opened as tables and the
+/// session stays in table mode, with no second connection.
 void openItemTables(Session& session) {
-    session.glsql = config::rowLogical(session, "datacfg", "sqlver");
+    // A cursor object of the previous data set goes with it.
+    if (session.gocursors) {
+        session.gocursors->Destroy();
+        session.gocursors.reset();
+    }
+    session.glsql = config::rowLogical(session, "datacfg", "sqlver") &&
+                    session.store().engine() != platform::Engine::Postgres;
     if (!session.glsql) {
         open(session, "skus");
         open(session, "skumast");
         return;
     }
     session.codbc_dsn = platform::alltrim(config::rowText(session, "datacfg", "odbc_dsn"));
+    session.gocursors =
+        Cursors::create(session, Value(session.codbc_dsn), Value(session.codbc_dsn_userid),
+                        Value(session.codbc_dsn_password));
     session.ui().showWait(" Opening Remote SQL Tables:");
-    for (const char* cursor : {"SKUS", "SKUMAST"}) {
-        session.ui().showWait(std::string(" Opening Remote SQL Tables: ") + cursor);
-        remoteCursorFailed(session, cursor);
+    session.ui().showWait(" Opening Remote SQL Tables: SKUS");
+    if (!session.gocursors->SetSKUS()) {
+        remoteCursorFailed(session, "SKUS");
+    }
+    session.ui().showWait(" Opening Remote SQL Tables: SKUMAST");
+    if (!session.gocursors->SetSKUMast()) {
+        remoteCursorFailed(session, "SKUMAST");
     }
     session.ui().clearWait();
 }

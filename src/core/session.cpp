@@ -1,5 +1,6 @@
 #include "core/session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/sku_cursors.h"
@@ -112,6 +113,37 @@ const platform::Value* Session::memvar(std::string_view name) const {
 
 void Session::releaseMemvar(std::string_view name) {
     values.erase(platform::lower(platform::alltrim(name)));
+}
+
+PrivateMemvars::PrivateMemvars(Session& session,
+                               std::vector<std::pair<std::string, platform::Value>> variables)
+    : m_session(session) {
+    for (auto& [name, value] : variables) {
+        set(name, std::move(value));
+    }
+}
+
+PrivateMemvars::~PrivateMemvars() {
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+        if (it->second) {
+            m_session.values[it->first] = *it->second;
+        } else {
+            m_session.releaseMemvar(it->first);
+        }
+    }
+}
+
+void PrivateMemvars::set(std::string_view name, platform::Value value) {
+    const std::string key = platform::lower(platform::alltrim(name));
+    const bool saved = std::any_of(m_saved.begin(), m_saved.end(),
+                                   [&](const auto& entry) { return entry.first == key; });
+    if (!saved) {
+        auto earlier = m_session.values.find(key);
+        m_saved.emplace_back(key, earlier == m_session.values.end()
+                                      ? std::nullopt
+                                      : std::optional<SessionValue>(earlier->second));
+    }
+    m_session.setMemvar(key, std::move(value));
 }
 
 std::map<std::string, platform::Value> Session::userReportValues() {

@@ -140,6 +140,13 @@ public:
     std::unique_ptr<Cursors> gocursors;
     /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
     std::string skusSkuFilledBy;
+    /// The stock counters (kStockCounters) of each row of the work table `SKU` as its fill
+    /// read them, by the work row's record number: a write-back moves the stock record by
+    /// the change made since.
+    std::map<int64_t, std::vector<platform::Value>> skuFilledCounters;
+    /// The `skus` row each row of `SKUS_SKU` was read from (or written to), by the work
+    /// row's record number.
+    std::map<int64_t, int64_t> skusSkuSourceRows;
     int sch_but = 0;  // the search screens' answer to their loops; 5 leaves the search
 
     /// The lookup lists of list screens, built by the data-set opening: one row per entry,
@@ -207,6 +214,26 @@ private:
     std::map<std::string, std::unique_ptr<platform::Table>, std::less<>> m_areas;  // upper alias
     std::string m_selected;
     std::string m_currentFolder;
+};
+
+/// Memory variables private to the module a procedure starts (the screen's sort and date
+/// variables): set() makes one, hiding a variable of the same name that stood before; they
+/// end when this goes, also when the module ends with an exception, and the hidden ones
+/// come back.
+class PrivateMemvars {
+public:
+    explicit PrivateMemvars(Session& session) : m_session(session) {}
+    PrivateMemvars(Session& session,
+                   std::vector<std::pair<std::string, platform::Value>> variables);
+    PrivateMemvars(const PrivateMemvars&) = delete;
+    PrivateMemvars& operator=(const PrivateMemvars&) = delete;
+    ~PrivateMemvars();
+
+    void set(std::string_view name, platform::Value value);
+
+private:
+    Session& m_session;
+    std::vector<std::pair<std::string, std::optional<SessionValue>>> m_saved;
 };
 
 }  // namespace quorvane::core

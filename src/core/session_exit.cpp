@@ -1,5 +1,7 @@
 #include "core/session_exit.h"
 
+#include "core/sku_cursors.h"
+
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -94,8 +96,10 @@ int closeapp(Session& session) {
     session.closeApp = nullptr;
     logOutUser(session);
     lowerForceout(session);
-    // No SQL connection of the item tables is held by this program, so there is nothing to
-    // disconnect before the tables close.
+    if (session.gocursors) {
+        session.gocursors->Destroy();
+        session.gocursors.reset();
+    }
     session.closeAll();
     if (session.debugmode || session.glcommandlinedebugmode) {
         // The developer's plain state; with no development environment to stay open in,

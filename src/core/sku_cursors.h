@@ -5,15 +5,54 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/odbc/odbc.h"
 #include "platform/store/value.h"
-
-namespace quorvane::platform {
-class OdbcConnection;
-}
 
 namespace quorvane::core {
 
 class Session;
+
+/// The connection of the item tables' cursors (`SPTCursors`) and the statements that fill
+/// their results. Every statement text is the program's own; keys are bound parameters.
+class SPTCursors {
+public:
+    /// A remote result held in memory, with what MakeCursorUpdatable made of it.
+    struct Result {
+        std::string name;  // trimmed, upper case
+        platform::OdbcResult rows;
+        bool updatable = false;
+        std::string serverTable;
+        std::string keyFieldList;
+        /// Result columns that are sent back, comma-separated ("item,sku,DESC").
+        std::string updatableFieldList;
+        /// "column table.server_column" entries separated by ", ".
+        std::string updateNameList;
+        /// The same pairs: result column, server column.
+        std::vector<std::pair<std::string, std::string>> updateNames;
+    };
+
+    /// Init: connects with data-source name (or a connection string holding "="), user and
+    /// password; nullptr after the message of the failing step.
+    static std::unique_ptr<SPTCursors> Init(Session& session, const platform::Value& dsn,
+                                            const platform::Value& userId,
+                                            const platform::Value& password);
+    ~SPTCursors();
+
+    /// GetSPTCursor: result name, server table, key field list [, select clause [, where
+    /// clause [, updatable flag]]]; the where clause's "?" marks take `keys` in order.
+    [[nodiscard]] bool GetSPTCursor(const std::vector<platform::Value>& arguments,
+                                    const std::vector<platform::OdbcParam>& keys, Result& result);
+    /// MakeCursorUpdatable: result name, server table, key field list, for `result`.
+    [[nodiscard]] bool MakeCursorUpdatable(const std::vector<platform::Value>& arguments,
+                                           Result& result);
+
+    platform::OdbcConnection& connection() { return *m_connection; }
+
+private:
+    SPTCursors(Session& session, std::unique_ptr<platform::OdbcConnection> connection);
+    Session& m_session;
+    std::unique_ptr<platform::OdbcConnection> m_connection;
+};
 
 /// The item tables of a data set whose `skus` and `skumast` live on a SQL server reached
 /// through an ODBC data source (SQL mode). The session holds one (Session::gocursors) from
@@ -67,10 +106,16 @@ public:
     virtual void Destroy() = 0;
 };
 
-/// The program's version, run mode and file date (`system_utilities`).
+/// The program's version, run mode and file date (`system_utilities`). A Linux program
+/// file has no version resource: the version is the build text the program was built
+/// with, handed in here, and the run mode that of a stand-alone executable.
 class system_utilities {
 public:
-    system_utilities() { SetProgramVersion(); }
+    explicit system_utilities(std::string buildText = {},
+                              std::string programFile = "/proc/self/exe")
+        : m_buildText(std::move(buildText)), m_programFile(std::move(programFile)) {
+        SetProgramVersion();
+    }
 
     std::string cprogramversion;
     std::string cprogramtype;
@@ -78,9 +123,14 @@ public:
 
     /// The version; with `withType` true the version, a blank and the type; with a date
     /// flag given (either value) the version, a blank and the file's date and time.
-    [[nodiscard]] std::string GetProgramVersion(const std::vector<platform::Value>& flags = {}) const;
+    [[nodiscard]] std::string GetProgramVersion(
+        const std::vector<platform::Value>& flags = {}) const;
     /// Fills the three properties from the running program file; always true.
     bool SetProgramVersion();
+
+private:
+    std::string m_buildText;
+    std::string m_programFile;
 };
 
 }  // namespace quorvane::core

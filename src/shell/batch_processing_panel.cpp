@@ -1,9 +1,410 @@
 #include "shell/batch_processing_panel.h"
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/modules.h"
+#include "core/record_locks.h"
+#include "core/table_open.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/work_table.h"
 #include "shell/panels.h"
 
 namespace quorvane::shell {
 
-void registerBatchProcessingPanel(core::Modules&) {}
+namespace {
+
+using platform::FieldDef;
+using platform::Table;
+using platform::TableDef;
+using platform::TableSchema;
+using platform::Value;
+
+constexpr std::string_view kSrchtemp = "srchtemp";
+constexpr std::string_view kHoldCodes = "temp_select_holdcode";
+constexpr std::string_view kNoCode = "No Code";
+
+/// A stored table of the data set as the selections read it: the one open under its name,
+/// else opened from the data-set folder.
+Table& storedTable(core::Session& session, std::string_view name) {
+    if (Table* open = session.area(name); open != nullptr) {
+        return *open;
+    }
+    (void)core::OPENTABLE(session, name, session.datadir);
+    Table* table = session.area(name);
+    if (table == nullptr) {
+        throw std::runtime_error("the table " + std::string(name) + " cannot be opened");
+    }
+    return *table;
+}
+
+/// The SQL name of an open table (its undeleted rows).
+std::string sqlSource(const Table& table) {
+    return table.database().qualified(table.physicalName());
+}
+
+const FieldDef& fieldOf(const Table& table, std::string_view name) {
+    const FieldDef* field = table.schema().field(name);
+    if (field == nullptr) {
+        throw std::logic_error("the table " + table.alias() + " has no field " + std::string(name));
+    }
+    return *field;
+}
+
+const TableSchema& workLayout(core::Session& session, std::string_view name) {
+    const TableSchema* layout = session.store().registry().find(name);
+    if (layout == nullptr) {
+        throw std::logic_error("the work table " + std::string(name) + " is not declared");
+    }
+    return *layout;
+}
+
+/// A selection's layout and select list: the customer's name and phone, then every field
+/// of the order.
+struct CustomerOrderColumns {
+    std::vector<FieldDef> fields;
+    std::string select;
+};
+
+CustomerOrderColumns customerOrderColumns(const Table& cust, const Table& orders) {
+    CustomerOrderColumns columns;
+    for (std::string_view name : {"lastname", "firstname", "phone"}) {
+        const FieldDef& field = fieldOf(cust, name);
+        columns.fields.push_back(field);
+        columns.select += (columns.select.empty() ? "c." : ", c.") + field.column();
+    }
+    for (const FieldDef& field : orders.schema().fields()) {
+        columns.fields.push_back(field);
+        columns.select += ", o." + field.column();
+    }
+    return columns;
+}
+
+Table& replaceWorkTable(core::Session& session, std::shared_ptr<const TableSchema> layout,
+                        const std::string& select, const std::vector<Value>& params,
+                        std::string_view order) {
+    Table& table = session.addArea(
+        platform::WorkTable::fromQuery(session.store().work(), std::move(layout), select, params));
+    (void)table.setOrder(order);
+    table.goTop();
+    return table;
+}
+
+/// The pending orders into `srchtemp` and their hold codes into `temp_select_holdcode`;
+/// the number of orders selected.
+int64_t selectPendingOrders(core::Session& session) {
+    session.closeArea(kSrchtemp);
+    Table& orders = storedTable(session, "orders");
+    Table& cust = storedTable(session, "cust");
+    Table& payments = storedTable(session, "payments");
+
+    CustomerOrderColumns columns = customerOrderColumns(cust, orders);
+    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
+    def.fields = std::move(columns.fields);
+    def.fields.push_back(fieldOf(payments, "payothmop"));
+    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
+    def.tags = {{"ordernum", "ordernum"}};
+
+    // The first payment row of the order's number gives its second method of payment, as a
+    // seek under `paynum` finds it; an order without one (or whose payment is gone) has "N".
+    const std::string select =
+        "SELECT " + columns.select +
+        ", CASE WHEN o.paynum > 0 THEN COALESCE((SELECT p.payothmop FROM " + sqlSource(payments) +
+        " p WHERE p.paynum = o.paynum ORDER BY p._recno LIMIT 1), ?) ELSE ? END, ? FROM " +
+        sqlSource(orders) + " o JOIN " + sqlSource(cust) +
+        " c ON c.custnum = o.custnum WHERE o.completed = ? AND o.pending = ? AND o.odr_status "
+        "<> ? AND o.odr_status <> ? AND o.odr_type <> ? ORDER BY o._recno, c._recno";
+    // Stored text carries no trailing blanks: "No " is kept as "No".
+    Table& srchtemp =
+        replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)), select,
+                         {Value("N"), Value("N"), Value("No"), Value(false), Value(true),
+                          Value("D"), Value("E"), Value("E")},
+                         "ordernum");
+
+    session.closeArea(kHoldCodes);
+    const TableSchema& holdLayout = workLayout(session, kHoldCodes);
+    (void)replaceWorkTable(
+        session,
+        std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), &holdLayout),
+        "SELECT DISTINCT CASE WHEN RTRIM(s.holdcode) = ? THEN ? ELSE s.holdcode END FROM " +
+            sqlSource(srchtemp) + " s",
+        {Value(""), Value(std::string(kNoCode))}, "holdcode");
+    return srchtemp.count();
+}
+
+/// The orders whose payment has a refund due into `srchtemp`; the number selected.
+int64_t selectRefundsDue(core::Session& session) {
+    session.closeArea(kSrchtemp);
+    Table& orders = storedTable(session, "orders");
+    Table& cust = storedTable(session, "cust");
+    Table& payments = storedTable(session, "payments");
+
+    CustomerOrderColumns columns = customerOrderColumns(cust, orders);
+    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
+    def.fields = std::move(columns.fields);
+    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
+    def.tags = {{"selected", "selected"}, {"paynum", "paynum"}, {"ordernum", "ordernum"}};
+
+    const std::string select = "SELECT " + columns.select + ", ? FROM " + sqlSource(orders) +
+                               " o JOIN " + sqlSource(cust) + " c ON c.custnum = o.custnum JOIN " +
+                               sqlSource(payments) +
+                               " p ON p.paynum = o.paynum WHERE p.refunddue = ? AND "
+                               "o.odr_status <> ? ORDER BY o._recno, c._recno, p._recno";
+    Table& srchtemp = replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)),
+                                       select, {Value("Yes"), Value(true), Value("D")}, "ordernum");
+    return srchtemp.count();
+}
+
+/// A batch screen's list: every row of its header table copied into the work table, in the
+/// order of `tag` (descending when asked).
+void buildBatchList(core::Session& session, std::string_view workName, std::string_view header,
+                    std::string_view tag, bool descending = false) {
+    session.closeArea(workName);
+    Table& source = storedTable(session, header);
+    TableDef def = workLayout(session, workName).def();
+    for (platform::TagDef& each : def.tags) {
+        if (platform::upper(each.name) == platform::upper(tag)) {
+            each.descending = descending;
+        }
+    }
+    std::string columns;
+    for (const FieldDef& field : def.fields) {
+        columns += (columns.empty() ? "" : ", ") + field.column();
+    }
+    (void)replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)),
+                           "SELECT " + columns + " FROM " + sqlSource(source) + " ORDER BY _recno",
+                           {}, tag);
+}
+
+int clientCode(core::Session& session) {
+    const Value code = config::rowValue(session, "switches", "clinum");
+    return code.isText() ? 0 : static_cast<int>(code.integer());
+}
+
+/// The module of a choice a panel left; any other choice runs nothing.
+void processPanelChoice(core::Session& session, ProcMenuState& state) {
+    const std::string choice = platform::rtrim(state.btnpressed);
+    const auto run = [&session](std::string_view module) {
+        (void)session.modules.run(session, module);
+    };
+    if (choice == kClubChoice) {
+        const bool continuity = config::rowLogical(session, "switches", "cont_club");
+        const bool replenishment = config::rowLogical(session, "switches", "repl_club");
+        if (continuity && replenishment) {
+            state.retval.clear();
+            {
+                // The chooser answers in the memory variable `retval`.
+                core::PrivateMemvars answer(session);
+                answer.set("retval", Value(std::string()));
+                run("ProcClubPick");
+                const Value* picked = session.memvar("retval");
+                state.retval = picked != nullptr && picked->isText()
+                                   ? platform::upper(platform::alltrim(picked->text()))
+                                   : std::string();
+            }
+            if (state.retval == "C") {
+                run("clubpros");
+            } else if (state.retval == "R") {
+                run("clublist");
+            }
+        } else if (continuity) {
+            run("clubpros");
+        } else if (replenishment) {
+            run("clublist");
+        }
+    } else if (choice == kBackorderNoticeChoice) {
+        run("bonotice");
+    } else if (choice == kBackorderReleaseChoice) {
+        run("Bkorels");
+    } else if (choice == kEmailChoice) {
+        run("bhemlist");
+    }
+}
+
+}  // namespace
+
+BatchProcessingPanel::BatchProcessingPanel(core::Session& session, ProcMenuState& state)
+    : ButtonPanel(session, std::string(kProcessBatchesForm), std::string(kProcessBatchesTitle)),
+      m_state(state) {
+    titleBarFromSettings();
+    PanelWindow& window = windowSettings();
+    window.caption.clear();
+    window.closeBox = window.titleBar;
+    window.toolTips = false;
+    window.background = "dravik_default_background_steel.jpg";
+    window.icon = "dvp.ico";
+    window.installsGenmenu = false;
+
+    const auto picture = [](std::string name, std::string file, std::string label,
+                            std::function<void()> action, bool hides = false) {
+        PanelButton button;
+        button.name = std::move(name);
+        button.picture = std::move(file);
+        button.label = std::move(label);
+        button.hidesPanel = hides;
+        button.action = std::move(action);
+        return button;
+    };
+    add(picture(
+        "cmdReviewBatch", "revbats.bmp", "Card Batch Review", [this] { reviewCardBatch(); }, true));
+    add(picture(
+        "cmdCardBatches", "proccess.bmp", "Card Batches", [this] { cardBatches(); }, true));
+    add(picture("cmdReleasePending", "release_pending_orders.bmp", "Release Pending Orders",
+                [this] { releasePendingOrders(); }));
+    add(picture("cmdReviewRefunds", "review_refunds.bmp", "Review Refunds Due",
+                [this] { reviewRefundsDue(); }));
+    add(picture("cmdQuickReview", "review_orders.bmp", "Quick Order Review",
+                [this] { runModule("Order_Quick_Review_Setup"); }));
+    add(picture("cmdBackorderRelease", "bkodrprc.bmp", "Back-Order Release",
+                [this] { leaveChoice(kBackorderReleaseChoice); }));
+    add(picture("cmdInvoiceBatches", "invoice.bmp", "Invoice Batches",
+                [this] { invoiceBatches(); }));
+    add(picture("cmdPoBatches", "po.bmp", "Purchase Order Batches",
+                [this] { purchaseOrderBatches(); }));
+    add(picture("cmdRefundLetters", "refund_letter.bmp", "Refund Letter Batches",
+                [this] { refundLetterBatches(); }));
+    PanelButton notUsed;
+    notUsed.name = "cmdNotUsed";
+    notUsed.caption = std::string(kNotUsedCaption);
+    notUsed.enabled = false;
+    add(std::move(notUsed));
+    add(picture("cmdClubs", "clubs.bmp", "Club Processing", [this] { leaveChoice(kClubChoice); }));
+    add(picture("cmdBackorderNotices", "bkord.bmp", "Back-Order Notices",
+                [this] { leaveChoice(kBackorderNoticeChoice); }));
+    add(picture("cmdEmail", "emailprc.bmp", "E-mail Processing",
+                [this] { leaveChoice(kEmailChoice); }));
+    add(picture("cmdExit", "exit2.bmp", "Exit", [this] { exitPanel(); }));
+
+    // The settings of this instance; a fresh panel reads them again.
+    at("cmdClubs").enabled = config::rowLogical(session, "switches", "cont_club") ||
+                             config::rowLogical(session, "switches", "repl_club");
+    const bool refundLetters = clientCode(session) == kRefundLetterClient;
+    at("cmdRefundLetters").visible = refundLetters;
+    at("cmdNotUsed").visible = !refundLetters;
+    if (config::isCompactEdition(session)) {
+        // The view closes up behind hidden buttons, so the ones after them move up.
+        for (std::string_view name :
+             {"cmdBackorderRelease", "cmdClubs", "cmdPoBatches", "cmdNotUsed"}) {
+            at(name).visible = false;
+        }
+    }
+}
+
+void BatchProcessingPanel::closeBoxPressed() {
+    // Closing the window ends the panel as Exit does: a close with no choice would run the
+    // last deferred module again.
+    if (window().titleBar && window().closeBox && !closed()) {
+        exitPanel();
+    }
+}
+
+void BatchProcessingPanel::reviewCardBatch() {
+    core::PrivateMemvars values(session());
+    values.set("batchno", Value(-1));
+    runModule("ccbchrps");
+}
+
+void BatchProcessingPanel::cardBatches() {
+    core::Session& s = session();
+    {
+        const platform::Date today = s.clock().today();
+        core::PrivateMemvars criteria(s);
+        criteria.set("prospectsororders", Value("Orders"));
+        for (std::string_view name :
+             {"activeonly", "unprocessedonly", "onhold", "excludereturns"}) {
+            criteria.set(name, Value(true));
+        }
+        for (std::string_view name : {"overnightonly", "notshipped", "usedaterange", "selitems",
+                                      "seladv", "usesourcekey", "processorders"}) {
+            criteria.set(name, Value(false));
+        }
+        for (std::string_view name : {"itemlist", "advlist", "advertlist"}) {
+            criteria.set(name, Value(std::string()));
+        }
+        criteria.set("drangedisplay", Value("All Dates"));
+        criteria.set("daterange", Value("Month To Date"));
+        criteria.set("begdate", Value(platform::Date(today.year(), today.month(), 1)));
+        criteria.set("enddate", Value(today));
+        runModule("ccbatch_mainline");
+    }
+    core::QX_Unlock_All(s);
+    s.closeArea(kSrchtemp);
+}
+
+void BatchProcessingPanel::releasePendingOrders() {
+    if (selectPendingOrders(session()) > 0) {
+        runModule("Release_Pending_Orders", {Value("NEW")});
+    } else {
+        session().ui().message(std::string(kNoPendingOrdersText));
+    }
+}
+
+void BatchProcessingPanel::reviewRefundsDue() {
+    if (selectRefundsDue(session()) > 0) {
+        runModule("review_refunds_due");
+    } else {
+        session().ui().message(std::string(kNoRefundsDueText));
+    }
+}
+
+void BatchProcessingPanel::invoiceBatches() {
+    buildBatchList(session(), "temp_invoice_batches", "invoice_batches_info", "invbatchno");
+    runModule("Invoice_Batches");
+}
+
+void BatchProcessingPanel::purchaseOrderBatches() {
+    buildBatchList(session(), "temp_po_batches", "purchase_order_batches_info", "pobatchnum", true);
+    runModule("Purchase_Order_Batches");
+}
+
+void BatchProcessingPanel::refundLetterBatches() {
+    core::Session& s = session();
+    // Each opening is tried; the ones that worked stay open.
+    int failures = 0;
+    failures += core::Opendbf(s, "refund_letter_batches_info", s.datadir) != 0 ? 1 : 0;
+    failures += core::Opendbf(s, "refund_letter_batches", s.datadir) != 0 ? 1 : 0;
+    failures += core::Opendbf(s, "requested_refund_letters", s.datadir, "SHARED") != 0 ? 1 : 0;
+    if (failures > 0) {
+        s.ui().message(std::string(kRefundLetterTablesText));
+        return;
+    }
+    buildBatchList(s, "temp_refund_letter_batches", "refund_letter_batches_info", "ltrbatchno");
+    runModule("Refund_Letter_Batches");
+}
+
+void BatchProcessingPanel::leaveChoice(std::string_view choice) {
+    m_state.btnpressed = std::string(choice);
+    close();
+}
+
+void BatchProcessingPanel::exitPanel() {
+    m_state.pmexitpressed = true;
+    leaveChoice(kExitChoice);
+}
+
+void procmenu(core::Session& session) {
+    ProcMenuState state;
+    for (;;) {
+        // A new instance each time, so the settings are read again.
+        BatchProcessingPanel panel(session, state);
+        session.screens().show(panel);
+        if (state.pmexitpressed) {
+            return;
+        }
+        processPanelChoice(session, state);
+    }
+}
+
+void registerBatchProcessingPanel(core::Modules& modules) {
+    modules.add("procmenu",
+                [](core::Session& session, const std::vector<Value>&) { procmenu(session); });
+}
 
 }  // namespace quorvane::shell

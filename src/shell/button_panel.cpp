@@ -41,7 +41,7 @@ PanelButton& ButtonPanel::at(std::string_view name) {
 }
 
 void ButtonPanel::activate() {
-    if (m_window.installsGenmenu) {
+    if (m_window.installsGenmenu && (!m_window.genmenuOnLoadOnly || m_genmenuInstalls == 0)) {
         ++m_genmenuInstalls;
     }
     refreshControls();

@@ -40,8 +40,13 @@ struct PanelWindow {
     bool toolTips = false;
     /// The background picture of the program folder; empty for none.
     std::string background;
+    /// The window icon, a file of the program folder; empty for the program's own.
+    std::string icon;
     /// The general menu bar is installed each time the panel becomes the active window.
     bool installsGenmenu = false;
+    /// With installsGenmenu: installed only when the panel is first shown, so a bar a module
+    /// left in place stays when the panel is active again.
+    bool genmenuOnLoadOnly = false;
 };
 
 /// A button panel behind an entry of the main screen: a title label, group labels and

@@ -20,12 +20,12 @@ void registerPanels(core::Modules& modules) {
     modules.add("logins", [](core::Session& session, const std::vector<platform::Value>&) {
         logins(session);
     });
-    modules.add("datasel",
-                [](core::Session& session, const std::vector<platform::Value>& arguments) {
-                    const bool startup = !arguments.empty() && arguments.front().isLogical() &&
-                                         arguments.front().logical();
-                    config::datasel(session, startup);
-                });
+    modules.add(
+        "datasel", [](core::Session& session, const std::vector<platform::Value>& arguments) {
+            const bool startup =
+                !arguments.empty() && arguments.front().isLogical() && arguments.front().logical();
+            config::datasel(session, startup);
+        });
 }
 
 }  // namespace quorvane::shell

@@ -703,11 +703,24 @@ TEST_P(OpenDataTest, ClientTablesAreCreatedOnlyForTheirClientCode) {
     }
 }
 
-TEST_P(OpenDataTest, SqlModeReportsBothRemoteCursorsAndGoesOn) {
+TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
     Database& db = makeDataSet("maindata");
     setDataCfg(db, {{"sqlver", Value(true)}, {"odbc_dsn", Value("  QVDSN ")}});
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
+    if (engine() == platform::Engine::Postgres) {
+        // A data set on the shared server already shares its item tables: they open as
+        // tables, without a second connection and without a box.
+        EXPECT_EQ(core::opendata(s), 0);
+        EXPECT_FALSE(s.glsql);
+        EXPECT_EQ(s.gocursors, nullptr);
+        EXPECT_NE(s.area("skus"), nullptr);
+        EXPECT_NE(s.area("skumast"), nullptr);
+        for (const auto& entry : m_rig->ui.shown()) {
+            EXPECT_NE(entry.kind, platform::ShownKind::SystemBox) << entry.text;
+        }
+        return;
+    }
     m_rig->ui.expectSystemBox("Could not create remote cursor: SKUS", platform::BoxAnswer::Ok);
     m_rig->ui.expectSystemBox("Could not create remote cursor: SKUMAST", platform::BoxAnswer::Ok);
 

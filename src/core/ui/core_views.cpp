@@ -14,6 +14,7 @@
 #include "core/ui/date_picker_views.h"
 #include "core/ui/file_dialog_views.h"
 #include "core/ui/menu_bars.h"
+#include "core/ui/spell_checker_view.h"
 
 namespace quorvane::core {
 
@@ -161,6 +162,7 @@ void registerCoreViews(platform::QtScreens& screens) {
     screens.addView<DispprogModel, DispprogView>("dispprog");
     registerDatePickerViews(screens);
     registerFileDialogViews(screens);
+    registerSpellCheckerViews(screens);
 }
 
 }  // namespace quorvane::core

@@ -7,9 +7,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
@@ -32,7 +35,7 @@ QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
     const std::filesystem::path file = std::filesystem::path(panel.programFolder()) / picture;
     std::error_code error;
     return std::filesystem::is_regular_file(file, error) ? QString::fromStdString(file.string())
-                                                          : QString();
+                                                         : QString();
 }
 
 }  // namespace
@@ -51,10 +54,14 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     }
     setWindowFlags(flags);
     setWindowTitle(qs(window.caption));
+    if (const QString icon = pictureFile(model, window.icon); !icon.isEmpty()) {
+        setWindowIcon(QIcon(icon));
+    }
     const QString background = pictureFile(model, window.background);
     if (!background.isEmpty()) {
         setObjectName("panelWindow");
-        setStyleSheet(QString("QDialog#panelWindow { background-image: url(%1); }").arg(background));
+        setStyleSheet(
+            QString("QDialog#panelWindow { background-image: url(%1); }").arg(background));
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -112,7 +119,12 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     }
     refresh();
 
-    m_panel.onHiddenChanged = [this](bool hidden) { setVisible(!hidden); };
+    m_panel.onHiddenChanged = [this](bool hidden) {
+        if (hidden) {
+            m_hidAroundModule = true;
+        }
+        setVisible(!hidden);
+    };
 }
 
 ButtonPanelView::~ButtonPanelView() {
@@ -160,6 +172,18 @@ void ButtonPanelView::refresh() {
     }
 }
 
+int ButtonPanelView::exec() {
+    // Hiding a dialog ends its wait; a panel hidden around a module and shown again after
+    // it waits on until it ends.
+    for (;;) {
+        m_hidAroundModule = false;
+        const int result = FormView::exec();
+        if (!m_hidAroundModule || m_panel.closed() || m_panel.hidden()) {
+            return result;
+        }
+    }
+}
+
 void ButtonPanelView::press(const std::string& name) {
     if (name.empty()) {
         m_panel.fileExit();
@@ -195,6 +219,57 @@ void ButtonPanelView::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+TableGridView::TableGridView(TableGrid& model, QWidget* parent)
+    : FormView(model, parent), m_grid(model) {
+    setWindowTitle(qs(model.alias()));
+    auto* layout = new QVBoxLayout(this);
+    m_table = new QTableWidget(this);
+    m_table->setObjectName("grdTable");
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table);
+    auto* buttons = new QHBoxLayout;
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("cmdClose");
+    close->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    resize(760, 420);
+
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_refreshing) {
+            return;
+        }
+        (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
+                          item->text().toStdString());
+        afterCommand();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_grid.exit();
+        afterCommand();
+    });
+    refresh();
+}
+
+void TableGridView::refresh() {
+    m_refreshing = true;
+    const std::vector<std::string>& fields = m_grid.fields();
+    m_table->setColumnCount(static_cast<int>(fields.size()));
+    m_table->setRowCount(static_cast<int>(m_grid.rowCount()));
+    QStringList headers;
+    for (const std::string& field : fields) {
+        headers << qs(field);
+    }
+    m_table->setHorizontalHeaderLabels(headers);
+    for (size_t row = 0; row < m_grid.rowCount(); ++row) {
+        for (size_t column = 0; column < fields.size(); ++column) {
+            m_table->setItem(static_cast<int>(row), static_cast<int>(column),
+                             new QTableWidgetItem(qs(m_grid.cell(row, column))));
+        }
+    }
+    m_refreshing = false;
 }
 
 void registerPanelViews(platform::QtScreens& screens) {

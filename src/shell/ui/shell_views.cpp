@@ -14,6 +14,7 @@ namespace quorvane::shell {
 void registerShellViews(platform::QtScreens& screens) {
     screens.addView<LoginScreen, LoginScreenView>("openning_screen_v2");
     registerPanelViews(screens);
+    screens.addView<TableGrid, TableGridView>("revsion_history_browse");
     screens.addView<SupervisorCheck, SupervisorCheckView>("resetlog_supervisor");
     screens.addView<PasswordForm, PasswordFormView>("pswdae");
     screens.addView<PasswordForm, PasswordFormView>("pswdnew");
