@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kRowMissingText = "The look and feel settings row could not be read.";
 constexpr const char* kRowLockedText =
     "The look and feel settings are being changed on another workstation. Please try again.";
-constexpr const char* kBadValueText = "This value does not suit the field ";
 
 Table* settingsTable(core::Session& session) {
     if (!openLookAndFeelTable(session)) {
@@ -244,91 +243,11 @@ void LookAndFeelForm::exit() {
 
 // --- the record editor ----------------------------------------------------------------------
 
-LookAndFeelBrowse::LookAndFeelBrowse(core::Session& session) : m_session(session) {
-    readRows();
-}
-
-void LookAndFeelBrowse::readRows() {
-    m_fields.clear();
-    m_recnos.clear();
-    m_rows.clear();
-    Table* table = settingsTable(m_session);
-    if (table == nullptr) {
-        return;
-    }
-    for (const platform::FieldDef& field : table->schema().fields()) {
-        m_fields.push_back(field.name);
-    }
-    const Table::Position start = table->position();
-    for (table->goTop(); !table->eof(); table->skip()) {
-        m_recnos.push_back(table->recno());
-        std::vector<Value> row;
-        for (const std::string& field : m_fields) {
-            row.push_back(table->get(field));
-        }
-        m_rows.push_back(std::move(row));
-    }
-    table->restore(start);
-}
-
-std::string LookAndFeelBrowse::cell(size_t row, size_t column) const {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
-        return {};
-    }
-    const Value& value = m_rows[row][column];
-    if (value.isLogical()) {
-        return value.logical() ? "T" : "F";
-    }
-    if (value.isText()) {
-        return platform::rtrim(value.text());
-    }
-    return value.display();
-}
-
-bool LookAndFeelBrowse::edit(size_t row, size_t column, const std::string& text) {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
-        return false;
-    }
-    Table* table = settingsTable(m_session);
-    if (table == nullptr) {
-        m_session.ui().message(platform::MessageKind::Message, kRowMissingText);
-        return false;
-    }
-    const platform::FieldDef& field = table->schema().fields()[column];
-    Value value;
-    try {
-        if (field.kind() == platform::ValueKind::Logical) {
-            // Only the usual spellings of true and false; anything else is refused rather
-            // than silently read as false.
-            const std::string word = platform::upper(platform::alltrim(text));
-            if (word == "T" || word == ".T." || word == "Y" || word == "TRUE" || word == "1") {
-                value = Value(true);
-            } else if (word == "F" || word == ".F." || word == "N" || word == "FALSE" ||
-                       word == "0" || word.empty()) {
-                value = Value(false);
-            } else {
-                throw std::invalid_argument(text);
-            }
-        } else if (field.kind() == platform::ValueKind::Text) {
-            value = Value(text.substr(0, static_cast<size_t>(field.width)));
-        } else {
-            value = Value(text).as(field.kind());
-        }
-    } catch (const std::exception&) {
-        m_session.ui().message(platform::MessageKind::Message, kBadValueText + field.name + ".");
-        return false;
-    }
-    const Table::Position start = table->position();
-    bool written = false;
-    if (!table->go(m_recnos[row])) {
-        m_session.ui().message(platform::MessageKind::Message, kRowMissingText);
-    } else {
-        written = writeLocked(m_session, *table, {{field.name, value}});
-    }
-    table->restore(start);
-    readRows();
-    return written;
-}
+LookAndFeelBrowse::LookAndFeelBrowse(core::Session& session)
+    : TableGrid(
+          session, "look_and_feel_browse", kLookAndFeelTable,
+          [&session] { return settingsTable(session); },
+          core::TableGridTexts{.rowMissing = kRowMissingText, .rowLocked = kRowLockedText}) {}
 
 // --- launchers ------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
@@ -128,28 +129,9 @@ private:
 
 /// The record editor "look_and_feel_browse" over the settings table: every field of every
 /// row, each cell written when it is changed.
-class LookAndFeelBrowse : public platform::ScreenModel {
+class LookAndFeelBrowse : public core::TableGrid {
 public:
     explicit LookAndFeelBrowse(core::Session& session);
-    std::string_view formName() const override { return "look_and_feel_browse"; }
-
-    /// The field names, in table order.
-    const std::vector<std::string>& fields() const { return m_fields; }
-    size_t rowCount() const { return m_recnos.size(); }
-    /// A cell as text: numbers plainly, logicals as T / F, texts without trailing blanks.
-    [[nodiscard]] std::string cell(size_t row, size_t column) const;
-    /// Writes a cell from the text typed into it. False with a message when the text does not
-    /// suit the field's type, the row is gone or its lock is refused; out of range is false.
-    [[nodiscard]] bool edit(size_t row, size_t column, const std::string& text);
-    void exit() { close(); }
-
-private:
-    void readRows();
-
-    core::Session& m_session;
-    std::vector<std::string> m_fields;
-    std::vector<int64_t> m_recnos;
-    std::vector<std::vector<platform::Value>> m_rows;
 };
 
 /// Runs the form "set_forms_look_and_feel" and returns when it is closed; the settings

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -35,10 +36,6 @@ constexpr const char* kCustomGroup = "Custom";
 constexpr const char* kDuplicatesTable = "potential_duplicates";
 constexpr const char* kPurchaseTypesTable = "customer_purchase_types";
 constexpr const char* kDemographicTable = "demographic_options";
-
-constexpr const char* kBadValueText = "This value does not suit the field ";
-constexpr const char* kRowGoneText = "This record is no longer in the table.";
-constexpr const char* kRowLockedText = "This record is in use by another user.";
 
 /// A table of the session, opened from a folder when it is not open yet; nullptr when it
 /// could not be opened.
@@ -276,7 +273,7 @@ void SettingsPanel::demographicOptions() {
 void SettingsPanel::revisionHistory() {
     core::Session& s = session();
     if (s.area(kRevisionHistoryTable) != nullptr) {
-        TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
+        core::TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
         s.screens().show(grid);
         return;
     }
@@ -289,7 +286,7 @@ void SettingsPanel::revisionHistory() {
         (void)core::OPENTABLE(s, kRevisionHistoryTable, s.originaldir);
         if (s.area(kRevisionHistoryTable) != nullptr) {
             const OpenedHere opened(s, kRevisionHistoryTable);
-            TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
+            core::TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
             s.screens().show(grid);
         }
         s.select(selected);
@@ -309,114 +306,6 @@ void settings(core::Session& session) {
 void registerSettingsPanel(core::Modules& modules) {
     modules.add("settings",
                 [](core::Session& session, const std::vector<Value>&) { settings(session); });
-}
-
-// --- the grid ----------------------------------------------------------------------------
-
-TableGrid::TableGrid(core::Session& session, std::string formName, std::string alias)
-    : m_session(session), m_formName(std::move(formName)), m_alias(std::move(alias)) {
-    readRows();
-}
-
-void TableGrid::readRows() {
-    m_fields.clear();
-    m_recnos.clear();
-    m_rows.clear();
-    Table* table = m_session.area(m_alias);
-    if (table == nullptr) {
-        return;
-    }
-    for (const platform::FieldDef& field : table->schema().fields()) {
-        m_fields.push_back(field.name);
-    }
-    const Table::Position start = table->position();
-    for (table->goTop(); !table->eof(); table->skip()) {
-        m_recnos.push_back(table->recno());
-        std::vector<Value> row;
-        for (const std::string& field : m_fields) {
-            row.push_back(table->get(field));
-        }
-        m_rows.push_back(std::move(row));
-    }
-    table->restore(start);
-}
-
-std::string TableGrid::cell(size_t row, size_t column) const {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
-        return {};
-    }
-    const Value& value = m_rows[row][column];
-    if (value.isLogical()) {
-        return value.logical() ? "T" : "F";
-    }
-    if (value.isText()) {
-        return platform::rtrim(value.text());
-    }
-    return value.display();
-}
-
-bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
-        return false;
-    }
-    Table* table = m_session.area(m_alias);
-    if (table == nullptr) {
-        m_session.ui().message(platform::MessageKind::Message, kRowGoneText);
-        return false;
-    }
-    const platform::FieldDef& field = table->schema().fields()[column];
-    Value value;
-    try {
-        if (field.kind() == platform::ValueKind::Logical) {
-            // Only the usual spellings: anything else is refused rather than read as false.
-            const std::string word = platform::upper(platform::alltrim(text));
-            if (word == "T" || word == ".T." || word == "Y" || word == "TRUE" || word == "1") {
-                value = Value(true);
-            } else if (word == "F" || word == ".F." || word == "N" || word == "FALSE" ||
-                       word == "0" || word.empty()) {
-                value = Value(false);
-            } else {
-                throw std::invalid_argument(text);
-            }
-        } else if (field.kind() == platform::ValueKind::Text) {
-            value =
-                Value(field.type == 'M' ? text : text.substr(0, static_cast<size_t>(field.width)));
-        } else {
-            value = Value(text).as(field.kind());
-        }
-    } catch (const std::exception&) {
-        m_session.ui().message(platform::MessageKind::Message, kBadValueText + field.name + ".");
-        return false;
-    }
-    const Table::Position start = table->position();
-    bool written = false;
-    if (!table->go(m_recnos[row])) {
-        m_session.ui().message(platform::MessageKind::Message, kRowGoneText);
-    } else {
-        const bool held = table->isLocked();
-        if (!held && !table->lock()) {
-            m_session.ui().message(platform::MessageKind::Message, kRowLockedText);
-        } else {
-            try {
-                table->replace(field.name, value);
-                written = true;
-            } catch (const platform::StoreError& error) {
-                if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                    if (!held) {
-                        table->unlock();
-                    }
-                    throw;
-                }
-                m_session.ui().message(platform::MessageKind::Message, kRowLockedText);
-            }
-            if (!held) {
-                table->unlock();
-            }
-        }
-    }
-    table->restore(start);
-    readRows();
-    return written;
 }
 
 }  // namespace quorvane::shell

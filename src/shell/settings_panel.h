@@ -68,35 +68,6 @@ private:
 /// `purch_type` order on its first row. False when the purchase types cannot be read.
 [[nodiscard]] bool buildPurchaseTypesWork(core::Session& session);
 
-/// A plain editable grid over an open table: every field of every row, each cell written
-/// (under the row's lock) when it is changed.
-class TableGrid : public platform::ScreenModel {
-public:
-    TableGrid(core::Session& session, std::string formName, std::string alias);
-    std::string_view formName() const override { return m_formName; }
-
-    const std::string& alias() const { return m_alias; }
-    /// The field names, in table order.
-    const std::vector<std::string>& fields() const { return m_fields; }
-    size_t rowCount() const { return m_recnos.size(); }
-    /// A cell as text: numbers plainly, logicals as T / F, texts without trailing blanks.
-    [[nodiscard]] std::string cell(size_t row, size_t column) const;
-    /// Writes a cell from the text typed into it. False with a message when the text does
-    /// not suit the field, the row is gone or its lock is refused; out of range is false.
-    [[nodiscard]] bool edit(size_t row, size_t column, const std::string& text);
-    void exit() { close(); }
-
-private:
-    void readRows();
-
-    core::Session& m_session;
-    std::string m_formName;
-    std::string m_alias;
-    std::vector<std::string> m_fields;
-    std::vector<int64_t> m_recnos;
-    std::vector<std::vector<platform::Value>> m_rows;
-};
-
 /// The launcher: shows the compact panel in the compact edition, the full one otherwise,
 /// and returns when it is closed.
 void settings(core::Session& session);

@@ -17,13 +17,14 @@
 #include "config/data_sets.h"
 #include "config/express_data_set.h"
 #include "support/installation_fixture.h"
+#include "support/qt_support.h"
 
 namespace quorvane::config {
 namespace {
 
 using platform::Value;
 
-class ConfigViewsTest : public testing::InstallationTest {
+class ConfigViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
@@ -71,10 +72,6 @@ protected:
         return widget;
     }
 
-    int m_argc = 1;
-    char m_name[16] = "config_views";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtScreens m_screens;
 };
 

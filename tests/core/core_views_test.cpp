@@ -30,8 +30,8 @@
 #include "maintenance/new_data_set.h"
 #include "platform/store/store.h"
 #include "platform/ui/qt/qt_ui.h"
-#include "support/store_fixture.h"
-#include "support/temp_dir.h"
+#include "support/bare_session.h"
+#include "support/qt_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -41,18 +41,11 @@ using platform::FormView;
 
 /// A session with the core's views registered over an empty store, its forms shown by
 /// Qt.
-class CoreViewsTest : public ::testing::Test {
+class CoreViewsTest : public QtTestApplication, public ::testing::Test {
 protected:
     CoreViewsTest() {
         core::registerCoreViews(m_screens);
-        core::registerAllTables(m_registry);
-        m_context = std::make_unique<platform::Context>(
-            std::make_unique<platform::Store>(m_registry,
-                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
-            m_ui, m_clock);
-        m_context->setScreens(&m_screens);
-        m_session = std::make_unique<core::Session>(*m_context);
-        m_session->originaldir = m_context->store().config().home.string();
+        m_session->originaldir = m_bare.context().store().config().home.string();
     }
 
     /// Runs `show`; `act` drives the form `formName` once it is on the screen.
@@ -80,17 +73,10 @@ protected:
         return layout;
     }
 
-    int m_argc = 1;
-    char m_name[16] = "core_views_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtUi m_ui;
     platform::QtScreens m_screens;
-    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-    TempDir m_dir;
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
+    BareSession m_bare{m_ui, m_screens};
+    core::Session* m_session = &m_bare.session();
 };
 
 // --- the notes form -----------------------------------------------------------------------
@@ -162,7 +148,7 @@ TEST_F(CoreViewsTest, NotesFileExitClosesAndAboutIsNotAvailable) {
 
 TEST_F(CoreViewsTest, InfoSpecialOffersIsReadOnly) {
     (void)maintenance::createInstallationTables(
-        m_context->store().installation(), 0,
+        m_bare.context().store().installation(), 0,
         platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9));
     bool readOnly = false;
     onForm("osnotes", [&](FormView& view) {
@@ -392,7 +378,7 @@ TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
 class FileDialogViewsTest : public CoreViewsTest {
 protected:
     FileDialogViewsTest() {
-        m_session->tempdir = (m_dir.path() / "work").string();
+        m_session->tempdir = (m_bare.folder() / "work").string();
         fs::create_directories(m_session->tempdir);
     }
 

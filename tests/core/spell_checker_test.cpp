@@ -23,11 +23,10 @@
 #include <QTimer>
 
 #include "core/ui/core_views.h"
-#include "platform/store/store.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/scripted_ui.h"
-#include "support/store_fixture.h"
-#include "support/temp_dir.h"
+#include "support/bare_session.h"
+#include "support/qt_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -93,15 +92,7 @@ public:
 /// the test dictionary.
 class SpellCheckerTest : public ::testing::Test {
 protected:
-    SpellCheckerTest() {
-        m_context = std::make_unique<platform::Context>(
-            std::make_unique<platform::Store>(m_registry,
-                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
-            m_ui, m_clock);
-        m_context->setScreens(&m_screens);
-        m_session = std::make_unique<core::Session>(*m_context);
-        writeDictionary(m_dictionaries);
-    }
+    SpellCheckerTest() { writeDictionary(m_dictionaries); }
 
     /// The form's text area typed over with `text`, then Check Spelling.
     static void typeAndCheck(SpellCheckerForm& form, const std::string& text) {
@@ -109,15 +100,13 @@ protected:
         form.checkSpelling();
     }
 
-    TempDir m_dir;
-    fs::path m_dictionaries = m_dir.path() / "dicts";
-    DictionaryFolder m_folder{m_dictionaries};
+    core::Session& session() { return m_bare.session(); }
+
     TitledUi m_ui;
     platform::ScriptedScreens m_screens;
-    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
+    BareSession m_bare{m_ui, m_screens, false};
+    fs::path m_dictionaries = m_bare.folder() / "dicts";
+    DictionaryFolder m_folder{m_dictionaries};
 };
 
 // --- the spell checker form ---------------------------------------------------------------
@@ -125,7 +114,7 @@ protected:
 TEST_F(SpellCheckerTest, ExitWithoutACheckGivesTheTextUnchanged) {
     m_screens.expectForm<SpellCheckerForm>("spell_checker",
                                            [](SpellCheckerForm& form) { form.exitButton(); });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "  shipp teh order  "),
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "  shipp teh order  "),
               "  shipp teh order  ");
     EXPECT_TRUE(m_ui.shown().empty());
 }
@@ -136,7 +125,7 @@ TEST_F(SpellCheckerTest, TheFormOpensOnTheTextGiven) {
         area = form.areaText();
         form.cancelButton();
     });
-    (void)core::spell_checker_using_msword(*m_session, "gift wrap");
+    (void)core::spell_checker_using_msword(session(), "gift wrap");
     EXPECT_EQ(area, "gift wrap");
 }
 
@@ -148,7 +137,7 @@ TEST_F(SpellCheckerTest, NoErrorsShowsTheNoticeAndTrimsTheBlanks) {
         area = form.areaText();
         form.exitButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "  Please ship the order today  \n"),
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "  Please ship the order today  \n"),
               "Please ship the order today");
     EXPECT_EQ(area, "Please ship the order today");
     EXPECT_EQ(m_ui.titles, (std::vector<std::string>{"Spell Check"}));
@@ -161,7 +150,7 @@ TEST_F(SpellCheckerTest, TheCheckShowsTheOpeningWaitAndClearsIt) {
         form.checkSpelling();
         form.exitButton();
     });
-    (void)core::spell_checker_using_msword(*m_session, "ship it");
+    (void)core::spell_checker_using_msword(session(), "ship it");
     ASSERT_FALSE(m_ui.shown().empty());
     EXPECT_EQ(m_ui.shown().front(),
               (platform::ShownEntry{platform::ShownKind::Wait, "Opening spell checker..."}));
@@ -175,7 +164,7 @@ TEST_F(SpellCheckerTest, TextTypedAfterTheLastCheckIsNotReturnedByExit) {
         form.setAreaText("ship today and tomorrow");
         form.exitButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "ship"), "ship today");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "ship"), "ship today");
 }
 
 TEST_F(SpellCheckerTest, AFurtherCheckTakesTheTypedTextIn) {
@@ -190,7 +179,7 @@ TEST_F(SpellCheckerTest, AFurtherCheckTakesTheTypedTextIn) {
         typeAndCheck(form, "ship today and tomorow");
         form.exitButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "ship"), "ship today and tomorrow");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "ship"), "ship today and tomorrow");
     EXPECT_TRUE(m_screens.done());
 }
 
@@ -202,7 +191,7 @@ TEST_F(SpellCheckerTest, CancelAfterACheckGivesTheTextAsPassedIn) {
         EXPECT_EQ(form.correctedText(), "the order");
         form.cancelButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, " teh order "), " teh order ");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), " teh order "), " teh order ");
 }
 
 TEST_F(SpellCheckerTest, ASecondCheckKeepsTheCheckerOfTheFirst) {
@@ -220,7 +209,7 @@ TEST_F(SpellCheckerTest, ASecondCheckKeepsTheCheckerOfTheFirst) {
         form.exitButton();
         heldAfterExit = form.holdsChecker();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "ship Quorvane today"),
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "ship Quorvane today"),
               "ship Quorvane today");
     EXPECT_TRUE(heldBetween);
     EXPECT_FALSE(heldAfterExit);
@@ -234,7 +223,7 @@ TEST_F(SpellCheckerTest, TheCloseBoxGivesTheCorrectedText) {
                                            [](SpellingForm& spelling) { spelling.change(); });
         form.checkSpelling();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "shipp it"), "ship it");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "shipp it"), "ship it");
 }
 
 TEST_F(SpellCheckerTest, NoDictionaryShowsTheStartUpFailureAndLeavesTheText) {
@@ -249,7 +238,7 @@ TEST_F(SpellCheckerTest, NoDictionaryShowsTheStartUpFailureAndLeavesTheText) {
         closed = form.closed();
         form.exitButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "  teh ordr "), "  teh ordr ");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "  teh ordr "), "  teh ordr ");
     EXPECT_EQ(area, "teh order");
     EXPECT_FALSE(closed);
     EXPECT_EQ(m_ui.titles, (std::vector<std::string>{"Word Start-Up Failed"}));
@@ -272,7 +261,7 @@ TEST_F(SpellCheckerTest, TheInstalledDictionaryIsFoundWithoutAnOverride) {
         form.checkSpelling();
         form.exitButton();
     });
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "We recieved your order."),
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "We recieved your order."),
               "We received your order.");
 }
 
@@ -414,16 +403,10 @@ TEST(SpellingForm, StandsOnTheWordWithItsOffsetInBytes) {
 // --- the views ----------------------------------------------------------------------------
 
 /// The same session with its forms and boxes shown by Qt.
-class SpellCheckerViewTest : public ::testing::Test {
+class SpellCheckerViewTest : public QtTestApplication, public ::testing::Test {
 protected:
     SpellCheckerViewTest() {
         core::registerCoreViews(m_screens);
-        m_context = std::make_unique<platform::Context>(
-            std::make_unique<platform::Store>(m_registry,
-                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
-            m_ui, m_clock);
-        m_context->setScreens(&m_screens);
-        m_session = std::make_unique<core::Session>(*m_context);
         writeDictionary(m_dictionaries);
         m_screens.onShown = [this](FormView& view) {
             const std::string name(view.model().formName());
@@ -456,19 +439,13 @@ protected:
         return widget;
     }
 
-    int m_argc = 1;
-    char m_name[20] = "spell_checker_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
-    TempDir m_dir;
-    fs::path m_dictionaries = m_dir.path() / "dicts";
-    DictionaryFolder m_folder{m_dictionaries};
+    core::Session& session() { return m_bare.session(); }
+
     platform::QtUi m_ui;
     platform::QtScreens m_screens;
-    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
+    BareSession m_bare{m_ui, m_screens, false};
+    fs::path m_dictionaries = m_bare.folder() / "dicts";
+    DictionaryFolder m_folder{m_dictionaries};
     std::map<std::string, std::function<void(FormView&)>> m_acts;
     std::vector<std::string> m_boxes;
 };
@@ -491,7 +468,7 @@ TEST_F(SpellCheckerViewTest, TheFormsCaptionsKeysAndTips) {
         stayedOnEscape = view.isVisible();
         QTest::mouseClick(child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "teh"), "teh");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "teh"), "teh");
     EXPECT_EQ(title, "Spell Checker");
     EXPECT_FALSE(closeBox);
     EXPECT_EQ(captions, (std::vector<std::string>{"&Check Spelling", "E&xit", "Cance&l"}));
@@ -530,7 +507,7 @@ TEST_F(SpellCheckerViewTest, TypingCheckingAndChangingAWord) {
         area = text->toPlainText().toStdString();
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "teh"), "a order");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "teh"), "a order");
     EXPECT_EQ(word, "teh");
     ASSERT_FALSE(suggestions.empty());
     EXPECT_EQ(suggestions.front(), "the");
@@ -552,7 +529,7 @@ TEST_F(SpellCheckerViewTest, ASuggestionPickedAndTheRestIgnored) {
         QTest::mouseClick(child<QPushButton>(view, "cmdCheckSpelling"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "ordr teh teh"), "order teh teh");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "ordr teh teh"), "order teh teh");
 }
 
 TEST_F(SpellCheckerViewTest, EscapeInTheSpellingDialogKeepsTheChangesSoFar) {
@@ -565,7 +542,7 @@ TEST_F(SpellCheckerViewTest, EscapeInTheSpellingDialogKeepsTheChangesSoFar) {
         EXPECT_TRUE(view.isVisible());
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, "teh ordr"), "the ordr");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), "teh ordr"), "the ordr");
 }
 
 TEST_F(SpellCheckerViewTest, TheBoxesOfACleanTextAndOfNoDictionary) {
@@ -575,7 +552,7 @@ TEST_F(SpellCheckerViewTest, TheBoxesOfACleanTextAndOfNoDictionary) {
         fs::remove_all(m_dictionaries);
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, " ship it "), "ship it");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), " ship it "), "ship it");
 
     // The form closed and let go of its dictionary: the next form finds none.
     m_acts["spell_checker"] = [&](FormView& view) {
@@ -584,7 +561,7 @@ TEST_F(SpellCheckerViewTest, TheBoxesOfACleanTextAndOfNoDictionary) {
         EXPECT_TRUE(view.isVisible());
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
-    EXPECT_EQ(core::spell_checker_using_msword(*m_session, " ship it "), " ship it ");
+    EXPECT_EQ(core::spell_checker_using_msword(session(), " ship it "), " ship it ");
     EXPECT_EQ(m_boxes, (std::vector<std::string>{
                            "Spell Check: Spell check complete. No errors found.",
                            std::string("Word Start-Up Failed: ") + core::kSpellNoDictionaryText}));

@@ -23,6 +23,7 @@
 #include "shell/login_screen.h"
 #include "shell/password_forms.h"
 #include "support/installation_fixture.h"
+#include "support/qt_support.h"
 
 namespace quorvane::shell {
 namespace {
@@ -41,14 +42,7 @@ fs::path buildFolder() {
     return folder;
 }
 
-template <typename Widget>
-Widget& child(QWidget& root, const char* name) {
-    auto* widget = root.findChild<Widget*>(name);
-    if (widget == nullptr) {
-        throw std::logic_error(std::string("no widget ") + name);
-    }
-    return *widget;
-}
+using testing::child;
 
 std::string textOf(QWidget& root, const char* name) {
     return child<QLineEdit>(root, name).text().toStdString();
@@ -61,7 +55,7 @@ void focusField(QWidget& view, const char* name) {
     child<QLineEdit>(view, name).setFocus(Qt::MouseFocusReason);
 }
 
-class LoginViewsTest : public testing::InstallationTest {
+class LoginViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
@@ -92,10 +86,6 @@ protected:
 
     core::Session& session() { return *m_rig->session; }
 
-    int m_argc = 1;
-    char m_name[20] = "login_views_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtScreens m_screens;
     std::map<std::string, std::function<void(FormView&)>> m_steps;
     testing::SessionRig* m_rig = nullptr;

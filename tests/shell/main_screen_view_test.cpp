@@ -30,8 +30,9 @@
 #include "platform/store/table.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/ui/about_manual_views.h"
+#include "support/bare_session.h"
 #include "support/installation_fixture.h"
-#include "support/temp_dir.h"
+#include "support/qt_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -71,7 +72,7 @@ QDialog* boxOver(const QWidget& mainScreen) {
 
 /// The Qt pieces of a session: the application, the Qt Ui and the forms' host with the
 /// main screen's view.
-class QtRig {
+class QtRig : public QtTestApplication {
 protected:
     QtRig() { m_screens.addView<MainScreen, MainScreenView>(kMainForm); }
 
@@ -93,10 +94,6 @@ protected:
         return *found;
     }
 
-    int m_argc = 1;
-    char m_name[24] = "main_screen_view_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtUi m_ui;
     platform::QtScreens m_screens;
     platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
@@ -106,21 +103,10 @@ protected:
 
 class MainScreenViewTest : public QtRig, public ::testing::Test {
 protected:
-    MainScreenViewTest() {
-        core::registerAllTables(m_registry);
-        m_context = std::make_unique<platform::Context>(
-            std::make_unique<platform::Store>(m_registry,
-                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
-            m_ui, m_clock);
-        m_context->setScreens(&m_screens);
-        m_session = std::make_unique<core::Session>(*m_context);
-        m_session->privlevel = 9;
-    }
+    MainScreenViewTest() { m_session->privlevel = 9; }
 
-    TempDir m_dir;
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
+    BareSession m_bare{m_ui, m_screens};
+    core::Session* m_session = &m_bare.session();
 };
 
 class MainScreenEntryClick : public MainScreenViewTest,
@@ -208,7 +194,7 @@ TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
 }
 
 TEST_F(MainScreenViewTest, HelpFileShowsTheWelcomePageWhenThereIsOne) {
-    m_session->originaldir = m_context->store().config().home.string();
+    m_session->originaldir = m_bare.context().store().config().home.string();
     const std::filesystem::path folder = shell::helpFolder(*m_session);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "welcome.html")

@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/schema_catalog.h"
 #include "core/session.h"
 #include "platform/context.h"
 #include "platform/store/store.h"
@@ -25,8 +24,8 @@
 #include "shell/import_export_panel.h"
 #include "shell/shipping_panel.h"
 #include "shell/sku_inventory_panel.h"
-#include "support/store_fixture.h"
-#include "support/temp_dir.h"
+#include "support/bare_session.h"
+#include "support/qt_support.h"
 
 namespace quorvane::testing {
 namespace {
@@ -40,18 +39,11 @@ using shell::SkuInventoryPanel;
 
 /// The Qt pieces of a session over an empty store: no `switches` row is open, so every
 /// switch reads as false.
-class PanelViewTest : public ::testing::Test {
+class PanelViewTest : public QtTestApplication, public ::testing::Test {
 protected:
-    PanelViewTest() {
-        shell::registerPanelViews(m_screens);
-        core::registerAllTables(m_registry);
-        m_context = std::make_unique<platform::Context>(
-            std::make_unique<platform::Store>(m_registry,
-                                              testStoreConfig(Engine::Sqlite, m_dir.path())),
-            m_ui, m_clock);
-        m_context->setScreens(&m_screens);
-        m_session = std::make_unique<core::Session>(*m_context);
-    }
+    PanelViewTest() { shell::registerPanelViews(m_screens); }
+
+    core::Session& session() { return m_bare.session(); }
 
     /// Shows a panel through the forms' host; `act` drives its view once it is up. The
     /// view is known to the modules the test registers while the panel is shown.
@@ -70,7 +62,7 @@ protected:
 
     /// A module that records its start and whether the panel's window was visible then.
     void record(const std::string& module) {
-        m_session->modules.add(module, [this, module](core::Session&, const std::vector<Value>&) {
+        session().modules.add(module, [this, module](core::Session&, const std::vector<Value>&) {
             m_started.push_back(module);
             m_visibleDuring.push_back(m_view != nullptr && m_view->isVisible());
         });
@@ -82,17 +74,9 @@ protected:
         QTest::mouseClick(exit, Qt::LeftButton);
     }
 
-    int m_argc = 1;
-    char m_name[24] = "panel_views_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtUi m_ui;
     platform::QtScreens m_screens;
-    platform::FixedClock m_clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-    TempDir m_dir;
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
+    BareSession m_bare{m_ui, m_screens};
     FormView* m_view = nullptr;
     std::vector<std::string> m_started;
     std::vector<bool> m_visibleDuring;
@@ -122,7 +106,7 @@ TEST_F(PanelViewTest, SkuPanelShowsItsCaptionsAndGreysTheGatedButtons) {
         {"cmdExit", "Exit", true},
     };
     record("vendor");
-    SkuInventoryPanel panel(*m_session, false);
+    SkuInventoryPanel panel(session(), false);
     std::string title;
     show(panel, [&](FormView& view) {
         for (const TextRow& row : rows) {
@@ -147,7 +131,7 @@ TEST_F(PanelViewTest, ShippingPanelGreysHarveyAndStartsTheOthers) {
     for (const char* module : {"harvey", "pickstat", "Ship_Starship_interface"}) {
         record(module);
     }
-    ShippingPanel panel(*m_session, false);
+    ShippingPanel panel(session(), false);
     show(panel, [&](FormView& view) {
         EXPECT_FALSE(button(view, "cmdHarvey")->isEnabled());
         EXPECT_EQ(button(view, "cmdHarvey")->text().toStdString(), "Harvey CPS");
@@ -160,14 +144,14 @@ TEST_F(PanelViewTest, ShippingPanelGreysHarveyAndStartsTheOthers) {
     EXPECT_EQ(m_started, (std::vector<std::string>{"pickstat", "Ship_Starship_interface"}));
     // Those modules run on top of the panel.
     EXPECT_EQ(m_visibleDuring, (std::vector<bool>{true, true}));
-    EXPECT_NE(m_session->memvar("expfilename"), nullptr);
+    EXPECT_NE(session().memvar("expfilename"), nullptr);
 }
 
 TEST_F(PanelViewTest, ImportExportPanelShowsCustomForOtherClients) {
     for (const int client : {0, 68}) {
         SCOPED_TRACE(client);
-        m_session->versioncode = client;
-        ImportExportPanel panel(*m_session, false);
+        session().versioncode = client;
+        ImportExportPanel panel(session(), false);
         show(panel, [&](FormView& view) {
             QPushButton* shipped = button(view, "cmdExportShipped");
             ASSERT_NE(shipped, nullptr);
@@ -186,7 +170,7 @@ TEST_F(PanelViewTest, ImportExportPanelShowsCustomForOtherClients) {
 TEST_F(PanelViewTest, WindowHidesWhileAHidingModuleRunsAndComesBack) {
     record("skus");
     record("csitemae");
-    SkuInventoryPanel panel(*m_session, false);
+    SkuInventoryPanel panel(session(), false);
     std::vector<bool> visibleAfter;
     show(panel, [&](FormView& view) {
         QTest::mouseClick(button(view, "cmdSkus"), Qt::LeftButton);
@@ -206,12 +190,12 @@ TEST_F(PanelViewTest, WindowHidesWhileAHidingModuleRunsAndComesBack) {
 
 TEST_F(PanelViewTest, BatchScreenRunsWithThePanelHiddenAndItsVariables) {
     bool hadVariables = false;
-    m_session->modules.add("Exp2DVP_Batches",
-                           [&](core::Session& session, const std::vector<Value>&) {
-                               m_visibleDuring.push_back(m_view->isVisible());
-                               hadVariables = session.memvar("c_daterange") != nullptr;
-                           });
-    ImportExportPanel panel(*m_session, false);
+    session().modules.add("Exp2DVP_Batches",
+                          [&](core::Session& session, const std::vector<Value>&) {
+                              m_visibleDuring.push_back(m_view->isVisible());
+                              hadVariables = session.memvar("c_daterange") != nullptr;
+                          });
+    ImportExportPanel panel(session(), false);
     bool visibleAfter = false;
     show(panel, [&](FormView& view) {
         QTest::mouseClick(button(view, "cmdExportFulfillment"), Qt::LeftButton);
@@ -221,7 +205,7 @@ TEST_F(PanelViewTest, BatchScreenRunsWithThePanelHiddenAndItsVariables) {
     EXPECT_EQ(m_visibleDuring, std::vector<bool>{false});
     EXPECT_TRUE(hadVariables);
     EXPECT_TRUE(visibleAfter);
-    EXPECT_EQ(m_session->memvar("c_daterange"), nullptr);
+    EXPECT_EQ(session().memvar("c_daterange"), nullptr);
 }
 
 // --- the compact layouts -----------------------------------------------------------------
@@ -255,7 +239,7 @@ TEST_F(PanelViewTest, CompactPanelsLackTheirMissingButtons) {
     };
     for (const CompactRow& row : rows) {
         SCOPED_TRACE(row.name);
-        std::unique_ptr<ButtonPanel> panel = row.make(*m_session);
+        std::unique_ptr<ButtonPanel> panel = row.make(session());
         show(*panel, [&](FormView& view) {
             for (const char* name : row.present) {
                 QPushButton* widget = button(view, name);
@@ -272,7 +256,7 @@ TEST_F(PanelViewTest, CompactPanelsLackTheirMissingButtons) {
 }
 
 TEST_F(PanelViewTest, UspsButtonCarriesItsCaption) {
-    ShippingPanel panel(*m_session, true);
+    ShippingPanel panel(session(), true);
     show(panel, [&](FormView& view) {
         EXPECT_EQ(button(view, "cmdUsps")->text().toStdString(), "Import / Export to USPS Systems");
         clickExit(view);
@@ -284,7 +268,7 @@ TEST_F(PanelViewTest, UspsButtonCarriesItsCaption) {
 TEST_F(PanelViewTest, NeitherTheCloseBoxNorEscapeLeavesOnlyExit) {
     for (const bool compact : {false, true}) {
         SCOPED_TRACE(compact);
-        ShippingPanel panel(*m_session, compact);
+        ShippingPanel panel(session(), compact);
         std::vector<bool> visible;
         show(panel, [&](FormView& view) {
             EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -302,9 +286,9 @@ TEST_F(PanelViewTest, NeitherTheCloseBoxNorEscapeLeavesOnlyExit) {
 }
 
 TEST_F(PanelViewTest, SkuPanelPutsUpTheGeneralBarAndItsExitLeavesAsExitDoes) {
-    ASSERT_TRUE(m_session->memvar("nothing") == nullptr);
-    m_session->debugmode = true;
-    SkuInventoryPanel panel(*m_session, false);
+    ASSERT_TRUE(session().memvar("nothing") == nullptr);
+    session().debugmode = true;
+    SkuInventoryPanel panel(session(), false);
     bool hasBar = false;
     show(panel, [&](FormView& view) {
         hasBar = view.findChild<QMenuBar*>() != nullptr;
@@ -315,7 +299,7 @@ TEST_F(PanelViewTest, SkuPanelPutsUpTheGeneralBarAndItsExitLeavesAsExitDoes) {
     EXPECT_TRUE(hasBar);
     EXPECT_TRUE(panel.closed());
     // No `logins` row is open: its flag reads as false.
-    EXPECT_FALSE(m_session->debugmode);
+    EXPECT_FALSE(session().debugmode);
 }
 
 }  // namespace

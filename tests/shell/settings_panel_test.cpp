@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "core/modules.h"
+#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
@@ -16,6 +17,7 @@
 namespace quorvane::shell {
 namespace {
 
+using core::TableGrid;
 using platform::ShownKind;
 using platform::Value;
 using testing::SessionRig;

@@ -27,6 +27,7 @@
 #include "shell/look_and_feel.h"
 #include "shell/user_rights.h"
 #include "support/installation_fixture.h"
+#include "support/qt_support.h"
 
 namespace quorvane::shell {
 namespace {
@@ -34,14 +35,7 @@ namespace {
 using platform::FormView;
 using platform::Value;
 
-template <typename Widget>
-Widget& child(QWidget& root, const char* name) {
-    auto* widget = root.findChild<Widget*>(name);
-    if (widget == nullptr) {
-        throw std::logic_error(std::string("no widget ") + name);
-    }
-    return *widget;
-}
+using testing::child;
 
 /// Clicks a button where a user would: check boxes and option buttons on their mark, since
 /// a click beside the caption of a wide one does not press it.
@@ -67,7 +61,7 @@ void typeInto(QWidget& root, const char* name, const QString& text) {
 
 /// The shell's views over a session of the installation: its messages and questions
 /// scripted, its forms shown by Qt and driven by the step of each form's name.
-class ShellViewsTest : public testing::InstallationTest {
+class ShellViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
@@ -143,10 +137,6 @@ protected:
         return lines;
     }
 
-    int m_argc = 1;
-    char m_name[20] = "shell_views_test";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication m_app{m_argc, m_argv};
     platform::QtScreens m_screens;
     std::map<std::string, std::function<void(FormView&)>> m_steps;
     testing::SessionRig* m_rig = nullptr;
@@ -392,7 +382,7 @@ TEST_P(ShellViewsTest, LookAndFeelBrowseWritesAnEditedCell) {
     bool themesBefore = false;
     bool themesAfter = true;
     m_steps["look_and_feel_browse"] = [&](FormView& view) {
-        auto& grid = child<QTableWidget>(view, "grdSettings");
+        auto& grid = child<QTableWidget>(view, "grdTable");
         for (int column = 0; column < grid.columnCount(); ++column) {
             if (grid.horizontalHeaderItem(column)->text() == "themes") {
                 grid.item(0, column)->setText("F");

@@ -6,13 +6,11 @@
 
 #include "platform/ui/qt/qt_screens.h"
 #include "shell/button_panel.h"
-#include "shell/settings_panel.h"
 
 class QCloseEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace quorvane::shell {
 
@@ -43,20 +41,6 @@ private:
     std::vector<QFrame*> m_groupFrames;
     /// Set when the window hid itself around a module, which ends a dialog's wait.
     bool m_hidAroundModule = false;
-};
-
-/// The plain editable grid a panel shows a table in (the Settings panel's revision
-/// history): one grid row per table row, one column per field; a changed cell is written at
-/// once and the grid read again.
-class TableGridView : public platform::FormView {
-public:
-    explicit TableGridView(TableGrid& model, QWidget* parent = nullptr);
-    void refresh() override;
-
-private:
-    TableGrid& m_grid;
-    QTableWidget* m_table = nullptr;
-    bool m_refreshing = false;
 };
 
 /// Registers the panel view for every panel form.

@@ -7,14 +7,12 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace quorvane::shell {
@@ -173,54 +171,5 @@ void LookAndFeelView::refresh() {
 }
 
 // --- the record editor ----------------------------------------------------------------------
-
-LookAndFeelBrowseView::LookAndFeelBrowseView(LookAndFeelBrowse& model, QWidget* parent)
-    : FormView(model, parent), m_browse(model) {
-    setWindowTitle(kLookAndFeelTable);
-    auto* layout = new QVBoxLayout(this);
-    m_grid = new QTableWidget(this);
-    m_grid->setObjectName("grdSettings");
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(m_grid);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* close = button(this, "cmdClose", "Close");
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    resize(720, 240);
-
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_refreshing) {
-            return;
-        }
-        (void)m_browse.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
-                            item->text().toStdString());
-        afterCommand();
-    });
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_browse.exit();
-        afterCommand();
-    });
-    refresh();
-}
-
-void LookAndFeelBrowseView::refresh() {
-    m_refreshing = true;
-    const auto& fields = m_browse.fields();
-    m_grid->setColumnCount(static_cast<int>(fields.size()));
-    m_grid->setRowCount(static_cast<int>(m_browse.rowCount()));
-    QStringList headers;
-    for (const std::string& field : fields) {
-        headers << qText(field);
-    }
-    m_grid->setHorizontalHeaderLabels(headers);
-    for (size_t row = 0; row < m_browse.rowCount(); ++row) {
-        for (size_t column = 0; column < fields.size(); ++column) {
-            m_grid->setItem(static_cast<int>(row), static_cast<int>(column),
-                            new QTableWidgetItem(qText(m_browse.cell(row, column))));
-        }
-    }
-    m_refreshing = false;
-}
 
 }  // namespace quorvane::shell

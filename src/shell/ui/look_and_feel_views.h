@@ -9,7 +9,6 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QStyle;
-class QTableWidget;
 
 namespace quorvane::shell {
 
@@ -36,19 +35,6 @@ private:
     QStyle* m_classicStyle = nullptr;
     /// The application style the "all product" switch goes back to.
     QString m_themedStyle;
-    bool m_refreshing = false;
-};
-
-/// The record editor over the settings table: one grid row per table row, one column per
-/// field; a changed cell is written at once and the grid read again.
-class LookAndFeelBrowseView : public platform::FormView {
-public:
-    explicit LookAndFeelBrowseView(LookAndFeelBrowse& model, QWidget* parent = nullptr);
-    void refresh() override;
-
-private:
-    LookAndFeelBrowse& m_browse;
-    QTableWidget* m_grid = nullptr;
     bool m_refreshing = false;
 };
 

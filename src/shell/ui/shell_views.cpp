@@ -1,5 +1,6 @@
 #include "shell/ui/shell_views.h"
 
+#include "core/ui/table_grid_view.h"
 #include "shell/ui/about_manual_views.h"
 #include "shell/ui/button_panel_view.h"
 #include "shell/ui/login_editor_views.h"
@@ -14,7 +15,7 @@ namespace quorvane::shell {
 void registerShellViews(platform::QtScreens& screens) {
     screens.addView<LoginScreen, LoginScreenView>("openning_screen_v2");
     registerPanelViews(screens);
-    screens.addView<TableGrid, TableGridView>("revsion_history_browse");
+    screens.addView<core::TableGrid, core::TableGridView>("revsion_history_browse");
     screens.addView<SupervisorCheck, SupervisorCheckView>("resetlog_supervisor");
     screens.addView<PasswordForm, PasswordFormView>("pswdae");
     screens.addView<PasswordForm, PasswordFormView>("pswdnew");
@@ -29,7 +30,7 @@ void registerShellViews(platform::QtScreens& screens) {
     screens.addView<SecuritySettings, SecuritySettingsView>("logins_security_settings");
     screens.addView<Preferences, PreferencesView>("logins_preferences");
     screens.addView<LookAndFeelForm, LookAndFeelView>("set_forms_look_and_feel");
-    screens.addView<LookAndFeelBrowse, LookAndFeelBrowseView>("look_and_feel_browse");
+    screens.addView<LookAndFeelBrowse, core::TableGridView>("look_and_feel_browse");
 }
 
 }  // namespace quorvane::shell

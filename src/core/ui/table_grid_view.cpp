@@ -1,0 +1,71 @@
+#include "core/ui/table_grid_view.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quorvane::core {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TableGridView::TableGridView(TableGrid& model, QWidget* parent)
+    : FormView(model, parent), m_grid(model) {
+    setWindowTitle(qs(model.alias()));
+    auto* layout = new QVBoxLayout(this);
+    m_table = new QTableWidget(this);
+    m_table->setObjectName("grdTable");
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table);
+    auto* buttons = new QHBoxLayout;
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("cmdClose");
+    close->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    resize(760, 420);
+
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_refreshing) {
+            return;
+        }
+        (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
+                          item->text().toStdString());
+        afterCommand();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_grid.exit();
+        afterCommand();
+    });
+    refresh();
+}
+
+void TableGridView::refresh() {
+    m_refreshing = true;
+    const std::vector<std::string>& fields = m_grid.fields();
+    m_table->setColumnCount(static_cast<int>(fields.size()));
+    m_table->setRowCount(static_cast<int>(m_grid.rowCount()));
+    QStringList headers;
+    for (const std::string& field : fields) {
+        headers << qs(field);
+    }
+    m_table->setHorizontalHeaderLabels(headers);
+    for (size_t row = 0; row < m_grid.rowCount(); ++row) {
+        for (size_t column = 0; column < fields.size(); ++column) {
+            m_table->setItem(static_cast<int>(row), static_cast<int>(column),
+                             new QTableWidgetItem(qs(m_grid.cell(row, column))));
+        }
+    }
+    m_refreshing = false;
+}
+
+}  // namespace quorvane::core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <QApplication>
+#include <QWidget>
+
+namespace quorvane::testing {
+
+/// The application object of a Qt test; a test class derives from it first, so it is made
+/// before any widget and goes after them.
+class QtTestApplication {
+protected:
+    int m_argc = 1;
+    char m_name[16] = "quorvane_test";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_app{m_argc, m_argv};
+};
+
+/// A widget of a form by its object name; throws when the form has none of that name and
+/// kind, so a test fails there instead of crashing later.
+template <typename Widget>
+Widget& child(QWidget& root, std::string_view name) {
+    auto* widget = root.findChild<Widget*>(QString::fromUtf8(name.data(), name.size()));
+    if (widget == nullptr) {
+        throw std::logic_error("no widget " + std::string(name));
+    }
+    return *widget;
+}
+
+}  // namespace quorvane::testing
