@@ -20,6 +20,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
+#include "support/outside_tools.h"
 
 namespace quorvane::core {
 namespace {
@@ -30,8 +31,8 @@ using platform::ShownEntry;
 using platform::ShownKind;
 using platform::Table;
 using platform::Value;
-
-constexpr const char* kPython = "/usr/bin/python3";
+using testing::kPython;
+using testing::shellQuoted;
 
 /// Prints the sheet's row count, then each row's cells joined by "|", of an .xlsx file.
 constexpr const char* kReaderScript = R"(import sys
@@ -43,14 +44,6 @@ print(len(book.worksheets), len(rows))
 for row in rows[: int(sys.argv[2])]:
     print("|".join("" if v is None else str(v) for v in row))
 )";
-
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 class ReportServicesTest : public testing::InstallationTest {
 protected:
@@ -92,23 +85,7 @@ protected:
         std::ofstream(script) << kReaderScript;
         const std::string command = std::string(kPython) + " " + shellQuoted(script.string()) +
                                     " " + shellQuoted(file.string()) + " " + std::to_string(rows);
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            ADD_FAILURE() << "cannot run " << command;
-            return std::nullopt;
-        }
-        std::string output;
-        char chunk[4096];
-        size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            output.append(chunk, n);
-        }
-        const int status = ::pclose(pipe);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ADD_FAILURE() << command << " ended with status " << status;
-            return std::nullopt;
-        }
-        return output;
+        return testing::commandOutput(command);
     }
 
     /// Why the xlsx files cannot be read back here; empty when they can.

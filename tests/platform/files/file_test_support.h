@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/outside_tools.h"
+
 namespace quorvane::testing {
 
 /// The bytes of a file, or an empty text when it cannot be read.
@@ -45,40 +47,5 @@ inline void expectMatchesGolden(const std::filesystem::path& written, const std:
     ADD_FAILURE() << name << ": output differs from " << expectedFile << "; written to "
                   << actualFile;
 }
-
-/// Runs a command and returns what it wrote to standard output; `status` gets its exit code.
-inline std::string runCommand(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    status = ::pclose(pipe);
-    return output;
-}
-
-/// The Python interpreter the cross-checks use; in CI its absence is a failure, not a skip.
-inline constexpr const char* kPython = "/usr/bin/python3";
-
-inline bool pythonMissingInCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string_view(ci) == "true";
-}
-
-#define QUORVANE_REQUIRE_PYTHON()                                                \
-    do {                                                                         \
-        if (!std::filesystem::exists(::quorvane::testing::kPython)) {            \
-            if (::quorvane::testing::pythonMissingInCi()) {                      \
-                FAIL() << ::quorvane::testing::kPython << " is missing in CI";   \
-            }                                                                    \
-            GTEST_SKIP() << ::quorvane::testing::kPython << " is not installed"; \
-        }                                                                        \
-    } while (false)
 
 }  // namespace quorvane::testing

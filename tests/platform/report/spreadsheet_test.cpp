@@ -26,51 +26,27 @@
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "support/outside_tools.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kPython = "/usr/bin/python3";
+using testing::kPython;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 /// Runs a reader script of the data folder on a file; its standard output, or nullopt
 /// (with a test failure naming the exit status) when it did not succeed.
 std::optional<std::string> runReader(const char* script, const fs::path& file) {
-    const std::string command = std::string(kPython) + " " +
-                                shellQuoted(fs::path(QUORVANE_REPORT_TEST_DATA) / script) + " " +
-                                shellQuoted(file.string());
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return std::nullopt;
-    }
-    std::string output;
-    char chunk[65536];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        output.append(chunk, n);
-    }
-    const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << command << " ended with status " << status;
-        return std::nullopt;
-    }
-    return output;
+    return testing::commandOutput(
+        std::string(kPython) + " " +
+        testing::shellQuoted((fs::path(QUORVANE_REPORT_TEST_DATA) / script).string()) + " " +
+        testing::shellQuoted(file.string()));
 }
 
 /// Why the Python readers cannot run here; empty when they can.

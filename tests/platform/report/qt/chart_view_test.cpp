@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
@@ -80,19 +81,9 @@ std::vector<int> barHeights(const QImage& image, QRgb colour) {
 }
 
 std::string pdfText(const fs::path& file) {
-    std::string text;
-    FILE* pipe = ::popen(("/usr/bin/pdftotext -layout '" + file.string() + "' -").c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run pdftotext";
-        return text;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        text.append(buffer, n);
-    }
-    EXPECT_EQ(::pclose(pipe), 0);
-    return text;
+    return testing::commandOutput("/usr/bin/pdftotext -layout " +
+                                  testing::shellQuoted(file.string()) + " -")
+        .value_or(std::string());
 }
 
 class ChartViewTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
@@ -59,28 +60,15 @@ ReportDocument threePages(PaperSize paper = PaperSize::Letter,
     return document;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return out;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
-}
-
 std::string pdfText(const fs::path& file) {
-    return run("/usr/bin/pdftotext -layout '" + file.string() + "' -");
+    return testing::commandOutput("/usr/bin/pdftotext -layout " +
+                                  testing::shellQuoted(file.string()) + " -")
+        .value_or(std::string());
 }
 
 std::string pdfInfo(const fs::path& file) {
-    return run("/usr/bin/pdfinfo '" + file.string() + "'");
+    return testing::commandOutput("/usr/bin/pdfinfo " + testing::shellQuoted(file.string()))
+        .value_or(std::string());
 }
 
 int darkPixels(const QImage& image) {
@@ -199,7 +187,9 @@ TEST_F(QtReportPrinterTest, PrintingToAPdfPrinterWritesEveryPage) {
 TEST_F(QtReportPrinterTest, PrintedTextStandsWhereThePageModelPutsIt) {
     const fs::path file = m_dir.path() / "placed.pdf";
     printToPdf(threePages(), file, 1, 1);
-    const std::string box = run("/usr/bin/pdftotext -bbox '" + file.string() + "' -");
+    const std::string box = testing::commandOutput("/usr/bin/pdftotext -bbox " +
+                                                   testing::shellQuoted(file.string()) + " -")
+                                .value_or(std::string());
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         box, m, std::regex(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Heading)re")))

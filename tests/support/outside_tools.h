@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane::testing {
+
+/// The Python interpreter that sees Debian's packages (python3-dbf, python3-openpyxl), by
+/// which the tests read back what the program wrote; in CI its absence is a failure.
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+inline bool pythonMissingInCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
+
+#define QUORVANE_REQUIRE_PYTHON()                                                \
+    do {                                                                         \
+        if (!std::filesystem::exists(::quorvane::testing::kPython)) {            \
+            if (::quorvane::testing::pythonMissingInCi()) {                      \
+                FAIL() << ::quorvane::testing::kPython << " is missing in CI";   \
+            }                                                                    \
+            GTEST_SKIP() << ::quorvane::testing::kPython << " is not installed"; \
+        }                                                                        \
+    } while (false)
+
+/// A text as one word of a POSIX shell command line.
+inline std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+/// Runs a command and returns what it wrote to standard output; `status` gets its exit
+/// status as pclose gives it (-1 when it could not be started).
+inline std::string runCommand(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    status = ::pclose(pipe);
+    return output;
+}
+
+/// What a command wrote to standard output when it ended with status 0; otherwise nullopt
+/// and a test failure naming the command and its status.
+inline std::optional<std::string> commandOutput(const std::string& command) {
+    int status = 0;
+    std::string output = runCommand(command, status);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << command << " ended with status " << status;
+        return std::nullopt;
+    }
+    return output;
+}
+
+}  // namespace quorvane::testing
