@@ -14,6 +14,7 @@
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "shell/panel_test_support.h"
 #include "shell/panels.h"
 #include "support/installation_fixture.h"
 
@@ -333,22 +334,11 @@ TEST_P(ReportsPanelTest, FullAndCompactPanelsHoldTheirButtonsInFormOrder) {
     core::Session& s = start({});
     const ReportsPanel full(s, false);
     const ReportsPanel compact(s, true);
-    std::vector<std::string> fullNames;
-    std::vector<std::string> compactNames;
-    for (const PanelButton& button : full.buttons()) {
-        fullNames.push_back(button.name);
-    }
-    for (const PanelButton& button : compact.buttons()) {
-        compactNames.push_back(button.name);
-    }
-    std::vector<std::string> expectedFull;
-    std::vector<std::string> expectedCompact;
-    for (const auto& [name, module] : kFullButtons) {
-        expectedFull.push_back(name);
-        if (std::find(kNotOnCompact.begin(), kNotOnCompact.end(), name) == kNotOnCompact.end()) {
-            expectedCompact.push_back(name);
-        }
-    }
+    const std::vector<std::string> fullNames = buttonNames(full);
+    const std::vector<std::string> compactNames = buttonNames(compact);
+    std::vector<std::string> expectedFull = expectedButtonNames(kFullButtons, kNotOnCompact, false);
+    std::vector<std::string> expectedCompact =
+        expectedButtonNames(kFullButtons, kNotOnCompact, true);
     expectedFull.push_back("cmdExit");
     expectedCompact.push_back("cmdExit");
     EXPECT_EQ(fullNames, expectedFull);

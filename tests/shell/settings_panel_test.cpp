@@ -11,6 +11,7 @@
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "shell/panel_test_support.h"
 #include "shell/panels.h"
 #include "support/installation_fixture.h"
 
@@ -144,24 +145,8 @@ TEST_P(SettingsPanelTest, FullAndCompactPanelsHoldTheirButtonsInFormOrder) {
     core::Session& s = start({});
     const SettingsPanel full(s, false);
     const SettingsPanel compact(s, true);
-    std::vector<std::string> fullNames;
-    std::vector<std::string> compactNames;
-    for (const PanelButton& button : full.buttons()) {
-        fullNames.push_back(button.name);
-    }
-    for (const PanelButton& button : compact.buttons()) {
-        compactNames.push_back(button.name);
-    }
-    std::vector<std::string> expectedFull;
-    std::vector<std::string> expectedCompact;
-    for (const auto& [name, module] : kFullButtons) {
-        expectedFull.push_back(name);
-        if (std::find(kNotOnCompact.begin(), kNotOnCompact.end(), name) == kNotOnCompact.end()) {
-            expectedCompact.push_back(name);
-        }
-    }
-    EXPECT_EQ(fullNames, expectedFull);
-    EXPECT_EQ(compactNames, expectedCompact);
+    EXPECT_EQ(buttonNames(full), expectedButtonNames(kFullButtons, kNotOnCompact, false));
+    EXPECT_EQ(buttonNames(compact), expectedButtonNames(kFullButtons, kNotOnCompact, true));
     EXPECT_EQ(full.title(), "Quorvane Settings");
     EXPECT_EQ(compact.title(), "Quorvane Express Settings");
     EXPECT_EQ(full.formName(), "settings");
