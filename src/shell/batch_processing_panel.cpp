@@ -163,17 +163,12 @@ int64_t selectRefundsDue(core::Session& session) {
 }
 
 /// A batch screen's list: every row of its header table copied into the work table, in the
-/// order of `tag` (descending when asked).
+/// order of `tag` as the work table declares it.
 void buildBatchList(core::Session& session, std::string_view workName, std::string_view header,
-                    std::string_view tag, bool descending = false) {
+                    std::string_view tag) {
     session.closeArea(workName);
     Table& source = storedTable(session, header);
     TableDef def = workLayout(session, workName).def();
-    for (platform::TagDef& each : def.tags) {
-        if (platform::upper(each.name) == platform::upper(tag)) {
-            each.descending = descending;
-        }
-    }
     std::string columns;
     for (const FieldDef& field : def.fields) {
         columns += (columns.empty() ? "" : ", ") + field.column();
@@ -360,7 +355,7 @@ void BatchProcessingPanel::invoiceBatches() {
 }
 
 void BatchProcessingPanel::purchaseOrderBatches() {
-    buildBatchList(session(), "temp_po_batches", "purchase_order_batches_info", "pobatchnum", true);
+    buildBatchList(session(), "temp_po_batches", "purchase_order_batches_info", "pobatchnum");
     runModule("Purchase_Order_Batches");
 }
 

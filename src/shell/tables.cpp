@@ -128,7 +128,7 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .tags =
             {
-                {"pobatchnum", "pobatchnum"},
+                {"pobatchnum", "pobatchnum", true},
             },
     });
     registry.add(TableDef{
