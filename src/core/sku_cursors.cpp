@@ -381,6 +381,11 @@ private:
                                  {OdbcParam(arguments[0])}, result)) {
             return false;
         }
+        // An empty key names no stock record and no item (an unknown item's SKU comes here
+        // empty), even where a server row with an empty key has crept in.
+        if (platform::alltrim(arguments[0].text()).empty()) {
+            result.rows.rows.clear();
+        }
         Table& table = replaceArea(name, name, result);
         Buffer b;
         b.keyFields = {key};

@@ -1,5 +1,6 @@
 #include "core/sku_work_tables.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/session.h"
 #include "core/sku_cursors.h"
 #include "core/table_open.h"
+#include "platform/odbc/odbc_servers.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/work_table.h"
@@ -21,6 +23,7 @@ namespace quorvane::testing {
 namespace {
 
 using platform::Decimal;
+using platform::OdbcConnection;
 using platform::Table;
 using platform::Value;
 using Arguments = std::vector<Value>;
@@ -101,13 +104,43 @@ private:
     platform::ScriptedUi& m_ui;
 };
 
+/// Where the item tables of a run live: the data set's tables, or a SQL server reached
+/// through the ODBC driver of SQLite or of PostgreSQL.
+enum class Mode { Tables, SqliteServer, PostgresServer };
+
+std::string modeName(Mode mode) {
+    switch (mode) {
+        case Mode::Tables:
+            return "table mode";
+        case Mode::SqliteServer:
+            return "SQL mode on SQLite";
+        case Mode::PostgresServer:
+            return "SQL mode on PostgreSQL";
+    }
+    return {};
+}
+
 /// A data set with a small catalog: stock records (one SKU twice, one with a leading blank,
-/// one with an empty SKU, one deleted) and an item map whose items share SKUs.
+/// one with an empty SKU, one deleted) and an item map whose items share SKUs. Cases that
+/// hold in both modes run through inEveryMode, which seeds the same catalog on a SQL server
+/// and puts the session in SQL mode over it.
 class SkuWorkTablesTest : public InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
         createInstallation({"maindata"});
+        seedCatalog();
+    }
+    void TearDown() override {
+        for (SessionRig* rig : m_rigs) {
+            rig->session->gocursors.reset();
+        }
+        m_server.reset();
+        dropOdbcServers(m_servers);
+        InstallationTest::TearDown();
+    }
+
+    void seedCatalog() {
         addStock("AB1", {{"desc", Value("Blue mug")},
                          {"onhand", Value(5)},
                          {"reserved", Value(1)},
@@ -140,12 +173,74 @@ protected:
         deleteRow("skus", "item", Value("ITD"));
     }
 
-    /// A session with the data set's item tables open, as the data-set opening leaves them.
+    /// Table mode, SQL mode on SQLite, and on PostgreSQL when its test server is set.
+    static std::vector<Mode> modes() {
+        std::vector<Mode> all = {Mode::Tables, Mode::SqliteServer};
+        if (!psqlOdbcBase().empty()) {
+            all.push_back(Mode::PostgresServer);
+        }
+        return all;
+    }
+    /// Runs `body` once in every mode, each time with a new session on the same catalog.
+    void inEveryMode(const std::function<void()>& body) {
+        for (Mode mode : modes()) {
+            SCOPED_TRACE(modeName(mode));
+            enterMode(mode);
+            if (HasFatalFailure()) {
+                return;
+            }
+            body();
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+    /// Later sessions work in `mode`; a server mode gets its own server seeded with the
+    /// catalog (table mode is seeded by SetUp and always comes first).
+    void enterMode(Mode mode) {
+        m_mode = mode;
+        m_rig = nullptr;
+        if (mode == Mode::Tables) {
+            return;
+        }
+        if (m_servers.empty()) {
+            m_servers = odbcServers(m_dir.path());
+        }
+        const std::string name = mode == Mode::SqliteServer ? "sqlite" : "postgres";
+        auto server = std::find_if(m_servers.begin(), m_servers.end(),
+                                   [&](const OdbcServer& s) { return s.name == name; });
+        ASSERT_NE(server, m_servers.end()) << name;
+        m_connectionString = server->connectionString;
+        std::string error;
+        m_server = OdbcConnection::connect(m_connectionString, "", "", error);
+        ASSERT_NE(m_server, nullptr) << error;
+        createServerItemTables(*m_server);
+        for (const char* table : {"SKUS", "SKUMAST"}) {
+            ASSERT_TRUE(m_server->execute(
+                std::string("ALTER TABLE ") + table + " ADD COLUMN itemnotes TEXT", {}, error))
+                << error;
+        }
+        seedCatalog();
+    }
+    bool sqlMode() const { return m_mode != Mode::Tables; }
+
+    /// A session with the item tables as the data-set opening leaves them: the data set's
+    /// tables open, or in SQL mode a cursor object on the server and its downloaded copies.
     SessionRig& openSession() {
         SessionRig& rig = newSession();
-        rig.session->datadir = "data/maindata";
-        EXPECT_EQ(core::OPENTABLE(*rig.session, "skus", rig.session->datadir), 0);
-        EXPECT_EQ(core::OPENTABLE(*rig.session, "skumast", rig.session->datadir), 0);
+        m_rigs.push_back(&rig);
+        core::Session& s = *rig.session;
+        s.datadir = "data/maindata";
+        if (!sqlMode()) {
+            EXPECT_EQ(core::OPENTABLE(s, "skus", s.datadir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.datadir), 0);
+            return rig;
+        }
+        s.glsql = true;
+        s.gocursors = core::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
+        EXPECT_TRUE(s.gocursors->connected()) << rig.ui.lastMessage();
+        EXPECT_TRUE(core::CreateRemoteCursor(s, {Value("SKUS")}));
+        EXPECT_TRUE(core::CreateRemoteCursor(s, {Value("SKUMAST")}));
         return rig;
     }
     core::Session& session() {
@@ -158,7 +253,7 @@ protected:
         session();
         return m_rig->ui;
     }
-    FakeCursors& sqlMode() {
+    FakeCursors& fakeCursors() {
         auto cursors = std::make_unique<FakeCursors>(session(), ui());
         FakeCursors& fake = *cursors;
         session().glsql = true;
@@ -169,18 +264,41 @@ protected:
 
     void addStock(const std::string& sku, Fields fields) {
         fields.emplace_back("sku", Value(sku));
-        appendRow(data(), "skumast", fields);
+        addRow("skumast", fields);
     }
     void addItem(const std::string& item, const std::string& sku, const std::string& descrip) {
-        appendRow(data(), "skus",
-                  {{"item", Value(item)},
-                   {"sku", Value(sku)},
-                   {"descrip", Value(descrip)},
-                   {"active", Value(true)},
-                   {"cat_unlist", Value(Decimal::parseOrThrow("9.99"))}});
+        addRow("skus", {{"item", Value(item)},
+                        {"sku", Value(sku)},
+                        {"descrip", Value(descrip)},
+                        {"active", Value(true)},
+                        {"cat_unlist", Value(Decimal::parseOrThrow("9.99"))}});
     }
-    /// Another session's copy of a table standing on the first row whose field holds the
-    /// value (eof when none).
+    /// The server's stock records keep their description in DESCRIP.
+    static std::string serverColumn(const std::string& table, const std::string& field) {
+        return table == "skumast" && field == "desc" ? "descrip" : field;
+    }
+    static std::string serverTable(const std::string& table) { return platform::upper(table); }
+    void addRow(const std::string& table, const Fields& fields) {
+        if (!sqlMode()) {
+            appendRow(data(), table, fields);
+            return;
+        }
+        std::string columns;
+        std::string marks;
+        std::vector<platform::OdbcParam> params;
+        for (const auto& [field, value] : fields) {
+            columns += (columns.empty() ? "" : ", ") + serverColumn(table, field);
+            marks += marks.empty() ? "?" : ", ?";
+            params.emplace_back(value);
+        }
+        std::string error;
+        EXPECT_TRUE(m_server->execute(
+            "INSERT INTO " + serverTable(table) + " (" + columns + ") VALUES (" + marks + ")",
+            params, error))
+            << error;
+    }
+    /// Another session's copy of a table of the data set standing on the first row whose
+    /// field holds the value (eof when none).
     std::unique_ptr<Table> rowOf(const std::string& table, const std::string& field,
                                  const Value& value) {
         auto t = data().open(*m_registry.find(table), table);
@@ -188,17 +306,43 @@ protected:
         }
         return t;
     }
+    /// A field of the first stored row whose key field holds the key, wherever it is stored.
+    Value storedField(const std::string& table, const std::string& keyField, const Value& key,
+                      const std::string& field) {
+        if (!sqlMode()) {
+            auto t = rowOf(table, keyField, key);
+            EXPECT_FALSE(t->eof()) << "no " << table << " row " << key.display();
+            return t->eof() ? Value() : t->get(field);
+        }
+        platform::OdbcResult result;
+        std::string error;
+        EXPECT_TRUE(m_server->query("SELECT " + serverColumn(table, field) + " FROM " +
+                                        serverTable(table) + " WHERE " + keyField + " = ?",
+                                    {key}, result, error))
+            << error;
+        EXPECT_FALSE(result.rows.empty()) << "no " << table << " row " << key.display();
+        if (result.rows.empty()) {
+            return Value();
+        }
+        return platform::odbcFieldValue(*m_registry.find(table)->field(field), result.rows[0][0]);
+    }
     Value stock(const std::string& sku, const std::string& field) {
-        auto t = rowOf("skumast", "sku", Value(sku));
-        EXPECT_FALSE(t->eof()) << "no stock record " << sku;
-        return t->eof() ? Value() : t->get(field);
+        return storedField("skumast", "sku", Value(sku), field);
     }
     Value itemField(const std::string& item, const std::string& field) {
-        auto t = rowOf("skus", "item", Value(item));
-        EXPECT_FALSE(t->eof()) << "no item " << item;
-        return t->eof() ? Value() : t->get(field);
+        return storedField("skus", "item", Value(item), field);
     }
     int64_t rowsWhere(const std::string& table, const std::string& field, const Value& value) {
+        if (sqlMode()) {
+            platform::OdbcResult result;
+            std::string error;
+            EXPECT_TRUE(m_server->query(
+                "SELECT COUNT(*) FROM " + serverTable(table) + " WHERE " + field + " = ?", {value},
+                result, error))
+                << error;
+            return result.rows.size() == 1 && result.rows[0][0] ? std::stoll(*result.rows[0][0])
+                                                                : -1;
+        }
         auto t = data().open(*m_registry.find(table), table);
         int64_t n = 0;
         for (t->goTop(); !t->eof(); t->skip()) {
@@ -207,6 +351,13 @@ protected:
         return n;
     }
     void deleteRow(const std::string& table, const std::string& field, const Value& value) {
+        if (sqlMode()) {
+            std::string error;
+            EXPECT_TRUE(m_server->execute(
+                "DELETE FROM " + serverTable(table) + " WHERE " + field + " = ?", {value}, error))
+                << error;
+            return;
+        }
         auto t = rowOf(table, field, value);
         ASSERT_FALSE(t->eof());
         t->deleteRecord();
@@ -229,7 +380,12 @@ protected:
         session().area(alias)->replace(field, value);
     }
 
+    Mode m_mode = Mode::Tables;
     SessionRig* m_rig = nullptr;
+    std::vector<SessionRig*> m_rigs;
+    std::vector<OdbcServer> m_servers;
+    std::string m_connectionString;
+    std::unique_ptr<OdbcConnection> m_server;
 };
 
 // --- wrong calls -----------------------------------------------------------------------------
@@ -308,7 +464,7 @@ TEST_P(SkuWorkTablesTest, WrongCallsSayWhyAndTouchNoTableInEitherMode) {
     }
 }
 
-// --- fills in table mode ---------------------------------------------------------------------
+// --- fills ---------------------------------------------------------------------
 
 struct FillCase {
     const char* name;
@@ -366,93 +522,143 @@ TEST_P(SkuWorkTablesTest, FillsCompareKeysExactlyAndCountTheRows) {
          ""},
         {"DeletedItem", core::SetSKUS_SKUCursorByItem, "ITD", false, "SKUS_SKU", {}, ""},
     };
-    for (const FillCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui().clear();
-        EXPECT_EQ(c.procedure(session(), {Value(c.key)}), c.result);
-        const bool stock = std::string(c.workTable) == "SKU";
-        EXPECT_EQ(column(c.workTable, stock ? "sku" : "item"), c.rows);
-        EXPECT_EQ(
-            ui().messages(platform::MessageKind::Message),
-            *c.message == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    }
-    EXPECT_EQ(session().skusSkuFilledBy, "ITEM");
+    inEveryMode([&] {
+        for (const FillCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ui().clear();
+            EXPECT_EQ(c.procedure(session(), {Value(c.key)}), c.result);
+            const bool stock = std::string(c.workTable) == "SKU";
+            EXPECT_EQ(column(c.workTable, stock ? "sku" : "item"), c.rows);
+            EXPECT_EQ(ui().messages(platform::MessageKind::Message),
+                      *c.message == '\0' ? std::vector<std::string>{}
+                                         : std::vector<std::string>{c.message});
+        }
+        EXPECT_EQ(session().skusSkuFilledBy, "ITEM");
+    });
 }
 
-TEST_P(SkuWorkTablesTest, CreateAndRequeryInTableModeFillOnlyTheStockWorkTable) {
+TEST_P(SkuWorkTablesTest, CreateAndRequeryFillTheStockWorkTableByItsKey) {
+    inEveryMode([&] {
+        ui().showWait("Updating...");
+        EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value(" sku "), Value("CD3")}));
+        EXPECT_EQ(column("SKU", "onhand"), std::vector<std::string>{"10"});
+        EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value("SKU"), Value("CD3"), Value("x")}));
+        EXPECT_EQ(column("SKU", "sku"), std::vector<std::string>{});
+        for (const char* name : {"SKUS", "skumast"}) {
+            EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value(name)}));
+        }
+        EXPECT_TRUE(core::RequeryRemoteCursor(session(), {Value("SKU"), Value("AB1")}));
+        EXPECT_EQ(column("SKU", "sku"), std::vector<std::string>{"AB1"});
+        for (const char* name : {"SKUS", "SKUMAST"}) {
+            EXPECT_TRUE(core::RequeryRemoteCursor(session(), {Value(name)}));
+        }
+        EXPECT_EQ(ui().currentWait(), std::nullopt);
+        EXPECT_TRUE(ui().messages(platform::MessageKind::Message).empty());
+    });
+}
+
+// In SQL mode another name is a wrong call (the dispatch cases below).
+TEST_P(SkuWorkTablesTest, RequeryOfAnotherTableDoesNothingInTableMode) {
     ui().showWait("Updating...");
-    EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value(" sku "), Value("CD3")}));
-    EXPECT_EQ(column("SKU", "onhand"), std::vector<std::string>{"10"});
-    EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value("SKU"), Value("CD3"), Value("x")}));
-    EXPECT_EQ(column("SKU", "sku"), std::vector<std::string>{});
-    for (const char* name : {"SKUS", "skumast"}) {
-        EXPECT_TRUE(core::CreateRemoteCursor(session(), {Value(name)}));
-    }
-    EXPECT_TRUE(core::RequeryRemoteCursor(session(), {Value("SKU"), Value("AB1")}));
-    EXPECT_EQ(column("SKU", "sku"), std::vector<std::string>{"AB1"});
-    for (const char* name : {"SKUS", "SKUMAST", "cust"}) {
-        EXPECT_TRUE(core::RequeryRemoteCursor(session(), {Value(name)}));
-    }
+    EXPECT_TRUE(core::RequeryRemoteCursor(session(), {Value("cust")}));
     EXPECT_EQ(ui().currentWait(), std::nullopt);
     EXPECT_TRUE(ui().messages(platform::MessageKind::Message).empty());
 }
 
 // --- writing SKU back ------------------------------------------------------------------------
 
-TEST_P(SkuWorkTablesTest, WritingBackAChangedStockRowKeepsItsMemos) {
+TEST_P(SkuWorkTablesTest, WritingBackAChangedStockRowChangesItInPlace) {
+    inEveryMode([&] {
+        ASSERT_TRUE(core::SetSKUCursorBySKU(session(), {Value("AB1")}));
+        edit("SKU", "dept", Value("D9"));
+        edit("SKU", "onhand", Value(7));
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("sku")}));
+        EXPECT_EQ(stock("AB1", "dept"), Value("D9"));
+        EXPECT_EQ(stock("AB1", "onhand"), Value(7));
+        EXPECT_EQ(stock("AB1", "reserved"), Value(1));
+        EXPECT_EQ(stock("CD3", "dept"), Value("D2"));
+        EXPECT_EQ(rowsWhere("skumast", "sku", Value("AB1")), 1);
+    });
+}
+
+// The server is sent every changed column of the row, memos too.
+TEST_P(SkuWorkTablesTest, WritingBackAStockRowInTableModeKeepsItsMemos) {
     ASSERT_TRUE(core::SetSKUCursorBySKU(session(), {Value("AB1")}));
     edit("SKU", "desc", Value("Big blue mug"));
     edit("SKU", "itemnotes", Value("overwritten"));
-    edit("SKU", "onhand", Value(7));
     EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("sku")}));
     EXPECT_EQ(stock("AB1", "desc"), Value("Big blue mug"));
     EXPECT_EQ(stock("AB1", "itemnotes"), Value("keep me"));
-    EXPECT_EQ(stock("AB1", "onhand"), Value(7));
-    EXPECT_EQ(rowsWhere("skumast", "sku", Value("AB1")), 1);
+
+    EXPECT_FALSE(core::SetSKUCursorBySKU(session(), {Value("NEW1")}));
+    platform::Record row(session().area("SKU")->schema());
+    row.set("sku", Value("NEW1"));
+    row.set("itemnotes", Value("a new one"));
+    (void)session().area("SKU")->append(row);
+    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU")}));
+    EXPECT_EQ(stock("NEW1", "itemnotes"), Value("a new one"));
 }
 
-TEST_P(SkuWorkTablesTest, WritingBackANewStockRowAppendsItWithItsMemos) {
-    EXPECT_FALSE(core::SetSKUCursorBySKU(session(), {Value("NEW1")}));
-    Table* work = session().area("SKU");
-    platform::Record row(work->schema());
-    row.set("sku", Value("NEW1"));
-    row.set("onhand", Value(4));
-    row.set("itemnotes", Value("a new one"));
-    (void)work->append(row);
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU")}));
-    EXPECT_EQ(stock("NEW1", "onhand"), Value(4));
-    EXPECT_EQ(stock("NEW1", "itemnotes"), Value("a new one"));
+TEST_P(SkuWorkTablesTest, WritingBackANewStockRowAppendsIt) {
+    inEveryMode([&] {
+        EXPECT_FALSE(core::SetSKUCursorBySKU(session(), {Value("NEW1")}));
+        Table* work = session().area("SKU");
+        platform::Record row(work->schema());
+        row.set("sku", Value("NEW1"));
+        row.set("onhand", Value(4));
+        row.set("dept", Value("D3"));
+        (void)work->append(row);
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU")}));
+        EXPECT_EQ(stock("NEW1", "onhand"), Value(4));
+        EXPECT_EQ(stock("NEW1", "dept"), Value("D3"));
 
-    // Written again, the row is now the stored one and moves it by its change.
-    edit("SKU", "onhand", Value(6));
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU")}));
-    EXPECT_EQ(rowsWhere("skumast", "sku", Value("NEW1")), 1);
-    EXPECT_EQ(stock("NEW1", "onhand"), Value(6));
+        // Written again, the row is now the stored one and moves it by its change.
+        edit("SKU", "onhand", Value(6));
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU")}));
+        EXPECT_EQ(rowsWhere("skumast", "sku", Value("NEW1")), 1);
+        EXPECT_EQ(stock("NEW1", "onhand"), Value(6));
+    });
 }
 
 TEST_P(SkuWorkTablesTest, TwoSessionsMovingOneStockRecordBothCount) {
+    inEveryMode([&] {
+        core::Session& first = session();
+        core::Session& second = *openSession().session;
+        ASSERT_TRUE(core::SetSKUCursorBySKU(first, {Value("AB1")}));
+        ASSERT_TRUE(core::SetSKUCursorBySKU(second, {Value("AB1")}));
+
+        first.area("SKU")->replace({{"onhand", Value(8)}, {"reserved", Value(2)}});   // +3, +1
+        second.area("SKU")->replace({{"onhand", Value(3)}, {"onorder", Value(12)}});  // -2, +12
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(first, {Value("SKU")}));
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(second, {Value("SKU")}));
+
+        EXPECT_EQ(stock("AB1", "onhand"), Value(6));
+        EXPECT_EQ(stock("AB1", "reserved"), Value(2));
+        EXPECT_EQ(stock("AB1", "onorder"), Value(12));
+        EXPECT_EQ(first.area("SKU")->get("onhand"), Value(8));
+
+        // A second write-back of the same fill adds only what changed since the first.
+        first.area("SKU")->replace("onhand", Value(9));
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(first, {Value("SKU")}));
+        EXPECT_EQ(stock("AB1", "onhand"), Value(7));
+    });
+}
+
+// In SQL mode the work row keeps what the session made of it until it is fetched again.
+TEST_P(SkuWorkTablesTest, InTableModeTheWrittenWorkRowShowsTheStockAsStored) {
     core::Session& first = session();
     core::Session& second = *openSession().session;
     ASSERT_TRUE(core::SetSKUCursorBySKU(first, {Value("AB1")}));
     ASSERT_TRUE(core::SetSKUCursorBySKU(second, {Value("AB1")}));
-
-    first.area("SKU")->replace({{"onhand", Value(8)}, {"reserved", Value(2)}});   // +3, +1
-    second.area("SKU")->replace({{"onhand", Value(3)}, {"onorder", Value(12)}});  // -2, +12
+    first.area("SKU")->replace("onhand", Value(8));   // +3
+    second.area("SKU")->replace("onhand", Value(3));  // -2
     EXPECT_TRUE(core::TableUpdateRemoteCursor(first, {Value("SKU")}));
     EXPECT_TRUE(core::TableUpdateRemoteCursor(second, {Value("SKU")}));
-
-    EXPECT_EQ(stock("AB1", "onhand"), Value(6));
-    EXPECT_EQ(stock("AB1", "reserved"), Value(2));
-    EXPECT_EQ(stock("AB1", "onorder"), Value(12));
-    EXPECT_EQ(first.area("SKU")->get("onhand"), Value(8));
     EXPECT_EQ(second.area("SKU")->get("onhand"), Value(6));
-
-    // A second write-back of the same fill adds only what changed since the first.
-    first.area("SKU")->replace("onhand", Value(9));
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(first, {Value("SKU")}));
-    EXPECT_EQ(stock("AB1", "onhand"), Value(7));
 }
 
+// Record locks and the place of `skumast` belong to table mode: over a server the write-back
+// is optimistic and leaves the downloaded copies alone.
 TEST_P(SkuWorkTablesTest, AStockRecordLockedElsewhereIsNotWritten) {
     ASSERT_TRUE(core::SetSKUCursorBySKU(session(), {Value("AB1")}));
     edit("SKU", "desc", Value("Changed"));
@@ -510,45 +716,60 @@ TEST_P(SkuWorkTablesTest, WriteBackLeavesTheStockTableAndSelectionAsItFoundThem)
 
 // --- writing SKUS_SKU back -------------------------------------------------------------------
 
-TEST_P(SkuWorkTablesTest, AnItemRowGoesBackIntoItsOwnItemNeverAnotherOfItsSku) {
-    ASSERT_TRUE(core::SetSKUS_SKUCursorByItem(session(), {Value("IT3")}));
-    edit("SKUS_SKU", "descrip", Value("Mug three, new"));
-    edit("SKUS_SKU", "itemnotes", Value("memo too"));
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("skus_sku")}));
-    EXPECT_EQ(itemField("IT3", "descrip"), Value("Mug three, new"));
-    EXPECT_EQ(itemField("IT3", "itemnotes"), Value("memo too"));
-    EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
+// A caller changes an item's description in both its fields: the data set's table stores
+// `descrip`, while the server receives the work table's copy `desc` as DESCRIP.
+void describe(Table& work, const std::string& text) {
+    work.replace({{"desc", Value(text)}, {"descrip", Value(text)}});
+}
 
-    // Filled by SKU, the second item's row goes back to the second item.
-    EXPECT_FALSE(core::SetSKUS_SKUCursorBySKU(session(), {Value("AB1")}));
-    session().area("SKUS_SKU")->skip();
-    ASSERT_EQ(session().area("SKUS_SKU")->get("item"), Value("IT3"));
-    edit("SKUS_SKU", "descrip", Value("Mug three, again"));
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
-    EXPECT_EQ(itemField("IT3", "descrip"), Value("Mug three, again"));
-    EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
-    EXPECT_EQ(rowsWhere("skus", "item", Value("IT3")), 1);
+TEST_P(SkuWorkTablesTest, AnItemRowGoesBackIntoItsOwnItemNeverAnotherOfItsSku) {
+    inEveryMode([&] {
+        ASSERT_TRUE(core::SetSKUS_SKUCursorByItem(session(), {Value("IT3")}));
+        describe(*session().area("SKUS_SKU"), "Mug three, new");
+        edit("SKUS_SKU", "itemnotes", Value("memo too"));
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("skus_sku")}));
+        EXPECT_EQ(itemField("IT3", "descrip"), Value("Mug three, new"));
+        EXPECT_EQ(itemField("IT3", "itemnotes"), Value("memo too"));
+        EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
+
+        // Filled by SKU, the second item's row goes back to the second item.
+        EXPECT_FALSE(core::SetSKUS_SKUCursorBySKU(session(), {Value("AB1")}));
+        // A server sends the rows in no particular order.
+        Table* bySku = session().area("SKUS_SKU");
+        ASSERT_TRUE(bySku->setOrder("item"));
+        ASSERT_TRUE(bySku->seek(Value("IT3"), platform::SeekMode::Exact));
+        describe(*session().area("SKUS_SKU"), "Mug three, again");
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
+        EXPECT_EQ(itemField("IT3", "descrip"), Value("Mug three, again"));
+        EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
+        EXPECT_EQ(itemField("TWICE", "descrip"), Value("Twice a"));
+        EXPECT_EQ(rowsWhere("skus", "item", Value("IT3")), 1);
+    });
 }
 
 TEST_P(SkuWorkTablesTest, AnAppendedItemRowBecomesANewItemOfItsSku) {
-    EXPECT_FALSE(core::SetSKUS_SKUCursorBySKU(session(), {Value("AB1")}));
-    Table* work = session().area("SKUS_SKU");
-    platform::Record row(work->schema());
-    row.set("item", Value("IT9"));
-    row.set("sku", Value("AB1"));
-    row.set("descrip", Value("Mug nine"));
-    (void)work->append(row);
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
-    EXPECT_EQ(itemField("IT9", "descrip"), Value("Mug nine"));
-    EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
-    EXPECT_EQ(rowsWhere("skus", "sku", Value("AB1")), 4);
+    inEveryMode([&] {
+        EXPECT_FALSE(core::SetSKUS_SKUCursorBySKU(session(), {Value("AB1")}));
+        Table* work = session().area("SKUS_SKU");
+        platform::Record row(work->schema());
+        row.set("item", Value("IT9"));
+        row.set("sku", Value("AB1"));
+        row.set("desc", Value("Mug nine"));
+        row.set("descrip", Value("Mug nine"));
+        (void)work->append(row);
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
+        EXPECT_EQ(itemField("IT9", "descrip"), Value("Mug nine"));
+        EXPECT_EQ(itemField("IT1", "descrip"), Value("Mug one"));
+        EXPECT_EQ(rowsWhere("skus", "sku", Value("AB1")), 4);
 
-    EXPECT_FALSE(core::SetSKUS_SKUCursorByItem(session(), {Value("IT8")}));
-    row.set("item", Value("IT8"));
-    row.set("itemnotes", Value("new memo"));
-    (void)session().area("SKUS_SKU")->append(row);
-    EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
-    EXPECT_EQ(itemField("IT8", "itemnotes"), Value("new memo"));
+        EXPECT_FALSE(core::SetSKUS_SKUCursorByItem(session(), {Value("IT8")}));
+        row.set("item", Value("IT8"));
+        row.set("itemnotes", Value("new memo"));
+        (void)session().area("SKUS_SKU")->append(row);
+        EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKUS_SKU")}));
+        EXPECT_EQ(itemField("IT8", "itemnotes"), Value("new memo"));
+        EXPECT_EQ(rowsWhere("skus", "item", Value("IT8")), 1);
+    });
 }
 
 // --- SKUList ---------------------------------------------------------------------------------
@@ -575,47 +796,51 @@ TEST_P(SkuWorkTablesTest, SkuListIsSortedByItemUnlessAnOrderClauseSaysOtherwise)
         {"UnknownColumn", Value("ORDER BY colour"), byItem},
         {"MoreThanAnOrder", Value("ORDER BY item; DROP TABLE skus"), byItem},
     };
-    for (const ListOrderCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Arguments arguments = {Value("SKULIST"), Value("")};
-        if (c.clause) {
-            arguments.push_back(*c.clause);
+    inEveryMode([&] {
+        for (const ListOrderCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Arguments arguments = {Value("SKULIST"), Value("")};
+            if (c.clause) {
+                arguments.push_back(*c.clause);
+            }
+            EXPECT_TRUE(core::CreateRemoteCursor(session(), arguments));
+            EXPECT_EQ(column("SKUList", "item"), c.items);
         }
-        EXPECT_TRUE(core::CreateRemoteCursor(session(), arguments));
-        EXPECT_EQ(column("SKUList", "item"), c.items);
-    }
-    EXPECT_EQ(rowsWhere("skus", "sku", Value("AB1")), 3);
+        EXPECT_EQ(rowsWhere("skus", "sku", Value("AB1")), 3);
+    });
 }
 
 TEST_P(SkuWorkTablesTest, SkuListColumnsComeFromBothTables) {
-    ASSERT_TRUE(core::CreateRemoteCursor(session(), {Value("skulist"), Value(""), Value("")}));
-    Table* list = session().area("SKUList");
-    std::vector<std::string> names;
-    for (const platform::FieldDef& field : list->schema().fields()) {
-        names.push_back(field.name);
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"item", "desc", "cat_unlist", "onhand", "reserved",
-                                               "available", "unlist", "taxable", "dept", "setsku",
-                                               "safestk", "onorder", "sactive", "mactive", "active",
-                                               "sku"}));
-    list->goTop();
-    const std::vector<std::pair<std::string, Value>> it1 = {
-        {"desc", Value("Mug one")}, {"cat_unlist", Value(Decimal::parseOrThrow("9.99"))},
-        {"onhand", Value(5)},       {"reserved", Value(1)},
-        {"available", Value(3)},    {"unlist", Value(Decimal::parseOrThrow("9.50"))},
-        {"taxable", Value(true)},   {"dept", Value("D1")},
-        {"safestk", Value(1)},      {"sactive", Value(true)},
-        {"mactive", Value(true)},   {"active", Value(true)},
-        {"sku", Value("AB1")},
-    };
-    for (const auto& [field, value] : it1) {
-        EXPECT_EQ(list->get(field), value) << field;
-    }
-    ASSERT_TRUE(list->setOrder("item"));
-    ASSERT_TRUE(list->seek(Value("IT5"), platform::SeekMode::Exact));
-    EXPECT_EQ(list->get("available"), Value(5));
-    EXPECT_EQ(list->get("mactive"), Value(false));
-    EXPECT_EQ(list->get("active"), Value(false));
+    inEveryMode([&] {
+        ASSERT_TRUE(core::CreateRemoteCursor(session(), {Value("skulist"), Value(""), Value("")}));
+        Table* list = session().area("SKUList");
+        std::vector<std::string> names;
+        for (const platform::FieldDef& field : list->schema().fields()) {
+            names.push_back(field.name);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"item", "desc", "cat_unlist", "onhand",
+                                                   "reserved", "available", "unlist", "taxable",
+                                                   "dept", "setsku", "safestk", "onorder",
+                                                   "sactive", "mactive", "active", "sku"}));
+        list->goTop();
+        const std::vector<std::pair<std::string, Value>> it1 = {
+            {"desc", Value("Mug one")}, {"cat_unlist", Value(Decimal::parseOrThrow("9.99"))},
+            {"onhand", Value(5)},       {"reserved", Value(1)},
+            {"available", Value(3)},    {"unlist", Value(Decimal::parseOrThrow("9.50"))},
+            {"taxable", Value(true)},   {"dept", Value("D1")},
+            {"safestk", Value(1)},      {"sactive", Value(true)},
+            {"mactive", Value(true)},   {"active", Value(true)},
+            {"sku", Value("AB1")},
+        };
+        for (const auto& [field, value] : it1) {
+            EXPECT_EQ(list->get(field), value) << field;
+        }
+        ASSERT_TRUE(list->setOrder("item"));
+        ASSERT_TRUE(list->seek(Value("IT5"), platform::SeekMode::Exact));
+        EXPECT_EQ(list->get("available"), Value(5));
+        EXPECT_EQ(list->get("mactive"), Value(false));
+        EXPECT_EQ(list->get("active"), Value(false));
+    });
 }
 
 // --- SetSKUSTables ---------------------------------------------------------------------------
@@ -634,27 +859,29 @@ TEST_P(SkuWorkTablesTest, SetSkusTablesPositionsBothTablesAndKeepsTheirOrders) {
         {"NOPE", "SKUS rec not found", "", ""},
         {"IT", "SKUS rec not found", "", ""},
     };
-    Table* skus = session().area("skus");
-    Table* skumast = session().area("skumast");
-    for (const PositionCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        ASSERT_TRUE(skus->setOrder("desc"));
-        ASSERT_TRUE(skumast->setOrder("dept"));
-        skus->goTop();
-        skumast->goTop();
-        EXPECT_EQ(core::SetSKUSTables(session(), c.item), c.result);
-        EXPECT_EQ(skus->order(), "desc");
-        EXPECT_EQ(skumast->order(), "dept");
-        if (*c.skusItem != '\0') {
-            EXPECT_EQ(skus->get("item"), Value(c.skusItem));
+    inEveryMode([&] {
+        Table* skus = session().area("skus");
+        Table* skumast = session().area("skumast");
+        for (const PositionCase& c : cases) {
+            SCOPED_TRACE(c.item);
+            ASSERT_TRUE(skus->setOrder("desc"));
+            ASSERT_TRUE(skumast->setOrder("dept"));
+            skus->goTop();
+            skumast->goTop();
+            EXPECT_EQ(core::SetSKUSTables(session(), c.item), c.result);
+            EXPECT_EQ(skus->order(), "desc");
+            EXPECT_EQ(skumast->order(), "dept");
+            if (*c.skusItem != '\0') {
+                EXPECT_EQ(skus->get("item"), Value(c.skusItem));
+            }
+            if (*c.skumastSku != '\0') {
+                EXPECT_EQ(skumast->get("sku"), Value(c.skumastSku));
+            }
+            if (*c.result != 'O') {
+                EXPECT_TRUE(*c.skusItem == '\0' ? skus->eof() : skumast->eof());
+            }
         }
-        if (*c.skumastSku != '\0') {
-            EXPECT_EQ(skumast->get("sku"), Value(c.skumastSku));
-        }
-        if (*c.result != 'O') {
-            EXPECT_TRUE(*c.skusItem == '\0' ? skus->eof() : skumast->eof());
-        }
-    }
+    });
 }
 
 // --- SQL mode --------------------------------------------------------------------------------
@@ -808,7 +1035,7 @@ TEST_P(SkuWorkTablesTest, SqlModePassesEveryOperationToTheCursorObject) {
          false,
          "Invalid parameter (plForce) is wrong type. TABLEUPDATEREMOTECURSOR"},
     };
-    FakeCursors& fake = sqlMode();
+    FakeCursors& fake = fakeCursors();
     for (const SqlCase& c : cases) {
         SCOPED_TRACE(c.name);
         putWorkTable(session(), "SKU", 1);
@@ -826,7 +1053,7 @@ TEST_P(SkuWorkTablesTest, SqlModePassesEveryOperationToTheCursorObject) {
 }
 
 TEST_P(SkuWorkTablesTest, SqlWriteBackForClient53ShowsTheNoticeFirst) {
-    FakeCursors& fake = sqlMode();
+    FakeCursors& fake = fakeCursors();
     session().versioncode = 53;
     putWorkTable(session(), "SKU", 1);
     EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU"), Value(true)}));
