@@ -150,6 +150,14 @@ void Database::createTable(const TableSchema& table) {
         }
     }
     sql += ")" + dialect.createTableSuffix();
+    // The table, its view and its indexes go to the engine as one script: a data set of
+    // hundreds of tables is made without a round trip per statement.
+    if (hasDeletedMarks()) {
+        sql += ";\n" + viewSql(physical);
+    }
+    for (const std::string& index : indexSql(table, physical)) {
+        sql += ";\n" + index;
+    }
 
     // Work tables stay out of write transactions: on SQLite a transaction would take the
     // write lock of every attached database for a private table.
@@ -158,10 +166,6 @@ void Database::createTable(const TableSchema& table) {
         tx.emplace(m_connection);
     }
     m_connection.exec(sql);
-    if (hasDeletedMarks()) {
-        createView(table, physical);
-    }
-    createIndexes(table, physical);
     if (table.def().settingsRow == SettingsRow::BlankRow) {
         open(table, table.name())->appendBlank();
     }
@@ -170,20 +174,26 @@ void Database::createTable(const TableSchema& table) {
     }
 }
 
-void Database::createView(const TableSchema& table, const std::string& physical) {
-    (void)table;
-    m_connection.exec("DROP VIEW IF EXISTS " + qualified(physical));
-    m_connection.exec("CREATE VIEW " + qualified(physical) + " AS SELECT * FROM " +
-                      qualified(physical + "__all") + " WHERE NOT _deleted");
+std::string Database::viewSql(const std::string& physical) const {
+    return "DROP VIEW IF EXISTS " + qualified(physical) + ";\nCREATE VIEW " + qualified(physical) +
+           " AS SELECT * FROM " + qualified(physical + "__all") + " WHERE NOT _deleted";
 }
 
-void Database::createIndexes(const TableSchema& table, const std::string& physical) {
+std::vector<std::string> Database::indexSql(const TableSchema& table,
+                                            const std::string& physical) const {
+    std::vector<std::string> statements;
     for (const CompiledTag& tag : table.tags()) {
         std::string dir = tag.def.descending ? " DESC" : "";
-        m_connection.exec(m_connection.dialect().createIndexSql(
+        statements.push_back(m_connection.dialect().createIndexSql(
             m_schema, indexName(physical, tag), storedName(*this, physical),
             tag.column + dir + ", _recno" + dir, false));
     }
+    return statements;
+}
+
+void Database::createView(const TableSchema& table, const std::string& physical) {
+    (void)table;
+    m_connection.exec(viewSql(physical));
 }
 
 namespace {

@@ -88,8 +88,10 @@ public:
     uint64_t lockKey(const std::string& physical) const;
 
 private:
-    void createIndexes(const TableSchema& table, const std::string& physical);
     void createView(const TableSchema& table, const std::string& physical);
+    /// The statements that make a table's view of undeleted rows, and its indexes.
+    std::string viewSql(const std::string& physical) const;
+    std::vector<std::string> indexSql(const TableSchema& table, const std::string& physical) const;
     std::string indexName(const std::string& physical, const CompiledTag& tag) const;
 
     Store& m_store;
