@@ -39,6 +39,19 @@ std::vector<platform::FieldDef> ccbhinfoFields() {
     };
 }
 
+std::vector<platform::TagDef> ccbatchTags() {
+    return std::vector<platform::TagDef>{
+        {"ccbatchid", "ccbatchid"},
+        {"ccbatchnum", "ccbatchnum"},
+        {"ordernum", "ordernum"},
+        {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
+        {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
+        {"failedtype", "failedtype"},
+        {"clerk", "clerk"},
+        {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -58,17 +71,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "ccbatch",
         .database = DatabaseKind::DataSet,
         .fields = ccbatchFields(),
-        .tags =
-            {
-                {"ccbatchid", "ccbatchid"},
-                {"ccbatchnum", "ccbatchnum"},
-                {"ordernum", "ordernum"},
-                {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
-                {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
-                {"failedtype", "failedtype"},
-                {"clerk", "clerk"},
-                {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
-            },
+        .tags = ccbatchTags(),
     });
     registry.add(TableDef{
         .name = "ccbhinfo",
@@ -107,17 +110,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ttype", 'C', 14, 0},
             },
         }),
-        .tags =
-            {
-                {"ccbatchid", "ccbatchid"},
-                {"ccbatchnum", "ccbatchnum"},
-                {"ordernum", "ordernum"},
-                {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
-                {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
-                {"failedtype", "failedtype"},
-                {"clerk", "clerk"},
-                {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
-            },
+        .tags = ccbatchTags(),
     });
     registry.add(TableDef{
         .name = "StCur",
@@ -163,22 +156,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"othamtfld", 'N', 9, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
 }
 

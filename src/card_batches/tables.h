@@ -15,4 +15,7 @@ std::vector<platform::FieldDef> ccbatchFields();
 /// The fields of `ccbhinfo`, for the tables declared with all of them.
 std::vector<platform::FieldDef> ccbhinfoFields();
 
+/// The index tags of `ccbatch`, for the tables declared with all of them.
+std::vector<platform::TagDef> ccbatchTags();
+
 }  // namespace quorvane::card_batches

@@ -56,17 +56,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"deletedate", 'D', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"ccbatchid", "ccbatchid"},
-                {"ccbatchnum", "ccbatchnum"},
-                {"ordernum", "ordernum"},
-                {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
-                {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
-                {"failedtype", "failedtype"},
-                {"clerk", "clerk"},
-                {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
-            },
+        .tags = card_batches::ccbatchTags(),
     });
     registry.add(TableDef{
         .name = "clubinfo",
@@ -491,19 +481,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"overnight", 'L', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = customers::custTags(),
     });
     registry.add(TableDef{
         .name = "tmpclubitm",

@@ -55,22 +55,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "bo_release_log",
         .database = DatabaseKind::DataSet,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
         .createWhenMissing = true,
     });
     registry.add(TableDef{
@@ -426,21 +411,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "SKU",
         .database = DatabaseKind::Work,
         .fields = inventory::skumastFields(),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = inventory::skumastTags(),
     });
     registry.add(TableDef{
         .name = "SKUList",

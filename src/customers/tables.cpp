@@ -56,6 +56,21 @@ std::vector<platform::FieldDef> customerPurchaseTypesFields() {
     };
 }
 
+std::vector<platform::TagDef> custTags() {
+    return std::vector<platform::TagDef>{
+        {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
+        {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
+        {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
+        {"custtype", "custtype"},   {"entdate", "entdate"},
+        {"state", "state"},         {"sales_id", "sales_id"},
+        {"active", "active"},       {"business", "business"},
+        {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
+        {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
+        {"gross", "gross"},         {"contact_dt", "contact_dt"},
+        {"phone", "phone"},         {"cardnum", "cardnum"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
@@ -80,19 +95,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "cust",
         .database = DatabaseKind::DataSet,
         .fields = custFields(),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = custTags(),
     });
     registry.add(TableDef{
         .name = "cust_import_file",
@@ -308,19 +311,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "dupcusts",
         .database = DatabaseKind::Work,
         .fields = custFields(),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = custTags(),
     });
     registry.add(TableDef{
         .name = "filttemp",
@@ -452,19 +443,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "temp_cust_matches",
         .database = DatabaseKind::Work,
         .fields = custFields(),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = custTags(),
     });
     registry.add(TableDef{
         .name = "temp_select_items_for_filter",

@@ -18,4 +18,7 @@ std::vector<platform::FieldDef> custcmtsFields();
 /// The fields of `customer_purchase_types`, for the tables declared with all of them.
 std::vector<platform::FieldDef> customerPurchaseTypesFields();
 
+/// The index tags of `cust`, for the tables declared with all of them.
+std::vector<platform::TagDef> custTags();
+
 }  // namespace quorvane::customers

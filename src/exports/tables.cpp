@@ -260,22 +260,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"selected", 'C', 3, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "gl_details",
@@ -310,22 +295,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"lastname", 'C', 40, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "gl_settle_ship_dates_diffs",
@@ -341,22 +311,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"reason", 'C', 150, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "great_plains_gl",
@@ -429,22 +384,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"export", 'C', 3, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "orders_to_export",
@@ -459,22 +399,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"paysettldt", 'D', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "paymethod_tmp",

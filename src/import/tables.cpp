@@ -392,22 +392,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"lastname", 'C', 40, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "temp_batch_details",
@@ -423,19 +408,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "tmpdups",
         .database = DatabaseKind::Work,
         .fields = customers::custFields(),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = customers::custTags(),
     });
     registry.add(TableDef{
         .name = "yahoo_custom",

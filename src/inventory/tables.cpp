@@ -68,6 +68,15 @@ std::vector<platform::FieldDef> skusFields() {
     };
 }
 
+std::vector<platform::TagDef> skumastTags() {
+    return std::vector<platform::TagDef>{
+        {"sku", "sku"},           {"dept", "dept"},           {"salesdept", "salesdept"},
+        {"groupsku", "groupsku"}, {"addeddate", "addeddate"}, {"defaultdsc", "defaultdsc"},
+        {"possku", "possku"},     {"sglcatsku", "sglcatsku"}, {"active", "active"},
+        {"entdate", "entdate"},   {"sales_id", "sales_id"},   {"reportflag", "reportflag"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -227,21 +236,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "skumast",
         .database = DatabaseKind::DataSet,
         .fields = skumastFields(),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "skumast_more_data",
@@ -398,21 +393,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"variance", 'N', 7, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "open_po_items",
@@ -492,21 +473,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"reschange", 'N', 10, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "rpInvAdj",
@@ -537,21 +504,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "sc_temp",
         .database = DatabaseKind::Work,
         .fields = skumastFields(),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "setstemp",
@@ -621,21 +574,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"item_notes", 'C', 80, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "skutemp",
@@ -646,21 +585,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"descline", 'C', 100, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "STSNFND",
@@ -688,21 +613,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"itemlot", 'C', 12, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "temp_import_invadj",

@@ -21,4 +21,7 @@ std::vector<platform::FieldDef> skumastFields();
 /// The fields of `skus`, for the tables declared with all of them.
 std::vector<platform::FieldDef> skusFields();
 
+/// The index tags of `skumast`, for the tables declared with all of them.
+std::vector<platform::TagDef> skumastTags();
+
 }  // namespace quorvane::inventory

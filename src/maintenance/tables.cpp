@@ -98,43 +98,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "ArOdrTmp",
         .database = DatabaseKind::Work,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "arpaytmp",
         .database = DatabaseKind::Work,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "DBF_list",

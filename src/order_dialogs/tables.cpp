@@ -336,21 +336,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "tmp_nla_item",
         .database = DatabaseKind::Work,
         .fields = inventory::skumastFields(),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = inventory::skumastTags(),
     });
     registry.add(TableDef{
         .name = "torder_review_orders_temp",

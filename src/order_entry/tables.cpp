@@ -74,6 +74,20 @@ std::vector<platform::FieldDef> ordersFields() {
     };
 }
 
+std::vector<platform::TagDef> ordersTags() {
+    return std::vector<platform::TagDef>{
+        {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"}, {"impbatch", "impbatch"},
+        {"invoice_no", "invoice_no"}, {"sales_id", "sales_id"},     {"custnum", "custnum"},
+        {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"}, {"paynum", "paynum"},
+        {"advert", "advert"},         {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
+        {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},   {"odr_type", "odr_type"},
+        {"holduntil", "holduntil"},   {"processed", "processed"},   {"taxstate", "taxstate"},
+        {"user1", "user1"},           {"settled", "settled"},       {"fxshipdate", "fxshipdate"},
+        {"completed", "completed"},   {"odr_source", "odr_source"}, {"pending", "pending"},
+        {"historical", "historical"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -104,22 +118,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "orders",
         .database = DatabaseKind::DataSet,
         .fields = ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = ordersTags(),
     });
     registry.add(TableDef{
         .name = "Requested_Refund_Letters",

@@ -15,4 +15,7 @@ std::vector<platform::FieldDef> itemsFields();
 /// The fields of `orders`, for the tables declared with all of them.
 std::vector<platform::FieldDef> ordersFields();
 
+/// The index tags of `orders`, for the tables declared with all of them.
+std::vector<platform::TagDef> ordersTags();
+
 }  // namespace quorvane::order_entry

@@ -350,19 +350,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "billcust",
         .database = DatabaseKind::Work,
         .fields = customers::custFields(),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = customers::custTags(),
     });
     registry.add(TableDef{
         .name = "bk_itemp",
@@ -443,22 +431,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "giftcard",
         .database = DatabaseKind::Work,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "itemp",
@@ -646,22 +619,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gwcharge", 'L', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "TClabtmp",
@@ -747,43 +705,13 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"sum_odrttl", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "temp_ps_print_table",
         .database = DatabaseKind::Work,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "temp_select_shipmeths_for_filter",
@@ -834,22 +762,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"firstname", 'C', 40, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "tmpoosit",
@@ -885,19 +798,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"revised", 'D', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-                {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-                {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-                {"custtype", "custtype"},   {"entdate", "entdate"},
-                {"state", "state"},         {"sales_id", "sales_id"},
-                {"active", "active"},       {"business", "business"},
-                {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-                {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-                {"gross", "gross"},         {"contact_dt", "contact_dt"},
-                {"phone", "phone"},         {"cardnum", "cardnum"},
-            },
+        .tags = customers::custTags(),
     });
     registry.add(TableDef{
         .name = "wareh_temp",

@@ -188,21 +188,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"avg_ucost", 'N', 8, 2},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = inventory::skumastTags(),
     });
     registry.add(TableDef{
         .name = "Item_costs_MTD",
@@ -328,22 +314,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "Pending_orders",
         .database = DatabaseKind::Work,
         .fields = order_entry::ordersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "Report_table",
@@ -355,22 +326,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"lastname", 'C', 40, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"},
-            },
+        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "rpInvGen",
@@ -388,21 +344,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"phyvarqty", 'N', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"sku", "sku"},
-                {"dept", "dept"},
-                {"salesdept", "salesdept"},
-                {"groupsku", "groupsku"},
-                {"addeddate", "addeddate"},
-                {"defaultdsc", "defaultdsc"},
-                {"possku", "possku"},
-                {"sglcatsku", "sglcatsku"},
-                {"active", "active"},
-                {"entdate", "entdate"},
-                {"sales_id", "sales_id"},
-                {"reportflag", "reportflag"},
-            },
+        .tags = inventory::skumastTags(),
     });
     registry.add(TableDef{
         .name = "rpInvRet",
