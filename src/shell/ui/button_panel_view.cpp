@@ -22,7 +22,12 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+/// Buttons per row; a panel of many buttons gets a wider row so it still fits a screen.
 constexpr int kColumns = 3;
+constexpr int kWideColumns = 4;
+constexpr int kWidePanelButtons = 30;
+constexpr int kButtonWidth = 150;
+constexpr int kButtonHeight = 40;
 
 /// The file of a picture in the program folder, when it is there.
 QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
@@ -102,7 +107,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
         auto* widget = new QPushButton(qs(shown), this);
         widget->setObjectName(qs(button.name));
         widget->setAutoDefault(false);
-        widget->setMinimumSize(150, 40);
+        widget->setMinimumHeight(kButtonHeight);
         const QString picture = pictureFile(model, button.picture);
         if (!picture.isEmpty()) {
             widget->setIcon(QIcon(picture));
@@ -133,12 +138,18 @@ void ButtonPanelView::refresh() {
         QPushButton* widget = m_buttons.at(button.name);
         const std::string shown = button.caption.empty() ? button.label : button.caption;
         widget->setText(qs(shown));
+        // A fixed least width would let the grid squeeze a long caption; the caption's own
+        // width wins.
+        widget->setMinimumWidth(std::max(kButtonWidth, widget->sizeHint().width()));
         widget->setEnabled(button.enabled);
         widget->setVisible(button.visible);
     }
     // Lay the shown buttons out afresh in each group, so hidden ones leave no gap. A button
     // whose group the panel does not list stands with those of no group.
     const std::vector<std::string>& groups = m_panel.groups();
+    const auto shown = std::count_if(m_panel.buttons().begin(), m_panel.buttons().end(),
+                                     [](const PanelButton& button) { return button.visible; });
+    const int columns = shown > kWidePanelButtons ? kWideColumns : kColumns;
     for (QFrame* frame : m_groupFrames) {
         auto* inner = qobject_cast<QVBoxLayout*>(frame->layout());
         QGridLayout* grid = nullptr;
@@ -161,7 +172,7 @@ void ButtonPanelView::refresh() {
             QPushButton* widget = m_buttons.at(button.name);
             grid->removeWidget(widget);
             if (button.visible) {
-                grid->addWidget(widget, index / kColumns, index % kColumns);
+                grid->addWidget(widget, index / columns, index % columns);
                 ++index;
             }
         }
