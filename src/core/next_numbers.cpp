@@ -34,21 +34,13 @@ struct NumberKey {
     std::string seekKey;  // padded upper-case table name and field name
 };
 
-const TableSchema& recnosSchema(Session& session) {
-    const TableSchema* schema = session.store().registry().find("recnos");
-    if (schema == nullptr) {
-        throw std::logic_error("the table recnos is not declared");
-    }
-    return *schema;
-}
-
 std::optional<NumberKey> checkKey(Session& session, std::string_view table,
                                   std::string_view field) {
     NumberKey key;
     key.table = platform::alltrim(table);
     key.field = platform::alltrim(field);
     key.numbered = session.store().registry().find(key.table);
-    const TableSchema& recnos = recnosSchema(session);
+    const TableSchema& recnos = session.store().registry().get("recnos");
     size_t tableWidth = static_cast<size_t>(recnos.field("tablename")->width);
     size_t fieldWidth = static_cast<size_t>(recnos.field("fieldname")->width);
     std::string problem;
@@ -125,7 +117,7 @@ int64_t highestKey(Session& session, const NumberKey& key) {
 /// The SQL of the next-number rows, from the registry's declaration of `recnos`.
 struct RecnosSql {
     explicit RecnosSql(Session& session, Database& db) {
-        const TableSchema& schema = recnosSchema(session);
+        const TableSchema& schema = session.store().registry().get("recnos");
         std::string all = db.qualified(db.physicalName(schema) + "__all");
         lockTable = db.connection().dialect().lockTableForInsertSql(all);
         select = "SELECT _recno, " + schema.field("lastnum")->column() + " FROM " + all +
@@ -199,7 +191,7 @@ RowState createRow(Session& session, Database& db, const RecnosSql& sql, const N
             if (!sql.lockTable.empty()) {
                 c.exec(sql.lockTable);
             }
-            auto recnos = db.open(recnosSchema(session), "recnos");
+            auto recnos = db.open(session.store().registry().get("recnos"), "recnos");
             if (!recnos->setOrder("tablefield")) {
                 throw std::logic_error("recnos has no tag tablefield");
             }

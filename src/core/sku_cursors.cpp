@@ -39,15 +39,6 @@ bool containsNoCase(std::string_view text, std::string_view word) {
     return platform::upper(text).find(platform::upper(word)) != std::string::npos;
 }
 
-/// A registry layout for WorkTable::create; registry entries outlive every session.
-std::shared_ptr<const TableSchema> layout(Session& session, std::string_view name) {
-    const TableSchema* schema = session.store().registry().find(name);
-    if (schema == nullptr) {
-        throw std::logic_error("the work table " + std::string(name) + " is not declared");
-    }
-    return std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), schema);
-}
-
 bool isStockCounter(std::string_view field) {
     return std::find(kStockCounters.begin(), kStockCounters.end(), platform::lower(field)) !=
            kStockCounters.end();
@@ -126,7 +117,7 @@ public:
             m_session.ui().message(std::string(kNullConnection) + "CREATESKULISTCURSOR");
             return false;
         }
-        auto list = layout(m_session, "SKUList");
+        auto list = m_session.store().registry().layout("SKUList");
         std::vector<SkuListOrder> order;
         if (arguments.size() == 1 && isNonEmptyText(arguments[0])) {
             order = skuListOrder(*list, arguments[0].text());
@@ -411,7 +402,7 @@ private:
         (void)m_session.closeArea(alias);
         m_buffers.erase(platform::upper(alias));
         Table& table = m_session.addArea(platform::WorkTable::create(
-            m_session.store().work(), layout(m_session, layoutName), alias));
+            m_session.store().work(), m_session.store().registry().layout(layoutName), alias));
         platform::appendOdbcRows(result.rows, table);
         m_session.select(selected);
         return table;

@@ -77,15 +77,6 @@ Table* sourceTable(Session& session, std::string_view alias) {
     return session.area(alias);
 }
 
-std::shared_ptr<const TableSchema> workLayout(Session& session, std::string_view name) {
-    const TableSchema* layout = session.store().registry().find(name);
-    if (layout == nullptr) {
-        throw std::logic_error("work-table layout " + std::string(name) + " is not declared");
-    }
-    // Registry entries outlive every session.
-    return {std::shared_ptr<const TableSchema>(), layout};
-}
-
 int64_t rowCount(Session& session, std::string_view alias) {
     Table* table = session.area(alias);
     return table == nullptr ? 0 : table->count();
@@ -118,8 +109,8 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     } else {
         session.skusSkuSourceRows.clear();
     }
-    Table& work = session.addArea(
-        platform::WorkTable::create(session.store().work(), workLayout(session, workName)));
+    Table& work = session.addArea(platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(workName)));
     session.select(selected);
 
     // An empty key names no stock record and no item, even where a row with an empty key
@@ -353,11 +344,7 @@ bool buildSkuList(Session& session, const Value& orderClause) {
     if (skus == nullptr || skumast == nullptr) {
         return false;
     }
-    const TableSchema* list = session.store().registry().find(kSkuList);
-    if (list == nullptr) {
-        throw std::logic_error("the layout of SKUList is not declared");
-    }
-    auto layout = std::make_shared<const TableSchema>(*list);
+    std::shared_ptr<const TableSchema> layout = session.store().registry().layout(kSkuList);
     std::vector<SkuListOrder> terms;
     if (orderClause.isText()) {
         terms = skuListOrder(*layout, orderClause.text());

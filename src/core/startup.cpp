@@ -38,14 +38,6 @@ constexpr const char* kMainProgram = "MAINLINE";
 /// The navy of the main window before a data set gives it its colour.
 constexpr int kNavy = 8388608;
 
-const platform::TableSchema& declared(Session& session, std::string_view name) {
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (schema == nullptr) {
-        throw std::logic_error("table " + std::string(name) + " is not declared");
-    }
-    return *schema;
-}
-
 /// The folders of a search-path text ("a; b; "), in order.
 std::vector<std::string> pathFolders(std::string_view text) {
     std::vector<std::string> folders;
@@ -79,7 +71,8 @@ void setTitle(Session& session, const std::string& title) {
 
 /// Step 4: the look-and-feel table with its default row, when the program folder lacks it.
 void ensureLookAndFeelTable(Session& session) {
-    const platform::TableSchema& schema = declared(session, "look_and_feel_default_settings");
+    const platform::TableSchema& schema =
+        session.store().registry().get("look_and_feel_default_settings");
     platform::Database& installation = session.store().installation();
     if (installation.hasTable(schema)) {
         return;
@@ -182,7 +175,7 @@ Table& openLocalCfg(Session& session) {
     if (Table* open = session.area("local_cfg")) {
         return *open;
     }
-    const platform::TableSchema& schema = declared(session, "local_cfg");
+    const platform::TableSchema& schema = session.store().registry().get("local_cfg");
     platform::Database& workstation = session.store().workstation();
     if (!workstation.hasTable(schema)) {
         try {

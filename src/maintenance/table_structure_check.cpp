@@ -28,22 +28,13 @@ constexpr const char* kIndexChanges = "Table_Changes_Indexes";
 constexpr const char* kNotListed = "tables_not_found_in_structure_table";
 constexpr size_t kTableNameWidth = 128;
 
-/// A registry layout for WorkTable::create; registry entries outlive every session.
-std::shared_ptr<const TableSchema> layout(Session& session, std::string_view name) {
-    const TableSchema* schema = session.store().registry().find(name);
-    if (schema == nullptr) {
-        throw std::logic_error("the work table " + std::string(name) + " is not declared");
-    }
-    return std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), schema);
-}
-
 /// The session's work table of a layout, created empty when it is not open.
 Table& workArea(Session& session, std::string_view name) {
     if (Table* open = session.area(name)) {
         return *open;
     }
-    return session.addArea(
-        platform::WorkTable::create(session.store().work(), layout(session, name)));
+    return session.addArea(platform::WorkTable::create(session.store().work(),
+                                                       session.store().registry().layout(name)));
 }
 
 /// The database a dictionary table is declared in; nullptr where it cannot be reached.

@@ -58,14 +58,6 @@ const FieldDef& fieldOf(const Table& table, std::string_view name) {
     return *field;
 }
 
-const TableSchema& workLayout(core::Session& session, std::string_view name) {
-    const TableSchema* layout = session.store().registry().find(name);
-    if (layout == nullptr) {
-        throw std::logic_error("the work table " + std::string(name) + " is not declared");
-    }
-    return *layout;
-}
-
 /// A selection's layout and select list: the customer's name and phone, then every field
 /// of the order.
 struct CustomerOrderColumns {
@@ -129,10 +121,8 @@ int64_t selectPendingOrders(core::Session& session) {
                          "ordernum");
 
     session.closeArea(kHoldCodes);
-    const TableSchema& holdLayout = workLayout(session, kHoldCodes);
     (void)replaceWorkTable(
-        session,
-        std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), &holdLayout),
+        session, session.store().registry().layout(kHoldCodes),
         "SELECT DISTINCT CASE WHEN RTRIM(s.holdcode) = ? THEN ? ELSE s.holdcode END FROM " +
             sqlSource(srchtemp) + " s",
         {Value(""), Value(std::string(kNoCode))}, "holdcode");
@@ -168,12 +158,12 @@ void buildBatchList(core::Session& session, std::string_view workName, std::stri
                     std::string_view tag) {
     session.closeArea(workName);
     Table& source = storedTable(session, header);
-    TableDef def = workLayout(session, workName).def();
+    std::shared_ptr<const TableSchema> layout = session.store().registry().layout(workName);
     std::string columns;
-    for (const FieldDef& field : def.fields) {
+    for (const FieldDef& field : layout->fields()) {
         columns += (columns.empty() ? "" : ", ") + field.column();
     }
-    (void)replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)),
+    (void)replaceWorkTable(session, std::move(layout),
                            "SELECT " + columns + " FROM " + sqlSource(source) + " ORDER BY _recno",
                            {}, tag);
 }

@@ -47,15 +47,6 @@ Table* openTable(core::Session& session, const char* name, const std::string& fo
     return session.area(name);
 }
 
-/// A registry layout for a work table; registry entries outlive every session.
-std::shared_ptr<const TableSchema> layout(core::Session& session, std::string_view name) {
-    const TableSchema* schema = session.store().registry().find(name);
-    if (schema == nullptr) {
-        throw std::logic_error("the work table " + std::string(name) + " is not declared");
-    }
-    return std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), schema);
-}
-
 /// Closes the revision history on leaving when the panel opened it, also when the grid
 /// ends with an exception on its way to the error handler.
 class OpenedHere {
@@ -215,8 +206,9 @@ bool buildPurchaseTypesWork(core::Session& session) {
     }
     // An older copy goes first, so the display always shows the table as it is now.
     session.closeArea(kPurchaseTypesWork);
-    auto work = platform::WorkTable::create(
-        session.store().work(), layout(session, kPurchaseTypesWork), kPurchaseTypesWork);
+    auto work = platform::WorkTable::create(session.store().work(),
+                                            session.store().registry().layout(kPurchaseTypesWork),
+                                            kPurchaseTypesWork);
     std::vector<platform::Record> rows;
     const Table::Position start = types->position();
     for (types->goTop(); !types->eof(); types->skip()) {

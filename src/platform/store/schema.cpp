@@ -347,6 +347,18 @@ const TableSchema* SchemaRegistry::find(std::string_view name) const {
     return it == m_tables.end() ? nullptr : it->second.get();
 }
 
+const TableSchema& SchemaRegistry::get(std::string_view name) const {
+    const TableSchema* schema = find(name);
+    if (schema == nullptr) {
+        throw std::logic_error("table " + std::string(name) + " is not declared");
+    }
+    return *schema;
+}
+
+std::shared_ptr<const TableSchema> SchemaRegistry::layout(std::string_view name) const {
+    return std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), &get(name));
+}
+
 std::vector<const TableSchema*> SchemaRegistry::tables() const {
     std::vector<const TableSchema*> out;
     for (const auto& [name, t] : m_tables) {

@@ -124,6 +124,12 @@ public:
     const TableSchema& add(TableDef def);
     /// Case-insensitive look-up with trailing blanks ignored; nullptr when not declared.
     const TableSchema* find(std::string_view name) const;
+    /// The same for a table the program itself names: one not declared is a fault of the
+    /// program (std::logic_error).
+    const TableSchema& get(std::string_view name) const;
+    /// get() as the shared layout WorkTable::create takes; it does not own the entry, which
+    /// outlives every table made from it.
+    std::shared_ptr<const TableSchema> layout(std::string_view name) const;
     std::vector<const TableSchema*> tables() const;
     std::vector<const TableSchema*> tables(DatabaseKind kind) const;
 
