@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/record_locks.h"
 #include "core/table_open.h"
@@ -246,7 +247,7 @@ BatchProcessingPanel::BatchProcessingPanel(core::Session& session, ProcMenuState
     add(picture("cmdReviewRefunds", "review_refunds.bmp", "Review Refunds Due",
                 [this] { reviewRefundsDue(); }));
     add(picture("cmdQuickReview", "review_orders.bmp", "Quick Order Review",
-                [this] { runModule("Order_Quick_Review_Setup"); }));
+                starts("Order_Quick_Review_Setup")));
     add(picture("cmdBackorderRelease", "bkodrprc.bmp", "Back-Order Release",
                 [this] { leaveChoice(kBackorderReleaseChoice); }));
     add(picture("cmdInvoiceBatches", "invoice.bmp", "Invoice Batches",
@@ -314,9 +315,10 @@ void BatchProcessingPanel::cardBatches() {
             criteria.set(name, Value(std::string()));
         }
         criteria.set("drangedisplay", Value("All Dates"));
-        criteria.set("daterange", Value("Month To Date"));
-        criteria.set("begdate", Value(platform::Date(today.year(), today.month(), 1)));
-        criteria.set("enddate", Value(today));
+        const core::DateRange month = core::presetRange(core::DatePreset::MonthToDate, today, {});
+        criteria.set("daterange", Value(core::presetCaption(core::DatePreset::MonthToDate)));
+        criteria.set("begdate", Value(month.begin));
+        criteria.set("enddate", Value(month.end));
         runModule("ccbatch_mainline");
     }
     core::QX_Unlock_All(s);

@@ -90,6 +90,10 @@ void ButtonPanel::runModule(std::string_view module,
     (void)m_session.modules.run(m_session, module, arguments);
 }
 
+std::function<void()> ButtonPanel::starts(std::string module) {
+    return [this, module = std::move(module)] { runModule(module); };
+}
+
 void ButtonPanel::titleBarFromSettings() {
     m_window.titleBar = !config::rowLogical(m_session, "cfg", "notitles");
 }

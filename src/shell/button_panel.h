@@ -106,6 +106,8 @@ protected:
 
     /// Starts a module by its name with arguments and waits for it.
     void runModule(std::string_view module, const std::vector<platform::Value>& arguments = {});
+    /// The action of a button that only starts a module.
+    std::function<void()> starts(std::string module);
     /// The title bar from `cfg.notitles` (true: none).
     void titleBarFromSettings();
     /// The Exit of the panels that hand the stored flag back: `debugmode` takes the value

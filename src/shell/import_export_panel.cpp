@@ -36,9 +36,6 @@ ImportExportPanel::ImportExportPanel(core::Session& session, bool compact)
         entry.action = std::move(action);
         return add(std::move(entry));
     };
-    const auto starts = [this](const char* module) {
-        return [this, module] { runModule(module); };
-    };
 
     picture("cmdExportCustomers", "mail.bmp", "Export Customers", false, starts("export"));
     picture("cmdImportCustomers", "import.bmp", "Import Customers", false, starts("import"));

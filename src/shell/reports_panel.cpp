@@ -136,8 +136,7 @@ ReportsPanel::ReportsPanel(core::Session& session, bool compact)
         entry.visible = start == Start::Shown || start == Start::Greyed;
         entry.enabled = start == Start::Shown || start == Start::Hidden;
         entry.hidesPanel = true;
-        const std::string module = report.module;
-        entry.action = [this, module] { runModule(module); };
+        entry.action = starts(report.module);
         add(std::move(entry));
     }
     if (!compact) {

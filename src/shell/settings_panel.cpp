@@ -105,9 +105,6 @@ SettingsPanel::SettingsPanel(core::Session& session, bool compact)
         entry.action = std::move(action);
         return add(std::move(entry));
     };
-    const auto starts = [this](const char* module) {
-        return [this, module] { runModule(module); };
-    };
 
     button("cmdSourceKeys", "Source Keys", kOrderEntryGroup, starts("adverts"));
     button("cmdLogins", "Logins", kMiscGroup, starts("logins"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "platform/store/date.h"
@@ -44,9 +45,6 @@ ShippingPanel::ShippingPanel(core::Session& session, bool compact)
         entry.group = group;
         entry.action = std::move(action);
         add(std::move(entry));
-    };
-    const auto starts = [this](const char* module) {
-        return [this, module] { runModule(module); };
     };
 
     if (!compact) {
@@ -97,10 +95,12 @@ void ShippingPanel::openInterface(const char* module) {
 
 void setShippingInterfaceGlobals(core::Session& session) {
     const platform::Date today = session.clock().today();
-    session.setMemvar("daterange", platform::Value("Month To Date"));
-    session.setMemvar("startdate", platform::Value(platform::Date(today.year(), today.month(), 1)));
+    const core::DateRange month = core::presetRange(core::DatePreset::MonthToDate, today, {});
+    session.setMemvar("daterange",
+                      platform::Value(core::presetCaption(core::DatePreset::MonthToDate)));
+    session.setMemvar("startdate", platform::Value(month.begin));
     session.setMemvar("findate", platform::Value(today));
-    session.setMemvar("enddate", platform::Value(today));
+    session.setMemvar("enddate", platform::Value(month.end));
     session.setMemvar("expfilename",
                       platform::Value(platform::alltrim(config::rowText(session, "cfg", "tocps"))));
     session.setMemvar(

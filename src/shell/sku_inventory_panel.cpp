@@ -42,9 +42,6 @@ SkuInventoryPanel::SkuInventoryPanel(core::Session& session, bool compact)
     const bool purchasing = config::rowLogical(session, "switches", "purch_odr");
     const bool warehouses = config::rowLogical(session, "switches", "multi_wh");
 
-    const auto starts = [this](const char* module) {
-        return [this, module] { runModule(module); };
-    };
     const auto button = [&](const char* name, const char* caption, const char* group, bool enabled,
                             bool hides, const char* module) {
         PanelButton entry;
