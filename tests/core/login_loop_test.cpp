@@ -13,6 +13,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "shell/login_screen.h"
 #include "shell/password_forms.h"
+#include "shell/typed_keys.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::core {
@@ -57,9 +58,7 @@ struct LoginCase {
     std::string loggedInBefore;  // a login already shown as logged in
 };
 
-std::string keyName(char c) {
-    return c == ' ' ? std::string("SPACE") : platform::upper(std::string(1, c));
-}
+using shell::keyName;
 
 /// Drives the login screen the way a user does: the ID field, then the password field key
 /// by key, then the way out.

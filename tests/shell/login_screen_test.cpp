@@ -10,6 +10,7 @@
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
 #include "shell/password_forms.h"
+#include "shell/typed_keys.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::shell {
@@ -20,10 +21,6 @@ using platform::ShownEntry;
 using platform::ShownKind;
 using platform::Value;
 using testing::SessionRig;
-
-std::string keyName(char c) {
-    return c == ' ' ? std::string("SPACE") : platform::upper(std::string(1, c));
-}
 
 void typeInto(LoginScreen& screen, const std::string& text) {
     for (char c : text) {

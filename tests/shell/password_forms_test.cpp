@@ -11,6 +11,7 @@
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "shell/typed_keys.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::shell {
@@ -21,10 +22,6 @@ using platform::ShownEntry;
 using platform::ShownKind;
 using platform::Value;
 using testing::SessionRig;
-
-std::string keyName(char c) {
-    return c == ' ' ? std::string("SPACE") : platform::upper(std::string(1, c));
-}
 
 /// Types into one field of the form the way the keys reach it: the field gets the focus,
 /// each key goes through the session's bindings, the field is left.
