@@ -202,6 +202,22 @@ protected:
                    {"active", Value(true)},
                    {"dataset", Value("data/" + code)}});
     }
+    /// SUP of maindata checks the data on opening, and the dictionary knows a field of
+    /// `invadj` (a table no opening opens) that the data set lacks.
+    void checkDataWithAFieldTheDataSetLacks() {
+        makeDataSet("maindata");
+        addUser("SUP", "maindata");
+        {
+            auto logins = store().installation().open(*m_registry.find("logins"), "logins");
+            logins->goTop();
+            logins->replace("check_data", Value(true));
+        }
+        appendRow(store().installation(), "table_structures",
+                  {{"table_name", Value("INVADJ.DBF")},
+                   {"field_name", Value("extra_fld")},
+                   {"field_type", Value("C")},
+                   {"field_len", Value(10)}});
+    }
     void addClientSwitches(int clientCode) {
         appendRow(store().installation(), "switches", {{"clinum", Value(clientCode)}});
     }
@@ -824,19 +840,7 @@ TEST_P(OpenDataTest, SupportLoginInDebugModeIsAskedAndGetsTheChangeTablesEvenOnN
 }
 
 TEST_P(OpenDataTest, StructureSweepChecksUnopenedTablesAndRunsTheUpdateModules) {
-    makeDataSet("maindata");
-    addUser("SUP", "maindata");
-    {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        logins->goTop();
-        logins->replace("check_data", Value(true));
-    }
-    // The dictionary knows a field of `invadj` (a table no opening opens) the data set lacks.
-    appendRow(store().installation(), "table_structures",
-              {{"table_name", Value("INVADJ.DBF")},
-               {"field_name", Value("extra_fld")},
-               {"field_type", Value("C")},
-               {"field_len", Value(10)}});
+    checkDataWithAFieldTheDataSetLacks();
     core::Session& s = sessionOf("SUP", "maindata");
     std::vector<std::string> ran;
     s.modules.add("table_structures_create_program",
@@ -863,18 +867,7 @@ TEST_P(OpenDataTest, StructureSweepChecksUnopenedTablesAndRunsTheUpdateModules) 
 }
 
 TEST_P(OpenDataTest, StructureSweepWithoutUpdateModulesSaysNothing) {
-    makeDataSet("maindata");
-    addUser("SUP", "maindata");
-    {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        logins->goTop();
-        logins->replace("check_data", Value(true));
-    }
-    appendRow(store().installation(), "table_structures",
-              {{"table_name", Value("INVADJ.DBF")},
-               {"field_name", Value("extra_fld")},
-               {"field_type", Value("C")},
-               {"field_len", Value(10)}});
+    checkDataWithAFieldTheDataSetLacks();
     core::Session& s = sessionOf("SUP", "maindata");
 
     EXPECT_EQ(core::opendata(s), 0);
