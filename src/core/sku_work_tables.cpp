@@ -378,9 +378,9 @@ bool buildSkuList(Session& session, const Value& orderClause) {
     return true;
 }
 
-/// Fills `SKU` by SKU in table mode and judges the count.
-bool skuBySku(Session& session, const std::string& sku, const std::string& multipleText) {
-    int64_t rows = fillWorkTable(session, kSku, "skumast", "sku", sku);
+/// The verdict on the stock records a fill put into `SKU`: true for exactly one; more
+/// than one shows the "Multiple" message with their count.
+bool oneStockRecord(Session& session, int64_t rows, const std::string& multipleText) {
     if (rows > 1) {
         session.ui().message(multipleText + " is in the SKUMAST table " + std::to_string(rows) +
                              " time(s).");
@@ -388,16 +388,15 @@ bool skuBySku(Session& session, const std::string& sku, const std::string& multi
     return rows == 1;
 }
 
+/// Fills `SKU` by SKU in table mode and judges the count.
+bool skuBySku(Session& session, const std::string& sku, const std::string& multipleText) {
+    return oneStockRecord(session, fillWorkTable(session, kSku, "skumast", "sku", sku),
+                          multipleText);
+}
+
+/// Judges the count of a fill over the server; a fill that failed is false at once.
 bool judgeSqlSku(Session& session, bool fetched, const std::string& multipleText) {
-    if (!fetched) {
-        return false;
-    }
-    int64_t rows = rowCount(session, kSku);
-    if (rows > 1) {
-        session.ui().message(multipleText + " is in the SKUMAST table " + std::to_string(rows) +
-                             " time(s).");
-    }
-    return rows == 1;
+    return fetched && oneStockRecord(session, rowCount(session, kSku), multipleText);
 }
 
 }  // namespace
