@@ -67,27 +67,15 @@ public:
     bool SetSKUMast() override { return RequerySKUMast(); }
 
     bool SetSKU(const std::vector<Value>& arguments) override {
-        if (arguments.size() != 1 || !arguments[0].isText()) {
-            m_session.ui().message("Invalid parameter.  SETSKU");
-            return false;
-        }
-        return fetchWork("SKU", "SKUMAST", "sku", arguments);
+        return fetchByKey("SETSKU", "SKU", "SKUMAST", "sku", arguments);
     }
 
     bool SetSKUS_SKU_ByItem(const std::vector<Value>& arguments) override {
-        if (arguments.size() != 1 || !arguments[0].isText()) {
-            m_session.ui().message("Invalid parameter.  SETSKUS_SKU_BYITEM");
-            return false;
-        }
-        return fetchWork("SKUS_SKU", "SKUS", "item", arguments);
+        return fetchByKey("SETSKUS_SKU_BYITEM", "SKUS_SKU", "SKUS", "item", arguments);
     }
 
     bool SetSKUS_SKU(const std::vector<Value>& arguments) override {
-        if (arguments.size() != 1 || !arguments[0].isText()) {
-            m_session.ui().message("Invalid parameter.  SETSKUS_SKU");
-            return false;
-        }
-        return fetchWork("SKUS_SKU", "SKUS", "sku", arguments);
+        return fetchByKey("SETSKUS_SKU", "SKUS_SKU", "SKUS", "sku", arguments);
     }
 
     std::string GetSKUFromItem(const std::vector<Value>& arguments) override {
@@ -349,6 +337,16 @@ private:
         }
         replaceArea(alias, alias, result);
         return true;
+    }
+
+    /// A fill of a work table by one key (one text argument, else the method's message).
+    bool fetchByKey(const char* method, const char* work, const char* table, const char* key,
+                    const std::vector<Value>& arguments) {
+        if (arguments.size() != 1 || !arguments[0].isText()) {
+            m_session.ui().message(std::string("Invalid parameter.  ") + method);
+            return false;
+        }
+        return fetchWork(work, table, key, arguments);
     }
 
     bool fetchWork(const std::string& name, const std::string& serverTable, const std::string& key,
