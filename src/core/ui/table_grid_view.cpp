@@ -1,8 +1,6 @@
 #include "core/ui/table_grid_view.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,13 +23,8 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     m_table->setObjectName("grdTable");
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table);
-    auto* buttons = new QHBoxLayout;
-    auto* close = new QPushButton("Close", this);
-    close->setObjectName("cmdClose");
-    close->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    (void)addCloseButton(
+        *layout, "Close", [this] { m_grid.exit(); }, false);
     resize(760, 420);
 
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -40,10 +33,6 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
         }
         (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
                           item->text().toStdString());
-        afterCommand();
-    });
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_grid.exit();
         afterCommand();
     });
     refresh();

@@ -172,16 +172,7 @@ ManualSectionView::ManualSectionView(ManualSection& model, QWidget* parent)
     m_browser->setMinimumSize(560, 400);
     layout->addWidget(m_browser, 1);
 
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("cmdClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_section.exit();
-        afterCommand();
-    });
+    (void)addCloseButton(*layout, "&Close", [this] { m_section.exit(); });
 }
 
 }  // namespace quorvane::shell

@@ -267,16 +267,7 @@ HelpViewerView::HelpViewerView(HelpViewer& model, QWidget* parent)
     }
     layout->addWidget(m_browser, 1);
 
-    auto* close = new QPushButton("&Close", this);
-    close->setObjectName("cmdClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, [this] {
-        m_viewer.exit();
-        afterCommand();
-    });
+    (void)addCloseButton(*layout, "&Close", [this] { m_viewer.exit(); });
 }
 
 }  // namespace quorvane::shell

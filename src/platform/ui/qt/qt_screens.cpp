@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 
 namespace quorvane::platform {
@@ -21,6 +24,22 @@ void FormView::afterCommand() {
     } else {
         refresh();
     }
+}
+
+QPushButton* FormView::addCloseButton(QBoxLayout& layout, const QString& caption,
+                                      std::function<void()> command, bool autoDefault) {
+    auto* close = new QPushButton(caption, this);
+    close->setObjectName("cmdClose");
+    close->setAutoDefault(autoDefault);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    layout.addLayout(row);
+    connect(close, &QPushButton::clicked, this, [this, command = std::move(command)] {
+        command();
+        afterCommand();
+    });
+    return close;
 }
 
 QtScreens::QtScreens(QMainWindow* mainWindow) : m_mainWindow(mainWindow) {}

@@ -11,7 +11,9 @@
 
 #include "platform/ui/screens.h"
 
+class QBoxLayout;
 class QMainWindow;
+class QPushButton;
 
 namespace quorvane::platform {
 
@@ -27,6 +29,13 @@ public:
     virtual void refresh() {}
     /// Closes the dialog when the model has closed; otherwise refreshes it.
     void afterCommand();
+
+protected:
+    /// The row of a form's one button "cmdClose", at the right below the content: it runs
+    /// `command` (the model's exit) and then afterCommand(). A form whose fields take Enter
+    /// passes `autoDefault` false, so Enter in a field never closes it.
+    QPushButton* addCloseButton(QBoxLayout& layout, const QString& caption,
+                                std::function<void()> command, bool autoDefault = true);
 
 private:
     ScreenModel& m_model;
