@@ -19,13 +19,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::config {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 std::string text(const QString& value) {
     return value.toStdString();
@@ -183,17 +183,17 @@ void DataSetChoiceView::refresh() {
     if (m_list->count() != static_cast<int>(m_choice.rows().size())) {
         m_list->clear();
         for (const DataSetEntry& entry : m_choice.rows()) {
-            m_list->addItem(qs(entry.setname));
+            m_list->addItem(qtText(entry.setname));
         }
     } else {
         for (int i = 0; i < m_list->count(); ++i) {
-            m_list->item(i)->setText(qs(m_choice.rows()[static_cast<size_t>(i)].setname));
+            m_list->item(i)->setText(qtText(m_choice.rows()[static_cast<size_t>(i)].setname));
         }
     }
     m_list->setCurrentRow(m_choice.highlighted());
     m_filling = false;
-    m_desc->setPlainText(qs(m_choice.description()));
-    m_directory->setText(qs(m_choice.directory()));
+    m_desc->setPlainText(qtText(m_choice.description()));
+    m_directory->setText(qtText(m_choice.directory()));
     m_add->setVisible(m_choice.canAddEdit());
     m_add->setEnabled(m_choice.canAddEdit());
     m_edit->setVisible(m_choice.canAddEdit());
@@ -261,11 +261,11 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
         new QGroupBox(QStringLiteral("Select method for calculating shipping charges:"), this);
     shipping->setObjectName("grpShipcharge");
     auto* shipLayout = new QGridLayout(shipping);
-    m_itemCount = new QRadioButton(qs(kItemCount), shipping);
+    m_itemCount = new QRadioButton(qtText(kItemCount), shipping);
     m_itemCount->setObjectName("optItemCount");
-    m_value = new QRadioButton(qs(kValue), shipping);
+    m_value = new QRadioButton(qtText(kValue), shipping);
     m_value->setObjectName("optValue");
-    m_itemCharge = new QRadioButton(qs(kItemCharge), shipping);
+    m_itemCharge = new QRadioButton(qtText(kItemCharge), shipping);
     m_itemCharge->setObjectName("optItemCharge");
     auto* group = new QButtonGroup(shipping);
     group->addButton(m_itemCount);
@@ -415,13 +415,13 @@ void DataSetEditorView::refresh() {
     m_filling = true;
     const DataSetEntry& entry = m_editor.entry();
     if (text(m_name->text()) != entry.setname) {
-        m_name->setText(qs(entry.setname));
+        m_name->setText(qtText(entry.setname));
     }
     if (text(m_desc->toPlainText()) != entry.desc) {
-        m_desc->setPlainText(qs(entry.desc));
+        m_desc->setPlainText(qtText(entry.desc));
     }
     if (text(m_directory->text()) != entry.directory) {
-        m_directory->setText(qs(entry.directory));
+        m_directory->setText(qtText(entry.directory));
     }
     m_active->setChecked(entry.active);
     m_maindir->setChecked(entry.maindir);
@@ -430,14 +430,14 @@ void DataSetEditorView::refresh() {
     m_itemCount->setChecked(method == kItemCount);
     m_value->setChecked(method == kValue);
     m_itemCharge->setChecked(method == kItemCharge);
-    m_usOrder->setText(qs(entry.usordchg.toString(2)));
-    m_usItem->setText(qs(entry.usitmchg.toString(2)));
-    m_order->setText(qs(entry.ordchg.toString(2)));
-    m_item->setText(qs(entry.itmchg.toString(2)));
+    m_usOrder->setText(qtText(entry.usordchg.toString(2)));
+    m_usItem->setText(qtText(entry.usitmchg.toString(2)));
+    m_order->setText(qtText(entry.ordchg.toString(2)));
+    m_item->setText(qtText(entry.itmchg.toString(2)));
     for (QLineEdit* charge : {m_usOrder, m_usItem, m_order, m_item}) {
         charge->setEnabled(m_editor.chargesEnabled());
     }
-    m_backColor->setText(qs(entry.backcolor));
+    m_backColor->setText(qtText(entry.backcolor));
     m_empty->setEnabled(m_editor.canCreateDataSets());
     m_populated->setEnabled(m_editor.canCreateDataSets());
     m_filling = false;
@@ -490,7 +490,7 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
 void NewDataSetDialogView::refresh() {
     if (text(m_name->text()) != m_dialog.name()) {
         const QSignalBlocker block(m_name);
-        m_name->setText(qs(m_dialog.name()));
+        m_name->setText(qtText(m_dialog.name()));
     }
 }
 

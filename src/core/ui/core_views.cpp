@@ -15,14 +15,13 @@
 #include "core/ui/file_dialog_views.h"
 #include "core/ui/menu_bars.h"
 #include "core/ui/spell_checker_view.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::core {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 /// A dialog with a title bar but without its close button.
 constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -152,7 +151,7 @@ DispprogView::DispprogView(DispprogModel& model, QWidget* parent)
 }
 
 void DispprogView::refresh() {
-    m_program->setText(qs(m_dispprog.program()));
+    m_program->setText(qtText(m_dispprog.program()));
 }
 
 // --- registration -------------------------------------------------------------------------

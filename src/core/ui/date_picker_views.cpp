@@ -14,13 +14,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::core {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 /// A dialog with a title bar but without its close button.
 constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -36,7 +36,7 @@ QLineEdit* dateBox(QWidget* parent, const char* name) {
 }
 
 void showDate(QLineEdit* box, platform::Date date) {
-    const QString text = qs(date.toMdy());
+    const QString text = qtText(date.toMdy());
     if (box->text() != text) {
         box->setText(text);
     }
@@ -166,8 +166,8 @@ void DateseltView::refresh() {
     m_day->setValue(m_picker.day());
     m_year->setValue(m_picker.year());
     showDate(m_date, m_picker.workingDate());
-    m_words->setText(qs(m_picker.dateInWords()));
-    m_weekday->setText(qs(m_picker.weekdayName()));
+    m_words->setText(qtText(m_picker.dateInWords()));
+    m_weekday->setText(qtText(m_picker.weekdayName()));
 }
 
 bool DateseltView::eventFilter(QObject* watched, QEvent* event) {

@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::core {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 QLineEdit* capitalField(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(parent);
@@ -76,7 +76,7 @@ NamefileView::NamefileView(NamefileForm& model, QWidget* parent)
 }
 
 void NamefileView::refresh() {
-    m_question->setText(qs(m_namefile.question()));
+    m_question->setText(qtText(m_namefile.question()));
 }
 
 // --- nmfilsel -------------------------------------------------------------------------------
@@ -138,8 +138,8 @@ NmfilselView::NmfilselView(NmfilselForm& model, QWidget* parent)
     m_directory->installEventFilter(this);
     setTabOrder(m_name, m_directory);
     setTabOrder(m_directory, ok);
-    m_name->setText(qs(m_nmfilsel.name()));
-    m_directory->setText(qs(m_nmfilsel.directory()));
+    m_name->setText(qtText(m_nmfilsel.name()));
+    m_directory->setText(qtText(m_nmfilsel.directory()));
     m_name->setFocus(Qt::OtherFocusReason);
     m_name->selectAll();
 }
@@ -152,10 +152,10 @@ void NmfilselView::refresh() {
     // A field being typed into keeps the blanks and case it shows; the model's trimmed
     // text only replaces it once the field has been left.
     if (!m_name->hasFocus()) {
-        m_name->setText(qs(m_nmfilsel.name()));
+        m_name->setText(qtText(m_nmfilsel.name()));
     }
     if (!m_directory->hasFocus()) {
-        m_directory->setText(qs(m_nmfilsel.directory()));
+        m_directory->setText(qtText(m_nmfilsel.directory()));
     }
 }
 
@@ -177,7 +177,7 @@ void NmfilselView::left(QLineEdit* field) {
     const bool accepted = field == m_name ? m_nmfilsel.leaveName() : m_nmfilsel.leaveDirectory();
     // The model's text (trimmed, in capitals, with its "\", or the folder picked) goes back
     // into the field that was left.
-    field->setText(qs(field == m_name ? m_nmfilsel.name() : m_nmfilsel.directory()));
+    field->setText(qtText(field == m_name ? m_nmfilsel.name() : m_nmfilsel.directory()));
     if (!accepted) {
         QLineEdit* wanted = fieldOf(m_nmfilsel.focus());
         // After the focus change under way has ended.

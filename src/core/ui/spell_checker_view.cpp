@@ -13,13 +13,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::core {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 /// A dialog with a title bar but without its close button.
 constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -81,7 +81,7 @@ SpellCheckerView::SpellCheckerView(SpellCheckerForm& model, QWidget* parent)
 }
 
 void SpellCheckerView::refresh() {
-    const QString text = qs(m_checker.areaText());
+    const QString text = qtText(m_checker.areaText());
     if (m_text->toPlainText() != text) {
         const QSignalBlocker block(m_text);
         m_text->setPlainText(text);
@@ -158,7 +158,7 @@ SpellingView::SpellingView(SpellingForm& model, QWidget* parent)
     connect(m_suggestions, &QListWidget::currentRowChanged, this, [this](int row) {
         m_spelling.chooseSuggestion(row);
         const QSignalBlocker block(m_changeTo);
-        m_changeTo->setText(qs(m_spelling.changeTo()));
+        m_changeTo->setText(qtText(m_spelling.changeTo()));
     });
     connect(m_suggestions, &QListWidget::itemDoubleClicked, this, [this] {
         m_spelling.change();
@@ -186,26 +186,26 @@ SpellingView::SpellingView(SpellingForm& model, QWidget* parent)
 }
 
 void SpellingView::refresh() {
-    m_word->setText(qs(m_spelling.word()));
+    m_word->setText(qtText(m_spelling.word()));
     {
         const QSignalBlocker block(m_suggestions);
         m_suggestions->clear();
         for (const std::string& suggestion : m_spelling.suggestions()) {
-            m_suggestions->addItem(qs(suggestion));
+            m_suggestions->addItem(qtText(suggestion));
         }
     }
     {
         const QSignalBlocker block(m_changeTo);
-        m_changeTo->setText(qs(m_spelling.changeTo()));
+        m_changeTo->setText(qtText(m_spelling.changeTo()));
     }
     m_changeTo->selectAll();
 
     // The model counts bytes of UTF-8; the editor counts UTF-16 units.
     const std::string& text = m_spelling.text();
-    m_context->setPlainText(qs(text));
+    m_context->setPlainText(qtText(text));
     const std::string_view before = std::string_view(text).substr(0, m_spelling.wordOffset());
-    const auto start = static_cast<int>(qs(before).size());
-    const auto length = static_cast<int>(qs(m_spelling.word()).size());
+    const auto start = static_cast<int>(qtText(before).size());
+    const auto length = static_cast<int>(qtText(m_spelling.word()).size());
     QTextCursor cursor(m_context->document());
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);

@@ -5,19 +5,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::core {
 
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
+using platform::qtText;
 
 TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     : FormView(model, parent), m_grid(model) {
-    setWindowTitle(qs(model.alias()));
+    setWindowTitle(qtText(model.alias()));
     auto* layout = new QVBoxLayout(this);
     m_table = new QTableWidget(this);
     m_table->setObjectName("grdTable");
@@ -45,13 +41,13 @@ void TableGridView::refresh() {
     m_table->setRowCount(static_cast<int>(m_grid.rowCount()));
     QStringList headers;
     for (const std::string& field : fields) {
-        headers << qs(field);
+        headers << qtText(field);
     }
     m_table->setHorizontalHeaderLabels(headers);
     for (size_t row = 0; row < m_grid.rowCount(); ++row) {
         for (size_t column = 0; column < fields.size(); ++column) {
             m_table->setItem(static_cast<int>(row), static_cast<int>(column),
-                             new QTableWidgetItem(qs(m_grid.cell(row, column))));
+                             new QTableWidgetItem(qtText(m_grid.cell(row, column))));
         }
     }
     m_refreshing = false;

@@ -11,28 +11,19 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace quorvane::shell {
-namespace {
+#include "platform/ui/qt/view_helpers.h"
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace quorvane::shell {
+
+using platform::pictureButton;
+using platform::qtText;
+
+namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* made = new QLabel(text, parent);
     made->setObjectName(name);
     return made;
-}
-
-/// A picture button whose picture is not shipped: its caption stands on it instead, the
-/// picture's name kept as a property.
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* caption,
-                           const char* picture) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setProperty("picture", QString::fromLatin1(picture));
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -50,9 +41,9 @@ AboutView::AboutView(AboutBox& model, QWidget* parent) : FormView(model, parent)
     layout->addWidget(product);
     layout->addWidget(label(this, "lblSlogan", kAboutSlogan));
     layout->addSpacing(8);
-    layout->addWidget(label(this, "lblClient", qText(m_box.clientLine())));
-    layout->addWidget(label(this, "lblVersion", qText(m_box.versionLine())));
-    QLabel* build = label(this, "lblBuild", qText(m_box.buildLine()));
+    layout->addWidget(label(this, "lblClient", qtText(m_box.clientLine())));
+    layout->addWidget(label(this, "lblVersion", qtText(m_box.versionLine())));
+    QLabel* build = label(this, "lblBuild", qtText(m_box.buildLine()));
     build->setVisible(!m_box.buildLine().empty());
     layout->addWidget(build);
     QLabel* beta = label(this, "lblBeta", kAboutBetaText);
@@ -97,7 +88,7 @@ ManualView::ManualView(ManualViewer& model, QWidget* parent)
     m_list->setToolTip(kManualListTip);
     m_list->setMinimumSize(420, 300);
     for (const ManualEntry& entry : m_viewer.entries()) {
-        m_list->addItem(qText(entry.line));
+        m_list->addItem(qtText(entry.line));
     }
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
@@ -157,9 +148,9 @@ bool ManualView::eventFilter(QObject* watched, QEvent* event) {
 
 ManualSectionView::ManualSectionView(ManualSection& model, QWidget* parent)
     : FormView(model, parent), m_section(model) {
-    setWindowTitle(qText(m_section.heading()));
+    setWindowTitle(qtText(m_section.heading()));
     auto* layout = new QVBoxLayout(this);
-    QLabel* heading = label(this, "lblSection", qText(m_section.heading()));
+    QLabel* heading = label(this, "lblSection", qtText(m_section.heading()));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -168,7 +159,7 @@ ManualSectionView::ManualSectionView(ManualSection& model, QWidget* parent)
     m_browser->setObjectName("txtSection");
     m_browser->setOpenLinks(false);
     // The text is the installation's own: shown as it is written, never as markup.
-    m_browser->setPlainText(qText(m_section.text()));
+    m_browser->setPlainText(qtText(m_section.text()));
     m_browser->setMinimumSize(560, 400);
     layout->addWidget(m_browser, 1);
 

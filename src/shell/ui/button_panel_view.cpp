@@ -13,14 +13,13 @@
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::shell {
 
-namespace {
+using platform::qtText;
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
+namespace {
 
 /// Buttons per row; a panel of many buttons gets a wider row so it still fits a screen.
 constexpr int kColumns = 3;
@@ -55,7 +54,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
         }
     }
     setWindowFlags(flags);
-    setWindowTitle(qs(window.caption));
+    setWindowTitle(qtText(window.caption));
     if (const QString icon = pictureFile(model, window.icon); !icon.isEmpty()) {
         setWindowIcon(QIcon(icon));
     }
@@ -75,7 +74,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
                 afterCommand();
             });
     }
-    m_title = new QLabel(qs(model.title()), this);
+    m_title = new QLabel(qtText(model.title()), this);
     m_title->setObjectName("lblTitle");
     QFont titleFont = m_title->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
@@ -88,11 +87,11 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     groups.emplace_back();
     for (const std::string& group : groups) {
         auto* frame = new QFrame(this);
-        frame->setProperty("group", qs(group));
+        frame->setProperty("group", qtText(group));
         frame->setFrameShape(group.empty() ? QFrame::NoFrame : QFrame::StyledPanel);
         auto* inner = new QVBoxLayout(frame);
         if (!group.empty()) {
-            auto* label = new QLabel(qs(group), frame);
+            auto* label = new QLabel(qtText(group), frame);
             QFont font = label->font();
             font.setBold(true);
             label->setFont(font);
@@ -104,8 +103,8 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     }
     for (const PanelButton& button : model.buttons()) {
         const std::string shown = button.caption.empty() ? button.label : button.caption;
-        auto* widget = new QPushButton(qs(shown), this);
-        widget->setObjectName(qs(button.name));
+        auto* widget = new QPushButton(qtText(shown), this);
+        widget->setObjectName(qtText(button.name));
         widget->setAutoDefault(false);
         widget->setMinimumHeight(kButtonHeight);
         const QString picture = pictureFile(model, button.picture);
@@ -113,7 +112,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
             widget->setIcon(QIcon(picture));
         }
         if (window.toolTips) {
-            widget->setToolTip(qs(button.toolTip));
+            widget->setToolTip(qtText(button.toolTip));
         }
         const std::string name = button.name;
         connect(widget, &QPushButton::clicked, this, [this, name] { press(name); });
@@ -137,7 +136,7 @@ void ButtonPanelView::refresh() {
     for (const PanelButton& button : m_panel.buttons()) {
         QPushButton* widget = m_buttons.at(button.name);
         const std::string shown = button.caption.empty() ? button.label : button.caption;
-        widget->setText(qs(shown));
+        widget->setText(qtText(shown));
         // A fixed least width would let the grid squeeze a long caption; the caption's own
         // width wins.
         widget->setMinimumWidth(std::max(kButtonWidth, widget->sizeHint().width()));

@@ -22,13 +22,13 @@
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::shell {
-namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qtText;
+
+namespace {
 
 std::string stdText(const QString& text) {
     return text.toStdString();
@@ -157,7 +157,7 @@ void LoginsListView::refresh() {
     m_filling = true;
     m_lines->clear();
     for (const LoginLine& line : m_list.lines()) {
-        m_lines->addItem(qText(line.text));
+        m_lines->addItem(qtText(line.text));
     }
     m_lines->setCurrentRow(m_list.current());
     m_filling = false;
@@ -187,7 +187,7 @@ LoggedInListView::LoggedInListView(LoggedInList& model, QWidget* parent)
         int column = 0;
         for (const std::string* text :
              {&line.salesId, &line.salesname, &line.logintime, &line.stationid, &line.dataset}) {
-            table->setItem(row, column++, new QTableWidgetItem(qText(*text)));
+            table->setItem(row, column++, new QTableWidgetItem(qtText(*text)));
         }
         ++row;
     }
@@ -311,8 +311,8 @@ bool LoginEditorView::eventFilter(QObject* watched, QEvent* event) {
 
 void LoginEditorView::refresh() {
     auto set = [](QLineEdit* field, const std::string& text) {
-        if (field->text() != qText(text)) {
-            field->setText(qText(text));
+        if (field->text() != qtText(text)) {
+            field->setText(qtText(text));
         }
     };
     set(m_salesId, m_editor.salesId());

@@ -17,14 +17,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::shell {
+
+using platform::qtText;
+
 namespace {
 
 constexpr const char* kSiteAddress = "https://www.quorvane.com";
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// A focus change that comes from the user moving between fields, not from another window
 /// (a message box, the new-password form) taking the focus for a while.
@@ -105,7 +106,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     slogan->setObjectName("lblSlogan");
     m_edition = new QLabel(banner);
     m_edition->setObjectName("lblEdition");
-    auto* version = new QLabel(qText(kLoginVersionText), banner);
+    auto* version = new QLabel(qtText(kLoginVersionText), banner);
     version->setObjectName("lblVersion");
     auto* link = new QLabel(
         QString("<a style=\"color: white\" href=\"%1\">%1</a>").arg(kSiteAddress), banner);
@@ -167,7 +168,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     m_password->installEventFilter(this);
     connect(m_id, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_screen.setLastid(text.toStdString());
-        const QString shown = qText(m_screen.lastid());
+        const QString shown = qtText(m_screen.lastid());
         if (shown != text) {
             const int cursor = m_id->cursorPosition();
             m_id->setText(shown);
@@ -177,7 +178,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     connect(m_go, &QPushButton::clicked, this, [this] { command(&LoginScreen::go); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { command(&LoginScreen::cancel); });
 
-    m_id->setText(qText(m_screen.lastid()));
+    m_id->setText(qtText(m_screen.lastid()));
     m_id->setFocus(Qt::OtherFocusReason);
 }
 
@@ -209,7 +210,7 @@ void LoginScreenView::command(void (LoginScreen::*action)()) {
 
 void LoginScreenView::refresh() {
     m_edition->setText(QString::fromStdString(m_screen.editionName()));
-    const QString id = qText(m_screen.lastid());
+    const QString id = qtText(m_screen.lastid());
     if (m_id->text() != id) {
         m_id->setText(id);
     }
@@ -316,7 +317,7 @@ SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent
 
     connect(id, &QLineEdit::textEdited, this, [this, id](const QString& text) {
         m_check.setLoginId(text.toStdString());
-        const QString shown = qText(m_check.loginId());
+        const QString shown = qtText(m_check.loginId());
         if (shown != text) {
             id->setText(shown);
         }

@@ -15,15 +15,16 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::shell {
+
+using platform::qtText;
+
 namespace {
 
 /// Qt's classic style: the nearest it has to drawing without the visual themes.
 constexpr const char* kClassicStyle = "Windows";
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* made = new QPushButton(caption, parent);
@@ -162,7 +163,7 @@ void LookAndFeelView::refresh() {
     m_refreshing = true;
     const EntryFieldLook& look = m_form.sample();
     m_sample->setStyle(look.themes || m_classicStyle == nullptr ? nullptr : m_classicStyle);
-    m_sample->setStyleSheet(qText(entryFieldStyleSheet(look, look.bold)));
+    m_sample->setStyleSheet(qtText(entryFieldStyleSheet(look, look.bold)));
     m_effects[m_form.selectedEffect()]->setChecked(true);
     m_themes->setChecked(look.themes);
     m_bold->setChecked(look.bold);

@@ -16,13 +16,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::shell {
 
-namespace {
+using platform::qtText;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 QColor colourOf(int number) {
     return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff);
@@ -30,7 +30,7 @@ QColor colourOf(int number) {
 
 /// The highlight frame's object name: the entry's name with "shp" for "cmd".
 QString frameName(std::string_view control) {
-    return "shp" + qs(control.substr(3));
+    return "shp" + qtText(control.substr(3));
 }
 
 QAction* addItem(QMenu& pad, const char* text, const char* objectName,
@@ -141,8 +141,8 @@ MainScreenView::MainScreenView(MainScreen& model, QWidget* parent)
         auto* inner = new QVBoxLayout(frame);
         inner->setContentsMargins(8, 8, 8, 8);
         // The entry's picture is not shipped: its label stands on the button instead.
-        auto* button = new QPushButton(qs(entry.label), frame);
-        button->setObjectName(qs(entry.control));
+        auto* button = new QPushButton(qtText(entry.label), frame);
+        button->setObjectName(qtText(entry.control));
         button->setMinimumSize(170, 96);
         button->setAutoDefault(false);
         button->installEventFilter(this);

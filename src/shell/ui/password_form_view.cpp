@@ -14,15 +14,15 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
 #include "shell/ui/login_screen_view.h"
 #include "core/ui/menu_bars.h"
 
 namespace quorvane::shell {
-namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qtText;
+
+namespace {
 
 bool movesBetweenFields(const QEvent& event) {
     const auto reason = static_cast<const QFocusEvent&>(event).reason();
@@ -65,7 +65,7 @@ PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
         },
         [this](const char* module) { m_form.help(module); });
 
-    auto* title = new QLabel(qText(m_form.title()), this);
+    auto* title = new QLabel(qtText(m_form.title()), this);
     title->setObjectName("lblTitle");
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 4);
@@ -74,7 +74,7 @@ PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
     layout->addWidget(title);
 
     auto* fields = new QFormLayout;
-    auto* id = new QLineEdit(qText(m_form.loginId()), this);
+    auto* id = new QLineEdit(qtText(m_form.loginId()), this);
     id->setObjectName("txtLoginId");
     id->setReadOnly(true);
     id->setFocusPolicy(Qt::NoFocus);

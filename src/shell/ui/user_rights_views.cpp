@@ -16,35 +16,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::shell {
-namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-/// A picture button whose picture is not shipped: its caption stands on it instead, the
-/// picture's name kept as a property.
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* caption,
-                           const char* picture) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setProperty("picture", QString::fromLatin1(picture));
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
-
+using platform::pictureButton;
+using platform::qtText;
 // --- the rights form ----------------------------------------------------------------------
 
 SecuritySettingsView::SecuritySettingsView(SecuritySettings& model, QWidget* parent)
     : FormView(model, parent), m_form(model) {
-    setWindowTitle(qText(kSecurityTitle));
+    setWindowTitle(qtText(kSecurityTitle));
     auto* layout = new QVBoxLayout(this);
     for (std::size_t i = 0; i < kRightFields.size(); ++i) {
-        auto* box = new QCheckBox(qText(kRightFields[i].caption), this);
-        box->setObjectName(qText("chk" + std::string(kRightFields[i].field)));
+        auto* box = new QCheckBox(qtText(kRightFields[i].caption), this);
+        box->setObjectName(qtText("chk" + std::string(kRightFields[i].field)));
         box->setEnabled(m_form.editable());
         layout->addWidget(box);
         m_rights[i] = box;
@@ -61,7 +47,7 @@ SecuritySettingsView::SecuritySettingsView(SecuritySettings& model, QWidget* par
             m_privilege->setValidator(
                 new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), m_privilege));
             m_privilege->setEnabled(m_form.editable());
-            row->addRow(qText(kPrivilegeCaption), m_privilege);
+            row->addRow(qtText(kPrivilegeCaption), m_privilege);
             layout->addLayout(row);
             connect(m_privilege, &QLineEdit::editingFinished, this, [this] { takePrivilege(); });
         }
@@ -94,7 +80,7 @@ void SecuritySettingsView::refresh() {
         m_rights[i]->setChecked(m_form.right(kRightFields[i].field));
     }
     if (!m_privilege->hasFocus() || !m_privilege->isModified()) {
-        m_privilege->setText(qText(m_form.privilegeText()));
+        m_privilege->setText(qtText(m_form.privilegeText()));
     }
 }
 
@@ -126,7 +112,7 @@ PreferencesView::PreferencesView(Preferences& model, QWidget* parent)
     m_case = new QButtonGroup(this);
     m_case->setExclusive(false);  // lets no option be selected, as a stored odd value shows
     for (std::size_t i = 0; i < kCaseCaptions.size(); ++i) {
-        auto* option = new QRadioButton(qText(kCaseCaptions[i]), group);
+        auto* option = new QRadioButton(qtText(kCaseCaptions[i]), group);
         option->setObjectName(QString("optCase%1").arg(i + 1));
         options->addWidget(option);
         m_case->addButton(option, static_cast<int>(i) + 1);
@@ -138,10 +124,10 @@ PreferencesView::PreferencesView(Preferences& model, QWidget* parent)
     });
 
     for (std::size_t i = 0; i < kPreferenceChecks.size(); ++i) {
-        auto* box = new QCheckBox(qText(kPreferenceChecks[i].caption), this);
-        box->setObjectName(qText("chk" + std::string(kPreferenceChecks[i].field)));
+        auto* box = new QCheckBox(qtText(kPreferenceChecks[i].caption), this);
+        box->setObjectName(qtText("chk" + std::string(kPreferenceChecks[i].field)));
         if (!kPreferenceChecks[i].toolTip.empty()) {
-            box->setToolTip(qText(kPreferenceChecks[i].toolTip));
+            box->setToolTip(qtText(kPreferenceChecks[i].toolTip));
         }
         layout->addWidget(box);
         m_checks[i] = box;
@@ -171,7 +157,7 @@ PreferencesView::PreferencesView(Preferences& model, QWidget* parent)
 }
 
 void PreferencesView::refresh() {
-    m_salesId->setText(qText(m_form.salesId()));
+    m_salesId->setText(qtText(m_form.salesId()));
     const int selected = static_cast<int>(m_form.saveCase());
     for (QAbstractButton* option : m_case->buttons()) {
         const QSignalBlocker block(option);

@@ -31,13 +31,10 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/store/value.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::platform {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Without shaping no ligatures are formed, so a printed chart's text reads back as written
 // ("office", not its "ffi" ligature).
@@ -56,7 +53,7 @@ QString titleText(const ChartSpec& chartSpec) {
     QStringList lines;
     for (const std::string& line : chartSpec.titles) {
         if (!line.empty()) {
-            lines << qs(line).toHtmlEscaped();
+            lines << qtText(line).toHtmlEscaped();
         }
     }
     return QStringLiteral("<div align=\"center\">") + lines.join(QStringLiteral("<br>")) +
@@ -68,7 +65,7 @@ QString titleText(const ChartSpec& chartSpec) {
 QStringList uniqueCategories(const std::vector<std::string>& categories) {
     QStringList labels;
     for (const std::string& c : categories) {
-        QString label = qs(c);
+        QString label = qtText(c);
         while (labels.contains(label)) {
             label += QChar(0x200B);
         }
@@ -82,7 +79,7 @@ void addBars(QChart& chart, const ChartSpec& chartSpec) {
     double low = 0.0;
     double high = 0.0;
     for (const ChartSeries& s : chartSpec.series) {
-        auto* set = new QBarSet(qs(s.title));
+        auto* set = new QBarSet(qtText(s.title));
         if (QColor color = chartColor(s.color); color.isValid()) {
             set->setColor(color);
             set->setBorderColor(color);
@@ -99,7 +96,7 @@ void addBars(QChart& chart, const ChartSpec& chartSpec) {
 
     auto* categories = new QBarCategoryAxis;
     categories->append(uniqueCategories(chartSpec.categories));
-    categories->setTitleText(qs(chartSpec.bottomAxisTitle));
+    categories->setTitleText(qtText(chartSpec.bottomAxisTitle));
     unshapeAxis(*categories);
     chart.addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
@@ -109,7 +106,7 @@ void addBars(QChart& chart, const ChartSpec& chartSpec) {
     values->applyNiceNumbers();
     values->setLabelFormat(values->max() - values->min() >= 100.0 ? QStringLiteral("%.0f")
                                                                   : QStringLiteral("%.2f"));
-    values->setTitleText(qs(chartSpec.leftAxisTitle));
+    values->setTitleText(qtText(chartSpec.leftAxisTitle));
     unshapeAxis(*values);
     chart.addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
@@ -125,8 +122,8 @@ void addPie(QChart& chart, const ChartSpec& chartSpec) {
     if (!chartSpec.series.empty()) {
         const ChartSeries& s = chartSpec.series.front();
         for (size_t i = 0; i < s.values.size(); ++i) {
-            const QString label =
-                qs(chartSpec.categories[i]) + QStringLiteral(": ") + qs(s.values[i].toString(2));
+            const QString label = qtText(chartSpec.categories[i]) + QStringLiteral(": ") +
+                                  qtText(s.values[i].toString(2));
             QPieSlice* slice = series->append(label, s.values[i].toDouble());
             slice->setLabelVisible(true);
             slice->setLabelFont(unshaped(slice->labelFont()));
@@ -167,14 +164,14 @@ QColor chartColor(std::string_view name) {
     }
     if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         bool ok = false;
-        const qulonglong n = qs(text).toULongLong(&ok);
+        const qulonglong n = qtText(text).toULongLong(&ok);
         if (!ok || n > 0xFFFFFF) {
             return {};
         }
         return QColor(static_cast<int>(n & 0xFF), static_cast<int>((n >> 8) & 0xFF),
                       static_cast<int>((n >> 16) & 0xFF));
     }
-    return QColor::fromString(qs(text));
+    return QColor::fromString(qtText(text));
 }
 
 std::unique_ptr<QChart> createChart(const ChartSpec& chartSpec) {
@@ -250,7 +247,7 @@ bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& erro
     const double margin = 15.0 * perMm;
     double below = margin;
     for (const ChartPageText& t : chartSpec.pageTexts) {
-        QFont font(qs(t.font));
+        QFont font(qtText(t.font));
         font.setPointSizeF(t.pointSize);
         font.setBold(t.bold);
         font.setItalic(t.italic);
@@ -260,7 +257,7 @@ bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& erro
         // Page-text places are measured from the paper's corner; the painter starts at the
         // printable area's.
         const QPointF at = QPointF(t.x / 10.0 * perMm, t.y / 10.0 * perMm) - corner;
-        painter.drawText(at + QPointF(0, painter.fontMetrics().ascent()), qs(t.text));
+        painter.drawText(at + QPointF(0, painter.fontMetrics().ascent()), qtText(t.text));
         below = std::max(below, at.y() + painter.fontMetrics().height() + 5.0 * perMm);
     }
     const QRectF area(margin - corner.x(), below, paper.width() - 2 * margin,
@@ -285,7 +282,7 @@ ChartDialog::ChartDialog(const ChartSpec& chartSpec, QWidget* parent)
     QStringList caption;
     for (const std::string& line : chartSpec.titles) {
         if (!line.empty()) {
-            caption << qs(line);
+            caption << qtText(line);
         }
     }
     setWindowTitle(caption.join(QStringLiteral(" - ")));
@@ -322,7 +319,7 @@ void ChartDialog::printChart() {
     }
     std::string error;
     if (!platform::printChart(m_spec, printer, error)) {
-        QMessageBox::warning(this, windowTitle(), qs(error));
+        QMessageBox::warning(this, windowTitle(), qtText(error));
     }
 }
 
