@@ -114,19 +114,6 @@ std::string chooseDirectory(Session& session) {
     }
 }
 
-/// A table of the session opened when it is not open; the selected work area stays.
-Table* openedTable(Session& session, std::string_view name, const std::string& folder,
-                   std::string_view tag) {
-    Table* table = session.area(name);
-    if (table == nullptr) {
-        const std::string selected = session.selected();
-        (void)OPENTABLE(session, name, folder, "SHARED", tag, kProgram);
-        session.select(selected);
-        table = session.area(name);
-    }
-    return table;
-}
-
 /// Seeks a key in a tag and hands the row found to `use`; the table's order and position
 /// are put back afterwards.
 template <typename Use>
@@ -148,7 +135,8 @@ bool seekAndKeep(Table& table, std::string_view tag, const Value& key, Use use) 
 std::string userCaseChoice(Session& session) {
     std::string choice = "ENTERED";
     const std::string id = platform::alltrim(session.lastid);
-    Table* logins = openedTable(session, "logins", session.originaldir, "sales_id");
+    Table* logins =
+        openedTable(session, "logins", session.originaldir, "SHARED", "sales_id", kProgram);
     if (logins != nullptr && !id.empty()) {
         (void)seekAndKeep(*logins, "sales_id", Value(id), [&](Table& row) {
             choice = platform::upper(platform::alltrim(textOf(row.get("case4save"))));
@@ -171,7 +159,7 @@ void buildLabelSelection(Session& session, int64_t custnum) {
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
     std::unique_ptr<platform::WorkTable> selection =
         platform::WorkTable::create(session.store().work(), layout, "srchtemp");
-    if (Table* cust = openedTable(session, "cust", session.datadir, {})) {
+    if (Table* cust = openedTable(session, "cust", session.datadir, "SHARED", {}, kProgram)) {
         (void)seekAndKeep(*cust, "custnum", Value(custnum), [&](Table& found) {
             platform::Record row(selection->schema());
             const platform::Record& customer = found.record();
@@ -378,7 +366,8 @@ bool Check_Advert_For_No_Dedupe(Session& session, std::optional<bool> showMessag
     // A blank source key would find the first row of the tag, which is no source of this
     // customer.
     if (!advert.empty()) {
-        if (Table* adverts = openedTable(session, "adverts", session.datadir, "advert")) {
+        if (Table* adverts =
+                openedTable(session, "adverts", session.datadir, "SHARED", "advert", kProgram)) {
             (void)seekAndKeep(*adverts, "advert", Value(advert), [&](Table& row) {
                 const Value& flag = row.get("nodedupe");
                 result = flag.isLogical() && flag.logical();

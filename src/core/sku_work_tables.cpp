@@ -67,16 +67,6 @@ bool cursorsMissing(Session& session, const char* procedure) {
     return true;
 }
 
-/// `skus` or `skumast` as the session reads them: the open table, or the data set's table
-/// opened the way every other procedure opens it.
-Table* sourceTable(Session& session, std::string_view alias) {
-    if (Table* open = session.area(alias)) {
-        return open;
-    }
-    (void)OPENTABLE(session, alias, session.datadir);
-    return session.area(alias);
-}
-
 int64_t rowCount(Session& session, std::string_view alias) {
     Table* table = session.area(alias);
     return table == nullptr ? 0 : table->count();
@@ -115,7 +105,9 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
 
     // An empty key names no stock record and no item, even where a row with an empty key
     // has crept in.
-    Table* source = platform::alltrim(key).empty() ? nullptr : sourceTable(session, sourceAlias);
+    Table* source = platform::alltrim(key).empty()
+                        ? nullptr
+                        : openedTable(session, sourceAlias, session.datadir);
     if (source == nullptr) {
         return 0;
     }
@@ -158,7 +150,7 @@ std::string GetSKU(Session& session, const Value& item) {
         session.ui().message("Invalid or empty parameter.  GETSKU");
         return {};
     }
-    Table* skus = sourceTable(session, "skus");
+    Table* skus = openedTable(session, "skus", session.datadir);
     if (skus == nullptr) {
         return {};
     }
@@ -221,7 +213,7 @@ bool writeBackSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skumast = sourceTable(session, "skumast");
+    Table* skumast = openedTable(session, "skumast", session.datadir);
     if (skumast == nullptr) {
         return false;
     }
@@ -300,7 +292,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skus = sourceTable(session, "skus");
+    Table* skus = openedTable(session, "skus", session.datadir);
     if (skus == nullptr) {
         return false;
     }
@@ -339,8 +331,8 @@ bool writeBackSkusSku(Session& session, Table& work) {
 
 /// Builds `SKUList` from `skus` and `skumast` in the order of the clause.
 bool buildSkuList(Session& session, const Value& orderClause) {
-    Table* skus = sourceTable(session, "skus");
-    Table* skumast = sourceTable(session, "skumast");
+    Table* skus = openedTable(session, "skus", session.datadir);
+    Table* skumast = openedTable(session, "skumast", session.datadir);
     if (skus == nullptr || skumast == nullptr) {
         return false;
     }

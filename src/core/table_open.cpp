@@ -467,6 +467,15 @@ int OPENTABLE(Session& session, std::string_view name, std::string_view folder,
     return openTableAs(session, name, folder, mode, tag, {}, program, line, true);
 }
 
+Table* openedTable(Session& session, std::string_view name, std::string_view folder,
+                   std::string_view mode, std::string_view tag, std::string_view program) {
+    if (Table* open = session.area(name)) {
+        return open;
+    }
+    (void)OPENTABLE(session, name, folder, mode, tag, program);
+    return session.area(name);
+}
+
 int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
                    std::string_view mode, std::string_view tag, std::string_view alias,
                    std::string_view program, int line) {

@@ -48,6 +48,13 @@ struct OpenRequest {
 [[nodiscard]] int OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
                             std::string_view mode = {}, std::string_view tag = {},
                             std::string_view program = {}, int line = 0);
+/// The table open under its name (the file stem), opened with OPENTABLE from `folder` (in
+/// `mode`, on `tag`) when it is not; a table already open keeps its order. nullptr when it
+/// could not be opened.
+[[nodiscard]] platform::Table* openedTable(Session& session, std::string_view name,
+                                           std::string_view folder, std::string_view mode = {},
+                                           std::string_view tag = {},
+                                           std::string_view program = {});
 /// As OPENTABLE under another alias (empty: the name); an open alias only gets the tag. No
 /// structure check. Always 0.
 [[nodiscard]] int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,

@@ -35,11 +35,7 @@ constexpr std::string_view kNoCode = "No Code";
 /// A stored table of the data set as the selections read it: the one open under its name,
 /// else opened from the data-set folder.
 Table& storedTable(core::Session& session, std::string_view name) {
-    if (Table* open = session.area(name); open != nullptr) {
-        return *open;
-    }
-    (void)core::OPENTABLE(session, name, session.datadir);
-    Table* table = session.area(name);
+    Table* table = core::openedTable(session, name, session.datadir);
     if (table == nullptr) {
         throw std::runtime_error("the table " + std::string(name) + " cannot be opened");
     }

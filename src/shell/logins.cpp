@@ -105,23 +105,6 @@ bool isSecret(std::string_view field) {
     return false;
 }
 
-/// `logins` in its work area, opened from the program folder when it is not open; the
-/// selected work area stays as it was.
-Table* loginsTable(core::Session& session) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        const std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "logins", session.originaldir, "SHARED", "sales_id",
-                              "LOGINS");
-        session.select(selected);
-        logins = session.area("logins");
-    }
-    if (logins != nullptr && logins->order() != "sales_id") {
-        (void)logins->setOrder("sales_id");
-    }
-    return logins;
-}
-
 /// Moves `logins` to the row of an ID, compared whole; false (at eof) when none holds it.
 bool seekLogin(Table& logins, const std::string& id) {
     (void)logins.setOrder("sales_id");
@@ -154,6 +137,15 @@ int ordersCarry(core::Session& session, platform::Database& database, const std:
 }
 
 }  // namespace
+
+Table* loginsOnId(core::Session& session) {
+    Table* logins =
+        core::openedTable(session, "logins", session.originaldir, "SHARED", "sales_id", "LOGINS");
+    if (logins != nullptr && logins->order() != "sales_id" && !logins->setOrder("sales_id")) {
+        return nullptr;
+    }
+    return logins;
+}
 
 std::string DispPtr(core::Session& session) {
     Table* logins = session.area("logins");
@@ -237,7 +229,7 @@ bool loginHasOrders(core::Session& session, std::string_view salesId, std::strin
 LoginsList::LoginsList(core::Session& session) : m_session(session) {}
 
 Table* LoginsList::table() {
-    return loginsTable(m_session);
+    return loginsOnId(m_session);
 }
 
 void LoginsList::open() {
@@ -424,7 +416,7 @@ void logins(core::Session& session) {
     LoginsList list(session);
     list.open();
     session.screens().show(list);
-    Table* table = loginsTable(session);
+    Table* table = loginsOnId(session);
     const std::string id = platform::upper(platform::alltrim(session.lastid));
     if (table != nullptr && seekLogin(*table, id)) {
         return;
@@ -444,7 +436,7 @@ void LoginEditor::open() {
     m_password = {};
     m_passwordChosen = false;
     m_saved = false;
-    Table* logins = loginsTable(m_session);
+    Table* logins = loginsOnId(m_session);
     if (m_mode == LoginEditMode::Edit && logins != nullptr && !logins->eof()) {
         m_copies = logins->record();
         m_editRecno = logins->recno();
@@ -610,7 +602,7 @@ bool LoginEditor::save() {
         m_session.ui().message(std::string(kStsText));
         setActive(false);
     }
-    Table* logins = loginsTable(m_session);
+    Table* logins = loginsOnId(m_session);
     if (logins == nullptr) {
         return false;
     }
@@ -698,7 +690,7 @@ bool loginae(core::Session& session, std::string_view aemode) {
     const LoginEditMode mode = platform::upper(platform::alltrim(aemode)) == "ADD"
                                    ? LoginEditMode::Add
                                    : LoginEditMode::Edit;
-    Table* logins = loginsTable(session);
+    Table* logins = loginsOnId(session);
     if (logins == nullptr) {
         return false;
     }

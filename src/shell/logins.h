@@ -204,6 +204,10 @@ private:
     bool m_saved = false;
 };
 
+/// `logins` in its work area on tag `sales_id`, opened from the program folder when it is
+/// not open; nullptr when it cannot be opened.
+[[nodiscard]] platform::Table* loginsOnId(core::Session& session);
+
 /// Opens the logins list and waits until it closes; `logins` is put back on the user's
 /// row. When the user's own login is gone, says so and ends the program (SessionEnd).
 void logins(core::Session& session);

@@ -37,16 +37,6 @@ constexpr const char* kDuplicatesTable = "potential_duplicates";
 constexpr const char* kPurchaseTypesTable = "customer_purchase_types";
 constexpr const char* kDemographicTable = "demographic_options";
 
-/// A table of the session, opened from a folder when it is not open yet; nullptr when it
-/// could not be opened.
-Table* openTable(core::Session& session, const char* name, const std::string& folder) {
-    if (Table* open = session.area(name)) {
-        return open;
-    }
-    (void)core::OPENTABLE(session, name, folder);
-    return session.area(name);
-}
-
 /// Closes the revision history on leaving when the panel opened it, also when the grid
 /// ends with an exception on its way to the error handler.
 class OpenedHere {
@@ -173,7 +163,7 @@ void SettingsPanel::mergePurge() {
         return;
     }
     bool continuing = false;
-    if (Table* queue = openTable(s, kDuplicatesTable, s.datadir)) {
+    if (Table* queue = core::openedTable(s, kDuplicatesTable, s.datadir)) {
         const Table::Position start = queue->position();
         int64_t unprocessed = 0;
         for (queue->goTop(); !queue->eof(); queue->skip()) {
@@ -197,7 +187,7 @@ void SettingsPanel::mergePurge() {
 }
 
 bool buildPurchaseTypesWork(core::Session& session) {
-    Table* types = openTable(session, kPurchaseTypesTable, session.datadir);
+    Table* types = core::openedTable(session, kPurchaseTypesTable, session.datadir);
     if (types == nullptr) {
         return false;
     }
@@ -246,7 +236,7 @@ void SettingsPanel::customerPurchaseTypes() {
 
 void SettingsPanel::demographicOptions() {
     core::Session& s = session();
-    Table* options = openTable(s, kDemographicTable, s.datadir);
+    Table* options = core::openedTable(s, kDemographicTable, s.datadir);
     if (options == nullptr) {
         return;
     }

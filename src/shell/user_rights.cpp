@@ -10,6 +10,7 @@
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "shell/logins.h"
 
 namespace quorvane::shell {
 namespace {
@@ -42,23 +43,6 @@ int checkIndex(std::string_view field) {
         }
     }
     return -1;
-}
-
-/// `logins` in its work area on tag `sales_id`, opened from the program folder when it is
-/// not open; the selected work area stays as it was.
-Table* loginsOnId(core::Session& session) {
-    Table* logins = session.area("logins");
-    if (logins == nullptr) {
-        const std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "logins", session.originaldir, "SHARED", "sales_id",
-                              "LOGINS");
-        session.select(selected);
-        logins = session.area("logins");
-    }
-    if (logins != nullptr && logins->order() != "sales_id" && !logins->setOrder("sales_id")) {
-        return nullptr;
-    }
-    return logins;
 }
 
 /// Moves `logins` to the user's row; false when the ID is not there.
