@@ -130,13 +130,8 @@ Preferences::Preferences(core::Session& session, bool plSave)
 
 void Preferences::open() {
     if (m_plSave) {
-        Table* logins = loginsOnId(m_session);
-        const std::string id = platform::alltrim(m_session.lastid);
-        if (logins == nullptr || !seekUser(*logins, id)) {
-            m_session.ui().message("Unable to locate sales ID [ " + id +
-                                   " ] in the LOGINS table.  The LOGINS table may need to be "
-                                   "reindexed.");
-            close();
+        Table* logins = userRow();
+        if (logins == nullptr) {
             return;
         }
         m_session.setMemvar("sales_id", logins->get("sales_id"));
@@ -171,13 +166,8 @@ bool Preferences::save() {
         fields.emplace_back(std::string(kPreferenceChecks[i].field), Value(m_checks[i]));
     }
     if (m_plSave) {
-        Table* logins = loginsOnId(m_session);
-        const std::string id = platform::alltrim(m_session.lastid);
-        if (logins == nullptr || !seekUser(*logins, id)) {
-            m_session.ui().message("Unable to locate sales ID [ " + id +
-                                   " ] in the LOGINS table.  The LOGINS table may need to be "
-                                   "reindexed.");
-            close();
+        Table* logins = userRow();
+        if (logins == nullptr) {
             return false;
         }
         try {
@@ -195,6 +185,19 @@ bool Preferences::save() {
     }
     close();
     return true;
+}
+
+Table* Preferences::userRow() {
+    Table* logins = loginsOnId(m_session);
+    const std::string id = platform::alltrim(m_session.lastid);
+    if (logins == nullptr || !seekUser(*logins, id)) {
+        m_session.ui().message("Unable to locate sales ID [ " + id +
+                               " ] in the LOGINS table.  The LOGINS table may need to be "
+                               "reindexed.");
+        close();
+        return nullptr;
+    }
+    return logins;
 }
 
 void Preferences::cancel() {

@@ -128,6 +128,10 @@ public:
     void closeBox() { close(); }
 
 private:
+    /// `logins` on the user's row; nullptr, with the message and the form closed, when the
+    /// user's ID is not there.
+    platform::Table* userRow();
+
     core::Session& m_session;
     bool m_plSave;
     std::string m_salesId;
