@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "config/new_installation.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/passwords.h"
 #include "platform/context.h"
 #include "platform/store/store.h"
@@ -98,7 +98,7 @@ double timedRun(const std::string& program, const std::vector<std::string>& argu
 /// seconds between the login screen's GO and the main screen on the screen.
 double loginToMainScreen(const fs::path& folder) {
     platform::SchemaRegistry registry;
-    core::registerAllTables(registry);
+    app::registerAllTables(registry);
     platform::StoreConfig config;
     config.home = folder / "home";
     config.workstation = folder / "ws";
@@ -141,7 +141,7 @@ double loginToMainScreen(const fs::path& folder) {
                                           });
     core::Session session(context);
     try {
-        (void)core::mainline(session, {});
+        (void)app::mainline(session, {});
     } catch (const core::SessionEnd&) {
         // The orderly close after Exit.
     }

@@ -12,12 +12,17 @@
 #include <QMessageBox>
 
 #include "app/main_window.h"
+#include "app/schema_catalog.h"
+#include "app/startup.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
-#include "core/schema_catalog.h"
 #include "core/session.h"
-#include "core/startup.h"
 #include "core/ui/core_views.h"
+#include "shell/about_manual.h"
+#include "shell/look_and_feel.h"
+#include "shell/panels.h"
+#include "shell/ui/shell_views.h"
+#include "shell/user_rights.h"
 #include "platform/context.h"
 #include "platform/report/qt/qt_report_printer.h"
 #include "platform/report/report_service.h"
@@ -26,11 +31,6 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
-#include "shell/about_manual.h"
-#include "shell/look_and_feel.h"
-#include "shell/panels.h"
-#include "shell/user_rights.h"
-#include "shell/ui/shell_views.h"
 
 using namespace quorvane;
 
@@ -51,7 +51,7 @@ constexpr std::string_view kLoginForm = "openning_screen_v2";
 
 int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine) {
     platform::SchemaRegistry registry;
-    core::registerAllTables(registry);
+    app::registerAllTables(registry);
     auto store =
         std::make_unique<platform::Store>(registry, platform::StoreConfig::fromEnvironment());
 
@@ -94,7 +94,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
     window.show();
-    return core::mainline(session, commandLine);
+    return app::mainline(session, commandLine);
 }
 
 }  // namespace

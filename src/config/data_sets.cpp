@@ -6,7 +6,6 @@
 #include <system_error>
 #include <thread>
 
-#include "core/open_data.h"
 #include "core/table_open.h"
 #include "maintenance/new_data_set.h"
 #include "platform/store/database.h"
@@ -228,7 +227,7 @@ void makeCurrent(core::Session& session, std::string_view setname, std::string_v
         // The session holds no connection of its own for SQL-server item tables; they close
         // with every other table here.
         session.closeAll();
-        (void)core::opendata(session);
+        session.openData(session);
         putDataFolderFirst(session);
     }
     (void)g_set_background_color(session);

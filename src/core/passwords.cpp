@@ -7,6 +7,39 @@
 namespace quorvane::core {
 namespace {
 
+constexpr std::size_t kLoginIdWidth = 3;
+
+/// The number of characters of a UTF-8 text, or nullopt when it is not valid UTF-8.
+std::optional<std::size_t> utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        if (lead < 0x80) {
+            length = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+        }
+        i += length;
+    }
+    return count;
+}
+
+
 constexpr std::string_view kNoPrivilegeText =
     "You do not have sufficient privilege to enter this function.";
 
@@ -103,6 +136,32 @@ bool loginPasswordAccepted(std::string_view typed, std::string_view storedPasswo
         return false;
     }
     return passwordMatches(typed, storedHash);
+}
+
+bool couldBeLoginId(std::string_view id) {
+    const std::optional<std::size_t> length = utf8Length(id);
+    return length.has_value() && *length <= kLoginIdWidth;
+}
+
+PasswordCheck checkLoginPassword(const platform::Record& row, std::string_view plain) {
+    const std::string stored =
+        row.has("password") ? platform::rtrim(row.get("password").display()) : std::string();
+    const std::string hash = row.has("password_hash")
+                                 ? platform::rtrim(row.get("password_hash").display())
+                                 : std::string();
+    const bool marker =
+        stored == Scramble(kNoPasswordMarker) || stored == Scramble(kNewPasswordMarker);
+    if (marker || !hash.empty() || stored.empty()) {
+        return loginPasswordAccepted(plain, stored, hash) ? PasswordCheck::Accepted
+                                                          : PasswordCheck::Refused;
+    }
+    // A row from before the hashes: the field still holds the reversible password. A value
+    // that decodes to nothing is damage, not an empty password.
+    const std::string old = passwordForComparison(UnScramble(stored));
+    if (!old.empty() && old == passwordForComparison(plain)) {
+        return PasswordCheck::AcceptedOldForm;
+    }
+    return PasswordCheck::Refused;
 }
 
 }  // namespace quorvane::core

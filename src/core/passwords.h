@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "platform/store/record.h"
 #include "platform/crypto/password_hash.h"
 
 namespace quorvane::core {
@@ -51,5 +52,26 @@ inline constexpr std::string_view kNewPasswordMarker = "*NEW*";
 /// none (the new password must be chosen first); any other login needs a matching hash.
 [[nodiscard]] bool loginPasswordAccepted(std::string_view typed, std::string_view storedPassword,
                                          std::string_view storedHash);
+
+/// The login ID "--QUIT--" the login screen hands back when the user leaves.
+inline constexpr std::string_view kQuitLoginId = "--QUIT--";
+
+/// True for a text that could be a stored login ID: valid UTF-8 of at most three
+/// characters. Anything else is never sought, so it can neither match a stored ID by a
+/// cut-off prefix nor reach the engine as bytes it would refuse.
+[[nodiscard]] bool couldBeLoginId(std::string_view id);
+
+/// How a typed password compared with a `logins` row.
+enum class PasswordCheck {
+    Refused,
+    Accepted,
+    /// Accepted by the old reversible form the row still holds (no hash yet).
+    AcceptedOldForm,
+};
+
+/// Checks a plain-text password against a `logins` row: the markers and the hash through
+/// loginPasswordAccepted; a row that still holds a reversible password instead of a hash
+/// (the field not a marker, no hash) is compared in the old way, case-blind.
+[[nodiscard]] PasswordCheck checkLoginPassword(const platform::Record& row, std::string_view plain);
 
 }  // namespace quorvane::core

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/sku_cursors.h"
 
 namespace quorvane::core {
 namespace {

@@ -16,9 +16,12 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
+namespace quorvane::inventory {
+class Cursors;
+}  // namespace quorvane::inventory
+
 namespace quorvane::core {
 
-class Cursors;
 
 /// Ending the session: thrown by "Exit Program" and the orderly close, caught in main (and
 /// by tests), so the path runs without the process ending.
@@ -136,8 +139,9 @@ public:
     std::string codbc_dsn;
     std::string codbc_dsn_userid;
     std::string codbc_dsn_password;
-    /// The item tables' cursors in SQL mode (null in table mode).
-    std::unique_ptr<Cursors> gocursors;
+    /// The item tables' cursors in SQL mode (null in table mode). Shared, so that the
+    /// session can end without knowing the cursors' type.
+    std::shared_ptr<inventory::Cursors> gocursors;
     /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
     std::string skusSkuFilledBy;
     /// The stock counters (kStockCounters) of each row of the work table `SKU` as its fill
@@ -182,6 +186,12 @@ public:
     std::function<void(Session&, const std::string&)> evaluateTableStructure;
     /// The orderly close; set by the application (the default only ends the session).
     std::function<void(Session&)> closeApp;
+    /// The data-set opening (a change of data set opens the new one); set by the
+    /// application when it puts the session together.
+    std::function<void(Session&)> openData;
+    /// Closes the SQL-server item tables' connection; set by the data-set opening when it
+    /// makes one, cleared when it is closed.
+    std::function<void(Session&)> closeSqlCursors;
     /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
     std::function<void()> endMainScreen;
 

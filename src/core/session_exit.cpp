@@ -1,6 +1,6 @@
 #include "core/session_exit.h"
 
-#include "core/sku_cursors.h"
+#include <utility>
 
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -96,9 +96,8 @@ int closeapp(Session& session) {
     session.closeApp = nullptr;
     logOutUser(session);
     lowerForceout(session);
-    if (session.gocursors) {
-        session.gocursors->Destroy();
-        session.gocursors.reset();
+    if (auto closeCursors = std::exchange(session.closeSqlCursors, nullptr)) {
+        closeCursors(session);
     }
     session.closeAll();
     if (session.debugmode || session.glcommandlinedebugmode) {

@@ -5,7 +5,6 @@
 
 #include "shell/password_forms.h"
 #include "config/settings.h"
-#include "core/login_loop.h"
 #include "core/passwords.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"

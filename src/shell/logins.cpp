@@ -9,7 +9,6 @@
 
 #include "shell/login_screen.h"
 #include "config/settings.h"
-#include "core/login_loop.h"
 #include "core/passwords.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"

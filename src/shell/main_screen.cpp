@@ -7,7 +7,6 @@
 #include "config/data_sets.h"
 #include "config/express_data_set.h"
 #include "config/settings.h"
-#include "core/open_data.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
@@ -114,7 +113,7 @@ void switchDataSet(core::Session& session) {
         }
     }
     session.closeAll();
-    (void)core::opendata(session);
+    session.openData(session);
 
     std::vector<std::string> path{session.datadir};
     for (std::string& folder : pathFolders(session.gc_main_pathstring)) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "shell/login_screen.h"
-#include "core/login_loop.h"
 #include "core/passwords.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"

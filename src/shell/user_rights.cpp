@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/login_loop.h"
+#include "core/passwords.h"
 #include "core/table_open.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"

@@ -17,9 +17,9 @@
 #include "config/ui/config_views.h"
 #include "core/passwords.h"
 #include "core/report_layouts.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/ui/core_views.h"
 #include "platform/context.h"
 #include "platform/store/store.h"
@@ -61,7 +61,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
     TempDir dir;
 
     platform::SchemaRegistry registry;
-    core::registerAllTables(registry);
+    app::registerAllTables(registry);
     QMainWindow window;
     platform::QtUi ui(&window);
     platform::QtScreens screens(&window);
@@ -111,7 +111,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
 
     window.show();
     try {
-        (void)core::mainline(session, {});
+        (void)app::mainline(session, {});
         FAIL() << "the session did not end";
     } catch (const core::SessionEnd& end) {
         EXPECT_TRUE(end.orderly()) << end.what();

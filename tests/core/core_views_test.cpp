@@ -25,7 +25,7 @@
 
 #include "core/date_pickers.h"
 #include "core/file_dialogs.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
 #include "core/ui/menu_bars.h"
 #include "maintenance/new_data_set.h"
 #include "platform/store/store.h"

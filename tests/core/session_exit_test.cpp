@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "support/installation_fixture.h"
@@ -28,7 +28,7 @@ protected:
     SessionRig& loggedIn(const std::string& id) {
         SessionRig& rig = newSession();
         core::Session& s = *rig.session;
-        core::takeSessionRow(s);
+        app::takeSessionRow(s);
         EXPECT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
         EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
         s.lastid = id;
@@ -37,7 +37,7 @@ protected:
         EXPECT_NE(logins, nullptr);
         logins->replace({{"loggedin", Value(true)}, {"logintime", Value("14:00:00")}});
         s.closeApp = [](core::Session& session) { (void)core::closeapp(session); };
-        core::bindStartupKeys(s);
+        app::bindStartupKeys(s);
         return rig;
     }
 
@@ -187,7 +187,7 @@ TEST_P(SessionExitTest, RestoreSetsPutsBackWhatSaveSetsRecorded) {
     bool oldHook = false;
     s.closeApp = [&oldHook](core::Session&) { oldHook = true; };
     const std::string folder = s.currentFolder();
-    core::SaveSets(s);
+    app::SaveSets(s);
 
     s.searchPath = {"c"};
     s.setCurrentFolder("/elsewhere");

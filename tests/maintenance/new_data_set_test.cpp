@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
 #include "core/tables.h"
 #include "maintenance/tables.h"
 #include "maintenance/maintenance_fixture.h"
@@ -259,7 +259,7 @@ QUORVANE_INSTANTIATE_ENGINES(NewDataSetTest);
 /// Every table the program declares, created on the engine.
 class FullRegistryTest : public StoreTest {
 protected:
-    void declare(platform::SchemaRegistry& registry) override { core::registerAllTables(registry); }
+    void declare(platform::SchemaRegistry& registry) override { app::registerAllTables(registry); }
 };
 
 TEST_P(FullRegistryTest, EveryDeclaredTableIsCreatedOnceWithItsStructure) {

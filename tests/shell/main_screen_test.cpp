@@ -12,7 +12,8 @@
 #include "config/data_sets.h"
 #include "config/express_data_set.h"
 #include "config/settings.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
+#include "app/startup.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -47,12 +48,13 @@ size_t entryIndex(std::string_view button) {
 /// A session on an empty store: nothing open, so only the globals decide.
 struct BareSession {
     BareSession() {
-        core::registerAllTables(registry);
+        app::registerAllTables(registry);
         context = std::make_unique<platform::Context>(
             std::make_unique<platform::Store>(registry,
                                               testStoreConfig(Engine::Sqlite, dir.path())),
             ui, clock);
         session = std::make_unique<core::Session>(*context);
+        app::connectSession(*session);
     }
     TempDir dir;
     platform::SchemaRegistry registry;

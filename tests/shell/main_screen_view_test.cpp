@@ -24,7 +24,7 @@
 #include <QTimer>
 
 #include "config/settings.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"

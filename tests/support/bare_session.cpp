@@ -1,6 +1,7 @@
 #include "support/bare_session.h"
 
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
+#include "app/startup.h"
 #include "platform/store/store.h"
 #include "support/store_fixture.h"
 
@@ -8,7 +9,7 @@ namespace quorvane::testing {
 
 BareSession::BareSession(platform::Ui& ui, platform::Screens& screens, bool declareTables) {
     if (declareTables) {
-        core::registerAllTables(m_registry);
+        app::registerAllTables(m_registry);
     }
     m_context = std::make_unique<platform::Context>(
         std::make_unique<platform::Store>(m_registry,
@@ -16,6 +17,7 @@ BareSession::BareSession(platform::Ui& ui, platform::Screens& screens, bool decl
         ui, m_clock);
     m_context->setScreens(&screens);
     m_session = std::make_unique<core::Session>(*m_context);
+    app::connectSession(*m_session);
 }
 
 BareSession::~BareSession() = default;

@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "core/passwords.h"
-#include "core/schema_catalog.h"
+#include "app/schema_catalog.h"
+#include "app/startup.h"
 #include "maintenance/new_data_set.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/store/table.h"
@@ -18,7 +19,7 @@ void InstallationTest::TearDown() {
 }
 
 void InstallationTest::declare(platform::SchemaRegistry& registry) {
-    core::registerAllTables(registry);
+    app::registerAllTables(registry);
 }
 
 void InstallationTest::createInstallation(const std::vector<std::string>& dataSets,
@@ -44,6 +45,7 @@ SessionRig& InstallationTest::newSession() {
     rig->context->setScreens(&rig->screens);
     rig->session = std::make_unique<core::Session>(*rig->context);
     core::Session& session = *rig->session;
+    app::connectSession(session);
     const platform::StoreConfig& config = session.store().config();
     session.originaldir = config.home.string();
     session.gcoriginaldefaultdir = session.originaldir;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/schema.h"
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::inventory {
+
+/// The stock counters of `skumast`. A write-back changes them by the amount the work row
+/// changed them since it was filled, never by storing the work row's (possibly stale)
+/// figure, so two sessions moving one stock record never lose a change.
+inline constexpr std::array<std::string_view, 3> kStockCounters = {"onhand", "reserved", "onorder"};
+
+/// The item map `skus` and the stock records `skumast` read and changed the same way
+/// whether they are tables of the data set (table mode) or live on a SQL server (SQL mode,
+/// `glsql`, through Session::gocursors). A stock record is changed by filling the one-row
+/// work table `SKU`, editing its row and writing it back with TableUpdateRemoteCursor; an
+/// item-map row the same way through `SKUS_SKU`.
+///
+/// The procedures take their arguments as values, as their callers pass them, and show the
+/// messages of a wrong call ("Invalid parameter(s). CREATEREMOTECURSOR") themselves.
+
+/// One term of an order clause of `SKUList`: a column of the list and its direction.
+struct SkuListOrder {
+    std::string column;
+    bool descending = false;
+};
+/// The terms of an order clause ("ORDER BY desc, item DESC", anywhere in the text, any
+/// case) over the columns of `list`; empty when the clause holds anything else, and the
+/// caller then sorts by item. Only the list's own column names come back, so no text of a
+/// caller reaches a statement.
+[[nodiscard]] std::vector<SkuListOrder> skuListOrder(const platform::TableSchema& list,
+                                                     std::string_view clause);
+
+/// "SKULIST" [, unused, order clause], "SKU", key | "SKUS" | "SKUMAST".
+[[nodiscard]] bool CreateRemoteCursor(core::Session& session,
+                                      const std::vector<platform::Value>& arguments);
+/// "SKU", key | "SKUS" | "SKUMAST".
+[[nodiscard]] bool RequeryRemoteCursor(core::Session& session,
+                                       const std::vector<platform::Value>& arguments);
+/// "SKU" or "SKUS_SKU" [, force flag]: writes the work table's current row back. A stock
+/// record is written under its record lock (1000 attempts; false and nothing written when
+/// refused), its counters moved by the work row's change since the fill; only the lock
+/// taken here is released. An item-map row goes back into the row it came from, or into
+/// its item's row, or is appended.
+[[nodiscard]] bool TableUpdateRemoteCursor(core::Session& session,
+                                           const std::vector<platform::Value>& arguments);
+
+/// Fill `SKU` with the stock records of an item's SKU / of a SKU (one text); true for
+/// exactly one row, a "Multiple ..." message for more.
+[[nodiscard]] bool SetSKUCursorByItem(core::Session& session,
+                                      const std::vector<platform::Value>& arguments);
+[[nodiscard]] bool SetSKUCursorBySKU(core::Session& session,
+                                     const std::vector<platform::Value>& arguments);
+[[nodiscard]] bool SetSKUMAST_SKUCursorByItem(core::Session& session,
+                                              const std::vector<platform::Value>& arguments);
+[[nodiscard]] bool SetSKUMAST_SKUCursorBySKU(core::Session& session,
+                                             const std::vector<platform::Value>& arguments);
+/// Fill `SKUS_SKU` with the item-map rows of a SKU / of an item (one text); true for
+/// exactly one row, no message otherwise.
+[[nodiscard]] bool SetSKUS_SKUCursorBySKU(core::Session& session,
+                                          const std::vector<platform::Value>& arguments);
+[[nodiscard]] bool SetSKUS_SKUCursorByItem(core::Session& session,
+                                           const std::vector<platform::Value>& arguments);
+
+/// Positions `skus` on an item and `skumast` on its SKU: "OK", "SKUMAST rec not found" or
+/// "SKUS rec not found".
+[[nodiscard]] std::string SetSKUSTables(core::Session& session, std::string_view item);
+
+}  // namespace quorvane::inventory

@@ -1,0 +1,478 @@
+#include "payments/payment_helpers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/next_numbers.h"
+#include "core/table_open.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+
+namespace quorvane::payments {
+
+using core::Session;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Date;
+using platform::Decimal;
+using platform::Record;
+using platform::SeekMode;
+using platform::Table;
+using platform::Value;
+
+/// Selects the caller's table again when a procedure returns, whichever way it returns.
+class SelectionKeeper {
+public:
+    explicit SelectionKeeper(Session& session) : m_session(session), m_alias(session.selected()) {}
+    ~SelectionKeeper() { m_session.select(m_alias); }
+    SelectionKeeper(const SelectionKeeper&) = delete;
+    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+private:
+    Session& m_session;
+    std::string m_alias;
+};
+
+/// A table of the data set, opened when it is not open yet, in the order of `tag`; nullptr
+/// when the opener could not open it.
+Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},
+                 std::string_view mode = {}) {
+    (void)OPENTABLE(session, name, session.datadir, mode, tag);
+    return session.area(name);
+}
+
+/// A settings table open on its row; opened from `folder` when it is not open yet.
+void ensureSettingsOpen(Session& session, std::string_view name, std::string_view folder) {
+    if (session.area(name) == nullptr) {
+        (void)OPENTABLE(session, name, folder);
+    }
+}
+
+bool seekNumber(Table& table, int64_t key) {
+    return table.seek(Value(key), SeekMode::Exact);
+}
+
+// The card fields of an order and of its payment, each with the protected columns that
+// travel with it, so a card copied or emptied stays whole.
+const std::vector<std::pair<const char*, const char*>> kCardColumns = {
+    {"cardnum", "payccnum"},
+    {"cardnum_enc", "payccnum_enc"},
+    {"cardnum_hmac", "payccnum_hmac"},
+    {"cardnum_first6", "payccnum_first6"},
+    {"cardnum_last4", "payccnum_last4"},
+    {"exp", "payccexp"},
+    {"cvv2", "paycvv2"},
+    {"cvv2_enc", "paycvv2_enc"},
+};
+
+bool isCardTypeLetter(const std::string& type) {
+    return type == "V" || type == "M" || type == "A" || type == "D" || type == "N";
+}
+
+/// xBase str(n, width): right-aligned, asterisks when the number does not fit.
+std::string strN(int64_t n, size_t width) {
+    std::string digits = std::to_string(n);
+    if (digits.size() > width) {
+        return std::string(width, '*');
+    }
+    return platform::padLeft(digits, width);
+}
+
+/// The workstation's ICVerify station number as three digits, from the environment
+/// variable ICVNUM; nullopt after the message that says why there is none.
+std::optional<std::string> stationNumber(Session& session) {
+    const char* raw = std::getenv("ICVNUM");
+    std::string text = platform::alltrim(raw == nullptr ? "" : raw);
+    if (text.empty()) {
+        session.ui().message("ICVerify Station Number 'ICVNUM' is not set.");
+        return std::nullopt;
+    }
+    // Read as xBase val() reads it: the leading number, the rest ignored.
+    char* end = nullptr;
+    errno = 0;
+    long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || number <= 0) {
+        session.ui().message("Invalid ICVerify Station Number.");
+        return std::nullopt;
+    }
+    if (errno == ERANGE || number > 999) {
+        session.ui().message("ICVerify Station Number is too large.");
+        return std::nullopt;
+    }
+    std::string digits = std::to_string(number);
+    return std::string(3 - digits.size(), '0') + digits;
+}
+
+enum class MoveResult { Moved, TargetExists, Failed };
+
+/// Renames a file without ever replacing an existing target, also when another program
+/// creates the target between a check and the rename.
+MoveResult moveWithoutReplacing(const fs::path& from, const fs::path& to, std::string& reason) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return MoveResult::Moved;
+    }
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+        // File systems without the no-replace rename: a hard link fails on an existing
+        // target just the same.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return MoveResult::Moved;
+        }
+        error = errno;
+    }
+    if (error == EEXIST) {
+        return MoveResult::TargetExists;
+    }
+    reason = std::strerror(error);
+    return MoveResult::Failed;
+}
+
+}  // namespace
+
+bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool setAuthorized,
+                                bool setSettled, int64_t ordernum) {
+    SelectionKeeper keeper(session);
+    Table* orders = dataTable(session, "orders", "ordernum");
+    if (orders == nullptr || !seekNumber(*orders, ordernum)) {
+        session.ui().message(" Error 4509: Order number: " + std::to_string(ordernum) +
+                             " was not found in the orders table. No payment record has been "
+                             "created. ");
+        return false;
+    }
+    Table* payments = dataTable(session, "payments");
+    int64_t paynum = payments == nullptr ? -1 : GetRecNo(session, "payments", "paynum");
+    if (paynum == -1) {
+        session.ui().message("ERROR: Unable to get a unique paynum for payments");
+        return false;
+    }
+    ensureSettingsOpen(session, "datacfg", session.datadir);
+    const bool noPayEntry = Field_Exsists(session, "datacfg", "set_no_pay") &&
+                            config::rowLogical(session, "datacfg", "set_no_pay");
+
+    const Record order = orders->record();
+    Record payment(payments->schema());
+    payment.set("paynum", Value(paynum));
+    if (noPayEntry) {
+        payment.set("paymop", Value("U"));
+        payment.set("prime_amt", order.get("odr_total"));
+        // The new row's card fields are empty already.
+    } else {
+        std::string cardtype = platform::rtrim(order.get("cardtype").text());
+        payment.set("paycctype", Value(isCardTypeLetter(cardtype) ? cardtype : std::string()));
+        payment.set("paymop", Value(mop));
+        for (const auto& [orderField, paymentField] : kCardColumns) {
+            if (order.has(orderField) && payment.has(paymentField)) {
+                payment.set(paymentField, order.get(orderField));
+            }
+        }
+        payment.set("prime_amt",
+                    Value(order.get("odr_total").decimal() - payment.get("payothamt").decimal()));
+    }
+
+    std::vector<std::pair<std::string, Value>> orderChanges = {
+        {"paynum", Value(paynum)},
+        {"pending", Value(false)},
+        {"holdreason", Value(std::string())},
+        {"mop", payment.get("paymop")},
+        {"cardtype", payment.get("paycctype")},
+    };
+    for (const auto& [orderField, paymentField] : kCardColumns) {
+        if (order.has(orderField) && payment.has(paymentField)) {
+            orderChanges.emplace_back(orderField, payment.get(paymentField));
+        }
+    }
+    const Date today = session.clock().today();
+    const bool unreleasedBackOrder =
+        platform::rtrim(order.get("odr_type").text()) == "B" && !order.get("released").logical();
+    if (setAuthorized && !unreleasedBackOrder) {
+        orderChanges.emplace_back("processed", Value(true));
+        payment.set("payprocdt", Value(today));
+    }
+    if (setSettled) {
+        orderChanges.emplace_back("settled", Value(true));
+        payment.set("paysettldt", Value(today));
+        payment.set("collected", payment.get("prime_amt"));
+    }
+
+    // The payment row and the order's link to it land together or not at all.
+    const Table::Position paymentsAt = payments->position();
+    try {
+        platform::Transaction transaction(orders->database().connection());
+        payments->append(payment);
+        orders->replace(orderChanges);
+        transaction.commit();
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        payments->restore(paymentsAt);
+        orders->refresh();
+        session.ui().message("ERROR: Order number: " + std::to_string(ordernum) +
+                             " is in use by another. No payment record has been created.");
+        return false;
+    }
+    return true;
+}
+
+bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t paynum) {
+    SelectionKeeper keeper(session);
+    Table* orders = session.area("orders");
+    if (orders == nullptr || orders->eof() || amount <= Decimal(0)) {
+        return false;
+    }
+    Table* cust = dataTable(session, "cust", "custnum");
+    if (cust == nullptr || !seekNumber(*cust, custnum) || cust->get("balance").decimal() < amount) {
+        return false;
+    }
+    Table* payments = dataTable(session, "payments", "paynum");
+    if (payments == nullptr || !seekNumber(*payments, paynum) ||
+        !payments->get("paysettldt").isEmpty()) {
+        return false;
+    }
+    Table* account = dataTable(session, "payment_on_account");
+    if (account == nullptr) {
+        return false;
+    }
+    int64_t transnum = GetRecNo(session, "payment_on_account", "transnum");
+    if (transnum == -1) {
+        return false;
+    }
+
+    const platform::DateTime now = session.clock().now();
+    Record debit(account->schema());
+    debit.set("transnum", Value(transnum));
+    debit.set("custnum", Value(custnum));
+    debit.set("transdate", Value(now.date()));
+    debit.set("transtime", Value(now.timeText()));
+    debit.set("amount", Value(amount.abs()));
+    debit.set("transtype", Value("DEBIT"));
+    debit.set("checknum", Value("(AA-To Payment #: " + std::to_string(paynum)));
+
+    // All four tables change together: a refused row leaves none of them paid half way.
+    const Table::Position accountAt = account->position();
+    try {
+        platform::Transaction transaction(orders->database().connection());
+        account->append(debit);
+        cust->replace("balance", Value(cust->get("balance").decimal() - amount));
+        payments->replace({
+            {"payaccproc", Value(true)},
+            {"paymop", Value("T")},
+            {"payprocdt", Value(now.date())},
+            {"paysettldt", Value(now.date())},
+            {"collected", Value(amount)},
+            {"prime_amt", Value(amount)},
+        });
+        orders->replace({
+            {"settled", Value(true)},
+            {"processed", Value(true)},
+            {"mop", Value("T")},
+        });
+        transaction.commit();
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        // The memory copies took the rolled-back values; read the rows as stored again.
+        account->restore(accountAt);
+        cust->refresh();
+        payments->refresh();
+        orders->refresh();
+        return false;
+    }
+    return true;
+}
+
+Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view item) {
+    SelectionKeeper keeper(session);
+    Table* porders = dataTable(session, "porders");
+    Table* poitems = dataTable(session, "poitems");
+    if (porders == nullptr || poitems == nullptr) {
+        return Date();
+    }
+    platform::Database& db = porders->database();
+    const platform::TableSchema& po = porders->schema();
+    const platform::TableSchema& lines = poitems->schema();
+    auto col = [](const platform::TableSchema& schema, const char* field) {
+        return schema.field(field)->column();
+    };
+    const std::string sql =
+        "SELECT p." + col(po, "required") + " FROM " + db.qualified(porders->physicalName()) +
+        " p JOIN " + db.qualified(poitems->physicalName()) + " i ON i." + col(lines, "po_number") +
+        " = p." + col(po, "po_number") + " WHERE i." + col(lines, "item") + " = ? AND i." +
+        col(lines, "closed") + " = ? AND p." + col(po, "closed") + " = ? ORDER BY p." +
+        col(po, "required");
+    platform::Statement& st = db.connection().cached(sql);
+    st.bindAll({Value(platform::rtrim(item)), Value(false), Value(false)});
+    std::optional<Date> earliest;
+    if (st.step()) {
+        earliest = st.column(0, platform::ValueKind::Date).date();
+    }
+    st.reset();
+    if (!earliest) {
+        return Date();
+    }
+    if (date.isEmpty() || *earliest < date) {
+        return *earliest;
+    }
+    return date;
+}
+
+int CheckToRenameAnsFile(Session& session, int64_t batchno) {
+    SelectionKeeper keeper(session);
+    ensureSettingsOpen(session, "datacfg", session.datadir);
+    ensureSettingsOpen(session, "cfg", session.originaldir);
+    const std::string folder = platform::alltrim(config::rowText(session, "datacfg", "icverdir"));
+    const Value timeout = config::rowValue(session, "cfg", "icvertmout");
+    const std::string clerk = platform::alltrim(config::rowText(session, "datacfg", "icvclerk"));
+    if (folder.empty() || timeout.isEmpty() || clerk.empty()) {
+        session.ui().message(
+            "ERROR: Unable to determine if Answer file exists.  ICVERIFY not configured "
+            "properly.  Go to Setup screen.");
+        return -1;
+    }
+    std::optional<std::string> station = stationNumber(session);
+    if (!station) {
+        session.ui().message(
+            "ERROR: Unable to determine if Answer file exists.  ICVerify Station Number "
+            "'ICVNUM' is not set.");
+        return -1;
+    }
+    const fs::path local = localFolder(session, folder);
+    std::error_code ec;
+    if (!fs::is_directory(local, ec)) {
+        session.ui().message(
+            "The ICVERIFY directory is not a valid directory.  Please correct this before "
+            "continuing.");
+        return -1;
+    }
+    // The saved name is made of the batch number's digits only, so it stays in the folder.
+    const std::string answerStem = "icver" + *station + ".ans";
+    const std::string savedStem = "bt" + std::to_string(batchno) + ".ans";
+    const std::string answerName = folder + "\\" + answerStem;
+    const std::string savedName = folder + "\\" + savedStem;
+    const fs::path answerFile = local / answerStem;
+    const fs::path savedFile = local / savedStem;
+    if (!fs::exists(answerFile, ec)) {
+        return 0;
+    }
+    session.ui().message(
+        "An Answer file currently exists in the ICVERIFY directory.  It can not be determined "
+        "if it is for this batch or not.");
+    if (!session.ui().yesno("Would you like to rename it to " + savedName +
+                            " so it can be analyzed later?")) {
+        return 0;
+    }
+    std::string reason;
+    switch (moveWithoutReplacing(answerFile, savedFile, reason)) {
+        case MoveResult::Moved:
+            return 0;
+        case MoveResult::TargetExists:
+            session.ui().message("Sorry, a saved Answer file already exists with name " +
+                                 savedName);
+            return -1;
+        case MoveResult::Failed:
+            session.ui().message("ERROR: Unable to rename " + answerName + " to " + savedName +
+                                 ".  " + reason);
+            return -1;
+    }
+    return -1;
+}
+
+int SaveUnusedGCNumbers(Session& session, std::string_view gcnum) {
+    SelectionKeeper keeper(session);
+    if (Table* gclost = dataTable(session, "gclost", {}, "SHARED")) {
+        Record row(gclost->schema());
+        row.set("gcnum", Value(gcnum));
+        gclost->append(row);
+    }
+    return 0;
+}
+
+Value GetGCNum(Session& session, int64_t itemnum) {
+    SelectionKeeper keeper(session);
+    Table* giftcert = dataTable(session, "giftcert", "gc_itemnum");
+    if (giftcert == nullptr || !seekNumber(*giftcert, itemnum)) {
+        return Value(0);
+    }
+    return giftcert->get("gc_gcnum");
+}
+
+std::string ReformatBORTNNumber(int64_t ordernum, std::string_view odrType) {
+    const std::string ten = strN(ordernum, 10);
+    const std::string type = platform::rtrim(odrType);
+    if (type != "B" && type != "R") {
+        return ten;
+    }
+    std::string parent = ten.substr(3, 7);
+    parent.erase(0, parent.find_first_not_of(" 0"));
+    return platform::padLeft(parent, 7) + "-" + ten.substr(1, 2);
+}
+
+std::string ShipViaCo(const Session& session, int64_t smnum) {
+    std::string name = "SMeth-Err";
+    for (const auto& row : session.arrays.shiparr) {
+        if (row.size() >= 2 && row[1].isNumeric() && row[1].decimal() == Decimal(smnum)) {
+            name = row[0].isText() ? row[0].text() : row[0].display();
+        }
+    }
+    return name;
+}
+
+std::string GetSMType(Session& session, int64_t smnum) {
+    SelectionKeeper keeper(session);
+    Table* shipmeth = dataTable(session, "shipmeth", "smnum");
+    if (shipmeth == nullptr || !seekNumber(*shipmeth, smnum)) {
+        return std::string();
+    }
+    return shipmeth->get("smtype").text();
+}
+
+std::string GetShipViaName(Session& session, int64_t smnum) {
+    SelectionKeeper keeper(session);
+    Table* shipmeth = dataTable(session, "shipmeth", "smnum");
+    if (shipmeth == nullptr || !seekNumber(*shipmeth, smnum)) {
+        return "~";
+    }
+    return shipmeth->get("smname").text();
+}
+
+std::string BarcodeFriendly_sku(std::string_view sku) {
+    const std::string trimmed = platform::rtrim(sku);
+    std::string out;
+    out.reserve(trimmed.size());
+    for (size_t i = 0; i < trimmed.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(trimmed[i]);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        // A character of several bytes is one character: one hyphen in its place.
+        if (c >= 0xC0) {
+            while (i + 1 < trimmed.size() &&
+                   (static_cast<unsigned char>(trimmed[i + 1]) & 0xC0) == 0x80) {
+                ++i;
+            }
+        }
+        out += '-';
+    }
+    return out;
+}
+
+}  // namespace quorvane::payments

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+#include "platform/store/date.h"
+#include "platform/store/decimal.h"
+#include "platform/store/value.h"
+
+namespace quorvane::payments {
+
+/// Gives an order of the data set a new `payments` row (method `mop`, the order's card and
+/// total; "U" and no card when `datacfg.set_no_pay` is set) and marks the order processed
+/// (`setAuthorized`, except an unreleased back order) and settled (`setSettled`). The order
+/// and payment are written in one transaction. False with a message when the order is not
+/// found, no payment number can be taken or the order is in use by another; then nothing is
+/// written. The order stays the current row of `orders`.
+[[nodiscard]] bool Auto_Create_Payment_Record(core::Session& session, std::string_view mop,
+                                              bool setAuthorized, bool setSettled,
+                                              int64_t ordernum);
+
+/// Pays the current row of `orders` from the customer's account balance: a "DEBIT" row in
+/// `payment_on_account`, the balance lowered, the payment and the order settled on method
+/// "T". The four writes are one transaction. False (nothing shown, nothing changed) when the
+/// customer is missing or short of the amount, the amount is not above 0, the payment is
+/// missing or settled already, `orders` stands on no row, no transaction number can be
+/// taken, or a row is in use by another. The caller holds the customer's record lock.
+[[nodiscard]] bool Apply_POA_Funds(core::Session& session, int64_t custnum, platform::Decimal amount,
+                                   int64_t paynum);
+
+/// The earliest required date of the open purchase-order lines of an item (an empty date
+/// counts as earliest) when it is before `date` or `date` is empty, else `date`; the empty
+/// date when the item has no open line.
+[[nodiscard]] platform::Date Calculate_Next_Expect_date(core::Session& session, platform::Date date,
+                                                        std::string_view item);
+
+/// Offers to move this workstation's leftover ICVerify answer file to "bt<batch>.ans" in the
+/// ICVerify folder so it can be looked at later; an existing file of that name is never
+/// replaced. 0, or -1 with a message when ICVerify is not set up, the folder or station
+/// number is missing, the saved name is taken or the file cannot be moved.
+[[nodiscard]] int CheckToRenameAnsFile(core::Session& session, int64_t batchno);
+
+/// Records a gift-certificate number that was given out and not used in `gclost`. Always 0.
+[[nodiscard]] int SaveUnusedGCNumbers(core::Session& session, std::string_view gcnum);
+
+/// The gift-certificate number (text) of an order line from `giftcert`, or the number 0
+/// when the line has none.
+[[nodiscard]] platform::Value GetGCNum(core::Session& session, int64_t itemnum);
+
+/// The display form of an order number: for a back order ("B") or refund ("R") the parent
+/// order right-aligned in seven characters, "-" and the two-digit sub-number; for any other
+/// type the number right-aligned in ten characters.
+[[nodiscard]] std::string ReformatBORTNNumber(int64_t ordernum, std::string_view odrType);
+
+/// The name of the last ship method of `shiparr` with the number, or "SMeth-Err".
+[[nodiscard]] std::string ShipViaCo(const core::Session& session, int64_t smnum);
+
+/// The type of a ship method ("G", "O", "S") from `shipmeth`; empty text when there is no
+/// such method.
+[[nodiscard]] std::string GetSMType(core::Session& session, int64_t smnum);
+
+/// The name of a ship method from `shipmeth`, or "~" when there is no such method.
+[[nodiscard]] std::string GetShipViaName(core::Session& session, int64_t smnum);
+
+/// The SKU without trailing blanks with every character that is not a digit or an ASCII
+/// letter (either case) replaced by "-".
+[[nodiscard]] std::string BarcodeFriendly_sku(std::string_view sku);
+
+}  // namespace quorvane::payments
