@@ -6,17 +6,19 @@
 #include <utility>
 #include <vector>
 
+#include "shell/panels.h"
 #include "config/settings.h"
 #include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/record_locks.h"
 #include "core/table_open.h"
-#include "platform/store/database.h"
+#include "core/work_selections.h"
+#include "receivables/refunds_due.h"
+#include "release/pending_orders.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
-#include "shell/panels.h"
 
 namespace quorvane::shell {
 
@@ -24,145 +26,23 @@ namespace {
 
 using platform::FieldDef;
 using platform::Table;
-using platform::TableDef;
 using platform::TableSchema;
 using platform::Value;
-
-constexpr std::string_view kSrchtemp = "srchtemp";
-constexpr std::string_view kHoldCodes = "temp_select_holdcode";
-constexpr std::string_view kNoCode = "No Code";
-
-/// A stored table of the data set as the selections read it: the one open under its name,
-/// else opened from the data-set folder.
-Table& storedTable(core::Session& session, std::string_view name) {
-    Table* table = core::openedTable(session, name, session.datadir);
-    if (table == nullptr) {
-        throw std::runtime_error("the table " + std::string(name) + " cannot be opened");
-    }
-    return *table;
-}
-
-/// The SQL name of an open table (its undeleted rows).
-std::string sqlSource(const Table& table) {
-    return table.database().qualified(table.physicalName());
-}
-
-const FieldDef& fieldOf(const Table& table, std::string_view name) {
-    const FieldDef* field = table.schema().field(name);
-    if (field == nullptr) {
-        throw std::logic_error("the table " + table.alias() + " has no field " + std::string(name));
-    }
-    return *field;
-}
-
-/// A selection's layout and select list: the customer's name and phone, then every field
-/// of the order.
-struct CustomerOrderColumns {
-    std::vector<FieldDef> fields;
-    std::string select;
-};
-
-CustomerOrderColumns customerOrderColumns(const Table& cust, const Table& orders) {
-    CustomerOrderColumns columns;
-    for (std::string_view name : {"lastname", "firstname", "phone"}) {
-        const FieldDef& field = fieldOf(cust, name);
-        columns.fields.push_back(field);
-        columns.select += (columns.select.empty() ? "c." : ", c.") + field.column();
-    }
-    for (const FieldDef& field : orders.schema().fields()) {
-        columns.fields.push_back(field);
-        columns.select += ", o." + field.column();
-    }
-    return columns;
-}
-
-Table& replaceWorkTable(core::Session& session, std::shared_ptr<const TableSchema> layout,
-                        const std::string& select, const std::vector<Value>& params,
-                        std::string_view order) {
-    Table& table = session.addArea(
-        platform::WorkTable::fromQuery(session.store().work(), std::move(layout), select, params));
-    (void)table.setOrder(order);
-    table.goTop();
-    return table;
-}
-
-/// The pending orders into `srchtemp` and their hold codes into `temp_select_holdcode`;
-/// the number of orders selected.
-int64_t selectPendingOrders(core::Session& session) {
-    session.closeArea(kSrchtemp);
-    Table& orders = storedTable(session, "orders");
-    Table& cust = storedTable(session, "cust");
-    Table& payments = storedTable(session, "payments");
-
-    CustomerOrderColumns columns = customerOrderColumns(cust, orders);
-    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
-    def.fields = std::move(columns.fields);
-    def.fields.push_back(fieldOf(payments, "payothmop"));
-    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
-    def.tags = {{"ordernum", "ordernum"}};
-
-    // The first payment row of the order's number gives its second method of payment, as a
-    // seek under `paynum` finds it; an order without one (or whose payment is gone) has "N".
-    const std::string select =
-        "SELECT " + columns.select +
-        ", CASE WHEN o.paynum > 0 THEN COALESCE((SELECT p.payothmop FROM " + sqlSource(payments) +
-        " p WHERE p.paynum = o.paynum ORDER BY p._recno LIMIT 1), ?) ELSE ? END, ? FROM " +
-        sqlSource(orders) + " o JOIN " + sqlSource(cust) +
-        " c ON c.custnum = o.custnum WHERE o.completed = ? AND o.pending = ? AND o.odr_status "
-        "<> ? AND o.odr_status <> ? AND o.odr_type <> ? ORDER BY o._recno, c._recno";
-    // Stored text carries no trailing blanks: "No " is kept as "No".
-    Table& srchtemp =
-        replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)), select,
-                         {Value("N"), Value("N"), Value("No"), Value(false), Value(true),
-                          Value("D"), Value("E"), Value("E")},
-                         "ordernum");
-
-    session.closeArea(kHoldCodes);
-    (void)replaceWorkTable(
-        session, session.store().registry().layout(kHoldCodes),
-        "SELECT DISTINCT CASE WHEN RTRIM(s.holdcode) = ? THEN ? ELSE s.holdcode END FROM " +
-            sqlSource(srchtemp) + " s",
-        {Value(""), Value(std::string(kNoCode))}, "holdcode");
-    return srchtemp.count();
-}
-
-/// The orders whose payment has a refund due into `srchtemp`; the number selected.
-int64_t selectRefundsDue(core::Session& session) {
-    session.closeArea(kSrchtemp);
-    Table& orders = storedTable(session, "orders");
-    Table& cust = storedTable(session, "cust");
-    Table& payments = storedTable(session, "payments");
-
-    CustomerOrderColumns columns = customerOrderColumns(cust, orders);
-    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
-    def.fields = std::move(columns.fields);
-    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
-    def.tags = {{"selected", "selected"}, {"paynum", "paynum"}, {"ordernum", "ordernum"}};
-
-    const std::string select = "SELECT " + columns.select + ", ? FROM " + sqlSource(orders) +
-                               " o JOIN " + sqlSource(cust) + " c ON c.custnum = o.custnum JOIN " +
-                               sqlSource(payments) +
-                               " p ON p.paynum = o.paynum WHERE p.refunddue = ? AND "
-                               "o.odr_status <> ? ORDER BY o._recno, c._recno, p._recno";
-    Table& srchtemp = replaceWorkTable(session, std::make_shared<const TableSchema>(std::move(def)),
-                                       select, {Value("Yes"), Value(true), Value("D")}, "ordernum");
-    return srchtemp.count();
-}
 
 /// A batch screen's list: every row of its header table copied into the work table, in the
 /// order of `tag` as the work table declares it.
 void buildBatchList(core::Session& session, std::string_view workName, std::string_view header,
                     std::string_view tag) {
     session.closeArea(workName);
-    Table& source = storedTable(session, header);
+    Table& source = core::storedTable(session, header);
     std::shared_ptr<const TableSchema> layout = session.store().registry().layout(workName);
     std::string columns;
     for (const FieldDef& field : layout->fields()) {
         columns += (columns.empty() ? "" : ", ") + field.column();
     }
-    (void)replaceWorkTable(session, std::move(layout),
-                           "SELECT " + columns + " FROM " + sqlSource(source) + " ORDER BY _recno",
-                           {}, tag);
+    (void)core::selectIntoWorkTable(
+        session, std::move(layout),
+        "SELECT " + columns + " FROM " + core::sqlSource(source) + " ORDER BY _recno", {}, tag);
 }
 
 int clientCode(core::Session& session) {
@@ -318,11 +198,11 @@ void BatchProcessingPanel::cardBatches() {
         runModule("ccbatch_mainline");
     }
     core::QX_Unlock_All(s);
-    s.closeArea(kSrchtemp);
+    s.closeArea(release::kSrchtemp);
 }
 
 void BatchProcessingPanel::releasePendingOrders() {
-    if (selectPendingOrders(session()) > 0) {
+    if (release::selectPendingOrders(session()) > 0) {
         runModule("Release_Pending_Orders", {Value("NEW")});
     } else {
         session().ui().message(std::string(kNoPendingOrdersText));
@@ -330,7 +210,7 @@ void BatchProcessingPanel::releasePendingOrders() {
 }
 
 void BatchProcessingPanel::reviewRefundsDue() {
-    if (selectRefundsDue(session()) > 0) {
+    if (receivables::selectRefundsDue(session()) > 0) {
         runModule("review_refunds_due");
     } else {
         session().ui().message(std::string(kNoRefundsDueText));
