@@ -141,7 +141,7 @@ double loginToMainScreen(const fs::path& folder) {
                                           });
     core::Session session(context);
     try {
-        (void)app::mainline(session, {});
+        app::mainline(session, {});
     } catch (const core::SessionEnd&) {
         // The orderly close after Exit.
     }

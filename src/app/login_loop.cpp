@@ -104,7 +104,7 @@ void upgradeStoredPassword(Session& session, std::string_view plain, PasswordChe
     }
 }
 
-int loginLoop(Session& session) {
+void loginLoop(Session& session) {
     (void)config::selectClientSwitches(session);
     platform::Table& logins = requireArea(session, "logins");
 
@@ -185,7 +185,6 @@ int loginLoop(Session& session) {
             endInOrder(session, "the installation is down for maintenance");
         }
     }
-    return 0;
 }
 
 }  // namespace quorvane::app

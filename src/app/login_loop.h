@@ -15,10 +15,10 @@ namespace quorvane::app {
 void upgradeStoredPassword(core::Session& session, std::string_view plain, core::PasswordCheck check);
 
 /// The login loop: shows the login screen until an ID and password are accepted, marks
-/// the login as logged in and sets the user's privileges. Returns 0; when the user quits,
+/// the login as logged in and sets the user's privileges. When the user quits,
 /// or the installation is down for maintenance, ends the session in order (the shutdown
 /// hook, then SessionEnd). Needs `cfg`, `logins`, `switches` and the session row of
 /// `local_cfg` open; `logins` stays on the user's row.
-[[nodiscard]] int loginLoop(core::Session& session);
+void loginLoop(core::Session& session);
 
 }  // namespace quorvane::app

@@ -94,7 +94,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
     window.show();
-    return app::mainline(session, commandLine);
+    app::mainline(session, commandLine);
+    return 0;
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ bool ProcessButton(Session& session, std::string_view btnpressed) {
     return session.exitpressed;
 }
 
-int mainLoop(Session& session) {
+void mainLoop(Session& session) {
     while (!session.exitpressed) {
         writeLastActivity(session);                             // 1
         (void)ChangeDir(session, session.tempdir, "MAINLINE");  // 2
@@ -190,8 +190,7 @@ int mainLoop(Session& session) {
         }
         idCheck(session);  // 13
     }
-    (void)closeapp(session);
-    return 0;
+    closeapp(session);
 }
 
 }  // namespace quorvane::app

@@ -13,6 +13,6 @@ namespace quorvane::app {
 /// The main loop: the main screen, the dispatch of its button and the housekeeping around
 /// it, until Exit; then the orderly close. An exception of a dispatch other than
 /// SessionEnd goes to the global error handler. Ends by SessionEnd.
-int mainLoop(core::Session& session);
+[[noreturn]] void mainLoop(core::Session& session);
 
 }  // namespace quorvane::app

@@ -458,7 +458,7 @@ void buildArrays(Session& session) {
 
     arrays.termsarr = rowsOf(session, "terms", {"termsdesc"}, "termsdesc");
 
-    (void)Create_Customer_Purchase_Types_Array(session);
+    Create_Customer_Purchase_Types_Array(session);
 
     arrays.vendor_arr = rowsOf(session, "vendor", {"company", "vendornum"}, "company");
     arrays.vendor_arr.push_back({Value("All"), Value(0)});
@@ -568,7 +568,7 @@ void structureSweep(Session& session, Database* db) {
 
 }  // namespace
 
-int opendata(Session& session) {
+void opendata(Session& session) {
     const std::string remembered = session.currentFolder();
     for (const char* alias : {"cfg", "datacfg", "local_cfg"}) {
         session.closeArea(alias);
@@ -707,7 +707,7 @@ int opendata(Session& session) {
 
     const Value* saveinvday = session.memvar("saveinvday");
     if (saveinvday != nullptr && saveinvday->isLogical() && saveinvday->logical()) {
-        (void)SaveInventorySnapShot(session);
+        SaveInventorySnapShot(session);
     }
 
     session.ui().showWait("Building Arrays ...");
@@ -722,10 +722,9 @@ int opendata(Session& session) {
     session.armGlobalHandler();
     session.gl_from_opendata = false;
     session.ui().clearWait();
-    return 0;
 }
 
-int Create_Customer_Purchase_Types_Array(Session& session) {
+void Create_Customer_Purchase_Types_Array(Session& session) {
     if (session.area("customer_purchase_types") == nullptr) {
         open(session, "customer_purchase_types", session.datadir);
     }
@@ -734,10 +733,9 @@ int Create_Customer_Purchase_Types_Array(Session& session) {
     sortByText(rows, 0);
     rows.push_back({Value("None"), Value(0)});
     session.arrays.cpt_arr = std::move(rows);
-    return 0;
 }
 
-int SaveInventorySnapShot(Session& session) {
+void SaveInventorySnapShot(Session& session) {
     Database* db = dataSetDatabase(session);
     for (const char* name : {"Inventory_SnapShot_Batch", "Inventory_SnapShot"}) {
         if (const TableSchema* schema = session.store().registry().find(name)) {
@@ -750,24 +748,24 @@ int SaveInventorySnapShot(Session& session) {
     Table* batches = session.area("Inventory_SnapShot_Batch");
     Table* snapshot = session.area("Inventory_SnapShot");
     if (batches == nullptr || snapshot == nullptr || !batches->setOrder("invshdate")) {
-        return 0;
+        return;
     }
     const platform::DateTime now = session.clock().now();
     if (batches->seek(Value(now.date()), platform::SeekMode::Exact)) {
-        return 0;
+        return;
     }
     // Without the item table (SQL mode without its remote cursor) there is nothing to save,
     // and an empty batch would keep today's snapshot from ever being taken.
     Table* skumast = session.area("skumast");
     if (skumast == nullptr) {
-        return 0;
+        return;
     }
 
     session.ui().showWait("Saving Inventory ... ");
     const int64_t number = GetRecNo(session, "inventory_snapshot_batch", "invshnum");
     if (number < 0) {
         session.ui().clearWait();
-        return 0;
+        return;
     }
     // The batch and its rows land together, so a batch of today always has its rows.
     platform::Transaction tx(snapshot->database().connection());
@@ -798,7 +796,6 @@ int SaveInventorySnapShot(Session& session) {
     (void)skumast->setOrder(order);
     skumast->restore(here);
     session.ui().clearWait();
-    return 0;
 }
 
 }  // namespace quorvane::app

@@ -9,18 +9,17 @@ namespace quorvane::app {
 /// their own names), creates the settings and log tables an older data set lacks, fills the
 /// source-key work table and the lookup arrays, takes the daily inventory snapshot when
 /// `cfg.saveinvday` asks for it and runs the structure sweep when `gl_check_data` is set.
-/// Leaves the work folder current and `cust` selected. Always 0; a cancelled data-set
+/// Leaves the work folder current and `cust` selected. A cancelled data-set
 /// choice, a third session or an open failure the user gives up on end the session
 /// (SessionEnd).
-[[nodiscard]] int opendata(core::Session& session);
+void opendata(core::Session& session);
 
 /// Rebuilds `cpt_arr` from the undeleted `customer_purchase_types` rows in `purch_type`
-/// order, with the last row "None", 0. Always 0.
-[[nodiscard]] int Create_Customer_Purchase_Types_Array(core::Session& session);
+/// order, with the last row "None", 0.
+void Create_Customer_Purchase_Types_Array(core::Session& session);
 
 /// Takes the daily inventory snapshot of the data set: one batch row and one row per active
 /// `skumast` row, unless a batch of today exists already. Leaves the work folder current.
-/// Always 0.
-[[nodiscard]] int SaveInventorySnapShot(core::Session& session);
+void SaveInventorySnapShot(core::Session& session);
 
 }  // namespace quorvane::app

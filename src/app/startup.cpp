@@ -242,11 +242,11 @@ void openDictKit(Session& session) {
 
 void bindDebugKeys(Session& session) {
     (void)session.keys.bind("ALT+F4", [&session] { sstep(session); });
-    (void)session.keys.bind("ALT+F3", [&session] { (void)DebugWindowOnTop(session); });
+    (void)session.keys.bind("ALT+F3", [&session] { DebugWindowOnTop(session); });
 }
 
 void bindQuitKey(Session& session) {
-    (void)session.keys.bind("CTRL+Q", [&session] { (void)exit2fox(session); });
+    (void)session.keys.bind("CTRL+Q", [&session] { exit2fox(session); });
 }
 
 void bindSkuLookupKey(Session& session) {
@@ -271,13 +271,12 @@ void readCommandLine(Session& session, const std::vector<std::string>& values) {
         values.size() == 3 && platform::upper(platform::alltrim(values[2])).starts_with("ON");
 }
 
-int OpenTempDirs(Session& session) {
+void OpenTempDirs(Session& session) {
     const std::string workstation = localFolder(session, kWorkstationFolder);
     std::error_code ec;
     std::filesystem::create_directories(localFolder(session, kFirstTempFolder), ec);
     std::filesystem::create_directories(localFolder(session, kLogsFolder), ec);
     session.setCurrentFolder(workstation);
-    return 0;
 }
 
 void SaveSets(Session& session) {
@@ -292,8 +291,8 @@ void SaveSets(Session& session) {
 }
 
 void bindStartupKeys(Session& session) {
-    (void)session.keys.bind("CTRL+F12", [&session] { (void)closeapp(session); });
-    (void)session.keys.bind("ALT+F7", [&session] { (void)susp2fox(session); });
+    (void)session.keys.bind("CTRL+F12", [&session] { closeapp(session); });
+    (void)session.keys.bind("ALT+F7", [&session] { susp2fox(session); });
     (void)session.keys.bind("ALT+F11", [&session] { regmenu(session); });
     (void)session.keys.bind("ALT+F12", [&session] { dispprog(session, session.runningProgram); });
     (void)session.keys.bind("ALT+F8", [&session] {
@@ -420,10 +419,10 @@ void writeRunLog(Session& session) {
 }
 
 void connectSession(Session& session) {
-    session.openData = [](Session& s) { (void)opendata(s); };
+    session.openData = [](Session& s) { opendata(s); };
 }
 
-int mainline(Session& session, const std::vector<std::string>& commandLine) {
+void mainline(Session& session, const std::vector<std::string>& commandLine) {
     connectSession(session);
     // A build text handed in by the program's packaging; none is known otherwise.
     const std::string buildText = platform::alltrim(session.gcversion);
@@ -448,7 +447,7 @@ int mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.gl_from_opendata = false;
     session.g_current_dataset.clear();
     bindStartupKeys(session);  // 8
-    session.closeApp = [](Session& s) { (void)closeapp(s); };
+    session.closeApp = [](Session& s) { closeapp(s); };
     session.lockRetry = platform::LockRetry{};  // 9: lock attempts retried until granted
 
     // 10, with the installation made or brought up to date first: its tables are read
@@ -474,7 +473,7 @@ int mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.dataroot = startFolder + "/data";  // 15
     session.datadir = session.dataroot;
     createModuleGlobals(session);
-    (void)OpenTempDirs(session);  // 16
+    OpenTempDirs(session);  // 16
     takeSessionRow(session);      // 17, 18
 
     settleWorkFolder(session);  // 19 - 21
@@ -499,7 +498,7 @@ int mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.shippingdept = ship != nullptr && std::string_view(ship).starts_with("Shipping");
     session.exitpressed = false;  // 29
 
-    (void)loginLoop(session);                                                            // 30
+    loginLoop(session);                                                            // 30
     session.gl_dictkit = false;                                                          // 31
     settleDataFolder(session);                                                           // 32
     setTitle(session, "Quorvane " + session.gcversion + " - " + loginDataSet(session));  // 33
@@ -512,7 +511,7 @@ int mainline(Session& session, const std::vector<std::string>& commandLine) {
     } else if (config::rowLogical(session, "cfg", "usedataset")) {
         session.calldatascreen = true;
     }
-    (void)opendata(session);  // 38
+    opendata(session);  // 38
 
     session.setCurrentFolder(session.store().normaliseFolder(startFolder));  // 39
     writeRunLog(session);
@@ -547,7 +546,7 @@ int mainline(Session& session, const std::vector<std::string>& commandLine) {
         (void)session.modules.run(session, "Call_Ticklers_Form",
                                   {Value("BEGIN"), Value(kMainProgram)});
     }
-    return mainLoop(session);  // 48
+    mainLoop(session);  // 48
 }
 
 }  // namespace quorvane::app

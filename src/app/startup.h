@@ -19,8 +19,8 @@ inline constexpr const char* kTwoSessionsText =
 void readCommandLine(core::Session& session, const std::vector<std::string>& values);
 
 /// Makes sure the workstation folder and its `temp` and `logs` folders exist and leaves the
-/// workstation folder current. Returns 0.
-[[nodiscard]] int OpenTempDirs(core::Session& session);
+/// workstation folder current.
+void OpenTempDirs(core::Session& session);
 
 /// Records the environment found at entry (search path, current folder, lock retry, armed
 /// handler, the bindings of Alt+F3, Alt+F4, Alt+F7, Alt+F11, Alt+F12 and Ctrl+Q, and the
@@ -61,8 +61,7 @@ void writeRunLog(core::Session& session);
 /// through it: the data-set opening.
 void connectSession(core::Session& session);
 
-/// The program: the whole start-up, then the main loop. Returns 0; in practice the session
-/// ends by SessionEnd before.
-int mainline(core::Session& session, const std::vector<std::string>& commandLine);
+/// The program: the whole start-up, then the main loop; the session ends by SessionEnd.
+void mainline(core::Session& session, const std::vector<std::string>& commandLine);
 
 }  // namespace quorvane::app

@@ -92,7 +92,7 @@ void logOutUser(Session& session) {
     }
 }
 
-int closeapp(Session& session) {
+void closeapp(Session& session) {
     session.closeApp = nullptr;
     logOutUser(session);
     lowerForceout(session);
@@ -114,9 +114,9 @@ int closeapp(Session& session) {
     throw SessionEnd("closeapp", true);
 }
 
-int susp2fox(Session& session) {
+void susp2fox(Session& session) {
     if (!session.ui().yesno("Suspend Quorvane and leave to the development environment?")) {
-        return 0;
+        return;
     }
     logOutUser(session);
     session.armedHandler = ArmedHandler::None;
@@ -134,7 +134,7 @@ void regmenu(Session& session) {
     (void)session;
 }
 
-int exit2fox(Session& session) {
+void exit2fox(Session& session) {
     logOutUser(session);
     session.closeAll();
     session.armedHandler = ArmedHandler::None;
@@ -150,9 +150,8 @@ void sstep(Session& session) {
     (void)session;
 }
 
-int DebugWindowOnTop(Session& session) {
+void DebugWindowOnTop(Session& session) {
     (void)session;
-    return 0;
 }
 
 void dispprog(Session& session, std::string program) {

@@ -24,19 +24,19 @@ void logOutUser(Session& session);
 /// out, offers the support login to clear `cfg.forceout`, closes all tables and ends the
 /// session (throws SessionEnd, orderly), in debug mode too: there is no development
 /// environment to stay open for.
-int closeapp(Session& session);
+[[noreturn]] void closeapp(Session& session);
 /// Alt+F7: asks whether to leave; Yes logs the user out and ends the session at once
-/// (SessionEnd, not orderly). Returns 0 after No.
-int susp2fox(Session& session);
+/// (SessionEnd, not orderly); nothing after No.
+void susp2fox(Session& session);
 /// Alt+F11: brings back the standard menu bar.
 void regmenu(Session& session);
 /// Ctrl+Q: logs the user out, closes all tables and ends the session at once (SessionEnd,
 /// not orderly), without the orderly close.
-int exit2fox(Session& session);
+[[noreturn]] void exit2fox(Session& session);
 /// Alt+F4 in debug mode: step-by-step tracing, which needs a development environment.
 void sstep(Session& session);
-/// Alt+F3: brings the debugger window to the front. Returns 0.
-int DebugWindowOnTop(Session& session);
+/// Alt+F3: brings the debugger window to the front.
+void DebugWindowOnTop(Session& session);
 /// Alt+F12: shows which program was running when the key was pressed.
 void dispprog(Session& session, std::string program);
 /// Puts back what SaveSets recorded at start-up; nothing when it recorded nothing.

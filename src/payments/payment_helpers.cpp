@@ -395,14 +395,13 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
     return -1;
 }
 
-int SaveUnusedGCNumbers(Session& session, std::string_view gcnum) {
+void SaveUnusedGCNumbers(Session& session, std::string_view gcnum) {
     SelectionKeeper keeper(session);
     if (Table* gclost = dataTable(session, "gclost", {}, "SHARED")) {
         Record row(gclost->schema());
         row.set("gcnum", Value(gcnum));
         gclost->append(row);
     }
-    return 0;
 }
 
 Value GetGCNum(Session& session, int64_t itemnum) {

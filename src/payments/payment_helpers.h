@@ -42,8 +42,8 @@ namespace quorvane::payments {
 /// number is missing, the saved name is taken or the file cannot be moved.
 [[nodiscard]] int CheckToRenameAnsFile(core::Session& session, int64_t batchno);
 
-/// Records a gift-certificate number that was given out and not used in `gclost`. Always 0.
-[[nodiscard]] int SaveUnusedGCNumbers(core::Session& session, std::string_view gcnum);
+/// Records a gift-certificate number that was given out and not used in `gclost`.
+void SaveUnusedGCNumbers(core::Session& session, std::string_view gcnum);
 
 /// The gift-certificate number (text) of an order line from `giftcert`, or the number 0
 /// when the line has none.

@@ -422,7 +422,7 @@ void logins(core::Session& session) {
     }
     session.ui().message("Error!  Your login ID: " + id +
                          " was not found in logins table.  Exiting Dravik. ");
-    (void)core::closeapp(session);
+    core::closeapp(session);
 }
 
 // --- the editor ---------------------------------------------------------------------------

@@ -271,7 +271,7 @@ int setdebugmode(core::Session& session) {
     session.debugmode = on;
     if (on) {
         (void)session.keys.bind("ALT+F4", [&session] { core::sstep(session); });
-        (void)session.keys.bind("ALT+F3", [&session] { (void)core::DebugWindowOnTop(session); });
+        (void)session.keys.bind("ALT+F3", [&session] { core::DebugWindowOnTop(session); });
     } else {
         session.keys.unbind("ALT+F4");
         session.keys.unbind("ALT+F3");

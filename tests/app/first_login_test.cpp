@@ -111,7 +111,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
 
     window.show();
     try {
-        (void)app::mainline(session, {});
+        app::mainline(session, {});
         FAIL() << "the session did not end";
     } catch (const core::SessionEnd& end) {
         EXPECT_TRUE(end.orderly()) << end.what();

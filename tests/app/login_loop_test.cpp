@@ -220,7 +220,7 @@ protected:
             }
         }
         try {
-            EXPECT_EQ(loginLoop(*rig.session), 0);
+            loginLoop(*rig.session);
             return true;
         } catch (const SessionEnd& end) {
             EXPECT_TRUE(end.orderly());

@@ -64,7 +64,7 @@ protected:
         platform::Table* logins = core::userLoginRow(s);
         EXPECT_NE(logins, nullptr);
         logins->replace({{"loggedin", Value(true)}, {"logintime", Value("14:00:00")}});
-        s.closeApp = [](core::Session& session) { (void)core::closeapp(session); };
+        s.closeApp = [](core::Session& session) { core::closeapp(session); };
         return rig;
     }
 
@@ -96,7 +96,7 @@ protected:
     /// Runs the loop until the session ends; false when it returned instead.
     static bool runUntilEnd(SessionRig& rig, bool& orderly) {
         try {
-            (void)app::mainLoop(*rig.session);
+            app::mainLoop(*rig.session);
         } catch (const core::SessionEnd& end) {
             orderly = end.orderly();
             return true;

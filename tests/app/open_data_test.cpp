@@ -246,7 +246,7 @@ protected:
     void reopen(core::Session& s) {
         s.closeAll();
         openInstallationTables(s);
-        EXPECT_EQ(app::opendata(s), 0);
+        app::opendata(s);
     }
 
     int64_t rows(Database& db, const std::string& table) {
@@ -278,7 +278,7 @@ TEST_P(OpenDataTest, FreshDataSetOpensEveryTableUnderItsNameWithCustSelected) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     for (const std::string& name : kOpenedTables) {
         platform::Table* table = s.area(name);
@@ -338,7 +338,7 @@ TEST_P(PickPackTest, SlipDefaultsComeFromTheDataSetSettings) {
         std::string id = "P" + std::to_string(n);
         addUser(id, code);
         core::Session& s = sessionOf(id, code);
-        EXPECT_EQ(app::opendata(s), 0);
+        app::opendata(s);
         EXPECT_EQ(s.memvar("dftpackingslip")->text(), c.dftpackingslip);
         EXPECT_EQ(s.memvar("dftsliptype")->text(), c.dftsliptype);
         EXPECT_EQ(s.memvar("dispsliptype")->text(), c.dispsliptype);
@@ -357,7 +357,7 @@ TEST_P(OpenDataTest, OlderDataSetGainsSettingsAndLogTablesOnce) {
     addUser("SUP", "olddata");
     core::Session& s = sessionOf("SUP", "olddata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     for (const std::string& name : kSettingsTables) {
         EXPECT_EQ(rows(db, name), 1) << name;
         EXPECT_NE(s.area(name), nullptr) << name;
@@ -388,7 +388,7 @@ TEST_P(OpenDataTest, OlderTableGainsTheFieldsItLacks) {
     addUser("SUP", "olddata");
     core::Session& s = sessionOf("SUP", "olddata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     auto columns = db.liveColumns(*m_registry.find("custcmts"));
     EXPECT_NE(std::find(columns.begin(), columns.end(), platform::lower(dropped)), columns.end());
@@ -414,7 +414,7 @@ TEST_P(OpenDataTest, SettingsTableWithOnlyDeletedRowsGetsABlankRowAndSeveralRows
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_EQ(rows(db, "settings_merge_purge"), 1);
     EXPECT_EQ(storedRows(db, "settings_merge_purge"), 3);
@@ -439,13 +439,13 @@ TEST_P(OpenDataTest, CardProcessorsGainAuthorizeNetOnce) {
     };
 
     core::Session& s = sessionOf("SUP", "maindata");
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     reopen(s);
     EXPECT_EQ(count(db), 1);
     EXPECT_EQ(rows(db, "cc_processors"), 2);
 
     core::Session& t = sessionOf("AUT", "withauth");
-    EXPECT_EQ(app::opendata(t), 0);
+    app::opendata(t);
     EXPECT_EQ(count(other), 1);
     EXPECT_EQ(rows(other, "cc_processors"), 1);
 }
@@ -538,9 +538,9 @@ TEST_P(LookupArrayTest, ArraysHoldTheUndeletedRowsInTheirOrderWithTheirExtraRows
     addUser("EMP", "empty");
     addUser("FIL", "filled");
     core::Session& empty = sessionOf("EMP", "empty");
-    ASSERT_EQ(app::opendata(empty), 0);
+    app::opendata(empty);
     core::Session& filled = sessionOf("FIL", "filled");
-    ASSERT_EQ(app::opendata(filled), 0);
+    app::opendata(filled);
 
     for (const ArrayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,12 +553,12 @@ TEST_P(LookupArrayTest, PurchaseTypesArrayIsRebuiltOnRequest) {
     Database& db = makeDataSet("maindata");
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
-    ASSERT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     ASSERT_EQ(flat(s.arrays.cpt_arr), (std::vector<std::string>{"None|0"}));
     appendRow(db, "customer_purchase_types",
               {{"purch_type", Value("Retail")}, {"type_num", Value(1)}});
 
-    EXPECT_EQ(app::Create_Customer_Purchase_Types_Array(s), 0);
+    app::Create_Customer_Purchase_Types_Array(s);
 
     EXPECT_EQ(flat(s.arrays.cpt_arr), (std::vector<std::string>{"Retail|1", "None|0"}));
 }
@@ -590,7 +590,7 @@ TEST_P(NoSortOrderTest, ShipMethodsWithoutSortOrderTagStayInTableOrder) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_EQ(flat(s.arrays.shiparr), (std::vector<std::string>{"UPS|1", "FedEx|2"}));
 }
@@ -617,7 +617,7 @@ TEST_P(OpenDataTest, SourceKeyWorkTableCopiesAdvertsWithTodaysNotExpiredTag) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     platform::Table* keys = s.area("temp_source_keys_for_advtlkup");
     ASSERT_NE(keys, nullptr);
@@ -647,7 +647,7 @@ TEST_P(OpenDataTest, SnapshotIsTakenOnceADayWithTheActiveSkusOnly) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     reopen(s);
 
     EXPECT_EQ(rows(db, "Inventory_SnapShot_Batch"), 1);
@@ -677,7 +677,7 @@ TEST_P(OpenDataTest, NoSnapshotWithoutTheSetting) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_EQ(rows(db, "Inventory_SnapShot_Batch"), 0);
     EXPECT_EQ(s.area("Inventory_SnapShot_Batch"), nullptr);
@@ -708,7 +708,7 @@ TEST_P(OpenDataTest, ClientTablesAreCreatedOnlyForTheirClientCode) {
         addUser(id, code);
         core::Session& s = sessionOf(id, code, c.clientCode);
 
-        EXPECT_EQ(app::opendata(s), 0);
+        app::opendata(s);
         EXPECT_EQ(s.versioncode, c.clientCode);
         for (const std::string& table : kClientTables) {
             bool own = table == c.ownTable;
@@ -727,7 +727,7 @@ TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
     if (engine() == platform::Engine::Postgres) {
         // A data set on the shared server already shares its item tables: they open as
         // tables, without a second connection and without a box.
-        EXPECT_EQ(app::opendata(s), 0);
+        app::opendata(s);
         EXPECT_FALSE(s.glsql);
         EXPECT_EQ(s.gocursors, nullptr);
         EXPECT_NE(s.area("skus"), nullptr);
@@ -740,7 +740,7 @@ TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
     m_rig->ui.expectSystemBox("Could not create remote cursor: SKUS", platform::BoxAnswer::Ok);
     m_rig->ui.expectSystemBox("Could not create remote cursor: SKUMAST", platform::BoxAnswer::Ok);
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
     EXPECT_TRUE(s.glsql);
@@ -784,9 +784,9 @@ TEST_P(OpenDataTest, DataCodeIsCopiedIntoAnEmptyDataSetRow) {
     addUser("KEP", "keepcode");
 
     core::Session& s = sessionOf("SUP", "maindata");
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     core::Session& t = sessionOf("KEP", "keepcode");
-    EXPECT_EQ(app::opendata(t), 0);
+    app::opendata(t);
 
     std::map<std::string, std::string> codes;
     auto datasets = store().installation().open(*m_registry.find("datasets"), "datasets");
@@ -804,12 +804,12 @@ TEST_P(OpenDataTest, MissingShippedOrderExportsAreSkippedAndOnlyTheSupportLoginO
     addUser("SUP", "noexport");
 
     core::Session& s = sessionOf("SUP", "noexport", 68);
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
     EXPECT_EQ(s.area("Export_Shipped_Orders_Batches"), nullptr);
     EXPECT_TRUE(m_rig->ui.messages(platform::MessageKind::Message).empty());
 
     core::Session& qx = sessionOf("QX", "noexport", 68);
-    EXPECT_EQ(app::opendata(qx), 0);
+    app::opendata(qx);
     EXPECT_EQ(m_rig->ui.messages(platform::MessageKind::Message),
               (std::vector<std::string>{
                   "Warning! \"Export_Shipped_Orders_Batches.DBF\" table was not found! ",
@@ -829,7 +829,7 @@ TEST_P(OpenDataTest, SupportLoginInDebugModeIsAskedAndGetsTheChangeTablesEvenOnN
     s.debugmode = true;
     m_rig->ui.expectYesNo("Check Data Structures?", false);
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
     EXPECT_FALSE(s.gl_check_data);
@@ -850,7 +850,7 @@ TEST_P(OpenDataTest, StructureSweepChecksUnopenedTablesAndRunsTheUpdateModules) 
     s.modules.add("table_structures_warning",
                   [&](core::Session&, const std::vector<Value>&) { ran.push_back("warning"); });
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_TRUE(s.gl_check_data);
     platform::Table* fields = s.area("Table_Changes_fields");
@@ -870,7 +870,7 @@ TEST_P(OpenDataTest, StructureSweepWithoutUpdateModulesSaysNothing) {
     checkDataWithAFieldTheDataSetLacks();
     core::Session& s = sessionOf("SUP", "maindata");
 
-    EXPECT_EQ(app::opendata(s), 0);
+    app::opendata(s);
 
     EXPECT_GT(s.area("Table_Changes_fields")->count(), 0);
     EXPECT_TRUE(m_rig->ui.messages(platform::MessageKind::Unavail).empty());
@@ -885,7 +885,7 @@ TEST_P(OpenDataTest, CancelledDataSetChoiceEndsTheSession) {
         dynamic_cast<config::DataSetChoice&>(model).cancel();
     });
 
-    EXPECT_THROW((void)app::opendata(s), core::SessionEnd);
+    EXPECT_THROW(app::opendata(s), core::SessionEnd);
     EXPECT_TRUE(s.cancelpressed);
 }
 

@@ -64,7 +64,7 @@ protected:
 TEST_P(StartupTest, AFreshWorkstationGetsItsFoldersAndOneSessionRow) {
     SessionRig& rig = newSession();
     fs::remove_all(workstation() / "temp");
-    ASSERT_EQ(app::OpenTempDirs(*rig.session), 0);
+    app::OpenTempDirs(*rig.session);
     EXPECT_TRUE(fs::is_directory(workstation() / "temp"));
     EXPECT_TRUE(fs::is_directory(workstation() / "logs"));
     EXPECT_EQ(rig.session->currentFolder(), store().normaliseFolder(workstation().string()));
@@ -307,7 +307,7 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
     expectMainScreenExit(rig);
 
     try {
-        (void)app::mainline(s, {"JOE", "*"});
+        app::mainline(s, {"JOE", "*"});
         FAIL() << "the session did not end";
     } catch (const core::SessionEnd& end) {
         EXPECT_TRUE(end.orderly()) << end.what();
@@ -346,7 +346,7 @@ TEST_P(StartupTest, ACancelledDataSetChoiceStopsAtOnce) {
     rig.screens.expectForm<config::DataSetChoice>("datasel",
                                                   [](config::DataSetChoice& c) { c.cancel(); });
     try {
-        (void)app::mainline(*rig.session, {});
+        app::mainline(*rig.session, {});
         FAIL() << "the session did not end";
     } catch (const core::SessionEnd& end) {
         EXPECT_FALSE(end.orderly()) << end.what();
@@ -390,7 +390,7 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
         ASSERT_EQ(choice.saveset(), 0);
     });
     expectMainScreenExit(first);
-    EXPECT_THROW((void)app::mainline(*first.session, {}), core::SessionEnd);
+    EXPECT_THROW(app::mainline(*first.session, {}), core::SessionEnd);
     EXPECT_TRUE(first.screens.done()) << ::testing::PrintToString(first.screens.pending());
     EXPECT_EQ(first.session->g_current_dataset, "SAMPLE DATA");
     EXPECT_EQ(first.screens.looks.back().backColor, 65280);
@@ -405,7 +405,7 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
                                                    shownSet = next.session->g_current_dataset;
                                                    screen.choose(shell::kMainEntries.size() - 1);
                                                });
-    EXPECT_THROW((void)app::mainline(*next.session, {}), core::SessionEnd);
+    EXPECT_THROW(app::mainline(*next.session, {}), core::SessionEnd);
     EXPECT_TRUE(next.screens.done()) << ::testing::PrintToString(next.screens.pending());
     EXPECT_EQ(shownSet, "SAMPLE DATA");
     EXPECT_EQ(platform::upper(next.session->datadir), platform::upper(sample));
@@ -431,7 +431,7 @@ TEST_P(DamagedDataSetTest, ADamagedDataSetGivesTheFileErrorBoxNotACrash) {
     expectLogin(rig, "JOE");
     rig.ui.expectFileErrorBox(platform::ErrorBoxChoice::ExitProgram, true);
     try {
-        (void)app::mainline(*rig.session, {});
+        app::mainline(*rig.session, {});
         FAIL() << "the session did not end";
     } catch (const core::SessionEnd&) {
     }

@@ -36,7 +36,7 @@ protected:
         platform::Table* logins = core::userLoginRow(s);
         EXPECT_NE(logins, nullptr);
         logins->replace({{"loggedin", Value(true)}, {"logintime", Value("14:00:00")}});
-        s.closeApp = [](core::Session& session) { (void)core::closeapp(session); };
+        s.closeApp = [](core::Session& session) { core::closeapp(session); };
         app::bindStartupKeys(s);
         return rig;
     }
@@ -91,7 +91,7 @@ TEST_P(SessionExitTest, TheSupportLoginIsAskedToClearForceout) {
         setInstallationRow("cfg", {{"forceout", Value(true)}});
         SessionRig& rig = loggedIn("QX");
         rig.ui.expectYesNo(core::kClearForceoutQuestion, c.answer);
-        EXPECT_EQ(ending([&] { (void)core::closeapp(*rig.session); }), std::optional<bool>(true))
+        EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true))
             << c.name;
         EXPECT_TRUE(rig.ui.remainingExpectations().empty()) << c.name;
         EXPECT_EQ(forceout(), Value(c.forceoutAfter)) << c.name;
@@ -103,7 +103,7 @@ TEST_P(SessionExitTest, AForceoutThisSessionRaisedIsLoweredOnItsWayOut) {
     setInstallationRow("cfg", {{"forceout", Value(true)}});
     SessionRig& rig = loggedIn("JOE");
     rig.session->forceoutRaised = true;
-    EXPECT_EQ(ending([&] { (void)core::closeapp(*rig.session); }), std::optional<bool>(true));
+    EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
     EXPECT_EQ(forceout(), Value(false));
     EXPECT_TRUE(rig.ui.shown().empty());
 }
@@ -111,14 +111,14 @@ TEST_P(SessionExitTest, AForceoutThisSessionRaisedIsLoweredOnItsWayOut) {
 TEST_P(SessionExitTest, ALoginTakenOverElsewhereStaysLoggedIn) {
     SessionRig& rig = loggedIn("JOE");
     writeLogin("JOE", "logintime", Value("14:30:00"));
-    EXPECT_EQ(ending([&] { (void)core::closeapp(*rig.session); }), std::optional<bool>(true));
+    EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
     EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
 }
 
 TEST_P(SessionExitTest, DebugModeReadBackFromTheLoginEndsInThePlainLook) {
     SessionRig& rig = loggedIn("JOE");
     writeLogin("JOE", "debugmode", Value(true));
-    EXPECT_EQ(ending([&] { (void)core::closeapp(*rig.session); }), std::optional<bool>(true));
+    EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
     EXPECT_TRUE(rig.session->debugmode);
     EXPECT_EQ(rig.session->armedHandler, core::ArmedHandler::None);
     ASSERT_FALSE(rig.screens.looks.empty());
@@ -129,7 +129,7 @@ TEST_P(SessionExitTest, DebugModeReadBackFromTheLoginEndsInThePlainLook) {
 TEST_P(SessionExitTest, WithTheTablesClosedTheCloseStillEnds) {
     SessionRig& rig = loggedIn("JOE");
     rig.session->closeAll();
-    EXPECT_EQ(ending([&] { (void)core::closeapp(*rig.session); }), std::optional<bool>(true));
+    EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
     EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
 }
 
@@ -146,7 +146,7 @@ TEST_P(SessionExitTest, AltF7AnsweredYesLogsOutAndEnds) {
     bool hookRan = false;
     rig.session->closeApp = [&hookRan](core::Session&) { hookRan = true; };
     rig.ui.expectYesNo("Suspend", true);
-    EXPECT_EQ(ending([&] { (void)core::susp2fox(*rig.session); }), std::optional<bool>(false));
+    EXPECT_EQ(ending([&] { core::susp2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
     EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
     EXPECT_TRUE(rig.session->openAliases().empty());
@@ -157,7 +157,7 @@ TEST_P(SessionExitTest, CtrlQLogsOutAndStopsWithoutTheOrderlyClose) {
     SessionRig& rig = loggedIn("QX");
     bool hookRan = false;
     rig.session->closeApp = [&hookRan](core::Session&) { hookRan = true; };
-    EXPECT_EQ(ending([&] { (void)core::exit2fox(*rig.session); }), std::optional<bool>(false));
+    EXPECT_EQ(ending([&] { core::exit2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
     EXPECT_EQ(loginValue("QX", "loggedin"), Value(false));
     EXPECT_EQ(forceout(), Value(true)) << "no forceout question on Ctrl+Q";

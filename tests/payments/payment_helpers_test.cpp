@@ -620,9 +620,9 @@ TEST_P(PaymentHelpersTest, GetGCNumCases) {
 TEST_P(PaymentHelpersTest, SaveUnusedGCNumbersAppendsEveryNumber) {
     ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
     session().select("cust");
-    EXPECT_EQ(payments::SaveUnusedGCNumbers(session(), "GC00042"), 0);
-    EXPECT_EQ(payments::SaveUnusedGCNumbers(session(), "GC00042"), 0);
-    EXPECT_EQ(payments::SaveUnusedGCNumbers(session(), "77"), 0);
+    payments::SaveUnusedGCNumbers(session(), "GC00042");
+    payments::SaveUnusedGCNumbers(session(), "GC00042");
+    payments::SaveUnusedGCNumbers(session(), "77");
     EXPECT_EQ(rows("gclost"), 3);
     EXPECT_EQ(firstRowValue(data(), "gclost", "gcnum"), Value("GC00042"));
     EXPECT_EQ(session().selected(), "cust");
