@@ -1,9 +1,5 @@
 #include "core/tables.h"
 
-#include "inventory/tables.h"
-#include "marketing/tables.h"
-#include "order_entry/tables.h"
-
 namespace quorvane::core {
 
 using platform::DatabaseKind;
@@ -51,13 +47,6 @@ void registerTables(platform::SchemaRegistry& registry) {
         .clientCode = 64,
     });
     // Data-set tables.
-    registry.add(TableDef{
-        .name = "bo_release_log",
-        .database = DatabaseKind::DataSet,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-        .createWhenMissing = true,
-    });
     registry.add(TableDef{
         .name = "Drop_Shipment_Log",
         .database = DatabaseKind::DataSet,
@@ -408,12 +397,6 @@ void registerTables(platform::SchemaRegistry& registry) {
     });
     // Work-table layouts.
     registry.add(TableDef{
-        .name = "SKU",
-        .database = DatabaseKind::Work,
-        .fields = inventory::skumastFields(),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(TableDef{
         .name = "SKUList",
         .database = DatabaseKind::Work,
         .fields =
@@ -444,36 +427,12 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "SKUS_SKU",
-        .database = DatabaseKind::Work,
-        .fields = inventory::skusFields(),
-        .tags =
-            {
-                {"item", "item"},
-                {"sku", "sku"},
-                {"active", "active"},
-                {"desc", "desc"},
-                {"item_addtl", "item_addtl"},
-            },
-    });
-    registry.add(TableDef{
         .name = "Table_list",
         .database = DatabaseKind::Work,
         .fields =
             {
                 {"tablename", 'C', 128, 0},
                 {"filesize", 'N', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_source_keys_for_advtlkup",
-        .database = DatabaseKind::Work,
-        .fields = marketing::advertsFields(),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
             },
     });
     registry.add(TableDef{

@@ -522,6 +522,12 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
+        .name = "SKU",
+        .database = DatabaseKind::Work,
+        .fields = skumastFields(),
+        .tags = skumastTags(),
+    });
+    registry.add(TableDef{
         .name = "SKU_Foo",
         .database = DatabaseKind::Work,
         .fields =
@@ -575,6 +581,19 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
         .tags = skumastTags(),
+    });
+    registry.add(TableDef{
+        .name = "SKUS_SKU",
+        .database = DatabaseKind::Work,
+        .fields = skusFields(),
+        .tags =
+            {
+                {"item", "item"},
+                {"sku", "sku"},
+                {"active", "active"},
+                {"desc", "desc"},
+                {"item_addtl", "item_addtl"},
+            },
     });
     registry.add(TableDef{
         .name = "skutemp",

@@ -722,6 +722,17 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
+        .name = "temp_source_keys_for_advtlkup",
+        .database = DatabaseKind::Work,
+        .fields = advertsFields(),
+        .tags =
+            {
+                {"advert", "advert"},
+                {"upp_advert", "upper(advert)"},
+                {"addesc", "addesc"},
+            },
+    });
+    registry.add(TableDef{
         .name = "temp_sqin",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({

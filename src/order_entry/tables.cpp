@@ -91,6 +91,13 @@ std::vector<platform::TagDef> ordersTags() {
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
+        .name = "bo_release_log",
+        .database = DatabaseKind::DataSet,
+        .fields = ordersFields(),
+        .tags = ordersTags(),
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
         .name = "giftcert",
         .database = DatabaseKind::DataSet,
         .fields =
