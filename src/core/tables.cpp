@@ -15,6 +15,21 @@ std::vector<platform::FieldDef> errorlogFields() {
     };
 }
 
+std::vector<platform::FieldDef> replenishmentClubExceptionsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},      {"batch_num", 'N', 10, 0},
+        {"run_date", 'D', 8, 0}, {"open_odrno", 'N', 10, 0}, {"notes", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> replenishmentClubExceptionsTags() {
+    return std::vector<platform::TagDef>{
+        {"custnum", "custnum"},
+        {"batch_num", "batch_num"},
+        {"open_odrno", "open_odrno"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
@@ -271,21 +286,8 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "replenishment_club_exceptions",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"ocnum", 'N', 10, 0},
-                {"batch_num", 'N', 10, 0},
-                {"run_date", 'D', 8, 0},
-                {"open_odrno", 'N', 10, 0},
-                {"notes", 'M', 10, 0},
-            },
-        .tags =
-            {
-                {"custnum", "custnum"},
-                {"batch_num", "batch_num"},
-                {"open_odrno", "open_odrno"},
-            },
+        .fields = replenishmentClubExceptionsFields(),
+        .tags = replenishmentClubExceptionsTags(),
         .createWhenMissing = true,
     });
     registry.add(TableDef{
