@@ -1,5 +1,6 @@
 #include "card_batches/tables.h"
 
+#include "config/tables.h"
 #include "order_entry/tables.h"
 
 namespace quorvane::card_batches {
@@ -123,16 +124,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cc",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"pmtmethod", 'C', 50, 0},
-                {"methodkey", 'C', 1, 0},
-                {"mask", 'C', 50, 0},
-                {"creditcard", 'L', 1, 0},
-                {"displayord", 'C', 50, 0},
-                {"qbinclude", 'C', 3, 0},
+        .fields = platform::joinFields({
+            config::pmtmthdsFields(),
+            std::vector<platform::FieldDef>{
                 {"select_cc", 'C', 3, 0},
             },
+        }),
         .tags =
             {
                 {"methodkey", "methodkey"},

@@ -1,6 +1,7 @@
 #include "clubs/tables.h"
 
 #include "card_batches/tables.h"
+#include "core/tables.h"
 #include "customers/tables.h"
 #include "order_entry/tables.h"
 
@@ -9,6 +10,24 @@ namespace quorvane::clubs {
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+namespace {
+
+std::vector<platform::TagDef> clubsTags() {
+    return std::vector<platform::TagDef>{
+        {"ocnum", "ocnum"},
+        {"custnum", "custnum"},
+    };
+}
+
+std::vector<platform::TagDef> clubitemTags() {
+    return std::vector<platform::TagDef>{
+        {"ocitemnum", "ocitemnum"},
+        {"ocnum", "ocnum"},
+    };
+}
+
+}  // namespace
 
 std::vector<platform::FieldDef> clubinfoFields() {
     return std::vector<platform::FieldDef>{
@@ -71,21 +90,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "clubitem",
         .database = DatabaseKind::DataSet,
         .fields = clubitemFields(),
-        .tags =
-            {
-                {"ocitemnum", "ocitemnum"},
-                {"ocnum", "ocnum"},
-            },
+        .tags = clubitemTags(),
     });
     registry.add(TableDef{
         .name = "clubs",
         .database = DatabaseKind::DataSet,
         .fields = clubsFields(),
-        .tags =
-            {
-                {"ocnum", "ocnum"},
-                {"custnum", "custnum"},
-            },
+        .tags = clubsTags(),
     });
     registry.add(TableDef{
         .name = "ocbatch",
@@ -361,12 +372,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"shipfile", 'C', 21, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "orvltmp",
@@ -414,11 +420,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"phone", 'C', 60, 0},
             },
         }),
-        .tags =
-            {
-                {"ocnum", "ocnum"},
-                {"custnum", "custnum"},
-            },
+        .tags = clubsTags(),
     });
     registry.add(TableDef{
         .name = "temp_pended",
@@ -443,23 +445,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_rc_excepts",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"ocnum", 'N', 10, 0},
-                {"batch_num", 'N', 10, 0},
-                {"run_date", 'D', 8, 0},
-                {"open_odrno", 'N', 10, 0},
-                {"notes", 'M', 10, 0},
+        .fields = platform::joinFields({
+            core::replenishmentClubExceptionsFields(),
+            std::vector<platform::FieldDef>{
                 {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},
             },
-        .tags =
-            {
-                {"custnum", "custnum"},
-                {"batch_num", "batch_num"},
-                {"open_odrno", "open_odrno"},
-            },
+        }),
+        .tags = core::replenishmentClubExceptionsTags(),
     });
     registry.add(TableDef{
         .name = "TempOrd",
@@ -494,11 +487,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"addedchild", 'L', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"ocitemnum", "ocitemnum"},
-                {"ocnum", "ocnum"},
-            },
+        .tags = clubitemTags(),
     });
     registry.add(TableDef{
         .name = "UpsTemp",

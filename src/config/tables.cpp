@@ -109,6 +109,13 @@ std::vector<platform::FieldDef> datacfgFields() {
     };
 }
 
+std::vector<platform::FieldDef> pmtmthdsFields() {
+    return std::vector<platform::FieldDef>{
+        {"pmtmethod", 'C', 50, 0}, {"methodkey", 'C', 1, 0},   {"mask", 'C', 50, 0},
+        {"creditcard", 'L', 1, 0}, {"displayord", 'C', 50, 0}, {"qbinclude", 'C', 3, 0},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
@@ -232,15 +239,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "pmtmthds",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"pmtmethod", 'C', 50, 0},
-                {"methodkey", 'C', 1, 0},
-                {"mask", 'C', 50, 0},
-                {"creditcard", 'L', 1, 0},
-                {"displayord", 'C', 50, 0},
-                {"qbinclude", 'C', 3, 0},
-            },
+        .fields = pmtmthdsFields(),
         .tags =
             {
                 {"methodkey", "methodkey"},
@@ -314,11 +313,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "Cat_Ship_Rates",
         .database = DatabaseKind::Work,
         .fields = shipping::shipzoneFields(),
-        .tags =
-            {
-                {"zonenum", "zonenum"},
-                {"catnum", "catnum"},
-            },
+        .tags = shipping::shipzoneTags(),
     });
     registry.add(TableDef{
         .name = "tmpcfg",

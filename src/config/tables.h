@@ -15,4 +15,7 @@ std::vector<platform::FieldDef> cfgFields();
 /// The fields of `datacfg`, for the tables declared with all of them.
 std::vector<platform::FieldDef> datacfgFields();
 
+/// The fields of `pmtmthds`, for the tables declared with all of them.
+std::vector<platform::FieldDef> pmtmthdsFields();
+
 }  // namespace quorvane::config

@@ -1,9 +1,5 @@
 #include "core/tables.h"
 
-#include "inventory/tables.h"
-#include "marketing/tables.h"
-#include "order_entry/tables.h"
-
 namespace quorvane::core {
 
 using platform::DatabaseKind;
@@ -16,6 +12,21 @@ std::vector<platform::FieldDef> errorlogFields() {
         {"er_message", 'C', 50, 0}, {"lineofcode", 'C', 50, 0}, {"er_lineno", 'C', 50, 0},
         {"proc_prog", 'C', 50, 0},  {"er_prog", 'C', 150, 0},   {"tableinuse", 'C', 50, 0},
         {"er_version", 'C', 50, 0}, {"er_fatal", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> replenishmentClubExceptionsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},      {"batch_num", 'N', 10, 0},
+        {"run_date", 'D', 8, 0}, {"open_odrno", 'N', 10, 0}, {"notes", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> replenishmentClubExceptionsTags() {
+    return std::vector<platform::TagDef>{
+        {"custnum", "custnum"},
+        {"batch_num", "batch_num"},
+        {"open_odrno", "open_odrno"},
     };
 }
 
@@ -51,13 +62,6 @@ void registerTables(platform::SchemaRegistry& registry) {
         .clientCode = 64,
     });
     // Data-set tables.
-    registry.add(TableDef{
-        .name = "bo_release_log",
-        .database = DatabaseKind::DataSet,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-        .createWhenMissing = true,
-    });
     registry.add(TableDef{
         .name = "Drop_Shipment_Log",
         .database = DatabaseKind::DataSet,
@@ -282,21 +286,8 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "replenishment_club_exceptions",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"ocnum", 'N', 10, 0},
-                {"batch_num", 'N', 10, 0},
-                {"run_date", 'D', 8, 0},
-                {"open_odrno", 'N', 10, 0},
-                {"notes", 'M', 10, 0},
-            },
-        .tags =
-            {
-                {"custnum", "custnum"},
-                {"batch_num", "batch_num"},
-                {"open_odrno", "open_odrno"},
-            },
+        .fields = replenishmentClubExceptionsFields(),
+        .tags = replenishmentClubExceptionsTags(),
         .createWhenMissing = true,
     });
     registry.add(TableDef{
@@ -408,12 +399,6 @@ void registerTables(platform::SchemaRegistry& registry) {
     });
     // Work-table layouts.
     registry.add(TableDef{
-        .name = "SKU",
-        .database = DatabaseKind::Work,
-        .fields = inventory::skumastFields(),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(TableDef{
         .name = "SKUList",
         .database = DatabaseKind::Work,
         .fields =
@@ -444,36 +429,12 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "SKUS_SKU",
-        .database = DatabaseKind::Work,
-        .fields = inventory::skusFields(),
-        .tags =
-            {
-                {"item", "item"},
-                {"sku", "sku"},
-                {"active", "active"},
-                {"desc", "desc"},
-                {"item_addtl", "item_addtl"},
-            },
-    });
-    registry.add(TableDef{
         .name = "Table_list",
         .database = DatabaseKind::Work,
         .fields =
             {
                 {"tablename", 'C', 128, 0},
                 {"filesize", 'N', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_source_keys_for_advtlkup",
-        .database = DatabaseKind::Work,
-        .fields = marketing::advertsFields(),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
             },
     });
     registry.add(TableDef{

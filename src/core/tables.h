@@ -12,4 +12,10 @@ void registerTables(platform::SchemaRegistry& registry);
 /// The fields of `errorlog`, for the tables declared with all of them.
 std::vector<platform::FieldDef> errorlogFields();
 
+/// The fields of `replenishment_club_exceptions`, for the tables declared with all of them.
+std::vector<platform::FieldDef> replenishmentClubExceptionsFields();
+
+/// The index tags of `replenishment_club_exceptions`, for the tables declared with all of them.
+std::vector<platform::TagDef> replenishmentClubExceptionsTags();
+
 }  // namespace quorvane::core

@@ -1,5 +1,6 @@
 #include "customers/tables.h"
 
+#include "exports/tables.h"
 #include "order_entry/tables.h"
 
 namespace quorvane::customers {
@@ -56,6 +57,34 @@ std::vector<platform::FieldDef> customerPurchaseTypesFields() {
     };
 }
 
+std::vector<platform::FieldDef> itemtempFields() {
+    return platform::joinFields({
+        order_entry::itemsFields(),
+        std::vector<platform::FieldDef>{
+            {"desc", 'C', 29, 0},
+            {"itemtotal", 'N', 12, 2},
+            {"editprice", 'L', 1, 0},
+            {"schrgadded", 'L', 1, 0},
+            {"applitmdis", 'L', 1, 0},
+            {"it_gcnum", 'C', 10, 0},
+            {"il_lot", 'C', 10, 0},
+            {"dropship", 'L', 1, 0},
+            {"vendor_num", 'N', 8, 0},
+            {"descline", 'C', 91, 0},
+            {"selitem", 'L', 1, 0},
+            {"ocordernum", 'N', 10, 0},
+            {"ocitemnum", 'N', 10, 0},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> zipcodesFields() {
+    return std::vector<platform::FieldDef>{
+        {"zipcode", 'C', 15, 0},  {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
+        {"province", 'C', 50, 0}, {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
+    };
+}
+
 std::vector<platform::TagDef> custTags() {
     return std::vector<platform::TagDef>{
         {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
@@ -71,20 +100,25 @@ std::vector<platform::TagDef> custTags() {
     };
 }
 
+std::vector<platform::TagDef> itemtempTags() {
+    return platform::joinTags({
+        order_entry::itemsTags(),
+        std::vector<platform::TagDef>{
+            {"backorderd", "backorderd"},
+            {"it_status", "it_status"},
+            {"sortorder", "sortorder"},
+            {"disporder", "it_status+str(sortorder)"},
+            {"not_dropsh", "!dropship"},
+        },
+    });
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
         .name = "zipcodes",
         .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},
-                {"cityadd_by", 'C', 50, 0},
-                {"cityadd_dt", 'D', 8, 0},
-            },
+        .fields = zipcodesFields(),
         .tags =
             {
                 {"zipcode", "zipcode"},
@@ -328,55 +362,18 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"listbox", 'C', 85, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"uppboth", "upper(lastname)+upper(firstname)"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"uppboth", "upper(lastname)+upper(firstname)"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "itemtemp",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},
-                {"editprice", 'L', 1, 0},
-                {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},
-                {"it_gcnum", 'C', 10, 0},
-                {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},
-                {"vendor_num", 'N', 8, 0},
-                {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0},
-                {"ocitemnum", 'N', 10, 0},
-            },
-        }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-                {"backorderd", "backorderd"},
-                {"it_status", "it_status"},
-                {"sortorder", "sortorder"},
-                {"disporder", "it_status+str(sortorder)"},
-                {"not_dropsh", "!dropship"},
-            },
+        .fields = itemtempFields(),
+        .tags = itemtempTags(),
     });
     registry.add(TableDef{
         .name = "NCOA_UPDATE_CURSOR",
@@ -413,27 +410,22 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cat_hist",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"catnum", 'N', 5, 0},
-                {"tag_dt_tm", 'T', 8, 0},
+        .fields = platform::joinFields({
+            exports::catalogsSentToCustsFields(),
+            std::vector<platform::FieldDef>{
                 {"cattitle", 'C', 80, 0},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "temp_cities",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},
-                {"cityadd_by", 'C', 50, 0},
-                {"cityadd_dt", 'D', 8, 0},
+        .fields = platform::joinFields({
+            zipcodesFields(),
+            std::vector<platform::FieldDef>{
                 {"sel_record", 'L', 1, 0},
             },
+        }),
         .tags =
             {
                 {"zipcode", "zipcode"},
@@ -448,16 +440,26 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_select_items_for_filter",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},   {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},  {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
-                {"countycode", 'N', 6, 0}, {"county", 'C', 15, 0},     {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},       {"defaultdsc", 'C', 50, 0}, {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},   {"vendornum", 'N', 10, 0},  {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},      {"desc", 'C', 50, 0},       {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},    {"admaildate", 'D', 8, 0},  {"comm_rate", 'N', 12, 2},
+        .fields = platform::joinFields({
+            zipcodesFields(),
+            std::vector<platform::FieldDef>{
+                {"countycode", 'N', 6, 0},
+                {"county", 'C', 15, 0},
+                {"descline", 'C', 68, 0},
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"l_filter", 'L', 1, 0},
+                {"company", 'C', 50, 0},
+                {"vendornum", 'N', 10, 0},
+                {"sc_rootsku", 'C', 7, 0},
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 50, 0},
+                {"advert", 'C', 9, 0},
+                {"addesc", 'C', 80, 0},
+                {"admaildate", 'D', 8, 0},
+                {"comm_rate", 'N', 12, 2},
             },
+        }),
         .tags =
             {
                 {"zipcode", "zipcode"},

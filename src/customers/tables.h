@@ -18,7 +18,16 @@ std::vector<platform::FieldDef> custcmtsFields();
 /// The fields of `customer_purchase_types`, for the tables declared with all of them.
 std::vector<platform::FieldDef> customerPurchaseTypesFields();
 
+/// The fields of `itemtemp`, for the tables declared with all of them.
+std::vector<platform::FieldDef> itemtempFields();
+
+/// The fields of `zipcodes`, for the tables declared with all of them.
+std::vector<platform::FieldDef> zipcodesFields();
+
 /// The index tags of `cust`, for the tables declared with all of them.
 std::vector<platform::TagDef> custTags();
+
+/// The index tags of `itemtemp`, for the tables declared with all of them.
+std::vector<platform::TagDef> itemtempTags();
 
 }  // namespace quorvane::customers

@@ -2,12 +2,46 @@
 
 #include "order_entry/tables.h"
 #include "purchasing/tables.h"
+#include "release/tables.h"
 
 namespace quorvane::exports {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+namespace {
+
+std::vector<platform::FieldDef> ordersToExportFields() {
+    return platform::joinFields({
+        order_entry::ordersFields(),
+        std::vector<platform::FieldDef>{
+            {"firstname", 'C', 40, 0},
+            {"lastname", 'C', 40, 0},
+            {"orderlist", 'N', 12, 2},
+            {"export", 'C', 3, 0},
+            {"paysettldt", 'D', 8, 0},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> chartOfAccountsFields() {
+    return std::vector<platform::FieldDef>{
+        {"tagline", 'C', 30, 0},    {"deb_acctno", 'C', 20, 0}, {"crd_acctno", 'C', 20, 0},
+        {"account", 'C', 20, 0},    {"dept", 'C', 5, 0},        {"include", 'L', 1, 0},
+        {"account_id", 'N', 10, 0},
+    };
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> catalogsSentToCustsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0},
+        {"catnum", 'N', 5, 0},
+        {"tag_dt_tm", 'T', 8, 0},
+    };
+}
 
 std::vector<platform::FieldDef> exp2dvpFields() {
     return std::vector<platform::FieldDef>{
@@ -30,26 +64,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catalogs_sent_to_custs",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"catnum", 'N', 5, 0},
-                {"tag_dt_tm", 'T', 8, 0},
-            },
+        .fields = catalogsSentToCustsFields(),
     });
     registry.add(TableDef{
         .name = "chart_of_accounts",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"tagline", 'C', 30, 0},
-                {"deb_acctno", 'C', 20, 0},
-                {"crd_acctno", 'C', 20, 0},
-                {"account", 'C', 20, 0},
-                {"dept", 'C', 5, 0},
-                {"include", 'L', 1, 0},
-                {"account_id", 'N', 10, 0},
-            },
+        .fields = chartOfAccountsFields(),
         .tags =
             {
                 {"tagline", "upper(tagline)"},
@@ -221,12 +241,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"descrip", 'C', 100, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "Export_Orders_From_Store_",
@@ -301,13 +316,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "gl_settle_ship_dates_diffs",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            order_entry::ordersFields(),
+            ordersToExportFields(),
             std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"orderlist", 'N', 12, 2},
-                {"export", 'C', 3, 0},
-                {"paysettldt", 'D', 8, 0},
                 {"reason", 'C', 150, 0},
             },
         }),
@@ -316,19 +326,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "great_plains_gl",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"tagline", 'C', 30, 0},
-                {"deb_acctno", 'C', 20, 0},
-                {"crd_acctno", 'C', 20, 0},
-                {"account", 'C', 20, 0},
-                {"dept", 'C', 5, 0},
-                {"include", 'L', 1, 0},
-                {"account_id", 'N', 10, 0},
+        .fields = platform::joinFields({
+            chartOfAccountsFields(),
+            std::vector<platform::FieldDef>{
                 {"accountno", 'C', 20, 0},
                 {"deb_total", 'N', 9, 2},
                 {"crd_total", 'N', 9, 2},
             },
+        }),
         .tags =
             {
                 {"tagline", "upper(tagline)"},
@@ -389,16 +394,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "orders_to_export",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"orderlist", 'N', 12, 2},
-                {"export", 'C', 3, 0},
-                {"paysettldt", 'D', 8, 0},
-            },
-        }),
+        .fields = ordersToExportFields(),
         .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
@@ -559,12 +555,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"descrip", 'C', 50, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "temp_orders",
@@ -596,184 +587,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "temp_orders_exp2dvp",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            order_entry::ordersFields(),
+            release::srchtempFields(),
             std::vector<platform::FieldDef>{
-                {"odrtag", 'C', 50, 0},
-                {"descline", 'C', 100, 0},
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"city", 'C', 60, 0},
-                {"phone", 'C', 60, 0},
-                {"company", 'C', 50, 0},
-                {"active", 'L', 1, 0},
-                {"selected", 'C', 3, 0},
-                {"card_type", 'C', 50, 0},
-                {"ccprocess", 'C', 20, 0},
-                {"deposit", 'L', 1, 0},
-                {"prim_pay", 'L', 1, 0},
-                {"sec_pay", 'L', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"desc", 'C', 50, 0},
-                {"payothmop", 'C', 1, 0},
-                {"itemnum", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},
-                {"discount", 'N', 10, 2},
-                {"taxable", 'L', 1, 0},
-                {"it_total", 'N', 12, 2},
-                {"it_sdate", 'D', 8, 0},
-                {"it_salesid", 'N', 12, 2},
-                {"giftwrap", 'C', 1, 0},
-                {"oldgiftwrp", 'C', 50, 0},
-                {"gwcharge", 'L', 1, 0},
-                {"backorderd", 'L', 1, 0},
-                {"dllrdisc", 'L', 1, 0},
-                {"it_status", 'C', 1, 0},
-                {"psprinted", 'C', 3, 0},
-                {"state", 'C', 20, 0},
-                {"itemcount", 'N', 5, 0},
-                {"sortgrpnum", 'N', 1, 0},
-                {"dept", 'C', 5, 0},
-                {"listbox", 'C', 85, 0},
-                {"prt_status", 'C', 12, 0},
-                {"custname", 'C', 30, 0},
-                {"ocnum", 'N', 10, 0},
-                {"oc_start", 'D', 8, 0},
-                {"oc_end", 'D', 8, 0},
-                {"freq_weeks", 'N', 4, 0},
-                {"nextduedat", 'D', 8, 0},
-                {"ocmop", 'C', 1, 0},
-                {"forcecc", 'L', 1, 0},
-                {"ocshiptoct", 'N', 12, 2},
-                {"itemcnt", 'N', 4, 0},
-                {"last_date", 'D', 8, 0},
-                {"num_days", 'N', 5, 0},
-                {"date_type", 'C', 5, 0},
-                {"successful", 'C', 3, 0},
-                {"sum_odrttl", 'N', 12, 2},
-                {"stmt_ttl", 'N', 12, 2},
-                {"requestdte", 'D', 8, 0},
-                {"salutation", 'C', 50, 0},
-                {"title", 'C', 60, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"zipcode", 'C', 15, 0},
-                {"province", 'C', 50, 0},
-                {"country", 'C', 40, 0},
-                {"fax", 'C', 20, 0},
-                {"email", 'C', 200, 0},
-                {"cardtype_c", 'C', 50, 0},
-                {"cardnum_c", 'C', 50, 0},
-                {"cardnum_c_enc", 'M', 10, 0},
-                {"cardnum_c_hmac", 'C', 64, 0},
-                {"cardnum_c_first6", 'C', 6, 0},
-                {"cardnum_c_last4", 'C', 4, 0},
-                {"exp_c", 'C', 50, 0},
-                {"sales_id_c", 'N', 12, 2},
-                {"entdate", 'D', 8, 0},
-                {"custadvert", 'C', 9, 0},
-                {"donotmail", 'L', 1, 0},
-                {"badaddr", 'L', 1, 0},
-                {"donotrent", 'L', 1, 0},
-                {"comments", 'M', 10, 0},
-                {"ok2email", 'L', 1, 0},
-                {"salu_alt", 'C', 50, 0},
-                {"last_alt", 'C', 30, 0},
-                {"first_alt", 'C', 30, 0},
-                {"comp_alt", 'C', 50, 0},
-                {"title_alt", 'C', 50, 0},
-                {"addr_alt", 'C', 40, 0},
-                {"addr2_alt", 'C', 40, 0},
-                {"city_alt", 'C', 30, 0},
-                {"state_alt", 'C', 30, 0},
-                {"zip_alt", 'C', 10, 0},
-                {"prov_alt", 'C', 50, 0},
-                {"cntry_alt", 'C', 20, 0},
-                {"phone_alt", 'C', 20, 0},
-                {"fax_alt", 'C', 50, 0},
-                {"email_alt", 'C', 50, 0},
-                {"cctype_alt", 'C', 50, 0},
-                {"ccnum_alt", 'C', 50, 0},
-                {"ccnum_alt_enc", 'M', 10, 0},
-                {"ccnum_alt_hmac", 'C', 64, 0},
-                {"ccnum_alt_first6", 'C', 6, 0},
-                {"ccnum_alt_last4", 'C', 4, 0},
-                {"exp_alt", 'C', 50, 0},
-                {"saleid_alt", 'C', 50, 0},
-                {"entdat_alt", 'C', 50, 0},
-                {"custad_alt", 'C', 50, 0},
-                {"nomail_alt", 'L', 1, 0},
-                {"badadd_alt", 'L', 1, 0},
-                {"norent_alt", 'L', 1, 0},
-                {"comm_alt", 'M', 10, 0},
-                {"ok2eml_alt", 'L', 1, 0},
-                {"CreatePymt", 'L', 1, 0},
-                {"paymop", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},
-                {"paysettlap", 'C', 20, 0},
-                {"paycctype", 'C', 1, 0},
-                {"payccnum", 'C', 19, 0},
-                {"payccnum_enc", 'M', 10, 0},
-                {"payccnum_hmac", 'C', 64, 0},
-                {"payccnum_first6", 'C', 6, 0},
-                {"payccnum_last4", 'C', 4, 0},
-                {"payccexp", 'C', 5, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"paysettldt", 'D', 8, 0},
-                {"payothdesc", 'C', 60, 0},
-                {"payothamt", 'N', 8, 2},
-                {"payvalidcc", 'L', 1, 0},
-                {"settlecc", 'L', 1, 0},
-                {"giftcertno", 'C', 5, 0},
-                {"giftcertn1", 'C', 5, 0},
-                {"collected", 'N', 11, 2},
-                {"refunddue", 'L', 1, 0},
-                {"icvamount", 'N', 11, 2},
-                {"icvcode", 'C', 2, 0},
-                {"icvstatus", 'M', 10, 0},
-                {"payaccover", 'L', 1, 0},
-                {"payaccproc", 'L', 1, 0},
-                {"prime_amt", 'N', 8, 2},
-                {"forcesettl", 'L', 1, 0},
-                {"ovpyrefdt", 'D', 8, 0},
-                {"ovpyrefchk", 'C', 20, 0},
-                {"ovpyrefamt", 'N', 9, 2},
-                {"cctype_2", 'C', 1, 0},
-                {"ccnum_2", 'C', 19, 0},
-                {"ccnum_2_enc", 'M', 10, 0},
-                {"ccnum_2_hmac", 'C', 64, 0},
-                {"ccnum_2_first6", 'C', 6, 0},
-                {"ccnum_2_last4", 'C', 4, 0},
-                {"ccexp_2", 'C', 5, 0},
-                {"process_1", 'L', 1, 0},
-                {"process_2", 'L', 1, 0},
-                {"proc_dt_1", 'D', 8, 0},
-                {"proc_dt_2", 'D', 8, 0},
-                {"procappr_2", 'C', 20, 0},
-                {"settl_dt_1", 'D', 8, 0},
-                {"settl_dt_2", 'D', 8, 0},
-                {"settled_2", 'L', 1, 0},
-                {"settappr_2", 'C', 20, 0},
-                {"settled_1", 'L', 1, 0},
-                {"icvcode_2", 'C', 2, 0},
-                {"bank_id", 'N', 10, 0},
-                {"fedblue_id", 'N', 5, 0},
-                {"paycvv2", 'C', 4, 0},
-                {"paycvv2_enc", 'M', 10, 0},
-                {"chargeback", 'L', 1, 0},
-                {"nchrg_id", 'C', 30, 0},
-                {"ccvalidoff", 'L', 1, 0},
-                {"merch_id", 'N', 4, 0},
-                {"n_onum", 'N', 10, 0},
-                {"n_otype", 'N', 1, 0},
-                {"n_sub_onum", 'N', 3, 0},
-                {"fits_crit", 'C', 3, 0},
-                {"exp_cmts", 'M', 10, 0},
-                {"neverexp", 'L', 1, 0},
-                {"smname", 'C', 50, 0},
-                {"orderdate", 'C', 10, 0},
-                {"po_number", 'N', 10, 0},
                 {"sh_first", 'C', 50, 0},
                 {"sh_last", 'C', 50, 0},
                 {"sh_company", 'C', 50, 0},
@@ -788,45 +603,13 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"added", 'L', 1, 0},
             },
         }),
-        .tags = {
-            {"ordernum", "ordernum"},
-            {"backodrnum", "backodrnum"},
-            {"impbatch", "impbatch"},
-            {"invoice_no", "invoice_no"},
-            {"sales_id", "sales_id"},
-            {"custnum", "custnum"},
-            {"shiptocust", "shiptocust"},
-            {"oth_odrnum", "oth_odrnum"},
-            {"paynum", "paynum"},
-            {"advert", "advert"},
-            {"odr_date", "odr_date"},
-            {"odr_status", "odr_status"},
-            {"holdcode", "holdcode"},
-            {"psprtdate", "psprtdate"},
-            {"odr_type", "odr_type"},
-            {"holduntil", "holduntil"},
-            {"processed", "processed"},
-            {"taxstate", "taxstate"},
-            {"user1", "user1"},
-            {"settled", "settled"},
-            {"fxshipdate", "fxshipdate"},
-            {"completed", "completed"},
-            {"odr_source", "odr_source"},
-            {"pending", "pending"},
-            {"historical", "historical"},
-            {"selected", "selected"},
-            {"overnight", "overnight"},
-            {"ocnum", "ocnum"},
-            {"nextduedat", "nextduedat"},
-            {"num_days", "num_days"},
-            {"po_number", "po_number"},
-            {"n_onum", "str(n_onum,10)+str(n_otype,10)+str(n_sub_onum,10)"},
-            {"fc_onum", "fits_crit+str(n_onum,10)+str(n_otype,10)+str(n_sub_onum,10)"},
-            {"fits_crit", "fits_crit"},
-            {"neverexp", "neverexp"},
-            {"n_otype", "n_otype"},
-            {"n_sub_onum", "n_sub_onum"},
-        },
+        .tags = platform::joinTags({
+            release::srchtempTags(),
+            std::vector<platform::TagDef>{
+                {"n_otype", "n_otype"},
+                {"n_sub_onum", "n_sub_onum"},
+            },
+        }),
     });
     registry.add(TableDef{
         .name = "temp_recips",
@@ -865,12 +648,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"quanto", 'N', 10, 0},
             },
         }),
-        .tags =
-            {
-                {"vendornum", "vendornum"},
-                {"company", "company"},
+        .tags = platform::joinTags({
+            purchasing::vendorTags(),
+            std::vector<platform::TagDef>{
                 {"ordernum", "ordernum"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tempexp",
@@ -926,12 +709,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"quanto", 'N', 10, 0},
             },
         }),
-        .tags =
-            {
-                {"vendornum", "vendornum"},
-                {"company", "company"},
+        .tags = platform::joinTags({
+            purchasing::vendorTags(),
+            std::vector<platform::TagDef>{
                 {"ordernum", "ordernum"},
             },
+        }),
     });
 }
 

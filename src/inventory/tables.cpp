@@ -8,6 +8,39 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> tempImportInvadjFields() {
+    return platform::joinFields({
+        invadjFields(),
+        std::vector<platform::FieldDef>{
+            {"open_po", 'L', 1, 0},
+            {"adj_desc", 'C', 40, 0},
+            {"c_cmts", 'C', 250, 0},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> bomFields() {
+    return std::vector<platform::FieldDef>{
+        {"parentsku", 'C', 18, 0},
+        {"compsku", 'C', 18, 0},
+        {"qty", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> skusTags() {
+    return std::vector<platform::TagDef>{
+        {"item", "item"},
+        {"sku", "sku"},
+        {"active", "active"},
+        {"desc", "desc"},
+        {"item_addtl", "item_addtl"},
+    };
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> invadjFields() {
     return std::vector<platform::FieldDef>{
         {"invadjnum", 'N', 6, 0},   {"entdate", 'D', 8, 0},   {"effectdate", 'D', 8, 0},
@@ -17,6 +50,13 @@ std::vector<platform::FieldDef> invadjFields() {
         {"cleariginv", 'L', 1, 0},  {"comments", 'M', 10, 0}, {"vendornum", 'N', 10, 0},
         {"onhand_b4", 'N', 10, 0},  {"variance", 'N', 7, 0},  {"po_number", 'N', 10, 0},
         {"invoicenum", 'C', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> inventoryFields() {
+    return std::vector<platform::FieldDef>{
+        {"inv_id", 'N', 10, 0},   {"sku", 'C', 18, 0},     {"warehs_loc", 'C', 20, 0},
+        {"building", 'C', 20, 0}, {"on_hand", 'N', 10, 0}, {"available", 'L', 1, 0},
     };
 }
 
@@ -68,6 +108,14 @@ std::vector<platform::FieldDef> skusFields() {
     };
 }
 
+std::vector<platform::TagDef> inventoryTags() {
+    return std::vector<platform::TagDef>{
+        {"location", "upper(sku+warehs_loc+building)"},
+        {"sku", "sku"},
+        {"inv_id", "inv_id"},
+    };
+}
+
 std::vector<platform::TagDef> skumastTags() {
     return std::vector<platform::TagDef>{
         {"sku", "sku"},           {"dept", "dept"},           {"salesdept", "salesdept"},
@@ -82,12 +130,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "bom",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"parentsku", 'C', 18, 0},
-                {"compsku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-            },
+        .fields = bomFields(),
         .tags =
             {
                 {"parentsku", "parentsku"},
@@ -110,11 +153,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "invadj_import_exceptions",
         .database = DatabaseKind::DataSet,
         .fields = platform::joinFields({
-            invadjFields(),
+            tempImportInvadjFields(),
             std::vector<platform::FieldDef>{
-                {"open_po", 'L', 1, 0},
-                {"adj_desc", 'C', 40, 0},
-                {"c_cmts", 'C', 250, 0},
                 {"reason", 'C', 150, 0},
             },
         }),
@@ -129,21 +169,8 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "inventory",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"inv_id", 'N', 10, 0},
-                {"sku", 'C', 18, 0},
-                {"warehs_loc", 'C', 20, 0},
-                {"building", 'C', 20, 0},
-                {"on_hand", 'N', 10, 0},
-                {"available", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"location", "upper(sku+warehs_loc+building)"},
-                {"sku", "sku"},
-                {"inv_id", "inv_id"},
-            },
+        .fields = inventoryFields(),
+        .tags = inventoryTags(),
     });
     registry.add(TableDef{
         .name = "itemlots",
@@ -270,14 +297,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "skus",
         .database = DatabaseKind::DataSet,
         .fields = skusFields(),
-        .tags =
-            {
-                {"item", "item"},
-                {"sku", "sku"},
-                {"active", "active"},
-                {"desc", "desc"},
-                {"item_addtl", "item_addtl"},
-            },
+        .tags = skusTags(),
     });
     registry.add(TableDef{
         .name = "skusupd",
@@ -408,11 +428,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"company", 'C', 50, 0},
             },
         }),
-        .tags =
-            {
-                {"po_number", "po_number"},
-                {"vendornum", "vendornum"},
-            },
+        .tags = purchasing::pordersTags(),
     });
     registry.add(TableDef{
         .name = "ParentSku",
@@ -509,17 +525,22 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "setstemp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"parentsku", 'C', 18, 0},
-                {"compsku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
+        .fields = platform::joinFields({
+            bomFields(),
+            std::vector<platform::FieldDef>{
                 {"avail", 'N', 8, 0},
             },
+        }),
         .tags =
             {
                 {"parentsku", "parentsku"},
             },
+    });
+    registry.add(TableDef{
+        .name = "SKU",
+        .database = DatabaseKind::Work,
+        .fields = skumastFields(),
+        .tags = skumastTags(),
     });
     registry.add(TableDef{
         .name = "SKU_Foo",
@@ -577,6 +598,12 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags = skumastTags(),
     });
     registry.add(TableDef{
+        .name = "SKUS_SKU",
+        .database = DatabaseKind::Work,
+        .fields = skusFields(),
+        .tags = skusTags(),
+    });
+    registry.add(TableDef{
         .name = "skutemp",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
@@ -618,14 +645,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_import_invadj",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            invadjFields(),
-            std::vector<platform::FieldDef>{
-                {"open_po", 'L', 1, 0},
-                {"adj_desc", 'C', 40, 0},
-                {"c_cmts", 'C', 250, 0},
-            },
-        }),
+        .fields = tempImportInvadjFields(),
         .tags =
             {
                 {"invadjnum", "invadjnum"},
@@ -668,11 +688,9 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpcomps",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"parentsku", 'C', 18, 0},
-                {"compsku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
+        .fields = platform::joinFields({
+            bomFields(),
+            std::vector<platform::FieldDef>{
                 {"weight", 'N', 6, 2},
                 {"lowstock", 'C', 3, 0},
                 {"expectdate", 'D', 8, 0},
@@ -682,6 +700,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"outofstk", 'L', 1, 0},
                 {"unlist", 'N', 10, 3},
             },
+        }),
         .tags =
             {
                 {"parentsku", "parentsku"},

@@ -12,6 +12,9 @@ void registerTables(platform::SchemaRegistry& registry);
 /// The fields of `invadj`, for the tables declared with all of them.
 std::vector<platform::FieldDef> invadjFields();
 
+/// The fields of `inventory`, for the tables declared with all of them.
+std::vector<platform::FieldDef> inventoryFields();
+
 /// The fields of `size_color_groups`, for the tables declared with all of them.
 std::vector<platform::FieldDef> sizeColorGroupsFields();
 
@@ -20,6 +23,9 @@ std::vector<platform::FieldDef> skumastFields();
 
 /// The fields of `skus`, for the tables declared with all of them.
 std::vector<platform::FieldDef> skusFields();
+
+/// The index tags of `inventory`, for the tables declared with all of them.
+std::vector<platform::TagDef> inventoryTags();
 
 /// The index tags of `skumast`, for the tables declared with all of them.
 std::vector<platform::TagDef> skumastTags();

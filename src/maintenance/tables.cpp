@@ -8,6 +8,17 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> fieldListFields() {
+    return std::vector<platform::FieldDef>{
+        {"table_name", 'C', 128, 0}, {"field_name", 'C', 128, 0}, {"field_type", 'C', 1, 0},
+        {"field_len", 'N', 10, 0},   {"field_dec", 'N', 10, 0},
+    };
+}
+
+}  // namespace
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
@@ -29,17 +40,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "table_structures",
         .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"field_name", 'C', 128, 0},
-                {"field_type", 'C', 1, 0},
-                {"field_len", 'N', 10, 0},
-                {"field_dec", 'N', 10, 0},
+        .fields = platform::joinFields({
+            fieldListFields(),
+            std::vector<platform::FieldDef>{
                 {"location", 'C', 254, 0},
                 {"dateadded", 'T', 8, 0},
                 {"comments", 'M', 10, 0},
             },
+        }),
         .tags =
             {
                 {"TAB_FIELD", "table_name+left(field_name,12)"},
@@ -122,14 +130,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Field_List",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"field_name", 'C', 128, 0},
-                {"field_type", 'C', 1, 0},
-                {"field_len", 'N', 10, 0},
-                {"field_dec", 'N', 10, 0},
-            },
+        .fields = fieldListFields(),
     });
     registry.add(TableDef{
         .name = "Fields_in_Current_table",
@@ -157,16 +158,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Table_Changes_fields",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"field_name", 'C', 128, 0},
-                {"field_type", 'C', 1, 0},
-                {"field_len", 'N', 10, 0},
-                {"field_dec", 'N', 10, 0},
+        .fields = platform::joinFields({
+            fieldListFields(),
+            std::vector<platform::FieldDef>{
                 {"newfield", 'L', 1, 0},
                 {"location", 'C', 254, 0},
             },
+        }),
         .tags =
             {
                 {"newf_tab", "table_name+iif(newfield,'T','F')"},
@@ -191,16 +189,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "table_changes_temp",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"field_name", 'C', 128, 0},
-                {"field_type", 'C', 1, 0},
-                {"field_len", 'N', 10, 0},
-                {"field_dec", 'N', 10, 0},
+        .fields = platform::joinFields({
+            fieldListFields(),
+            std::vector<platform::FieldDef>{
                 {"newfield", 'L', 1, 0},
                 {"location", 'C', 254, 0},
             },
+        }),
         .tags =
             {
                 {"newf_tab", "table_name+iif(newfield,'T','F')"},

@@ -8,6 +8,72 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> tBorecsFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'N', 11, 0}, {"odr_date", 'D', 8, 0},   {"lastname", 'C', 40, 0},
+        {"custnum", 'N', 10, 0},  {"firstname", 'C', 40, 0}, {"company", 'C', 50, 0},
+        {"title", 'C', 60, 0},    {"addr", 'C', 70, 0},      {"addr2", 'C', 70, 0},
+        {"city", 'C', 60, 0},     {"state", 'C', 20, 0},     {"zipcode", 'C', 15, 0},
+        {"country", 'C', 40, 0},  {"quanto", 'N', 10, 0},    {"item", 'C', 18, 0},
+        {"desc", 'C', 100, 0},    {"expectdate", 'D', 8, 0}, {"bonotice", 'D', 8, 0},
+    };
+}
+
+std::vector<platform::FieldDef> tempItemsInCatFields() {
+    return platform::joinFields({
+        catgskusFields(),
+        std::vector<platform::FieldDef>{
+            {"cattitle", 'C', 80, 0},
+            {"catcode", 'C', 2, 0},
+            {"uncost", 'N', 10, 3},
+            {"descrip", 'C', 50, 0},
+            {"units_sold", 'N', 10, 0},
+            {"gross_sale", 'N', 10, 0},
+            {"gross_prft", 'N', 10, 0},
+            {"units_si", 'N', 11, 2},
+            {"sales_si", 'N', 11, 2},
+            {"profit_si", 'N', 11, 2},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> advrtskuFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},
+        {"item", 'C', 18, 0},
+        {"sku", 'C', 18, 0},
+        {"price", 'N', 7, 2},
+    };
+}
+
+std::vector<platform::FieldDef> evoptsFields() {
+    return std::vector<platform::FieldDef>{
+        {"optnum", 'N', 10, 0},
+        {"optname", 'C', 50, 0},
+        {"optquery", 'C', 50, 0},
+        {"inclorders", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::TagDef> catgskusTags() {
+    return std::vector<platform::TagDef>{
+        {"catnumitem", "str(catnum,10)+item"},
+        {"item", "item"},
+    };
+}
+
+std::vector<platform::TagDef> catalogsTags() {
+    return std::vector<platform::TagDef>{
+        {"catnum", "catnum"},
+        {"catcode", "catcode"},
+        {"cattitle", "cattitle"},
+    };
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> advertsFields() {
     return std::vector<platform::FieldDef>{
         {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
@@ -55,12 +121,27 @@ std::vector<platform::FieldDef> couponsFields() {
     };
 }
 
+std::vector<platform::FieldDef> dailyspcFields() {
+    return std::vector<platform::FieldDef>{
+        {"dsitem", 'C', 50, 0},  {"dsdesc", 'C', 50, 0}, {"quanto", 'N', 10, 0},
+        {"dsunlist", 'N', 8, 2}, {"dsdisc", 'N', 5, 1},  {"itemtotal", 'N', 8, 2},
+    };
+}
+
 std::vector<platform::FieldDef> embhinfoFields() {
     return std::vector<platform::FieldDef>{
         {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
         {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
         {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
         {"lastonum", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> advertsTags() {
+    return std::vector<platform::TagDef>{
+        {"advert", "advert"},
+        {"upp_advert", "upper(advert)"},
+        {"addesc", "addesc"},
     };
 }
 
@@ -83,23 +164,12 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "adverts",
         .database = DatabaseKind::DataSet,
         .fields = advertsFields(),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
-            },
+        .tags = advertsTags(),
     });
     registry.add(TableDef{
         .name = "advrtsku",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"price", 'N', 7, 2},
-            },
+        .fields = advrtskuFields(),
         .tags =
             {
                 {"advertsku", "advert+sku"},
@@ -109,22 +179,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "catalogs",
         .database = DatabaseKind::DataSet,
         .fields = catalogsFields(),
-        .tags =
-            {
-                {"catnum", "catnum"},
-                {"catcode", "catcode"},
-                {"cattitle", "cattitle"},
-            },
+        .tags = catalogsTags(),
     });
     registry.add(TableDef{
         .name = "catgskus",
         .database = DatabaseKind::DataSet,
         .fields = catgskusFields(),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "coupons",
@@ -138,15 +199,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "dailyspc",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"dsitem", 'C', 50, 0},
-                {"dsdesc", 'C', 50, 0},
-                {"quanto", 'N', 10, 0},
-                {"dsunlist", 'N', 8, 2},
-                {"dsdisc", 'N', 5, 1},
-                {"itemtotal", 'N', 8, 2},
-            },
+        .fields = dailyspcFields(),
     });
     registry.add(TableDef{
         .name = "embhinfo",
@@ -201,13 +254,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "evopts",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"optnum", 'N', 10, 0},
-                {"optname", 'C', 50, 0},
-                {"optquery", 'C', 50, 0},
-                {"inclorders", 'L', 1, 0},
-            },
+        .fields = evoptsFields(),
         .tags =
             {
                 {"optnum", "optnum"},
@@ -264,11 +311,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"pgnum", 'N', 4, 0},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "arearp",
@@ -279,11 +322,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"pgnum", 'N', 4, 0},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "catitems",
@@ -294,12 +333,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"catnum", 'N', 5, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "catsrank",
@@ -341,13 +375,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"useinexp", 'L', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"catnum", "catnum"},
-                {"catcode", "catcode"},
-                {"cattitle", "cattitle"},
+        .tags = platform::joinTags({
+            catalogsTags(),
+            std::vector<platform::TagDef>{
                 {"tagnum", "catnum"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "ccatitem",
@@ -358,12 +391,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"catnum", 'N', 5, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "cskutemp",
@@ -375,11 +403,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ad_area_1", 'C', 6, 0},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "csrep",
@@ -396,11 +420,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"catcost", 'N', 11, 2},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "ctsfoo",
@@ -412,11 +432,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ad_area_1", 'C', 6, 0},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "curMultiples",
@@ -444,16 +460,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "dsmess",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"dsitem", 'C', 50, 0},
-                {"dsdesc", 'C', 50, 0},
-                {"quanto", 'N', 10, 0},
-                {"dsunlist", 'N', 8, 2},
-                {"dsdisc", 'N', 5, 1},
-                {"itemtotal", 'N', 8, 2},
+        .fields = platform::joinFields({
+            dailyspcFields(),
+            std::vector<platform::FieldDef>{
                 {"descline", 'C', 100, 0},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "emailtmp",
@@ -513,11 +525,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "fromcat",
         .database = DatabaseKind::Work,
         .fields = catgskusFields(),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "ImpCat",
@@ -602,79 +610,37 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "t_borecs",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"odr_date", 'D', 8, 0},
-                {"lastname", 'C', 40, 0},
-                {"custnum", 'N', 10, 0},
-                {"firstname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},
-                {"quanto", 'N', 10, 0},
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"expectdate", 'D', 8, 0},
-                {"bonotice", 'D', 8, 0},
-            },
+        .fields = tBorecsFields(),
     });
     registry.add(TableDef{
         .name = "t_bosel",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0}, {"odr_date", 'D', 8, 0},   {"lastname", 'C', 40, 0},
-                {"custnum", 'N', 10, 0},  {"firstname", 'C', 40, 0}, {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},    {"addr", 'C', 70, 0},      {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},     {"state", 'C', 20, 0},     {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},  {"quanto", 'N', 10, 0},    {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},    {"expectdate", 'D', 8, 0}, {"bonotice", 'D', 8, 0},
-                {"yesno", 'C', 3, 0},     {"descline", 'C', 80, 0},
+        .fields = platform::joinFields({
+            tBorecsFields(),
+            std::vector<platform::FieldDef>{
+                {"yesno", 'C', 3, 0},
+                {"descline", 'C', 80, 0},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "temp_arch",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            catgskusFields(),
+            tempItemsInCatFields(),
             std::vector<platform::FieldDef>{
-                {"cattitle", 'C', 80, 0},
-                {"catcode", 'C', 2, 0},
-                {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},
-                {"units_sold", 'N', 10, 0},
-                {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0},
-                {"units_si", 'N', 11, 2},
-                {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},
                 {"ordernum", 'N', 11, 0},
                 {"quanto", 'N', 10, 0},
                 {"it_total", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "temp_cat_skeys",
         .database = DatabaseKind::Work,
         .fields = advertsFields(),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
-            },
+        .tags = advertsTags(),
     });
     registry.add(TableDef{
         .name = "temp_coupon_codes",
@@ -689,64 +655,33 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_items_in_cat",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"cattitle", 'C', 80, 0},
-                {"catcode", 'C', 2, 0},
-                {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},
-                {"units_sold", 'N', 10, 0},
-                {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0},
-                {"units_si", 'N', 11, 2},
-                {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},
-            },
-        }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .fields = tempItemsInCatFields(),
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "temp_source_keys",
         .database = DatabaseKind::Work,
         .fields = advertsFields(),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
-            },
+        .tags = advertsTags(),
+    });
+    registry.add(TableDef{
+        .name = "temp_source_keys_for_advtlkup",
+        .database = DatabaseKind::Work,
+        .fields = advertsFields(),
+        .tags = advertsTags(),
     });
     registry.add(TableDef{
         .name = "temp_sqin",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            catgskusFields(),
+            tempItemsInCatFields(),
             std::vector<platform::FieldDef>{
-                {"cattitle", 'C', 80, 0},
-                {"catcode", 'C', 2, 0},
-                {"uncost", 'N', 10, 3},
-                {"descrip", 'C', 50, 0},
-                {"units_sold", 'N', 10, 0},
-                {"gross_sale", 'N', 10, 0},
-                {"gross_prft", 'N', 10, 0},
-                {"units_si", 'N', 11, 2},
-                {"sales_si", 'N', 11, 2},
-                {"profit_si", 'N', 11, 2},
                 {"ordernum", 'N', 11, 0},
                 {"quanto", 'N', 10, 0},
                 {"it_total", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"catnumitem", "str(catnum,10)+item"},
-                {"item", "item"},
-            },
+        .tags = catgskusTags(),
     });
     registry.add(TableDef{
         .name = "tempcats",
@@ -759,14 +694,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpadsku",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"price", 'N', 7, 2},
+        .fields = platform::joinFields({
+            advrtskuFields(),
+            std::vector<platform::FieldDef>{
                 {"skudesc", 'C', 50, 0},
             },
+        }),
         .tags =
             {
                 {"advertsku", "advert+sku"},
@@ -775,14 +708,12 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tmpopts",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"optnum", 'N', 10, 0},
-                {"optname", 'C', 50, 0},
-                {"optquery", 'C', 50, 0},
-                {"inclorders", 'L', 1, 0},
+        .fields = platform::joinFields({
+            evoptsFields(),
+            std::vector<platform::FieldDef>{
                 {"selected", 'C', 3, 0},
             },
+        }),
         .tags =
             {
                 {"optnum", "optnum"},

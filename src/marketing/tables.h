@@ -21,7 +21,13 @@ std::vector<platform::FieldDef> catgskusFields();
 /// The fields of `coupons`, for the tables declared with all of them.
 std::vector<platform::FieldDef> couponsFields();
 
+/// The fields of `dailyspc`, for the tables declared with all of them.
+std::vector<platform::FieldDef> dailyspcFields();
+
 /// The fields of `embhinfo`, for the tables declared with all of them.
 std::vector<platform::FieldDef> embhinfoFields();
+
+/// The index tags of `adverts`, for the tables declared with all of them.
+std::vector<platform::TagDef> advertsTags();
 
 }  // namespace quorvane::marketing

@@ -1,6 +1,8 @@
 #include "order_dialogs/tables.h"
 
+#include "customers/tables.h"
 #include "inventory/tables.h"
+#include "marketing/tables.h"
 #include "order_entry/tables.h"
 
 namespace quorvane::order_dialogs {
@@ -9,17 +11,24 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> crosssllFields() {
+    return std::vector<platform::FieldDef>{
+        {"cs_item", 'N', 10, 0},
+        {"cs_csitem", 'C', 18, 0},
+        {"cs_memo", 'M', 10, 0},
+    };
+}
+
+}  // namespace
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
         .name = "crosssll",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"cs_item", 'N', 10, 0},
-                {"cs_csitem", 'C', 18, 0},
-                {"cs_memo", 'M', 10, 0},
-            },
+        .fields = crosssllFields(),
         .tags =
             {
                 {"cs_item", "cs_item"},
@@ -67,11 +76,9 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "csitems",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"cs_item", 'N', 10, 0},
-                {"cs_csitem", 'C', 18, 0},
-                {"cs_memo", 'M', 10, 0},
+        .fields = platform::joinFields({
+            crosssllFields(),
+            std::vector<platform::FieldDef>{
                 {"cs_desc", 'C', 50, 0},
                 {"cs_qty", 'N', 10, 0},
                 {"cs_price", 'N', 12, 2},
@@ -79,6 +86,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"selstat", 'C', 3, 0},
                 {"descline", 'C', 100, 0},
             },
+        }),
         .tags =
             {
                 {"cs_item", "cs_item"},
@@ -87,14 +95,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cslist",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"cs_item", 'N', 10, 0},
-                {"cs_csitem", 'C', 18, 0},
-                {"cs_memo", 'M', 10, 0},
+        .fields = platform::joinFields({
+            crosssllFields(),
+            std::vector<platform::FieldDef>{
                 {"cs_desc", 'C', 50, 0},
                 {"descline", 'C', 100, 0},
             },
+        }),
         .tags =
             {
                 {"cs_item", "cs_item"},
@@ -120,17 +127,13 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "dslist",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"dsitem", 'C', 50, 0},
-                {"dsdesc", 'C', 50, 0},
-                {"quanto", 'N', 10, 0},
-                {"dsunlist", 'N', 8, 2},
-                {"dsdisc", 'N', 5, 1},
-                {"itemtotal", 'N', 8, 2},
+        .fields = platform::joinFields({
+            marketing::dailyspcFields(),
+            std::vector<platform::FieldDef>{
                 {"selstat", 'C', 3, 0},
                 {"descline", 'C', 100, 0},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "items_temp",
@@ -153,12 +156,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"descrip", 'C', 100, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "order_review_orders_temp",
@@ -185,22 +183,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"count", 'N', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"sorttime", "sort+str(100000-timeinline,10)"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"sorttime", "sort+str(100000-timeinline,10)"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "sc_skus",
@@ -216,11 +204,9 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "tcsitem",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"cs_item", 'N', 10, 0},
-                {"cs_csitem", 'C', 18, 0},
-                {"cs_memo", 'M', 10, 0},
+        .fields = platform::joinFields({
+            crosssllFields(),
+            std::vector<platform::FieldDef>{
                 {"cs_desc", 'C', 50, 0},
                 {"cs_qty", 'N', 10, 0},
                 {"cs_price", 'N', 12, 2},
@@ -228,6 +214,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"selstat", 'C', 3, 0},
                 {"descline", 'C', 100, 0},
             },
+        }),
         .tags =
             {
                 {"cs_item", "cs_item"},
@@ -237,70 +224,24 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "temp_item_rr_reasons",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            order_entry::itemsFields(),
+            customers::itemtempFields(),
             std::vector<platform::FieldDef>{
-                {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},
-                {"editprice", 'L', 1, 0},
-                {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},
-                {"it_gcnum", 'C', 10, 0},
-                {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},
-                {"vendor_num", 'N', 8, 0},
-                {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0},
-                {"ocitemnum", 'N', 10, 0},
                 {"reason", 'C', 100, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-                {"backorderd", "backorderd"},
-                {"it_status", "it_status"},
-                {"sortorder", "sortorder"},
-                {"disporder", "it_status+str(sortorder)"},
-                {"not_dropsh", "!dropship"},
-            },
+        .tags = customers::itemtempTags(),
     });
     registry.add(TableDef{
         .name = "temp_itemtemp",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            order_entry::itemsFields(),
+            customers::itemtempFields(),
             std::vector<platform::FieldDef>{
-                {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},
-                {"editprice", 'L', 1, 0},
-                {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},
-                {"it_gcnum", 'C', 10, 0},
-                {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},
-                {"vendor_num", 'N', 8, 0},
-                {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0},
-                {"ocitemnum", 'N', 10, 0},
                 {"bo_yes_no", 'C', 3, 0},
                 {"tax_yes_no", 'C', 3, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-                {"backorderd", "backorderd"},
-                {"it_status", "it_status"},
-                {"sortorder", "sortorder"},
-                {"disporder", "it_status+str(sortorder)"},
-                {"not_dropsh", "!dropship"},
-            },
+        .tags = customers::itemtempTags(),
     });
     registry.add(TableDef{
         .name = "temp_reas_items",
@@ -363,22 +304,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"count", 'N', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"sorttime", "sort+str(100000-timeinline,10)"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"sorttime", "sort+str(100000-timeinline,10)"},
             },
+        }),
     });
 }
 

@@ -1,5 +1,7 @@
 #include "order_entry/tables.h"
 
+#include "customers/tables.h"
+
 namespace quorvane::order_entry {
 
 using platform::DatabaseKind;
@@ -74,6 +76,14 @@ std::vector<platform::FieldDef> ordersFields() {
     };
 }
 
+std::vector<platform::TagDef> itemsTags() {
+    return std::vector<platform::TagDef>{
+        {"itemnum", "itemnum"},
+        {"ordernum", "ordernum"},
+        {"item", "item"},
+    };
+}
+
 std::vector<platform::TagDef> ordersTags() {
     return std::vector<platform::TagDef>{
         {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"}, {"impbatch", "impbatch"},
@@ -91,6 +101,13 @@ std::vector<platform::TagDef> ordersTags() {
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
+        .name = "bo_release_log",
+        .database = DatabaseKind::DataSet,
+        .fields = ordersFields(),
+        .tags = ordersTags(),
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
         .name = "giftcert",
         .database = DatabaseKind::DataSet,
         .fields =
@@ -107,12 +124,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "items",
         .database = DatabaseKind::DataSet,
         .fields = itemsFields(),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = itemsTags(),
     });
     registry.add(TableDef{
         .name = "orders",
@@ -149,22 +161,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"origodr", 'C', 7, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"recnum", "recnum"},
+        .tags = platform::joinTags({
+            ordersTags(),
+            std::vector<platform::TagDef>{
+                {"recnum", "recnum"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "fdxtemp",
@@ -188,35 +190,12 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "LinkTemp",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            itemsFields(),
+            customers::itemtempFields(),
             std::vector<platform::FieldDef>{
-                {"desc", 'C', 29, 0},
-                {"itemtotal", 'N', 12, 2},
-                {"editprice", 'L', 1, 0},
-                {"schrgadded", 'L', 1, 0},
-                {"applitmdis", 'L', 1, 0},
-                {"it_gcnum", 'C', 10, 0},
-                {"il_lot", 'C', 10, 0},
-                {"dropship", 'L', 1, 0},
-                {"vendor_num", 'N', 8, 0},
-                {"descline", 'C', 91, 0},
-                {"selitem", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0},
-                {"ocitemnum", 'N', 10, 0},
                 {"odrtype", 'C', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-                {"backorderd", "backorderd"},
-                {"it_status", "it_status"},
-                {"sortorder", "sortorder"},
-                {"disporder", "it_status+str(sortorder)"},
-                {"not_dropsh", "!dropship"},
-            },
+        .tags = customers::itemtempTags(),
     });
 }
 

@@ -15,6 +15,9 @@ std::vector<platform::FieldDef> itemsFields();
 /// The fields of `orders`, for the tables declared with all of them.
 std::vector<platform::FieldDef> ordersFields();
 
+/// The index tags of `items`, for the tables declared with all of them.
+std::vector<platform::TagDef> itemsTags();
+
 /// The index tags of `orders`, for the tables declared with all of them.
 std::vector<platform::TagDef> ordersTags();
 

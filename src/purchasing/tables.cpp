@@ -1,10 +1,23 @@
 #include "purchasing/tables.h"
 
+#include "customers/tables.h"
+
 namespace quorvane::purchasing {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+namespace {
+
+std::vector<platform::TagDef> poitemsTags() {
+    return std::vector<platform::TagDef>{
+        {"po_itemnum", "po_itemnum"},
+        {"po_number", "po_number"},
+    };
+}
+
+}  // namespace
 
 std::vector<platform::FieldDef> poitemsFields() {
     return std::vector<platform::FieldDef>{
@@ -33,6 +46,14 @@ std::vector<platform::FieldDef> pordersFields() {
     };
 }
 
+std::vector<platform::FieldDef> purchaseOrderBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"pobatchnum", 'N', 10, 0}, {"print_dttm", 'T', 8, 0}, {"num_attmpt", 'N', 10, 0},
+        {"num_print", 'N', 10, 0},  {"start_po", 'N', 10, 0},  {"end_po", 'N', 10, 0},
+        {"prt_status", 'C', 12, 0},
+    };
+}
+
 std::vector<platform::FieldDef> vendorFields() {
     return std::vector<platform::FieldDef>{
         {"vendornum", 'N', 10, 0},   {"company", 'C', 40, 0},    {"address", 'C', 40, 0},
@@ -49,6 +70,20 @@ std::vector<platform::FieldDef> vendorFields() {
     };
 }
 
+std::vector<platform::TagDef> pordersTags() {
+    return std::vector<platform::TagDef>{
+        {"po_number", "po_number"},
+        {"vendornum", "vendornum"},
+    };
+}
+
+std::vector<platform::TagDef> vendorTags() {
+    return std::vector<platform::TagDef>{
+        {"vendornum", "vendornum"},
+        {"company", "company"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -59,21 +94,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "poitems",
         .database = DatabaseKind::DataSet,
         .fields = poitemsFields(),
-        .tags =
-            {
-                {"po_itemnum", "po_itemnum"},
-                {"po_number", "po_number"},
-            },
+        .tags = poitemsTags(),
     });
     registry.add(TableDef{
         .name = "porders",
         .database = DatabaseKind::DataSet,
         .fields = pordersFields(),
-        .tags =
-            {
-                {"po_number", "po_number"},
-                {"vendornum", "vendornum"},
-            },
+        .tags = pordersTags(),
     });
     registry.add(TableDef{
         .name = "purchase_order_batches",
@@ -96,16 +123,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "purchase_order_batches_info",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"pobatchnum", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_po", 'N', 10, 0},
-                {"end_po", 'N', 10, 0},
-                {"prt_status", 'C', 12, 0},
-            },
+        .fields = purchaseOrderBatchesInfoFields(),
         .tags =
             {
                 {"pobatchnum", "pobatchnum"},
@@ -115,26 +133,32 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "vendor",
         .database = DatabaseKind::DataSet,
         .fields = vendorFields(),
-        .tags =
-            {
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-            },
+        .tags = vendorTags(),
     });
     // Work-table layouts.
     registry.add(TableDef{
         .name = "allitems",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},   {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},  {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
-                {"countycode", 'N', 6, 0}, {"county", 'C', 15, 0},     {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},       {"defaultdsc", 'C', 50, 0}, {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},   {"vendornum", 'N', 10, 0},  {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},      {"desc", 'C', 50, 0},       {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},    {"admaildate", 'D', 8, 0},  {"comm_rate", 'N', 12, 2},
+        .fields = platform::joinFields({
+            customers::zipcodesFields(),
+            std::vector<platform::FieldDef>{
+                {"countycode", 'N', 6, 0},
+                {"county", 'C', 15, 0},
+                {"descline", 'C', 68, 0},
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"l_filter", 'L', 1, 0},
+                {"company", 'C', 50, 0},
+                {"vendornum", 'N', 10, 0},
+                {"sc_rootsku", 'C', 7, 0},
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 50, 0},
+                {"advert", 'C', 9, 0},
+                {"addesc", 'C', 80, 0},
+                {"admaildate", 'D', 8, 0},
+                {"comm_rate", 'N', 12, 2},
             },
+        }),
         .tags =
             {
                 {"zipcode", "zipcode"},
@@ -168,11 +192,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"po_number", 'N', 10, 0},
             },
         }),
-        .tags =
-            {
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-            },
+        .tags = vendorTags(),
     });
     registry.add(TableDef{
         .name = "open_purchase_orders",
@@ -195,13 +215,13 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"backorders", 'L', 1, 0},
             },
         }),
-        .tags =
-            {
-                {"po_itemnum", "po_itemnum"},
-                {"po_number", "po_number"},
+        .tags = platform::joinTags({
+            poitemsTags(),
+            std::vector<platform::TagDef>{
                 {"item", "upper(item)"},
                 {"upc", "upper(upc)"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "purchase_order_history",
@@ -265,16 +285,26 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "useditem",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},   {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},  {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
-                {"countycode", 'N', 6, 0}, {"county", 'C', 15, 0},     {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},       {"defaultdsc", 'C', 50, 0}, {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},   {"vendornum", 'N', 10, 0},  {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},      {"desc", 'C', 50, 0},       {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},    {"admaildate", 'D', 8, 0},  {"comm_rate", 'N', 12, 2},
+        .fields = platform::joinFields({
+            customers::zipcodesFields(),
+            std::vector<platform::FieldDef>{
+                {"countycode", 'N', 6, 0},
+                {"county", 'C', 15, 0},
+                {"descline", 'C', 68, 0},
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"l_filter", 'L', 1, 0},
+                {"company", 'C', 50, 0},
+                {"vendornum", 'N', 10, 0},
+                {"sc_rootsku", 'C', 7, 0},
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 50, 0},
+                {"advert", 'C', 9, 0},
+                {"addesc", 'C', 80, 0},
+                {"admaildate", 'D', 8, 0},
+                {"comm_rate", 'N', 12, 2},
             },
+        }),
         .tags =
             {
                 {"zipcode", "zipcode"},

@@ -15,7 +15,16 @@ std::vector<platform::FieldDef> poitemsFields();
 /// The fields of `porders`, for the tables declared with all of them.
 std::vector<platform::FieldDef> pordersFields();
 
+/// The fields of `purchase_order_batches_info`, for the tables declared with all of them.
+std::vector<platform::FieldDef> purchaseOrderBatchesInfoFields();
+
 /// The fields of `vendor`, for the tables declared with all of them.
 std::vector<platform::FieldDef> vendorFields();
+
+/// The index tags of `porders`, for the tables declared with all of them.
+std::vector<platform::TagDef> pordersTags();
+
+/// The index tags of `vendor`, for the tables declared with all of them.
+std::vector<platform::TagDef> vendorTags();
 
 }  // namespace quorvane::purchasing

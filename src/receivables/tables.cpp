@@ -9,6 +9,24 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::TagDef> statementBatchesTags() {
+    return std::vector<platform::TagDef>{
+        {"invoice_no", "invoice_no"},
+        {"stmt_no", "stmt_no"},
+    };
+}
+
+std::vector<platform::TagDef> statementBatchesInfoTags() {
+    return std::vector<platform::TagDef>{
+        {"invbatchno", "invbatchno"},
+        {"stmt_bchno", "stmt_bchno"},
+    };
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> invoiceBatchesFields() {
     return std::vector<platform::FieldDef>{
         {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
@@ -61,6 +79,13 @@ std::vector<platform::FieldDef> statementBatchesInfoFields() {
     };
 }
 
+std::vector<platform::TagDef> refundLetterBatchesInfoTags() {
+    return std::vector<platform::TagDef>{
+        {"invbatchno", "invbatchno"},
+        {"ltrbatchno", "ltrbatchno"},
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -102,32 +127,20 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "refund_letter_batches_info",
         .database = DatabaseKind::DataSet,
         .fields = refundLetterBatchesInfoFields(),
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-                {"ltrbatchno", "ltrbatchno"},
-            },
+        .tags = refundLetterBatchesInfoTags(),
         .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "statement_batches",
         .database = DatabaseKind::DataSet,
         .fields = statementBatchesFields(),
-        .tags =
-            {
-                {"invoice_no", "invoice_no"},
-                {"stmt_no", "stmt_no"},
-            },
+        .tags = statementBatchesTags(),
     });
     registry.add(TableDef{
         .name = "statement_batches_info",
         .database = DatabaseKind::DataSet,
         .fields = statementBatchesInfoFields(),
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-                {"stmt_bchno", "stmt_bchno"},
-            },
+        .tags = statementBatchesInfoTags(),
     });
     registry.add(TableDef{
         .name = "statement_contents",
@@ -357,21 +370,13 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"state", 'C', 20, 0},
             },
         }),
-        .tags =
-            {
-                {"invoice_no", "invoice_no"},
-                {"stmt_no", "stmt_no"},
-            },
+        .tags = statementBatchesTags(),
     });
     registry.add(TableDef{
         .name = "temp_stmt_batches",
         .database = DatabaseKind::Work,
         .fields = statementBatchesInfoFields(),
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-                {"stmt_bchno", "stmt_bchno"},
-            },
+        .tags = statementBatchesInfoTags(),
     });
     registry.add(TableDef{
         .name = "tmporder",

@@ -24,4 +24,7 @@ std::vector<platform::FieldDef> statementBatchesFields();
 /// The fields of `statement_batches_info`, for the tables declared with all of them.
 std::vector<platform::FieldDef> statementBatchesInfoFields();
 
+/// The index tags of `refund_letter_batches_info`, for the tables declared with all of them.
+std::vector<platform::TagDef> refundLetterBatchesInfoTags();
+
 }  // namespace quorvane::receivables

@@ -1,6 +1,7 @@
 #include "shell/tables.h"
 
 #include "customers/tables.h"
+#include "purchasing/tables.h"
 #include "receivables/tables.h"
 
 namespace quorvane::shell {
@@ -116,16 +117,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_po_batches",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"pobatchnum", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_po", 'N', 10, 0},
-                {"end_po", 'N', 10, 0},
-                {"prt_status", 'C', 12, 0},
-            },
+        .fields = purchasing::purchaseOrderBatchesInfoFields(),
         .tags =
             {
                 {"pobatchnum", "pobatchnum", true},
@@ -135,11 +127,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "temp_refund_letter_batches",
         .database = DatabaseKind::Work,
         .fields = receivables::refundLetterBatchesInfoFields(),
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-                {"ltrbatchno", "ltrbatchno"},
-            },
+        .tags = receivables::refundLetterBatchesInfoTags(),
     });
     registry.add(TableDef{
         .name = "temp_select_holdcode",

@@ -8,6 +8,23 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> impfileFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
+        {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
+        {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
+        {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
+        {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
+        {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
+        {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
+        {"cpsdescrip", 'C', 30, 0}, {"dvpmethod", 'C', 20, 0},
+    };
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> shipinfoFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
@@ -28,6 +45,13 @@ std::vector<platform::FieldDef> shipzoneFields() {
         {"zonemax", 'N', 7, 2},    {"desc", 'C', 100, 0},     {"standard", 'N', 12, 2},
         {"secondday", 'N', 12, 2}, {"overnight", 'N', 12, 2}, {"percentage", 'L', 1, 0},
         {"cattitle", 'C', 80, 0},
+    };
+}
+
+std::vector<platform::TagDef> shipzoneTags() {
+    return std::vector<platform::TagDef>{
+        {"zonenum", "zonenum"},
+        {"catnum", "catnum"},
     };
 }
 
@@ -129,18 +153,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Ship_import_exceptions",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
-                {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
-                {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
-                {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
-                {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
-                {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
-                {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
-                {"cpsdescrip", 'C', 30, 0}, {"dvpmethod", 'C', 20, 0}, {"impaptdt", 'T', 8, 0},
-                {"imp_comp", 'L', 1, 0},    {"comments", 'C', 100, 0},
+        .fields = platform::joinFields({
+            impfileFields(),
+            std::vector<platform::FieldDef>{
+                {"impaptdt", 'T', 8, 0},
+                {"imp_comp", 'L', 1, 0},
+                {"comments", 'C', 100, 0},
             },
+        }),
         .tags =
             {
                 {"imp_comp", "imp_comp"},
@@ -192,11 +212,7 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "shipzone",
         .database = DatabaseKind::DataSet,
         .fields = shipzoneFields(),
-        .tags =
-            {
-                {"zonenum", "zonenum"},
-                {"catnum", "catnum"},
-            },
+        .tags = shipzoneTags(),
     });
     registry.add(TableDef{
         .name = "upsship",
@@ -239,17 +255,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "impfile",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
-                {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
-                {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
-                {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
-                {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
-                {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
-                {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
-                {"cpsdescrip", 'C', 30, 0}, {"dvpmethod", 'C', 20, 0},
-            },
+        .fields = impfileFields(),
     });
     registry.add(TableDef{
         .name = "quick_mark_tmp",

@@ -15,4 +15,7 @@ std::vector<platform::FieldDef> shipinfoFields();
 /// The fields of `shipzone`, for the tables declared with all of them.
 std::vector<platform::FieldDef> shipzoneFields();
 
+/// The index tags of `shipzone`, for the tables declared with all of them.
+std::vector<platform::TagDef> shipzoneTags();
+
 }  // namespace quorvane::shipping

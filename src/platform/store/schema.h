@@ -78,6 +78,16 @@ inline std::vector<FieldDef> joinFields(std::initializer_list<std::vector<FieldD
     return fields;
 }
 
+/// The tags of a table declared as the tags of other tables and tags of its own, in order (the
+/// tags of orders followed by a report's own, say).
+inline std::vector<TagDef> joinTags(std::initializer_list<std::vector<TagDef>> parts) {
+    std::vector<TagDef> tags;
+    for (const std::vector<TagDef>& part : parts) {
+        tags.insert(tags.end(), part.begin(), part.end());
+    }
+    return tags;
+}
+
 /// A tag as the store uses it: the definition, its compiled key and its SQL column.
 struct CompiledTag {
     TagDef def;

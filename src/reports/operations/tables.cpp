@@ -11,6 +11,19 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> itemCostsTodayFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'N', 11, 0},
+        {"item", 'C', 18, 0},
+        {"it_uncost", 'N', 12, 2},
+        {"quanto", 'N', 10, 0},
+    };
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> skusSoldFields() {
     return std::vector<platform::FieldDef>{
         {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
@@ -83,15 +96,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"sumbkqty", 'N', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
+        .tags = platform::joinTags({
+            order_entry::itemsTags(),
+            std::vector<platform::TagDef>{
                 {"mainidx", "item+str(ordernum,10)"},
                 {"ordrtype", "advert+ordertyp"},
                 {"sku", "sku"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "ctmpodrs",
@@ -126,33 +138,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"totalqty", 'N', 5, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-                {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},
-                {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},
-                {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"},
-                {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},
-                {"advert", "advert"},
-                {"odr_date", "odr_date"},
-                {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},
-                {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},
-                {"holduntil", "holduntil"},
-                {"processed", "processed"},
-                {"taxstate", "taxstate"},
-                {"user1", "user1"},
-                {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"},
-                {"completed", "completed"},
-                {"odr_source", "odr_source"},
-                {"pending", "pending"},
-                {"historical", "historical"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
                 {"sorttime", "sort+str(100000-timeinline,10)"},
                 {"next_dat", "nextduedat"},
                 {"rep_odr", "oc_end"},
@@ -162,6 +150,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"custonum", "str(custnum,10)+str(ordernum,10)"},
                 {"item", "item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "Error_header",
@@ -193,37 +182,27 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Item_costs_MTD",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"item", 'C', 18, 0},
-                {"it_uncost", 'N', 12, 2},
-                {"quanto", 'N', 10, 0},
+        .fields = platform::joinFields({
+            itemCostsTodayFields(),
+            std::vector<platform::FieldDef>{
                 {"it_total", 'N', 12, 2},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "Item_costs_today",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"item", 'C', 18, 0},
-                {"it_uncost", 'N', 12, 2},
-                {"quanto", 'N', 10, 0},
-            },
+        .fields = itemCostsTodayFields(),
     });
     registry.add(TableDef{
         .name = "Item_costs_YTD",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"item", 'C', 18, 0},
-                {"it_uncost", 'N', 12, 2},
-                {"quanto", 'N', 10, 0},
+        .fields = platform::joinFields({
+            itemCostsTodayFields(),
+            std::vector<platform::FieldDef>{
                 {"it_total", 'N', 12, 2},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "item_Totals",
@@ -265,11 +244,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"cost", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"po_number", "po_number"},
-                {"vendornum", "vendornum"},
-            },
+        .tags = purchasing::pordersTags(),
     });
     registry.add(TableDef{
         .name = "ordItems",
@@ -398,23 +373,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "rpIRARIT",
         .database = DatabaseKind::Work,
         .fields = order_entry::itemsFields(),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "rpIRItem",
         .database = DatabaseKind::Work,
         .fields = order_entry::itemsFields(),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "rptDetail",
@@ -572,12 +537,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"fxshipdate", 'D', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "temp_errorlog",
@@ -680,12 +640,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"fxshipdate", 'D', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "tempnla",
@@ -790,15 +745,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"sumbkqty", 'N', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
+        .tags = platform::joinTags({
+            order_entry::itemsTags(),
+            std::vector<platform::TagDef>{
                 {"mainidx", "item+str(ordernum,10)"},
                 {"ordrtype", "advert+ordertyp"},
                 {"sku", "sku"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpnlait",
@@ -840,22 +794,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ordertyp", 'C', 20, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"ordrtype", "advert+ordertyp"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"ordrtype", "advert+ordertyp"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpwhbo",
@@ -910,22 +854,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ordertyp", 'C', 20, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"ordrtype", "advert+ordertyp"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"ordrtype", "advert+ordertyp"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "ttemp_items_ordered",
@@ -971,12 +905,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"vendor", 'C', 50, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
-            },
+        .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
         .name = "warehbo",

@@ -9,6 +9,18 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+std::vector<platform::FieldDef> saleasscFields() {
+    return std::vector<platform::FieldDef>{
+        {"sales_id", 'C', 3, 0},
+        {"salesname", 'C', 50, 0},
+        {"usename", 'C', 3, 0},
+    };
+}
+
+}  // namespace
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Work-table layouts.
     registry.add(TableDef{
@@ -53,22 +65,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"cattitle", 'C', 80, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"theorder", "taxstate+str(custnum,10)"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"theorder", "taxstate+str(custnum,10)"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "ctmpords",
@@ -86,22 +88,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_total", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"aditem", "advert+item"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"aditem", "advert+item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "ctmprep",
@@ -116,22 +108,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gross", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"gross", "gross", true},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"gross", "gross", true},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "export_to_excell",
@@ -185,12 +167,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "saleassc",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sales_id", 'C', 3, 0},
-                {"salesname", 'C', 50, 0},
-                {"usename", 'C', 3, 0},
-            },
+        .fields = saleasscFields(),
         .tags =
             {
                 {"sales_id", "sales_id"},
@@ -199,23 +176,24 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "salesprd",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sales_id", 'C', 3, 0},  {"salesname", 'C', 50, 0}, {"usename", 'C', 3, 0},
-                {"ordrdate", 'D', 8, 0},  {"numords5", 'N', 5, 0},   {"numdllr5", 'N', 9, 2},
-                {"numords6", 'N', 5, 0},  {"numdllr6", 'N', 9, 2},   {"numords7", 'N', 5, 0},
-                {"numdllr7", 'N', 9, 2},  {"numords8", 'N', 5, 0},   {"numdllr8", 'N', 9, 2},
-                {"numords9", 'N', 5, 0},  {"numdllr9", 'N', 9, 2},   {"numords10", 'N', 5, 0},
-                {"numdllr10", 'N', 9, 2}, {"numords11", 'N', 5, 0},  {"numdllr11", 'N', 9, 2},
-                {"numords12", 'N', 5, 0}, {"numdllr12", 'N', 9, 2},  {"numords13", 'N', 5, 0},
-                {"numdllr13", 'N', 9, 2}, {"numords14", 'N', 5, 0},  {"numdllr14", 'N', 9, 2},
-                {"numords15", 'N', 5, 0}, {"numdllr15", 'N', 9, 2},  {"numords16", 'N', 5, 0},
-                {"numdllr16", 'N', 9, 2}, {"numords17", 'N', 5, 0},  {"numdllr17", 'N', 9, 2},
-                {"numords18", 'N', 5, 0}, {"numdllr18", 'N', 9, 2},  {"numords19", 'N', 5, 0},
-                {"numdllr19", 'N', 9, 2}, {"numords20", 'N', 5, 0},  {"numdllr20", 'N', 9, 2},
-                {"numords21", 'N', 5, 0}, {"numdllr21", 'N', 9, 2},  {"ttlords", 'N', 5, 0},
+        .fields = platform::joinFields({
+            saleasscFields(),
+            std::vector<platform::FieldDef>{
+                {"ordrdate", 'D', 8, 0},  {"numords5", 'N', 5, 0},  {"numdllr5", 'N', 9, 2},
+                {"numords6", 'N', 5, 0},  {"numdllr6", 'N', 9, 2},  {"numords7", 'N', 5, 0},
+                {"numdllr7", 'N', 9, 2},  {"numords8", 'N', 5, 0},  {"numdllr8", 'N', 9, 2},
+                {"numords9", 'N', 5, 0},  {"numdllr9", 'N', 9, 2},  {"numords10", 'N', 5, 0},
+                {"numdllr10", 'N', 9, 2}, {"numords11", 'N', 5, 0}, {"numdllr11", 'N', 9, 2},
+                {"numords12", 'N', 5, 0}, {"numdllr12", 'N', 9, 2}, {"numords13", 'N', 5, 0},
+                {"numdllr13", 'N', 9, 2}, {"numords14", 'N', 5, 0}, {"numdllr14", 'N', 9, 2},
+                {"numords15", 'N', 5, 0}, {"numdllr15", 'N', 9, 2}, {"numords16", 'N', 5, 0},
+                {"numdllr16", 'N', 9, 2}, {"numords17", 'N', 5, 0}, {"numdllr17", 'N', 9, 2},
+                {"numords18", 'N', 5, 0}, {"numdllr18", 'N', 9, 2}, {"numords19", 'N', 5, 0},
+                {"numdllr19", 'N', 9, 2}, {"numords20", 'N', 5, 0}, {"numdllr20", 'N', 9, 2},
+                {"numords21", 'N', 5, 0}, {"numdllr21", 'N', 9, 2}, {"ttlords", 'N', 5, 0},
                 {"ttldllr", 'N', 9, 2},
             },
+        }),
         .tags =
             {
                 {"s_iddate", "sales_id+dtoc(ordrdate)"},
@@ -261,22 +239,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"cattitle", 'C', 80, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"theorder", "taxstate+str(custnum,10)"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"theorder", "taxstate+str(custnum,10)"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmorders",
@@ -311,33 +279,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"totalqty", 'N', 5, 0},      {"proxyodr", 'C', 4, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-                {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},
-                {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},
-                {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"},
-                {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},
-                {"advert", "advert"},
-                {"odr_date", "odr_date"},
-                {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},
-                {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},
-                {"holduntil", "holduntil"},
-                {"processed", "processed"},
-                {"taxstate", "taxstate"},
-                {"user1", "user1"},
-                {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"},
-                {"completed", "completed"},
-                {"odr_source", "odr_source"},
-                {"pending", "pending"},
-                {"historical", "historical"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
                 {"sorttime", "sort+str(100000-timeinline,10)"},
                 {"next_dat", "nextduedat"},
                 {"rep_odr", "oc_end"},
@@ -348,6 +292,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"item", "item"},
                 {"repidx", "proxyodr+sales_id"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpadv",
@@ -360,13 +305,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"numorders", 'N', 12, 3},
             },
         }),
-        .tags =
-            {
-                {"advert", "advert"},
-                {"upp_advert", "upper(advert)"},
-                {"addesc", "addesc"},
+        .tags = platform::joinTags({
+            marketing::advertsTags(),
+            std::vector<platform::TagDef>{
                 {"salesbook", "salesbook", true},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpcats",
@@ -394,15 +338,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"sumbkqty", 'N', 8, 0},
             },
         }),
-        .tags =
-            {
-                {"itemnum", "itemnum"},
-                {"ordernum", "ordernum"},
-                {"item", "item"},
+        .tags = platform::joinTags({
+            order_entry::itemsTags(),
+            std::vector<platform::TagDef>{
                 {"mainidx", "item+str(ordernum,10)"},
                 {"ordrtype", "advert+ordertyp"},
                 {"sku", "sku"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpodrs",
@@ -437,33 +380,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"totalqty", 'N', 5, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-                {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},
-                {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},
-                {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"},
-                {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},
-                {"advert", "advert"},
-                {"odr_date", "odr_date"},
-                {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},
-                {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},
-                {"holduntil", "holduntil"},
-                {"processed", "processed"},
-                {"taxstate", "taxstate"},
-                {"user1", "user1"},
-                {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"},
-                {"completed", "completed"},
-                {"odr_source", "odr_source"},
-                {"pending", "pending"},
-                {"historical", "historical"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
                 {"sorttime", "sort+str(100000-timeinline,10)"},
                 {"next_dat", "nextduedat"},
                 {"rep_odr", "oc_end"},
@@ -473,6 +392,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"custonum", "str(custnum,10)+str(ordernum,10)"},
                 {"item", "item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpodrs2",
@@ -507,33 +427,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"totalqty", 'N', 5, 0},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-                {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},
-                {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},
-                {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"},
-                {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},
-                {"advert", "advert"},
-                {"odr_date", "odr_date"},
-                {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},
-                {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},
-                {"holduntil", "holduntil"},
-                {"processed", "processed"},
-                {"taxstate", "taxstate"},
-                {"user1", "user1"},
-                {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"},
-                {"completed", "completed"},
-                {"odr_source", "odr_source"},
-                {"pending", "pending"},
-                {"historical", "historical"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
                 {"sorttime", "sort+str(100000-timeinline,10)"},
                 {"next_dat", "nextduedat"},
                 {"rep_odr", "oc_end"},
@@ -543,6 +439,7 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"custonum", "str(custnum,10)+str(ordernum,10)"},
                 {"item", "item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpords",
@@ -560,22 +457,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_total", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"aditem", "advert+item"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"aditem", "advert+item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmpords2",
@@ -593,22 +480,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_total", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"aditem", "advert+item"},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"aditem", "advert+item"},
             },
+        }),
     });
     registry.add(TableDef{
         .name = "tmprep",
@@ -623,22 +500,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gross", 'N', 12, 2},
             },
         }),
-        .tags =
-            {
-                {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"},
-                {"impbatch", "impbatch"},     {"invoice_no", "invoice_no"},
-                {"sales_id", "sales_id"},     {"custnum", "custnum"},
-                {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"},
-                {"paynum", "paynum"},         {"advert", "advert"},
-                {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-                {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},
-                {"odr_type", "odr_type"},     {"holduntil", "holduntil"},
-                {"processed", "processed"},   {"taxstate", "taxstate"},
-                {"user1", "user1"},           {"settled", "settled"},
-                {"fxshipdate", "fxshipdate"}, {"completed", "completed"},
-                {"odr_source", "odr_source"}, {"pending", "pending"},
-                {"historical", "historical"}, {"gross", "gross", true},
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"gross", "gross", true},
             },
+        }),
     });
 }
 
