@@ -1,0 +1,4 @@
+#pragma once
+
+#include "shell/panel.h"
+#include "platform/store/table.h"

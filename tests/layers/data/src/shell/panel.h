@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/session.h"
+#include "app/startup.h"
