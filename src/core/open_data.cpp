@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/sku_cursors.h"
 #include "core/startup.h"
@@ -160,16 +161,6 @@ void open(Session& session, std::string_view name, std::string_view folder = {},
     (void)OPENTABLE(session, name, folder, "SHARED", tag, kProcedure);
 }
 
-/// Folder texts compare case-blind and with either separator.
-std::string folderKey(std::string_view folder) {
-    std::string key = platform::upper(platform::alltrim(folder));
-    std::replace(key.begin(), key.end(), '\\', '/');
-    while (!key.empty() && key.back() == '/') {
-        key.pop_back();
-    }
-    return key;
-}
-
 /// The search path: the data folder first, then the folders of `pathstring`.
 void setSearchPath(Session& session) {
     session.searchPath.clear();
@@ -202,9 +193,9 @@ bool findDataSetRow(Session& session, std::string_view folder) {
     if (datasets == nullptr) {
         return false;
     }
-    const std::string wanted = folderKey(folder);
+    const std::string wanted = folderKey(session, folder);
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
-        if (!wanted.empty() && folderKey(datasets->get("directory").text()) == wanted) {
+        if (!wanted.empty() && folderKey(session, datasets->get("directory").text()) == wanted) {
             return true;
         }
     }
@@ -627,7 +618,8 @@ int opendata(Session& session) {
     session.g_current_dataset = session.datasetname;
 
     std::string userFolder = platform::alltrim(config::rowText(session, "logins", "dataset"));
-    setMainWindowTitle(session, "Quorvane " + session.gcversion + " - " + userFolder);
+    setMainWindowTitle(session,
+                       "Quorvane " + session.gcversion + " - " + shownFolder(session, userFolder));
     session.datadir = userFolder;
     setSearchPath(session);
     if (!session.datadir.empty() && readableFolderDatabase(session, session.datadir) != nullptr) {
