@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "config/data_sets.h"
 #include "config/settings.h"
+#include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "inventory/sku_cursors.h"
@@ -164,16 +165,6 @@ void open(Session& session, std::string_view name, std::string_view folder = {},
     (void)OPENTABLE(session, name, folder, "SHARED", tag, kProcedure);
 }
 
-/// Folder texts compare case-blind and with either separator.
-std::string folderKey(std::string_view folder) {
-    std::string key = platform::upper(platform::alltrim(folder));
-    std::replace(key.begin(), key.end(), '\\', '/');
-    while (!key.empty() && key.back() == '/') {
-        key.pop_back();
-    }
-    return key;
-}
-
 /// The search path: the data folder first, then the folders of `pathstring`.
 void setSearchPath(Session& session) {
     session.searchPath.clear();
@@ -206,9 +197,9 @@ bool findDataSetRow(Session& session, std::string_view folder) {
     if (datasets == nullptr) {
         return false;
     }
-    const std::string wanted = folderKey(folder);
+    const std::string wanted = folderKey(session, folder);
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
-        if (!wanted.empty() && folderKey(datasets->get("directory").text()) == wanted) {
+        if (!wanted.empty() && folderKey(session, datasets->get("directory").text()) == wanted) {
             return true;
         }
     }
@@ -629,7 +620,8 @@ void opendata(Session& session) {
     session.g_current_dataset = session.datasetname;
 
     std::string userFolder = platform::alltrim(config::rowText(session, "logins", "dataset"));
-    setMainWindowTitle(session, "Quorvane " + session.gcversion + " - " + userFolder);
+    setMainWindowTitle(session,
+                       "Quorvane " + session.gcversion + " - " + shownFolder(session, userFolder));
     session.datadir = userFolder;
     setSearchPath(session);
     if (!session.datadir.empty() && readableFolderDatabase(session, session.datadir) != nullptr) {

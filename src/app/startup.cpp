@@ -14,6 +14,7 @@
 #include "config/express_data_set.h"
 #include "config/new_installation.h"
 #include "config/settings.h"
+#include "core/folders.h"
 #include "core/message_of_day.h"
 #include "core/open_error_log.h"
 #include "core/record_locks.h"
@@ -24,6 +25,9 @@
 #include "platform/store/value.h"
 
 namespace quorvane::app {
+
+using core::joinFolder;
+using core::withTrailingSeparator;
 using core::SessionEnd;
 using core::appendInOneWrite;
 
@@ -58,13 +62,6 @@ std::vector<std::string> pathFolders(std::string_view text) {
         start = semi + 1;
     }
     return folders;
-}
-
-std::string withTrailingSeparator(std::string folder) {
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) {
-        folder += '/';
-    }
-    return folder;
 }
 
 void setTitle(Session& session, const std::string& title) {
@@ -194,7 +191,7 @@ Table& openLocalCfg(Session& session) {
     if (table.count() == 0) {
         // A new workstation, or a table left without rows: the first session's row.
         platform::Record row(table.schema());
-        row.set("tempdir", Value(kFirstTempFolder));
+        row.set("tempdir", Value(localFolder(session, kFirstTempFolder)));
         (void)table.append(row);
     }
     return table;
@@ -216,6 +213,11 @@ std::string loginDataSet(Session& session) {
     return logins == nullptr ? std::string() : platform::alltrim(logins->get("dataset").text());
 }
 
+/// The user's data set as the main window's title names it.
+std::string shownDataSet(Session& session) {
+    return shownFolder(session, loginDataSet(session));
+}
+
 /// Step 36: the toolkit's metadata of the data set, when it uses the toolkit and the
 /// toolkit's opener is part of this program.
 void openDictKit(Session& session) {
@@ -223,10 +225,10 @@ void openDictKit(Session& session) {
     if (datasets == nullptr || !session.modules.has("g_Open_DictKit_DBC")) {
         return;
     }
-    const std::string wanted = platform::lower(localFolder(session, session.datadir));
+    const std::string wanted = folderKey(session, session.datadir);
     Table::Position here = datasets->position();
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
-        if (platform::lower(localFolder(session, datasets->get("directory").text())) != wanted) {
+        if (folderKey(session, datasets->get("directory").text()) != wanted) {
             continue;
         }
         if (datasets->get("dictkit").logical()) {
@@ -328,7 +330,7 @@ void takeSessionRow(Session& session) {
     }
     if (localCfg.count() == 1) {
         platform::Record second = localCfg.record();
-        second.set("tempdir", Value(kSecondTempFolder));
+        second.set("tempdir", Value(localFolder(session, kSecondTempFolder)));
         (void)localCfg.append(second);
         std::error_code ec;
         std::filesystem::create_directories(localFolder(session, kSecondTempFolder), ec);
@@ -355,13 +357,13 @@ void settleWorkFolder(Session& session) {
         throw std::logic_error("settleWorkFolder without the session row of local_cfg");
     }
     localCfg->replace("last_atv", Value(session.clock().now()));
-    std::string tempdir = platform::alltrim(localCfg->get("tempdir").text());
-    if (tempdir.empty() || !std::filesystem::is_directory(localFolder(session, tempdir))) {
+    std::string tempdir = localFolder(session, localCfg->get("tempdir").text());
+    if (tempdir.empty() || !std::filesystem::is_directory(tempdir)) {
+        tempdir = localFolder(session, kFirstTempFolder);
         session.ui().timedNotice(
-            " Temp directory set in LOCAL CFG does not exsist.  Changing it to C:\\DRAVO\\TEMP ",
+            " Temp directory set in LOCAL CFG does not exsist.  Changing it to " + tempdir + " ",
             std::chrono::seconds(6));
-        localCfg->replace("tempdir", Value(kFirstTempFolder));
-        tempdir = kFirstTempFolder;
+        localCfg->replace("tempdir", Value(tempdir));
     }
     session.tempdir = tempdir;
     session.setMemvar("gl_tempdir", Value(tempdir));
@@ -470,7 +472,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.codbc_dsn.clear();
     session.codbc_dsn_userid = installation.odbcUser;
     session.codbc_dsn_password = installation.odbcPassword;
-    session.dataroot = startFolder + "/data";  // 15
+    session.dataroot = joinFolder(startFolder, "data");  // 15
     session.datadir = session.dataroot;
     createModuleGlobals(session);
     OpenTempDirs(session);  // 16
@@ -501,7 +503,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     loginLoop(session);                                                            // 30
     session.gl_dictkit = false;                                                          // 31
     settleDataFolder(session);                                                           // 32
-    setTitle(session, "Quorvane " + session.gcversion + " - " + loginDataSet(session));  // 33
+    setTitle(session, "Quorvane " + session.gcversion + " - " + shownDataSet(session));  // 33
     session.searchPath = pathFolders(session.pathstring);                                // 34
     session.searchPath.insert(session.searchPath.begin(), session.datadir);
     (void)ChangeDir(session, session.tempdir, kMainProgram);  // 35

@@ -36,13 +36,14 @@ void Push_Key_Clear_Reset_main_key_assignements(core::Session& session);
 
 /// Opens `local_cfg` from the workstation folder (creating it with its one row when missing
 /// or empty) and takes the session row: row 1, else a copy of row 1 as row 2 working in
-/// `c:\dravo\temp2`, else the last row, each with Locked(1); a session that already holds
+/// the workstation's `temp2`, else the last row, each with Locked(1); a session that already holds
 /// a row takes that one again. Sets `gn_sessionid`. When every row is taken: closes all
 /// tables, shows the two-sessions message and throws SessionEnd (not orderly).
 void takeSessionRow(core::Session& session);
 
 /// Steps after the session row is taken: stamps its `last_atv`, replaces a work folder
-/// that no longer exists by `c:\dravo\temp` (with the 6-second notice) and sets `tempdir`.
+/// that no longer exists by the workstation's `temp` (with the 6-second notice) and sets
+/// `tempdir` to the row's folder as this machine opens it.
 void settleWorkFolder(core::Session& session);
 
 /// Settles `datadir` and the user's `logins.dataset` before the data set is opened (the

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/folders.h"
 #include "core/table_open.h"
 #include "maintenance/new_data_set.h"
 #include "platform/store/database.h"
@@ -71,12 +72,6 @@ std::string loginFolder(core::Session& session) {
     return platform::alltrim(session.datadir);
 }
 
-/// A folder text as this machine resolves it, for comparing folders written differently
-/// (letter case, separators, a trailing separator).
-std::string folderKey(core::Session& session, std::string_view folder) {
-    return platform::lower(core::localFolder(session, folder));
-}
-
 /// Positions `datasets` on the row of a folder: the exact text through the tag first, then
 /// any row naming the same folder otherwise written.
 bool findFolderRow(core::Session& session, Table& datasets, std::string_view folder) {
@@ -88,9 +83,9 @@ bool findFolderRow(core::Session& session, Table& datasets, std::string_view fol
     if (datasets.seek(Value(wanted), platform::SeekMode::Exact)) {
         return true;
     }
-    std::string key = folderKey(session, wanted);
+    std::string key = core::folderKey(session, wanted);
     for (datasets.goTop(); !datasets.eof(); datasets.skip()) {
-        if (folderKey(session, datasets.get("directory").text()) == key) {
+        if (core::folderKey(session, datasets.get("directory").text()) == key) {
             return true;
         }
     }
@@ -185,7 +180,7 @@ void paintMainWindow(core::Session& session, int64_t colour) {
 
 void setMainWindowTitle(core::Session& session, std::string_view folder) {
     platform::MainWindowLook look = session.screens().mainWindow();
-    look.title = "Quorvane - " + std::string(folder);
+    look.title = "Quorvane - " + core::shownFolder(session, folder);
     session.screens().setMainWindow(look);
 }
 
@@ -198,7 +193,8 @@ void putDataFolderFirst(core::Session& session) {
         size_t end = rest.find_first_of(";,", start);
         std::string part =
             platform::alltrim(rest.substr(start, end == std::string::npos ? end : end - start));
-        if (!part.empty() && folderKey(session, part) != folderKey(session, path.front())) {
+        if (!part.empty() &&
+            core::folderKey(session, part) != core::folderKey(session, path.front())) {
             path.push_back(part);
         }
         if (end == std::string::npos) {
@@ -370,19 +366,11 @@ int g_set_background_color(core::Session& session) {
 }
 
 std::string mainDataFolder(const core::Session& session) {
-    std::string base = session.originaldir;
-    if (base.empty() || (base.back() != '\\' && base.back() != '/')) {
-        base += '\\';
-    }
-    return platform::upper(base + "data\\maindata");
+    return core::joinFolder(session.originaldir, "data/maindata");
 }
 
 std::string sampleDataFolder(const core::Session& session) {
-    std::string base = session.originaldir;
-    if (base.empty() || (base.back() != '\\' && base.back() != '/')) {
-        base += '\\';
-    }
-    return platform::upper(base + "data\\demodata");
+    return core::joinFolder(session.originaldir, "data/demodata");
 }
 
 std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEntry& entry) {
@@ -464,9 +452,9 @@ DataSetChoice::DataSetChoice(core::Session& session, bool startupFlag)
     if (m_rows.empty()) {
         return;
     }
-    const std::string folder = folderKey(session, loginFolder(session));
+    const std::string folder = core::folderKey(session, loginFolder(session));
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (!folder.empty() && folderKey(session, m_rows[i].directory) == folder) {
+        if (!folder.empty() && core::folderKey(session, m_rows[i].directory) == folder) {
             m_highlight = static_cast<int>(i);
             return;
         }
@@ -645,7 +633,7 @@ void DataSetEditor::setDescription(std::string_view text) {
 }
 
 void DataSetEditor::setDirectory(std::string_view folder) {
-    m_entry.directory = platform::upper(folder);
+    m_entry.directory = std::string(folder);
 }
 
 void DataSetEditor::setVersion(int64_t version) {
@@ -798,7 +786,7 @@ void DataSetEditor::createEmpty() {
     if (name.empty()) {
         return;
     }
-    const std::string folder = m_session.dataroot + "\\" + name;
+    const std::string folder = core::joinFolder(m_session.dataroot, platform::lower(name));
     if (nameInUse(m_session, name)) {
         m_session.ui().message("Directory already exists.");
         m_entry.directory.clear();

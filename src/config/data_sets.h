@@ -60,7 +60,7 @@ int g_set_background_color(core::Session& session);
 /// "SAMPLE DATA" row at the sample folder when that folder exists.
 void keepFixedDataSetRows(core::Session& session);
 /// The main and the sample data folder as start-up writes them: the program folder with
-/// "data\maindata" or "data\demodata", upper case.
+/// "data/maindata" or "data/demodata".
 [[nodiscard]] std::string mainDataFolder(const core::Session& session);
 [[nodiscard]] std::string sampleDataFolder(const core::Session& session);
 
@@ -148,7 +148,7 @@ public:
 
     void setName(std::string_view name);  // upper case
     void setDescription(std::string_view text);
-    void setDirectory(std::string_view folder);  // typed: upper case
+    void setDirectory(std::string_view folder);
     void setActive(bool active) { m_entry.active = active; }
     void setMainDirectory(bool on) { m_entry.maindir = on; }
     /// 1 to 20; other numbers are brought into that range.

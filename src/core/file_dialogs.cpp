@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/table_open.h"
+#include "core/folders.h"
 #include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
@@ -20,11 +20,7 @@ std::string textMemvar(const Session& session, std::string_view name, std::strin
 }
 
 std::string startDirlocation(const Session& session) {
-    return session.tempdir + "\\";
-}
-
-bool endsWithSeparator(std::string_view folder) {
-    return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return withTrailingSeparator(session.tempdir);
 }
 
 /// Characters, not bytes: the length rule counts what the user typed.
@@ -203,9 +199,7 @@ bool NmfilselForm::leaveName() {
 }
 
 bool NmfilselForm::leaveDirectory() {
-    if (!endsWithSeparator(m_directory)) {
-        m_directory += "\\";
-    }
+    m_directory = withTrailingSeparator(m_directory);
     const std::string local = localFolder(m_session, m_directory);
     std::error_code ec;
     if (local.empty() || !fs::is_directory(local, ec)) {

@@ -291,14 +291,6 @@ private:
     platform::Ui& m_ui;
 };
 
-std::string withSeparator(const std::string& folder) {
-    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') {
-        return folder;
-    }
-    bool ours = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
-    return folder + (ours ? "/" : "\\");
-}
-
 /// The tags to build: those `table_indexes` lists for the table when it is open (in its
 /// present order), else every tag the registry declares.
 std::vector<const platform::CompiledTag*> tagsToRebuild(Session& session, const TableSchema& schema,
@@ -356,7 +348,8 @@ RecoveryAction rebuildIndex(Session& session, const OpenRequest& request) {
     ForceOut forceOut(session);
     platform::SystemBox notice;
     notice.text = "A backup copy of the " + request.name + " table files will be created as:\r" +
-                  withSeparator(session.datadir) + request.name + "_backup.*";
+                  withTrailingSeparator(shownFolder(session, session.datadir)) + request.name +
+                  "_backup.*";
     notice.title = "Notice";
     notice.icon = platform::BoxIcon::Information;
     (void)ui.systemBox(notice);
@@ -412,20 +405,6 @@ RecoveryAction boxAnswer(Session& session, platform::ErrorBoxChoice choice, bool
 }  // namespace
 
 // --- folders ------------------------------------------------------------------------------
-
-std::string localFolder(Session& session, std::string_view folder) {
-    std::string f = slashes(platform::alltrim(folder));
-    if (f.empty()) {
-        return f;
-    }
-    std::string lowered = platform::lower(f);
-    const std::string kWorkstation = "c:/dravo";
-    if (lowered.starts_with(kWorkstation) &&
-        (lowered.size() == kWorkstation.size() || lowered[kWorkstation.size()] == '/')) {
-        f = session.store().config().workstation.string() + f.substr(kWorkstation.size());
-    }
-    return session.store().normaliseFolder(f);
-}
 
 Database* folderDatabase(Session& session, std::string_view folder) {
     std::string f(platform::alltrim(folder));

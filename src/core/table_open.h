@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/folders.h"
 #include "core/session.h"
 #include "platform/store/database.h"
 #include "platform/store/store_error.h"
@@ -12,11 +13,6 @@ namespace quorvane::core {
 
 // --- folders ------------------------------------------------------------------------------
 
-/// A folder as callers write it (Windows form with backslashes or ours with slashes,
-/// absolute or relative to the program folder) as an absolute folder of this machine; the
-/// workstation folder `c:\dravo` (any case) and the folders below it map to the store's
-/// workstation folder. Empty stays empty.
-[[nodiscard]] std::string localFolder(Session& session, std::string_view folder);
 /// The database a folder stands for; an empty folder means the session's current folder
 /// (the program folder while none is set). nullptr when the folder is none of the store's.
 [[nodiscard]] platform::Database* folderDatabase(Session& session, std::string_view folder);

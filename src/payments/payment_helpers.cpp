@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "platform/store/connection.h"
@@ -23,6 +24,8 @@
 #include "platform/store/transaction.h"
 
 namespace quorvane::payments {
+
+using core::joinFolder;
 
 using core::Session;
 
@@ -365,8 +368,8 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
     // The saved name is made of the batch number's digits only, so it stays in the folder.
     const std::string answerStem = "icver" + *station + ".ans";
     const std::string savedStem = "bt" + std::to_string(batchno) + ".ans";
-    const std::string answerName = folder + "\\" + answerStem;
-    const std::string savedName = folder + "\\" + savedStem;
+    const std::string answerName = joinFolder(folder, answerStem);
+    const std::string savedName = joinFolder(folder, savedStem);
     const fs::path answerFile = local / answerStem;
     const fs::path savedFile = local / savedStem;
     if (!fs::exists(answerFile, ec)) {

@@ -9,6 +9,7 @@
 
 #include "shell/login_screen.h"
 #include "config/settings.h"
+#include "core/folders.h"
 #include "core/passwords.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
@@ -444,9 +445,10 @@ void LoginEditor::open() {
     } else {
         m_copies.set("active", Value(true));
         m_copies.set("privilege", Value(kHighestPrivilege));
-        m_copies.set("logdir", Value(kDefaultLogDir));
+        const std::string logs = core::localFolder(m_session, kDefaultLogDir);
+        m_copies.set("logdir", Value(logs));
         std::error_code ignored;
-        std::filesystem::create_directories(core::localFolder(m_session, kDefaultLogDir), ignored);
+        std::filesystem::create_directories(logs, ignored);
         m_copies.set("dataset", Value(platform::alltrim(m_session.datadir)));
     }
     m_focus = LoginEditorField::SalesId;
@@ -541,8 +543,9 @@ bool LoginEditor::leaveLogdir() {
         m_focus = LoginEditorField::Logdir;
         return false;
     }
-    std::filesystem::create_directories(core::localFolder(m_session, kDefaultLogDir), error);
-    setLogdir(kDefaultLogDir);
+    const std::string logs = core::localFolder(m_session, kDefaultLogDir);
+    std::filesystem::create_directories(logs, error);
+    setLogdir(logs);
     m_focus = LoginEditorField::None;
     return true;
 }

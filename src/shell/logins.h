@@ -16,7 +16,8 @@ namespace quorvane::shell {
 /// The lowest and highest privilege levels a login can hold.
 inline constexpr int kLowestPrivilege = 1;
 inline constexpr int kHighestPrivilege = 9;
-/// The log folder of a new login, and the one an invalid folder is set back to.
+/// The log folder of a new login, and the one an invalid folder is set back to, in the
+/// Windows form: it is written as the workstation's folder it stands for.
 inline constexpr std::string_view kDefaultLogDir = "c:\\dravo\\logs";
 
 /// The notice a user gets on a login that is not his to edit.

@@ -7,6 +7,7 @@
 #include "config/data_sets.h"
 #include "config/express_data_set.h"
 #include "config/settings.h"
+#include "core/folders.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
@@ -32,11 +33,11 @@ std::string textOf(const Value& value) {
     return value.isText() ? value.text() : value.display();
 }
 
-/// The `datasets` row of a folder. Folders resolve case-blind, so the directory is
-/// compared without regard to case; the table is left where it stood.
+/// The `datasets` row of a folder, the directory compared as folders compare (case-blind,
+/// either separator); the table is left where it stood.
 DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     DataSetRow row;
-    const std::string wanted = platform::upper(platform::alltrim(folder));
+    const std::string wanted = core::folderKey(session, folder);
     if (wanted.empty()) {
         return row;
     }
@@ -52,7 +53,7 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     }
     const Table::Position kept = datasets->position();
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
-        if (platform::upper(platform::alltrim(textOf(datasets->get("directory")))) == wanted) {
+        if (core::folderKey(session, textOf(datasets->get("directory"))) == wanted) {
             row.found = true;
             row.setname = platform::alltrim(textOf(datasets->get("setname")));
             row.backcolor = platform::alltrim(textOf(datasets->get("backcolor")));

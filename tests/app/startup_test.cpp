@@ -23,12 +23,16 @@ namespace fs = std::filesystem;
 using platform::ShownKind;
 using platform::Value;
 
-constexpr const char* kWorkFolderNotice =
-    " Temp directory set in LOCAL CFG does not exsist.  Changing it to C:\\DRAVO\\TEMP ";
+/// The notice of a work folder that is gone, naming the folder it is changed to.
+std::string workFolderNotice(const std::string& folder) {
+    return " Temp directory set in LOCAL CFG does not exsist.  Changing it to " + folder + " ";
+}
 
 class StartupTest : public InstallationTest {
 protected:
     fs::path workstation() { return store().config().workstation; }
+    /// A folder below the workstation folder, as the program writes it.
+    std::string workFolder(const std::string& name) { return (workstation() / name).string(); }
 
     /// The `local_cfg` rows as the workstation holds them: their work folders in order.
     std::vector<std::string> localCfgFolders() {
@@ -71,7 +75,7 @@ TEST_P(StartupTest, AFreshWorkstationGetsItsFoldersAndOneSessionRow) {
 
     app::takeSessionRow(*rig.session);
     EXPECT_EQ(rig.session->gn_sessionid, 1);
-    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{"c:\\dravo\\temp"});
+    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
     EXPECT_FALSE(fs::exists(workstation() / "temp2"));
 }
 
@@ -80,7 +84,7 @@ TEST_P(StartupTest, AnEmptySessionTableGetsTheFirstRow) {
     SessionRig& rig = newSession();
     app::takeSessionRow(*rig.session);
     EXPECT_EQ(rig.session->gn_sessionid, 1);
-    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{"c:\\dravo\\temp"});
+    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
 }
 
 TEST_P(StartupTest, ASecondSessionCopiesRowOneAsRowTwoWithTemp2) {
@@ -94,12 +98,13 @@ TEST_P(StartupTest, ASecondSessionCopiesRowOneAsRowTwoWithTemp2) {
 
     EXPECT_EQ(first.session->gn_sessionid, 1);
     EXPECT_EQ(second.session->gn_sessionid, 2);
-    EXPECT_EQ(localCfgFolders(), (std::vector<std::string>{"c:\\dravo\\temp", "c:\\dravo\\temp2"}));
+    EXPECT_EQ(localCfgFolders(),
+              (std::vector<std::string>{"c:\\dravo\\temp", workFolder("temp2")}));
     EXPECT_TRUE(fs::is_directory(workstation() / "temp2"));
     EXPECT_EQ(second.session->area("local_cfg")->get("workstn_ds"), Value("DESK 1"));
 
     app::settleWorkFolder(*second.session);
-    EXPECT_EQ(second.session->tempdir, "c:\\dravo\\temp2");
+    EXPECT_EQ(second.session->tempdir, workFolder("temp2"));
     EXPECT_EQ(second.session->area("local_cfg")->get("last_atv"), Value(second.clock.now()));
 }
 
@@ -130,7 +135,7 @@ TEST_P(StartupTest, AThirdSessionIsRefusedAndTheOthersKeepTheirRows) {
     app::takeSessionRow(*second.session);
     EXPECT_EQ(first.session->gn_sessionid, 1);
     EXPECT_EQ(second.session->gn_sessionid, 2);
-    EXPECT_EQ(second.session->area("local_cfg")->get("tempdir"), Value("c:\\dravo\\temp2"));
+    EXPECT_EQ(second.session->area("local_cfg")->get("tempdir"), Value(workFolder("temp2")));
 }
 
 TEST_P(StartupTest, ALaterSecondSessionReusesTheLastRow) {
@@ -155,15 +160,17 @@ TEST_P(StartupTest, ARemovedWorkFolderIsReplacedWithTheNotice) {
     app::takeSessionRow(*first.session);
     app::settleWorkFolder(*first.session);
     EXPECT_TRUE(first.ui.shown().empty());
-    EXPECT_EQ(first.session->tempdir, "c:\\dravo\\temp");
+    EXPECT_EQ(first.session->tempdir, workFolder("temp"));
 
     SessionRig& second = newSession();
     app::takeSessionRow(*second.session);
     app::settleWorkFolder(*second.session);
     EXPECT_EQ(second.ui.shown(),
-              (std::vector<platform::ShownEntry>{{ShownKind::TimedNotice, kWorkFolderNotice}}));
-    EXPECT_EQ(second.session->tempdir, "c:\\dravo\\temp");
-    EXPECT_EQ(localCfgFolders(), (std::vector<std::string>{"c:\\dravo\\temp", "c:\\dravo\\temp"}));
+              (std::vector<platform::ShownEntry>{
+                  {ShownKind::TimedNotice, workFolderNotice(workFolder("temp"))}}));
+    EXPECT_EQ(second.session->tempdir, workFolder("temp"));
+    // The row of an older installation keeps its folder; only the gone one is replaced.
+    EXPECT_EQ(localCfgFolders(), (std::vector<std::string>{"c:\\dravo\\temp", workFolder("temp")}));
 }
 
 struct CommandLineCase {
@@ -317,7 +324,7 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
     EXPECT_EQ(s.gcversion, "Build 77");
     EXPECT_EQ(s.version, "Build 77");
     EXPECT_TRUE(fs::is_directory(workstation() / "logs"));
-    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{"c:\\dravo\\temp"});
+    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
     EXPECT_EQ(firstRowValue(store().installation(), "logins", "loggedin"), Value(false));
     EXPECT_EQ(platform::upper(firstRowValue(store().installation(), "logins", "dataset").text()),
               platform::upper(config::mainDataFolder(s)));
@@ -335,6 +342,56 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
         titled = titled || look.title == "Quorvane Build 77 - " + config::mainDataFolder(s);
     }
     EXPECT_TRUE(titled);
+
+    // Every folder the start-up builds is joined with slashes, in the folder's own case.
+    const std::string home = store().config().home.string();
+    EXPECT_EQ(s.dataroot, home + "/data");
+    EXPECT_EQ(s.gc_dv_rootdir, home + "/");
+    EXPECT_EQ(s.tempdir, workFolder("temp"));
+    EXPECT_EQ(rig.screens.looks.back().title, "Quorvane Build 77 - " + home + "/data/maindata");
+    for (const platform::MainWindowLook& look : rig.screens.looks) {
+        EXPECT_EQ(look.title.find('\\'), std::string::npos) << look.title;
+    }
+}
+
+TEST_P(StartupTest, AnOlderInstallationsDataFolderOpensAndIsTitledAsItIsOnDisk) {
+    createInstallation({"maindata"});
+    setInstallationRow("switches", {{"multidata", Value(true)}});
+    addLogin("JOE", "*NONE*", 9);
+    const std::string home = store().config().home.string();
+    const std::string older = platform::upper(home) + "\\DATA\\MAINDATA";
+    appendRow(store().installation(), "datasets",
+              {{"datasetnum", Value(1)},
+               {"setname", Value("MAIN DATA")},
+               {"directory", Value(older)},
+               {"active", Value(true)},
+               {"backcolor", Value("65280")}});
+    setInstallationRow("logins", {{"dataset", Value(older)}});
+    appendRow(store().workstation(), "local_cfg", {{"tempdir", Value("C:\\DRAVO\\TEMP")}});
+
+    SessionRig& rig = newSession();
+    core::Session& s = *rig.session;
+    s.gcversion = "77";
+    expectLogin(rig, "JOE");
+    std::string shownSet;
+    rig.screens.expectForm<shell::MainScreen>("main_screen_steel_background_v2",
+                                              [&s, &shownSet](shell::MainScreen& screen) {
+                                                  shownSet = s.g_current_dataset;
+                                                  screen.choose(shell::kMainEntries.size() - 1);
+                                              });
+    EXPECT_THROW(app::mainline(s, {}), core::SessionEnd);
+    EXPECT_TRUE(rig.screens.done()) << ::testing::PrintToString(rig.screens.pending());
+
+    EXPECT_EQ(shownSet, "MAIN DATA");
+    EXPECT_EQ(rig.screens.looks.back().backColor, 65280);
+    EXPECT_EQ(s.tempdir, workFolder("temp"));
+    for (const platform::ShownEntry& shown : rig.ui.shown()) {
+        EXPECT_NE(shown.text, workFolderNotice(workFolder("temp")));
+    }
+    EXPECT_EQ(rig.screens.looks.back().title, "Quorvane Build 77 - " + home + "/data/maindata");
+    // The stored folders stay as the older installation wrote them.
+    EXPECT_EQ(firstRowValue(store().installation(), "logins", "dataset"), Value(older));
+    EXPECT_EQ(localCfgFolders(), std::vector<std::string>{"C:\\DRAVO\\TEMP"});
 }
 
 TEST_P(StartupTest, ACancelledDataSetChoiceStopsAtOnce) {

@@ -352,7 +352,7 @@ TEST_P(DataSetsTest, AddSavesANewRowNumberedHighestPlusOne) {
     std::optional<Row> added = row("SECOND SET");
     ASSERT_TRUE(added.has_value());
     EXPECT_EQ(added->datasetnum, 8);
-    EXPECT_EQ(added->directory, platform::upper(folder("demodata")));
+    EXPECT_EQ(added->directory, folder("demodata"));
     EXPECT_EQ(added->backcolor, "Blue");
     EXPECT_TRUE(added->active);
     EXPECT_EQ(names(choice), (std::vector<std::string>{"ALPHA", "SECOND SET"}));
@@ -588,7 +588,7 @@ TEST_P(DataSetsTest, EmptyMakesADataSetFromTheTemplate) {
     });
     DataSetEditor editor(*rig.session, DataSetEditMode::Add, 0, false);
     editor.createEmpty();
-    EXPECT_EQ(editor.entry().directory, rig.session->dataroot + "\\ACME");
+    EXPECT_EQ(editor.entry().directory, rig.session->dataroot + "/acme");
     EXPECT_EQ(editor.entry().setname, "");
     platform::Database* made = store().dataSet("acme");
     ASSERT_NE(made, nullptr);
@@ -726,8 +726,8 @@ TEST_P(DataSetsTest, FixedRowsPointAtTheFixedFolders) {
     testing::SessionRig& rig = start();
     addSet("MAIN DATA", "somewhere else", 4, false, "255");
     keepFixedDataSetRows(*rig.session);
-    const std::string main = platform::upper(rig.session->originaldir + "\\data\\maindata");
-    const std::string sample = platform::upper(rig.session->originaldir + "\\data\\demodata");
+    const std::string main = rig.session->originaldir + "/data/maindata";
+    const std::string sample = rig.session->originaldir + "/data/demodata";
     EXPECT_EQ(mainDataFolder(*rig.session), main);
     std::vector<Row> got = rows();
     ASSERT_EQ(got.size(), 2U);

@@ -432,11 +432,11 @@ TEST_F(FileDialogViewsTest, FileYesnoYesWithTheDefaults) {
     EXPECT_EQ(nameCaption, "Name:");
     EXPECT_EQ(directoryCaption, "Directory:");
     EXPECT_EQ(name, "DEMAND");
-    EXPECT_EQ(directory, m_session->tempdir + "\\");
+    EXPECT_EQ(directory, m_session->tempdir + "/");
     EXPECT_TRUE(capitals);
     EXPECT_FALSE(selectEnabled);
     EXPECT_EQ(memvarText("filename"), "DEMAND");
-    EXPECT_EQ(memvarText("dirlocation"), m_session->tempdir + "\\");
+    EXPECT_EQ(memvarText("dirlocation"), m_session->tempdir + "/");
     ASSERT_NE(m_session->memvar("replacefile"), nullptr);
     EXPECT_TRUE(m_session->memvar("replacefile")->logical());
     EXPECT_EQ(

@@ -98,7 +98,7 @@ protected:
     /// Sets the variables as FileYesno leaves them before its forms open.
     static void startValues(core::Session& s) {
         s.setMemvar("filename", platform::Value(core::kDefaultFilename));
-        s.setMemvar("dirlocation", platform::Value(s.tempdir + "\\"));
+        s.setMemvar("dirlocation", platform::Value(s.tempdir + "/"));
         s.setMemvar("replacefile", platform::Value(true));
     }
     static std::string overwriteQuestion(const std::string& dirlocation, const std::string& file) {
@@ -117,8 +117,8 @@ TEST_P(FileDialogsTest, YesWithTheDefaultsNamesDemandXlsInTheWorkFolder) {
     });
     rig.screens.expectForm<NmfilselForm>("nmfilsel", [&](NmfilselForm& form) {
         EXPECT_EQ(form.name(), "DEMAND");
-        EXPECT_EQ(form.directory(), s.tempdir + "\\");
-        EXPECT_EQ(form.directoryShown(), platform::upper(s.tempdir + "\\"));
+        EXPECT_EQ(form.directory(), s.tempdir + "/");
+        EXPECT_EQ(form.directoryShown(), platform::upper(s.tempdir + "/"));
         EXPECT_FALSE(form.selectEnabled());
         form.ok();
         EXPECT_TRUE(form.closed());
@@ -131,7 +131,7 @@ TEST_P(FileDialogsTest, YesWithTheDefaultsNamesDemandXlsInTheWorkFolder) {
     EXPECT_EQ(text(s, "question"), "Export this report to Excel?");
     EXPECT_EQ(number(s, "savebtn"), 1);
     EXPECT_EQ(text(s, "filename"), "DEMAND");
-    EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "\\");
+    EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "/");
     EXPECT_EQ(logical(s, "replacefile"), true);
     EXPECT_EQ(s.currentFolder(), local(s, s.tempdir));
     EXPECT_EQ(core::exportFilePath(s), (fs::path(local(s, s.tempdir)) / "DEMAND.XLS").string());
@@ -169,7 +169,7 @@ TEST_P(FileDialogsTest, ExistingFileAsksUntilTheUserAgrees) {
     core::Session& s = *rig.session;
     // The system compares file names in any case.
     touch(fs::path(s.tempdir) / "demand.xls");
-    const std::string question = overwriteQuestion(s.tempdir + "\\", "DEMAND.XLS");
+    const std::string question = overwriteQuestion(s.tempdir + "/", "DEMAND.XLS");
     rig.screens.expectForm<NamefileForm>("namefile", [](NamefileForm& form) { form.yes(); });
     rig.screens.expectForm<NmfilselForm>("nmfilsel", [&](NmfilselForm& form) {
         rig.ui.expectYesNo(question, false);
@@ -203,13 +203,13 @@ TEST_P(FileDialogsTest, AnotherNameForgetsTheAgreement) {
     touch(fs::path(s.tempdir) / "DEMAND.XLS");
     touch(fs::path(s.tempdir) / "OTHER.XLS");
     NmfilselForm form(s);
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "\\", "DEMAND.XLS"), true);
+    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "DEMAND.XLS"), true);
     EXPECT_TRUE(form.leaveName());
     form.setName("other");
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "\\", "OTHER.XLS"), true);
+    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "OTHER.XLS"), true);
     EXPECT_TRUE(form.leaveName());
     form.setName("DEMAND");
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "\\", "DEMAND.XLS"), false);
+    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "DEMAND.XLS"), false);
     EXPECT_FALSE(form.leaveName());
     EXPECT_TRUE(rig.ui.remainingExpectations().empty());
     EXPECT_EQ(logical(s, "replacefile"), false);
@@ -261,7 +261,7 @@ TEST_P(FileDialogsTest, NameRules) {
     }
 }
 
-TEST_P(FileDialogsTest, DirectoryGetsItsBackslashAndBecomesCurrent) {
+TEST_P(FileDialogsTest, DirectoryGetsItsSeparatorAndBecomesCurrent) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     startValues(s);
@@ -270,8 +270,8 @@ TEST_P(FileDialogsTest, DirectoryGetsItsBackslashAndBecomesCurrent) {
     NmfilselForm form(s);
     form.setDirectory("  " + exports.string() + " ");
     EXPECT_TRUE(form.leaveDirectory());
-    EXPECT_EQ(form.directory(), exports.string() + "\\");
-    EXPECT_EQ(text(s, "dirlocation"), exports.string() + "\\");
+    EXPECT_EQ(form.directory(), exports.string() + "/");
+    EXPECT_EQ(text(s, "dirlocation"), exports.string() + "/");
     EXPECT_EQ(s.currentFolder(), local(s, exports.string()));
     EXPECT_TRUE(rig.ui.shown().empty());
 }
@@ -283,7 +283,7 @@ TEST_P(FileDialogsTest, WorkstationFolderInWindowsFormIsMapped) {
     NmfilselForm form(s);
     form.setDirectory("C:\\DRAVO\\temp");
     EXPECT_TRUE(form.leaveDirectory());
-    EXPECT_EQ(text(s, "dirlocation"), "C:\\DRAVO\\temp\\");
+    EXPECT_EQ(text(s, "dirlocation"), "C:\\DRAVO\\temp/");
     EXPECT_EQ(s.currentFolder(), local(s, s.tempdir));
     EXPECT_EQ(core::exportFilePath(s), (fs::path(local(s, s.tempdir)) / "DEMAND.XLS").string());
 }
@@ -316,17 +316,17 @@ TEST_P(FileDialogsTest, MissingFolderOpensThePicker) {
         EXPECT_EQ(rig.ui.shown(),
                   (std::vector<ShownEntry>{
                       {ShownKind::Message, "The directory " + missing +
-                                               "\\ does not exist.  Please select from the "
+                                               "/ does not exist.  Please select from the "
                                                "ones available"},
                       {ShownKind::ChooseFolder, core::kSelectExportDirectory}}));
         EXPECT_EQ(form.focus(), NmfilselField::Directory);
-        EXPECT_EQ(form.directory(), c.pick ? chosen.string() : missing + "\\");
-        EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "\\");
+        EXPECT_EQ(form.directory(), c.pick ? chosen.string() : missing + "/");
+        EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "/");
         EXPECT_EQ(s.currentFolder(), local(s, s.originaldir));
         if (c.pick) {
             EXPECT_TRUE(form.leaveDirectory());
             EXPECT_EQ(s.currentFolder(), local(s, chosen.string()));
-            EXPECT_EQ(text(s, "dirlocation"), chosen.string() + "\\");
+            EXPECT_EQ(text(s, "dirlocation"), chosen.string() + "/");
         } else {
             // OK cannot close over a folder that is not there.
             rig.ui.expectChooseFolder(std::nullopt, core::kSelectExportDirectory);
@@ -349,7 +349,7 @@ TEST_P(FileDialogsTest, ChangedFolderAsksAboutItsOwnFile) {
         form.setDirectory(other.string());
         EXPECT_TRUE(form.leaveDirectory());
         EXPECT_EQ(logical(s, "replacefile"), false);
-        rig.ui.expectYesNo(overwriteQuestion(other.string() + "\\", "DEMAND.XLS"), true);
+        rig.ui.expectYesNo(overwriteQuestion(other.string() + "/", "DEMAND.XLS"), true);
         form.ok();
         EXPECT_TRUE(form.closed());
     });

@@ -506,7 +506,7 @@ TEST_P(AnswerFileTest, NoAnswerFileAsksNothing) {
 TEST_P(AnswerFileTest, YesMovesTheAnswerFileToTheBatchName) {
     write("icver007.ans", "answer of batch 12");
     ui().expectYesNo(
-        "Would you like to rename it to icverify\\bt12.ans so it can be analyzed later?", true);
+        "Would you like to rename it to icverify/bt12.ans so it can be analyzed later?", true);
     EXPECT_EQ(payments::CheckToRenameAnsFile(session(), 12), 0);
     EXPECT_EQ(
         ui().messages(platform::MessageKind::Message),
@@ -531,7 +531,7 @@ TEST_P(AnswerFileTest, SavedNameTakenLeavesBothFiles) {
     ui().expectYesNo("Would you like to rename it to", true);
     EXPECT_EQ(payments::CheckToRenameAnsFile(session(), 12), -1);
     EXPECT_EQ(ui().lastMessage(),
-              "Sorry, a saved Answer file already exists with name icverify\\bt12.ans");
+              "Sorry, a saved Answer file already exists with name icverify/bt12.ans");
     EXPECT_EQ(content("icver007.ans"), "new answer");
     EXPECT_EQ(content("bt12.ans"), "saved earlier");
 }

@@ -95,6 +95,9 @@ protected:
         return -1;
     }
 
+    /// The workstation's log folder, the log folder of a new login.
+    std::string workstationLogs() { return (store().config().workstation / "logs").string(); }
+
     SessionRig* m_rig = nullptr;
 };
 
@@ -138,7 +141,7 @@ TEST_P(LoginsTest, EditorSave) {
           {"active", Value(true)},
           {"supervisor", Value(false)},
           {"debugmode", Value(false)},
-          {"logdir", Value("c:\\dravo\\logs")}}},
+          {"logdir", Value(workstationLogs())}}},
         {"blank_id_refused",
          "ADD",
          "",
@@ -556,7 +559,7 @@ TEST_P(LoginsTest, LogdirChecks) {
         EXPECT_EQ(e.focus(), LoginEditorField::Logdir);
         m_rig->ui.expectYesNo("Set it to the default?", true);
         EXPECT_TRUE(e.leaveLogdir());
-        EXPECT_EQ(e.logdir(), "c:\\dravo\\logs");
+        EXPECT_EQ(e.logdir(), workstationLogs());
     });
     (void)loginae(s, "EDIT");
     EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());

@@ -227,7 +227,6 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     m_directory = new QLineEdit(this);
     m_directory->setObjectName("txtDirectory");
     m_directory->setMaxLength(150);
-    upperCase(m_directory);
     folderRow->addWidget(chooseFolder);
     folderRow->addWidget(m_directory, 1);
     form->addRow(folderRow);
