@@ -157,8 +157,8 @@ void DispprogView::refresh() {
 // --- registration -------------------------------------------------------------------------
 
 void registerCoreViews(platform::QtScreens& screens) {
-    screens.addView<NotesForm, NotesFormView>("osnotes");
-    screens.addView<DispprogModel, DispprogView>("dispprog");
+    screens.addView<NotesForm, NotesFormView>();
+    screens.addView<DispprogModel, DispprogView>();
     registerDatePickerViews(screens);
     registerFileDialogViews(screens);
     registerSpellCheckerViews(screens);

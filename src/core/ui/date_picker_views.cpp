@@ -313,9 +313,9 @@ void DateRangeView::reject() {
 // --- registration -------------------------------------------------------------------------
 
 void registerDatePickerViews(platform::QtScreens& screens) {
-    screens.addView<DateseltForm, DateseltView>("dateselt");
-    screens.addView<DateRangeForm, DateRangeView>("daternge");
-    screens.addView<DateRangeForm, DateRangeView>("date_range_selection");
+    screens.addView<DateseltForm, DateseltView>();
+    screens.addView<DaterngeForm, DateRangeView>();
+    screens.addView<DateRangeSelectionForm, DateRangeView>();
 }
 
 }  // namespace quorvane::core

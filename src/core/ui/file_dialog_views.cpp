@@ -189,8 +189,8 @@ void NmfilselView::left(QLineEdit* field) {
 // --- registration ---------------------------------------------------------------------------
 
 void registerFileDialogViews(platform::QtScreens& screens) {
-    screens.addView<NamefileForm, NamefileView>("namefile");
-    screens.addView<NmfilselForm, NmfilselView>("nmfilsel");
+    screens.addView<NamefileForm, NamefileView>();
+    screens.addView<NmfilselForm, NmfilselView>();
 }
 
 }  // namespace quorvane::core

@@ -228,8 +228,8 @@ void SpellingView::reject() {
 // --- registration -------------------------------------------------------------------------
 
 void registerSpellCheckerViews(platform::QtScreens& screens) {
-    screens.addView<SpellCheckerForm, SpellCheckerView>("spell_checker");
-    screens.addView<SpellingForm, SpellingView>("spelling");
+    screens.addView<SpellCheckerForm, SpellCheckerView>();
+    screens.addView<SpellingForm, SpellingView>();
 }
 
 }  // namespace quorvane::core

@@ -12,6 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/batch_processing_panel.h"
+#include "shell/import_export_panel.h"
+#include "shell/reports_panel.h"
+#include "shell/settings_panel.h"
+#include "shell/shipping_panel.h"
+#include "shell/sku_inventory_panel.h"
 #include "core/ui/menu_bars.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -229,12 +235,17 @@ void ButtonPanelView::closeEvent(QCloseEvent* event) {
 }
 
 void registerPanelViews(platform::QtScreens& screens) {
-    for (const char* form :
-         {"sku_inventory_vendors_btns", "sku_inventory_vendors_btns_express", "expmenu",
-          "expmenu_express", "repbtns", "repbtns_express", "settings", "settings_express",
-          "shipbtns", "shipbtns_express", "process_batches_menu"}) {
-        screens.addView<ButtonPanel, ButtonPanelView>(form);
-    }
+    screens.addView<SkuInventoryPanel, ButtonPanelView>(kSkuPanelForm);
+    screens.addView<SkuInventoryPanel, ButtonPanelView>(kSkuPanelCompactForm);
+    screens.addView<ImportExportPanel, ButtonPanelView>(kImportExportForm);
+    screens.addView<ImportExportPanel, ButtonPanelView>(kImportExportCompactForm);
+    screens.addView<ReportsPanel, ButtonPanelView>(kReportsPanelForm);
+    screens.addView<ReportsPanel, ButtonPanelView>(kReportsPanelCompactForm);
+    screens.addView<SettingsPanel, ButtonPanelView>(kSettingsPanelForm);
+    screens.addView<SettingsPanel, ButtonPanelView>(kSettingsPanelCompactForm);
+    screens.addView<ShippingPanel, ButtonPanelView>(kShippingForm);
+    screens.addView<ShippingPanel, ButtonPanelView>(kShippingCompactForm);
+    screens.addView<BatchProcessingPanel, ButtonPanelView>();
 }
 
 }  // namespace quorvane::shell
