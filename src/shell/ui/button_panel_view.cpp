@@ -24,6 +24,7 @@
 namespace quorvane::shell {
 
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
@@ -41,8 +42,7 @@ QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
     }
     const std::filesystem::path file = std::filesystem::path(panel.programFolder()) / picture;
     std::error_code error;
-    return std::filesystem::is_regular_file(file, error) ? QString::fromStdString(file.string())
-                                                         : QString();
+    return std::filesystem::is_regular_file(file, error) ? qtText(file.string()) : QString();
 }
 
 }  // namespace
@@ -109,9 +109,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     }
     for (const PanelButton& button : model.buttons()) {
         const std::string shown = button.caption.empty() ? button.label : button.caption;
-        auto* widget = new QPushButton(qtText(shown), this);
-        widget->setObjectName(qtText(button.name));
-        widget->setAutoDefault(false);
+        QPushButton* widget = platform::button(this, qtText(button.name), qtText(shown));
         widget->setMinimumHeight(kButtonHeight);
         const QString picture = pictureFile(model, button.picture);
         if (!picture.isEmpty()) {
@@ -166,7 +164,7 @@ void ButtonPanelView::refresh() {
         if (grid == nullptr) {
             continue;
         }
-        const std::string group = frame->property("group").toString().toStdString();
+        const std::string group = stdText(frame->property("group").toString());
         int index = 0;
         for (const PanelButton& button : m_panel.buttons()) {
             const bool listed =
