@@ -129,16 +129,15 @@ double loginToMainScreen(const fs::path& folder) {
     }
     Clock::time_point accepted;
     Clock::time_point shown;
-    screens.expectForm<shell::LoginScreen>("openning_screen_v2", [&](shell::LoginScreen& screen) {
+    screens.expectForm<shell::LoginScreen>([&](shell::LoginScreen& screen) {
         screen.setLastid("BEN");
         accepted = Clock::now();
         screen.go();
     });
-    screens.expectForm<shell::MainScreen>("main_screen_steel_background_v2",
-                                          [&](shell::MainScreen& screen) {
-                                              shown = Clock::now();
-                                              screen.choose(shell::kMainEntries.size() - 1);
-                                          });
+    screens.expectForm<shell::MainScreen>([&](shell::MainScreen& screen) {
+        shown = Clock::now();
+        screen.choose(shell::kMainEntries.size() - 1);
+    });
     core::Session session(context);
     try {
         app::mainline(session, {});

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "core/session.h"
 #include "core/ui/core_views.h"
 #include "shell/about_manual.h"
+#include "shell/login_screen.h"
 #include "shell/look_and_feel.h"
 #include "shell/panels.h"
 #include "shell/ui/shell_views.h"
@@ -45,9 +45,6 @@ int fail(bool interactive, const std::string& text) {
     }
     return 1;
 }
-
-/// The first form of a session: a start measured up to here has reached the login window.
-constexpr std::string_view kLoginForm = "openning_screen_v2";
 
 int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& commandLine) {
     platform::SchemaRegistry registry;
@@ -80,7 +77,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
         // Nothing has been written since the login began, and the store's files are
         // consistent after every commit, so ending the process here loses nothing.
         screens.onShown = [](platform::FormView& view) {
-            if (view.model().formName() == kLoginForm) {
+            if (view.model().formName() == shell::LoginScreen::kFormName) {
                 std::cout << "login window shown" << std::endl;
                 std::_Exit(0);
             }

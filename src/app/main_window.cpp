@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::app {
 
 namespace {
@@ -26,7 +28,7 @@ bool shownKeyword(std::string_view item) {
 
 std::string decoded(std::string_view text) {
     const QByteArray encoded(text.data(), static_cast<qsizetype>(text.size()));
-    return QUrl::fromPercentEncoding(encoded).toStdString();
+    return platform::stdText(QUrl::fromPercentEncoding(encoded));
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ std::string storeSummary(platform::Store& store) {
 MainWindow::MainWindow(platform::Store& store, QWidget* parent) : QMainWindow(parent) {
     setObjectName("mainWindow");
     setWindowTitle("Quorvane");
-    auto* summary = new QLabel(QString::fromStdString(storeSummary(store)), this);
+    auto* summary = new QLabel(platform::qtText(storeSummary(store)), this);
     summary->setObjectName("storeSummary");
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary->setMargin(12);

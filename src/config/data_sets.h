@@ -83,7 +83,8 @@ void keepFixedDataSetRows(core::Session& session);
 class DataSetChoice : public platform::ScreenModel {
 public:
     DataSetChoice(core::Session& session, bool startupFlag);
-    std::string_view formName() const override { return "datasel"; }
+    static constexpr std::string_view kFormName = "datasel";
+    std::string_view formName() const override { return kFormName; }
 
     bool startupFlag() const { return m_startupFlag; }
     const std::vector<DataSetEntry>& rows() const { return m_rows; }
@@ -141,7 +142,8 @@ public:
     /// In Edit mode `datasetnum` names the row edited.
     DataSetEditor(core::Session& session, DataSetEditMode mode, int64_t datasetnum,
                   bool startupFlag);
-    std::string_view formName() const override { return "dataset"; }
+    static constexpr std::string_view kFormName = "dataset";
+    std::string_view formName() const override { return kFormName; }
 
     DataSetEditMode mode() const { return m_mode; }
     const DataSetEntry& entry() const { return m_entry; }
@@ -208,7 +210,8 @@ private:
 class NewDataSetDialog : public platform::ScreenModel {
 public:
     explicit NewDataSetDialog(core::Session& session) : m_session(session) {}
-    std::string_view formName() const override { return "datanew"; }
+    static constexpr std::string_view kFormName = "datanew";
+    std::string_view formName() const override { return kFormName; }
 
     static constexpr size_t kMaxName = 8;
     const std::string& name() const { return m_name; }

@@ -19,7 +19,8 @@ inline constexpr std::string_view kCancelChoice = "CANCEL";
 class ExpressDataSetChoice : public platform::ScreenModel {
 public:
     explicit ExpressDataSetChoice(core::Session& session);
-    std::string_view formName() const override { return "select_express_dataset"; }
+    static constexpr std::string_view kFormName = "select_express_dataset";
+    std::string_view formName() const override { return kFormName; }
 
     /// "Display this message at startup?": `cfg.ex_datasel` as stored.
     bool displayAtStartup() const { return m_displayAtStartup; }

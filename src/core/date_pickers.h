@@ -72,7 +72,8 @@ public:
 
     /// The picker opened on `argument`, or on today when it is empty.
     DateseltForm(Session& session, platform::Date argument);
-    std::string_view formName() const override { return "dateselt"; }
+    static constexpr std::string_view kFormName = "dateselt";
+    std::string_view formName() const override { return kFormName; }
 
     /// The working date; empty while the spinners give no calendar date.
     platform::Date workingDate() const { return m_working; }
@@ -188,7 +189,8 @@ private:
 class DaterngeForm : public DateRangeForm {
 public:
     explicit DaterngeForm(Session& session);
-    std::string_view formName() const override { return "daternge"; }
+    static constexpr std::string_view kFormName = "daternge";
+    std::string_view formName() const override { return kFormName; }
 };
 
 /// The range dialog "date_range_selection": opens with the preset named by the range text
@@ -197,7 +199,8 @@ public:
 class DateRangeSelectionForm : public DateRangeForm {
 public:
     DateRangeSelectionForm(Session& session, std::string_view rangeText);
-    std::string_view formName() const override { return "date_range_selection"; }
+    static constexpr std::string_view kFormName = "date_range_selection";
+    std::string_view formName() const override { return kFormName; }
 };
 
 /// The range dialog without arguments: `m.begdate` and `m.enddate` as the caller set them,

@@ -48,7 +48,8 @@ class NamefileForm : public platform::ScreenModel {
 public:
     /// Sets `question` to the form's own wording, as every showing does.
     explicit NamefileForm(Session& session);
-    std::string_view formName() const override { return "namefile"; }
+    static constexpr std::string_view kFormName = "namefile";
+    std::string_view formName() const override { return kFormName; }
 
     /// The question the form shows.
     std::string question() const;
@@ -75,7 +76,8 @@ class NmfilselForm : public platform::ScreenModel {
 public:
     /// The fields start from the variables (their start values when they are not set).
     explicit NmfilselForm(Session& session);
-    std::string_view formName() const override { return "nmfilsel"; }
+    static constexpr std::string_view kFormName = "nmfilsel";
+    std::string_view formName() const override { return kFormName; }
 
     /// The texts of the fields, trimmed; the name in capitals as typed into it.
     const std::string& name() const { return m_name; }

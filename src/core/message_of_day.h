@@ -21,7 +21,8 @@ inline constexpr const char* kNotesContinue = "Continue";
 class NotesForm : public platform::ScreenModel {
 public:
     NotesForm(Session& session, std::string text, bool readOnly = false);
-    std::string_view formName() const override { return "osnotes"; }
+    static constexpr std::string_view kFormName = "osnotes";
+    std::string_view formName() const override { return kFormName; }
 
     /// What the text area shows (with the user's typing).
     const std::string& text() const { return m_text; }

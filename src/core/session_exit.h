@@ -46,7 +46,8 @@ void RestoreSets(Session& session);
 class DispprogModel : public platform::ScreenModel {
 public:
     explicit DispprogModel(std::string program) : m_program(std::move(program)) {}
-    std::string_view formName() const override { return "dispprog"; }
+    static constexpr std::string_view kFormName = "dispprog";
+    std::string_view formName() const override { return kFormName; }
     const std::string& program() const { return m_program; }
     /// The label above the program's name.
     static constexpr const char* kLabel = "Currently you are running: ";

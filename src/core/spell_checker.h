@@ -33,7 +33,8 @@ class SpellingForm : public platform::ScreenModel {
 public:
     /// The dialog on `text`, standing on its first misspelt word (closed when it has none).
     SpellingForm(platform::SpellChecker& checker, std::string text);
-    std::string_view formName() const override { return "spelling"; }
+    static constexpr std::string_view kFormName = "spelling";
+    std::string_view formName() const override { return kFormName; }
 
     /// The offset of the first misspelt word at or after `from`; nullopt when none is.
     static std::optional<std::size_t> firstError(const platform::SpellChecker& checker,
@@ -87,7 +88,8 @@ private:
 class SpellCheckerForm : public platform::ScreenModel {
 public:
     SpellCheckerForm(Session& session, std::string text);
-    std::string_view formName() const override { return "spell_checker"; }
+    static constexpr std::string_view kFormName = "spell_checker";
+    std::string_view formName() const override { return kFormName; }
 
     /// The text passed in, the text after the last check, and the area's text now.
     const std::string& givenText() const { return m_given; }

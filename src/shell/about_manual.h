@@ -41,7 +41,8 @@ class AboutBox : public platform::ScreenModel {
 public:
     /// `client` is the name of the client's `switches` row.
     AboutBox(const core::Session& session, std::string client);
-    std::string_view formName() const override { return "about"; }
+    static constexpr std::string_view kFormName = "about";
+    std::string_view formName() const override { return kFormName; }
 
     const std::string& client() const { return m_client; }
     /// "Licensed to: " and the client's name.
@@ -81,7 +82,8 @@ class ManualViewer : public platform::ScreenModel {
 public:
     /// Positions `manual` from the remembered position and reads the list.
     explicit ManualViewer(core::Session& session);
-    std::string_view formName() const override { return "manual"; }
+    static constexpr std::string_view kFormName = "manual";
+    std::string_view formName() const override { return kFormName; }
 
     const std::vector<ManualEntry>& entries() const { return m_entries; }
     /// The entry of the row `manual` stands on; none before the first or after the last.
@@ -106,7 +108,8 @@ private:
 class ManualSection : public platform::ScreenModel {
 public:
     ManualSection(int64_t number, std::string title, std::string text);
-    std::string_view formName() const override { return "mancmts"; }
+    static constexpr std::string_view kFormName = "mancmts";
+    std::string_view formName() const override { return kFormName; }
 
     int64_t number() const { return m_number; }
     const std::string& title() const { return m_title; }

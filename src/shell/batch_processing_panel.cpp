@@ -93,7 +93,7 @@ void processPanelChoice(core::Session& session, ProcMenuState& state) {
 }  // namespace
 
 BatchProcessingPanel::BatchProcessingPanel(core::Session& session, ProcMenuState& state)
-    : ButtonPanel(session, std::string(kProcessBatchesForm), std::string(kProcessBatchesTitle)),
+    : ButtonPanel(session, std::string(kFormName), std::string(kProcessBatchesTitle)),
       m_state(state) {
     titleBarFromSettings();
     PanelWindow& window = windowSettings();

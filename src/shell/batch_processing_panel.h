@@ -8,8 +8,6 @@
 
 namespace quorvane::shell {
 
-/// The form of the Batch Processing panel (one form for both editions).
-inline constexpr std::string_view kProcessBatchesForm = "process_batches_menu";
 inline constexpr std::string_view kProcessBatchesTitle = "Batch Processing / Review";
 /// The disabled button that stands in for the refund-letter button of other clients.
 inline constexpr std::string_view kNotUsedCaption = "<Not Used>";
@@ -45,6 +43,8 @@ struct ProcMenuState {
 class BatchProcessingPanel : public ButtonPanel {
 public:
     BatchProcessingPanel(core::Session& session, ProcMenuState& state);
+    /// The panel's form, one for both editions.
+    static constexpr std::string_view kFormName = "process_batches_menu";
 
     /// The close box leaves the panel as Exit does.
     void closeBoxPressed() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "shell/button_panel.h"
@@ -27,6 +28,8 @@ inline constexpr std::string_view kCustomCaption = "<Custom>";
 class ImportExportPanel : public ButtonPanel {
 public:
     ImportExportPanel(core::Session& session, bool compact);
+    static constexpr std::array<std::string_view, 2> kFormNames{kImportExportForm,
+                                                                kImportExportCompactForm};
 
     bool compact() const { return m_compact; }
 

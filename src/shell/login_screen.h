@@ -34,7 +34,8 @@ public:
     LoginScreen(const LoginScreen&) = delete;
     LoginScreen& operator=(const LoginScreen&) = delete;
 
-    std::string_view formName() const override { return "openning_screen_v2"; }
+    static constexpr std::string_view kFormName = "openning_screen_v2";
+    std::string_view formName() const override { return kFormName; }
 
     /// The opening steps: F12 bound, the password emptied, F9 bound. openscrn runs it.
     void open();
@@ -107,7 +108,8 @@ class SupervisorCheck : public platform::ScreenModel {
 public:
     explicit SupervisorCheck(core::Session& session) : m_session(session) {}
 
-    std::string_view formName() const override { return "resetlog_supervisor"; }
+    static constexpr std::string_view kFormName = "resetlog_supervisor";
+    std::string_view formName() const override { return kFormName; }
 
     const std::string& loginId() const { return m_loginId; }
     /// The ID as typed: upper case, at most three characters.

@@ -52,7 +52,8 @@ class LoginsList : public platform::ScreenModel {
 public:
     explicit LoginsList(core::Session& session);
 
-    std::string_view formName() const override { return "logins"; }
+    static constexpr std::string_view kFormName = "logins";
+    std::string_view formName() const override { return kFormName; }
 
     /// The opening steps: `logins` opened when needed, the list built on its first row.
     void open();
@@ -113,7 +114,8 @@ class LoggedInList : public platform::ScreenModel {
 public:
     explicit LoggedInList(std::vector<LoggedInLine> lines) : m_lines(std::move(lines)) {}
 
-    std::string_view formName() const override { return "logins_loggedin"; }
+    static constexpr std::string_view kFormName = "logins_loggedin";
+    std::string_view formName() const override { return kFormName; }
     const std::vector<LoggedInLine>& lines() const { return m_lines; }
     void closeWindow() { close(); }
 
@@ -136,7 +138,8 @@ public:
     /// In Edit mode the editor works on the current `logins` row.
     LoginEditor(core::Session& session, LoginEditMode mode);
 
-    std::string_view formName() const override { return "loginae"; }
+    static constexpr std::string_view kFormName = "loginae";
+    std::string_view formName() const override { return kFormName; }
     LoginEditMode mode() const { return m_mode; }
 
     /// The opening steps: the memory copies made (blank with the defaults of a new login,

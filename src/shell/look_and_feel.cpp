@@ -245,7 +245,7 @@ void LookAndFeelForm::exit() {
 
 LookAndFeelBrowse::LookAndFeelBrowse(core::Session& session)
     : TableGrid(
-          session, "look_and_feel_browse", kLookAndFeelTable,
+          session, std::string(kFormName), kLookAndFeelTable,
           [&session] { return settingsTable(session); },
           core::TableGridTexts{.rowMissing = kRowMissingText, .rowLocked = kRowLockedText}) {}
 

@@ -85,7 +85,8 @@ struct EntryFieldLook {
 class LookAndFeelForm : public platform::ScreenModel {
 public:
     explicit LookAndFeelForm(core::Session& session);
-    std::string_view formName() const override { return "set_forms_look_and_feel"; }
+    static constexpr std::string_view kFormName = "set_forms_look_and_feel";
+    std::string_view formName() const override { return kFormName; }
 
     /// What the sample field shows.
     const EntryFieldLook& sample() const { return m_sample; }
@@ -132,6 +133,7 @@ private:
 class LookAndFeelBrowse : public core::TableGrid {
 public:
     explicit LookAndFeelBrowse(core::Session& session);
+    static constexpr std::string_view kFormName = "look_and_feel_browse";
 };
 
 /// Runs the form "set_forms_look_and_feel" and returns when it is closed; the settings

@@ -59,7 +59,8 @@ public:
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
-    std::string_view formName() const override { return "main_screen_steel_background_v2"; }
+    static constexpr std::string_view kFormName = "main_screen_steel_background_v2";
+    std::string_view formName() const override { return kFormName; }
 
     /// Activation (each time the form becomes active): binds F5, Alt+F5 and Alt+F9.
     void activate();
@@ -134,7 +135,8 @@ class HelpViewer : public platform::ScreenModel {
 public:
     HelpViewer(std::filesystem::path folder, std::string topic)
         : m_folder(std::move(folder)), m_topic(std::move(topic)) {}
-    std::string_view formName() const override { return "help_viewer"; }
+    static constexpr std::string_view kFormName = "help_viewer";
+    std::string_view formName() const override { return kFormName; }
     const std::filesystem::path& folder() const { return m_folder; }
     const std::string& topic() const { return m_topic; }
     /// The page of the topic ("<topic>.html" in the folder), or the folder's "index.html"

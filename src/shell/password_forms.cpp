@@ -60,7 +60,7 @@ PasswordForm::~PasswordForm() {
 }
 
 std::string_view PasswordForm::formName() const {
-    return m_kind == PasswordFormKind::Enter ? "pswdae" : "pswdnew";
+    return m_kind == PasswordFormKind::Enter ? kEnterPasswordForm : kNewPasswordForm;
 }
 
 std::string_view PasswordForm::title() const {

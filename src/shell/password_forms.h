@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ public:
     ~PasswordForm() override;
     PasswordForm(const PasswordForm&) = delete;
     PasswordForm& operator=(const PasswordForm&) = delete;
+
+    /// The form names: "Enter Password" of the login editor, the new password at login.
+    static constexpr std::string_view kEnterPasswordForm = "pswdae";
+    static constexpr std::string_view kNewPasswordForm = "pswdnew";
+    static constexpr std::array<std::string_view, 2> kFormNames{kEnterPasswordForm,
+                                                                kNewPasswordForm};
 
     std::string_view formName() const override;
     PasswordFormKind kind() const { return m_kind; }

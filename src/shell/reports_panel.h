@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "shell/button_panel.h"
@@ -32,6 +33,8 @@ inline constexpr int kCardUsageHook = 9;
 class ReportsPanel : public ButtonPanel {
 public:
     ReportsPanel(core::Session& session, bool compact);
+    static constexpr std::array<std::string_view, 2> kFormNames{kReportsPanelForm,
+                                                                kReportsPanelCompactForm};
 
     bool compact() const { return m_compact; }
 

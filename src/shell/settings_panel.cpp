@@ -8,7 +8,6 @@
 #include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
-#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -252,7 +251,7 @@ void SettingsPanel::demographicOptions() {
 void SettingsPanel::revisionHistory() {
     core::Session& s = session();
     if (s.area(kRevisionHistoryTable) != nullptr) {
-        core::TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
+        RevisionHistoryBrowse grid(s);
         s.screens().show(grid);
         return;
     }
@@ -265,7 +264,7 @@ void SettingsPanel::revisionHistory() {
         (void)core::OPENTABLE(s, kRevisionHistoryTable, s.originaldir);
         if (s.area(kRevisionHistoryTable) != nullptr) {
             const OpenedHere opened(s, kRevisionHistoryTable);
-            core::TableGrid grid(s, std::string(kRevisionHistoryForm), kRevisionHistoryTable);
+            RevisionHistoryBrowse grid(s);
             s.screens().show(grid);
         }
         s.select(selected);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/button_panel.h"
+#include "core/table_grid.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
-#include "shell/button_panel.h"
 
 namespace quorvane::core {
 class Session;
@@ -15,10 +17,9 @@ class Session;
 
 namespace quorvane::shell {
 
-/// The form names of the Settings panel, full and compact, and of its revision-history grid.
+/// The form names of the Settings panel, full and compact.
 inline constexpr std::string_view kSettingsPanelForm = "settings";
 inline constexpr std::string_view kSettingsPanelCompactForm = "settings_express";
-inline constexpr std::string_view kRevisionHistoryForm = "revsion_history_browse";
 
 /// The table of the release's revision history (spelled so), kept with the client programs.
 inline constexpr const char* kRevisionHistoryTable = "revsion_history";
@@ -27,6 +28,14 @@ inline constexpr const char* kPurchaseTypesWork = "temp_cpt";
 
 inline constexpr const char* kRevisionHistoryMissing = "Revision History table was not found.";
 inline constexpr const char* kMergeIndividualQuestion = "Merge an individual record?";
+
+/// The grid "revsion_history_browse" over the revision history, open under its table name.
+class RevisionHistoryBrowse : public core::TableGrid {
+public:
+    explicit RevisionHistoryBrowse(core::Session& session)
+        : TableGrid(session, std::string(kFormName), kRevisionHistoryTable) {}
+    static constexpr std::string_view kFormName = "revsion_history_browse";
+};
 
 /// The question of the duplicate-customer merge when an earlier run left rows to review.
 [[nodiscard]] std::string continueDedupQuestion(int64_t unprocessed);
@@ -40,6 +49,8 @@ inline constexpr const char* kMergeIndividualQuestion = "Merge an individual rec
 class SettingsPanel : public ButtonPanel {
 public:
     SettingsPanel(core::Session& session, bool compact);
+    static constexpr std::array<std::string_view, 2> kFormNames{kSettingsPanelForm,
+                                                                kSettingsPanelCompactForm};
 
     bool compact() const { return m_compact; }
     /// File > Exit of the general bar leaves as the Exit button does.

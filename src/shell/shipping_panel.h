@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "shell/button_panel.h"
@@ -21,6 +22,8 @@ inline constexpr std::string_view kShippingCompactForm = "shipbtns_express";
 class ShippingPanel : public ButtonPanel {
 public:
     ShippingPanel(core::Session& session, bool compact);
+    static constexpr std::array<std::string_view, 2> kFormNames{kShippingForm,
+                                                                kShippingCompactForm};
 
     bool compact() const { return m_compact; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "shell/button_panel.h"
@@ -18,6 +19,8 @@ inline constexpr std::string_view kSkuPanelCompactForm = "sku_inventory_vendors_
 class SkuInventoryPanel : public ButtonPanel {
 public:
     SkuInventoryPanel(core::Session& session, bool compact);
+    static constexpr std::array<std::string_view, 2> kFormNames{kSkuPanelForm,
+                                                                kSkuPanelCompactForm};
 
     bool compact() const { return m_compact; }
     /// File > Exit of the general bar leaves as the Exit button does.

@@ -52,7 +52,8 @@ class SecuritySettings : public platform::ScreenModel {
 public:
     explicit SecuritySettings(core::Session& session);
 
-    std::string_view formName() const override { return "logins_security_settings"; }
+    static constexpr std::string_view kFormName = "logins_security_settings";
+    std::string_view formName() const override { return kFormName; }
 
     /// False for a user who is no supervisor: nothing can be changed then.
     bool editable() const { return m_session.g_is_supervisor; }
@@ -104,7 +105,8 @@ class Preferences : public platform::ScreenModel {
 public:
     Preferences(core::Session& session, bool plSave);
 
-    std::string_view formName() const override { return "logins_preferences"; }
+    static constexpr std::string_view kFormName = "logins_preferences";
+    std::string_view formName() const override { return kFormName; }
 
     /// The opening steps; when the user's row is missing (`plSave` true) the not-found
     /// message is shown and the form is closed.

@@ -26,6 +26,9 @@
 #include "platform/store/table.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shell/login_screen.h"
+#include "shell/main_screen.h"
+#include "shell/password_forms.h"
 #include "shell/ui/shell_views.h"
 #include "support/store_fixture.h"
 #include "support/temp_dir.h"
@@ -76,13 +79,13 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
     context.setScreens(&screens);
     core::Session session(context);
 
-    std::map<std::string, std::function<void(platform::FormView&)>> steps;
-    steps["openning_screen_v2"] = [](platform::FormView& view) {
+    std::map<std::string_view, std::function<void(platform::FormView&)>> steps;
+    steps[shell::LoginScreen::kFormName] = [](platform::FormView& view) {
         focusField(view, "txtLoginId");
         QTest::keyClicks(&child<QLineEdit>(view, "txtLoginId"), "sup");
         QTest::keyClick(&child<QLineEdit>(view, "txtLoginId"), Qt::Key_Tab);
     };
-    steps["pswdnew"] = [](platform::FormView& view) {
+    steps[shell::PasswordForm::kNewPasswordForm] = [](platform::FormView& view) {
         focusField(view, "txtPassword1");
         QTest::keyClicks(&child<QLineEdit>(view, "txtPassword1"), "Orders 26");
         focusField(view, "txtPassword2");
@@ -92,7 +95,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     std::string shownDataSet;
-    steps["main_screen_steel_background_v2"] = [&](platform::FormView& view) {
+    steps[shell::MainScreen::kFormName] = [&](platform::FormView& view) {
         shownDataSet = session.g_current_dataset;
         EXPECT_TRUE(child<QPushButton>(view, "cmdSystemMaintenance").isEnabled());
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);

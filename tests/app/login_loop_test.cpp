@@ -198,12 +198,11 @@ protected:
     bool runLoop(SessionRig& rig, const std::vector<Attempt>& attempts) {
         for (const Attempt& attempt : attempts) {
             rig.screens.expectForm<shell::LoginScreen>(
-                "openning_screen_v2",
                 [attempt](shell::LoginScreen& screen) { runAttempt(screen, attempt); });
             if (attempt.newPassword) {
                 const std::string chosen = *attempt.newPassword;
                 rig.screens.expectForm<shell::PasswordForm>(
-                    "pswdnew", [chosen](shell::PasswordForm& form) {
+                    shell::PasswordForm::kNewPasswordForm, [chosen](shell::PasswordForm& form) {
                         for (auto field :
                              {shell::PasswordFormField::First, shell::PasswordFormField::Second}) {
                             form.enterField(field);
@@ -375,11 +374,10 @@ TEST_P(LoginLoopTest, OddIdsAreUnknown) {
     for (const std::string& id : ids) {
         SCOPED_TRACE(id.substr(0, 20));
         SessionRig& rig = loginSession();
-        rig.screens.expectForm<shell::LoginScreen>("openning_screen_v2",
-                                                   [&rig, id](shell::LoginScreen& screen) {
-                                                       rig.session->lastid = id;
-                                                       screen.close();
-                                                   });
+        rig.screens.expectForm<shell::LoginScreen>([&rig, id](shell::LoginScreen& screen) {
+            rig.session->lastid = id;
+            screen.close();
+        });
         EXPECT_FALSE(runLoop(rig, {{.id = "", .leave = Leave::Cancel}}));
         const std::vector<ShownEntry> expected = {{ShownKind::Message, "Invalid ID!"}};
         EXPECT_EQ(rig.ui.shown(), expected);
@@ -388,14 +386,13 @@ TEST_P(LoginLoopTest, OddIdsAreUnknown) {
 
 TEST_P(LoginLoopTest, PasswordOfControlCharactersIsRefusedCleanly) {
     SessionRig& rig = loginSession();
-    rig.screens.expectForm<shell::LoginScreen>("openning_screen_v2",
-                                               [](shell::LoginScreen& screen) {
-                                                   screen.setLastid("ABC");
-                                                   for (int i = 0; i < 32; ++i) {
-                                                       screen.Pswd1Disp(static_cast<char>(i));
-                                                   }
-                                                   screen.go();
-                                               });
+    rig.screens.expectForm<shell::LoginScreen>([](shell::LoginScreen& screen) {
+        screen.setLastid("ABC");
+        for (int i = 0; i < 32; ++i) {
+            screen.Pswd1Disp(static_cast<char>(i));
+        }
+        screen.go();
+    });
     EXPECT_FALSE(runLoop(rig, {{.id = "", .leave = Leave::Cancel}}));
     EXPECT_EQ(rig.ui.shown(), std::vector<ShownEntry>{kInvalidPassword});
 }

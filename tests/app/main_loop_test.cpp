@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using platform::ShownKind;
 using platform::Value;
 
-constexpr const char* kMainForm = "main_screen_steel_background_v2";
+const std::string kMainForm(shell::MainScreen::kFormName);
 constexpr const char* kDownText = " Sorry, but Quorvane is down. Sorry for the inconvenience ";
 constexpr const char* kIdTakenText =
     " Your ID is being used by another user.  You will need to Log in with a different Login "

@@ -881,7 +881,7 @@ TEST_P(OpenDataTest, CancelledDataSetChoiceEndsTheSession) {
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
     s.calldatascreen = true;
-    m_rig->screens.expect("datasel", [](platform::ScreenModel& model) {
+    m_rig->screens.expect(config::DataSetChoice::kFormName, [](platform::ScreenModel& model) {
         dynamic_cast<config::DataSetChoice&>(model).cancel();
     });
 

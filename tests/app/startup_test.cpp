@@ -52,15 +52,13 @@ protected:
 
     /// The login screen answered with an ID whose login has no password.
     static void expectLogin(SessionRig& rig, const std::string& id) {
-        rig.screens.expectForm<shell::LoginScreen>("openning_screen_v2",
-                                                   [id](shell::LoginScreen& screen) {
-                                                       screen.setLastid(id);
-                                                       screen.go();
-                                                   });
+        rig.screens.expectForm<shell::LoginScreen>([id](shell::LoginScreen& screen) {
+            screen.setLastid(id);
+            screen.go();
+        });
     }
     static void expectMainScreenExit(SessionRig& rig) {
         rig.screens.expectForm<shell::MainScreen>(
-            "main_screen_steel_background_v2",
             [](shell::MainScreen& screen) { screen.choose(shell::kMainEntries.size() - 1); });
     }
 };
@@ -291,7 +289,7 @@ TEST_P(StartupTest, HotKeysOfStartUpAndTheirReset) {
 
     std::string shownProgram;
     rig.screens.expectForm<core::DispprogModel>(
-        "dispprog", [&](core::DispprogModel& model) { shownProgram = model.program(); });
+        [&](core::DispprogModel& model) { shownProgram = model.program(); });
     EXPECT_TRUE(s.keys.trigger("ALT+F12"));
     EXPECT_EQ(shownProgram, "MAINLINE");
 
@@ -400,8 +398,7 @@ TEST_P(StartupTest, ACancelledDataSetChoiceStopsAtOnce) {
     addLogin("JOE", "*NONE*", 9);
     SessionRig& rig = newSession();
     expectLogin(rig, "JOE");
-    rig.screens.expectForm<config::DataSetChoice>("datasel",
-                                                  [](config::DataSetChoice& c) { c.cancel(); });
+    rig.screens.expectForm<config::DataSetChoice>([](config::DataSetChoice& c) { c.cancel(); });
     try {
         app::mainline(*rig.session, {});
         FAIL() << "the session did not end";
@@ -436,9 +433,8 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
     // The first session switches to the sample data from the main menu, then leaves.
     expectLogin(first, "JOE");
     first.screens.expectForm<shell::MainScreen>(
-        "main_screen_steel_background_v2",
         [](shell::MainScreen& screen) { screen.chooseDataSet(); });
-    first.screens.expectForm<config::DataSetChoice>("datasel", [](config::DataSetChoice& choice) {
+    first.screens.expectForm<config::DataSetChoice>([](config::DataSetChoice& choice) {
         for (size_t i = 0; i < choice.rows().size(); ++i) {
             if (choice.rows()[i].setname == "SAMPLE DATA") {
                 choice.highlight(static_cast<int>(i));
@@ -457,11 +453,10 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
     SessionRig& next = newSession();
     expectLogin(next, "JOE");
     std::string shownSet;
-    next.screens.expectForm<shell::MainScreen>("main_screen_steel_background_v2",
-                                               [&next, &shownSet](shell::MainScreen& screen) {
-                                                   shownSet = next.session->g_current_dataset;
-                                                   screen.choose(shell::kMainEntries.size() - 1);
-                                               });
+    next.screens.expectForm<shell::MainScreen>([&next, &shownSet](shell::MainScreen& screen) {
+        shownSet = next.session->g_current_dataset;
+        screen.choose(shell::kMainEntries.size() - 1);
+    });
     EXPECT_THROW(app::mainline(*next.session, {}), core::SessionEnd);
     EXPECT_TRUE(next.screens.done()) << ::testing::PrintToString(next.screens.pending());
     EXPECT_EQ(shownSet, "SAMPLE DATA");

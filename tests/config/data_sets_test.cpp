@@ -162,7 +162,7 @@ TEST_P(DataSetsTest, StartupFlagListsOnlyActiveRows) {
 TEST_P(DataSetsTest, NoActiveRowAtStartupLeavesOnlyCancel) {
     testing::SessionRig& rig = start();
     addSet("OLD", folder("maindata"), 1, false);
-    rig.screens.expectForm<DataSetChoice>("datasel", [](DataSetChoice& choice) {
+    rig.screens.expectForm<DataSetChoice>([](DataSetChoice& choice) {
         EXPECT_TRUE(choice.rows().empty());
         EXPECT_EQ(choice.highlighted(), -1);
         EXPECT_EQ(choice.saveset(), -1);
@@ -179,7 +179,7 @@ TEST_P(DataSetsTest, NoActiveRowAtStartupLeavesOnlyCancel) {
 TEST_P(DataSetsTest, ClosingTheChoiceWithoutChoosingCountsAsCancel) {
     testing::SessionRig& rig = start();
     addSet("ALPHA", folder("maindata"), 1);
-    rig.screens.expect("datasel", [](platform::ScreenModel&) {});
+    rig.screens.expect(DataSetChoice::kFormName, [](platform::ScreenModel&) {});
     datasel(*rig.session, true);
     EXPECT_TRUE(rig.session->cancelpressed);
 }
@@ -207,7 +207,7 @@ TEST_P(DataSetsTest, ChoosingASetMakesItCurrentAndPaintsItsColour) {
         const std::string name = std::string("SET ") + c.name;
         addSet(name, folder("demodata") + "/", 0, true, c.stored);
         testing::SessionRig& rig = login();
-        rig.screens.expectForm<DataSetChoice>("datasel", [&](DataSetChoice& choice) {
+        rig.screens.expectForm<DataSetChoice>([&](DataSetChoice& choice) {
             choice.highlight(indexOf(choice, name));
             EXPECT_EQ(choice.saveset(), 0);
         });
@@ -234,7 +234,7 @@ TEST_P(DataSetsTest, ChoosingFromTheMenuReopensTheData) {
     rig.session->calldatascreen = true;
     rig.session->pathstring = rig.session->originaldir + ";" + folder("demodata");
     rig.screens.expectForm<DataSetChoice>(
-        "datasel", [](DataSetChoice& choice) { EXPECT_EQ(choice.saveset(), 0); });
+        [](DataSetChoice& choice) { EXPECT_EQ(choice.saveset(), 0); });
     datasel(*rig.session, false);
     EXPECT_FALSE(rig.session->cancelpressed);
     EXPECT_FALSE(rig.session->calldatascreen);
@@ -250,7 +250,7 @@ TEST_P(DataSetsTest, AFolderWithoutCustomersIsRefusedAndTheChoiceStays) {
     testing::SessionRig& rig = start();
     addSet("EMPTY", folder("nothere"), 1);
     rig.session->datadir = folder("maindata");
-    rig.screens.expectForm<DataSetChoice>("datasel", [](DataSetChoice& choice) {
+    rig.screens.expectForm<DataSetChoice>([](DataSetChoice& choice) {
         EXPECT_EQ(choice.saveset(), -1);
         EXPECT_FALSE(choice.closed());
         choice.cancel();
@@ -313,7 +313,7 @@ TEST_P(DataSetsTest, RowsNumberedZeroAreNumberedInNameOrderBeforeTheEditorOpens)
     addSet("ZULU", folder("maindata"), 0);
     addSet("ALPHA", folder("demodata"), 0);
     addSet("MIKE", folder("x"), 4);
-    rig.screens.expectForm<DataSetEditor>("dataset", [](DataSetEditor& editor) {
+    rig.screens.expectForm<DataSetEditor>([](DataSetEditor& editor) {
         EXPECT_EQ(editor.mode(), DataSetEditMode::Edit);
         EXPECT_EQ(editor.entry().setname, "ALPHA");
         EXPECT_EQ(editor.entry().datasetnum, 5);
@@ -332,7 +332,7 @@ TEST_P(DataSetsTest, AddSavesANewRowNumberedHighestPlusOne) {
     testing::SessionRig& rig = start();
     addSet("ALPHA", folder("maindata"), 7);
     rig.ui.expectYesNo("Save changes?", true);
-    rig.screens.expectForm<DataSetEditor>("dataset", [&](DataSetEditor& editor) {
+    rig.screens.expectForm<DataSetEditor>([&](DataSetEditor& editor) {
         EXPECT_EQ(editor.mode(), DataSetEditMode::Add);
         EXPECT_TRUE(editor.entry().active);
         EXPECT_EQ(editor.entry().backcolor, "Blue");
@@ -455,7 +455,7 @@ TEST_P(DataSetsTest, UseAsCurrentMakesTheEntryCurrentEvenWhenTheSaveIsDeclined) 
     testing::SessionRig& rig = start();
     addSet("ALPHA", folder("maindata"), 1, true, "Blue");
     rig.ui.expectYesNo("Save changes?", false);
-    rig.screens.expectForm<DataSetEditor>("dataset", [&](DataSetEditor& editor) {
+    rig.screens.expectForm<DataSetEditor>([&](DataSetEditor& editor) {
         editor.setName("CHANGED NAME");
         editor.useAsCurrent();
         EXPECT_TRUE(editor.closed());
@@ -582,7 +582,7 @@ TEST_P(DataSetsTest, EmptyMakesADataSetFromTheTemplate) {
         cfg->replace("co_name", Value("Template Co"));
     }
     rig.session->lastid = "QX";
-    rig.screens.expectForm<NewDataSetDialog>("datanew", [](NewDataSetDialog& dialog) {
+    rig.screens.expectForm<NewDataSetDialog>([](NewDataSetDialog& dialog) {
         dialog.setName("acme");
         dialog.save();
     });
@@ -603,7 +603,7 @@ TEST_P(DataSetsTest, EmptyMakesADataSetFromTheTemplate) {
 TEST_P(DataSetsTest, EmptyWithoutTemplateMakesEmptyTables) {
     testing::SessionRig& rig = start();
     rig.session->lastid = "QX";
-    rig.screens.expectForm<NewDataSetDialog>("datanew", [](NewDataSetDialog& dialog) {
+    rig.screens.expectForm<NewDataSetDialog>([](NewDataSetDialog& dialog) {
         dialog.setName("SHOP2");
         dialog.save();
     });
@@ -707,7 +707,7 @@ TEST_P(DataSetsTest, NewDataSetCancelAsksFirst) {
 TEST_P(DataSetsTest, CreationRefusesAFolderMadeMeanwhile) {
     testing::SessionRig& rig = start();
     rig.session->lastid = "QX";
-    rig.screens.expectForm<NewDataSetDialog>("datanew", [this](NewDataSetDialog& dialog) {
+    rig.screens.expectForm<NewDataSetDialog>([this](NewDataSetDialog& dialog) {
         dialog.setName("LATE");
         dialog.save();
         // Another workstation makes the folder before this one does.

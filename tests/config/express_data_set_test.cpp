@@ -40,11 +40,10 @@ TEST_P(ExpressDataSetTest, EachButtonAnswersAndCloses) {
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         rig.session->express_dataset.clear();
-        rig.screens.expectForm<ExpressDataSetChoice>("select_express_dataset",
-                                                     [&](ExpressDataSetChoice& choice) {
-                                                         EXPECT_TRUE(choice.displayAtStartup());
-                                                         c.press(choice);
-                                                     });
+        rig.screens.expectForm<ExpressDataSetChoice>([&](ExpressDataSetChoice& choice) {
+            EXPECT_TRUE(choice.displayAtStartup());
+            c.press(choice);
+        });
         select_express_dataset(*rig.session);
         EXPECT_EQ(rig.session->express_dataset, c.expected);
         EXPECT_TRUE(storedFlag());
@@ -55,7 +54,7 @@ TEST_P(ExpressDataSetTest, EachButtonAnswersAndCloses) {
 TEST_P(ExpressDataSetTest, ExitQuorvaneClosesEverythingAndEndsTheSession) {
     testing::SessionRig& rig = start(true);
     rig.screens.expectForm<ExpressDataSetChoice>(
-        "select_express_dataset", [](ExpressDataSetChoice& choice) { choice.exitQuorvane(); });
+        [](ExpressDataSetChoice& choice) { choice.exitQuorvane(); });
     try {
         select_express_dataset(*rig.session);
         FAIL() << "the session went on";
@@ -71,12 +70,11 @@ TEST_P(ExpressDataSetTest, ClearingTheBoxAnsweredYesChoosesTheCompanyData) {
     rig.ui.expectYesNo(
         "If you turn feature off, Quorvane always open the 'Your Company' database. Continue?",
         true);
-    rig.screens.expectForm<ExpressDataSetChoice>("select_express_dataset",
-                                                 [](ExpressDataSetChoice& choice) {
-                                                     choice.setDisplayAtStartup(false);
-                                                     EXPECT_TRUE(choice.closed());
-                                                     EXPECT_FALSE(choice.displayAtStartup());
-                                                 });
+    rig.screens.expectForm<ExpressDataSetChoice>([](ExpressDataSetChoice& choice) {
+        choice.setDisplayAtStartup(false);
+        EXPECT_TRUE(choice.closed());
+        EXPECT_FALSE(choice.displayAtStartup());
+    });
     select_express_dataset(*rig.session);
     EXPECT_EQ(rig.session->express_dataset, "LIVE DATA");
     EXPECT_FALSE(storedFlag());
@@ -88,13 +86,12 @@ TEST_P(ExpressDataSetTest, ClearingTheBoxAnsweredYesChoosesTheCompanyData) {
 TEST_P(ExpressDataSetTest, ClearingTheBoxAnsweredNoSetsItAgainAndStays) {
     testing::SessionRig& rig = start(true);
     rig.ui.expectYesNo("Quorvane always open the 'Your Company' database", false);
-    rig.screens.expectForm<ExpressDataSetChoice>("select_express_dataset",
-                                                 [](ExpressDataSetChoice& choice) {
-                                                     choice.setDisplayAtStartup(false);
-                                                     EXPECT_FALSE(choice.closed());
-                                                     EXPECT_TRUE(choice.displayAtStartup());
-                                                     choice.sampleData();
-                                                 });
+    rig.screens.expectForm<ExpressDataSetChoice>([](ExpressDataSetChoice& choice) {
+        choice.setDisplayAtStartup(false);
+        EXPECT_FALSE(choice.closed());
+        EXPECT_TRUE(choice.displayAtStartup());
+        choice.sampleData();
+    });
     select_express_dataset(*rig.session);
     EXPECT_EQ(rig.session->express_dataset, "DEMO DATA");
     EXPECT_TRUE(storedFlag());

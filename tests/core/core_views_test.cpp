@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ protected:
     }
 
     /// Runs `show`; `act` drives the form `formName` once it is on the screen.
-    void onForm(std::string formName, std::function<void(FormView&)> act) {
-        m_screens.onShown = [formName = std::move(formName), act = std::move(act)](FormView& view) {
+    void onForm(std::string_view formName, std::function<void(FormView&)> act) {
+        m_screens.onShown = [formName = std::string(formName),
+                             act = std::move(act)](FormView& view) {
             if (view.model().formName() == formName) {
                 act(view);
             }
@@ -90,7 +92,7 @@ TEST_F(CoreViewsTest, NotesFormShowsTheMessageAndForgetsTyping) {
     bool closeBox = true;
     bool stayedOnEscape = false;
     std::vector<std::string> bar;
-    onForm("osnotes", [&](FormView& view) {
+    onForm(core::NotesForm::kFormName, [&](FormView& view) {
         title = view.windowTitle().toStdString();
         closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
         heading = view.findChild<QLabel*>("lblHeading")->text().toStdString();
@@ -128,7 +130,7 @@ TEST_F(CoreViewsTest, NotesFormShowsTheMessageAndForgetsTyping) {
 TEST_F(CoreViewsTest, NotesFileExitClosesAndAboutIsNotAvailable) {
     m_session->cfgosmessage = "x";
     std::string noticeTitle;
-    onForm("osnotes", [&](FormView& view) {
+    onForm(core::NotesForm::kFormName, [&](FormView& view) {
         QTimer::singleShot(0, [&] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<QDialog*>(window);
@@ -151,7 +153,7 @@ TEST_F(CoreViewsTest, InfoSpecialOffersIsReadOnly) {
         m_bare.context().store().installation(), 0,
         platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9));
     bool readOnly = false;
-    onForm("osnotes", [&](FormView& view) {
+    onForm(core::NotesForm::kFormName, [&](FormView& view) {
         readOnly = view.findChild<QPlainTextEdit*>("txtNotes")->isReadOnly();
         QTest::mouseClick(view.findChild<QPushButton*>("cmdContinue"), Qt::LeftButton);
     });
@@ -169,7 +171,7 @@ TEST_F(CoreViewsTest, DispprogShowsTheProgramAndClosesOnItsButton) {
     std::string caption = "unset";
     bool closeBox = true;
     bool minimise = false;
-    onForm("dispprog", [&](FormView& view) {
+    onForm(core::DispprogModel::kFormName, [&](FormView& view) {
         title = view.windowTitle().toStdString();
         closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
         minimise = view.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -320,7 +322,7 @@ TEST_F(CoreViewsTest, DateRangeStartDateIsPickedWithThePlusKey) {
     int daySpinner = 0;
     std::string begdateShown;
     m_screens.onShown = [&](FormView& view) {
-        if (view.model().formName() == "daternge") {
+        if (view.model().formName() == core::DaterngeForm::kFormName) {
             rangeTitle = view.windowTitle().toStdString();
             for (const char* name : {"optAll", "optLast3Months", "optLastYear", "optCustom"}) {
                 captions.push_back(view.findChild<QPushButton*>(name)->text().toStdString());
@@ -331,7 +333,7 @@ TEST_F(CoreViewsTest, DateRangeStartDateIsPickedWithThePlusKey) {
             QTest::mouseClick(view.findChild<QPushButton*>("cmdStartDate"), Qt::LeftButton);
             begdateShown = view.findChild<QLineEdit*>("txtBegdate")->text().toStdString();
             QTest::mouseClick(view.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
-        } else if (view.model().formName() == "dateselt") {
+        } else if (view.model().formName() == core::DateseltForm::kFormName) {
             pickerTitle = view.windowTitle().toStdString();
             pickerCloseBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
             wordsBefore = view.findChild<QLineEdit*>("txtDateWords")->text().toStdString();
@@ -363,7 +365,7 @@ TEST_F(CoreViewsTest, DateRangeStartDateIsPickedWithThePlusKey) {
 TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
     m_session->setMemvar("begdate", platform::Date(2024, 1, 1));
     m_session->setMemvar("enddate", platform::Date(2024, 1, 2));
-    onForm("daternge", [&](FormView& view) {
+    onForm(core::DaterngeForm::kFormName, [&](FormView& view) {
         QTest::mouseClick(view.findChild<QPushButton*>("optLastMonth"), Qt::LeftButton);
     });
     core::daternge(*m_session);
@@ -402,13 +404,13 @@ TEST_F(FileDialogViewsTest, FileYesnoYesWithTheDefaults) {
     bool capitals = false;
     bool selectEnabled = true;
     m_screens.onShown = [&](FormView& view) {
-        if (view.model().formName() == "namefile") {
+        if (view.model().formName() == core::NamefileForm::kFormName) {
             questionTitle = view.windowTitle().toStdString();
             question = view.findChild<QLabel*>("lblQuestion")->text().toStdString();
             yesCaption = view.findChild<QPushButton*>("cmdYes")->text().toStdString();
             noCaption = view.findChild<QPushButton*>("cmdNo")->text().toStdString();
             QTest::mouseClick(view.findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
-        } else if (view.model().formName() == "nmfilsel") {
+        } else if (view.model().formName() == core::NmfilselForm::kFormName) {
             title = view.windowTitle().toStdString();
             heading = view.findChild<QLabel*>("lblHeading")->text().toStdString();
             nameCaption = view.findChild<QLabel*>("lblName")->text().toStdString();
@@ -450,11 +452,11 @@ TEST_F(FileDialogViewsTest, NameWithAFolderIsRefusedAndTheDialogStaysOpen) {
     bool focusBackOnName = false;
     std::string filenameAfterRefusal;
     m_screens.onShown = [&](FormView& view) {
-        if (view.model().formName() == "namefile") {
+        if (view.model().formName() == core::NamefileForm::kFormName) {
             QTest::mouseClick(view.findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
             return;
         }
-        if (view.model().formName() != "nmfilsel") {
+        if (view.model().formName() != core::NmfilselForm::kFormName) {
             return;
         }
         view.activateWindow();

@@ -22,6 +22,8 @@ namespace {
 using core::DatePreset;
 using core::DateRange;
 using core::DateRangeForm;
+using core::DateRangeSelectionForm;
+using core::DaterngeForm;
 using core::DateseltForm;
 using platform::Date;
 
@@ -237,7 +239,7 @@ TEST_F(DatePickersTest, TypingADateSetsTheSpinners) {
 // --- dateselt -----------------------------------------------------------------------------
 
 TEST_F(DatePickersTest, OkWritesTheChosenDateIntoTheVariable) {
-    m_screens.expectForm<DateseltForm>("dateselt", [](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([](DateseltForm& picker) {
         picker.plusKey();
         picker.plusKey();
         picker.ok();
@@ -250,7 +252,7 @@ TEST_F(DatePickersTest, OkWritesTheChosenDateIntoTheVariable) {
 
 TEST_F(DatePickersTest, CancelLeavesTheVariableAndPutsItsValueInSelectdate) {
     session().setMemvar("selectdate", Date(1999, 1, 1));
-    m_screens.expectForm<DateseltForm>("dateselt", [](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([](DateseltForm& picker) {
         picker.plusKey();
         picker.cancel();
     });
@@ -262,7 +264,7 @@ TEST_F(DatePickersTest, CancelLeavesTheVariableAndPutsItsValueInSelectdate) {
 
 TEST_F(DatePickersTest, CancelOnAnEmptyDateLeavesSelectdateEmpty) {
     Date opened;
-    m_screens.expectForm<DateseltForm>("dateselt", [&](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([&](DateseltForm& picker) {
         opened = picker.workingDate();
         picker.cancel();
     });
@@ -272,7 +274,7 @@ TEST_F(DatePickersTest, CancelOnAnEmptyDateLeavesSelectdateEmpty) {
 }
 
 TEST_F(DatePickersTest, AValueIsNotWrittenBackButLeftInSelectdate) {
-    m_screens.expectForm<DateseltForm>("dateselt", [](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([](DateseltForm& picker) {
         picker.setDay(20);
         picker.ok();
     });
@@ -283,7 +285,7 @@ TEST_F(DatePickersTest, AValueIsNotWrittenBackButLeftInSelectdate) {
 }
 
 TEST_F(DatePickersTest, APickerClosedOtherwiseAnswersAsCancel) {
-    m_screens.expectForm<DateseltForm>("dateselt", [](DateseltForm& picker) { picker.plusKey(); });
+    m_screens.expectForm<DateseltForm>([](DateseltForm& picker) { picker.plusKey(); });
     Date variable(2024, 2, 28);
     core::dateselt(session(), variable);
     EXPECT_EQ(variable, Date(2024, 2, 28));
@@ -305,7 +307,7 @@ class DaterngePresetTest : public DatePickersTest,
 TEST_P(DaterngePresetTest, SetsTheRangeAndClosesAsSave) {
     const DialogPresetCase& c = GetParam();
     setRange(Date(2001, 2, 3), Date(2001, 4, 5));
-    m_screens.expectForm<DateRangeForm>("daternge", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([&](DateRangeForm& dialog) {
         dialog.choosePreset(c.preset);
         EXPECT_TRUE(dialog.closed());
     });
@@ -336,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatePickersTest, DaterngeOpensWithAllSelected) {
     setRange(Date(), Date());
     std::optional<DatePreset> selected;
-    m_screens.expectForm<DateRangeForm>("daternge", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([&](DateRangeForm& dialog) {
         selected = dialog.selectedPreset();
         dialog.save();
     });
@@ -349,7 +351,7 @@ TEST_F(DatePickersTest, DaterngeOpensWithAllSelected) {
 TEST_F(DatePickersTest, TypedDatesMakeTheRangeCustomAndCustomClosesWithThem) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
     bool openAfterTyping = false;
-    m_screens.expectForm<DateRangeForm>("daternge", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([&](DateRangeForm& dialog) {
         EXPECT_TRUE(dialog.typeBegdate("02/10/2024"));
         dialog.setEnddate(Date(2024, 2, 20));
         openAfterTyping = !dialog.closed();
@@ -365,7 +367,7 @@ TEST_F(DatePickersTest, TypedDatesMakeTheRangeCustomAndCustomClosesWithThem) {
 
 TEST_F(DatePickersTest, TextThatIsNoDateChangesNothing) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
-    m_screens.expectForm<DateRangeForm>("daternge", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([&](DateRangeForm& dialog) {
         EXPECT_FALSE(dialog.typeBegdate("13/01/2024"));
         EXPECT_FALSE(dialog.typeEnddate("02/30/2024"));
         dialog.save();
@@ -378,7 +380,7 @@ TEST_F(DatePickersTest, TextThatIsNoDateChangesNothing) {
 
 TEST_F(DatePickersTest, CancelAfterTypingKeepsTheTypedDateAndRaisesCancelpressed) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
-    m_screens.expectForm<DateRangeForm>("daternge", [](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([](DateRangeForm& dialog) {
         dialog.setBegdate(Date(2024, 2, 1));
         dialog.cancel();
     });
@@ -390,7 +392,7 @@ TEST_F(DatePickersTest, CancelAfterTypingKeepsTheTypedDateAndRaisesCancelpressed
 
 TEST_F(DatePickersTest, TheCloseBoxLeavesAsCancel) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
-    m_screens.expectForm<DateRangeForm>("daternge", [](DateRangeForm&) {});
+    m_screens.expectForm<DaterngeForm>([](DateRangeForm&) {});
     core::daternge(session());
     EXPECT_TRUE(session().cancelpressed);
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 1, 1));
@@ -400,12 +402,12 @@ TEST_F(DatePickersTest, StartDateOpensThePickerOnTheBeginDate) {
     setRange(Date(2024, 1, 31), Date(2024, 3, 5));
     Date pickerOpenedOn;
     bool openAfterPicking = false;
-    m_screens.expectForm<DateRangeForm>("daternge", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([&](DateRangeForm& dialog) {
         dialog.startDate();
         openAfterPicking = !dialog.closed();
         dialog.save();
     });
-    m_screens.expectForm<DateseltForm>("dateselt", [&](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([&](DateseltForm& picker) {
         pickerOpenedOn = picker.workingDate();
         picker.plusKey();
         picker.ok();
@@ -421,11 +423,11 @@ TEST_F(DatePickersTest, StartDateOpensThePickerOnTheBeginDate) {
 
 TEST_F(DatePickersTest, EndDatePickerCancelledKeepsTheEndDate) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
-    m_screens.expectForm<DateRangeForm>("daternge", [](DateRangeForm& dialog) {
+    m_screens.expectForm<DaterngeForm>([](DateRangeForm& dialog) {
         dialog.endDate();
         dialog.save();
     });
-    m_screens.expectForm<DateseltForm>("dateselt", [](DateseltForm& picker) {
+    m_screens.expectForm<DateseltForm>([](DateseltForm& picker) {
         picker.setDay(9);
         picker.cancel();
     });
@@ -452,7 +454,7 @@ TEST_P(DateRangeSelectionTest, ShowsTheNamedPresetSelected) {
     const SelectionCase& c = GetParam();
     setRange(c.begdate, c.enddate);
     std::optional<DatePreset> selected = DatePreset::Today;
-    m_screens.expectForm<DateRangeForm>("date_range_selection", [&](DateRangeForm& dialog) {
+    m_screens.expectForm<DateRangeSelectionForm>([&](DateRangeForm& dialog) {
         selected = dialog.selectedPreset();
         dialog.save();
     });
@@ -482,16 +484,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DatePickersTest, DateRangeSelectionPresetAndCancel) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5), "Year To Date");
-    m_screens.expectForm<DateRangeForm>("date_range_selection", [](DateRangeForm& dialog) {
-        dialog.choosePreset(DatePreset::MonthToDate);
-    });
+    m_screens.expectForm<DateRangeSelectionForm>(
+        [](DateRangeForm& dialog) { dialog.choosePreset(DatePreset::MonthToDate); });
     core::date_range_selection(session(), "Year To Date", Date(), Date());
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 3, 1));
     EXPECT_EQ(memvarDate("enddate"), Date(2024, 3, 5));
     EXPECT_FALSE(session().cancelpressed);
 
-    m_screens.expectForm<DateRangeForm>("date_range_selection",
-                                        [](DateRangeForm& dialog) { dialog.cancel(); });
+    m_screens.expectForm<DateRangeSelectionForm>([](DateRangeForm& dialog) { dialog.cancel(); });
     core::date_range_selection(session(), "Month To Date", Date(), Date());
     EXPECT_TRUE(session().cancelpressed);
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 3, 1));

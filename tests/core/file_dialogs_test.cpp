@@ -111,11 +111,11 @@ TEST_P(FileDialogsTest, YesWithTheDefaultsNamesDemandXlsInTheWorkFolder) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     std::string question;
-    rig.screens.expectForm<NamefileForm>("namefile", [&](NamefileForm& form) {
+    rig.screens.expectForm<NamefileForm>([&](NamefileForm& form) {
         question = form.question();
         form.yes();
     });
-    rig.screens.expectForm<NmfilselForm>("nmfilsel", [&](NmfilselForm& form) {
+    rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
         EXPECT_EQ(form.name(), "DEMAND");
         EXPECT_EQ(form.directory(), s.tempdir + "/");
         EXPECT_EQ(form.directoryShown(), platform::upper(s.tempdir + "/"));
@@ -152,7 +152,7 @@ TEST_P(FileDialogsTest, NoAndTheCloseBoxExportNothing) {
     for (const NamefileCase& c : cases) {
         SCOPED_TRACE(c.name);
         rig.screens.shown.clear();
-        rig.screens.expectForm<NamefileForm>("namefile", [&](NamefileForm& form) {
+        rig.screens.expectForm<NamefileForm>([&](NamefileForm& form) {
             if (c.pressNo) {
                 form.no();
             }
@@ -170,8 +170,8 @@ TEST_P(FileDialogsTest, ExistingFileAsksUntilTheUserAgrees) {
     // The system compares file names in any case.
     touch(fs::path(s.tempdir) / "demand.xls");
     const std::string question = overwriteQuestion(s.tempdir + "/", "DEMAND.XLS");
-    rig.screens.expectForm<NamefileForm>("namefile", [](NamefileForm& form) { form.yes(); });
-    rig.screens.expectForm<NmfilselForm>("nmfilsel", [&](NmfilselForm& form) {
+    rig.screens.expectForm<NamefileForm>([](NamefileForm& form) { form.yes(); });
+    rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
         rig.ui.expectYesNo(question, false);
         form.ok();
         EXPECT_FALSE(form.closed());
@@ -343,7 +343,7 @@ TEST_P(FileDialogsTest, ChangedFolderAsksAboutItsOwnFile) {
     const fs::path other = fs::path(s.tempdir) / "other";
     fs::create_directories(other);
     touch(other / "DEMAND.XLS");
-    rig.screens.expectForm<NmfilselForm>("nmfilsel", [&](NmfilselForm& form) {
+    rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
         EXPECT_TRUE(form.leaveName());
         EXPECT_EQ(logical(s, "replacefile"), true);
         form.setDirectory(other.string());
@@ -364,8 +364,8 @@ TEST_P(FileDialogsTest, ClosedWithoutOkLeavesAnExistingFileUnwritable) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     touch(fs::path(s.tempdir) / "DEMAND.XLS");
-    rig.screens.expectForm<NamefileForm>("namefile", [](NamefileForm& form) { form.yes(); });
-    rig.screens.expectForm<NmfilselForm>("nmfilsel", [](NmfilselForm&) {});
+    rig.screens.expectForm<NamefileForm>([](NamefileForm& form) { form.yes(); });
+    rig.screens.expectForm<NmfilselForm>([](NmfilselForm&) {});
     EXPECT_TRUE(core::FileYesno(s, false, ""));
     EXPECT_EQ(logical(s, "replacefile"), false);
 }

@@ -68,7 +68,7 @@ TEST_P(MessageOfTheDayTest, StartupRule) {
         rig.screens.shown.clear();
         std::string shownText;
         if (c.shown) {
-            rig.screens.expectForm<NotesForm>("osnotes", [&](NotesForm& form) {
+            rig.screens.expectForm<NotesForm>([&](NotesForm& form) {
                 shownText = form.text();
                 EXPECT_FALSE(form.readOnly());
                 form.continueButton();
@@ -92,7 +92,7 @@ TEST_P(MessageOfTheDayTest, ReadsTheCfgRowNotTheMemoryCopy) {
     // Another session stored a message after this one opened `cfg`.
     setMessage("Fresh news", Date());
     s.setMemvar("osmessage", Value(""));
-    rig.screens.expectForm<NotesForm>("osnotes", [](NotesForm& form) { form.fileExit(); });
+    rig.screens.expectForm<NotesForm>([](NotesForm& form) { form.fileExit(); });
     EXPECT_EQ(core::showMessageOfTheDay(s), 1);
     EXPECT_EQ(s.cfgosmessage, "Fresh news");
 }
@@ -101,7 +101,7 @@ TEST_P(MessageOfTheDayTest, TypingIsNeverStored) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     setMessage("Free shipping this week", Date());
-    rig.screens.expectForm<NotesForm>("osnotes", [](NotesForm& form) {
+    rig.screens.expectForm<NotesForm>([](NotesForm& form) {
         form.setText("Free shipping forever");
         EXPECT_EQ(form.text(), "Free shipping forever");
         form.continueButton();
@@ -112,8 +112,7 @@ TEST_P(MessageOfTheDayTest, TypingIsNeverStored) {
 
     // Opened again, the form shows the message, not what was typed.
     std::string shownAgain;
-    rig.screens.expectForm<NotesForm>("osnotes",
-                                      [&](NotesForm& form) { shownAgain = form.text(); });
+    rig.screens.expectForm<NotesForm>([&](NotesForm& form) { shownAgain = form.text(); });
     core::osnotes(s);
     EXPECT_EQ(shownAgain, "Free shipping this week");
 }
@@ -124,7 +123,7 @@ TEST_P(MessageOfTheDayTest, NotesWithoutAStartupMessageAreEmpty) {
     setMessage("Never shown at start-up", Date(2020, 1, 1));
     EXPECT_EQ(core::showMessageOfTheDay(s), 0);
     std::string shown = "unset";
-    rig.screens.expectForm<NotesForm>("osnotes", [&](NotesForm& form) { shown = form.text(); });
+    rig.screens.expectForm<NotesForm>([&](NotesForm& form) { shown = form.text(); });
     core::osnotes(s);
     EXPECT_EQ(shown, "");
 }
@@ -135,7 +134,7 @@ TEST_P(MessageOfTheDayTest, InfoSpecialOffersShowsTheStoredMessageReadOnly) {
     setMessage("Offer of the month", Date(2020, 1, 1));
     s.cfgosmessage = "something else";
     std::string shown;
-    rig.screens.expectForm<NotesForm>("osnotes", [&](NotesForm& form) {
+    rig.screens.expectForm<NotesForm>([&](NotesForm& form) {
         EXPECT_TRUE(form.readOnly());
         form.setText("typed");
         shown = form.text();
@@ -152,7 +151,7 @@ TEST_P(MessageOfTheDayTest, HelpItemsRunTheManualAndTheAboutBox) {
     s.cfgosmessage = "Hello";
     int manualRuns = 0;
     s.modules.add("manual", [&](core::Session&, const std::vector<Value>&) { ++manualRuns; });
-    rig.screens.expectForm<NotesForm>("osnotes", [](NotesForm& form) {
+    rig.screens.expectForm<NotesForm>([](NotesForm& form) {
         form.tableOfContents();
         form.about();
         EXPECT_FALSE(form.closed());
@@ -170,7 +169,7 @@ TEST_P(MessageOfTheDayTest, AModuleEndingTheSessionEndsItAfterTheForm) {
     s.modules.add("about", [](core::Session&, const std::vector<Value>&) {
         throw core::SessionEnd("ended", false);
     });
-    rig.screens.expectForm<NotesForm>("osnotes", [](NotesForm& form) {
+    rig.screens.expectForm<NotesForm>([](NotesForm& form) {
         form.about();
         EXPECT_TRUE(form.closed());
     });

@@ -167,7 +167,7 @@ TEST_P(SessionExitTest, CtrlQLogsOutAndStopsWithoutTheOrderlyClose) {
 TEST_P(SessionExitTest, DispprogShowsTheProgramName) {
     SessionRig& rig = newSession();
     std::string shown;
-    rig.screens.expectForm<core::DispprogModel>("dispprog", [&shown](core::DispprogModel& m) {
+    rig.screens.expectForm<core::DispprogModel>([&shown](core::DispprogModel& m) {
         shown = m.program();
         m.exit();
     });

@@ -112,8 +112,7 @@ protected:
 // --- the spell checker form ---------------------------------------------------------------
 
 TEST_F(SpellCheckerTest, ExitWithoutACheckGivesTheTextUnchanged) {
-    m_screens.expectForm<SpellCheckerForm>("spell_checker",
-                                           [](SpellCheckerForm& form) { form.exitButton(); });
+    m_screens.expectForm<SpellCheckerForm>([](SpellCheckerForm& form) { form.exitButton(); });
     EXPECT_EQ(core::spell_checker_using_msword(session(), "  shipp teh order  "),
               "  shipp teh order  ");
     EXPECT_TRUE(m_ui.shown().empty());
@@ -121,7 +120,7 @@ TEST_F(SpellCheckerTest, ExitWithoutACheckGivesTheTextUnchanged) {
 
 TEST_F(SpellCheckerTest, TheFormOpensOnTheTextGiven) {
     std::string area;
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
         area = form.areaText();
         form.cancelButton();
     });
@@ -132,7 +131,7 @@ TEST_F(SpellCheckerTest, TheFormOpensOnTheTextGiven) {
 TEST_F(SpellCheckerTest, NoErrorsShowsTheNoticeAndTrimsTheBlanks) {
     m_ui.expectSystemBox(core::kSpellCheckComplete, BoxAnswer::Ok);
     std::string area;
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
         form.checkSpelling();
         area = form.areaText();
         form.exitButton();
@@ -146,7 +145,7 @@ TEST_F(SpellCheckerTest, NoErrorsShowsTheNoticeAndTrimsTheBlanks) {
 
 TEST_F(SpellCheckerTest, TheCheckShowsTheOpeningWaitAndClearsIt) {
     m_ui.expectSystemBox(core::kSpellCheckComplete, BoxAnswer::Ok);
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([](SpellCheckerForm& form) {
         form.checkSpelling();
         form.exitButton();
     });
@@ -159,7 +158,7 @@ TEST_F(SpellCheckerTest, TheCheckShowsTheOpeningWaitAndClearsIt) {
 
 TEST_F(SpellCheckerTest, TextTypedAfterTheLastCheckIsNotReturnedByExit) {
     m_ui.expectSystemBox(core::kSpellCheckComplete, BoxAnswer::Ok);
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([](SpellCheckerForm& form) {
         typeAndCheck(form, "ship today");
         form.setAreaText("ship today and tomorrow");
         form.exitButton();
@@ -169,9 +168,9 @@ TEST_F(SpellCheckerTest, TextTypedAfterTheLastCheckIsNotReturnedByExit) {
 
 TEST_F(SpellCheckerTest, AFurtherCheckTakesTheTypedTextIn) {
     m_ui.expectSystemBox(core::kSpellCheckComplete, BoxAnswer::Ok);
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
         typeAndCheck(form, "ship today");
-        m_screens.expectForm<SpellingForm>("spelling", [](SpellingForm& spelling) {
+        m_screens.expectForm<SpellingForm>([](SpellingForm& spelling) {
             EXPECT_EQ(spelling.word(), "tomorow");
             EXPECT_EQ(spelling.changeTo(), "tomorrow");
             spelling.change();
@@ -184,9 +183,8 @@ TEST_F(SpellCheckerTest, AFurtherCheckTakesTheTypedTextIn) {
 }
 
 TEST_F(SpellCheckerTest, CancelAfterACheckGivesTheTextAsPassedIn) {
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
-        m_screens.expectForm<SpellingForm>("spelling",
-                                           [](SpellingForm& spelling) { spelling.change(); });
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
+        m_screens.expectForm<SpellingForm>([](SpellingForm& spelling) { spelling.change(); });
         form.checkSpelling();
         EXPECT_EQ(form.correctedText(), "the order");
         form.cancelButton();
@@ -200,9 +198,8 @@ TEST_F(SpellCheckerTest, ASecondCheckKeepsTheCheckerOfTheFirst) {
     m_ui.expectSystemBox(core::kSpellCheckComplete, BoxAnswer::Ok);
     bool heldBetween = false;
     bool heldAfterExit = true;
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
-        m_screens.expectForm<SpellingForm>("spelling",
-                                           [](SpellingForm& spelling) { spelling.ignoreAll(); });
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
+        m_screens.expectForm<SpellingForm>([](SpellingForm& spelling) { spelling.ignoreAll(); });
         form.checkSpelling();
         heldBetween = form.holdsChecker();
         form.checkSpelling();
@@ -218,9 +215,8 @@ TEST_F(SpellCheckerTest, ASecondCheckKeepsTheCheckerOfTheFirst) {
 }
 
 TEST_F(SpellCheckerTest, TheCloseBoxGivesTheCorrectedText) {
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
-        m_screens.expectForm<SpellingForm>("spelling",
-                                           [](SpellingForm& spelling) { spelling.change(); });
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
+        m_screens.expectForm<SpellingForm>([](SpellingForm& spelling) { spelling.change(); });
         form.checkSpelling();
     });
     EXPECT_EQ(core::spell_checker_using_msword(session(), "shipp it"), "ship it");
@@ -232,7 +228,7 @@ TEST_F(SpellCheckerTest, NoDictionaryShowsTheStartUpFailureAndLeavesTheText) {
     m_ui.expectSystemBox("No spelling dictionary is installed", BoxAnswer::Ok);
     std::string area;
     bool closed = true;
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
         typeAndCheck(form, "teh order");
         area = form.areaText();
         closed = form.closed();
@@ -252,8 +248,8 @@ TEST_F(SpellCheckerTest, TheInstalledDictionaryIsFoundWithoutAnOverride) {
             platform::findSpellDictionaries(platform::spellDictionaryFolders()))) {
         GTEST_SKIP() << "no Hunspell dictionary installed (package hunspell-en-us)";
     }
-    m_screens.expectForm<SpellCheckerForm>("spell_checker", [&](SpellCheckerForm& form) {
-        m_screens.expectForm<SpellingForm>("spelling", [](SpellingForm& spelling) {
+    m_screens.expectForm<SpellCheckerForm>([&](SpellCheckerForm& form) {
+        m_screens.expectForm<SpellingForm>([](SpellingForm& spelling) {
             EXPECT_EQ(spelling.word(), "recieved");
             spelling.chooseSuggestion(0);
             spelling.change();
@@ -446,7 +442,7 @@ protected:
     BareSession m_bare{m_ui, m_screens, false};
     fs::path m_dictionaries = m_bare.folder() / "dicts";
     DictionaryFolder m_folder{m_dictionaries};
-    std::map<std::string, std::function<void(FormView&)>> m_acts;
+    std::map<std::string_view, std::function<void(FormView&)>> m_acts;
     std::vector<std::string> m_boxes;
 };
 
@@ -456,7 +452,7 @@ TEST_F(SpellCheckerViewTest, TheFormsCaptionsKeysAndTips) {
     std::vector<std::string> captions;
     std::vector<std::string> tips;
     bool stayedOnEscape = false;
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         title = view.windowTitle().toStdString();
         closeBox = view.windowFlags().testFlag(Qt::WindowCloseButtonHint);
         for (const char* name : {"cmdCheckSpelling", "cmdExit", "cmdCancel"}) {
@@ -482,7 +478,7 @@ TEST_F(SpellCheckerViewTest, TypingCheckingAndChangingAWord) {
     std::vector<std::string> suggestions;
     std::string changeTo;
     std::string area;
-    m_acts["spelling"] = [&](FormView& view) {
+    m_acts[SpellingForm::kFormName] = [&](FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Spelling");
         word = child<QLineEdit>(view, "txtWord")->text().toStdString();
         auto* list = child<QListWidget>(view, "lstSuggestions");
@@ -499,7 +495,7 @@ TEST_F(SpellCheckerViewTest, TypingCheckingAndChangingAWord) {
         EXPECT_EQ(child<QLineEdit>(view, "txtWord")->text().toStdString(), "ordr");
         QTest::mouseClick(child<QPushButton>(view, "cmdChange"), Qt::LeftButton);
     };
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         auto* text = child<QPlainTextEdit>(view, "edtText");
         text->moveCursor(QTextCursor::End);
         QTest::keyClicks(text, " ordr");
@@ -516,7 +512,7 @@ TEST_F(SpellCheckerViewTest, TypingCheckingAndChangingAWord) {
 }
 
 TEST_F(SpellCheckerViewTest, ASuggestionPickedAndTheRestIgnored) {
-    m_acts["spelling"] = [&](FormView& view) {
+    m_acts[SpellingForm::kFormName] = [&](FormView& view) {
         auto* list = child<QListWidget>(view, "lstSuggestions");
         const auto found = list->findItems("order", Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
@@ -525,7 +521,7 @@ TEST_F(SpellCheckerViewTest, ASuggestionPickedAndTheRestIgnored) {
         QTest::mouseClick(child<QPushButton>(view, "cmdChange"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(view, "cmdIgnoreAll"), Qt::LeftButton);
     };
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         QTest::mouseClick(child<QPushButton>(view, "cmdCheckSpelling"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
@@ -533,11 +529,11 @@ TEST_F(SpellCheckerViewTest, ASuggestionPickedAndTheRestIgnored) {
 }
 
 TEST_F(SpellCheckerViewTest, EscapeInTheSpellingDialogKeepsTheChangesSoFar) {
-    m_acts["spelling"] = [&](FormView& view) {
+    m_acts[SpellingForm::kFormName] = [&](FormView& view) {
         QTest::mouseClick(child<QPushButton>(view, "cmdChange"), Qt::LeftButton);
         QTest::keyClick(&view, Qt::Key_Escape);
     };
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         QTest::mouseClick(child<QPushButton>(view, "cmdCheckSpelling"), Qt::LeftButton);
         EXPECT_TRUE(view.isVisible());
         QTest::mouseClick(child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
@@ -546,7 +542,7 @@ TEST_F(SpellCheckerViewTest, EscapeInTheSpellingDialogKeepsTheChangesSoFar) {
 }
 
 TEST_F(SpellCheckerViewTest, TheBoxesOfACleanTextAndOfNoDictionary) {
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         answerNextBox();
         QTest::mouseClick(child<QPushButton>(view, "cmdCheckSpelling"), Qt::LeftButton);
         fs::remove_all(m_dictionaries);
@@ -555,7 +551,7 @@ TEST_F(SpellCheckerViewTest, TheBoxesOfACleanTextAndOfNoDictionary) {
     EXPECT_EQ(core::spell_checker_using_msword(session(), " ship it "), "ship it");
 
     // The form closed and let go of its dictionary: the next form finds none.
-    m_acts["spell_checker"] = [&](FormView& view) {
+    m_acts[SpellCheckerForm::kFormName] = [&](FormView& view) {
         answerNextBox();
         QTest::mouseClick(child<QPushButton>(view, "cmdCheckSpelling"), Qt::LeftButton);
         EXPECT_TRUE(view.isVisible());

@@ -56,7 +56,7 @@ protected:
 
     /// Opens the viewer; `step` acts on it (Exit is pressed afterwards unless it closed).
     void openManual(SessionRig& rig, std::function<void(ManualViewer&)> step) {
-        rig.screens.expectForm<ManualViewer>("manual", [step](ManualViewer& viewer) {
+        rig.screens.expectForm<ManualViewer>([step](ManualViewer& viewer) {
             step(viewer);
             if (!viewer.closed()) {
                 viewer.exit();
@@ -85,7 +85,7 @@ TEST_P(AboutManualTest, AboutShowsTheClientAndTheVersions) {
     s.betaversion = true;
     std::vector<std::string> lines;
     bool beta = false;
-    rig.screens.expectForm<AboutBox>("about", [&](AboutBox& box) {
+    rig.screens.expectForm<AboutBox>([&](AboutBox& box) {
         lines = {box.client(), box.clientLine(), box.versionLine(), box.buildLine()};
         beta = box.beta();
         box.ok();
@@ -104,7 +104,7 @@ TEST_P(AboutManualTest, ClientCodeWithoutRowShowsRowZeroAndBecomesZero) {
     s.versioncode = 41;
     std::string client;
     std::string build = "unset";
-    rig.screens.expectForm<AboutBox>("about", [&](AboutBox& box) {
+    rig.screens.expectForm<AboutBox>([&](AboutBox& box) {
         client = box.client();
         build = box.buildLine();
         EXPECT_FALSE(box.beta());
@@ -122,7 +122,7 @@ TEST_P(AboutManualTest, AboutLeavesTheSelectedAreaAlone) {
     s.versioncode = 7;
     ASSERT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
     s.select("cfg");
-    rig.screens.expectForm<AboutBox>("about", [](AboutBox& box) { box.ok(); });
+    rig.screens.expectForm<AboutBox>([](AboutBox& box) { box.ok(); });
     shell::about(s);
     EXPECT_EQ(s.selected(), "cfg");
     EXPECT_NE(s.area("switches"), nullptr);
@@ -177,12 +177,12 @@ TEST_P(AboutManualTest, ChoosingASectionShowsItsTextAndTheViewerStaysOpen) {
     std::string heading;
     std::string text;
     bool stillOpen = false;
-    rig.screens.expectForm<ManualViewer>("manual", [&](ManualViewer& viewer) {
+    rig.screens.expectForm<ManualViewer>([&](ManualViewer& viewer) {
         viewer.choose(1);
         stillOpen = !viewer.closed();
         viewer.exit();
     });
-    rig.screens.expectForm<ManualSection>("mancmts", [&](ManualSection& section) {
+    rig.screens.expectForm<ManualSection>([&](ManualSection& section) {
         heading = section.heading();
         text = section.text();
         section.exit();
@@ -197,11 +197,11 @@ TEST_P(AboutManualTest, ChoosingASectionShowsItsTextAndTheViewerStaysOpen) {
 TEST_P(AboutManualTest, TheChosenSectionIsCurrentWhenReopened) {
     addSections(kSections);
     SessionRig& rig = newSession();
-    rig.screens.expectForm<ManualViewer>("manual", [](ManualViewer& viewer) {
+    rig.screens.expectForm<ManualViewer>([](ManualViewer& viewer) {
         viewer.choose(3);
         viewer.exit();
     });
-    rig.screens.expectForm<ManualSection>("mancmts", [](ManualSection& section) {
+    rig.screens.expectForm<ManualSection>([](ManualSection& section) {
         EXPECT_EQ(section.title(), "Shipping");
         section.exit();
     });
@@ -302,8 +302,8 @@ TEST_P(AboutManualTest, HelpMenusReachBothDialogsThroughTheModules) {
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
     shell::registerAboutAndManual(s.modules);
-    rig.screens.expectForm<AboutBox>("about", [](AboutBox& box) { box.ok(); });
-    rig.screens.expectForm<ManualViewer>("manual", [](ManualViewer& viewer) { viewer.exit(); });
+    rig.screens.expectForm<AboutBox>([](AboutBox& box) { box.ok(); });
+    rig.screens.expectForm<ManualViewer>([](ManualViewer& viewer) { viewer.exit(); });
     EXPECT_TRUE(s.modules.run(s, "about"));
     EXPECT_TRUE(s.modules.run(s, "MANUAL"));
     EXPECT_EQ(rig.screens.shown, (std::vector<std::string>{"about", "manual"}));

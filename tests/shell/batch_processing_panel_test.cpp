@@ -122,7 +122,7 @@ protected:
                      const std::vector<std::function<void(BatchProcessingPanel&)>>& panels) {
         for (const auto& step : panels) {
             m_rig->screens.expectForm<BatchProcessingPanel>(
-                std::string(kProcessBatchesForm), [this, step](BatchProcessingPanel& panel) {
+                [this, step](BatchProcessingPanel& panel) {
                     m_panel = &panel;
                     step(panel);
                     m_panel = nullptr;

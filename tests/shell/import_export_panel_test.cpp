@@ -319,12 +319,12 @@ TEST_P(ImportExportPanelTest, LauncherOpensTheFormOfTheEditionAndExitReturns) {
         SCOPED_TRACE(compact);
         core::Session& s = start(68, false, compact);
         registerImportExportPanel(s.modules);
-        m_rig->screens.expectForm<ImportExportPanel>(compact ? "expmenu_express" : "expmenu",
-                                                     [&](ImportExportPanel& panel) {
-                                                         EXPECT_EQ(panel.compact(), compact);
-                                                         EXPECT_TRUE(panel.press("cmdExit"));
-                                                         EXPECT_TRUE(panel.closed());
-                                                     });
+        m_rig->screens.expectForm<ImportExportPanel>(
+            compact ? kImportExportCompactForm : kImportExportForm, [&](ImportExportPanel& panel) {
+                EXPECT_EQ(panel.compact(), compact);
+                EXPECT_TRUE(panel.press("cmdExit"));
+                EXPECT_TRUE(panel.closed());
+            });
         EXPECT_TRUE(s.modules.run(s, "expmenu"));
         EXPECT_TRUE(m_rig->screens.done());
         EXPECT_TRUE(m_rig->ui.shown().empty());

@@ -213,18 +213,19 @@ TEST_P(LoginScreenTest, LeavingTheIdOfANewLoginOpensTheNewPasswordForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.opensForm) {
-            m_rig->screens.expectForm<PasswordForm>("pswdnew", [this, &c](PasswordForm& form) {
-                EXPECT_EQ(form.loginId(), platform::upper(c.id));
-                EXPECT_EQ(form.title(), "You Must Enter A New Password");
-                typeInto(form, PasswordFormField::First, "Fresh1");
-                typeInto(form, PasswordFormField::Second, "Fresh1");
-                if (c.saves) {
-                    EXPECT_TRUE(form.save());
-                } else {
-                    m_rig->ui.expectYesNo("Cancel Changes?", true);
-                    form.cancel();
-                }
-            });
+            m_rig->screens.expectForm<PasswordForm>(
+                PasswordForm::kNewPasswordForm, [this, &c](PasswordForm& form) {
+                    EXPECT_EQ(form.loginId(), platform::upper(c.id));
+                    EXPECT_EQ(form.title(), "You Must Enter A New Password");
+                    typeInto(form, PasswordFormField::First, "Fresh1");
+                    typeInto(form, PasswordFormField::Second, "Fresh1");
+                    if (c.saves) {
+                        EXPECT_TRUE(form.save());
+                    } else {
+                        m_rig->ui.expectYesNo("Cancel Changes?", true);
+                        form.cancel();
+                    }
+                });
         }
         LoginScreen& screen = openScreen();
         screen.enterIdField();
@@ -259,7 +260,7 @@ TEST_P(LoginScreenTest, LeavingTheIdOfANewLoginOpensTheNewPasswordForm) {
 }
 
 TEST_P(LoginScreenTest, OpenscrnReleasesEveryBindingItMade) {
-    m_rig->screens.expectForm<LoginScreen>("openning_screen_v2", [](LoginScreen& screen) {
+    m_rig->screens.expectForm<LoginScreen>([](LoginScreen& screen) {
         screen.setLastid("abc");
         screen.enterPasswordField();
         typeInto(screen, "Secret9");
@@ -325,12 +326,11 @@ TEST_P(LoginScreenTest, ResetLoginsNeedsASupervisor) {
         setLoggedIn("ABC");
         setLoggedIn("USR");
         m_rig->ui.clear();
-        m_rig->screens.expectForm<SupervisorCheck>("resetlog_supervisor",
-                                                   [&c](SupervisorCheck& check) {
-                                                       check.setLoginId(c.id);
-                                                       check.setPassword(c.password);
-                                                       check.ok();
-                                                   });
+        m_rig->screens.expectForm<SupervisorCheck>([&c](SupervisorCheck& check) {
+            check.setLoginId(c.id);
+            check.setPassword(c.password);
+            check.ok();
+        });
         LoginScreen& screen = openScreen();
         screen.resetLogins();
         EXPECT_TRUE(m_rig->screens.done());
@@ -349,8 +349,7 @@ TEST_P(LoginScreenTest, ResetLoginsNeedsASupervisor) {
 
 TEST_P(LoginScreenTest, ResetLoginsCancelledResetsNothing) {
     setLoggedIn("ABC");
-    m_rig->screens.expectForm<SupervisorCheck>("resetlog_supervisor",
-                                               [](SupervisorCheck& check) { check.cancel(); });
+    m_rig->screens.expectForm<SupervisorCheck>([](SupervisorCheck& check) { check.cancel(); });
     EXPECT_EQ(resetlog(session()), -1);
     EXPECT_EQ(loginField("ABC", "loggedin"), Value(true));
     EXPECT_TRUE(m_rig->ui.shown().empty());

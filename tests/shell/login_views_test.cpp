@@ -87,14 +87,14 @@ protected:
     core::Session& session() { return *m_rig->session; }
 
     platform::QtScreens m_screens;
-    std::map<std::string, std::function<void(FormView&)>> m_steps;
+    std::map<std::string_view, std::function<void(FormView&)>> m_steps;
     testing::SessionRig* m_rig = nullptr;
 };
 
 TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
     std::string shownId;
     std::string shownPassword;
-    m_steps["openning_screen_v2"] = [&](FormView& view) {
+    m_steps[LoginScreen::kFormName] = [&](FormView& view) {
         EXPECT_TRUE(view.windowTitle().isEmpty());
         EXPECT_EQ(child<QLabel>(view, "lblVersion").text().toStdString(), "Version 5.75");
         EXPECT_EQ(child<QLabel>(view, "lblEdition").text().toStdString(), "Professional Edition");
@@ -134,7 +134,7 @@ TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
 }
 
 TEST_P(LoginViewsTest, F9AndFileExit) {
-    m_steps["openning_screen_v2"] = [](FormView& view) {
+    m_steps[LoginScreen::kFormName] = [](FormView& view) {
         focusField(view, "txtPassword");
         QTest::keyClicks(&child<QLineEdit>(view, "txtPassword"), "ab");
         QTest::keyClick(&child<QLineEdit>(view, "txtPassword"), Qt::Key_F9);
@@ -145,7 +145,7 @@ TEST_P(LoginViewsTest, F9AndFileExit) {
     EXPECT_EQ(lastid, "QX");
     EXPECT_EQ(lastpswd, core::Scramble("ab"));
 
-    m_steps["openning_screen_v2"] = [](FormView& view) {
+    m_steps[LoginScreen::kFormName] = [](FormView& view) {
         child<QAction>(view, "itmExit").trigger();
     };
     lastid = "ABC";
@@ -154,12 +154,12 @@ TEST_P(LoginViewsTest, F9AndFileExit) {
 }
 
 TEST_P(LoginViewsTest, NewLoginChoosesItsPasswordInTheForm) {
-    m_steps["openning_screen_v2"] = [](FormView& view) {
+    m_steps[LoginScreen::kFormName] = [](FormView& view) {
         focusField(view, "txtLoginId");
         QTest::keyClicks(&child<QLineEdit>(view, "txtLoginId"), "new");
         QTest::keyClick(&child<QLineEdit>(view, "txtLoginId"), Qt::Key_Tab);
     };
-    m_steps["pswdnew"] = [](FormView& view) {
+    m_steps[PasswordForm::kNewPasswordForm] = [](FormView& view) {
         EXPECT_EQ(child<QLabel>(view, "lblTitle").text().toStdString(),
                   "You Must Enter A New Password");
         EXPECT_EQ(textOf(view, "txtLoginId"), "NEW");
@@ -183,7 +183,7 @@ TEST_P(LoginViewsTest, NewLoginChoosesItsPasswordInTheForm) {
 }
 
 TEST_P(LoginViewsTest, EnterPasswordFormWithNextLogin) {
-    m_steps["pswdae"] = [](FormView& view) {
+    m_steps[PasswordForm::kEnterPasswordForm] = [](FormView& view) {
         EXPECT_EQ(child<QLabel>(view, "lblTitle").text().toStdString(), "Enter Password");
         focusField(view, "txtPassword1");
         QTest::keyClicks(&child<QLineEdit>(view, "txtPassword1"), "ab");

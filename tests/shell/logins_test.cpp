@@ -284,7 +284,7 @@ TEST_P(LoginsTest, EditorSave) {
             standOn(c.editId);
         }
         bool saved = false;
-        m_rig->screens.expectForm<LoginEditor>("loginae", [&](LoginEditor& editor) {
+        m_rig->screens.expectForm<LoginEditor>([&](LoginEditor& editor) {
             c.edit(s, editor);
             saved = editor.save();
             EXPECT_EQ(editor.closed(), saved);
@@ -309,7 +309,7 @@ TEST_P(LoginsTest, EditorSave) {
 
 TEST_P(LoginsTest, NewLoginWritesCurrentDataFolder) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginEditor>("loginae", [](LoginEditor& e) {
+    m_rig->screens.expectForm<LoginEditor>([](LoginEditor& e) {
         e.setSalesId("DS1");
         (void)e.save();
     });
@@ -319,7 +319,7 @@ TEST_P(LoginsTest, NewLoginWritesCurrentDataFolder) {
 
 TEST_P(LoginsTest, CancelAsksAndWritesNothing) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginEditor>("loginae", [this](LoginEditor& e) {
+    m_rig->screens.expectForm<LoginEditor>([this](LoginEditor& e) {
         e.setSalesname("Dropped");
         m_rig->ui.expectYesNo("Cancel Changes?", false);
         e.cancel();
@@ -374,23 +374,24 @@ TEST_P(LoginsTest, PasswordSetThroughPasswordForm) {
         }
         core::Session& s = start("SUP", true);
         standOn("ABC");
-        m_rig->screens.expectForm<LoginEditor>("loginae", [&](LoginEditor& editor) {
+        m_rig->screens.expectForm<LoginEditor>([&](LoginEditor& editor) {
             editor.setPassword();
             EXPECT_EQ(editor.passwordChosen(), !c.cancel);
             EXPECT_TRUE(editor.save());
         });
-        m_rig->screens.expectForm<PasswordForm>("pswdae", [&](PasswordForm& form) {
-            EXPECT_EQ(form.loginId(), "ABC");
-            if (c.cancel) {
-                m_rig->ui.expectYesNo("Cancel Changes?", true);
-                form.cancel();
-                return;
-            }
-            typeInto(form, PasswordFormField::First, c.typed);
-            typeInto(form, PasswordFormField::Second, c.typed);
-            form.setNextlogin(c.nextlogin);
-            EXPECT_TRUE(form.save());
-        });
+        m_rig->screens.expectForm<PasswordForm>(
+            PasswordForm::kEnterPasswordForm, [&](PasswordForm& form) {
+                EXPECT_EQ(form.loginId(), "ABC");
+                if (c.cancel) {
+                    m_rig->ui.expectYesNo("Cancel Changes?", true);
+                    form.cancel();
+                    return;
+                }
+                typeInto(form, PasswordFormField::First, c.typed);
+                typeInto(form, PasswordFormField::Second, c.typed);
+                form.setNextlogin(c.nextlogin);
+                EXPECT_TRUE(form.save());
+            });
         ASSERT_TRUE(loginae(s, "EDIT"));
         EXPECT_TRUE(m_rig->screens.done());
         const std::string password = platform::rtrim(loginField("ABC", "password").text());
@@ -512,7 +513,7 @@ TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
     list.add();
     EXPECT_FALSE(list.deleteLogin());
     EXPECT_TRUE(m_rig->screens.shown.empty());
-    m_rig->screens.expectForm<LoginEditor>("loginae", [](LoginEditor& e) {
+    m_rig->screens.expectForm<LoginEditor>([](LoginEditor& e) {
         EXPECT_FALSE(e.securityEnabled());
         EXPECT_EQ(e.salesId(), "ABC");
     });
@@ -522,7 +523,7 @@ TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
 
 TEST_P(LoginsTest, ExitNeedsOneLoginAndOwnLogin) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginsList>("logins", [this](LoginsList& list) {
+    m_rig->screens.expectForm<LoginsList>([this](LoginsList& list) {
         for (const char* id : {"ABC", "ABD", "SUP"}) {
             list.setCurrent(lineOf(list, id));
             m_rig->ui.expectYesNo("Delete highlighted Login?", true);
@@ -541,7 +542,7 @@ TEST_P(LoginsTest, ExitNeedsOneLoginAndOwnLogin) {
 
 TEST_P(LoginsTest, ClosingPutsLoginsBackOnUserRow) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginsList>("logins", [](LoginsList& list) { list.exitButton(); });
+    m_rig->screens.expectForm<LoginsList>([](LoginsList& list) { list.exitButton(); });
     logins(s);
     EXPECT_EQ(s.area("logins")->get("sales_id"), Value("SUP"));
 }
@@ -549,7 +550,7 @@ TEST_P(LoginsTest, ClosingPutsLoginsBackOnUserRow) {
 TEST_P(LoginsTest, LogdirChecks) {
     core::Session& s = start("SUP", true);
     const std::string existing = store().config().home.string();
-    m_rig->screens.expectForm<LoginEditor>("loginae", [&](LoginEditor& e) {
+    m_rig->screens.expectForm<LoginEditor>([&](LoginEditor& e) {
         e.setLogdir(existing + "/");
         EXPECT_TRUE(e.leaveLogdir());
         EXPECT_EQ(e.logdir(), existing);

@@ -103,7 +103,7 @@ protected:
     /// Opens the form; `step` acts on it, and the form is left by the close box unless the
     /// step closed it.
     void openForm(SessionRig& rig, std::function<void(LookAndFeelForm&)> step) {
-        rig.screens.expectForm<LookAndFeelForm>("set_forms_look_and_feel", std::move(step));
+        rig.screens.expectForm<LookAndFeelForm>(std::move(step));
         shell::set_forms_look_and_feel(*rig.session);
         EXPECT_TRUE(rig.screens.done());
     }
@@ -113,17 +113,16 @@ protected:
     void browseFromForm(SessionRig& rig, std::function<void(LookAndFeelBrowse&)> browse,
                         std::function<void(LookAndFeelForm&)> beforeBrowse = {},
                         std::function<void(LookAndFeelForm&)> afterBrowse = {}) {
-        rig.screens.expectForm<LookAndFeelForm>("set_forms_look_and_feel",
-                                                [&](LookAndFeelForm& form) {
-                                                    if (beforeBrowse) {
-                                                        beforeBrowse(form);
-                                                    }
-                                                    form.browse();
-                                                    if (afterBrowse) {
-                                                        afterBrowse(form);
-                                                    }
-                                                });
-        rig.screens.expectForm<LookAndFeelBrowse>("look_and_feel_browse", std::move(browse));
+        rig.screens.expectForm<LookAndFeelForm>([&](LookAndFeelForm& form) {
+            if (beforeBrowse) {
+                beforeBrowse(form);
+            }
+            form.browse();
+            if (afterBrowse) {
+                afterBrowse(form);
+            }
+        });
+        rig.screens.expectForm<LookAndFeelBrowse>(std::move(browse));
         shell::set_forms_look_and_feel(*rig.session);
         EXPECT_TRUE(rig.screens.done());
     }
@@ -360,8 +359,7 @@ TEST_P(LookAndFeelTest, ModuleShowsTheForm) {
     SessionRig& rig = newSession();
     core::Modules modules;
     shell::registerLookAndFeel(modules);
-    rig.screens.expectForm<LookAndFeelForm>("set_forms_look_and_feel",
-                                            [](LookAndFeelForm& form) { form.exit(); });
+    rig.screens.expectForm<LookAndFeelForm>([](LookAndFeelForm& form) { form.exit(); });
     EXPECT_TRUE(modules.run(*rig.session, "set_forms_look_and_feel"));
     EXPECT_TRUE(rig.screens.done());
 }

@@ -29,7 +29,6 @@ using platform::Value;
 using shell::kMainEntries;
 using shell::MainScreen;
 
-constexpr const char* kMainForm = "main_screen_steel_background_v2";
 constexpr int kMainColor = 255;
 constexpr int kSampleColor = 65280;
 
@@ -187,7 +186,7 @@ protected:
 
     /// The main screen shown by mainscrn, driven by `step`.
     void expectMain(SessionRig& rig, std::function<void(MainScreen&)> step) {
-        rig.screens.expectForm<MainScreen>(kMainForm, std::move(step));
+        rig.screens.expectForm<MainScreen>(std::move(step));
     }
 
     /// System > Data Set in the compact edition, choosing the sample or the company data.
@@ -207,7 +206,7 @@ protected:
             screen.fileExit();
         });
         rig.screens.expectForm<config::ExpressDataSetChoice>(
-            "select_express_dataset", [&](config::ExpressDataSetChoice& choice) {
+            [&](config::ExpressDataSetChoice& choice) {
                 if (sample) {
                     choice.sampleData();
                 } else {
@@ -399,7 +398,6 @@ TEST_P(MainScreenTest, ExitOnTheCompactChoiceEndsTheProgram) {
     core::Session& s = *rig.session;
     expectMain(rig, [&](MainScreen& screen) { screen.chooseDataSet(); });
     rig.screens.expectForm<config::ExpressDataSetChoice>(
-        "select_express_dataset",
         [](config::ExpressDataSetChoice& choice) { choice.exitQuorvane(); });
     EXPECT_THROW(shell::mainscrn(s, s.btnpressed), core::SessionEnd);
     EXPECT_EQ(s.openAliases(), std::vector<std::string>{});
@@ -415,7 +413,7 @@ TEST_P(MainScreenTest, ChooserSwitchesTheDataSetButTheFormKeepsItsColour) {
         EXPECT_EQ(screen.backColor(), kMainColor);
         screen.fileExit();
     });
-    rig.screens.expectForm<config::DataSetChoice>("datasel", [](config::DataSetChoice& choice) {
+    rig.screens.expectForm<config::DataSetChoice>([](config::DataSetChoice& choice) {
         for (size_t i = 0; i < choice.rows().size(); ++i) {
             if (choice.rows()[i].setname == config::kSampleDataName) {
                 choice.highlight(static_cast<int>(i));
@@ -439,7 +437,7 @@ TEST_P(MainScreenTest, CancelledChooserReopensTheSameDataSet) {
         screen.fileExit();
     });
     rig.screens.expectForm<config::DataSetChoice>(
-        "datasel", [](config::DataSetChoice& choice) { choice.cancel(); });
+        [](config::DataSetChoice& choice) { choice.cancel(); });
     shell::mainscrn(s, s.btnpressed);
     EXPECT_EQ(loginText("dataset"), m_mainFolder);
     EXPECT_NE(s.area("cust"), nullptr);
@@ -476,7 +474,7 @@ TEST_P(MainScreenTest, HelpPagesOpenAtTheirTopicAndAboutRunsItsModule) {
         screen.about();
         screen.fileExit();
     });
-    rig.screens.expectForm<shell::HelpViewer>("help_viewer", [&](shell::HelpViewer& viewer) {
+    rig.screens.expectForm<shell::HelpViewer>([&](shell::HelpViewer& viewer) {
         pages.push_back(viewer.page());
         viewer.exit();
     });

@@ -44,8 +44,6 @@ using shell::kMainEntries;
 using shell::MainScreen;
 using shell::MainScreenView;
 
-constexpr const char* kMainForm = "main_screen_steel_background_v2";
-
 /// The build folder: the first folder above the test program holding CMakeCache.txt.
 fs::path buildFolder() {
     std::error_code error;
@@ -74,12 +72,12 @@ QDialog* boxOver(const QWidget& mainScreen) {
 /// main screen's view.
 class QtRig : public QtTestApplication {
 protected:
-    QtRig() { m_screens.addView<MainScreen, MainScreenView>(kMainForm); }
+    QtRig() { m_screens.addView<MainScreen, MainScreenView>(); }
 
     /// Runs mainscrn; `act` drives the view once it is on the screen.
     void runMain(core::Session& session, std::function<void(FormView&)> act) {
         m_screens.onShown = [act = std::move(act)](FormView& view) {
-            if (view.model().formName() == kMainForm) {
+            if (view.model().formName() == MainScreen::kFormName) {
                 act(view);
             }
         };
@@ -199,10 +197,10 @@ TEST_F(MainScreenViewTest, HelpFileShowsTheWelcomePageWhenThereIsOne) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "welcome.html")
         << "<html><body><h1>Welcome to Quorvane</h1></body></html>";
-    m_screens.addView<shell::HelpViewer, shell::HelpViewerView>("help_viewer");
+    m_screens.addView<shell::HelpViewer, shell::HelpViewerView>();
     std::string text;
     m_screens.onShown = [&](FormView& view) {
-        if (view.model().formName() == "help_viewer") {
+        if (view.model().formName() == shell::HelpViewer::kFormName) {
             text = view.findChild<QTextBrowser*>("txtHelp")->toPlainText().toStdString();
             QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
             return;
@@ -327,7 +325,7 @@ namespace quorvane::testing {
 namespace {
 
 TEST_F(MainScreenViewTest, AboutViewShowsTheClientAndVersionLines) {
-    m_screens.addView<shell::AboutBox, shell::AboutView>("about");
+    m_screens.addView<shell::AboutBox, shell::AboutView>();
     core::Session& s = *m_session;
     s.dvp_version = "5.75.0005 [04-14-2005]";
     s.gcversion.clear();
@@ -353,8 +351,8 @@ TEST_F(MainScreenViewTest, AboutViewShowsTheClientAndVersionLines) {
 }
 
 TEST_P(MainScreenLookTest, ManualViewListsTheSectionsAndEnterShowsTheText) {
-    m_screens.addView<shell::ManualViewer, shell::ManualView>("manual");
-    m_screens.addView<shell::ManualSection, shell::ManualSectionView>("mancmts");
+    m_screens.addView<shell::ManualViewer, shell::ManualView>();
+    m_screens.addView<shell::ManualSection, shell::ManualSectionView>();
     for (const auto& [number, title, text] : std::vector<std::tuple<int, std::string, std::string>>{
              {2, "Orders", "Keying an order."},
              {1, "Getting Started", "Logging in."},
@@ -371,7 +369,7 @@ TEST_P(MainScreenLookTest, ManualViewListsTheSectionsAndEnterShowsTheText) {
     bool closeBox = true;
     std::string sectionText;
     m_screens.onShown = [&](FormView& view) {
-        if (view.model().formName() == "mancmts") {
+        if (view.model().formName() == shell::ManualSection::kFormName) {
             sectionText = view.findChild<QTextBrowser*>("txtSection")->toPlainText().toStdString();
             QTest::mouseClick(&button(view, "cmdClose"), Qt::LeftButton);
             return;

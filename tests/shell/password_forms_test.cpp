@@ -193,12 +193,13 @@ TEST_P(PasswordFormsTest, NewPasswordIsStoredAtOnce) {
     };
     for (const NewCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_rig->screens.expectForm<PasswordForm>("pswdnew", [&c](PasswordForm& form) {
-            EXPECT_EQ(form.loginId(), c.id);
-            typeInto(form, PasswordFormField::First, c.password);
-            typeInto(form, PasswordFormField::Second, c.password);
-            EXPECT_TRUE(form.save());
-        });
+        m_rig->screens.expectForm<PasswordForm>(
+            PasswordForm::kNewPasswordForm, [&c](PasswordForm& form) {
+                EXPECT_EQ(form.loginId(), c.id);
+                typeInto(form, PasswordFormField::First, c.password);
+                typeInto(form, PasswordFormField::Second, c.password);
+                EXPECT_TRUE(form.save());
+            });
         std::string lastpswd = "untouched";
         EXPECT_EQ(pswdnew(session(), lastpswd, c.id), c.stores);
         EXPECT_TRUE(m_rig->screens.done());
@@ -224,7 +225,7 @@ TEST_P(PasswordFormsTest, NewPasswordIsStoredAtOnce) {
 
 TEST_P(PasswordFormsTest, PswdnewOfTheSessionLogin) {
     session().lastid = "NEW";
-    m_rig->screens.expectForm<PasswordForm>("pswdnew", [](PasswordForm& form) {
+    m_rig->screens.expectForm<PasswordForm>(PasswordForm::kNewPasswordForm, [](PasswordForm& form) {
         typeInto(form, PasswordFormField::First, "Zz9");
         typeInto(form, PasswordFormField::Second, "Zz9");
         EXPECT_TRUE(form.save());
@@ -235,11 +236,12 @@ TEST_P(PasswordFormsTest, PswdnewOfTheSessionLogin) {
 }
 
 TEST_P(PasswordFormsTest, PswdaeCancelledGivesNothing) {
-    m_rig->screens.expectForm<PasswordForm>("pswdae", [this](PasswordForm& form) {
-        typeInto(form, PasswordFormField::First, "abc");
-        m_rig->ui.expectYesNo("Cancel Changes?", true);
-        form.cancel();
-    });
+    m_rig->screens.expectForm<PasswordForm>(PasswordForm::kEnterPasswordForm,
+                                            [this](PasswordForm& form) {
+                                                typeInto(form, PasswordFormField::First, "abc");
+                                                m_rig->ui.expectYesNo("Cancel Changes?", true);
+                                                form.cancel();
+                                            });
     EXPECT_EQ(pswdae(session(), "ABC"), std::nullopt);
     EXPECT_EQ(session().keys.boundKeys(), std::vector<std::string>{});
 }

@@ -592,7 +592,8 @@ TEST_P(ReportsPanelTest, LauncherOpensTheEditionsForm) {
     for (const char* edition : {"", "P", "E"}) {
         SCOPED_TRACE(edition);
         core::Session& s = start({.edition = edition});
-        const std::string form = std::string(edition) == "E" ? "repbtns_express" : "repbtns";
+        const std::string form(std::string(edition) == "E" ? kReportsPanelCompactForm
+                                                           : kReportsPanelForm);
         bool closed = false;
         m_rig->screens.expectForm<ReportsPanel>(form, [&](ReportsPanel& panel) {
             EXPECT_EQ(panel.compact(), std::string(edition) == "E");

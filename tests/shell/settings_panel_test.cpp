@@ -315,7 +315,8 @@ TEST_P(SettingsPanelTest, LauncherOpensTheEditionsForm) {
     for (const char* edition : {"", "E"}) {
         SCOPED_TRACE(edition);
         core::Session& s = start({.edition = edition});
-        const std::string form = std::string(edition) == "E" ? "settings_express" : "settings";
+        const std::string form(std::string(edition) == "E" ? kSettingsPanelCompactForm
+                                                           : kSettingsPanelForm);
         m_rig->screens.expectForm<SettingsPanel>(form, [&](SettingsPanel& panel) {
             EXPECT_EQ(panel.compact(), std::string(edition) == "E");
             EXPECT_TRUE(panel.press("cmdExit"));
@@ -555,7 +556,7 @@ TEST_P(SettingsPanelTest, RevisionHistoryIsShownAndClosedAfter) {
     s.select("cfg");
     SettingsPanel panel(s, false);
     bool openDuring = false;
-    m_rig->screens.expectForm<TableGrid>("revsion_history_browse", [&](TableGrid& grid) {
+    m_rig->screens.expectForm<RevisionHistoryBrowse>([&](TableGrid& grid) {
         openDuring = s.area(kRevisionHistoryTable) != nullptr;
         EXPECT_EQ(grid.alias(), kRevisionHistoryTable);
         grid.exit();
@@ -577,7 +578,7 @@ TEST_P(SettingsPanelTest, RevisionHistoryAlreadyOpenStaysOpen) {
     core::Session& s = start({.lastid = "QX", .debug = true});
     EXPECT_EQ(core::OPENTABLE(s, kRevisionHistoryTable, s.originaldir), 0);
     SettingsPanel panel(s, false);
-    m_rig->screens.expectForm<TableGrid>("revsion_history_browse", [](TableGrid&) {});
+    m_rig->screens.expectForm<RevisionHistoryBrowse>([](TableGrid&) {});
     EXPECT_TRUE(panel.press("cmdRevisionHistory"));
     EXPECT_NE(s.area(kRevisionHistoryTable), nullptr);
 }
@@ -607,7 +608,7 @@ TEST_P(SettingsPanelTest, GridShowsAndWritesTheCellsOfATable) {
     appendRow(store().installation(), "manual", {{"number", Value(2)}, {"title", Value("Stock")}});
     core::Session& s = start({});
     EXPECT_EQ(core::OPENTABLE(s, "manual", s.originaldir), 0);
-    TableGrid grid(s, "revsion_history_browse", "manual");
+    TableGrid grid(s, std::string(RevisionHistoryBrowse::kFormName), "manual");
     EXPECT_EQ(grid.fields(), (std::vector<std::string>{"number", "title", "contents"}));
     ASSERT_EQ(grid.rowCount(), 2u);
     EXPECT_EQ(grid.cell(0, 1), "Orders");

@@ -138,7 +138,7 @@ protected:
     }
 
     platform::QtScreens m_screens;
-    std::map<std::string, std::function<void(FormView&)>> m_steps;
+    std::map<std::string_view, std::function<void(FormView&)>> m_steps;
     testing::SessionRig* m_rig = nullptr;
 };
 
@@ -149,7 +149,7 @@ TEST_P(ShellViewsTest, ASupervisorAddsALoginThroughTheEditor) {
     std::vector<std::string> before;
     std::vector<std::string> after;
     std::string typedEmployee;
-    m_steps["loginae"] = [&](FormView& view) {
+    m_steps[LoginEditor::kFormName] = [&](FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Add/Edit Logins");
         EXPECT_TRUE(child<QPushButton>(view, "cmdSecurity").isEnabled());
         typeInto(view, "txtSales_id", "xyz");
@@ -159,7 +159,7 @@ TEST_P(ShellViewsTest, ASupervisorAddsALoginThroughTheEditor) {
         typedEmployee = child<QLineEdit>(view, "txtEmployeeno").text().toStdString();
         click(view, "cmdSave");
     };
-    m_steps["logins"] = [&](FormView& view) {
+    m_steps[LoginsList::kFormName] = [&](FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Add/Edit Login IDs");
         EXPECT_TRUE(child<QPushButton>(view, "cmdAdd").isEnabled());
         before = listLines(view);
@@ -181,7 +181,7 @@ TEST_P(ShellViewsTest, DeleteAsksAndTakesTheHighlightedLogin) {
     core::Session& s = start("SUP", true);
     m_rig->ui.expectYesNo("Delete highlighted Login?", true);
     std::vector<std::string> after;
-    m_steps["logins"] = [&](FormView& view) {
+    m_steps[LoginsList::kFormName] = [&](FormView& view) {
         auto& list = child<QListWidget>(view, "lstLogins");
         list.setCurrentRow(0);  // "ABC" stands first in ID order
         click(view, "cmdDelete");
@@ -200,13 +200,13 @@ TEST_P(ShellViewsTest, AUserOpensOnlyHisOwnLogin) {
     bool addEnabled = true;
     bool deleteEnabled = true;
     bool securityEnabled = true;
-    m_steps["loginae"] = [&](FormView& view) {
+    m_steps[LoginEditor::kFormName] = [&](FormView& view) {
         EXPECT_EQ(child<QLineEdit>(view, "txtSales_id").text().toStdString(), "ABC");
         securityEnabled = child<QPushButton>(view, "cmdSecurity").isEnabled();
         typeInto(view, "txtSalesname", "Alex B");
         click(view, "cmdSave");
     };
-    m_steps["logins"] = [&](FormView& view) {
+    m_steps[LoginsList::kFormName] = [&](FormView& view) {
         addEnabled = child<QPushButton>(view, "cmdAdd").isEnabled();
         deleteEnabled = child<QPushButton>(view, "cmdDelete").isEnabled();
         auto& list = child<QListWidget>(view, "lstLogins");
@@ -231,7 +231,7 @@ TEST_P(ShellViewsTest, EscapeInTheEditorAsksAndWritesNothing) {
     core::Session& s = start("SUP", true);
     const Value before = loginField("SUP", "salesname");
     m_rig->ui.expectYesNo("Cancel Changes?", true);
-    m_steps["loginae"] = [&](FormView& view) {
+    m_steps[LoginEditor::kFormName] = [&](FormView& view) {
         typeInto(view, "txtSalesname", "Changed Name");
         QTest::keyClick(&view, Qt::Key_Escape);
     };
@@ -247,7 +247,7 @@ TEST_P(ShellViewsTest, SecuritySettingsFromTheEditorAreSaved) {
     (void)s.area("logins")->seek(Value("ABC"), platform::SeekMode::Exact);
     std::string title;
     std::string refusedShown;
-    m_steps["logins_security_settings"] = [&](FormView& view) {
+    m_steps[SecuritySettings::kFormName] = [&](FormView& view) {
         title = view.windowTitle().toStdString();
         click(view, "chkccprocsok");
         click(view, "chkeditprice");
@@ -258,7 +258,7 @@ TEST_P(ShellViewsTest, SecuritySettingsFromTheEditorAreSaved) {
         typeInto(view, "txtPrivilege", "7");
         click(view, "cmdExit");
     };
-    m_steps["loginae"] = [&](FormView& view) {
+    m_steps[LoginEditor::kFormName] = [&](FormView& view) {
         click(view, "cmdSecurity");
         click(view, "cmdSave");
     };
@@ -278,7 +278,7 @@ TEST_P(ShellViewsTest, PreferencesFromTheEditorAreSavedWithTheLogin) {
     (void)s.area("logins")->seek(Value("ABC"), platform::SeekMode::Exact);
     std::string shownId;
     bool idReadOnly = false;
-    m_steps["logins_preferences"] = [&](FormView& view) {
+    m_steps[Preferences::kFormName] = [&](FormView& view) {
         shownId = child<QLineEdit>(view, "txtSales_id").text().toStdString();
         idReadOnly = child<QLineEdit>(view, "txtSales_id").isReadOnly();
         click(view, "optCase3");
@@ -287,7 +287,7 @@ TEST_P(ShellViewsTest, PreferencesFromTheEditorAreSavedWithTheLogin) {
         click(view, "chkshowarch");
         click(view, "cmdSave");
     };
-    m_steps["loginae"] = [&](FormView& view) {
+    m_steps[LoginEditor::kFormName] = [&](FormView& view) {
         click(view, "cmdPreferences");
         click(view, "cmdSave");
     };
@@ -301,7 +301,7 @@ TEST_P(ShellViewsTest, PreferencesFromTheEditorAreSavedWithTheLogin) {
 
 TEST_P(ShellViewsTest, PreferencesEscapeClosesWithoutSaving) {
     core::Session& s = start("ABC", false);
-    m_steps["logins_preferences"] = [&](FormView& view) {
+    m_steps[Preferences::kFormName] = [&](FormView& view) {
         click(view, "optCase1");
         click(view, "chktick_pop_b");
         QTest::keyClick(&view, Qt::Key_Escape);
@@ -315,7 +315,7 @@ TEST_P(ShellViewsTest, PreferencesEscapeClosesWithoutSaving) {
 TEST_P(ShellViewsTest, PreferencesCancelAsksThenSaveWritesTheUsersRow) {
     core::Session& s = start("ABC", false);
     m_rig->ui.expectYesNo("Cancel changes?", false);
-    m_steps["logins_preferences"] = [&](FormView& view) {
+    m_steps[Preferences::kFormName] = [&](FormView& view) {
         click(view, "optCase1");
         click(view, "chktick_pop_b");
         click(view, "cmdCancel");
@@ -334,7 +334,7 @@ TEST_P(ShellViewsTest, LookAndFeelEffectAndBoldAreStored) {
     core::Session& s = start("SUP", true);
     std::string title;
     std::string sheet;
-    m_steps["set_forms_look_and_feel"] = [&](FormView& view) {
+    m_steps[LookAndFeelForm::kFormName] = [&](FormView& view) {
         title = view.windowTitle().toStdString();
         EXPECT_TRUE(child<QRadioButton>(view, "optEffect0").isChecked());
         click(view, "optEffect2");
@@ -354,7 +354,7 @@ TEST_P(ShellViewsTest, LookAndFeelEffectAndBoldAreStored) {
 
 TEST_P(ShellViewsTest, LookAndFeelColourDialogChoiceIsStored) {
     core::Session& s = start("SUP", true);
-    m_steps["set_forms_look_and_feel"] = [&](FormView& view) {
+    m_steps[LookAndFeelForm::kFormName] = [&](FormView& view) {
         // The colour dialog is answered once it is up.
         std::function<void()> answer = [&answer] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -381,7 +381,7 @@ TEST_P(ShellViewsTest, LookAndFeelBrowseWritesAnEditedCell) {
     int foreColumn = -1;
     bool themesBefore = false;
     bool themesAfter = true;
-    m_steps["look_and_feel_browse"] = [&](FormView& view) {
+    m_steps[LookAndFeelBrowse::kFormName] = [&](FormView& view) {
         auto& grid = child<QTableWidget>(view, "grdTable");
         for (int column = 0; column < grid.columnCount(); ++column) {
             if (grid.horizontalHeaderItem(column)->text() == "themes") {
@@ -396,7 +396,7 @@ TEST_P(ShellViewsTest, LookAndFeelBrowseWritesAnEditedCell) {
         grid.item(0, foreColumn)->setText("65280");
         click(view, "cmdClose");
     };
-    m_steps["set_forms_look_and_feel"] = [&](FormView& view) {
+    m_steps[LookAndFeelForm::kFormName] = [&](FormView& view) {
         themesBefore = child<QCheckBox>(view, "chkThemes").isChecked();
         click(view, "cmdBrowse");
         // The sample is read again after the record editor.

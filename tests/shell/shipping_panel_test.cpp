@@ -287,7 +287,7 @@ TEST_P(ShippingPanelTest, LauncherOpensTheFormOfTheEdition) {
         core::Session& s = start(true, compact);
         registerShippingPanel(s.modules);
         m_rig->screens.expectForm<ShippingPanel>(
-            compact ? "shipbtns_express" : "shipbtns", [&](ShippingPanel& panel) {
+            compact ? kShippingCompactForm : kShippingForm, [&](ShippingPanel& panel) {
                 EXPECT_EQ(panel.compact(), compact);
                 EXPECT_EQ(panel.button("cmdStarShip") != nullptr, !compact);
                 EXPECT_EQ(panel.button("cmdUsps") != nullptr, compact);

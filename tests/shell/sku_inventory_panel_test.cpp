@@ -311,9 +311,9 @@ TEST_P(SkuInventoryPanelTest, FileExitOfTheGeneralBarLeavesAsExitDoes) {
 TEST_P(SkuInventoryPanelTest, MainLoopNamesOpenTheFullAndTheCompactForm) {
     core::Session& s = start(true, true);
     registerSkuInventoryPanel(s.modules);
-    for (const auto& [module, form] : std::vector<std::pair<std::string, std::string>>{
-             {"SKU_INVENTORY_VENDORS_BTNS", "sku_inventory_vendors_btns"},
-             {"SKU_INVENTORY_VENDORS_BTNS_EXPRESS", "sku_inventory_vendors_btns_express"}}) {
+    for (const auto& [module, form] : std::vector<std::pair<std::string, std::string_view>>{
+             {"SKU_INVENTORY_VENDORS_BTNS", kSkuPanelForm},
+             {"SKU_INVENTORY_VENDORS_BTNS_EXPRESS", kSkuPanelCompactForm}}) {
         SCOPED_TRACE(module);
         bool compact = false;
         m_rig->screens.expectForm<SkuInventoryPanel>(form, [&](SkuInventoryPanel& panel) {

@@ -103,19 +103,18 @@ protected:
 TEST_P(UserRightsTest, SecuritySettingsEditTheMemoryVariablesAtOnce) {
     core::Session& s = start("SUP", true);
     editorCopies(s);
-    m_rig->screens.expectForm<SecuritySettings>(
-        "logins_security_settings", [&](SecuritySettings& form) {
-            EXPECT_EQ(form.privilegeText(), "5");
-            EXPECT_TRUE(form.right("editprice"));
-            EXPECT_FALSE(form.right("supervisor"));
-            form.setRight("supervisor", true);
-            form.setRight("editprice", false);
-            // Bound directly: the copy changes before the form closes.
-            EXPECT_EQ(memvar(s, "supervisor"), Value(true));
-            EXPECT_TRUE(form.setPrivilegeText(" 7"));
-            EXPECT_EQ(memvar(s, "privilege"), Value(int64_t{7}));
-            form.exitForm();
-        });
+    m_rig->screens.expectForm<SecuritySettings>([&](SecuritySettings& form) {
+        EXPECT_EQ(form.privilegeText(), "5");
+        EXPECT_TRUE(form.right("editprice"));
+        EXPECT_FALSE(form.right("supervisor"));
+        form.setRight("supervisor", true);
+        form.setRight("editprice", false);
+        // Bound directly: the copy changes before the form closes.
+        EXPECT_EQ(memvar(s, "supervisor"), Value(true));
+        EXPECT_TRUE(form.setPrivilegeText(" 7"));
+        EXPECT_EQ(memvar(s, "privilege"), Value(int64_t{7}));
+        form.exitForm();
+    });
     EXPECT_TRUE(s.modules.run(s, "logins_security_settings"));
     EXPECT_TRUE(m_rig->screens.done());
     EXPECT_EQ(memvar(s, "supervisor"), Value(true));
@@ -129,7 +128,6 @@ TEST_P(UserRightsTest, SecuritySettingsCloseBoxKeepsChanges) {
     core::Session& s = start("SUP", true);
     editorCopies(s);
     m_rig->screens.expectForm<SecuritySettings>(
-        "logins_security_settings",
         [](SecuritySettings& form) { form.setRight("additem_ok", true); });
     logins_security_settings(s);
     EXPECT_EQ(memvar(s, "additem_ok"), Value(true));
@@ -177,7 +175,7 @@ TEST_P(UserRightsTest, OnlySupervisorsChangeRights) {
 TEST_P(UserRightsTest, PreferencesCopiedOnlyOnSave) {
     core::Session& s = start("SUP", true);
     editorCopies(s);
-    m_rig->screens.expectForm<Preferences>("logins_preferences", [&](Preferences& form) {
+    m_rig->screens.expectForm<Preferences>([&](Preferences& form) {
         EXPECT_EQ(form.salesId(), "ABC");
         EXPECT_EQ(form.saveCase(), SaveCase::Proper);
         EXPECT_TRUE(form.check("showarch"));
@@ -203,7 +201,7 @@ TEST_P(UserRightsTest, PreferencesEmptyCaseSavesEntered) {
     core::Session& s = start("SUP", true);
     editorCopies(s);
     s.setMemvar("case4save", Value(""));
-    m_rig->screens.expectForm<Preferences>("logins_preferences", [](Preferences& form) {
+    m_rig->screens.expectForm<Preferences>([](Preferences& form) {
         EXPECT_EQ(form.saveCase(), SaveCase::None);
         EXPECT_TRUE(form.save());
     });
@@ -228,7 +226,7 @@ TEST_P(UserRightsTest, PreferencesCancelAndCloseBoxLeaveCopiesUnchanged) {
     for (const LeaveRow& row : rows) {
         SCOPED_TRACE(row.name);
         editorCopies(s);
-        m_rig->screens.expectForm<Preferences>("logins_preferences", [&](Preferences& form) {
+        m_rig->screens.expectForm<Preferences>([&](Preferences& form) {
             form.setSaveCase(SaveCase::Upper);
             form.setCheck("sndx_srch", true);
             form.setCheck("showarch", false);
@@ -257,7 +255,7 @@ TEST_P(UserRightsTest, PreferencesWithSaveWriteTheUsersRow) {
         logins->replace({{"case4save", Value("UPPER")}, {"tick_pop_b", Value(true)}});
     }
     core::Session& s = start("ABC", false);
-    m_rig->screens.expectForm<Preferences>("logins_preferences", [](Preferences& form) {
+    m_rig->screens.expectForm<Preferences>([](Preferences& form) {
         EXPECT_EQ(form.salesId(), "ABC");
         EXPECT_EQ(form.saveCase(), SaveCase::Upper);
         EXPECT_TRUE(form.check("tick_pop_b"));
@@ -277,7 +275,7 @@ TEST_P(UserRightsTest, PreferencesWithSaveWriteTheUsersRow) {
 
 TEST_P(UserRightsTest, PreferencesWithSaveCancelWritesNothing) {
     core::Session& s = start("ABC", false);
-    m_rig->screens.expectForm<Preferences>("logins_preferences", [&](Preferences& form) {
+    m_rig->screens.expectForm<Preferences>([&](Preferences& form) {
         form.setCheck("showarch", true);
         m_rig->ui.expectYesNo("Cancel changes?", true);
         form.cancel();
@@ -299,19 +297,18 @@ TEST_P(UserRightsTest, PreferencesWithSaveMissingUser) {
 TEST_P(UserRightsTest, LoginEditorSavesWhatTheFormsChanged) {
     core::Session& s = start("SUP", true);
     ASSERT_TRUE(s.area("logins")->seek(Value("ABC"), platform::SeekMode::Exact));
-    m_rig->screens.expectForm<LoginEditor>("loginae", [](LoginEditor& editor) {
+    m_rig->screens.expectForm<LoginEditor>([](LoginEditor& editor) {
         editor.securitySettings();
         editor.preferences();
         EXPECT_TRUE(editor.save());
     });
-    m_rig->screens.expectForm<SecuritySettings>("logins_security_settings",
-                                                [](SecuritySettings& form) {
-                                                    EXPECT_EQ(form.privilegeText(), "5");
-                                                    EXPECT_TRUE(form.setPrivilegeText("3"));
-                                                    form.setRight("ccprocsok", true);
-                                                    form.exitForm();
-                                                });
-    m_rig->screens.expectForm<Preferences>("logins_preferences", [](Preferences& form) {
+    m_rig->screens.expectForm<SecuritySettings>([](SecuritySettings& form) {
+        EXPECT_EQ(form.privilegeText(), "5");
+        EXPECT_TRUE(form.setPrivilegeText("3"));
+        form.setRight("ccprocsok", true);
+        form.exitForm();
+    });
+    m_rig->screens.expectForm<Preferences>([](Preferences& form) {
         EXPECT_EQ(form.salesId(), "ABC");
         form.setSaveCase(SaveCase::Lower);
         form.setCheck("tick_pop_b", true);
@@ -328,16 +325,15 @@ TEST_P(UserRightsTest, LoginEditorSavesWhatTheFormsChanged) {
 TEST_P(UserRightsTest, LoginEditorCancelDropsTheFormsChanges) {
     core::Session& s = start("SUP", true);
     ASSERT_TRUE(s.area("logins")->seek(Value("ABC"), platform::SeekMode::Exact));
-    m_rig->screens.expectForm<LoginEditor>("loginae", [this](LoginEditor& editor) {
+    m_rig->screens.expectForm<LoginEditor>([this](LoginEditor& editor) {
         editor.securitySettings();
         m_rig->ui.expectYesNo("Cancel Changes?", true);
         editor.cancel();
     });
-    m_rig->screens.expectForm<SecuritySettings>("logins_security_settings",
-                                                [](SecuritySettings& form) {
-                                                    form.setRight("supervisor", true);
-                                                    form.exitForm();
-                                                });
+    m_rig->screens.expectForm<SecuritySettings>([](SecuritySettings& form) {
+        form.setRight("supervisor", true);
+        form.exitForm();
+    });
     EXPECT_FALSE(loginae(s, "EDIT"));
     EXPECT_EQ(loginField("ABC", "supervisor"), Value(false));
 }

@@ -5,10 +5,10 @@
 namespace quorvane::config {
 
 void registerConfigViews(platform::QtScreens& screens) {
-    screens.addView<DataSetChoice, DataSetChoiceView>("datasel");
-    screens.addView<DataSetEditor, DataSetEditorView>("dataset");
-    screens.addView<NewDataSetDialog, NewDataSetDialogView>("datanew");
-    screens.addView<ExpressDataSetChoice, ExpressDataSetChoiceView>("select_express_dataset");
+    screens.addView<DataSetChoice, DataSetChoiceView>();
+    screens.addView<DataSetEditor, DataSetEditorView>();
+    screens.addView<NewDataSetDialog, NewDataSetDialogView>();
+    screens.addView<ExpressDataSetChoice, ExpressDataSetChoiceView>();
 }
 
 }  // namespace quorvane::config

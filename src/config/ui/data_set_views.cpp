@@ -23,13 +23,12 @@
 
 namespace quorvane::config {
 
+using platform::addButtonRow;
+using platform::kNoCloseBox;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
-
-std::string text(const QString& value) {
-    return value.toStdString();
-}
 
 QLabel* heading(const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -83,7 +82,7 @@ QLineEdit* moneyField(const char* objectName, QWidget* parent) {
 }
 
 platform::Decimal decimalOf(const QLineEdit* edit) {
-    return platform::Decimal::parse(text(edit->text())).value_or(platform::Decimal(0));
+    return platform::Decimal::parse(stdText(edit->text())).value_or(platform::Decimal(0));
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     : FormView(model, parent), m_choice(model) {
     setWindowTitle(QStringLiteral("Select Data "));
     // No close box: the form is left by a choice or by Cancel only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kNoCloseBox);
 
     auto* layout = new QVBoxLayout(this);
     QLabel* title = heading(QStringLiteral("Select Quorvane Data Set"), this);
@@ -331,17 +330,17 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         if (!m_filling) {
-            m_editor.setName(text(value));
+            m_editor.setName(stdText(value));
         }
     });
     connect(m_desc, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling) {
-            m_editor.setDescription(text(m_desc->toPlainText()));
+            m_editor.setDescription(stdText(m_desc->toPlainText()));
         }
     });
     connect(m_directory, &QLineEdit::textChanged, this, [this](const QString& value) {
         if (!m_filling) {
-            m_editor.setDirectory(text(value));
+            m_editor.setDirectory(stdText(value));
         }
     });
     connect(m_active, &QCheckBox::toggled, this, [this](bool on) {
@@ -362,7 +361,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     for (QRadioButton* option : {m_itemCount, m_value, m_itemCharge}) {
         connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
             if (!m_filling && on) {
-                m_editor.setShipCharge(text(option->text()));
+                m_editor.setShipCharge(stdText(option->text()));
                 refresh();
             }
         });
@@ -376,7 +375,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     }
     connect(m_backColor, &QLineEdit::editingFinished, this, [this] {
         if (!m_filling) {
-            command([this] { m_editor.chooseBackColor(text(m_backColor->text())); });
+            command([this] { m_editor.chooseBackColor(stdText(m_backColor->text())); });
         }
     });
     connect(chooseFolder, &QPushButton::clicked, this,
@@ -413,13 +412,13 @@ void DataSetEditorView::takeCharges() {
 void DataSetEditorView::refresh() {
     m_filling = true;
     const DataSetEntry& entry = m_editor.entry();
-    if (text(m_name->text()) != entry.setname) {
+    if (stdText(m_name->text()) != entry.setname) {
         m_name->setText(qtText(entry.setname));
     }
-    if (text(m_desc->toPlainText()) != entry.desc) {
+    if (stdText(m_desc->toPlainText()) != entry.desc) {
         m_desc->setPlainText(qtText(entry.desc));
     }
-    if (text(m_directory->text()) != entry.directory) {
+    if (stdText(m_directory->text()) != entry.directory) {
         m_directory->setText(qtText(entry.directory));
     }
     m_active->setChecked(entry.active);
@@ -461,20 +460,16 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
     row->addWidget(label);
     row->addWidget(m_name);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
     QPushButton* save = pictureButton(QStyle::SP_DialogSaveButton, "cmdSave",
                                       QStringLiteral("Save changes and close screen."), this);
     QPushButton* cancel = pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel",
                                         QStringLiteral("Close screen."), this);
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {save, cancel});
     setTabOrder(m_name, save);
     setTabOrder(save, cancel);
 
     connect(m_name, &QLineEdit::textChanged, this,
-            [this](const QString& value) { m_dialog.setName(text(value)); });
+            [this](const QString& value) { m_dialog.setName(stdText(value)); });
     connect(save, &QPushButton::clicked, this, [this] {
         m_dialog.save();
         afterCommand();
@@ -487,7 +482,7 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
 }
 
 void NewDataSetDialogView::refresh() {
-    if (text(m_name->text()) != m_dialog.name()) {
+    if (stdText(m_name->text()) != m_dialog.name()) {
         const QSignalBlocker block(m_name);
         m_name->setText(qtText(m_dialog.name()));
     }

@@ -19,12 +19,13 @@
 
 namespace quorvane::core {
 
+using platform::addButtonRow;
+using platform::kNoCloseBox;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
-/// A dialog with a title bar but without its close button.
-constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 }  // namespace
 
@@ -73,7 +74,7 @@ NotesFormView::NotesFormView(NotesForm& model, QWidget* parent)
     m_text->setMinimumSize(480, 260);
     layout->addWidget(m_text, 1);
     connect(m_text, &QPlainTextEdit::textChanged, this,
-            [this] { m_notes.setText(m_text->toPlainText().toStdString()); });
+            [this] { m_notes.setText(stdText(m_text->toPlainText())); });
 
     m_continue = new QPushButton("&Continue", this);
     m_continue->setObjectName("cmdContinue");
@@ -94,7 +95,7 @@ NotesFormView::NotesFormView(NotesForm& model, QWidget* parent)
 
 void NotesFormView::refresh() {
     m_text->setReadOnly(m_notes.readOnly());
-    const QString text = QString::fromStdString(m_notes.text());
+    const QString text = qtText(m_notes.text());
     if (m_text->toPlainText() != text) {
         m_text->setPlainText(text);
     }
@@ -140,10 +141,7 @@ DispprogView::DispprogView(DispprogModel& model, QWidget* parent)
     exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     exit->setAccessibleName("Exit");
     exit->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {exit});
     connect(exit, &QPushButton::clicked, this, [this] {
         m_dispprog.exit();
         afterCommand();
@@ -157,8 +155,8 @@ void DispprogView::refresh() {
 // --- registration -------------------------------------------------------------------------
 
 void registerCoreViews(platform::QtScreens& screens) {
-    screens.addView<NotesForm, NotesFormView>("osnotes");
-    screens.addView<DispprogModel, DispprogView>("dispprog");
+    screens.addView<NotesForm, NotesFormView>();
+    screens.addView<DispprogModel, DispprogView>();
     registerDatePickerViews(screens);
     registerFileDialogViews(screens);
     registerSpellCheckerViews(screens);

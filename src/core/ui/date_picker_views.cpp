@@ -18,12 +18,12 @@
 
 namespace quorvane::core {
 
+using platform::addButtonRow;
+using platform::kNoCloseBox;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
-
-/// A dialog with a title bar but without its close button.
-constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 /// The date boxes take MM/DD/YYYY; the mask's blanks are the empty date.
 constexpr const char* kDateMask = "99/99/9999";
@@ -132,7 +132,7 @@ DateseltView::DateseltView(DateseltForm& model, QWidget* parent)
         refresh();
     });
     connect(m_date, &QLineEdit::editingFinished, this, [this] {
-        (void)m_picker.typeDate(m_date->text().toStdString());
+        (void)m_picker.typeDate(stdText(m_date->text()));
         refresh();
     });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -206,10 +206,9 @@ DateRangeView::DateRangeView(DateRangeForm& model, QWidget* parent)
     m_presets->setExclusive(true);
     auto* presetGrid = new QGridLayout;
     for (size_t i = 0; i < kDatePresets.size(); ++i) {
-        auto* button = new QPushButton(presetCaption(kDatePresets[i]), this);
-        button->setObjectName(kPresetNames[i]);
+        QPushButton* button =
+            platform::button(this, kPresetNames[i], presetCaption(kDatePresets[i]));
         button->setCheckable(true);
-        button->setAutoDefault(false);
         m_presets->addButton(button, static_cast<int>(i));
         presetGrid->addWidget(button, static_cast<int>(i % 6), static_cast<int>(i / 6));
     }
@@ -224,12 +223,8 @@ DateRangeView::DateRangeView(DateRangeForm& model, QWidget* parent)
     auto* grid = new QGridLayout(frame);
     m_begdate = dateBox(frame, "txtBegdate");
     m_enddate = dateBox(frame, "txtEnddate");
-    auto* start = new QPushButton(kStartDateCaption, frame);
-    start->setObjectName("cmdStartDate");
-    start->setAutoDefault(false);
-    auto* end = new QPushButton(kEndDateCaption, frame);
-    end->setObjectName("cmdEndDate");
-    end->setAutoDefault(false);
+    QPushButton* start = platform::button(frame, "cmdStartDate", kStartDateCaption);
+    QPushButton* end = platform::button(frame, "cmdEndDate", kEndDateCaption);
     grid->addWidget(start, 0, 0);
     grid->addWidget(m_begdate, 0, 1);
     grid->addWidget(end, 1, 0);
@@ -237,25 +232,13 @@ DateRangeView::DateRangeView(DateRangeForm& model, QWidget* parent)
     layout->addWidget(frame);
 
     // The pictures of the two buttons are not shipped: the platform's icons stand in.
-    auto* save = new QPushButton(this);
-    save->setObjectName("cmdSave");
+    QPushButton* save = platform::button(this, "cmdSave", QString(), kSaveStatus);
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     save->setAccessibleName("Save");
-    save->setStatusTip(kSaveStatus);
-    save->setToolTip(kSaveStatus);
-    save->setAutoDefault(false);
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName("cmdCancel");
+    QPushButton* cancel = platform::button(this, "cmdCancel", QString(), kCloseStatus);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setAccessibleName("Cancel");
-    cancel->setStatusTip(kCloseStatus);
-    cancel->setToolTip(kCloseStatus);
-    cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {save, cancel});
 
     connect(m_begdate, &QLineEdit::editingFinished, this, [this] { typed(m_begdate, true); });
     connect(m_enddate, &QLineEdit::editingFinished, this, [this] { typed(m_enddate, false); });
@@ -292,7 +275,7 @@ void DateRangeView::refresh() {
 }
 
 void DateRangeView::typed(QLineEdit* box, bool begin) {
-    const std::string text = box->text().toStdString();
+    const std::string text = stdText(box->text());
     // A box left unchanged is no typing: it must not turn the range into "Custom".
     const platform::Date current = begin ? m_range.begdate() : m_range.enddate();
     if (text == current.toMdy()) {
@@ -313,9 +296,9 @@ void DateRangeView::reject() {
 // --- registration -------------------------------------------------------------------------
 
 void registerDatePickerViews(platform::QtScreens& screens) {
-    screens.addView<DateseltForm, DateseltView>("dateselt");
-    screens.addView<DateRangeForm, DateRangeView>("daternge");
-    screens.addView<DateRangeForm, DateRangeView>("date_range_selection");
+    screens.addView<DateseltForm, DateseltView>();
+    screens.addView<DaterngeForm, DateRangeView>();
+    screens.addView<DateRangeSelectionForm, DateRangeView>();
 }
 
 }  // namespace quorvane::core

@@ -15,7 +15,9 @@
 
 namespace quorvane::core {
 
+using platform::addButtonRow;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
@@ -114,16 +116,12 @@ NmfilselView::NmfilselView(NmfilselForm& model, QWidget* parent)
     // A click on OK leaves the focus in its field: OK runs that field's check itself, and
     // a focus change would run it a second time.
     ok->setFocusPolicy(Qt::TabFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(select);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {select, ok});
 
     connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_nmfilsel.setName(text.toStdString()); });
+            [this](const QString& text) { m_nmfilsel.setName(stdText(text)); });
     connect(m_directory, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_nmfilsel.setDirectory(text.toStdString()); });
+            [this](const QString& text) { m_nmfilsel.setDirectory(stdText(text)); });
     connect(ok, &QPushButton::clicked, this, [this] {
         m_nmfilsel.ok();
         afterCommand();
@@ -189,8 +187,8 @@ void NmfilselView::left(QLineEdit* field) {
 // --- registration ---------------------------------------------------------------------------
 
 void registerFileDialogViews(platform::QtScreens& screens) {
-    screens.addView<NamefileForm, NamefileView>("namefile");
-    screens.addView<NmfilselForm, NmfilselView>("nmfilsel");
+    screens.addView<NamefileForm, NamefileView>();
+    screens.addView<NmfilselForm, NmfilselView>();
 }
 
 }  // namespace quorvane::core

@@ -10,21 +10,25 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::core {
+
+using platform::qtText;
 
 namespace {
 
 /// A pad of the bar: `title` carries its access key ("&File"), which Qt also opens with Alt.
 QMenu* addPad(QMenuBar& bar, const char* title, const char* objectName) {
-    QMenu* pad = bar.addMenu(QString::fromUtf8(title));
-    pad->setObjectName(QString::fromUtf8(objectName));
+    QMenu* pad = bar.addMenu(qtText(title));
+    pad->setObjectName(qtText(objectName));
     return pad;
 }
 
 QAction* addItem(QMenu& pad, const char* text, const char* objectName, const MenuAction& action,
                  const QKeySequence& shortcut = {}) {
-    QAction* item = pad.addAction(QString::fromUtf8(text));
-    item->setObjectName(QString::fromUtf8(objectName));
+    QAction* item = pad.addAction(qtText(text));
+    item->setObjectName(qtText(objectName));
     if (!shortcut.isEmpty()) {
         item->setShortcut(shortcut);
     }

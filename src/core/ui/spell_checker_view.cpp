@@ -17,19 +17,13 @@
 
 namespace quorvane::core {
 
+using platform::button;
+using platform::kNoCloseBox;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
-/// A dialog with a title bar but without its close button.
-constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
-QPushButton* button(QWidget* parent, const char* caption, const char* name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -47,12 +41,12 @@ SpellCheckerView::SpellCheckerView(SpellCheckerForm& model, QWidget* parent)
     m_text->setTabChangesFocus(true);
     layout->addWidget(m_text, 1);
     connect(m_text, &QPlainTextEdit::textChanged, this,
-            [this] { m_checker.setAreaText(m_text->toPlainText().toStdString()); });
+            [this] { m_checker.setAreaText(stdText(m_text->toPlainText())); });
 
-    auto* check = button(this, "&Check Spelling", "cmdCheckSpelling");
-    auto* exit = button(this, "E&xit", "cmdExit");
+    auto* check = button(this, "cmdCheckSpelling", "&Check Spelling");
+    auto* exit = button(this, "cmdExit", "E&xit");
     exit->setToolTip(kSpellCheckerExitTip);
-    auto* cancel = button(this, "Cance&l", "cmdCancel");
+    auto* cancel = button(this, "cmdCancel", "Cance&l");
     cancel->setToolTip(kSpellCheckerCancelTip);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(check);
@@ -140,12 +134,12 @@ SpellingView::SpellingView(SpellingForm& model, QWidget* parent)
     grid->addWidget(suggestionsLabel, 3, 0, Qt::AlignTop);
     grid->addWidget(m_suggestions, 3, 1);
 
-    m_change = button(this, "&Change", "cmdChange");
+    m_change = button(this, "cmdChange", "&Change");
     m_change->setDefault(true);
-    m_changeAll = button(this, "Change A&ll", "cmdChangeAll");
-    auto* ignore = button(this, "&Ignore", "cmdIgnore");
-    auto* ignoreAll = button(this, "I&gnore All", "cmdIgnoreAll");
-    auto* cancel = button(this, "Cancel", "cmdCancel");
+    m_changeAll = button(this, "cmdChangeAll", "Change A&ll");
+    auto* ignore = button(this, "cmdIgnore", "&Ignore");
+    auto* ignoreAll = button(this, "cmdIgnoreAll", "I&gnore All");
+    auto* cancel = button(this, "cmdCancel", "Cancel");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {m_change, m_changeAll, ignore, ignoreAll, cancel}) {
         buttons->addWidget(b);
@@ -154,7 +148,7 @@ SpellingView::SpellingView(SpellingForm& model, QWidget* parent)
     grid->addLayout(buttons, 0, 2, 4, 1);
 
     connect(m_changeTo, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_spelling.setChangeTo(text.toStdString()); });
+            [this](const QString& text) { m_spelling.setChangeTo(stdText(text)); });
     connect(m_suggestions, &QListWidget::currentRowChanged, this, [this](int row) {
         m_spelling.chooseSuggestion(row);
         const QSignalBlocker block(m_changeTo);
@@ -228,8 +222,8 @@ void SpellingView::reject() {
 // --- registration -------------------------------------------------------------------------
 
 void registerSpellCheckerViews(platform::QtScreens& screens) {
-    screens.addView<SpellCheckerForm, SpellCheckerView>("spell_checker");
-    screens.addView<SpellingForm, SpellingView>("spelling");
+    screens.addView<SpellCheckerForm, SpellCheckerView>();
+    screens.addView<SpellingForm, SpellingView>();
 }
 
 }  // namespace quorvane::core

@@ -10,6 +10,7 @@
 namespace quorvane::core {
 
 using platform::qtText;
+using platform::stdText;
 
 TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     : FormView(model, parent), m_grid(model) {
@@ -28,7 +29,7 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
             return;
         }
         (void)m_grid.edit(static_cast<size_t>(item->row()), static_cast<size_t>(item->column()),
-                          item->text().toStdString());
+                          stdText(item->text()));
         afterCommand();
     });
     refresh();

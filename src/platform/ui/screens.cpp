@@ -23,8 +23,8 @@ void ScreenModel::rethrowPending() {
     }
 }
 
-void ScriptedScreens::expect(std::string formName, Step step) {
-    m_steps.emplace_back(std::move(formName), std::move(step));
+void ScriptedScreens::expect(std::string_view formName, Step step) {
+    m_steps.emplace_back(std::string(formName), std::move(step));
 }
 
 std::vector<std::string> ScriptedScreens::pending() const {

@@ -12,7 +12,9 @@
 namespace quorvane::platform {
 
 /// The state and commands of one form, kept apart from its widgets so the logic can run
-/// and be tested without Qt. Each form's model derives from this and names its form.
+/// and be tested without Qt. Each form's model derives from this and names its form: a
+/// model of one form declares `static constexpr std::string_view kFormName`, a model that
+/// serves several declares each name and lists them in `kFormNames`.
 class ScreenModel {
 public:
     virtual ~ScreenModel() = default;
@@ -38,6 +40,43 @@ protected:
 private:
     bool m_closed = false;
     std::exception_ptr m_pending;
+};
+
+namespace detail {
+/// Called only while a FormNameOf is checked at compile time: it is not constexpr, so a
+/// name the model does not declare stops the build here.
+inline void formNameNotDeclaredByItsModel() {}
+}  // namespace detail
+
+/// A form name that the model type `Model` declares: its `kFormName`, or for a model that
+/// serves several forms one of its `kFormNames`. It is made at compile time only, from a
+/// std::string_view constant (a bare literal does not convert), so code that names a form
+/// the model does not declare (a misspelt name) does not build.
+template <typename Model>
+class FormNameOf {
+public:
+    consteval FormNameOf(std::string_view name) : m_name(name) {  // NOLINT: implicit on purpose
+        if (!declared(name)) {
+            detail::formNameNotDeclaredByItsModel();
+        }
+    }
+    constexpr std::string_view name() const { return m_name; }
+
+private:
+    static consteval bool declared(std::string_view name) {
+        if constexpr (requires { Model::kFormName; }) {
+            return name == Model::kFormName;
+        } else {
+            for (std::string_view form : Model::kFormNames) {
+                if (form == name) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+
+    std::string_view m_name;
 };
 
 /// The application window behind every form: its title, back colour and whether it fills
@@ -79,11 +118,11 @@ public:
     using Step = std::function<void(ScreenModel&)>;
 
     /// The next form shown is `formName`; `step` acts on its model.
-    void expect(std::string formName, Step step);
+    void expect(std::string_view formName, Step step);
     /// As expect() with the model's own type.
     template <typename Model>
-    void expectForm(std::string formName, std::function<void(Model&)> step) {
-        expect(std::move(formName), [step = std::move(step)](ScreenModel& model) {
+    void expectForm(std::string_view formName, std::function<void(Model&)> step) {
+        expect(formName, [step = std::move(step)](ScreenModel& model) {
             auto* typed = dynamic_cast<Model*>(&model);
             if (typed == nullptr) {
                 throw ScriptedScreensError("form " + std::string(model.formName()) +
@@ -91,6 +130,11 @@ public:
             }
             step(*typed);
         });
+    }
+    /// As expectForm() for the form the model declares, `Model::kFormName`.
+    template <typename Model>
+    void expectForm(std::function<void(Model&)> step) {
+        expectForm<Model>(Model::kFormName, std::move(step));
     }
     /// True when every queued step has run.
     bool done() const { return m_steps.empty(); }

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +14,8 @@
 
 namespace quorvane::shell {
 
+using platform::addButtonRow;
+using platform::kNoCloseBox;
 using platform::pictureButton;
 using platform::qtText;
 
@@ -53,10 +54,7 @@ AboutView::AboutView(AboutBox& model, QWidget* parent) : FormView(model, parent)
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("cmdOk");
     ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {ok});
     connect(ok, &QPushButton::clicked, this, [this] {
         m_box.ok();
         afterCommand();
@@ -68,7 +66,7 @@ AboutView::AboutView(AboutBox& model, QWidget* parent) : FormView(model, parent)
 ManualView::ManualView(ManualViewer& model, QWidget* parent)
     : FormView(model, parent), m_viewer(model) {
     setWindowTitle(kManualHeading);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kNoCloseBox);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     auto* layout = new QVBoxLayout(this);
@@ -101,11 +99,7 @@ ManualView::ManualView(ManualViewer& model, QWidget* parent)
 
     QPushButton* print = pictureButton(this, "cmdPrint", "&Print", kManualPrintPicture);
     QPushButton* exit = pictureButton(this, "cmdExit", "E&xit", kManualExitPicture);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {print, exit});
     connect(print, &QPushButton::clicked, this, [this] {
         m_viewer.print();
         afterCommand();

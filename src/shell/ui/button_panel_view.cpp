@@ -12,12 +12,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/batch_processing_panel.h"
+#include "shell/import_export_panel.h"
+#include "shell/reports_panel.h"
+#include "shell/settings_panel.h"
+#include "shell/shipping_panel.h"
+#include "shell/sku_inventory_panel.h"
 #include "core/ui/menu_bars.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::shell {
 
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
@@ -35,8 +42,7 @@ QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
     }
     const std::filesystem::path file = std::filesystem::path(panel.programFolder()) / picture;
     std::error_code error;
-    return std::filesystem::is_regular_file(file, error) ? QString::fromStdString(file.string())
-                                                         : QString();
+    return std::filesystem::is_regular_file(file, error) ? qtText(file.string()) : QString();
 }
 
 }  // namespace
@@ -103,9 +109,7 @@ ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     }
     for (const PanelButton& button : model.buttons()) {
         const std::string shown = button.caption.empty() ? button.label : button.caption;
-        auto* widget = new QPushButton(qtText(shown), this);
-        widget->setObjectName(qtText(button.name));
-        widget->setAutoDefault(false);
+        QPushButton* widget = platform::button(this, qtText(button.name), qtText(shown));
         widget->setMinimumHeight(kButtonHeight);
         const QString picture = pictureFile(model, button.picture);
         if (!picture.isEmpty()) {
@@ -160,7 +164,7 @@ void ButtonPanelView::refresh() {
         if (grid == nullptr) {
             continue;
         }
-        const std::string group = frame->property("group").toString().toStdString();
+        const std::string group = stdText(frame->property("group").toString());
         int index = 0;
         for (const PanelButton& button : m_panel.buttons()) {
             const bool listed =
@@ -229,12 +233,17 @@ void ButtonPanelView::closeEvent(QCloseEvent* event) {
 }
 
 void registerPanelViews(platform::QtScreens& screens) {
-    for (const char* form :
-         {"sku_inventory_vendors_btns", "sku_inventory_vendors_btns_express", "expmenu",
-          "expmenu_express", "repbtns", "repbtns_express", "settings", "settings_express",
-          "shipbtns", "shipbtns_express", "process_batches_menu"}) {
-        screens.addView<ButtonPanel, ButtonPanelView>(form);
-    }
+    screens.addView<SkuInventoryPanel, ButtonPanelView>(kSkuPanelForm);
+    screens.addView<SkuInventoryPanel, ButtonPanelView>(kSkuPanelCompactForm);
+    screens.addView<ImportExportPanel, ButtonPanelView>(kImportExportForm);
+    screens.addView<ImportExportPanel, ButtonPanelView>(kImportExportCompactForm);
+    screens.addView<ReportsPanel, ButtonPanelView>(kReportsPanelForm);
+    screens.addView<ReportsPanel, ButtonPanelView>(kReportsPanelCompactForm);
+    screens.addView<SettingsPanel, ButtonPanelView>(kSettingsPanelForm);
+    screens.addView<SettingsPanel, ButtonPanelView>(kSettingsPanelCompactForm);
+    screens.addView<ShippingPanel, ButtonPanelView>(kShippingForm);
+    screens.addView<ShippingPanel, ButtonPanelView>(kShippingCompactForm);
+    screens.addView<BatchProcessingPanel, ButtonPanelView>();
 }
 
 }  // namespace quorvane::shell

@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,13 +25,13 @@
 
 namespace quorvane::shell {
 
+using platform::addButtonRow;
+using platform::addStatusBar;
+using platform::button;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
-
-std::string stdText(const QString& text) {
-    return text.toStdString();
-}
 
 QLabel* titleLabel(QWidget* parent, const char* text) {
     auto* title = new QLabel(text, parent);
@@ -42,17 +41,6 @@ QLabel* titleLabel(QWidget* parent, const char* text) {
     big.setBold(true);
     title->setFont(big);
     return title;
-}
-
-QPushButton* button(QWidget* parent, const char* caption, const char* name, const char* tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (tip != nullptr) {
-        b->setStatusTip(tip);
-        b->setToolTip(tip);
-    }
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -94,20 +82,17 @@ LoginsListView::LoginsListView(LoginsList& model, QWidget* parent)
     });
 
     auto* buttons = new QHBoxLayout;
-    m_add = button(this, "&Add", "cmdAdd", "Add a new Login ID.");
-    m_delete = button(this, "&Delete", "cmdDelete", "Delete current Login ID.");
-    auto* loggedIn = button(this, "Show 'Logged In' only", "cmdLoggedIn", nullptr);
-    auto* exit = button(this, "E&xit", "cmdExit", "Close screen.");
+    m_add = button(this, "cmdAdd", "&Add", "Add a new Login ID.");
+    m_delete = button(this, "cmdDelete", "&Delete", "Delete current Login ID.");
+    auto* loggedIn = button(this, "cmdLoggedIn", "Show 'Logged In' only");
+    auto* exit = button(this, "cmdExit", "E&xit", "Close screen.");
     buttons->addWidget(m_add);
     buttons->addWidget(m_delete);
     buttons->addWidget(loggedIn);
     buttons->addStretch();
     buttons->addWidget(exit);
     layout->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->setObjectName("statusBar");
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
+    addStatusBar(*layout, this);
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_list.add();
@@ -238,25 +223,18 @@ LoginEditorView::LoginEditorView(LoginEditor& model, QWidget* parent)
     layout->addLayout(fields);
 
     auto* forms = new QHBoxLayout;
-    auto* password = button(this, "&Set Password", "cmdSetPassword", nullptr);
-    auto* preferences = button(this, "&Preferences", "cmdPreferences", nullptr);
-    m_security = button(this, "Se&curity Settings", "cmdSecurity", nullptr);
+    auto* password = button(this, "cmdSetPassword", "&Set Password");
+    auto* preferences = button(this, "cmdPreferences", "&Preferences");
+    m_security = button(this, "cmdSecurity", "Se&curity Settings");
     forms->addWidget(password);
     forms->addWidget(preferences);
     forms->addWidget(m_security);
     layout->addLayout(forms);
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = button(this, "Save", "cmdSave", "Save changes and close screen.");
-    auto* cancel = button(this, "Cancel", "cmdCancel", "Close screen.");
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->setObjectName("statusBar");
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
+    auto* save = button(this, "cmdSave", "Save", "Save changes and close screen.");
+    auto* cancel = button(this, "cmdCancel", "Cancel", "Close screen.");
+    addButtonRow(*layout, {save, cancel});
+    addStatusBar(*layout, this);
 
     connect(m_salesId, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_editor.setSalesId(stdText(text)); });

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,11 @@
 
 namespace quorvane::shell {
 
+using platform::addButtonRow;
+using platform::button;
+using platform::kNoCloseBox;
 using platform::qtText;
+using platform::stdText;
 
 namespace {
 
@@ -144,21 +147,13 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     fields->addRow(passwordLabel, m_password);
     layout->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
-    m_go = new QPushButton("GO", this);
-    m_go->setObjectName("cmdGo");
-    m_go->setAutoDefault(false);
+    m_go = button(this, "cmdGo", "GO");
     m_go->setStyleSheet(
         "QPushButton { background: #2a9d8f; color: white; font-weight: bold; "
         "padding: 6px 18px; border-radius: 4px; } "
         "QPushButton:pressed { background: #e9c46a; color: #1d3557; }");
-    m_cancel = new QPushButton("&Cancel", this);
-    m_cancel->setObjectName("cmdCancel");
-    m_cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_go);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    m_cancel = button(this, "cmdCancel", "&Cancel");
+    addButtonRow(*layout, {m_go, m_cancel});
 
     setTabOrder(m_id, m_password);
     setTabOrder(m_password, m_go);
@@ -167,7 +162,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     m_id->installEventFilter(this);
     m_password->installEventFilter(this);
     connect(m_id, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_screen.setLastid(text.toStdString());
+        m_screen.setLastid(stdText(text));
         const QString shown = qtText(m_screen.lastid());
         if (shown != text) {
             const int cursor = m_id->cursorPosition();
@@ -187,7 +182,7 @@ void LoginScreenView::buildMenu() {
     m_menu->setObjectName("loginMenu");
     auto item = [this](QMenu* pad, const char* text, const char* name,
                        void (LoginScreen::*action)()) {
-        QAction* entry = pad->addAction(QString::fromUtf8(text));
+        QAction* entry = pad->addAction(qtText(text));
         entry->setObjectName(name);
         connect(entry, &QAction::triggered, this, [this, action] { command(action); });
     };
@@ -209,12 +204,12 @@ void LoginScreenView::command(void (LoginScreen::*action)()) {
 }
 
 void LoginScreenView::refresh() {
-    m_edition->setText(QString::fromStdString(m_screen.editionName()));
+    m_edition->setText(qtText(m_screen.editionName()));
     const QString id = qtText(m_screen.lastid());
     if (m_id->text() != id) {
         m_id->setText(id);
     }
-    m_password->setText(QString::fromStdString(m_screen.pswdfld1()));
+    m_password->setText(qtText(m_screen.pswdfld1()));
 }
 
 bool LoginScreenView::eventFilter(QObject* watched, QEvent* event) {
@@ -285,7 +280,7 @@ void LoginScreenView::keyPressEvent(QKeyEvent* event) {
 SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent)
     : FormView(model, parent), m_check(model) {
     setWindowTitle("Reset Logins");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kNoCloseBox);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
         "A supervisor's login ID and password are needed to reset the "
@@ -304,26 +299,22 @@ SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent
     fields->addRow("&Login ID:", id);
     fields->addRow("&Password:", password);
     layout->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("cmdOk");
     ok->setDefault(true);
     auto* cancel = new QPushButton("&Cancel", this);
     cancel->setObjectName("cmdCancel");
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {ok, cancel});
 
     connect(id, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-        m_check.setLoginId(text.toStdString());
+        m_check.setLoginId(stdText(text));
         const QString shown = qtText(m_check.loginId());
         if (shown != text) {
             id->setText(shown);
         }
     });
     connect(ok, &QPushButton::clicked, this, [this, password] {
-        m_check.setPassword(password->text().toStdString());
+        m_check.setPassword(stdText(password->text()));
         password->clear();
         m_check.ok();
         afterCommand();

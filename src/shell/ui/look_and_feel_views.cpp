@@ -19,19 +19,13 @@
 
 namespace quorvane::shell {
 
+using platform::button;
 using platform::qtText;
 
 namespace {
 
 /// Qt's classic style: the nearest it has to drawing without the visual themes.
 constexpr const char* kClassicStyle = "Windows";
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* made = new QPushButton(caption, parent);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    return made;
-}
 
 QColor qColor(int number) {
     const ColorParts parts = colorParts(number);

@@ -35,8 +35,8 @@ QString frameName(std::string_view control) {
 
 QAction* addItem(QMenu& pad, const char* text, const char* objectName,
                  const std::function<void()>& action) {
-    QAction* item = pad.addAction(QString::fromUtf8(text));
-    item->setObjectName(QString::fromUtf8(objectName));
+    QAction* item = pad.addAction(qtText(text));
+    item->setObjectName(qtText(objectName));
     QObject::connect(item, &QAction::triggered, item, [action] {
         if (action) {
             action();
@@ -141,10 +141,8 @@ MainScreenView::MainScreenView(MainScreen& model, QWidget* parent)
         auto* inner = new QVBoxLayout(frame);
         inner->setContentsMargins(8, 8, 8, 8);
         // The entry's picture is not shipped: its label stands on the button instead.
-        auto* button = new QPushButton(qtText(entry.label), frame);
-        button->setObjectName(qtText(entry.control));
+        QPushButton* button = platform::button(frame, qtText(entry.control), qtText(entry.label));
         button->setMinimumSize(170, 96);
-        button->setAutoDefault(false);
         button->installEventFilter(this);
         inner->addWidget(button);
         connect(button, &QPushButton::clicked, this,
@@ -190,7 +188,7 @@ void MainScreenView::refresh() {
             m_frames[i]->setStyleSheet(sheet);
         }
     }
-    m_dataSet->setText(QString::fromStdString(m_screen.dataSetName()));
+    m_dataSet->setText(qtText(m_screen.dataSetName()));
     m_debugMode->setText(kDebugModeText);
     m_debugMode->setVisible(m_screen.debugIndicatorVisible());
 }
@@ -259,11 +257,11 @@ HelpViewerView::HelpViewerView(HelpViewer& model, QWidget* parent)
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName("txtHelp");
     m_browser->setOpenExternalLinks(false);
-    m_browser->setSearchPaths({QString::fromStdString(model.folder().string())});
+    m_browser->setSearchPaths({qtText(model.folder().string())});
     m_browser->setMinimumSize(640, 480);
     const std::filesystem::path page = model.page();
     if (!page.empty()) {
-        m_browser->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+        m_browser->setSource(QUrl::fromLocalFile(qtText(page.string())));
     }
     layout->addWidget(m_browser, 1);
 

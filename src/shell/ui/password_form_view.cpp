@@ -5,13 +5,11 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
@@ -20,6 +18,10 @@
 
 namespace quorvane::shell {
 
+using platform::addButtonRow;
+using platform::addStatusBar;
+using platform::button;
+using platform::kNoCloseBox;
 using platform::qtText;
 
 namespace {
@@ -54,7 +56,7 @@ bool typesText(const QKeyEvent& key) {
 PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
     : FormView(model, parent), m_form(model) {
     setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kNoCloseBox);
 
     auto* layout = new QVBoxLayout(this);
     m_menu = core::putUpGenmenu(
@@ -101,25 +103,10 @@ PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
         layout->addWidget(m_nextlogin);
     }
 
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton("&Save", this);
-    save->setObjectName("cmdSave");
-    save->setStatusTip("Save changes and close screen.");
-    save->setToolTip(save->statusTip());
-    save->setAutoDefault(false);
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setStatusTip("Close screen.");
-    cancel->setToolTip(cancel->statusTip());
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->setObjectName("statusBar");
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
+    QPushButton* save = button(this, "cmdSave", "&Save", "Save changes and close screen.");
+    QPushButton* cancel = button(this, "cmdCancel", "&Cancel", "Close screen.");
+    addButtonRow(*layout, {save, cancel});
+    addStatusBar(*layout, this);
 
     setTabOrder(m_password1, m_password2);
     if (m_nextlogin != nullptr) {
@@ -148,8 +135,8 @@ QLineEdit* PasswordFormView::passwordField(PasswordFormField field) const {
 }
 
 void PasswordFormView::refresh() {
-    m_password1->setText(QString::fromStdString(m_form.pswdfld1()));
-    m_password2->setText(QString::fromStdString(m_form.pswdfld2()));
+    m_password1->setText(qtText(m_form.pswdfld1()));
+    m_password2->setText(qtText(m_form.pswdfld2()));
     if (m_nextlogin != nullptr) {
         m_nextlogin->setChecked(m_form.nextlogin());
     }

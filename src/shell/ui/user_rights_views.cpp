@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +19,10 @@
 
 namespace quorvane::shell {
 
+using platform::addButtonRow;
 using platform::pictureButton;
 using platform::qtText;
+using platform::stdText;
 // --- the rights form ----------------------------------------------------------------------
 
 SecuritySettingsView::SecuritySettingsView(SecuritySettings& model, QWidget* parent)
@@ -52,11 +53,8 @@ SecuritySettingsView::SecuritySettingsView(SecuritySettings& model, QWidget* par
             connect(m_privilege, &QLineEdit::editingFinished, this, [this] { takePrivilege(); });
         }
     }
-    auto* buttons = new QHBoxLayout;
     auto* exit = pictureButton(this, "cmdExit", "E&xit", "exit.bmp");
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {exit});
     connect(exit, &QPushButton::clicked, this, [this] {
         takePrivilege();
         m_form.exitForm();
@@ -66,7 +64,7 @@ SecuritySettingsView::SecuritySettingsView(SecuritySettings& model, QWidget* par
 }
 
 void SecuritySettingsView::takePrivilege() {
-    const std::string typed = m_privilege->text().toStdString();
+    const std::string typed = stdText(m_privilege->text());
     if (m_privilege->isModified() && typed != m_form.privilegeText()) {
         (void)m_form.setPrivilegeText(typed);
     }
@@ -138,13 +136,9 @@ PreferencesView::PreferencesView(Preferences& model, QWidget* parent)
                 });
     }
 
-    auto* buttons = new QHBoxLayout;
     auto* save = pictureButton(this, "cmdSave", "&Save", "savesm.bmp");
     auto* cancel = pictureButton(this, "cmdCancel", "&Cancel", "cancelsm.bmp");
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    addButtonRow(*layout, {save, cancel});
     connect(save, &QPushButton::clicked, this, [this] {
         (void)m_form.save();
         afterCommand();

@@ -238,7 +238,7 @@ bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& erro
     error.clear();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error = "the printer " + printer.printerName().toStdString() + " refused the job";
+        error = "the printer " + stdText(printer.printerName()) + " refused the job";
         return false;
     }
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
@@ -271,7 +271,7 @@ bool printChart(const ChartSpec& chartSpec, QPrinter& printer, std::string& erro
         staged.scene.render(&painter, area, staged.scene.sceneRect());
     }
     if (!painter.end()) {
-        error = "the printer " + printer.printerName().toStdString() + " refused the job";
+        error = "the printer " + stdText(printer.printerName()) + " refused the job";
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/report/page_painter.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::platform {
 namespace {
@@ -33,8 +34,7 @@ constexpr int kShadow = 4;
 void setUpPrinter(QPrinter& printer, const ReportDocument& document) {
     printer.setPageLayout(pageLayout(document.page));
     printer.setFullPage(true);
-    printer.setDocName(
-        QString::fromStdString(document.title.empty() ? document.layout : document.title));
+    printer.setDocName(qtText(document.title.empty() ? document.layout : document.title));
 }
 
 PrintOutcome printDocument(const ReportDocument& document, QPrinter& printer) {
@@ -145,8 +145,7 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportDocument& document, bool pr
                                          QWidget* parent)
     : QDialog(parent), m_document(document), m_printDialog(printDialog) {
     setObjectName(QStringLiteral("reportPreview"));
-    setWindowTitle(
-        QString::fromStdString(m_document.title.empty() ? m_document.layout : m_document.title));
+    setWindowTitle(qtText(m_document.title.empty() ? m_document.layout : m_document.title));
 
     auto toolButton = [this](const char* name, const QString& text, const QString& tip) {
         auto* button = new QToolButton(this);
@@ -173,10 +172,8 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportDocument& document, bool pr
     }
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(100));
 
-    m_print = new QPushButton(tr("&Print"), this);
-    m_print->setObjectName(QStringLiteral("printButton"));
+    m_print = button(this, QStringLiteral("printButton"), tr("&Print"));
     m_print->setEnabled(pageCount() > 0);
-    m_print->setAutoDefault(false);
     auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
 

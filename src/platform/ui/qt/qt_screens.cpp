@@ -4,17 +4,17 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/ui/qt/view_helpers.h"
+
 namespace quorvane::platform {
 
 FormView::FormView(ScreenModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
-    setObjectName(QString::fromUtf8(model.formName().data(),
-                                    static_cast<qsizetype>(model.formName().size())));
+    setObjectName(qtText(model.formName()));
     setModal(true);
 }
 
@@ -28,13 +28,9 @@ void FormView::afterCommand() {
 
 QPushButton* FormView::addCloseButton(QBoxLayout& layout, const QString& caption,
                                       std::function<void()> command, bool autoDefault) {
-    auto* close = new QPushButton(caption, this);
-    close->setObjectName("cmdClose");
+    QPushButton* close = button(this, "cmdClose", caption);
     close->setAutoDefault(autoDefault);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(close);
-    layout.addLayout(row);
+    addButtonRow(layout, {close});
     connect(close, &QPushButton::clicked, this, [this, command = std::move(command)] {
         command();
         afterCommand();
@@ -88,7 +84,7 @@ void QtScreens::setMainWindow(const MainWindowLook& look) {
     if (m_mainWindow.isNull()) {
         return;
     }
-    m_mainWindow->setWindowTitle(QString::fromStdString(look.title));
+    m_mainWindow->setWindowTitle(qtText(look.title));
     QPalette palette = m_mainWindow->palette();
     const int color = look.backColor;
     palette.setColor(QPalette::Window,

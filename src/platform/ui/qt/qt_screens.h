@@ -51,10 +51,16 @@ public:
 
     /// Registers (or replaces) the view factory of a form.
     void add(std::string formName, Factory factory);
-    /// As add() with the model's own type: the factory is given the model as its type.
+    /// As add() with the model's own type, for its form `Model::kFormName`: the factory is
+    /// given the model as its type.
     template <typename Model, typename View>
-    void addView(std::string formName) {
-        add(std::move(formName), [](ScreenModel& model, QWidget* parent) {
+    void addView() {
+        addView<Model, View>(Model::kFormName);
+    }
+    /// As addView() for one of the forms a model of several forms declares.
+    template <typename Model, typename View>
+    void addView(FormNameOf<Model> formName) {
+        add(std::string(formName.name()), [](ScreenModel& model, QWidget* parent) {
             return std::unique_ptr<FormView>(
                 std::make_unique<View>(dynamic_cast<Model&>(model), parent));
         });

@@ -22,13 +22,14 @@
 #include <QVBoxLayout>
 
 #include "platform/store/value.h"
+#include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::platform {
 namespace {
 
 // Boxes the user must answer through their buttons carry a title bar without a close box.
 void removeCloseButton(QDialog& dialog) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowFlags(kNoCloseBox);
 }
 
 QLabel* makeTextLabel(const QString& text, const QString& name, QWidget* parent) {
@@ -39,13 +40,6 @@ QLabel* makeTextLabel(const QString& text, const QString& name, QWidget* parent)
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::NoFocus);
     return label;
-}
-
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 const char* formName(MessageKind kind) {
@@ -101,7 +95,7 @@ public:
             }
             layout->addWidget(label, 1);
         }
-        QPushButton* ok = makeButton(kind == MessageKind::MessBlue ? "&OK" : "OK", "cmdOk", this);
+        QPushButton* ok = button(this, "cmdOk", kind == MessageKind::MessBlue ? "&OK" : "OK");
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         layout->addWidget(ok, 0, Qt::AlignHCenter);
@@ -129,8 +123,8 @@ public:
         label->setMinimumWidth(320);
         layout->addWidget(label, 1);
         auto* buttons = new QHBoxLayout;
-        QPushButton* yes = makeButton("&Yes", "cmdYes", this);
-        QPushButton* no = makeButton("&No", "cmdNo", this);
+        QPushButton* yes = button(this, "cmdYes", "&Yes");
+        QPushButton* no = button(this, "cmdNo", "&No");
         buttons->addStretch();
         buttons->addWidget(yes);
         buttons->addWidget(no);
@@ -240,12 +234,16 @@ QString lineText(int line) {
     return line > 0 ? QString::number(line) : QString();
 }
 
-QString fromStd(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QDate toQDate(Date date) {
     return QDate(date.year(), date.month(), date.day());
+}
+
+/// The path a file dialog returned; nullopt when the user cancelled it (an empty path).
+std::optional<std::string> chosenPath(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return stdText(path);
 }
 
 /// Progress through a QProgressDialog; update() keeps the window responsive.
@@ -254,8 +252,8 @@ public:
     QtProgress(const std::string& title, long long maximum, bool cancellable, QWidget* parent)
         : m_dialog(parent), m_scale(maximum > kMaxSteps ? maximum / kMaxSteps + 1 : 1) {
         m_dialog.setObjectName("progress");
-        m_dialog.setWindowTitle(fromStd(title));
-        m_dialog.setLabelText(fromStd(title));
+        m_dialog.setWindowTitle(qtText(title));
+        m_dialog.setLabelText(qtText(title));
         m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
@@ -271,7 +269,7 @@ public:
 
     bool update(long long position, const std::string& text) override {
         if (!text.empty()) {
-            m_dialog.setLabelText(fromStd(text));
+            m_dialog.setLabelText(qtText(text));
         }
         if (m_dialog.maximum() > 0) {
             m_dialog.setValue(static_cast<int>(
@@ -307,7 +305,7 @@ QString boxText(const std::string& text, bool trim) {
             lines += source[i];
         }
     }
-    return QString::fromStdString(lines);
+    return qtText(lines);
 }
 
 std::unique_ptr<QDialog> makeMessageBox(MessageKind kind, const std::string& text,
@@ -327,7 +325,7 @@ std::unique_ptr<QDialog> makeTimedNotice(const std::string& text,
 std::unique_ptr<QMessageBox> makeSystemBox(const SystemBox& box, QWidget* parent) {
     auto dialog = std::make_unique<QMessageBox>(parent);
     dialog->setObjectName("systemBox");
-    dialog->setWindowTitle(fromStd(box.title));
+    dialog->setWindowTitle(qtText(box.title));
     dialog->setTextFormat(Qt::PlainText);
     dialog->setText(boxText(box.text, false));
     dialog->setIcon(qtIcon(box.icon));
@@ -385,15 +383,15 @@ ErrorBox::ErrorBox(Kind kind, const OpenErrorDetails& details, std::function<voi
 
     if (fileError) {
         heading->setText("Error - Could not locate/open data table");
-        addValue(*values, "File:", fromStd(details.name), "txtFile", this);
-        addValue(*values, "Directory:", fromStd(details.folder), "txtDirectory", this);
-        addValue(*values, "Mode:", fromStd(details.mode), "txtMode", this);
+        addValue(*values, "File:", qtText(details.name), "txtFile", this);
+        addValue(*values, "Directory:", qtText(details.folder), "txtDirectory", this);
+        addValue(*values, "Mode:", qtText(details.mode), "txtMode", this);
         addValue(*values, "Error Number:", QString::number(details.errorNumber), "txtErrorNumber",
                  this);
-        addValue(*values, "Error Description:", fromStd(details.errorMessage),
-                 "txtErrorDescription", this);
+        addValue(*values, "Error Description:", qtText(details.errorMessage), "txtErrorDescription",
+                 this);
         addValue(*values, "Line Number:", lineText(details.line), "txtLineNumber", this);
-        addValue(*values, "Calling Program:", fromStd(details.program), "txtCallingProgram", this);
+        addValue(*values, "Calling Program:", qtText(details.program), "txtCallingProgram", this);
         layout->addLayout(values);
         noteNetwork->setText(
             "You could have lost your network connection or there could be an incorrect \n"
@@ -409,7 +407,7 @@ ErrorBox::ErrorBox(Kind kind, const OpenErrorDetails& details, std::function<voi
             "      Error!  Quorvane could not\n"
             "       change to following directory:");
         auto* directory = new QFormLayout;
-        addValue(*directory, "Directory:", fromStd(details.folder), "txtDirectory", this);
+        addValue(*directory, "Directory:", qtText(details.folder), "txtDirectory", this);
         layout->addLayout(directory);
         noteNetwork->setText(
             "You could have lost your network connection or there could be an incorrect "
@@ -424,17 +422,17 @@ ErrorBox::ErrorBox(Kind kind, const OpenErrorDetails& details, std::function<voi
         }
         addValue(*values, "Error Number:", QString::number(details.errorNumber), "txtErrorNumber",
                  this);
-        addValue(*values, "Error Description:", fromStd(details.errorMessage),
-                 "txtErrorDescription", this);
+        addValue(*values, "Error Description:", qtText(details.errorMessage), "txtErrorDescription",
+                 this);
         addValue(*values, "Line Number:", lineText(details.line), "txtLineNumber", this);
-        addValue(*values, "Calling Program:", fromStd(details.program), "txtCallingProgram", this);
+        addValue(*values, "Calling Program:", qtText(details.program), "txtCallingProgram", this);
         layout->addLayout(values);
     }
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* printButton = makeButton("Print", "cmdPrint", this);
-    QPushButton* retry = makeButton("Retry", "cmdRetry", this);
-    QPushButton* exitButton = makeButton("Exit Program", "cmdExit", this);
+    QPushButton* printButton = button(this, "cmdPrint", "Print");
+    QPushButton* retry = button(this, "cmdRetry", "Retry");
+    QPushButton* exitButton = button(this, "cmdExit", "Exit Program");
     buttons->addWidget(printButton);
     buttons->addWidget(retry);
     buttons->addWidget(exitButton);
@@ -448,11 +446,11 @@ ErrorBox::ErrorBox(Kind kind, const OpenErrorDetails& details, std::function<voi
             [this] { finish(ErrorBoxChoice::ExitProgram); });
     QPushButton* suspend = nullptr;
     if (fileError && supportLogin) {
-        suspend = makeButton("Suspend?", "cmdSuspend", this);
+        suspend = button(this, "cmdSuspend", "Suspend?");
     } else if (!fileError) {
         // Kept clickable for every user but drawn as nothing: a hidden way into the
         // debugger that the support desk knows where to find.
-        suspend = makeButton("", "cmdSuspend", this);
+        suspend = button(this, "cmdSuspend", "");
         suspend->setFlat(true);
         suspend->setFocusPolicy(Qt::NoFocus);
         suspend->setFixedSize(24, 24);
@@ -492,7 +490,7 @@ std::unique_ptr<ErrorBox> makeChangeFolderBox(const OpenErrorDetails& details,
 std::unique_ptr<QDialog> makeDatePicker(const std::string& title, Date start, QWidget* parent) {
     auto dialog = std::make_unique<QDialog>(parent);
     dialog->setObjectName("datePicker");
-    dialog->setWindowTitle(fromStd(title));
+    dialog->setWindowTitle(qtText(title));
     auto* layout = new QVBoxLayout(dialog.get());
     auto* calendar = new QCalendarWidget(dialog.get());
     calendar->setObjectName("calDate");
@@ -524,7 +522,7 @@ Date pickedDate(const QDialog& picker) {
 QString fileDialogFilter(const std::vector<FileFilter>& filters) {
     QStringList parts;
     for (const FileFilter& filter : filters) {
-        parts << QString("%1 (%2)").arg(fromStd(filter.description), fromStd(filter.pattern));
+        parts << QString("%1 (%2)").arg(qtText(filter.description), qtText(filter.pattern));
     }
     return parts.join(";;");
 }
@@ -607,31 +605,18 @@ ErrorBoxChoice QtUi::changeFolderBox(const OpenErrorDetails& details,
 
 std::optional<std::string> QtUi::openFile(const std::string& title, const std::string& folder,
                                           const std::vector<FileFilter>& filters) {
-    const QString path = QFileDialog::getOpenFileName(m_parent, fromStd(title), fromStd(folder),
-                                                      fileDialogFilter(filters));
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return path.toStdString();
+    return chosenPath(QFileDialog::getOpenFileName(m_parent, qtText(title), qtText(folder),
+                                                   fileDialogFilter(filters)));
 }
 
 std::optional<std::string> QtUi::saveFile(const std::string& title, const std::string& suggested,
                                           const std::vector<FileFilter>& filters) {
-    const QString path = QFileDialog::getSaveFileName(m_parent, fromStd(title), fromStd(suggested),
-                                                      fileDialogFilter(filters));
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return path.toStdString();
+    return chosenPath(QFileDialog::getSaveFileName(m_parent, qtText(title), qtText(suggested),
+                                                   fileDialogFilter(filters)));
 }
 
 std::optional<std::string> QtUi::chooseFolder(const std::string& title, const std::string& start) {
-    const QString path =
-        QFileDialog::getExistingDirectory(m_parent, fromStd(title), fromStd(start));
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return path.toStdString();
+    return chosenPath(QFileDialog::getExistingDirectory(m_parent, qtText(title), qtText(start)));
 }
 
 std::optional<Date> QtUi::chooseDate(const std::string& title, Date start) {

@@ -1,27 +1,73 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QString>
 #include <QWidget>
 
 namespace quorvane::platform {
+
+/// The window of a dialog with a title bar but without its close box.
+inline constexpr Qt::WindowFlags kNoCloseBox =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 /// A text of the program (UTF-8) as Qt shows it.
 inline QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// A text of a widget as the program keeps it (UTF-8).
+inline std::string stdText(const QString& text) {
+    return text.toStdString();
+}
+
+/// A push button of a form: its object name, its caption and, when `tip` is not empty, the
+/// tip it shows as tool tip and in the status bar. It never becomes the dialog's default
+/// button by taking the focus (auto default off).
+inline QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+                           const QString& tip = {}) {
+    auto* made = new QPushButton(caption, parent);
+    made->setObjectName(name);
+    if (!tip.isEmpty()) {
+        made->setStatusTip(tip);
+        made->setToolTip(tip);
+    }
+    made->setAutoDefault(false);
+    return made;
+}
+
 /// A picture button whose picture is not shipped: its caption stands on it instead, the
 /// picture's name kept as the property "picture".
 inline QPushButton* pictureButton(QWidget* parent, const char* name, const char* caption,
                                   const char* picture) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setProperty("picture", QString::fromLatin1(picture));
-    button->setAutoDefault(false);
-    return button;
+    QPushButton* made = button(parent, name, caption);
+    made->setProperty("picture", QString::fromLatin1(picture));
+    return made;
+}
+
+/// A row of buttons at the right, below what `layout` holds so far.
+inline void addButtonRow(QBoxLayout& layout, std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* widget : buttons) {
+        row->addWidget(widget);
+    }
+    layout.addLayout(row);
+}
+
+/// The status bar at the foot of a form, where the status tips of its controls show.
+inline QStatusBar* addStatusBar(QBoxLayout& layout, QWidget* parent) {
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName("statusBar");
+    bar->setSizeGripEnabled(false);
+    layout.addWidget(bar);
+    return bar;
 }
 
 }  // namespace quorvane::platform
