@@ -4,6 +4,7 @@
 #include "core/tables.h"
 #include "customers/tables.h"
 #include "order_entry/tables.h"
+#include "shipping/tables.h"
 
 namespace quorvane::clubs {
 
@@ -13,6 +14,13 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::TagDef> clubitemTags() {
+    return std::vector<platform::TagDef>{
+        {"ocitemnum", "ocitemnum"},
+        {"ocnum", "ocnum"},
+    };
+}
+
 std::vector<platform::TagDef> clubsTags() {
     return std::vector<platform::TagDef>{
         {"ocnum", "ocnum"},
@@ -20,11 +28,8 @@ std::vector<platform::TagDef> clubsTags() {
     };
 }
 
-std::vector<platform::TagDef> clubitemTags() {
-    return std::vector<platform::TagDef>{
-        {"ocitemnum", "ocitemnum"},
-        {"ocnum", "ocnum"},
-    };
+platform::TableLayout clubinfoLayout() {
+    return {.name = "clubinfo", .fields = clubinfoFields(), .tags = {{"clubatchno", "clubatchno"}}};
 }
 
 }  // namespace
@@ -77,15 +82,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = card_batches::ccbatchTags(),
     });
-    registry.add(TableDef{
-        .name = "clubinfo",
-        .database = DatabaseKind::DataSet,
-        .fields = clubinfoFields(),
-        .tags =
-            {
-                {"clubatchno", "clubatchno"},
-            },
-    });
+    registry.add(platform::fromLayout(clubinfoLayout(),
+                                      {.name = "clubinfo", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "clubitem",
         .database = DatabaseKind::DataSet,
@@ -199,36 +197,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "AbsTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
-            },
-    });
+    registry.add(platform::fromLayout(shipping::shiptempLayout(),
+                                      {.name = "AbsTemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "clubtemp",
         .database = DatabaseKind::Work,
@@ -244,15 +214,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"clubatchno", "clubatchno"},
             },
     });
-    registry.add(TableDef{
-        .name = "clubtmp1",
-        .database = DatabaseKind::Work,
-        .fields = clubinfoFields(),
-        .tags =
-            {
-                {"clubatchno", "clubatchno"},
-            },
-    });
+    registry.add(platform::fromLayout(clubinfoLayout(),
+                                      {.name = "clubtmp1", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "CountyTax",
         .database = DatabaseKind::Work,
@@ -489,36 +452,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = clubitemTags(),
     });
-    registry.add(TableDef{
-        .name = "UpsTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
-            },
-    });
+    registry.add(platform::fromLayout(shipping::shiptempLayout(),
+                                      {.name = "UpsTemp", .database = DatabaseKind::Work}));
 }
 
 }  // namespace quorvane::clubs

@@ -8,6 +8,18 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+platform::TableLayout cfgLayout() {
+    return {.name = "cfg", .fields = cfgFields()};
+}
+
+platform::TableLayout datacfgLayout() {
+    return {.name = "datacfg", .fields = datacfgFields()};
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> cfgFields() {
     return std::vector<platform::FieldDef>{
         {"company", 'C', 40, 0},     {"addr", 'C', 40, 0},        {"addr2", 'C', 40, 0},
@@ -116,15 +128,33 @@ std::vector<platform::FieldDef> pmtmthdsFields() {
     };
 }
 
+platform::TableLayout pmtmthdsLayout() {
+    return {.name = "pmtmthds", .fields = pmtmthdsFields(), .tags = {{"methodkey", "methodkey"}}};
+}
+
+platform::TableLayout salestaxByCountyLayout() {
+    return {
+        .name = "salestax_by_county",
+        .fields =
+            {
+                {"countycode", 'N', 6, 0},
+                {"txstate", 'C', 2, 0},
+                {"county", 'C', 15, 0},
+                {"cntytxrate", 'N', 7, 3},
+            },
+        .tags =
+            {
+                {"countycode", "countycode"},
+            },
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
-    registry.add(TableDef{
-        .name = "cfg",
-        .database = DatabaseKind::Installation,
-        .fields = cfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
+    registry.add(platform::fromLayout(cfgLayout(), {.name = "cfg",
+                                                    .database = DatabaseKind::Installation,
+                                                    .createWhenMissing = true,
+                                                    .settingsRow = SettingsRow::BlankRow}));
     registry.add(TableDef{
         .name = "country_iso_codes",
         .database = DatabaseKind::Installation,
@@ -218,13 +248,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"web_code", "web_code"},
             },
     });
-    registry.add(TableDef{
-        .name = "datacfg",
-        .database = DatabaseKind::DataSet,
-        .fields = datacfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
+    registry.add(platform::fromLayout(datacfgLayout(), {.name = "datacfg",
+                                                        .database = DatabaseKind::DataSet,
+                                                        .createWhenMissing = true,
+                                                        .settingsRow = SettingsRow::BlankRow}));
     registry.add(TableDef{
         .name = "pc_charge_settings",
         .database = DatabaseKind::DataSet,
@@ -236,15 +263,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    registry.add(TableDef{
-        .name = "pmtmthds",
-        .database = DatabaseKind::DataSet,
-        .fields = pmtmthdsFields(),
-        .tags =
-            {
-                {"methodkey", "methodkey"},
-            },
-    });
+    registry.add(platform::fromLayout(pmtmthdsLayout(),
+                                      {.name = "pmtmthds", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "salestax",
         .database = DatabaseKind::DataSet,
@@ -264,21 +284,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"txstate", "txstate"},
             },
     });
-    registry.add(TableDef{
-        .name = "salestax_by_county",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"countycode", 'N', 6, 0},
-                {"txstate", 'C', 2, 0},
-                {"county", 'C', 15, 0},
-                {"cntytxrate", 'N', 7, 3},
-            },
-        .tags =
-            {
-                {"countycode", "countycode"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(salestaxByCountyLayout(),
+                             {.name = "salestax_by_county", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "salestax_county_zipcodes",
         .database = DatabaseKind::DataSet,
@@ -309,26 +317,16 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "Cat_Ship_Rates",
-        .database = DatabaseKind::Work,
-        .fields = shipping::shipzoneFields(),
-        .tags = shipping::shipzoneTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmpcfg",
-        .database = DatabaseKind::Work,
-        .fields = cfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "tmpdatacfg",
-        .database = DatabaseKind::Work,
-        .fields = datacfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
+    registry.add(platform::fromLayout(shipping::shipzoneLayout(),
+                                      {.name = "Cat_Ship_Rates", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(cfgLayout(), {.name = "tmpcfg",
+                                                    .database = DatabaseKind::Work,
+                                                    .createWhenMissing = true,
+                                                    .settingsRow = SettingsRow::BlankRow}));
+    registry.add(platform::fromLayout(datacfgLayout(), {.name = "tmpdatacfg",
+                                                        .database = DatabaseKind::Work,
+                                                        .createWhenMissing = true,
+                                                        .settingsRow = SettingsRow::BlankRow}));
 }
 
 }  // namespace quorvane::config

@@ -30,6 +30,30 @@ std::vector<platform::TagDef> replenishmentClubExceptionsTags() {
     };
 }
 
+platform::TableLayout errorlogLayout() {
+    return {.name = "errorlog", .fields = errorlogFields()};
+}
+
+platform::TableLayout reasonsForRefundAndZvOrdersLayout() {
+    return {
+        .name = "reasons_for_refund_and_zv_orders",
+        .fields =
+            {
+                {"reason_no", 'N', 10, 0},
+                {"reason", 'C', 100, 0},
+                {"refund", 'L', 1, 0},
+                {"zero_value", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"reason_no", "reason_no"},
+                {"refund", "refund"},
+                {"zero_value", "zero_value"},
+                {"upp_reason", "upper(reason)"},
+            },
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
     registry.add(TableDef{
@@ -79,11 +103,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .createWhenMissing = true,
     });
-    registry.add(TableDef{
-        .name = "errorlog",
-        .database = DatabaseKind::DataSet,
-        .fields = errorlogFields(),
-    });
+    registry.add(platform::fromLayout(errorlogLayout(),
+                                      {.name = "errorlog", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "exp2dvp_exceptions",
         .database = DatabaseKind::DataSet,
@@ -264,25 +285,10 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "reasons_for_refund_and_zv_orders",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"reason_no", 'N', 10, 0},
-                {"reason", 'C', 100, 0},
-                {"refund", 'L', 1, 0},
-                {"zero_value", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"reason_no", "reason_no"},
-                {"refund", "refund"},
-                {"zero_value", "zero_value"},
-                {"upp_reason", "upper(reason)"},
-            },
-        .createWhenMissing = true,
-    });
+    registry.add(platform::fromLayout(reasonsForRefundAndZvOrdersLayout(),
+                                      {.name = "reasons_for_refund_and_zv_orders",
+                                       .database = DatabaseKind::DataSet,
+                                       .createWhenMissing = true}));
     registry.add(TableDef{
         .name = "replenishment_club_exceptions",
         .database = DatabaseKind::DataSet,

@@ -1,13 +1,27 @@
 #include "customers/tables.h"
 
+#include "config/tables.h"
 #include "exports/tables.h"
 #include "order_entry/tables.h"
+#include "purchasing/tables.h"
 
 namespace quorvane::customers {
 
 using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
+
+namespace {
+
+platform::TableLayout custcmtsLayout() {
+    return {.name = "custcmts", .fields = custcmtsFields(), .tags = {{"custcmtnum", "custcmtnum"}}};
+}
+
+platform::TableLayout zipcodesLayout() {
+    return {.name = "zipcodes", .fields = zipcodesFields(), .tags = {{"zipcode", "zipcode"}}};
+}
+
+}  // namespace
 
 std::vector<platform::FieldDef> custFields() {
     return std::vector<platform::FieldDef>{
@@ -113,24 +127,17 @@ std::vector<platform::TagDef> itemtempTags() {
     });
 }
 
+platform::TableLayout custLayout() {
+    return {.name = "cust", .fields = custFields(), .tags = custTags()};
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Installation tables (program folder).
-    registry.add(TableDef{
-        .name = "zipcodes",
-        .database = DatabaseKind::Installation,
-        .fields = zipcodesFields(),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-            },
-    });
+    registry.add(platform::fromLayout(
+        zipcodesLayout(), {.name = "zipcodes", .database = DatabaseKind::Installation}));
     // Data-set tables.
-    registry.add(TableDef{
-        .name = "cust",
-        .database = DatabaseKind::DataSet,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
+    registry.add(
+        platform::fromLayout(custLayout(), {.name = "cust", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "cust_import_file",
         .database = DatabaseKind::DataSet,
@@ -172,15 +179,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"nixie", 'C', 150, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "custcmts",
-        .database = DatabaseKind::DataSet,
-        .fields = custcmtsFields(),
-        .tags =
-            {
-                {"custcmtnum", "custcmtnum"},
-            },
-    });
+    registry.add(platform::fromLayout(custcmtsLayout(),
+                                      {.name = "custcmts", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "custdups",
         .database = DatabaseKind::DataSet,
@@ -300,53 +300,15 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "ccmtstmp",
-        .database = DatabaseKind::Work,
-        .fields = custcmtsFields(),
-        .tags =
-            {
-                {"custcmtnum", "custcmtnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "countys_by_state",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"countycode", 'N', 6, 0},
-                {"txstate", 'C', 2, 0},
-                {"county", 'C', 15, 0},
-                {"cntytxrate", 'N', 7, 3},
-            },
-        .tags =
-            {
-                {"countycode", "countycode"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "cur_zips",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},
-                {"cityadd_by", 'C', 50, 0},
-                {"cityadd_dt", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "dupcusts",
-        .database = DatabaseKind::Work,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
+    registry.add(platform::fromLayout(custcmtsLayout(),
+                                      {.name = "ccmtstmp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(config::salestaxByCountyLayout(),
+                             {.name = "countys_by_state", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(zipcodesLayout(),
+                                      {.name = "cur_zips", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(custLayout(), {.name = "dupcusts", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "filttemp",
         .database = DatabaseKind::Work,
@@ -431,46 +393,11 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"zipcode", "zipcode"},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_cust_matches",
-        .database = DatabaseKind::Work,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_select_items_for_filter",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            zipcodesFields(),
-            std::vector<platform::FieldDef>{
-                {"countycode", 'N', 6, 0},
-                {"county", 'C', 15, 0},
-                {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},
-                {"vendornum", 'N', 10, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 50, 0},
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"admaildate", 'D', 8, 0},
-                {"comm_rate", 'N', 12, 2},
-            },
-        }),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-                {"l_filter", "l_filter"},
-                {"sku", "sku"},
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-                {"item", "item"},
-                {"advert", "advert"},
-            },
-    });
+    registry.add(platform::fromLayout(
+        custLayout(), {.name = "temp_cust_matches", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        purchasing::allitemsLayout(),
+        {.name = "temp_select_items_for_filter", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tempcmts",
         .database = DatabaseKind::Work,

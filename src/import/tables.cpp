@@ -9,6 +9,33 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+platform::TableLayout batchDetailsLayout() {
+    return {
+        .name = "batch_details",
+        .fields =
+            {
+                {"batchnum", 'N', 10, 0},
+                {"descline", 'C', 100, 0},
+                {"expdate", 'D', 8, 0},
+            },
+    };
+}
+
+platform::TableLayout importItemsLayout() {
+    return {
+        .name = "import_items", .fields = importItemsFields(), .tags = {{"ordernum", "ordernum"}}};
+}
+
+platform::TableLayout importOrdersLayout() {
+    return {.name = "import_orders",
+            .fields = importOrdersFields(),
+            .tags = {{"ordernum", "ordernum"}}};
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> importItemsFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0},   {"sku", 'C', 18, 0},        {"item", 'C', 18, 0},
@@ -242,49 +269,35 @@ std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
     };
 }
 
+platform::TableLayout impTempOrdsLayout() {
+    return {
+        .name = "ImpTempOrds",
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
-    registry.add(TableDef{
-        .name = "import_exceptions_items",
-        .database = DatabaseKind::DataSet,
-        .fields = importItemsFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_exceptions_orders",
-        .database = DatabaseKind::DataSet,
-        .fields = importOrdersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_items",
-        .database = DatabaseKind::DataSet,
-        .fields = importItemsFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
+    registry.add(platform::fromLayout(importItemsLayout(), {.name = "import_exceptions_items",
+                                                            .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(importOrdersLayout(), {.name = "import_exceptions_orders",
+                                                             .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(importItemsLayout(),
+                                      {.name = "import_items", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "import_items_basic_format",
         .database = DatabaseKind::DataSet,
         .fields = importItemsBasicFormatFields(),
     });
-    registry.add(TableDef{
-        .name = "import_orders",
-        .database = DatabaseKind::DataSet,
-        .fields = importOrdersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
+    registry.add(platform::fromLayout(
+        importOrdersLayout(), {.name = "import_orders", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "import_orders_basic_format",
         .database = DatabaseKind::DataSet,
@@ -352,16 +365,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "batch_details",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"batchnum", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-                {"expdate", 'D', 8, 0},
-            },
-    });
+    registry.add(platform::fromLayout(batchDetailsLayout(),
+                                      {.name = "batch_details", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "exceptions",
         .database = DatabaseKind::Work,
@@ -382,34 +387,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"rptorder", "pstatus+groupnum+sku"},
             },
     });
-    registry.add(TableDef{
-        .name = "ImpTempOrds",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_batch_details",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"batchnum", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-                {"expdate", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpdups",
-        .database = DatabaseKind::Work,
-        .fields = customers::custFields(),
-        .tags = customers::custTags(),
-    });
+    registry.add(platform::fromLayout(impTempOrdsLayout(),
+                                      {.name = "ImpTempOrds", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        batchDetailsLayout(), {.name = "temp_batch_details", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(customers::custLayout(),
+                                      {.name = "tmpdups", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "yahoo_custom",
         .database = DatabaseKind::Work,

@@ -10,6 +10,14 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::FieldDef> bomFields() {
+    return std::vector<platform::FieldDef>{
+        {"parentsku", 'C', 18, 0},
+        {"compsku", 'C', 18, 0},
+        {"qty", 'N', 10, 0},
+    };
+}
+
 std::vector<platform::FieldDef> tempImportInvadjFields() {
     return platform::joinFields({
         invadjFields(),
@@ -21,14 +29,6 @@ std::vector<platform::FieldDef> tempImportInvadjFields() {
     });
 }
 
-std::vector<platform::FieldDef> bomFields() {
-    return std::vector<platform::FieldDef>{
-        {"parentsku", 'C', 18, 0},
-        {"compsku", 'C', 18, 0},
-        {"qty", 'N', 10, 0},
-    };
-}
-
 std::vector<platform::TagDef> skusTags() {
     return std::vector<platform::TagDef>{
         {"item", "item"},
@@ -36,6 +36,32 @@ std::vector<platform::TagDef> skusTags() {
         {"active", "active"},
         {"desc", "desc"},
         {"item_addtl", "item_addtl"},
+    };
+}
+
+platform::TableLayout invadjLayout() {
+    return {.name = "invadj", .fields = invadjFields(), .tags = {{"invadjnum", "invadjnum"}}};
+}
+
+platform::TableLayout skusLayout() {
+    return {.name = "skus", .fields = skusFields(), .tags = skusTags()};
+}
+
+platform::TableLayout stsSkusLayout() {
+    return {
+        .name = "STSSKUS",
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"sku", 'C', 18, 0},
+                {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},
+                {"expectdate", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"item", "item"},
+            },
     };
 }
 
@@ -125,30 +151,40 @@ std::vector<platform::TagDef> skumastTags() {
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "bom",
-        .database = DatabaseKind::DataSet,
-        .fields = bomFields(),
+platform::TableLayout bomLayout() {
+    return {.name = "bom", .fields = bomFields(), .tags = {{"parentsku", "parentsku"}}};
+}
+
+platform::TableLayout skumastLayout() {
+    return {.name = "skumast", .fields = skumastFields(), .tags = skumastTags()};
+}
+
+platform::TableLayout warehousesLayout() {
+    return {
+        .name = "warehouses",
+        .fields =
+            {
+                {"wareh_name", 'C', 20, 0},
+                {"wareh_num", 'N', 10, 0},
+                {"external", 'L', 1, 0},
+            },
         .tags =
             {
-                {"parentsku", "parentsku"},
+                {"wareh_name", "wareh_name"},
             },
-    });
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    // Data-set tables.
+    registry.add(
+        platform::fromLayout(bomLayout(), {.name = "bom", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "dept",
         .database = DatabaseKind::DataSet,
     });
-    registry.add(TableDef{
-        .name = "invadj",
-        .database = DatabaseKind::DataSet,
-        .fields = invadjFields(),
-        .tags =
-            {
-                {"invadjnum", "invadjnum"},
-            },
-    });
+    registry.add(platform::fromLayout(invadjLayout(),
+                                      {.name = "invadj", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "invadj_import_exceptions",
         .database = DatabaseKind::DataSet,
@@ -259,12 +295,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .createWhenMissing = true,
     });
-    registry.add(TableDef{
-        .name = "skumast",
-        .database = DatabaseKind::DataSet,
-        .fields = skumastFields(),
-        .tags = skumastTags(),
-    });
+    registry.add(platform::fromLayout(skumastLayout(),
+                                      {.name = "skumast", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "skumast_more_data",
         .database = DatabaseKind::DataSet,
@@ -293,32 +325,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"template", 'C', 50, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "skus",
-        .database = DatabaseKind::DataSet,
-        .fields = skusFields(),
-        .tags = skusTags(),
-    });
+    registry.add(
+        platform::fromLayout(skusLayout(), {.name = "skus", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "skusupd",
         .database = DatabaseKind::DataSet,
     });
-    registry.add(TableDef{
-        .name = "STSSKUS",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},
-                {"expectdate", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-            },
-    });
+    registry.add(platform::fromLayout(stsSkusLayout(),
+                                      {.name = "STSSKUS", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "subdept",
         .database = DatabaseKind::DataSet,
@@ -346,20 +360,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"warehs_loc", "warehs_loc"},
             },
     });
-    registry.add(TableDef{
-        .name = "warehouses",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"wareh_name", 'C', 20, 0},
-                {"wareh_num", 'N', 10, 0},
-                {"external", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"wareh_name", "wareh_name"},
-            },
-    });
+    registry.add(platform::fromLayout(warehousesLayout(),
+                                      {.name = "warehouses", .database = DatabaseKind::DataSet}));
     // Workstation tables.
     registry.add(TableDef{
         .name = "invadj_settings",
@@ -491,15 +493,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = skumastTags(),
     });
-    registry.add(TableDef{
-        .name = "rpInvAdj",
-        .database = DatabaseKind::Work,
-        .fields = invadjFields(),
-        .tags =
-            {
-                {"invadjnum", "invadjnum"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(invadjLayout(), {.name = "rpInvAdj", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "sc_children",
         .database = DatabaseKind::Work,
@@ -516,12 +511,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"SC_ROOTSKU", "sc_rootsku"},
             },
     });
-    registry.add(TableDef{
-        .name = "sc_temp",
-        .database = DatabaseKind::Work,
-        .fields = skumastFields(),
-        .tags = skumastTags(),
-    });
+    registry.add(
+        platform::fromLayout(skumastLayout(), {.name = "sc_temp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "setstemp",
         .database = DatabaseKind::Work,
@@ -536,12 +527,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"parentsku", "parentsku"},
             },
     });
-    registry.add(TableDef{
-        .name = "SKU",
-        .database = DatabaseKind::Work,
-        .fields = skumastFields(),
-        .tags = skumastTags(),
-    });
+    registry.add(
+        platform::fromLayout(skumastLayout(), {.name = "SKU", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "SKU_Foo",
         .database = DatabaseKind::Work,
@@ -597,12 +584,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = skumastTags(),
     });
-    registry.add(TableDef{
-        .name = "SKUS_SKU",
-        .database = DatabaseKind::Work,
-        .fields = skusFields(),
-        .tags = skusTags(),
-    });
+    registry.add(
+        platform::fromLayout(skusLayout(), {.name = "SKUS_SKU", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "skutemp",
         .database = DatabaseKind::Work,
@@ -614,22 +597,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = skumastTags(),
     });
-    registry.add(TableDef{
-        .name = "STSNFND",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},
-                {"expectdate", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(stsSkusLayout(), {.name = "STSNFND", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_count_sheet",
         .database = DatabaseKind::Work,

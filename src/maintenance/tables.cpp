@@ -17,6 +17,41 @@ std::vector<platform::FieldDef> fieldListFields() {
     };
 }
 
+platform::TableLayout tableChangesFieldsLayout() {
+    return {
+        .name = "Table_Changes_fields",
+        .fields = platform::joinFields({
+            fieldListFields(),
+            std::vector<platform::FieldDef>{
+                {"newfield", 'L', 1, 0},
+                {"location", 'C', 254, 0},
+            },
+        }),
+        .tags =
+            {
+                {"newf_tab", "table_name+iif(newfield,'T','F')"},
+            },
+    };
+}
+
+platform::TableLayout tableChangesIndexesLayout() {
+    return {
+        .name = "Table_Changes_Indexes",
+        .fields =
+            {
+                {"table_name", 'C', 128, 0},
+                {"index_name", 'C', 12, 0},
+                {"index_stmt", 'C', 150, 0},
+                {"newindex", 'L', 1, 0},
+                {"location", 'C', 254, 0},
+            },
+        .tags =
+            {
+                {"newf_tab", "table_name+iif(newindex,'T','F')"},
+            },
+    };
+}
+
 }  // namespace
 
 void registerTables(platform::SchemaRegistry& registry) {
@@ -102,18 +137,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"po_totals", 'N', 7, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "ArOdrTmp",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "arpaytmp",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "ArOdrTmp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "arpaytmp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "DBF_list",
         .database = DatabaseKind::Work,
@@ -155,68 +182,18 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"year", 'C', 50, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "Table_Changes_fields",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            fieldListFields(),
-            std::vector<platform::FieldDef>{
-                {"newfield", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        }),
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newfield,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Table_Changes_Indexes",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"index_name", 'C', 12, 0},
-                {"index_stmt", 'C', 150, 0},
-                {"newindex", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newindex,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "table_changes_temp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            fieldListFields(),
-            std::vector<platform::FieldDef>{
-                {"newfield", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        }),
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newfield,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "table_indexes_temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"index_name", 'C', 12, 0},
-                {"index_stmt", 'C', 150, 0},
-                {"newindex", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newindex,'T','F')"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(tableChangesFieldsLayout(),
+                             {.name = "Table_Changes_fields", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesIndexesLayout(),
+                             {.name = "Table_Changes_Indexes", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesFieldsLayout(),
+                             {.name = "table_changes_temp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesIndexesLayout(),
+                             {.name = "table_indexes_temp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tables_not_found_in_structure_table",
         .database = DatabaseKind::Work,

@@ -10,6 +10,24 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::FieldDef> advrtskuFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},
+        {"item", 'C', 18, 0},
+        {"sku", 'C', 18, 0},
+        {"price", 'N', 7, 2},
+    };
+}
+
+std::vector<platform::FieldDef> evoptsFields() {
+    return std::vector<platform::FieldDef>{
+        {"optnum", 'N', 10, 0},
+        {"optname", 'C', 50, 0},
+        {"optquery", 'C', 50, 0},
+        {"inclorders", 'L', 1, 0},
+    };
+}
+
 std::vector<platform::FieldDef> tBorecsFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0}, {"odr_date", 'D', 8, 0},   {"lastname", 'C', 40, 0},
@@ -39,21 +57,11 @@ std::vector<platform::FieldDef> tempItemsInCatFields() {
     });
 }
 
-std::vector<platform::FieldDef> advrtskuFields() {
-    return std::vector<platform::FieldDef>{
-        {"advert", 'C', 9, 0},
-        {"item", 'C', 18, 0},
-        {"sku", 'C', 18, 0},
-        {"price", 'N', 7, 2},
-    };
-}
-
-std::vector<platform::FieldDef> evoptsFields() {
-    return std::vector<platform::FieldDef>{
-        {"optnum", 'N', 10, 0},
-        {"optname", 'C', 50, 0},
-        {"optquery", 'C', 50, 0},
-        {"inclorders", 'L', 1, 0},
+std::vector<platform::TagDef> catalogsTags() {
+    return std::vector<platform::TagDef>{
+        {"catnum", "catnum"},
+        {"catcode", "catcode"},
+        {"cattitle", "cattitle"},
     };
 }
 
@@ -64,11 +72,66 @@ std::vector<platform::TagDef> catgskusTags() {
     };
 }
 
-std::vector<platform::TagDef> catalogsTags() {
-    return std::vector<platform::TagDef>{
-        {"catnum", "catnum"},
-        {"catcode", "catcode"},
-        {"cattitle", "cattitle"},
+platform::TableLayout arearepLayout() {
+    return {
+        .name = "arearep",
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"pgnum", 'N', 4, 0},
+            },
+        }),
+        .tags = catgskusTags(),
+    };
+}
+
+platform::TableLayout catgskusLayout() {
+    return {.name = "catgskus", .fields = catgskusFields(), .tags = catgskusTags()};
+}
+
+platform::TableLayout catitemsLayout() {
+    return {
+        .name = "catitems",
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"catnum", 'N', 5, 0},
+            },
+        }),
+        .tags = order_entry::itemsTags(),
+    };
+}
+
+platform::TableLayout cskutempLayout() {
+    return {
+        .name = "cskutemp",
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"desc", 'C', 50, 0},
+                {"ad_area_1", 'C', 6, 0},
+            },
+        }),
+        .tags = catgskusTags(),
+    };
+}
+
+platform::TableLayout embhinfoLayout() {
+    return {.name = "embhinfo", .fields = embhinfoFields(), .tags = {{"embatchno", "embatchno"}}};
+}
+
+platform::TableLayout tempArchLayout() {
+    return {
+        .name = "temp_arch",
+        .fields = platform::joinFields({
+            tempItemsInCatFields(),
+            std::vector<platform::FieldDef>{
+                {"ordernum", 'N', 11, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_total", 'N', 12, 2},
+            },
+        }),
+        .tags = catgskusTags(),
     };
 }
 
@@ -145,6 +208,10 @@ std::vector<platform::TagDef> advertsTags() {
     };
 }
 
+platform::TableLayout advertsLayout() {
+    return {.name = "adverts", .fields = advertsFields(), .tags = advertsTags()};
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -160,12 +227,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"adcategory", "adcategory"},
             },
     });
-    registry.add(TableDef{
-        .name = "adverts",
-        .database = DatabaseKind::DataSet,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
+    registry.add(platform::fromLayout(advertsLayout(),
+                                      {.name = "adverts", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "advrtsku",
         .database = DatabaseKind::DataSet,
@@ -181,12 +244,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .fields = catalogsFields(),
         .tags = catalogsTags(),
     });
-    registry.add(TableDef{
-        .name = "catgskus",
-        .database = DatabaseKind::DataSet,
-        .fields = catgskusFields(),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catgskusLayout(),
+                                      {.name = "catgskus", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "coupons",
         .database = DatabaseKind::DataSet,
@@ -201,15 +260,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields = dailyspcFields(),
     });
-    registry.add(TableDef{
-        .name = "embhinfo",
-        .database = DatabaseKind::DataSet,
-        .fields = embhinfoFields(),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
+    registry.add(platform::fromLayout(embhinfoLayout(),
+                                      {.name = "embhinfo", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "evdtflds",
         .database = DatabaseKind::DataSet,
@@ -302,39 +354,12 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "arearep",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"pgnum", 'N', 4, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "arearp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"pgnum", 'N', 4, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "catitems",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"catnum", 'N', 5, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
+    registry.add(
+        platform::fromLayout(arearepLayout(), {.name = "arearep", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(arearepLayout(), {.name = "arearp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(catitemsLayout(),
+                                      {.name = "catitems", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "catsrank",
         .database = DatabaseKind::Work,
@@ -382,29 +407,10 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(TableDef{
-        .name = "ccatitem",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"catnum", 'N', 5, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "cskutemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 50, 0},
-                {"ad_area_1", 'C', 6, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catitemsLayout(),
+                                      {.name = "ccatitem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(cskutempLayout(),
+                                      {.name = "cskutemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "csrep",
         .database = DatabaseKind::Work,
@@ -422,18 +428,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = catgskusTags(),
     });
-    registry.add(TableDef{
-        .name = "ctsfoo",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 50, 0},
-                {"ad_area_1", 'C', 6, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
+    registry.add(
+        platform::fromLayout(cskutempLayout(), {.name = "ctsfoo", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "curMultiples",
         .database = DatabaseKind::Work,
@@ -494,15 +490,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"embatchno", "embatchno"},
             },
     });
-    registry.add(TableDef{
-        .name = "emtmp1",
-        .database = DatabaseKind::Work,
-        .fields = embhinfoFields(),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(embhinfoLayout(), {.name = "emtmp1", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ExpTemp",
         .database = DatabaseKind::Work,
@@ -521,12 +510,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"iteminfo", 'M', 10, 0},   {"bkodrinfo", 'M', 10, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "fromcat",
-        .database = DatabaseKind::Work,
-        .fields = catgskusFields(),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catgskusLayout(),
+                                      {.name = "fromcat", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ImpCat",
         .database = DatabaseKind::Work,
@@ -623,25 +608,10 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(TableDef{
-        .name = "temp_arch",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            tempItemsInCatFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_cat_skeys",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_arch", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(),
+                                      {.name = "temp_cat_skeys", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_coupon_codes",
         .database = DatabaseKind::Work,
@@ -658,31 +628,12 @@ void registerTables(platform::SchemaRegistry& registry) {
         .fields = tempItemsInCatFields(),
         .tags = catgskusTags(),
     });
-    registry.add(TableDef{
-        .name = "temp_source_keys",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_source_keys_for_advtlkup",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_sqin",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            tempItemsInCatFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(
+        advertsLayout(), {.name = "temp_source_keys", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(), {.name = "temp_source_keys_for_advtlkup",
+                                                        .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_sqin", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tempcats",
         .database = DatabaseKind::Work,

@@ -98,15 +98,60 @@ std::vector<platform::TagDef> ordersTags() {
     };
 }
 
+platform::TableLayout cordsTmpLayout() {
+    return {
+        .name = "COrdsTmp",
+        .fields = platform::joinFields({
+            ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"recnum", 'N', 6, 0},
+                {"archived", 'L', 1, 0},
+                {"odrtype", 'C', 1, 0},
+                {"origodr", 'C', 7, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            ordersTags(),
+            std::vector<platform::TagDef>{
+                {"recnum", "recnum"},
+            },
+        }),
+    };
+}
+
+platform::TableLayout fdxtempLayout() {
+    return {
+        .name = "fdxtemp",
+        .fields =
+            {
+                {"fd_trackno", 'C', 50, 0},
+                {"fd_orderno", 'C', 50, 0},
+                {"fd_weight", 'N', 10, 2},
+                {"fd_shpcost", 'N', 12, 2},
+                {"fd_packer", 'C', 50, 0},
+                {"sort", 'N', 10, 0},
+                {"descline", 'C', 100, 0},
+            },
+        .tags =
+            {
+                {"sort", "sort"},
+            },
+    };
+}
+
+platform::TableLayout itemsLayout() {
+    return {.name = "items", .fields = itemsFields(), .tags = itemsTags()};
+}
+
+platform::TableLayout ordersLayout() {
+    return {.name = "orders", .fields = ordersFields(), .tags = ordersTags()};
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
-    registry.add(TableDef{
-        .name = "bo_release_log",
-        .database = DatabaseKind::DataSet,
-        .fields = ordersFields(),
-        .tags = ordersTags(),
-        .createWhenMissing = true,
-    });
+    registry.add(platform::fromLayout(
+        ordersLayout(),
+        {.name = "bo_release_log", .database = DatabaseKind::DataSet, .createWhenMissing = true}));
     registry.add(TableDef{
         .name = "giftcert",
         .database = DatabaseKind::DataSet,
@@ -120,18 +165,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gc_itemnum", "gc_itemnum"},
             },
     });
-    registry.add(TableDef{
-        .name = "items",
-        .database = DatabaseKind::DataSet,
-        .fields = itemsFields(),
-        .tags = itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "orders",
-        .database = DatabaseKind::DataSet,
-        .fields = ordersFields(),
-        .tags = ordersTags(),
-    });
+    registry.add(
+        platform::fromLayout(itemsLayout(), {.name = "items", .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(ordersLayout(),
+                                      {.name = "orders", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "Requested_Refund_Letters",
         .database = DatabaseKind::DataSet,
@@ -149,43 +186,10 @@ void registerTables(platform::SchemaRegistry& registry) {
         .clientCode = 64,
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "COrdsTmp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"recnum", 'N', 6, 0},
-                {"archived", 'L', 1, 0},
-                {"odrtype", 'C', 1, 0},
-                {"origodr", 'C', 7, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            ordersTags(),
-            std::vector<platform::TagDef>{
-                {"recnum", "recnum"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "fdxtemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"fd_trackno", 'C', 50, 0},
-                {"fd_orderno", 'C', 50, 0},
-                {"fd_weight", 'N', 10, 2},
-                {"fd_shpcost", 'N', 12, 2},
-                {"fd_packer", 'C', 50, 0},
-                {"sort", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-            },
-        .tags =
-            {
-                {"sort", "sort"},
-            },
-    });
+    registry.add(platform::fromLayout(cordsTmpLayout(),
+                                      {.name = "COrdsTmp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(fdxtempLayout(), {.name = "fdxtemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "LinkTemp",
         .database = DatabaseKind::Work,

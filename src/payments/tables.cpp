@@ -45,6 +45,10 @@ std::vector<platform::FieldDef> paymentsFields() {
     };
 }
 
+platform::TableLayout paymentsLayout() {
+    return {.name = "payments", .fields = paymentsFields(), .tags = {{"paynum", "paynum"}}};
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -75,15 +79,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"CNum_ccnum", "str(custnum,10)+cardnum"},
             },
     });
-    registry.add(TableDef{
-        .name = "payments",
-        .database = DatabaseKind::DataSet,
-        .fields = paymentsFields(),
-        .tags =
-            {
-                {"paynum", "paynum"},
-            },
-    });
+    registry.add(platform::fromLayout(paymentsLayout(),
+                                      {.name = "payments", .database = DatabaseKind::DataSet}));
     // Work-table layouts.
     registry.add(TableDef{
         .name = "cc_for_this_cust",
@@ -109,12 +106,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"lastname", 'C', 40, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "originalorder",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "originalorder", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "PC_CHARGE_REQUEST_FILE",
         .database = DatabaseKind::Work,

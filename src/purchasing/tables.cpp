@@ -17,6 +17,19 @@ std::vector<platform::TagDef> poitemsTags() {
     };
 }
 
+platform::TableLayout vendorListLayout() {
+    return {
+        .name = "vendor_list",
+        .fields =
+            {
+                {"vendornum", 'N', 10, 0},
+                {"company", 'C', 50, 0},
+                {"v_descline", 'C', 50, 0},
+                {"vinfo", 'C', 50, 0},
+            },
+    };
+}
+
 }  // namespace
 
 std::vector<platform::FieldDef> poitemsFields() {
@@ -84,6 +97,42 @@ std::vector<platform::TagDef> vendorTags() {
     };
 }
 
+platform::TableLayout allitemsLayout() {
+    return {
+        .name = "allitems",
+        .fields = platform::joinFields({
+            customers::zipcodesFields(),
+            std::vector<platform::FieldDef>{
+                {"countycode", 'N', 6, 0},
+                {"county", 'C', 15, 0},
+                {"descline", 'C', 68, 0},
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"l_filter", 'L', 1, 0},
+                {"company", 'C', 50, 0},
+                {"vendornum", 'N', 10, 0},
+                {"sc_rootsku", 'C', 7, 0},
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 50, 0},
+                {"advert", 'C', 9, 0},
+                {"addesc", 'C', 80, 0},
+                {"admaildate", 'D', 8, 0},
+                {"comm_rate", 'N', 12, 2},
+            },
+        }),
+        .tags =
+            {
+                {"zipcode", "zipcode"},
+                {"l_filter", "l_filter"},
+                {"sku", "sku"},
+                {"vendornum", "vendornum"},
+                {"company", "company"},
+                {"item", "item"},
+                {"advert", "advert"},
+            },
+    };
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
     // Data-set tables.
     registry.add(TableDef{
@@ -136,40 +185,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags = vendorTags(),
     });
     // Work-table layouts.
-    registry.add(TableDef{
-        .name = "allitems",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::zipcodesFields(),
-            std::vector<platform::FieldDef>{
-                {"countycode", 'N', 6, 0},
-                {"county", 'C', 15, 0},
-                {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},
-                {"vendornum", 'N', 10, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 50, 0},
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"admaildate", 'D', 8, 0},
-                {"comm_rate", 'N', 12, 2},
-            },
-        }),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-                {"l_filter", "l_filter"},
-                {"sku", "sku"},
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-                {"item", "item"},
-                {"advert", "advert"},
-            },
-    });
+    registry.add(platform::fromLayout(allitemsLayout(),
+                                      {.name = "allitems", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "autopo_error_log",
         .database = DatabaseKind::Work,
@@ -271,62 +288,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"phone", 'C', 60, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_vendor_list",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},
-                {"company", 'C', 50, 0},
-                {"v_descline", 'C', 50, 0},
-                {"vinfo", 'C', 50, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "useditem",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::zipcodesFields(),
-            std::vector<platform::FieldDef>{
-                {"countycode", 'N', 6, 0},
-                {"county", 'C', 15, 0},
-                {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},
-                {"vendornum", 'N', 10, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 50, 0},
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"admaildate", 'D', 8, 0},
-                {"comm_rate", 'N', 12, 2},
-            },
-        }),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-                {"l_filter", "l_filter"},
-                {"sku", "sku"},
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-                {"item", "item"},
-                {"advert", "advert"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "vendor_list",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},
-                {"company", 'C', 50, 0},
-                {"v_descline", 'C', 50, 0},
-                {"vinfo", 'C', 50, 0},
-            },
-    });
+    registry.add(platform::fromLayout(
+        vendorListLayout(), {.name = "temp_vendor_list", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(allitemsLayout(),
+                                      {.name = "useditem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(vendorListLayout(),
+                                      {.name = "vendor_list", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "vendor_skus",
         .database = DatabaseKind::Work,

@@ -11,6 +11,13 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::TagDef> refundLetterBatchesInfoTags() {
+    return std::vector<platform::TagDef>{
+        {"invbatchno", "invbatchno"},
+        {"ltrbatchno", "ltrbatchno"},
+    };
+}
+
 std::vector<platform::TagDef> statementBatchesTags() {
     return std::vector<platform::TagDef>{
         {"invoice_no", "invoice_no"},
@@ -22,6 +29,58 @@ std::vector<platform::TagDef> statementBatchesInfoTags() {
     return std::vector<platform::TagDef>{
         {"invbatchno", "invbatchno"},
         {"stmt_bchno", "stmt_bchno"},
+    };
+}
+
+platform::TableLayout statementBatchesInfoLayout() {
+    return {.name = "statement_batches_info",
+            .fields = statementBatchesInfoFields(),
+            .tags = statementBatchesInfoTags()};
+}
+
+platform::TableLayout tempBillingLayout() {
+    return {
+        .name = "temp_billing",
+        .fields =
+            {
+                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
+                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
+                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
+                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
+                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
+                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
+                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
+                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
+                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
+                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
+                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
+            },
+    };
+}
+
+platform::TableLayout tmporderLayout() {
+    return {
+        .name = "tmporder",
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_type", 'C', 1, 0},
+                {"sales_id", 'C', 3, 0},
+                {"reas_type", 'C', 50, 0},
+                {"comments", 'M', 10, 0},
+                {"custcmtnum", 'N', 10, 0},
+                {"reason", 'C', 50, 0},
+                {"count", 'N', 1, 0},
+            },
+        .tags =
+            {
+                {"reason", "reason"},
+            },
     };
 }
 
@@ -79,11 +138,10 @@ std::vector<platform::FieldDef> statementBatchesInfoFields() {
     };
 }
 
-std::vector<platform::TagDef> refundLetterBatchesInfoTags() {
-    return std::vector<platform::TagDef>{
-        {"invbatchno", "invbatchno"},
-        {"ltrbatchno", "ltrbatchno"},
-    };
+platform::TableLayout refundLetterBatchesInfoLayout() {
+    return {.name = "refund_letter_batches_info",
+            .fields = refundLetterBatchesInfoFields(),
+            .tags = refundLetterBatchesInfoTags()};
 }
 
 void registerTables(platform::SchemaRegistry& registry) {
@@ -123,25 +181,19 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "refund_letter_batches_info",
-        .database = DatabaseKind::DataSet,
-        .fields = refundLetterBatchesInfoFields(),
-        .tags = refundLetterBatchesInfoTags(),
-        .clientCode = 64,
-    });
+    registry.add(
+        platform::fromLayout(refundLetterBatchesInfoLayout(), {.name = "refund_letter_batches_info",
+                                                               .database = DatabaseKind::DataSet,
+                                                               .clientCode = 64}));
     registry.add(TableDef{
         .name = "statement_batches",
         .database = DatabaseKind::DataSet,
         .fields = statementBatchesFields(),
         .tags = statementBatchesTags(),
     });
-    registry.add(TableDef{
-        .name = "statement_batches_info",
-        .database = DatabaseKind::DataSet,
-        .fields = statementBatchesInfoFields(),
-        .tags = statementBatchesInfoTags(),
-    });
+    registry.add(platform::fromLayout(
+        statementBatchesInfoLayout(),
+        {.name = "statement_batches_info", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "statement_contents",
         .database = DatabaseKind::DataSet,
@@ -193,27 +245,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"comm_rate", 'N', 12, 2},
             },
     });
-    registry.add(TableDef{
-        .name = "ctemp_billing",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
-                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
-                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
-                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
-                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
-                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
-            },
-    });
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "ctemp_billing", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "overdue_orders",
         .database = DatabaseKind::Work,
@@ -282,27 +315,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags = order_entry::ordersTags(),
         .clientCode = 53,
     });
-    registry.add(TableDef{
-        .name = "temp_billing",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
-                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
-                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
-                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
-                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
-                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
-            },
-    });
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "temp_billing", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_invoices",
         .database = DatabaseKind::Work,
@@ -345,15 +359,9 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "temp_refunddue_batch",
-        .database = DatabaseKind::Work,
-        .fields = payments::paymentsFields(),
-        .tags =
-            {
-                {"paynum", "paynum"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(payments::paymentsLayout(),
+                             {.name = "temp_refunddue_batch", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_srchtemp",
         .database = DatabaseKind::Work,
@@ -372,33 +380,11 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = statementBatchesTags(),
     });
-    registry.add(TableDef{
-        .name = "temp_stmt_batches",
-        .database = DatabaseKind::Work,
-        .fields = statementBatchesInfoFields(),
-        .tags = statementBatchesInfoTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmporder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
-                {"comments", 'M', 10, 0},
-                {"custcmtnum", 'N', 10, 0},
-                {"reason", 'C', 50, 0},
-                {"count", 'N', 1, 0},
-            },
-        .tags =
-            {
-                {"reason", "reason"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(statementBatchesInfoLayout(),
+                             {.name = "temp_stmt_batches", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmporderLayout(),
+                                      {.name = "tmporder", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tmprefs",
         .database = DatabaseKind::Work,
@@ -422,27 +408,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"phone", 'C', 60, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "ttmporder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
-                {"comments", 'M', 10, 0},
-                {"custcmtnum", 'N', 10, 0},
-                {"reason", 'C', 50, 0},
-                {"count", 'N', 1, 0},
-            },
-        .tags =
-            {
-                {"reason", "reason"},
-            },
-    });
+    registry.add(platform::fromLayout(tmporderLayout(),
+                                      {.name = "ttmporder", .database = DatabaseKind::Work}));
 }
 
 }  // namespace quorvane::receivables
