@@ -52,10 +52,8 @@ platform::TableLayout tableChangesIndexesLayout() {
     };
 }
 
-}  // namespace
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "table_indexes",
         .database = DatabaseKind::Installation,
@@ -100,7 +98,9 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Data-set tables.
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "archhist",
         .database = DatabaseKind::DataSet,
@@ -124,7 +124,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"year", "year"},
             },
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Active_skus",
         .database = DatabaseKind::Work,
@@ -222,6 +224,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"tabsize", "tabsize"},
             },
     });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::maintenance

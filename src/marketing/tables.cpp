@@ -135,85 +135,7 @@ platform::TableLayout tempArchLayout() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> advertsFields() {
-    return std::vector<platform::FieldDef>{
-        {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-        {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-        {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-        {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-        {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-        {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-        {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-        {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-        {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-        {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-        {"comments", 'M', 10, 0},
-    };
-}
-
-std::vector<platform::FieldDef> catalogsFields() {
-    return std::vector<platform::FieldDef>{
-        {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},  {"reldate", 'D', 8, 0},
-        {"mailed", 'N', 7, 0},    {"catcode", 'C', 2, 0},    {"skey_code", 'C', 4, 0},
-        {"overhead", 'N', 10, 0}, {"spacecost", 'N', 12, 2}, {"cost_int", 'N', 7, 2},
-        {"cost_ext", 'N', 7, 2},  {"active", 'L', 1, 0},     {"importfile", 'C', 150, 0},
-    };
-}
-
-std::vector<platform::FieldDef> catgskusFields() {
-    return std::vector<platform::FieldDef>{
-        {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-        {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-        {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-        {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-        {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-        {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
-    };
-}
-
-std::vector<platform::FieldDef> couponsFields() {
-    return std::vector<platform::FieldDef>{
-        {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
-        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
-        {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
-        {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
-    };
-}
-
-std::vector<platform::FieldDef> dailyspcFields() {
-    return std::vector<platform::FieldDef>{
-        {"dsitem", 'C', 50, 0},  {"dsdesc", 'C', 50, 0}, {"quanto", 'N', 10, 0},
-        {"dsunlist", 'N', 8, 2}, {"dsdisc", 'N', 5, 1},  {"itemtotal", 'N', 8, 2},
-    };
-}
-
-std::vector<platform::FieldDef> embhinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
-        {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
-        {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
-        {"lastonum", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::TagDef> advertsTags() {
-    return std::vector<platform::TagDef>{
-        {"advert", "advert"},
-        {"upp_advert", "upper(advert)"},
-        {"addesc", "addesc"},
-    };
-}
-
-platform::TableLayout advertsLayout() {
-    return {.name = "adverts", .fields = advertsFields(), .tags = advertsTags()};
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "adcategories",
         .database = DatabaseKind::DataSet,
@@ -353,7 +275,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"act_dt_tm", "dtos(action_dt)+action_tm"},
             },
     });
-    // Work-table layouts.
+}
+
+// Catalogs, their pages and items, and the catalog reports.
+void registerCatalogWorkTables(platform::SchemaRegistry& registry) {
     registry.add(
         platform::fromLayout(arearepLayout(), {.name = "arearep", .database = DatabaseKind::Work}));
     registry.add(
@@ -453,63 +378,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"report", "sku+iif(selected,\"A\",\"Z\")"},
             },
     });
-    registry.add(TableDef{
-        .name = "dsmess",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            dailyspcFields(),
-            std::vector<platform::FieldDef>{
-                {"descline", 'C', 100, 0},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "emailtmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"lastname", 'C', 40, 0},
-                {"badperiod", 'L', 1, 0},
-                {"badatsign", 'L', 1, 0},
-                {"emailerror", 'C', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "emtemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            embhinfoFields(),
-            std::vector<platform::FieldDef>{
-                {"procstatus", 'C', 10, 0},
-                {"descline", 'C', 80, 0},
-            },
-        }),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
-    registry.add(
-        platform::fromLayout(embhinfoLayout(), {.name = "emtmp1", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "ExpTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"lastname", 'C', 25, 0},  {"firstname", 'C', 25, 0},
-                {"addr", 'C', 40, 0},       {"addr2", 'C', 40, 0},     {"city", 'C', 20, 0},
-                {"state", 'C', 2, 0},       {"zipcode", 'C', 10, 0},   {"country", 'C', 3, 0},
-                {"email", 'C', 30, 0},      {"shcustnum", 'N', 10, 0}, {"shlastname", 'C', 25, 0},
-                {"shfirstnam", 'C', 25, 0}, {"shaddr", 'C', 40, 0},    {"shaddr2", 'C', 40, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},    {"shzipcode", 'C', 10, 0},
-                {"shcountry", 'C', 3, 0},   {"shemail", 'C', 30, 0},   {"ordernum", 'N', 10, 0},
-                {"odr_total", 'N', 9, 2},   {"import_dt", 'D', 8, 0},  {"odr_type", 'C', 1, 0},
-                {"fxshipdate", 'D', 8, 0},  {"shiptrack", 'C', 18, 0}, {"shipvia", 'N', 3, 0},
-                {"shipco", 'C', 20, 0},     {"shipphone", 'C', 20, 0}, {"shipweb", 'C', 80, 0},
-                {"iteminfo", 'M', 10, 0},   {"bkodrinfo", 'M', 10, 0},
-            },
-    });
     registry.add(platform::fromLayout(catgskusLayout(),
                                       {.name = "fromcat", .database = DatabaseKind::Work}));
     registry.add(TableDef{
@@ -568,6 +436,133 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"item", "item"},
             },
     });
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_arch", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_items_in_cat",
+        .database = DatabaseKind::Work,
+        .fields = tempItemsInCatFields(),
+        .tags = catgskusTags(),
+    });
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_sqin", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tempcats",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+            },
+    });
+}
+
+// Source keys, coupons, events and daily specials.
+void registerPromotionWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "dsmess",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            dailyspcFields(),
+            std::vector<platform::FieldDef>{
+                {"descline", 'C', 100, 0},
+            },
+        }),
+    });
+    registry.add(TableDef{
+        .name = "emtemp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            embhinfoFields(),
+            std::vector<platform::FieldDef>{
+                {"procstatus", 'C', 10, 0},
+                {"descline", 'C', 80, 0},
+            },
+        }),
+        .tags =
+            {
+                {"embatchno", "embatchno"},
+            },
+    });
+    registry.add(
+        platform::fromLayout(embhinfoLayout(), {.name = "emtmp1", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(),
+                                      {.name = "temp_cat_skeys", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_coupon_codes",
+        .database = DatabaseKind::Work,
+        .fields = couponsFields(),
+        .tags =
+            {
+                {"couponcode", "couponcode"},
+                {"upper_cc", "upper(couponcode)"},
+            },
+    });
+    registry.add(platform::fromLayout(
+        advertsLayout(), {.name = "temp_source_keys", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(), {.name = "temp_source_keys_for_advtlkup",
+                                                        .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmpadsku",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            advrtskuFields(),
+            std::vector<platform::FieldDef>{
+                {"skudesc", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"advertsku", "advert+sku"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpopts",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            evoptsFields(),
+            std::vector<platform::FieldDef>{
+                {"selected", 'C', 3, 0},
+            },
+        }),
+        .tags =
+            {
+                {"optnum", "optnum"},
+            },
+    });
+}
+
+// Back-order notices and mailing and e-mail lists.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "emailtmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"badperiod", 'L', 1, 0},
+                {"badatsign", 'L', 1, 0},
+                {"emailerror", 'C', 8, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ExpTemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},    {"lastname", 'C', 25, 0},  {"firstname", 'C', 25, 0},
+                {"addr", 'C', 40, 0},       {"addr2", 'C', 40, 0},     {"city", 'C', 20, 0},
+                {"state", 'C', 2, 0},       {"zipcode", 'C', 10, 0},   {"country", 'C', 3, 0},
+                {"email", 'C', 30, 0},      {"shcustnum", 'N', 10, 0}, {"shlastname", 'C', 25, 0},
+                {"shfirstnam", 'C', 25, 0}, {"shaddr", 'C', 40, 0},    {"shaddr2", 'C', 40, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},    {"shzipcode", 'C', 10, 0},
+                {"shcountry", 'C', 3, 0},   {"shemail", 'C', 30, 0},   {"ordernum", 'N', 10, 0},
+                {"odr_total", 'N', 9, 2},   {"import_dt", 'D', 8, 0},  {"odr_type", 'C', 1, 0},
+                {"fxshipdate", 'D', 8, 0},  {"shiptrack", 'C', 18, 0}, {"shipvia", 'N', 3, 0},
+                {"shipco", 'C', 20, 0},     {"shipphone", 'C', 20, 0}, {"shipweb", 'C', 80, 0},
+                {"iteminfo", 'M', 10, 0},   {"bkodrinfo", 'M', 10, 0},
+            },
+    });
     registry.add(TableDef{
         .name = "t_bonote",
         .database = DatabaseKind::Work,
@@ -608,68 +603,90 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(platform::fromLayout(tempArchLayout(),
-                                      {.name = "temp_arch", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(advertsLayout(),
-                                      {.name = "temp_cat_skeys", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "temp_coupon_codes",
-        .database = DatabaseKind::Work,
-        .fields = couponsFields(),
-        .tags =
-            {
-                {"couponcode", "couponcode"},
-                {"upper_cc", "upper(couponcode)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_items_in_cat",
-        .database = DatabaseKind::Work,
-        .fields = tempItemsInCatFields(),
-        .tags = catgskusTags(),
-    });
-    registry.add(platform::fromLayout(
-        advertsLayout(), {.name = "temp_source_keys", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(advertsLayout(), {.name = "temp_source_keys_for_advtlkup",
-                                                        .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(tempArchLayout(),
-                                      {.name = "temp_sqin", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "tempcats",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpadsku",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            advrtskuFields(),
-            std::vector<platform::FieldDef>{
-                {"skudesc", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"advertsku", "advert+sku"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpopts",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            evoptsFields(),
-            std::vector<platform::FieldDef>{
-                {"selected", 'C', 3, 0},
-            },
-        }),
-        .tags =
-            {
-                {"optnum", "optnum"},
-            },
-    });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> advertsFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
+        {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
+        {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
+        {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
+        {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
+        {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
+        {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
+        {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
+        {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
+        {"comments", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catalogsFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},  {"reldate", 'D', 8, 0},
+        {"mailed", 'N', 7, 0},    {"catcode", 'C', 2, 0},    {"skey_code", 'C', 4, 0},
+        {"overhead", 'N', 10, 0}, {"spacecost", 'N', 12, 2}, {"cost_int", 'N', 7, 2},
+        {"cost_ext", 'N', 7, 2},  {"active", 'L', 1, 0},     {"importfile", 'C', 150, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catgskusFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
+        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
+        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
+        {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
+        {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
+        {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
+        {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
+        {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
+    };
+}
+
+std::vector<platform::FieldDef> couponsFields() {
+    return std::vector<platform::FieldDef>{
+        {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
+        {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
+        {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> dailyspcFields() {
+    return std::vector<platform::FieldDef>{
+        {"dsitem", 'C', 50, 0},  {"dsdesc", 'C', 50, 0}, {"quanto", 'N', 10, 0},
+        {"dsunlist", 'N', 8, 2}, {"dsdisc", 'N', 5, 1},  {"itemtotal", 'N', 8, 2},
+    };
+}
+
+std::vector<platform::FieldDef> embhinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
+        {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
+        {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
+        {"lastonum", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> advertsTags() {
+    return std::vector<platform::TagDef>{
+        {"advert", "advert"},
+        {"upp_advert", "upper(advert)"},
+        {"addesc", "addesc"},
+    };
+}
+
+platform::TableLayout advertsLayout() {
+    return {.name = "adverts", .fields = advertsFields(), .tags = advertsTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerCatalogWorkTables(registry);
+    registerPromotionWorkTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::marketing

@@ -90,10 +90,7 @@ platform::TableLayout orderReviewOrdersTempLayout() {
     };
 }
 
-}  // namespace
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "crosssll",
         .database = DatabaseKind::DataSet,
@@ -116,7 +113,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"kywditem", "csk_keywd+csk_item"},
             },
     });
-    // Workstation tables.
+}
+
+void registerWorkstationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "order_status_report_settings",
         .database = DatabaseKind::Workstation,
@@ -141,7 +140,9 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(
         platform::fromLayout(csitemsLayout(), {.name = "csitems", .database = DatabaseKind::Work}));
     registry.add(TableDef{
@@ -250,6 +251,14 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(
         orderReviewOrdersTempLayout(),
         {.name = "torder_review_orders_temp", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerWorkstationTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::order_dialogs

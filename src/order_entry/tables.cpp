@@ -8,6 +8,67 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(
+        ordersLayout(),
+        {.name = "bo_release_log", .database = DatabaseKind::DataSet, .createWhenMissing = true}));
+    registry.add(TableDef{
+        .name = "giftcert",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"gc_itemnum", 'N', 10, 0},
+                {"gc_gcnum", 'C', 7, 0},
+            },
+        .tags =
+            {
+                {"gc_itemnum", "gc_itemnum"},
+            },
+    });
+    registry.add(
+        platform::fromLayout(itemsLayout(), {.name = "items", .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(ordersLayout(),
+                                      {.name = "orders", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "Requested_Refund_Letters",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"custnum", 'N', 10, 0},
+                {"requestdte", 'D', 8, 0},
+                {"printdate", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+        .clientCode = 64,
+    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(cordsTmpLayout(),
+                                      {.name = "COrdsTmp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(fdxtempLayout(), {.name = "fdxtemp", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "LinkTemp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            customers::itemtempFields(),
+            std::vector<platform::FieldDef>{
+                {"odrtype", 'C', 1, 0},
+            },
+        }),
+        .tags = customers::itemtempTags(),
+    });
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> itemsFields() {
     return std::vector<platform::FieldDef>{
         {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
@@ -148,59 +209,8 @@ platform::TableLayout ordersLayout() {
 }
 
 void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(platform::fromLayout(
-        ordersLayout(),
-        {.name = "bo_release_log", .database = DatabaseKind::DataSet, .createWhenMissing = true}));
-    registry.add(TableDef{
-        .name = "giftcert",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"gc_itemnum", 'N', 10, 0},
-                {"gc_gcnum", 'C', 7, 0},
-            },
-        .tags =
-            {
-                {"gc_itemnum", "gc_itemnum"},
-            },
-    });
-    registry.add(
-        platform::fromLayout(itemsLayout(), {.name = "items", .database = DatabaseKind::DataSet}));
-    registry.add(platform::fromLayout(ordersLayout(),
-                                      {.name = "orders", .database = DatabaseKind::DataSet}));
-    registry.add(TableDef{
-        .name = "Requested_Refund_Letters",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"requestdte", 'D', 8, 0},
-                {"printdate", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-        .clientCode = 64,
-    });
-    // Work-table layouts.
-    registry.add(platform::fromLayout(cordsTmpLayout(),
-                                      {.name = "COrdsTmp", .database = DatabaseKind::Work}));
-    registry.add(
-        platform::fromLayout(fdxtempLayout(), {.name = "fdxtemp", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "LinkTemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::itemtempFields(),
-            std::vector<platform::FieldDef>{
-                {"odrtype", 'C', 1, 0},
-            },
-        }),
-        .tags = customers::itemtempTags(),
-    });
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::order_entry

@@ -79,39 +79,7 @@ platform::TableLayout singleSkuListLayout() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> psinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"psbatchnum", 'N', 10, 0}, {"batch_type", 'C', 50, 0}, {"simul_prnt", 'L', 1, 0},
-        {"sep_batch", 'L', 1, 0},   {"by_dept", 'L', 1, 0},     {"totalatt", 'N', 12, 2},
-        {"sordernum", 'N', 10, 0},  {"eordernum", 'N', 10, 0},  {"prtdate", 'D', 8, 0},
-        {"prttime", 'C', 8, 0},     {"totalprted", 'N', 12, 2},
-    };
-}
-
-platform::TableLayout invoiceBatchesInfoLayout() {
-    return {
-        .name = "invoice_batches_info",
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-            },
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "bprt_pickbins_header",
         .database = DatabaseKind::DataSet,
@@ -172,7 +140,112 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Work-table layouts.
+}
+
+// The orders, customers and lines of a print batch.
+void registerBatchOrderTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "bchpstmp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            release::srchtempFields(),
+            std::vector<platform::FieldDef>{
+                {"sort", 'C', 1, 0},
+                {"itemlot", 'C', 12, 0},
+            },
+        }),
+        .tags = release::srchtempTags(),
+    });
+    registry.add(platform::fromLayout(customers::custLayout(),
+                                      {.name = "billcust", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(marketing::advertsLayout(),
+                                      {.name = "CurAdvert", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "giftcard", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "t_gftcrd",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"gwcharge", 'L', 1, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(
+        platform::fromLayout(order_entry::cordsTmpLayout(),
+                             {.name = "temp_arch_orders", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_orderttl",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"sum_disc", 'N', 12, 2},
+                {"sum_subttl", 'N', 12, 2},
+                {"sum_tax", 'N', 12, 2},
+                {"sum_ship", 'N', 12, 2},
+                {"sum_odrttl", 'N', 12, 2},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(
+        platform::fromLayout(order_entry::ordersLayout(),
+                             {.name = "temp_ps_print_table", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmpoos",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "tmpoosit",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+                {"desc", 'C', 100, 0},
+                {"sku", 'C', 18, 0},
+                {"possku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"nonmerch", 'L', 1, 0},
+                {"selected", 'C', 3, 0},
+                {"audit_ok", 'C', 3, 0},
+                {"audit_qty", 'N', 6, 0},
+            },
+        .tags =
+            {
+                {"nonmerch", "nonmerch"},
+                {"audit_ok", "audit_ok"},
+                {"item", "item"},
+                {"sku", "sku"},
+                {"possku", "possku"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tocust",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            customers::custFields(),
+            std::vector<platform::FieldDef>{
+                {"revised", 'D', 8, 0},
+            },
+        }),
+        .tags = customers::custTags(),
+    });
+}
+
+// Pick bins, packers and packing slips.
+void registerPackingTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "BatchItems",
         .database = DatabaseKind::Work,
@@ -194,20 +267,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_total", 'N', 12, 2},
             },
     });
-    registry.add(TableDef{
-        .name = "bchpstmp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            release::srchtempFields(),
-            std::vector<platform::FieldDef>{
-                {"sort", 'C', 1, 0},
-                {"itemlot", 'C', 12, 0},
-            },
-        }),
-        .tags = release::srchtempTags(),
-    });
-    registry.add(platform::fromLayout(customers::custLayout(),
-                                      {.name = "billcust", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(itempLayout(), {.name = "bk_itemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
@@ -243,10 +302,6 @@ void registerTables(platform::SchemaRegistry& registry) {
     });
     registry.add(platform::fromLayout(cprodrevLayout(),
                                       {.name = "cprodrev", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(marketing::advertsLayout(),
-                                      {.name = "CurAdvert", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(order_entry::ordersLayout(),
-                                      {.name = "giftcard", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(itempLayout(), {.name = "itemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
@@ -327,12 +382,6 @@ void registerTables(platform::SchemaRegistry& registry) {
     });
     registry.add(
         platform::fromLayout(itempLayout(), {.name = "Sets", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        singleSkuListLayout(),
-        {.name = "single_sku_foo", .database = DatabaseKind::Work, .clientCode = 85}));
-    registry.add(platform::fromLayout(
-        singleSkuListLayout(),
-        {.name = "single_sku_list", .database = DatabaseKind::Work, .clientCode = 85}));
     registry.add(TableDef{
         .name = "SumPs",
         .database = DatabaseKind::Work,
@@ -344,17 +393,16 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"desc", 'C', 100, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "t_gftcrd",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"gwcharge", 'L', 1, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
+}
+
+// Labels, SKU lists and the filters of a print batch.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(
+        singleSkuListLayout(),
+        {.name = "single_sku_foo", .database = DatabaseKind::Work, .clientCode = 85}));
+    registry.add(platform::fromLayout(
+        singleSkuListLayout(),
+        {.name = "single_sku_list", .database = DatabaseKind::Work, .clientCode = 85}));
     registry.add(TableDef{
         .name = "TClabtmp",
         .database = DatabaseKind::Work,
@@ -377,9 +425,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ordernum", "ordernum"},
             },
     });
-    registry.add(
-        platform::fromLayout(order_entry::cordsTmpLayout(),
-                             {.name = "temp_arch_orders", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_inventory",
         .database = DatabaseKind::Work,
@@ -391,24 +436,6 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = inventory::inventoryTags(),
     });
-    registry.add(TableDef{
-        .name = "temp_orderttl",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"sum_disc", 'N', 12, 2},
-                {"sum_subttl", 'N', 12, 2},
-                {"sum_tax", 'N', 12, 2},
-                {"sum_ship", 'N', 12, 2},
-                {"sum_odrttl", 'N', 12, 2},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(
-        platform::fromLayout(order_entry::ordersLayout(),
-                             {.name = "temp_ps_print_table", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_select_shipmeths_for_filter",
         .database = DatabaseKind::Work,
@@ -448,56 +475,46 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"state", "state"},
             },
     });
-    registry.add(TableDef{
-        .name = "tmpoos",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmpoosit",
-        .database = DatabaseKind::Work,
+    registry.add(platform::fromLayout(inventory::warehousesLayout(),
+                                      {.name = "wareh_temp", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> psinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"psbatchnum", 'N', 10, 0}, {"batch_type", 'C', 50, 0}, {"simul_prnt", 'L', 1, 0},
+        {"sep_batch", 'L', 1, 0},   {"by_dept", 'L', 1, 0},     {"totalatt", 'N', 12, 2},
+        {"sordernum", 'N', 10, 0},  {"eordernum", 'N', 10, 0},  {"prtdate", 'D', 8, 0},
+        {"prttime", 'C', 8, 0},     {"totalprted", 'N', 12, 2},
+    };
+}
+
+platform::TableLayout invoiceBatchesInfoLayout() {
+    return {
+        .name = "invoice_batches_info",
         .fields =
             {
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"desc", 'C', 100, 0},
-                {"sku", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"nonmerch", 'L', 1, 0},
-                {"selected", 'C', 3, 0},
-                {"audit_ok", 'C', 3, 0},
-                {"audit_qty", 'N', 6, 0},
+                {"invbatchno", 'N', 10, 0},
+                {"print_dttm", 'T', 8, 0},
+                {"prt_status", 'C', 12, 0},
+                {"num_attmpt", 'N', 10, 0},
+                {"num_print", 'N', 10, 0},
+                {"start_inv", 'N', 10, 0},
+                {"end_inv", 'N', 10, 0},
             },
         .tags =
             {
-                {"nonmerch", "nonmerch"},
-                {"audit_ok", "audit_ok"},
-                {"item", "item"},
-                {"sku", "sku"},
-                {"possku", "possku"},
+                {"invbatchno", "invbatchno"},
             },
-    });
-    registry.add(TableDef{
-        .name = "tocust",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::custFields(),
-            std::vector<platform::FieldDef>{
-                {"revised", 'D', 8, 0},
-            },
-        }),
-        .tags = customers::custTags(),
-    });
-    registry.add(platform::fromLayout(inventory::warehousesLayout(),
-                                      {.name = "wareh_temp", .database = DatabaseKind::Work}));
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerBatchOrderTables(registry);
+    registerPackingTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::printing

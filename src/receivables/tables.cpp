@@ -84,68 +84,7 @@ platform::TableLayout tmporderLayout() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> invoiceBatchesFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
-        {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
-        {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
-    };
-}
-
-std::vector<platform::FieldDef> paymentOnAccountFields() {
-    return std::vector<platform::FieldDef>{
-        {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
-        {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
-        {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
-        {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
-        {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
-        {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
-        {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
-        {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
-        {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
-        {"paynum", 'C', 10, 0},
-    };
-}
-
-std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
-        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
-        {"end_inv", 'N', 10, 0},    {"ltrbatchno", 'N', 10, 0}, {"start_ord", 'N', 10, 0},
-        {"end_ord", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::FieldDef> statementBatchesFields() {
-    return platform::joinFields({
-        invoiceBatchesFields(),
-        std::vector<platform::FieldDef>{
-            {"stmt_bchno", 'N', 10, 0},
-            {"stmt_ttl", 'N', 12, 2},
-            {"stmt_no", 'N', 10, 0},
-        },
-    });
-}
-
-std::vector<platform::FieldDef> statementBatchesInfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
-        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
-        {"end_inv", 'N', 10, 0},    {"stmt_bchno", 'N', 10, 0}, {"start_stmt", 'N', 10, 0},
-        {"end_stmt", 'N', 10, 0},
-    };
-}
-
-platform::TableLayout refundLetterBatchesInfoLayout() {
-    return {.name = "refund_letter_batches_info",
-            .fields = refundLetterBatchesInfoFields(),
-            .tags = refundLetterBatchesInfoTags()};
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "invoice_batches",
         .database = DatabaseKind::DataSet,
@@ -230,7 +169,103 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"termsdesc", "termsdesc"},
             },
     });
-    // Work-table layouts.
+}
+
+// Invoices, statements, refund letters and their batches.
+void registerBillingWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "ctemp_billing", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "temp_billing", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_invoices",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            invoiceBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
+                {"phone", 'C', 60, 0},     {"active", 'L', 1, 0},     {"ordernum", 'N', 11, 0},
+                {"overnight", 'L', 1, 0},  {"shipvia", 'C', 25, 0},   {"odr_total", 'N', 12, 2},
+                {"odr_date", 'D', 8, 0},   {"processed", 'L', 1, 0},  {"odr_type", 'C', 1, 0},
+                {"holduntil", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"giftmsg", 'C', 200, 0},
+                {"advert", 'C', 9, 0},     {"dropship", 'L', 1, 0},   {"shiptocust", 'N', 12, 2},
+                {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
+                {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
+                {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
+            },
+        }),
+        .tags =
+            {
+                {"invoice_no", "invoice_no"},
+                {"main", "sort_fld+str(invoice_no,10)"},
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_refund_letters",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"sum_odrttl", 'C', 50, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+            },
+        .clientCode = 64,
+    });
+    registry.add(
+        platform::fromLayout(payments::paymentsLayout(),
+                             {.name = "temp_refunddue_batch", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_statements",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            statementBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+            },
+        }),
+        .tags = statementBatchesTags(),
+    });
+    registry.add(
+        platform::fromLayout(statementBatchesInfoLayout(),
+                             {.name = "temp_stmt_batches", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmprefs",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"paynum", 'C', 10, 0},
+                {"payprocdt", 'D', 8, 0},
+                {"collected", 'N', 11, 2},
+                {"paymop", 'C', 1, 0},
+                {"odr_total", 'N', 12, 2},
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"company", 'C', 50, 0},
+                {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},
+                {"phone", 'C', 60, 0},
+            },
+    });
+}
+
+// Commission, overdue-order and payment reports.
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "commission_report",
         .database = DatabaseKind::Work,
@@ -245,8 +280,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"comm_rate", 'N', 12, 2},
             },
     });
-    registry.add(platform::fromLayout(tempBillingLayout(),
-                                      {.name = "ctemp_billing", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "overdue_orders",
         .database = DatabaseKind::Work,
@@ -315,101 +348,80 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags = order_entry::ordersTags(),
         .clientCode = 53,
     });
-    registry.add(platform::fromLayout(tempBillingLayout(),
-                                      {.name = "temp_billing", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "temp_invoices",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            invoiceBatchesFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
-                {"phone", 'C', 60, 0},     {"active", 'L', 1, 0},     {"ordernum", 'N', 11, 0},
-                {"overnight", 'L', 1, 0},  {"shipvia", 'C', 25, 0},   {"odr_total", 'N', 12, 2},
-                {"odr_date", 'D', 8, 0},   {"processed", 'L', 1, 0},  {"odr_type", 'C', 1, 0},
-                {"holduntil", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"giftmsg", 'C', 200, 0},
-                {"advert", 'C', 9, 0},     {"dropship", 'L', 1, 0},   {"shiptocust", 'N', 12, 2},
-                {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
-                {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
-                {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
-            },
-        }),
-        .tags =
-            {
-                {"invoice_no", "invoice_no"},
-                {"main", "sort_fld+str(invoice_no,10)"},
-                {"custnum", "custnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_refund_letters",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"sum_odrttl", 'C', 50, 0},
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"phone", 'C', 60, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-            },
-        .clientCode = 64,
-    });
-    registry.add(
-        platform::fromLayout(payments::paymentsLayout(),
-                             {.name = "temp_refunddue_batch", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_srchtemp",
         .database = DatabaseKind::Work,
     });
-    registry.add(TableDef{
-        .name = "temp_statements",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            statementBatchesFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-            },
-        }),
-        .tags = statementBatchesTags(),
-    });
-    registry.add(
-        platform::fromLayout(statementBatchesInfoLayout(),
-                             {.name = "temp_stmt_batches", .database = DatabaseKind::Work}));
     registry.add(platform::fromLayout(tmporderLayout(),
                                       {.name = "tmporder", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "tmprefs",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"paynum", 'C', 10, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"collected", 'N', 11, 2},
-                {"paymop", 'C', 1, 0},
-                {"odr_total", 'N', 12, 2},
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},
-            },
-    });
     registry.add(platform::fromLayout(tmporderLayout(),
                                       {.name = "ttmporder", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> invoiceBatchesFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
+        {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
+        {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> paymentOnAccountFields() {
+    return std::vector<platform::FieldDef>{
+        {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
+        {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
+        {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
+        {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
+        {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
+        {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
+        {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
+        {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
+        {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
+        {"paynum", 'C', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"ltrbatchno", 'N', 10, 0}, {"start_ord", 'N', 10, 0},
+        {"end_ord", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> statementBatchesFields() {
+    return platform::joinFields({
+        invoiceBatchesFields(),
+        std::vector<platform::FieldDef>{
+            {"stmt_bchno", 'N', 10, 0},
+            {"stmt_ttl", 'N', 12, 2},
+            {"stmt_no", 'N', 10, 0},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> statementBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"stmt_bchno", 'N', 10, 0}, {"start_stmt", 'N', 10, 0},
+        {"end_stmt", 'N', 10, 0},
+    };
+}
+
+platform::TableLayout refundLetterBatchesInfoLayout() {
+    return {.name = "refund_letter_batches_info",
+            .fields = refundLetterBatchesInfoFields(),
+            .tags = refundLetterBatchesInfoTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerBillingWorkTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::receivables

@@ -11,8 +11,10 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
+namespace {
+
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "logins",
         .database = DatabaseKind::Installation,
@@ -75,12 +77,16 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "revsion_history",
         .database = DatabaseKind::Installation,
     });
-    // Data-set tables.
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "revision_history",
         .database = DatabaseKind::DataSet,
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cpt",
         .database = DatabaseKind::Work,
@@ -124,6 +130,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"holdcode", "holdcode"},
             },
     });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::shell

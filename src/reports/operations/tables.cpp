@@ -217,45 +217,7 @@ platform::TableLayout warehboLayout() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> skusSoldFields() {
-    return std::vector<platform::FieldDef>{
-        {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
-        {"dllrs_sold", 'N', 12, 2}, {"qty_ret", 'N', 10, 0},  {"dllrs_ret", 'N', 12, 2},
-        {"qty_usage", 'N', 10, 0},  {"update_dt", 'T', 8, 0},
-    };
-}
-
-platform::TableLayout tmpitemsLayout() {
-    return {
-        .name = "tmpitems",
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
-                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
-                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
-                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
-                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
-                {"sumbkqty", 'N', 8, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::itemsTags(),
-            std::vector<platform::TagDef>{
-                {"mainidx", "item+str(ordernum,10)"},
-                {"ordrtype", "advert+ordertyp"},
-                {"sku", "sku"},
-            },
-        }),
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "dashboard_cfg",
         .database = DatabaseKind::DataSet,
@@ -285,82 +247,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
             },
     });
-    // Work-table layouts.
-    registry.add(platform::fromLayout(rptItemsLayout(),
-                                      {.name = "consItem", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(tmpitemsLayout(),
-                                      {.name = "ctmpitem", .database = DatabaseKind::Work}));
+}
+
+// Order report layouts.
+void registerOrderReportTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(reports::sales::tmpodrsLayout(),
                                       {.name = "ctmpodrs", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "Error_header",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            core::errorlogFields(),
-            std::vector<platform::FieldDef>{
-                {"num_errors", 'N', 6, 0},
-                {"last_date", 'D', 8, 0},
-                {"last_ver", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"num_errors", "num_errors", true},
-            },
-    });
-    registry.add(TableDef{
-        .name = "inventory_cost",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            inventory::skumastFields(),
-            std::vector<platform::FieldDef>{
-                {"avg_ucost", 'N', 8, 2},
-            },
-        }),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(platform::fromLayout(itemCostsMtdLayout(),
-                                      {.name = "Item_costs_MTD", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "Item_costs_today",
-        .database = DatabaseKind::Work,
-        .fields = itemCostsTodayFields(),
-    });
-    registry.add(platform::fromLayout(itemCostsMtdLayout(),
-                                      {.name = "Item_costs_YTD", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(itemTotalsLayout(),
-                                      {.name = "item_Totals", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(nlaitrepLayout(),
-                                      {.name = "nlaitrep", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "open_pos",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            purchasing::pordersFields(),
-            std::vector<platform::FieldDef>{
-                {"qtyrec", 'C', 50, 0},
-                {"cost", 'N', 12, 2},
-            },
-        }),
-        .tags = purchasing::pordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "ordItems",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'L', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"skuprice", 'N', 12, 2},
-                {"setsku", 'L', 1, 0},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
     registry.add(TableDef{
         .name = "ordrtype",
         .database = DatabaseKind::Work,
@@ -388,36 +280,6 @@ void registerTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(import::impTempOrdsLayout(),
                                       {.name = "Report_table", .database = DatabaseKind::Work}));
     registry.add(TableDef{
-        .name = "rpInvGen",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            inventory::skumastFields(),
-            std::vector<platform::FieldDef>{
-                {"lowlevel", 'C', 1, 0},
-                {"boqty", 'N', 8, 0},
-                {"recvqty", 'N', 8, 0},
-                {"shipqty", 'N', 8, 0},
-                {"restockqty", 'N', 8, 0},
-                {"defectqty", 'N', 8, 0},
-                {"xferqty", 'N', 8, 0},
-                {"phyvarqty", 'N', 8, 0},
-            },
-        }),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(platform::fromLayout(rpInvRetLayout(),
-                                      {.name = "rpInvRet", .database = DatabaseKind::Work}));
-    registry.add(
-        platform::fromLayout(rpInvRetLayout(), {.name = "rpIRAR", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(order_entry::itemsLayout(),
-                                      {.name = "rpIRARIT", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(order_entry::itemsLayout(),
-                                      {.name = "rpIRItem", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(rptItemsLayout(),
-                                      {.name = "rptDetail", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(rptItemsLayout(),
-                                      {.name = "rptItems", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
         .name = "rptOrders",
         .database = DatabaseKind::Work,
         .fields =
@@ -430,6 +292,43 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"orders", 'N', 10, 0},
             },
     });
+    registry.add(TableDef{
+        .name = "shiptax",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"discount", 'N', 10, 2},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpOrders",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"odr_disc", 'N', 12, 2},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+                {"odr_type", 'C', 1, 0},
+                {"subtotal", 'N', 12, 2},
+                {"odr_total", 'N', 12, 2},
+                {"cardtype", 'C', 16, 0},
+            },
+    });
+    registry.add(platform::fromLayout(tmpotypeLayout(),
+                                      {.name = "tmpotype", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpotypeLayout(),
+                                      {.name = "todrtype", .database = DatabaseKind::Work}));
+}
+
+// The sales summaries of the dashboard and the sales reports.
+void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Sales_by_sales_person",
         .database = DatabaseKind::Work,
@@ -449,94 +348,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"tdy_sales", "tdy_sales", true},
             },
     });
-    registry.add(platform::fromLayout(setSkuSalesDetailLayout(), {.name = "set_sku_sales_detail",
-                                                                  .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "shiptax",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"discount", 'N', 10, 2},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "soundscan_export_detail",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"zipcode", 'C', 15, 0},
-                {"odr_type", 'C', 1, 0},
-                {"quanto", 'N', 10, 0},
-            },
-    });
-    registry.add(platform::fromLayout(setSkuSalesDetailLayout(),
-                                      {.name = "soundscan_sales", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        setSkuSalesDetailLayout(), {.name = "soundscan_summary", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        sourceKeyTotalsLayout(), {.name = "Source_key_Totals", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(tempAllItemsLayout(),
-                                      {.name = "temp_all_items", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(core::errorlogLayout(),
-                                      {.name = "temp_errorlog", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        itemTotalsLayout(), {.name = "temp_item_Totals", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        tempItemsOrderedLayout(), {.name = "temp_items_ordered", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "temp_m2m",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            skusSoldFields(),
-            std::vector<platform::FieldDef>{
-                {"defaultdsc", 'C', 50, 0},
-                {"month_year", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
-                {"sku_date", "sku+dtos(sold_date)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_reorder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},
-                {"vendornum", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},
-                {"reorderqty", 'N', 10, 0},
-                {"reordlevel", 'C', 50, 0},
-                {"uncost", 'N', 12, 3},
-                {"defaultdsc", 'C', 50, 0},
-                {"vendor", 'C', 50, 0},
-                {"sumbkqty", 'N', 8, 0},
-                {"sumquanto", 'N', 8, 0},
-            },
-        .tags =
-            {
-                {"sku", "sku"},
-                {"main", "vendor+sku"},
-            },
-    });
-    registry.add(platform::fromLayout(sourceKeyTotalsLayout(), {.name = "temp_Source_key_Totals",
-                                                                .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(
-        tempAllItemsLayout(), {.name = "temp_temp_all_items", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(nlaitrepLayout(),
-                                      {.name = "tempnla", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temporary_summary",
         .database = DatabaseKind::Work,
@@ -582,33 +393,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"city", 'C', 60, 0},
             },
     });
-    registry.add(platform::fromLayout(warehboLayout(),
-                                      {.name = "tempware", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(tmpitemsLayout(),
-                                      {.name = "tmpitems", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(inventory::bomLayout(),
-                                      {.name = "tmpnlait", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "tmpOrders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_disc", 'N', 12, 2},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-                {"odr_type", 'C', 1, 0},
-                {"subtotal", 'N', 12, 2},
-                {"odr_total", 'N', 12, 2},
-                {"cardtype", 'C', 16, 0},
-            },
-    });
-    registry.add(platform::fromLayout(tmpotypeLayout(),
-                                      {.name = "tmpotype", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(inventory::bomLayout(),
-                                      {.name = "tmpwhbo", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "Todays_Sales_by_sales_person",
         .database = DatabaseKind::Work,
@@ -639,8 +423,88 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"fxshipdate", 'D', 8, 0},
             },
     });
-    registry.add(platform::fromLayout(tmpotypeLayout(),
-                                      {.name = "todrtype", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "YTD_Orders_without_today",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"sales_id", 'C', 3, 0},
+                {"advert", 'C', 9, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"odr_status", 'C', 1, 0},
+                {"odr_type", 'C', 1, 0},
+                {"completed", 'L', 1, 0},
+                {"fxshipdate", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"odr_type", "odr_type"},
+                {"odr_date", "odr_date"},
+            },
+    });
+}
+
+// Item, line and source-key report layouts.
+void registerItemReportTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "consItem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpitemsLayout(),
+                                      {.name = "ctmpitem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(itemCostsMtdLayout(),
+                                      {.name = "Item_costs_MTD", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "Item_costs_today",
+        .database = DatabaseKind::Work,
+        .fields = itemCostsTodayFields(),
+    });
+    registry.add(platform::fromLayout(itemCostsMtdLayout(),
+                                      {.name = "Item_costs_YTD", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(itemTotalsLayout(),
+                                      {.name = "item_Totals", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "ordItems",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"qty", 'N', 10, 0},
+                {"price", 'L', 1, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"possku", 'C', 18, 0},
+                {"skuprice", 'N', 12, 2},
+                {"setsku", 'L', 1, 0},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+            },
+    });
+    registry.add(platform::fromLayout(order_entry::itemsLayout(),
+                                      {.name = "rpIRARIT", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::itemsLayout(),
+                                      {.name = "rpIRItem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "rptDetail", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "rptItems", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        sourceKeyTotalsLayout(), {.name = "Source_key_Totals", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempAllItemsLayout(),
+                                      {.name = "temp_all_items", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        itemTotalsLayout(), {.name = "temp_item_Totals", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        tempItemsOrderedLayout(), {.name = "temp_items_ordered", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(sourceKeyTotalsLayout(), {.name = "temp_Source_key_Totals",
+                                                                .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        tempAllItemsLayout(), {.name = "temp_temp_all_items", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpitemsLayout(),
+                                      {.name = "tmpitems", .database = DatabaseKind::Work}));
     registry.add(platform::fromLayout(
         tempItemsOrderedLayout(), {.name = "ttemp_items_ordered", .database = DatabaseKind::Work}));
     registry.add(TableDef{
@@ -670,32 +534,195 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::itemsTags(),
     });
-    registry.add(
-        platform::fromLayout(warehboLayout(), {.name = "warehbo", .database = DatabaseKind::Work}));
+}
+
+// Stock, return, reorder and sold-SKU report layouts.
+void registerStockReportTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
-        .name = "YTD_Orders_without_today",
+        .name = "inventory_cost",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            inventory::skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"avg_ucost", 'N', 8, 2},
+            },
+        }),
+        .tags = inventory::skumastTags(),
+    });
+    registry.add(platform::fromLayout(nlaitrepLayout(),
+                                      {.name = "nlaitrep", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "open_pos",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            purchasing::pordersFields(),
+            std::vector<platform::FieldDef>{
+                {"qtyrec", 'C', 50, 0},
+                {"cost", 'N', 12, 2},
+            },
+        }),
+        .tags = purchasing::pordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "rpInvGen",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            inventory::skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"lowlevel", 'C', 1, 0},
+                {"boqty", 'N', 8, 0},
+                {"recvqty", 'N', 8, 0},
+                {"shipqty", 'N', 8, 0},
+                {"restockqty", 'N', 8, 0},
+                {"defectqty", 'N', 8, 0},
+                {"xferqty", 'N', 8, 0},
+                {"phyvarqty", 'N', 8, 0},
+            },
+        }),
+        .tags = inventory::skumastTags(),
+    });
+    registry.add(platform::fromLayout(rpInvRetLayout(),
+                                      {.name = "rpInvRet", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(rpInvRetLayout(), {.name = "rpIRAR", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(setSkuSalesDetailLayout(), {.name = "set_sku_sales_detail",
+                                                                  .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "soundscan_export_detail",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"ordernum", 'N', 11, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_total", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_status", 'C', 1, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"zipcode", 'C', 15, 0},
                 {"odr_type", 'C', 1, 0},
-                {"completed", 'L', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
+                {"quanto", 'N', 10, 0},
+            },
+    });
+    registry.add(platform::fromLayout(setSkuSalesDetailLayout(),
+                                      {.name = "soundscan_sales", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        setSkuSalesDetailLayout(), {.name = "soundscan_summary", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_m2m",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            skusSoldFields(),
+            std::vector<platform::FieldDef>{
+                {"defaultdsc", 'C', 50, 0},
+                {"month_year", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
+                {"sku_date", "sku+dtos(sold_date)"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_reorder",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"sku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},
+                {"vendornum", 'N', 10, 0},
+                {"onhand", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},
+                {"reorderqty", 'N', 10, 0},
+                {"reordlevel", 'C', 50, 0},
+                {"uncost", 'N', 12, 3},
+                {"defaultdsc", 'C', 50, 0},
+                {"vendor", 'C', 50, 0},
+                {"sumbkqty", 'N', 8, 0},
+                {"sumquanto", 'N', 8, 0},
             },
         .tags =
             {
-                {"odr_type", "odr_type"},
-                {"odr_date", "odr_date"},
+                {"sku", "sku"},
+                {"main", "vendor+sku"},
             },
     });
+    registry.add(platform::fromLayout(nlaitrepLayout(),
+                                      {.name = "tempnla", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(warehboLayout(),
+                                      {.name = "tempware", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(inventory::bomLayout(),
+                                      {.name = "tmpnlait", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(inventory::bomLayout(),
+                                      {.name = "tmpwhbo", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(warehboLayout(), {.name = "warehbo", .database = DatabaseKind::Work}));
+}
+
+// The error-log report.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "Error_header",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            core::errorlogFields(),
+            std::vector<platform::FieldDef>{
+                {"num_errors", 'N', 6, 0},
+                {"last_date", 'D', 8, 0},
+                {"last_ver", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"num_errors", "num_errors", true},
+            },
+    });
+    registry.add(platform::fromLayout(core::errorlogLayout(),
+                                      {.name = "temp_errorlog", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> skusSoldFields() {
+    return std::vector<platform::FieldDef>{
+        {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
+        {"dllrs_sold", 'N', 12, 2}, {"qty_ret", 'N', 10, 0},  {"dllrs_ret", 'N', 12, 2},
+        {"qty_usage", 'N', 10, 0},  {"update_dt", 'T', 8, 0},
+    };
+}
+
+platform::TableLayout tmpitemsLayout() {
+    return {
+        .name = "tmpitems",
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
+                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
+                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
+                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
+                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
+                {"sumbkqty", 'N', 8, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            order_entry::itemsTags(),
+            std::vector<platform::TagDef>{
+                {"mainidx", "item+str(ordernum,10)"},
+                {"ordrtype", "advert+ordertyp"},
+                {"sku", "sku"},
+            },
+        }),
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerOrderReportTables(registry);
+    registerSalesSummaryTables(registry);
+    registerItemReportTables(registry);
+    registerStockReportTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::reports::operations

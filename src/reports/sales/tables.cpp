@@ -120,59 +120,7 @@ platform::TableLayout tmprepLayout() {
     };
 }
 
-}  // namespace
-
-platform::TableLayout tmpodrsLayout() {
-    return {
-        .name = "tmpodrs",
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"active", 'L', 1, 0},        {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},          {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},     {"count", 'N', 1, 0},
-                {"oc_end", 'D', 8, 0},        {"nextduedat", 'D', 8, 0},
-                {"occanceldt", 'D', 8, 0},    {"ocodr_st", 'C', 1, 0},
-                {"occancelby", 'C', 3, 0},    {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},        {"clubst", 'C', 11, 0},
-                {"item", 'C', 18, 0},         {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},     {"itemtotal", 'N', 12, 2},
-                {"giftwrap", 'C', 1, 0},      {"discount", 'N', 10, 2},
-                {"backorderd", 'L', 1, 0},    {"desc", 'C', 100, 0},
-                {"expectdate", 'D', 8, 0},    {"summdet", 'C', 7, 0},
-                {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
-                {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
-                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
-                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
-                {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
-                {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
-                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
-                {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},
-                {"totalqty", 'N', 5, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-                {"next_dat", "nextduedat"},
-                {"rep_odr", "oc_end"},
-                {"clubst", "clubst"},
-                {"mainidx", "sales_id+str(ordernum,10)"},
-                {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
-                {"custonum", "str(custnum,10)+str(ordernum,10)"},
-                {"item", "item"},
-            },
-        }),
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Work-table layouts.
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(itemauthLayout(),
                                       {.name = "citemaut", .database = DatabaseKind::Work}));
     registry.add(platform::fromLayout(staxTmpLayout(),
@@ -323,6 +271,61 @@ void registerTables(platform::SchemaRegistry& registry) {
                                       {.name = "tmpords2", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(tmprepLayout(), {.name = "tmprep", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+platform::TableLayout tmpodrsLayout() {
+    return {
+        .name = "tmpodrs",
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"active", 'L', 1, 0},        {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},     {"category", 'C', 75, 0},
+                {"sort", 'C', 2, 0},          {"timeinline", 'N', 4, 0},
+                {"payprocdt", 'D', 8, 0},     {"count", 'N', 1, 0},
+                {"oc_end", 'D', 8, 0},        {"nextduedat", 'D', 8, 0},
+                {"occanceldt", 'D', 8, 0},    {"ocodr_st", 'C', 1, 0},
+                {"occancelby", 'C', 3, 0},    {"zipcode", 'C', 15, 0},
+                {"phone", 'C', 60, 0},        {"clubst", 'C', 11, 0},
+                {"item", 'C', 18, 0},         {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},     {"itemtotal", 'N', 12, 2},
+                {"giftwrap", 'C', 1, 0},      {"discount", 'N', 10, 2},
+                {"backorderd", 'L', 1, 0},    {"desc", 'C', 100, 0},
+                {"expectdate", 'D', 8, 0},    {"summdet", 'C', 7, 0},
+                {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
+                {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
+                {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
+                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
+                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
+                {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
+                {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
+                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
+                {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
+                {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},
+                {"totalqty", 'N', 5, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"sorttime", "sort+str(100000-timeinline,10)"},
+                {"next_dat", "nextduedat"},
+                {"rep_odr", "oc_end"},
+                {"clubst", "clubst"},
+                {"mainidx", "sales_id+str(ordernum,10)"},
+                {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
+                {"custonum", "str(custnum,10)+str(ordernum,10)"},
+                {"item", "item"},
+            },
+        }),
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::reports::sales
