@@ -9,52 +9,9 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-std::vector<platform::FieldDef> ccbatchFields() {
-    return std::vector<platform::FieldDef>{
-        {"ccbatchid", 'N', 10, 0},    {"ccbatchnum", 'N', 15, 0},   {"ordernum", 'N', 11, 0},
-        {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},   {"ocordernum", 'N', 10, 0},
-        {"ocbatchnum", 'N', 4, 0},    {"paynum", 'N', 10, 0},       {"paynumch", 'C', 50, 0},
-        {"subpaynum", 'N', 10, 0},    {"mop", 'C', 1, 0},           {"cardnum", 'C', 20, 0},
-        {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-        {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},           {"cardtype", 'C', 1, 0},
-        {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},     {"odr_total", 'N', 12, 2},
-        {"codr_total", 'C', 8, 0},    {"c_odr_num", 'C', 50, 0},    {"c_tax_amt", 'C', 7, 0},
-        {"blank1", 'C', 50, 0},       {"firstfield", 'C', 2, 0},    {"transtype", 'C', 150, 0},
-        {"clerk", 'C', 50, 0},        {"zip", 'C', 10, 0},          {"addrnum", 'C', 50, 0},
-        {"iso_code", 'C', 50, 0},     {"instate", 'L', 1, 0},       {"firstname", 'C', 40, 0},
-        {"lastname", 'C', 40, 0},     {"phone", 'C', 60, 0},        {"approval", 'C', 20, 0},
-        {"settlapp", 'C', 50, 0},     {"settlecc", 'L', 1, 0},      {"batchdate", 'D', 8, 0},
-        {"sales_id", 'C', 3, 0},      {"senttoicv", 'L', 1, 0},     {"processed", 'L', 1, 0},
-        {"settled", 'L', 1, 0},       {"failed", 'L', 1, 0},        {"failreas", 'C', 50, 0},
-        {"failedtype", 'C', 1, 0},
-    };
-}
+namespace {
 
-std::vector<platform::FieldDef> ccbhinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"ccbatchno", 'N', 10, 0},  {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
-        {"settlebtch", 'L', 1, 0},  {"forcesettl", 'L', 1, 0}, {"ccprocess", 'C', 20, 0},
-        {"comments", 'C', 200, 0},  {"createdreq", 'L', 1, 0}, {"sentcnt", 'N', 10, 0},
-        {"procans", 'L', 1, 0},     {"onhold", 'L', 1, 0},     {"canceled", 'L', 1, 0},
-        {"successcnt", 'N', 10, 0}, {"failedcnt", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::TagDef> ccbatchTags() {
-    return std::vector<platform::TagDef>{
-        {"ccbatchid", "ccbatchid"},
-        {"ccbatchnum", "ccbatchnum"},
-        {"ordernum", "ordernum"},
-        {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
-        {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
-        {"failedtype", "failedtype"},
-        {"clerk", "clerk"},
-        {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cc_processors",
         .database = DatabaseKind::DataSet,
@@ -83,7 +40,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ccbatchno", "ccbatchno"},
             },
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "cctemp",
         .database = DatabaseKind::Work,
@@ -155,6 +114,57 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::ordersTags(),
     });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> ccbatchFields() {
+    return std::vector<platform::FieldDef>{
+        {"ccbatchid", 'N', 10, 0},    {"ccbatchnum", 'N', 15, 0},   {"ordernum", 'N', 11, 0},
+        {"custnum", 'N', 10, 0},      {"shiptocust", 'N', 12, 2},   {"ocordernum", 'N', 10, 0},
+        {"ocbatchnum", 'N', 4, 0},    {"paynum", 'N', 10, 0},       {"paynumch", 'C', 50, 0},
+        {"subpaynum", 'N', 10, 0},    {"mop", 'C', 1, 0},           {"cardnum", 'C', 20, 0},
+        {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+        {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},           {"cardtype", 'C', 1, 0},
+        {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},     {"odr_total", 'N', 12, 2},
+        {"codr_total", 'C', 8, 0},    {"c_odr_num", 'C', 50, 0},    {"c_tax_amt", 'C', 7, 0},
+        {"blank1", 'C', 50, 0},       {"firstfield", 'C', 2, 0},    {"transtype", 'C', 150, 0},
+        {"clerk", 'C', 50, 0},        {"zip", 'C', 10, 0},          {"addrnum", 'C', 50, 0},
+        {"iso_code", 'C', 50, 0},     {"instate", 'L', 1, 0},       {"firstname", 'C', 40, 0},
+        {"lastname", 'C', 40, 0},     {"phone", 'C', 60, 0},        {"approval", 'C', 20, 0},
+        {"settlapp", 'C', 50, 0},     {"settlecc", 'L', 1, 0},      {"batchdate", 'D', 8, 0},
+        {"sales_id", 'C', 3, 0},      {"senttoicv", 'L', 1, 0},     {"processed", 'L', 1, 0},
+        {"settled", 'L', 1, 0},       {"failed", 'L', 1, 0},        {"failreas", 'C', 50, 0},
+        {"failedtype", 'C', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> ccbhinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"ccbatchno", 'N', 10, 0},  {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
+        {"settlebtch", 'L', 1, 0},  {"forcesettl", 'L', 1, 0}, {"ccprocess", 'C', 20, 0},
+        {"comments", 'C', 200, 0},  {"createdreq", 'L', 1, 0}, {"sentcnt", 'N', 10, 0},
+        {"procans", 'L', 1, 0},     {"onhold", 'L', 1, 0},     {"canceled", 'L', 1, 0},
+        {"successcnt", 'N', 10, 0}, {"failedcnt", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> ccbatchTags() {
+    return std::vector<platform::TagDef>{
+        {"ccbatchid", "ccbatchid"},
+        {"ccbatchnum", "ccbatchnum"},
+        {"ordernum", "ordernum"},
+        {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
+        {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
+        {"failedtype", "failedtype"},
+        {"clerk", "clerk"},
+        {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::card_batches

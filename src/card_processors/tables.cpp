@@ -6,8 +6,9 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+namespace {
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "hgstatecode",
         .database = DatabaseKind::DataSet,
@@ -36,7 +37,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"exp", 'C', 5, 0},
             },
     });
-    // Work-table layouts.
+}
+
+// The card processors' answer files, read into work tables.
+void registerAnswerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "CC_ECHO_ANS",
         .database = DatabaseKind::Work,
@@ -161,6 +165,66 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
+        .name = "pc_charge_answer_file",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"result", 'C', 21, 0},     {"authcode", 'C', 16, 0},  {"reference", 'C', 16, 0},
+                {"avsresp", 'C', 2, 0},     {"trans_date", 'C', 4, 0}, {"paynum", 'C', 10, 0},
+                {"transnum", 'C', 10, 0},   {"tr_itemnum", 'C', 3, 0}, {"tr_bch_num", 'C', 1, 0},
+                {"ccbatchnum", 'C', 15, 0}, {"ticode", 'C', 4, 0},     {"ind", 'C', 3, 0},
+                {"msi", 'C', 1, 0},         {"ret", 'C', 6, 0},        {"pem", 'C', 1, 0},
+                {"tim", 'C', 6, 0},         {"aci", 'C', 1, 0},        {"respcode", 'C', 2, 0},
+                {"rrec", 'C', 3, 0},        {"cctype", 'C', 1, 0},     {"cvv2resp", 'C', 1, 0},
+                {"purchcard", 'C', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_cc_ans",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"paystatus", 'C', 10, 0},
+                {"transid", 'C', 10, 0},
+                {"refno", 'C', 14, 0},
+                {"amount", 'C', 10, 0},
+                {"type_", 'C', 10, 0},
+                {"lastname", 'C', 20, 0},
+                {"firstname", 'C', 20, 0},
+                {"cctype", 'C', 10, 0},
+                {"last4cc", 'C', 10, 0},
+                {"avs_code", 'C', 10, 0},
+                {"apprv_code", 'C', 20, 0},
+                {"rescode", 'C', 10, 0},
+                {"paynum", 'C', 10, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "total_trans_results",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ref_num", 'C', 20, 0},
+                {"result", 'C', 20, 0},
+                {"amount", 'C', 20, 0},
+                {"transid", 'C', 20, 0},
+                {"batch_id", 'C', 20, 0},
+                {"cardnum", 'C', 20, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"expyear", 'C', 20, 0},
+                {"expmonth", 'C', 20, 0},
+                {"resp_code", 'C', 20, 0},
+                {"resp_text", 'C', 50, 0},
+            },
+    });
+}
+
+// Sales and credit batches written for a processor.
+void registerSalesBatchTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
         .name = "Credit_Batch_Temp",
         .database = DatabaseKind::Work,
         .fields =
@@ -221,85 +285,6 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Current_ccbatch",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"ccbatchnum", 'N', 15, 0},
-                {"ccbatchid", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "pc_charge_answer_file",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"result", 'C', 21, 0},     {"authcode", 'C', 16, 0},  {"reference", 'C', 16, 0},
-                {"avsresp", 'C', 2, 0},     {"trans_date", 'C', 4, 0}, {"paynum", 'C', 10, 0},
-                {"transnum", 'C', 10, 0},   {"tr_itemnum", 'C', 3, 0}, {"tr_bch_num", 'C', 1, 0},
-                {"ccbatchnum", 'C', 15, 0}, {"ticode", 'C', 4, 0},     {"ind", 'C', 3, 0},
-                {"msi", 'C', 1, 0},         {"ret", 'C', 6, 0},        {"pem", 'C', 1, 0},
-                {"tim", 'C', 6, 0},         {"aci", 'C', 1, 0},        {"respcode", 'C', 2, 0},
-                {"rrec", 'C', 3, 0},        {"cctype", 'C', 1, 0},     {"cvv2resp", 'C', 1, 0},
-                {"purchcard", 'C', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Req_Batch_Temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ccbatchid", 'N', 10, 0},
-                {"transtype", 'C', 50, 0},
-                {"odr_total", 'N', 12, 2},
-                {"unknown1", 'C', 60, 0},
-                {"otype", 'C', 50, 0},
-                {"cardnum", 'C', 20, 0},
-                {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-                {"expdate", 'D', 8, 0},
-                {"unknown2", 'C', 50, 0},
-                {"custnum", 'N', 10, 0},
-                {"crd_name", 'C', 50, 0},
-                {"addr", 'C', 70, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},
-                {"itemdesc", 'C', 50, 0},
-                {"c_ordernum", 'N', 10, 0},
-                {"mop", 'C', 1, 0},
-                {"exp", 'C', 5, 0},
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"sh_fname", 'C', 30, 0},
-                {"sh_lname", 'C', 30, 0},
-                {"sh_comp", 'C', 50, 0},
-                {"sh_addr", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},
-                {"sh_state", 'C', 20, 0},
-                {"sh_zip", 'C', 10, 0},
-                {"sh_cntry", 'C', 50, 0},
-                {"email", 'C', 200, 0},
-                {"phone", 'C', 60, 0},
-                {"fax", 'C', 20, 0},
-                {"bank_aba", 'C', 50, 0},
-                {"bank_name", 'C', 50, 0},
-                {"bank_acct", 'C', 50, 0},
-                {"bank_acct_enc", 'M', 10, 0},
-                {"bank_acct_last4", 'C', 4, 0},
-                {"transid", 'C', 20, 0},
-                {"credit", 'N', 12, 2},
             },
     });
     registry.add(TableDef{
@@ -370,6 +355,74 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ordernum", "ordernum"},
             },
     });
+}
+
+// The card batch being sent and the gateways' request rows.
+void registerRequestTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "Current_ccbatch",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"ccbatchnum", 'N', 15, 0},
+                {"ccbatchid", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "Req_Batch_Temp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ccbatchid", 'N', 10, 0},
+                {"transtype", 'C', 50, 0},
+                {"odr_total", 'N', 12, 2},
+                {"unknown1", 'C', 60, 0},
+                {"otype", 'C', 50, 0},
+                {"cardnum", 'C', 20, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"expdate", 'D', 8, 0},
+                {"unknown2", 'C', 50, 0},
+                {"custnum", 'N', 10, 0},
+                {"crd_name", 'C', 50, 0},
+                {"addr", 'C', 70, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},
+                {"itemdesc", 'C', 50, 0},
+                {"c_ordernum", 'N', 10, 0},
+                {"mop", 'C', 1, 0},
+                {"exp", 'C', 5, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"company", 'C', 50, 0},
+                {"sh_fname", 'C', 30, 0},
+                {"sh_lname", 'C', 30, 0},
+                {"sh_comp", 'C', 50, 0},
+                {"sh_addr", 'C', 50, 0},
+                {"sh_city", 'C', 40, 0},
+                {"sh_state", 'C', 20, 0},
+                {"sh_zip", 'C', 10, 0},
+                {"sh_cntry", 'C', 50, 0},
+                {"email", 'C', 200, 0},
+                {"phone", 'C', 60, 0},
+                {"fax", 'C', 20, 0},
+                {"bank_aba", 'C', 50, 0},
+                {"bank_name", 'C', 50, 0},
+                {"bank_acct", 'C', 50, 0},
+                {"bank_acct_enc", 'M', 10, 0},
+                {"bank_acct_last4", 'C', 4, 0},
+                {"transid", 'C', 20, 0},
+                {"credit", 'N', 12, 2},
+            },
+    });
     registry.add(TableDef{
         .name = "temp_authnet",
         .database = DatabaseKind::Work,
@@ -405,26 +458,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"l2_duty", 'C', 10, 0},       {"l2_taxexmp", 'C', 10, 0},
                 {"l2_po_num", 'C', 10, 0},     {"n_batchno", 'N', 10, 0},
                 {"n_batchid", 'N', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_cc_ans",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"paystatus", 'C', 10, 0},
-                {"transid", 'C', 10, 0},
-                {"refno", 'C', 14, 0},
-                {"amount", 'C', 10, 0},
-                {"type_", 'C', 10, 0},
-                {"lastname", 'C', 20, 0},
-                {"firstname", 'C', 20, 0},
-                {"cctype", 'C', 10, 0},
-                {"last4cc", 'C', 10, 0},
-                {"avs_code", 'C', 10, 0},
-                {"apprv_code", 'C', 20, 0},
-                {"rescode", 'C', 10, 0},
-                {"paynum", 'C', 10, 0},
             },
     });
     registry.add(TableDef{
@@ -468,27 +501,15 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"firstfield", 'C', 2, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "total_trans_results",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ref_num", 'C', 20, 0},
-                {"result", 'C', 20, 0},
-                {"amount", 'C', 20, 0},
-                {"transid", 'C', 20, 0},
-                {"batch_id", 'C', 20, 0},
-                {"cardnum", 'C', 20, 0},
-                {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-                {"expyear", 'C', 20, 0},
-                {"expmonth", 'C', 20, 0},
-                {"resp_code", 'C', 20, 0},
-                {"resp_text", 'C', 50, 0},
-            },
-    });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerAnswerTables(registry);
+    registerSalesBatchTables(registry);
+    registerRequestTables(registry);
 }
 
 }  // namespace quorvane::card_processors

@@ -4,6 +4,7 @@
 #include "core/tables.h"
 #include "customers/tables.h"
 #include "order_entry/tables.h"
+#include "shipping/tables.h"
 
 namespace quorvane::clubs {
 
@@ -13,13 +14,6 @@ using platform::TableDef;
 
 namespace {
 
-std::vector<platform::TagDef> clubsTags() {
-    return std::vector<platform::TagDef>{
-        {"ocnum", "ocnum"},
-        {"custnum", "custnum"},
-    };
-}
-
 std::vector<platform::TagDef> clubitemTags() {
     return std::vector<platform::TagDef>{
         {"ocitemnum", "ocitemnum"},
@@ -27,45 +21,18 @@ std::vector<platform::TagDef> clubitemTags() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> clubinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"clubatchno", 'N', 10, 0}, {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
-        {"ordsattmpt", 'N', 10, 0}, {"ordsadded", 'N', 10, 0}, {"begdate", 'D', 8, 0},
-        {"enddate", 'D', 8, 0},     {"firstonum", 'N', 10, 0}, {"lastonum", 'N', 10, 0},
-        {"batch_cmts", 'M', 10, 0},
+std::vector<platform::TagDef> clubsTags() {
+    return std::vector<platform::TagDef>{
+        {"ocnum", "ocnum"},
+        {"custnum", "custnum"},
     };
 }
 
-std::vector<platform::FieldDef> clubitemFields() {
-    return std::vector<platform::FieldDef>{
-        {"ocitemnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},     {"item", 'C', 18, 0},
-        {"qty", 'N', 10, 0},       {"price", 'N', 12, 2},     {"onlyonce", 'L', 1, 0},
-        {"ground", 'L', 1, 0},     {"gndchgincl", 'L', 1, 0},
-    };
+platform::TableLayout clubinfoLayout() {
+    return {.name = "clubinfo", .fields = clubinfoFields(), .tags = {{"clubatchno", "clubatchno"}}};
 }
 
-std::vector<platform::FieldDef> clubsFields() {
-    return std::vector<platform::FieldDef>{
-        {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
-        {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
-        {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
-        {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
-        {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
-        {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
-        {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
-        {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
-        {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
-        {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
-        {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
-        {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
-        {"comments", 'M', 10, 0},
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "ccbatdel",
         .database = DatabaseKind::DataSet,
@@ -77,15 +44,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = card_batches::ccbatchTags(),
     });
-    registry.add(TableDef{
-        .name = "clubinfo",
-        .database = DatabaseKind::DataSet,
-        .fields = clubinfoFields(),
-        .tags =
-            {
-                {"clubatchno", "clubatchno"},
-            },
-    });
+    registry.add(platform::fromLayout(clubinfoLayout(),
+                                      {.name = "clubinfo", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "clubitem",
         .database = DatabaseKind::DataSet,
@@ -198,37 +158,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ocnum", "ocnum"},
             },
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "AbsTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
-            },
-    });
+}
+
+// Club batches and the summaries of a club run.
+void registerClubBatchTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "clubtemp",
         .database = DatabaseKind::Work,
@@ -244,25 +177,55 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"clubatchno", "clubatchno"},
             },
     });
+    registry.add(platform::fromLayout(clubinfoLayout(),
+                                      {.name = "clubtmp1", .database = DatabaseKind::Work}));
     registry.add(TableDef{
-        .name = "clubtmp1",
-        .database = DatabaseKind::Work,
-        .fields = clubinfoFields(),
-        .tags =
-            {
-                {"clubatchno", "clubatchno"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "CountyTax",
+        .name = "ocsumm",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"cntytxrate", 'N', 7, 3},
-                {"countycode", 'N', 6, 0},
-                {"zipcode", 'C', 15, 0},
+                {"ccproccnt", 'N', 8, 0},  {"ccprocamt", 'N', 12, 2}, {"ccfailcnt", 'N', 8, 0},
+                {"ccfailamt", 'N', 12, 2}, {"badcardcnt", 'N', 8, 0}, {"badcardamt", 'N', 12, 2},
+                {"badexpcnt", 'N', 8, 0},  {"badexpamt", 'N', 12, 2}, {"badamtcnt", 'N', 8, 0},
+                {"badamtamt", 'N', 12, 2}, {"checkcnt", 'N', 8, 0},   {"checkamt", 'N', 12, 2},
+                {"mocnt", 'N', 8, 0},      {"moamt", 'N', 12, 2},     {"pocnt", 'N', 8, 0},
+                {"poamt", 'N', 12, 2},     {"instatecnt", 'N', 8, 0}, {"outstatecnt", 'N', 8, 0},
+                {"upscnt", 'N', 8, 0},     {"upscnto", 'N', 8, 0},    {"upscntg", 'N', 8, 0},
+                {"upscntn", 'N', 8, 0},    {"upscnts", 'N', 8, 0},    {"abcnt", 'N', 8, 0},
+                {"abcnto", 'N', 8, 0},     {"abcntg", 'N', 8, 0},     {"abcntn", 'N', 8, 0},
+                {"abcnts", 'N', 8, 0},     {"ocbatchnum", 'N', 4, 0},
             },
     });
+    registry.add(TableDef{
+        .name = "orvltmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"orvlname", 'C', 50, 0},
+                {"orvlnum", 'N', 10, 0},
+                {"lastdate", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"orvlname", "orvlname"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_rc_excepts",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            core::replenishmentClubExceptionsFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+            },
+        }),
+        .tags = core::replenishmentClubExceptionsTags(),
+    });
+}
+
+// The customers, clubs, orders and lines a club run works through.
+void registerClubOrderTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "occsttmp",
         .database = DatabaseKind::Work,
@@ -290,23 +253,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"crntholdlastname", "crnthold+lastname"},
                 {"custnum", "custnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ocsumm",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ccproccnt", 'N', 8, 0},  {"ccprocamt", 'N', 12, 2}, {"ccfailcnt", 'N', 8, 0},
-                {"ccfailamt", 'N', 12, 2}, {"badcardcnt", 'N', 8, 0}, {"badcardamt", 'N', 12, 2},
-                {"badexpcnt", 'N', 8, 0},  {"badexpamt", 'N', 12, 2}, {"badamtcnt", 'N', 8, 0},
-                {"badamtamt", 'N', 12, 2}, {"checkcnt", 'N', 8, 0},   {"checkamt", 'N', 12, 2},
-                {"mocnt", 'N', 8, 0},      {"moamt", 'N', 12, 2},     {"pocnt", 'N', 8, 0},
-                {"poamt", 'N', 12, 2},     {"instatecnt", 'N', 8, 0}, {"outstatecnt", 'N', 8, 0},
-                {"upscnt", 'N', 8, 0},     {"upscnto", 'N', 8, 0},    {"upscntg", 'N', 8, 0},
-                {"upscntn", 'N', 8, 0},    {"upscnts", 'N', 8, 0},    {"abcnt", 'N', 8, 0},
-                {"abcnto", 'N', 8, 0},     {"abcntg", 'N', 8, 0},     {"abcntn", 'N', 8, 0},
-                {"abcnts", 'N', 8, 0},     {"ocbatchnum", 'N', 4, 0},
             },
     });
     registry.add(TableDef{
@@ -375,41 +321,6 @@ void registerTables(platform::SchemaRegistry& registry) {
         .tags = order_entry::itemsTags(),
     });
     registry.add(TableDef{
-        .name = "orvltmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"orvlname", 'C', 50, 0},
-                {"orvlnum", 'N', 10, 0},
-                {"lastdate", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"orvlname", "orvlname"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "skusql",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"active", 'L', 1, 0},
-                {"defaultqty", 'N', 5, 0},
-                {"taxable", 'L', 1, 0},
-                {"editprice", 'L', 1, 0},
-                {"unlist", 'N', 10, 3},
-                {"giftctflag", 'L', 1, 0},
-                {"reserved", 'N', 8, 0},
-                {"onhand", 'N', 8, 0},
-                {"itemnotes", 'M', 10, 0},
-                {"surcharge", 'C', 18, 0},
-                {"bkodrcmts", 'M', 10, 0},
-                {"expectdate", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
         .name = "temp_onhold_clubs",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
@@ -441,18 +352,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"giftmember", 'L', 1, 0},    {"prevnxtdat", 'D', 8, 0},
                 {"hold_code", 'C', 20, 0},    {"hold_reasn", 'C', 50, 0},
             },
-    });
-    registry.add(TableDef{
-        .name = "temp_rc_excepts",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            core::replenishmentClubExceptionsFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-            },
-        }),
-        .tags = core::replenishmentClubExceptionsTags(),
     });
     registry.add(TableDef{
         .name = "TempOrd",
@@ -489,36 +388,89 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = clubitemTags(),
     });
+}
+
+// Shipping files, county taxes and SKUs looked up for club orders.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(shipping::shiptempLayout(),
+                                      {.name = "AbsTemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
-        .name = "UpsTemp",
+        .name = "CountyTax",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
+                {"cntytxrate", 'N', 7, 3},
+                {"countycode", 'N', 6, 0},
+                {"zipcode", 'C', 15, 0},
             },
     });
+    registry.add(TableDef{
+        .name = "skusql",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"active", 'L', 1, 0},
+                {"defaultqty", 'N', 5, 0},
+                {"taxable", 'L', 1, 0},
+                {"editprice", 'L', 1, 0},
+                {"unlist", 'N', 10, 3},
+                {"giftctflag", 'L', 1, 0},
+                {"reserved", 'N', 8, 0},
+                {"onhand", 'N', 8, 0},
+                {"itemnotes", 'M', 10, 0},
+                {"surcharge", 'C', 18, 0},
+                {"bkodrcmts", 'M', 10, 0},
+                {"expectdate", 'D', 8, 0},
+            },
+    });
+    registry.add(platform::fromLayout(shipping::shiptempLayout(),
+                                      {.name = "UpsTemp", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> clubinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"clubatchno", 'N', 10, 0}, {"batchdate", 'D', 8, 0},  {"batchtime", 'C', 8, 0},
+        {"ordsattmpt", 'N', 10, 0}, {"ordsadded", 'N', 10, 0}, {"begdate", 'D', 8, 0},
+        {"enddate", 'D', 8, 0},     {"firstonum", 'N', 10, 0}, {"lastonum", 'N', 10, 0},
+        {"batch_cmts", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> clubitemFields() {
+    return std::vector<platform::FieldDef>{
+        {"ocitemnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},     {"item", 'C', 18, 0},
+        {"qty", 'N', 10, 0},       {"price", 'N', 12, 2},     {"onlyonce", 'L', 1, 0},
+        {"ground", 'L', 1, 0},     {"gndchgincl", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> clubsFields() {
+    return std::vector<platform::FieldDef>{
+        {"ocnum", 'N', 10, 0},      {"custnum", 'N', 10, 0},   {"ocshiptoct", 'N', 12, 2},
+        {"oc_su", 'D', 8, 0},       {"oc_start", 'D', 8, 0},   {"oc_end", 'D', 8, 0},
+        {"ocodr_st", 'C', 1, 0},    {"occanceldt", 'D', 8, 0}, {"occancelby", 'C', 3, 0},
+        {"ocmop", 'C', 1, 0},       {"forcecc", 'L', 1, 0},    {"giftmember", 'L', 1, 0},
+        {"giftmsg", 'C', 200, 0},   {"ocshipvia", 'N', 12, 2}, {"ocshipchrg", 'N', 12, 2},
+        {"ocadvert", 'C', 50, 0},   {"ocsales_id", 'C', 3, 0}, {"ocsalesid2", 'C', 3, 0},
+        {"ocsalesid3", 'C', 3, 0},  {"freq_weeks", 'N', 4, 0}, {"freq_unit", 'C', 1, 0},
+        {"freq_secnd", 'N', 3, 0},  {"use_sec_fr", 'L', 1, 0}, {"use_prtdt", 'L', 1, 0},
+        {"use_shipdt", 'L', 1, 0},  {"nextduedat", 'D', 8, 0}, {"prevnxtdat", 'D', 8, 0},
+        {"lastodrdt", 'D', 8, 0},   {"lastprtdt", 'D', 8, 0},  {"lastshipdt", 'D', 8, 0},
+        {"past_first", 'L', 1, 0},  {"pending", 'L', 1, 0},    {"hold_code", 'C', 20, 0},
+        {"hold_reasn", 'C', 50, 0}, {"club_cmts", 'M', 10, 0}, {"impbatch", 'N', 10, 0},
+        {"comments", 'M', 10, 0},
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerClubBatchTables(registry);
+    registerClubOrderTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::clubs

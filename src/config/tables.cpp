@@ -8,6 +8,202 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+platform::TableLayout cfgLayout() {
+    return {.name = "cfg", .fields = cfgFields()};
+}
+
+platform::TableLayout datacfgLayout() {
+    return {.name = "datacfg", .fields = datacfgFields()};
+}
+
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(cfgLayout(), {.name = "cfg",
+                                                    .database = DatabaseKind::Installation,
+                                                    .createWhenMissing = true,
+                                                    .settingsRow = SettingsRow::BlankRow}));
+    registry.add(TableDef{
+        .name = "country_iso_codes",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"countrynm", 'C', 50, 0},
+                {"iso_code", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"countrynm", "upper(countrynm)"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "cpstypes",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"descr", 'C', 50, 0},
+                {"type", 'C', 10, 0},
+            },
+        .tags =
+            {
+                {"type", "type"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "datasets",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"datasetnum", 'N', 10, 0},
+                {"setname", 'C', 50, 0},
+                {"desc", 'C', 100, 0},
+                {"directory", 'C', 150, 0},
+                {"active", 'L', 1, 0},
+                {"maindir", 'L', 1, 0},
+                {"backcolor", 'C', 50, 0},
+                {"forversn", 'N', 10, 0},
+                {"shipcharge", 'C', 50, 0},
+                {"usordchg", 'N', 12, 2},
+                {"usitmchg", 'N', 12, 2},
+                {"ordchg", 'N', 12, 2},
+                {"itmchg", 'N', 12, 2},
+                {"data_code", 'C', 50, 0},
+                {"dictkit", 'L', 1, 0},
+                {"metadatdir", 'C', 150, 0},
+                {"meta_dbc", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"directory", "directory"},
+                {"setname", "setname"},
+                {"datasetnum", "datasetnum"},
+                {"data_code", "data_code"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "switches",
+        .database = DatabaseKind::Installation,
+        .fields =
+            {
+                {"clinum", 'N', 10, 0},    {"client", 'C', 50, 0},    {"exp_sd_pro", 'C', 1, 0},
+                {"multidata", 'L', 1, 0},  {"purch_odr", 'L', 1, 0},  {"multi_wh", 'L', 1, 0},
+                {"cont_club", 'L', 1, 0},  {"repl_club", 'L', 1, 0},  {"act_hld_dt", 'L', 1, 0},
+                {"noboimport", 'L', 1, 0}, {"no_neginv", 'L', 1, 0},  {"auth_bkodr", 'L', 1, 0},
+                {"usewebcode", 'L', 1, 0}, {"chk_settle", 'L', 1, 0}, {"odr_audit", 'L', 1, 0},
+                {"wizardupg", 'L', 1, 0},  {"glreport", 'L', 1, 0},   {"dashboard", 'L', 1, 0},
+                {"harvey", 'L', 1, 0},     {"quickquote", 'L', 1, 0}, {"adv_commis", 'L', 1, 0},
+                {"pcreg_updt", 'L', 1, 0}, {"prcomm_rep", 'L', 1, 0}, {"comm_rep", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"clinum", "clinum"},
+            },
+    });
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "country",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"countrycd", 'C', 3, 0},
+                {"countrynm", 'C', 50, 0},
+                {"web_code", 'C', 3, 0},
+                {"is_local", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"countrycd", "countrycd"},
+                {"web_code", "web_code"},
+            },
+    });
+    registry.add(platform::fromLayout(datacfgLayout(), {.name = "datacfg",
+                                                        .database = DatabaseKind::DataSet,
+                                                        .createWhenMissing = true,
+                                                        .settingsRow = SettingsRow::BlankRow}));
+    registry.add(TableDef{
+        .name = "pc_charge_settings",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"merch_id", 'N', 4, 0},
+                {"processor", 'C', 4, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(platform::fromLayout(pmtmthdsLayout(),
+                                      {.name = "pmtmthds", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "salestax",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"txstate", 'C', 2, 0},
+                {"txrate", 'N', 7, 3},
+                {"salestax", 'L', 1, 0},
+                {"canadian", 'L', 1, 0},
+                {"province", 'C', 50, 0},
+                {"gst", 'N', 6, 2},
+                {"hst", 'N', 6, 2},
+                {"pst", 'N', 6, 2},
+            },
+        .tags =
+            {
+                {"txstate", "txstate"},
+            },
+    });
+    registry.add(
+        platform::fromLayout(salestaxByCountyLayout(),
+                             {.name = "salestax_by_county", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "salestax_county_zipcodes",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"countycode", 'N', 6, 0},
+                {"county", 'C', 15, 0},
+                {"zipcode", 'C', 15, 0},
+                {"city", 'C', 60, 0},
+            },
+        .tags =
+            {
+                {"cc_zip", "str(countycode,10)+zipcode"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "source",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"src_num", 'N', 6, 0},
+                {"src_name", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"src_num", "src_num"},
+                {"src_name", "src_name"},
+            },
+    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(shipping::shipzoneLayout(),
+                                      {.name = "Cat_Ship_Rates", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(cfgLayout(), {.name = "tmpcfg",
+                                                    .database = DatabaseKind::Work,
+                                                    .createWhenMissing = true,
+                                                    .settingsRow = SettingsRow::BlankRow}));
+    registry.add(platform::fromLayout(datacfgLayout(), {.name = "tmpdatacfg",
+                                                        .database = DatabaseKind::Work,
+                                                        .createWhenMissing = true,
+                                                        .settingsRow = SettingsRow::BlankRow}));
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> cfgFields() {
     return std::vector<platform::FieldDef>{
         {"company", 'C', 40, 0},     {"addr", 'C', 40, 0},        {"addr2", 'C', 40, 0},
@@ -116,157 +312,13 @@ std::vector<platform::FieldDef> pmtmthdsFields() {
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
-    registry.add(TableDef{
-        .name = "cfg",
-        .database = DatabaseKind::Installation,
-        .fields = cfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "country_iso_codes",
-        .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"countrynm", 'C', 50, 0},
-                {"iso_code", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"countrynm", "upper(countrynm)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "cpstypes",
-        .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"descr", 'C', 50, 0},
-                {"type", 'C', 10, 0},
-            },
-        .tags =
-            {
-                {"type", "type"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "datasets",
-        .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"datasetnum", 'N', 10, 0},
-                {"setname", 'C', 50, 0},
-                {"desc", 'C', 100, 0},
-                {"directory", 'C', 150, 0},
-                {"active", 'L', 1, 0},
-                {"maindir", 'L', 1, 0},
-                {"backcolor", 'C', 50, 0},
-                {"forversn", 'N', 10, 0},
-                {"shipcharge", 'C', 50, 0},
-                {"usordchg", 'N', 12, 2},
-                {"usitmchg", 'N', 12, 2},
-                {"ordchg", 'N', 12, 2},
-                {"itmchg", 'N', 12, 2},
-                {"data_code", 'C', 50, 0},
-                {"dictkit", 'L', 1, 0},
-                {"metadatdir", 'C', 150, 0},
-                {"meta_dbc", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"directory", "directory"},
-                {"setname", "setname"},
-                {"datasetnum", "datasetnum"},
-                {"data_code", "data_code"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "switches",
-        .database = DatabaseKind::Installation,
-        .fields =
-            {
-                {"clinum", 'N', 10, 0},    {"client", 'C', 50, 0},    {"exp_sd_pro", 'C', 1, 0},
-                {"multidata", 'L', 1, 0},  {"purch_odr", 'L', 1, 0},  {"multi_wh", 'L', 1, 0},
-                {"cont_club", 'L', 1, 0},  {"repl_club", 'L', 1, 0},  {"act_hld_dt", 'L', 1, 0},
-                {"noboimport", 'L', 1, 0}, {"no_neginv", 'L', 1, 0},  {"auth_bkodr", 'L', 1, 0},
-                {"usewebcode", 'L', 1, 0}, {"chk_settle", 'L', 1, 0}, {"odr_audit", 'L', 1, 0},
-                {"wizardupg", 'L', 1, 0},  {"glreport", 'L', 1, 0},   {"dashboard", 'L', 1, 0},
-                {"harvey", 'L', 1, 0},     {"quickquote", 'L', 1, 0}, {"adv_commis", 'L', 1, 0},
-                {"pcreg_updt", 'L', 1, 0}, {"prcomm_rep", 'L', 1, 0}, {"comm_rep", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"clinum", "clinum"},
-            },
-    });
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "country",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"countrycd", 'C', 3, 0},
-                {"countrynm", 'C', 50, 0},
-                {"web_code", 'C', 3, 0},
-                {"is_local", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"countrycd", "countrycd"},
-                {"web_code", "web_code"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "datacfg",
-        .database = DatabaseKind::DataSet,
-        .fields = datacfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "pc_charge_settings",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"merch_id", 'N', 4, 0},
-                {"processor", 'C', 4, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "pmtmthds",
-        .database = DatabaseKind::DataSet,
-        .fields = pmtmthdsFields(),
-        .tags =
-            {
-                {"methodkey", "methodkey"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "salestax",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"txstate", 'C', 2, 0},
-                {"txrate", 'N', 7, 3},
-                {"salestax", 'L', 1, 0},
-                {"canadian", 'L', 1, 0},
-                {"province", 'C', 50, 0},
-                {"gst", 'N', 6, 2},
-                {"hst", 'N', 6, 2},
-                {"pst", 'N', 6, 2},
-            },
-        .tags =
-            {
-                {"txstate", "txstate"},
-            },
-    });
-    registry.add(TableDef{
+platform::TableLayout pmtmthdsLayout() {
+    return {.name = "pmtmthds", .fields = pmtmthdsFields(), .tags = {{"methodkey", "methodkey"}}};
+}
+
+platform::TableLayout salestaxByCountyLayout() {
+    return {
         .name = "salestax_by_county",
-        .database = DatabaseKind::DataSet,
         .fields =
             {
                 {"countycode", 'N', 6, 0},
@@ -278,57 +330,13 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"countycode", "countycode"},
             },
-    });
-    registry.add(TableDef{
-        .name = "salestax_county_zipcodes",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"countycode", 'N', 6, 0},
-                {"county", 'C', 15, 0},
-                {"zipcode", 'C', 15, 0},
-                {"city", 'C', 60, 0},
-            },
-        .tags =
-            {
-                {"cc_zip", "str(countycode,10)+zipcode"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "source",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"src_num", 'N', 6, 0},
-                {"src_name", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"src_num", "src_num"},
-                {"src_name", "src_name"},
-            },
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "Cat_Ship_Rates",
-        .database = DatabaseKind::Work,
-        .fields = shipping::shipzoneFields(),
-        .tags = shipping::shipzoneTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmpcfg",
-        .database = DatabaseKind::Work,
-        .fields = cfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "tmpdatacfg",
-        .database = DatabaseKind::Work,
-        .fields = datacfgFields(),
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::config

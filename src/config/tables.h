@@ -18,4 +18,11 @@ std::vector<platform::FieldDef> datacfgFields();
 /// The fields of `pmtmthds`, for the tables declared with all of them.
 std::vector<platform::FieldDef> pmtmthdsFields();
 
+/// `pmtmthds` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout pmtmthdsLayout();
+
+/// `salestax_by_county` as a layout: its fields and tags, for the tables declared with exactly
+/// those.
+platform::TableLayout salestaxByCountyLayout();
+
 }  // namespace quorvane::config

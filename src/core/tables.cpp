@@ -6,32 +6,10 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-std::vector<platform::FieldDef> errorlogFields() {
-    return std::vector<platform::FieldDef>{
-        {"er_lastid", 'C', 50, 0},  {"date_time", 'T', 8, 0},   {"er_number", 'C', 50, 0},
-        {"er_message", 'C', 50, 0}, {"lineofcode", 'C', 50, 0}, {"er_lineno", 'C', 50, 0},
-        {"proc_prog", 'C', 50, 0},  {"er_prog", 'C', 150, 0},   {"tableinuse", 'C', 50, 0},
-        {"er_version", 'C', 50, 0}, {"er_fatal", 'L', 1, 0},
-    };
-}
+namespace {
 
-std::vector<platform::FieldDef> replenishmentClubExceptionsFields() {
-    return std::vector<platform::FieldDef>{
-        {"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},      {"batch_num", 'N', 10, 0},
-        {"run_date", 'D', 8, 0}, {"open_odrno", 'N', 10, 0}, {"notes", 'M', 10, 0},
-    };
-}
-
-std::vector<platform::TagDef> replenishmentClubExceptionsTags() {
-    return std::vector<platform::TagDef>{
-        {"custnum", "custnum"},
-        {"batch_num", "batch_num"},
-        {"open_odrno", "open_odrno"},
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "custom_programs_map",
         .database = DatabaseKind::Installation,
@@ -61,7 +39,10 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 64,
     });
-    // Data-set tables.
+}
+
+// Logs and exception lists of the data set.
+void registerLogTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Drop_Shipment_Log",
         .database = DatabaseKind::DataSet,
@@ -79,11 +60,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .createWhenMissing = true,
     });
-    registry.add(TableDef{
-        .name = "errorlog",
-        .database = DatabaseKind::DataSet,
-        .fields = errorlogFields(),
-    });
+    registry.add(platform::fromLayout(errorlogLayout(),
+                                      {.name = "errorlog", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "exp2dvp_exceptions",
         .database = DatabaseKind::DataSet,
@@ -101,30 +79,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"entry_date", "entry_date"},
             },
         .createWhenMissing = true,
-    });
-    registry.add(TableDef{
-        .name = "form_settings",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"sales_id", 'C', 3, 0},
-                {"formname", 'C', 75, 0},
-                {"bk_color", 'I', 4, 0},
-            },
-        .tags =
-            {
-                {"id_name", "sales_id+formname"},
-                {"sales_id", "sales_id"},
-            },
-        .createWhenMissing = true,
-    });
-    registry.add(TableDef{
-        .name = "gclost",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"gcnum", 'C', 50, 0},
-            },
     });
     registry.add(TableDef{
         .name = "Inventory_Log",
@@ -182,6 +136,121 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"invshdate", "TTOD(invshdate)"},
             },
         .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "replenishment_club_exceptions",
+        .database = DatabaseKind::DataSet,
+        .fields = replenishmentClubExceptionsFields(),
+        .tags = replenishmentClubExceptionsTags(),
+        .createWhenMissing = true,
+    });
+}
+
+// Settings rows and form settings, created when missing.
+void registerSettingsTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "form_settings",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"sales_id", 'C', 3, 0},
+                {"formname", 'C', 75, 0},
+                {"bk_color", 'I', 4, 0},
+            },
+        .tags =
+            {
+                {"id_name", "sales_id+formname"},
+                {"sales_id", "sales_id"},
+            },
+        .createWhenMissing = true,
+    });
+    registry.add(TableDef{
+        .name = "settings_batch_printing",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"simul_prnt", 'L', 1, 0},
+                {"sep_batch", 'L', 1, 0},
+                {"prt_labels", 'L', 1, 0},
+                {"prt_ps_bt", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_ccbatch",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"holdccdecl", 'N', 10, 0},  {"dcc_pendrc", 'L', 1, 0},
+                {"an_dir", 'C', 150, 0},     {"an_server", 'C', 150, 0},
+                {"an_tserver", 'C', 150, 0}, {"an_login", 'C', 20, 0},
+                {"an_psswd", 'C', 30, 0},    {"an_psswd_enc", 'M', 10, 0},
+                {"an_trnskey", 'C', 30, 0},  {"an_trnskey_enc", 'M', 10, 0},
+                {"an_postlnk", 'C', 150, 0}, {"an_siteid", 'C', 10, 0},
+                {"an_string", 'C', 10, 0},   {"add_3_flds", 'L', 1, 0},
+                {"pcch_dir", 'C', 150, 0},   {"pcch_tid", 'C', 32, 0},
+                {"pcch_procs", 'C', 4, 0},   {"psob_dir", 'C', 150, 0},
+                {"psob_acctn", 'C', 50, 0},  {"triad_dir", 'C', 150, 0},
+                {"ttl_tr_dir", 'C', 150, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_import_orders",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"sep_ds_itm", 'L', 1, 0},
+                {"usetypesel", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_merge_purge",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"use_cconly", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_replenishment_clubs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"canx_4_ref", 'L', 1, 0},
+                {"canx_4_cb", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
+        .name = "settings_starship",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"clientcode", 'C', 5, 0},
+                {"updt_shvia", 'L', 1, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+}
+
+// Order fields of some clients, merchant accounts and refund reasons.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "gclost",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"gcnum", 'C', 50, 0},
+            },
     });
     registry.add(TableDef{
         .name = "merchant_accounts",
@@ -264,109 +333,14 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "reasons_for_refund_and_zv_orders",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"reason_no", 'N', 10, 0},
-                {"reason", 'C', 100, 0},
-                {"refund", 'L', 1, 0},
-                {"zero_value", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"reason_no", "reason_no"},
-                {"refund", "refund"},
-                {"zero_value", "zero_value"},
-                {"upp_reason", "upper(reason)"},
-            },
-        .createWhenMissing = true,
-    });
-    registry.add(TableDef{
-        .name = "replenishment_club_exceptions",
-        .database = DatabaseKind::DataSet,
-        .fields = replenishmentClubExceptionsFields(),
-        .tags = replenishmentClubExceptionsTags(),
-        .createWhenMissing = true,
-    });
-    registry.add(TableDef{
-        .name = "settings_batch_printing",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"simul_prnt", 'L', 1, 0},
-                {"sep_batch", 'L', 1, 0},
-                {"prt_labels", 'L', 1, 0},
-                {"prt_ps_bt", 'L', 1, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "settings_ccbatch",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"holdccdecl", 'N', 10, 0},  {"dcc_pendrc", 'L', 1, 0},
-                {"an_dir", 'C', 150, 0},     {"an_server", 'C', 150, 0},
-                {"an_tserver", 'C', 150, 0}, {"an_login", 'C', 20, 0},
-                {"an_psswd", 'C', 30, 0},    {"an_psswd_enc", 'M', 10, 0},
-                {"an_trnskey", 'C', 30, 0},  {"an_trnskey_enc", 'M', 10, 0},
-                {"an_postlnk", 'C', 150, 0}, {"an_siteid", 'C', 10, 0},
-                {"an_string", 'C', 10, 0},   {"add_3_flds", 'L', 1, 0},
-                {"pcch_dir", 'C', 150, 0},   {"pcch_tid", 'C', 32, 0},
-                {"pcch_procs", 'C', 4, 0},   {"psob_dir", 'C', 150, 0},
-                {"psob_acctn", 'C', 50, 0},  {"triad_dir", 'C', 150, 0},
-                {"ttl_tr_dir", 'C', 150, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "settings_import_orders",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"sep_ds_itm", 'L', 1, 0},
-                {"usetypesel", 'L', 1, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "settings_merge_purge",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"use_cconly", 'L', 1, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "settings_replenishment_clubs",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"canx_4_ref", 'L', 1, 0},
-                {"canx_4_cb", 'L', 1, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
-        .name = "settings_starship",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"clientcode", 'C', 5, 0},
-                {"updt_shvia", 'L', 1, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    // Next numbers of the data set.
+    registry.add(platform::fromLayout(reasonsForRefundAndZvOrdersLayout(),
+                                      {.name = "reasons_for_refund_and_zv_orders",
+                                       .database = DatabaseKind::DataSet,
+                                       .createWhenMissing = true}));
+}
+
+// The data set's next numbers, kept in a database of their own.
+void registerNextNumberTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "recnos",
         .database = DatabaseKind::Recnos,
@@ -381,7 +355,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"tablefield", "upper(tablename)+upper(fieldname)"},
             },
     });
-    // Workstation tables.
+}
+
+void registerWorkstationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "local_cfg",
         .database = DatabaseKind::Workstation,
@@ -397,7 +373,9 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .createWhenMissing = true,
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "SKUList",
         .database = DatabaseKind::Work,
@@ -445,6 +423,66 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"nothing", 'C', 1, 0},
             },
     });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> errorlogFields() {
+    return std::vector<platform::FieldDef>{
+        {"er_lastid", 'C', 50, 0},  {"date_time", 'T', 8, 0},   {"er_number", 'C', 50, 0},
+        {"er_message", 'C', 50, 0}, {"lineofcode", 'C', 50, 0}, {"er_lineno", 'C', 50, 0},
+        {"proc_prog", 'C', 50, 0},  {"er_prog", 'C', 150, 0},   {"tableinuse", 'C', 50, 0},
+        {"er_version", 'C', 50, 0}, {"er_fatal", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> replenishmentClubExceptionsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0}, {"ocnum", 'N', 10, 0},      {"batch_num", 'N', 10, 0},
+        {"run_date", 'D', 8, 0}, {"open_odrno", 'N', 10, 0}, {"notes", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> replenishmentClubExceptionsTags() {
+    return std::vector<platform::TagDef>{
+        {"custnum", "custnum"},
+        {"batch_num", "batch_num"},
+        {"open_odrno", "open_odrno"},
+    };
+}
+
+platform::TableLayout errorlogLayout() {
+    return {.name = "errorlog", .fields = errorlogFields()};
+}
+
+platform::TableLayout reasonsForRefundAndZvOrdersLayout() {
+    return {
+        .name = "reasons_for_refund_and_zv_orders",
+        .fields =
+            {
+                {"reason_no", 'N', 10, 0},
+                {"reason", 'C', 100, 0},
+                {"refund", 'L', 1, 0},
+                {"zero_value", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"reason_no", "reason_no"},
+                {"refund", "refund"},
+                {"zero_value", "zero_value"},
+                {"upp_reason", "upper(reason)"},
+            },
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerLogTables(registry);
+    registerSettingsTables(registry);
+    registerDataSetTables(registry);
+    registerNextNumberTables(registry);
+    registerWorkstationTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::core

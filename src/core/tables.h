@@ -18,4 +18,11 @@ std::vector<platform::FieldDef> replenishmentClubExceptionsFields();
 /// The index tags of `replenishment_club_exceptions`, for the tables declared with all of them.
 std::vector<platform::TagDef> replenishmentClubExceptionsTags();
 
+/// `errorlog` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout errorlogLayout();
+
+/// `reasons_for_refund_and_zv_orders` as a layout: its fields and tags, for the tables declared
+/// with exactly those.
+platform::TableLayout reasonsForRefundAndZvOrdersLayout();
+
 }  // namespace quorvane::core

@@ -1,7 +1,9 @@
 #include "customers/tables.h"
 
+#include "config/tables.h"
 #include "exports/tables.h"
 #include "order_entry/tables.h"
+#include "purchasing/tables.h"
 
 namespace quorvane::customers {
 
@@ -9,128 +11,25 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-std::vector<platform::FieldDef> custFields() {
-    return std::vector<platform::FieldDef>{
-        {"custnum", 'N', 10, 0},      {"custtype", 'C', 1, 0},       {"active", 'L', 1, 0},
-        {"sales_id", 'C', 3, 0},      {"entdate", 'D', 8, 0},        {"revdate", 'D', 8, 0},
-        {"no_case", 'L', 1, 0},       {"title", 'C', 40, 0},         {"salutation", 'C', 50, 0},
-        {"firstname", 'C', 15, 0},    {"lastname", 'C', 15, 0},      {"company", 'C', 40, 0},
-        {"addr", 'C', 40, 0},         {"addr2", 'C', 40, 0},         {"city", 'C', 20, 0},
-        {"state", 'C', 2, 0},         {"zipcode", 'C', 10, 0},       {"province", 'C', 50, 0},
-        {"country", 'C', 3, 0},       {"countycode", 'N', 4, 0},     {"phone", 'C', 20, 0},
-        {"phone2", 'C', 50, 0},       {"evephone", 'C', 20, 0},      {"cellphone", 'C', 20, 0},
-        {"fax", 'C', 20, 0},          {"email", 'C', 200, 0},        {"url", 'C', 50, 0},
-        {"donotmail", 'L', 1, 0},     {"donotrent", 'L', 1, 0},      {"badaddr", 'L', 1, 0},
-        {"ok2email", 'L', 1, 0},      {"noemail_rt", 'L', 1, 0},     {"donotphone", 'L', 1, 0},
-        {"business", 'L', 1, 0},      {"tax_exempt", 'L', 1, 0},     {"custadvert", 'C', 9, 0},
-        {"expcat", 'N', 10, 0},       {"expdate", 'D', 8, 0},        {"contact_dt", 'D', 8, 0},
-        {"last_rfm", 'C', 50, 0},     {"cp_type_no", 'N', 10, 0},    {"cp_expires", 'D', 8, 0},
-        {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},       {"cardnum_enc", 'M', 10, 0},
-        {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
-        {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},           {"cvv2_enc", 'M', 10, 0},
-        {"termsdesc", 'C', 50, 0},    {"balance", 'N', 11, 2},       {"gross", 'N', 12, 2},
-        {"ord_freq", 'N', 10, 0},     {"avgtotal", 'N', 11, 2},      {"lastodate", 'D', 8, 0},
-        {"last_ad", 'C', 9, 0},       {"archgross", 'N', 12, 2},     {"archodrfrq", 'N', 10, 0},
-        {"archlstodt", 'D', 8, 0},    {"archlstadv", 'C', 9, 0},     {"importdate", 'D', 8, 0},
-        {"importedby", 'C', 50, 0},   {"importcode", 'C', 3, 0},     {"impbatchno", 'N', 10, 0},
-        {"lst_wizinv", 'C', 50, 0},   {"altcustnum", 'C', 50, 0},    {"webcustnum", 'N', 10, 0},
-        {"ncoa_code", 'C', 50, 0},    {"ncoadate", 'D', 8, 0},       {"comments", 'M', 10, 0},
-        {"saleid_alt", 'C', 50, 0},
-    };
+namespace {
+
+platform::TableLayout custcmtsLayout() {
+    return {.name = "custcmts", .fields = custcmtsFields(), .tags = {{"custcmtnum", "custcmtnum"}}};
 }
 
-std::vector<platform::FieldDef> custcmtsFields() {
-    return std::vector<platform::FieldDef>{
-        {"custcmtnum", 'N', 10, 0}, {"custnum", 'N', 10, 0},  {"title", 'C', 60, 0},
-        {"comments", 'M', 10, 0},   {"entdate", 'D', 8, 0},   {"time", 'C', 8, 0},
-        {"sales_id", 'C', 3, 0},    {"ordernum", 'N', 10, 0}, {"editable", 'L', 1, 0},
-        {"cstdisplay", 'L', 1, 0},
-    };
+platform::TableLayout zipcodesLayout() {
+    return {.name = "zipcodes", .fields = zipcodesFields(), .tags = {{"zipcode", "zipcode"}}};
 }
 
-std::vector<platform::FieldDef> customerPurchaseTypesFields() {
-    return std::vector<platform::FieldDef>{
-        {"type_num", 'N', 10, 0},   {"purch_type", 'C', 15, 0}, {"advert", 'C', 9, 0},
-        {"set_advert", 'L', 1, 0},  {"wholesale", 'L', 1, 0},   {"club1", 'L', 1, 0},
-        {"club1prcnt", 'N', 10, 4}, {"club2", 'L', 1, 0},       {"club2ship", 'N', 12, 2},
-        {"club2prcnt", 'N', 10, 4},
-    };
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(
+        zipcodesLayout(), {.name = "zipcodes", .database = DatabaseKind::Installation}));
 }
 
-std::vector<platform::FieldDef> itemtempFields() {
-    return platform::joinFields({
-        order_entry::itemsFields(),
-        std::vector<platform::FieldDef>{
-            {"desc", 'C', 29, 0},
-            {"itemtotal", 'N', 12, 2},
-            {"editprice", 'L', 1, 0},
-            {"schrgadded", 'L', 1, 0},
-            {"applitmdis", 'L', 1, 0},
-            {"it_gcnum", 'C', 10, 0},
-            {"il_lot", 'C', 10, 0},
-            {"dropship", 'L', 1, 0},
-            {"vendor_num", 'N', 8, 0},
-            {"descline", 'C', 91, 0},
-            {"selitem", 'L', 1, 0},
-            {"ocordernum", 'N', 10, 0},
-            {"ocitemnum", 'N', 10, 0},
-        },
-    });
-}
-
-std::vector<platform::FieldDef> zipcodesFields() {
-    return std::vector<platform::FieldDef>{
-        {"zipcode", 'C', 15, 0},  {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
-        {"province", 'C', 50, 0}, {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
-    };
-}
-
-std::vector<platform::TagDef> custTags() {
-    return std::vector<platform::TagDef>{
-        {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
-        {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
-        {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
-        {"custtype", "custtype"},   {"entdate", "entdate"},
-        {"state", "state"},         {"sales_id", "sales_id"},
-        {"active", "active"},       {"business", "business"},
-        {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
-        {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
-        {"gross", "gross"},         {"contact_dt", "contact_dt"},
-        {"phone", "phone"},         {"cardnum", "cardnum"},
-    };
-}
-
-std::vector<platform::TagDef> itemtempTags() {
-    return platform::joinTags({
-        order_entry::itemsTags(),
-        std::vector<platform::TagDef>{
-            {"backorderd", "backorderd"},
-            {"it_status", "it_status"},
-            {"sortorder", "sortorder"},
-            {"disporder", "it_status+str(sortorder)"},
-            {"not_dropsh", "!dropship"},
-        },
-    });
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
-    registry.add(TableDef{
-        .name = "zipcodes",
-        .database = DatabaseKind::Installation,
-        .fields = zipcodesFields(),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-            },
-    });
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "cust",
-        .database = DatabaseKind::DataSet,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(
+        platform::fromLayout(custLayout(), {.name = "cust", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "cust_import_file",
         .database = DatabaseKind::DataSet,
@@ -172,15 +71,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"nixie", 'C', 150, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "custcmts",
-        .database = DatabaseKind::DataSet,
-        .fields = custcmtsFields(),
-        .tags =
-            {
-                {"custcmtnum", "custcmtnum"},
-            },
-    });
+    registry.add(platform::fromLayout(custcmtsLayout(),
+                                      {.name = "custcmts", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "custdups",
         .database = DatabaseKind::DataSet,
@@ -299,54 +191,18 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"wtsetnum", 'N', 10, 0},
             },
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "ccmtstmp",
-        .database = DatabaseKind::Work,
-        .fields = custcmtsFields(),
-        .tags =
-            {
-                {"custcmtnum", "custcmtnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "countys_by_state",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"countycode", 'N', 6, 0},
-                {"txstate", 'C', 2, 0},
-                {"county", 'C', 15, 0},
-                {"cntytxrate", 'N', 7, 3},
-            },
-        .tags =
-            {
-                {"countycode", "countycode"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "cur_zips",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"zipcode", 'C', 15, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"province", 'C', 50, 0},
-                {"cityadd_by", 'C', 50, 0},
-                {"cityadd_dt", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "dupcusts",
-        .database = DatabaseKind::Work,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(custcmtsLayout(),
+                                      {.name = "ccmtstmp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(config::salestaxByCountyLayout(),
+                             {.name = "countys_by_state", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(zipcodesLayout(),
+                                      {.name = "cur_zips", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(custLayout(), {.name = "dupcusts", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "filttemp",
         .database = DatabaseKind::Work,
@@ -431,46 +287,11 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"zipcode", "zipcode"},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_cust_matches",
-        .database = DatabaseKind::Work,
-        .fields = custFields(),
-        .tags = custTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_select_items_for_filter",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            zipcodesFields(),
-            std::vector<platform::FieldDef>{
-                {"countycode", 'N', 6, 0},
-                {"county", 'C', 15, 0},
-                {"descline", 'C', 68, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"l_filter", 'L', 1, 0},
-                {"company", 'C', 50, 0},
-                {"vendornum", 'N', 10, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 50, 0},
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"admaildate", 'D', 8, 0},
-                {"comm_rate", 'N', 12, 2},
-            },
-        }),
-        .tags =
-            {
-                {"zipcode", "zipcode"},
-                {"l_filter", "l_filter"},
-                {"sku", "sku"},
-                {"vendornum", "vendornum"},
-                {"company", "company"},
-                {"item", "item"},
-                {"advert", "advert"},
-            },
-    });
+    registry.add(platform::fromLayout(
+        custLayout(), {.name = "temp_cust_matches", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        purchasing::allitemsLayout(),
+        {.name = "temp_select_items_for_filter", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tempcmts",
         .database = DatabaseKind::Work,
@@ -492,6 +313,122 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"datetimeds", "dtos(entdate)+time", true},
             },
     });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> custFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0},      {"custtype", 'C', 1, 0},       {"active", 'L', 1, 0},
+        {"sales_id", 'C', 3, 0},      {"entdate", 'D', 8, 0},        {"revdate", 'D', 8, 0},
+        {"no_case", 'L', 1, 0},       {"title", 'C', 40, 0},         {"salutation", 'C', 50, 0},
+        {"firstname", 'C', 15, 0},    {"lastname", 'C', 15, 0},      {"company", 'C', 40, 0},
+        {"addr", 'C', 40, 0},         {"addr2", 'C', 40, 0},         {"city", 'C', 20, 0},
+        {"state", 'C', 2, 0},         {"zipcode", 'C', 10, 0},       {"province", 'C', 50, 0},
+        {"country", 'C', 3, 0},       {"countycode", 'N', 4, 0},     {"phone", 'C', 20, 0},
+        {"phone2", 'C', 50, 0},       {"evephone", 'C', 20, 0},      {"cellphone", 'C', 20, 0},
+        {"fax", 'C', 20, 0},          {"email", 'C', 200, 0},        {"url", 'C', 50, 0},
+        {"donotmail", 'L', 1, 0},     {"donotrent", 'L', 1, 0},      {"badaddr", 'L', 1, 0},
+        {"ok2email", 'L', 1, 0},      {"noemail_rt", 'L', 1, 0},     {"donotphone", 'L', 1, 0},
+        {"business", 'L', 1, 0},      {"tax_exempt", 'L', 1, 0},     {"custadvert", 'C', 9, 0},
+        {"expcat", 'N', 10, 0},       {"expdate", 'D', 8, 0},        {"contact_dt", 'D', 8, 0},
+        {"last_rfm", 'C', 50, 0},     {"cp_type_no", 'N', 10, 0},    {"cp_expires", 'D', 8, 0},
+        {"cardtype", 'C', 1, 0},      {"cardnum", 'C', 20, 0},       {"cardnum_enc", 'M', 10, 0},
+        {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
+        {"exp", 'C', 5, 0},           {"cvv2", 'C', 4, 0},           {"cvv2_enc", 'M', 10, 0},
+        {"termsdesc", 'C', 50, 0},    {"balance", 'N', 11, 2},       {"gross", 'N', 12, 2},
+        {"ord_freq", 'N', 10, 0},     {"avgtotal", 'N', 11, 2},      {"lastodate", 'D', 8, 0},
+        {"last_ad", 'C', 9, 0},       {"archgross", 'N', 12, 2},     {"archodrfrq", 'N', 10, 0},
+        {"archlstodt", 'D', 8, 0},    {"archlstadv", 'C', 9, 0},     {"importdate", 'D', 8, 0},
+        {"importedby", 'C', 50, 0},   {"importcode", 'C', 3, 0},     {"impbatchno", 'N', 10, 0},
+        {"lst_wizinv", 'C', 50, 0},   {"altcustnum", 'C', 50, 0},    {"webcustnum", 'N', 10, 0},
+        {"ncoa_code", 'C', 50, 0},    {"ncoadate", 'D', 8, 0},       {"comments", 'M', 10, 0},
+        {"saleid_alt", 'C', 50, 0},
+    };
+}
+
+std::vector<platform::FieldDef> custcmtsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custcmtnum", 'N', 10, 0}, {"custnum", 'N', 10, 0},  {"title", 'C', 60, 0},
+        {"comments", 'M', 10, 0},   {"entdate", 'D', 8, 0},   {"time", 'C', 8, 0},
+        {"sales_id", 'C', 3, 0},    {"ordernum", 'N', 10, 0}, {"editable", 'L', 1, 0},
+        {"cstdisplay", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> customerPurchaseTypesFields() {
+    return std::vector<platform::FieldDef>{
+        {"type_num", 'N', 10, 0},   {"purch_type", 'C', 15, 0}, {"advert", 'C', 9, 0},
+        {"set_advert", 'L', 1, 0},  {"wholesale", 'L', 1, 0},   {"club1", 'L', 1, 0},
+        {"club1prcnt", 'N', 10, 4}, {"club2", 'L', 1, 0},       {"club2ship", 'N', 12, 2},
+        {"club2prcnt", 'N', 10, 4},
+    };
+}
+
+std::vector<platform::FieldDef> itemtempFields() {
+    return platform::joinFields({
+        order_entry::itemsFields(),
+        std::vector<platform::FieldDef>{
+            {"desc", 'C', 29, 0},
+            {"itemtotal", 'N', 12, 2},
+            {"editprice", 'L', 1, 0},
+            {"schrgadded", 'L', 1, 0},
+            {"applitmdis", 'L', 1, 0},
+            {"it_gcnum", 'C', 10, 0},
+            {"il_lot", 'C', 10, 0},
+            {"dropship", 'L', 1, 0},
+            {"vendor_num", 'N', 8, 0},
+            {"descline", 'C', 91, 0},
+            {"selitem", 'L', 1, 0},
+            {"ocordernum", 'N', 10, 0},
+            {"ocitemnum", 'N', 10, 0},
+        },
+    });
+}
+
+std::vector<platform::FieldDef> zipcodesFields() {
+    return std::vector<platform::FieldDef>{
+        {"zipcode", 'C', 15, 0},  {"city", 'C', 60, 0},       {"state", 'C', 20, 0},
+        {"province", 'C', 50, 0}, {"cityadd_by", 'C', 50, 0}, {"cityadd_dt", 'D', 8, 0},
+    };
+}
+
+std::vector<platform::TagDef> custTags() {
+    return std::vector<platform::TagDef>{
+        {"custnum", "custnum"},     {"lastname", "upper(lastname)"},
+        {"zipcode", "zipcode"},     {"sbzipcode", "left(zipcode,5)"},
+        {"lastodate", "lastodate"}, {"custadvert", "custadvert"},
+        {"custtype", "custtype"},   {"entdate", "entdate"},
+        {"state", "state"},         {"sales_id", "sales_id"},
+        {"active", "active"},       {"business", "business"},
+        {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
+        {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
+        {"gross", "gross"},         {"contact_dt", "contact_dt"},
+        {"phone", "phone"},         {"cardnum", "cardnum"},
+    };
+}
+
+std::vector<platform::TagDef> itemtempTags() {
+    return platform::joinTags({
+        order_entry::itemsTags(),
+        std::vector<platform::TagDef>{
+            {"backorderd", "backorderd"},
+            {"it_status", "it_status"},
+            {"sortorder", "sortorder"},
+            {"disporder", "it_status+str(sortorder)"},
+            {"not_dropsh", "!dropship"},
+        },
+    });
+}
+
+platform::TableLayout custLayout() {
+    return {.name = "cust", .fields = custFields(), .tags = custTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::customers

@@ -30,4 +30,7 @@ std::vector<platform::TagDef> custTags();
 /// The index tags of `itemtemp`, for the tables declared with all of them.
 std::vector<platform::TagDef> itemtempTags();
 
+/// `cust` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout custLayout();
+
 }  // namespace quorvane::customers

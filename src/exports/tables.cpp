@@ -1,5 +1,6 @@
 #include "exports/tables.h"
 
+#include "config/tables.h"
 #include "order_entry/tables.h"
 #include "purchasing/tables.h"
 #include "release/tables.h"
@@ -11,6 +12,14 @@ using platform::SettingsRow;
 using platform::TableDef;
 
 namespace {
+
+std::vector<platform::FieldDef> chartOfAccountsFields() {
+    return std::vector<platform::FieldDef>{
+        {"tagline", 'C', 30, 0},    {"deb_acctno", 'C', 20, 0}, {"crd_acctno", 'C', 20, 0},
+        {"account", 'C', 20, 0},    {"dept", 'C', 5, 0},        {"include", 'L', 1, 0},
+        {"account_id", 'N', 10, 0},
+    };
+}
 
 std::vector<platform::FieldDef> ordersToExportFields() {
     return platform::joinFields({
@@ -25,42 +34,84 @@ std::vector<platform::FieldDef> ordersToExportFields() {
     });
 }
 
-std::vector<platform::FieldDef> chartOfAccountsFields() {
-    return std::vector<platform::FieldDef>{
-        {"tagline", 'C', 30, 0},    {"deb_acctno", 'C', 20, 0}, {"crd_acctno", 'C', 20, 0},
-        {"account", 'C', 20, 0},    {"dept", 'C', 5, 0},        {"include", 'L', 1, 0},
-        {"account_id", 'N', 10, 0},
+platform::TableLayout sizeColorSkuTempLayout() {
+    return {
+        .name = "Size_Color_SKU_Temp",
+        .fields =
+            {
+                {"catnum", 'N', 5, 0},
+                {"cattitle", 'C', 80, 0},
+                {"item", 'C', 18, 0},
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"onhand", 'N', 8, 0},
+                {"unlist", 'N', 10, 3},
+                {"expectdate", 'D', 8, 0},
+                {"bkodrcmts", 'M', 10, 0},
+                {"reserved", 'N', 8, 0},
+                {"safetystk", 'C', 50, 0},
+                {"nla", 'L', 1, 0},
+                {"outofstk", 'L', 1, 0},
+                {"sc_rootsku", 'C', 7, 0},
+                {"exported", 'D', 8, 0},
+            },
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> catalogsSentToCustsFields() {
-    return std::vector<platform::FieldDef>{
-        {"custnum", 'N', 10, 0},
-        {"catnum", 'N', 5, 0},
-        {"tag_dt_tm", 'T', 8, 0},
+platform::TableLayout tempexpLayout() {
+    return {
+        .name = "tempexp",
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
+                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
+                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
+                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
+                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
+                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
+                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
+                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
+                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
+                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
+                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
+                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
+                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
+                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
+                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
+            },
+        .tags =
+            {
+                {"uppboth", "upper(lastname)+upper(firstname)"},
+            },
     };
 }
 
-std::vector<platform::FieldDef> exp2dvpFields() {
-    return std::vector<platform::FieldDef>{
-        {"expnum", 'N', 10, 0},     {"expdate", 'D', 8, 0},     {"exptime", 'C', 8, 0},
-        {"exp_status", 'C', 10, 0}, {"nooforders", 'N', 10, 0}, {"salestotal", 'N', 12, 2},
-        {"firstonum", 'N', 10, 0},  {"lastonum", 'N', 10, 0},   {"firstodate", 'D', 8, 0},
-        {"lastodate", 'D', 8, 0},   {"mark_odrs", 'L', 1, 0},   {"exp_ascii", 'L', 1, 0},
-        {"exp_ltd", 'L', 1, 0},     {"label_exp", 'L', 1, 0},   {"exp_auth", 'L', 1, 0},
-        {"exp_settld", 'L', 1, 0},  {"exp_fulfil", 'L', 1, 0},  {"rmvccfmexp", 'L', 1, 0},
-        {"not_canx", 'L', 1, 0},    {"not_pend", 'L', 1, 0},    {"not_onhold", 'L', 1, 0},
-        {"no_refunds", 'L', 1, 0},  {"not_hist", 'L', 1, 0},    {"not_shippd", 'L', 1, 0},
-        {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
-        {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
-        {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
+platform::TableLayout tmpvsLayout() {
+    return {
+        .name = "tmpvs",
+        .fields = platform::joinFields({
+            purchasing::vendorFields(),
+            std::vector<platform::FieldDef>{
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"shiptocust", 'N', 12, 2},
+                {"odr_type", 'C', 1, 0},
+                {"psprtdate", 'D', 8, 0},
+                {"expdropshp", 'D', 8, 0},
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            purchasing::vendorTags(),
+            std::vector<platform::TagDef>{
+                {"ordernum", "ordernum"},
+            },
+        }),
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "catalogs_sent_to_custs",
         .database = DatabaseKind::DataSet,
@@ -205,33 +256,10 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "cTempExp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
-                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
-                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
-                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
-                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
-                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
-                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
-                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
-                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"uppboth", "upper(lastname)+upper(firstname)"},
-            },
-    });
+}
+
+// Orders, lines and vendors being exported.
+void registerOrderExportTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Export_Items_From_Store_",
         .database = DatabaseKind::Work,
@@ -277,6 +305,141 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::ordersTags(),
     });
+    registry.add(TableDef{
+        .name = "orders_to_be_exported",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"orderlist", 'D', 8, 0},
+                {"export", 'C', 3, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "orders_to_export",
+        .database = DatabaseKind::Work,
+        .fields = ordersToExportFields(),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "shipvtmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"vendornum", 'N', 10, 0},
+                {"company", 'C', 50, 0},
+                {"senddropsh", 'C', 50, 0},
+                {"shpfiledir", 'C', 50, 0},
+                {"ordercnt", 'N', 5, 0},
+                {"include", 'C', 3, 0},
+                {"descline", 'C', 100, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "stemp_foo",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"cust_name", 'C', 15, 0},
+                {"shipvia", 'C', 25, 0},
+                {"odr_type", 'C', 1, 0},
+                {"expcmts", 'C', 150, 0},
+                {"exp_cmts", 'M', 10, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_distinct_vendors",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"vendornum", 'N', 10, 0},
+                {"export_prg", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_dropship",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"shiptocust", 'N', 12, 2},
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+                {"zipcode", 'C', 15, 0},
+                {"custname", 'C', 30, 0},
+                {"company", 'C', 50, 0},
+                {"desc", 'C', 100, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_exp2dvp",
+        .database = DatabaseKind::Work,
+        .fields = exp2dvpFields(),
+        .tags =
+            {
+                {"expnum", "expnum"},
+                {"expdate", "expdate"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_items_exp2dvp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"descrip", 'C', 50, 0},
+            },
+        }),
+        .tags = order_entry::itemsTags(),
+    });
+    registry.add(TableDef{
+        .name = "temp_orders_exp2dvp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            release::srchtempFields(),
+            std::vector<platform::FieldDef>{
+                {"sh_first", 'C', 50, 0},
+                {"sh_last", 'C', 50, 0},
+                {"sh_company", 'C', 50, 0},
+                {"sh_addr", 'C', 50, 0},
+                {"sh_addr2", 'C', 50, 0},
+                {"sh_city", 'C', 40, 0},
+                {"sh_state", 'C', 20, 0},
+                {"sh_zip", 'C', 10, 0},
+                {"sh_phone", 'C', 50, 0},
+                {"shipvia_nm", 'C', 20, 0},
+                {"paid", 'C', 8, 0},
+                {"added", 'L', 1, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            release::srchtempTags(),
+            std::vector<platform::TagDef>{
+                {"n_otype", "n_otype"},
+                {"n_sub_onum", "n_sub_onum"},
+            },
+        }),
+    });
+    registry.add(TableDef{
+        .name = "Tessaly_Skus",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"sku", 'C', 15, 0},
+                {"qty", 'N', 9, 0},
+                {"message", 'C', 40, 0},
+                {"backorder", 'L', 1, 0},
+            },
+        .clientCode = 42,
+    });
+}
+
+// General-ledger exports.
+void registerLedgerTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "gl_details",
         .database = DatabaseKind::Work,
@@ -343,32 +506,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "label_file",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
-                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
-                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
-                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
-                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
-                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
-                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
-                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
-                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"uppboth", "upper(lastname)+upper(firstname)"},
-            },
-    });
-    registry.add(TableDef{
         .name = "order_payments",
         .database = DatabaseKind::Work,
         .fields =
@@ -379,238 +516,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"payment_amount", 'N', 10, 2},
             },
     });
-    registry.add(TableDef{
-        .name = "orders_to_be_exported",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"orderlist", 'D', 8, 0},
-                {"export", 'C', 3, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "orders_to_export",
-        .database = DatabaseKind::Work,
-        .fields = ordersToExportFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "paymethod_tmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"pmtmethod", 'C', 50, 0},
-                {"methodkey", 'C', 1, 0},
-                {"mask", 'C', 50, 0},
-                {"creditcard", 'L', 1, 0},
-                {"displayord", 'C', 50, 0},
-                {"qbinclude", 'C', 3, 0},
-            },
-        .tags =
-            {
-                {"methodkey", "methodkey"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "shipvtmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},
-                {"company", 'C', 50, 0},
-                {"senddropsh", 'C', 50, 0},
-                {"shpfiledir", 'C', 50, 0},
-                {"ordercnt", 'N', 5, 0},
-                {"include", 'C', 3, 0},
-                {"descline", 'C', 100, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Size_Color_SKU_Temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},
-                {"cattitle", 'C', 80, 0},
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"onhand", 'N', 8, 0},
-                {"unlist", 'N', 10, 3},
-                {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},
-                {"reserved", 'N', 8, 0},
-                {"safetystk", 'C', 50, 0},
-                {"nla", 'L', 1, 0},
-                {"outofstk", 'L', 1, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"exported", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "SkuExpTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"catnum", 'N', 5, 0},
-                {"cattitle", 'C', 80, 0},
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"defaultdsc", 'C', 50, 0},
-                {"onhand", 'N', 8, 0},
-                {"unlist", 'N', 10, 3},
-                {"expectdate", 'D', 8, 0},
-                {"bkodrcmts", 'M', 10, 0},
-                {"reserved", 'N', 8, 0},
-                {"safetystk", 'C', 50, 0},
-                {"nla", 'L', 1, 0},
-                {"outofstk", 'L', 1, 0},
-                {"sc_rootsku", 'C', 7, 0},
-                {"exported", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "stemp_foo",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"cust_name", 'C', 15, 0},
-                {"shipvia", 'C', 25, 0},
-                {"odr_type", 'C', 1, 0},
-                {"expcmts", 'C', 150, 0},
-                {"exp_cmts", 'M', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_distinct_vendors",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"vendornum", 'N', 10, 0},
-                {"export_prg", 'C', 50, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_dropship",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"shiptocust", 'N', 12, 2},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"zipcode", 'C', 15, 0},
-                {"custname", 'C', 30, 0},
-                {"company", 'C', 50, 0},
-                {"desc", 'C', 100, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_exp2dvp",
-        .database = DatabaseKind::Work,
-        .fields = exp2dvpFields(),
-        .tags =
-            {
-                {"expnum", "expnum"},
-                {"expdate", "expdate"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Temp_Export",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
-                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
-                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
-                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
-                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
-                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
-                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
-                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
-                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"uppboth", "upper(lastname)+upper(firstname)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_items_exp2dvp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"descrip", 'C', 50, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_orders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
-                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
-                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
-                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
-                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
-                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
-                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
-                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
-                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"uppboth", "upper(lastname)+upper(firstname)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_orders_exp2dvp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            release::srchtempFields(),
-            std::vector<platform::FieldDef>{
-                {"sh_first", 'C', 50, 0},
-                {"sh_last", 'C', 50, 0},
-                {"sh_company", 'C', 50, 0},
-                {"sh_addr", 'C', 50, 0},
-                {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},
-                {"sh_state", 'C', 20, 0},
-                {"sh_zip", 'C', 10, 0},
-                {"sh_phone", 'C', 50, 0},
-                {"shipvia_nm", 'C', 20, 0},
-                {"paid", 'C', 8, 0},
-                {"added", 'L', 1, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            release::srchtempTags(),
-            std::vector<platform::TagDef>{
-                {"n_otype", "n_otype"},
-                {"n_sub_onum", "n_sub_onum"},
-            },
-        }),
-    });
+    registry.add(platform::fromLayout(config::pmtmthdsLayout(),
+                                      {.name = "paymethod_tmp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_recips",
         .database = DatabaseKind::Work,
@@ -632,90 +539,61 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gl_paycode", 'C', 3, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_tmpvs",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            purchasing::vendorFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},
-                {"psprtdate", 'D', 8, 0},
-                {"expdropshp", 'D', 8, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            purchasing::vendorTags(),
-            std::vector<platform::TagDef>{
-                {"ordernum", "ordernum"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tempexp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"active", 'L', 1, 0},      {"custtype", 'C', 1, 0},
-                {"lastname", 'C', 40, 0},   {"firstname", 'C', 40, 0},  {"company", 'C', 50, 0},
-                {"title", 'C', 60, 0},      {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},       {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},    {"phone", 'C', 60, 0},      {"phone2", 'C', 50, 0},
-                {"fax", 'C', 20, 0},        {"email", 'C', 200, 0},     {"last_ad", 'C', 9, 0},
-                {"sales_id", 'C', 3, 0},    {"entdate", 'D', 8, 0},     {"custadvert", 'C', 9, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"ship_date", 'D', 8, 0},
-                {"odr_status", 'C', 1, 0},  {"processed", 'L', 1, 0},   {"advert", 'C', 9, 0},
-                {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},     {"catalog", 'C', 80, 0},
-                {"gl_custnum", 'N', 10, 0}, {"gl_co_name", 'C', 40, 0}, {"gl_l_name", 'C', 15, 0},
-                {"gl_f_name", 'C', 11, 0},  {"gl_m_init", 'C', 50, 0},  {"gl_title", 'C', 4, 0},
-                {"gl_addr1", 'C', 34, 0},   {"gl_addr2", 'C', 34, 0},   {"gl_city", 'C', 19, 0},
-                {"gl_state", 'C', 50, 0},   {"gl_zip", 'C', 50, 0},     {"gl_paycode", 'C', 3, 0},
-                {"gl_custtyp", 'C', 6, 0},  {"gl_lastodt", 'C', 10, 0}, {"shiptocust", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"uppboth", "upper(lastname)+upper(firstname)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Tessaly_Skus",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 15, 0},
-                {"qty", 'N', 9, 0},
-                {"message", 'C', 40, 0},
-                {"backorder", 'L', 1, 0},
-            },
-        .clientCode = 42,
-    });
-    registry.add(TableDef{
-        .name = "tmpvs",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            purchasing::vendorFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"shiptocust", 'N', 12, 2},
-                {"odr_type", 'C', 1, 0},
-                {"psprtdate", 'D', 8, 0},
-                {"expdropshp", 'D', 8, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            purchasing::vendorTags(),
-            std::vector<platform::TagDef>{
-                {"ordernum", "ordernum"},
-            },
-        }),
-    });
+}
+
+// Customer, vendor and SKU export files.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(tempexpLayout(),
+                                      {.name = "cTempExp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempexpLayout(),
+                                      {.name = "label_file", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        sizeColorSkuTempLayout(), {.name = "Size_Color_SKU_Temp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(sizeColorSkuTempLayout(),
+                                      {.name = "SkuExpTemp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempexpLayout(),
+                                      {.name = "Temp_Export", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempexpLayout(),
+                                      {.name = "temp_orders", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpvsLayout(),
+                                      {.name = "temp_tmpvs", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tempexpLayout(), {.name = "tempexp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tmpvsLayout(), {.name = "tmpvs", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> catalogsSentToCustsFields() {
+    return std::vector<platform::FieldDef>{
+        {"custnum", 'N', 10, 0},
+        {"catnum", 'N', 5, 0},
+        {"tag_dt_tm", 'T', 8, 0},
+    };
+}
+
+std::vector<platform::FieldDef> exp2dvpFields() {
+    return std::vector<platform::FieldDef>{
+        {"expnum", 'N', 10, 0},     {"expdate", 'D', 8, 0},     {"exptime", 'C', 8, 0},
+        {"exp_status", 'C', 10, 0}, {"nooforders", 'N', 10, 0}, {"salestotal", 'N', 12, 2},
+        {"firstonum", 'N', 10, 0},  {"lastonum", 'N', 10, 0},   {"firstodate", 'D', 8, 0},
+        {"lastodate", 'D', 8, 0},   {"mark_odrs", 'L', 1, 0},   {"exp_ascii", 'L', 1, 0},
+        {"exp_ltd", 'L', 1, 0},     {"label_exp", 'L', 1, 0},   {"exp_auth", 'L', 1, 0},
+        {"exp_settld", 'L', 1, 0},  {"exp_fulfil", 'L', 1, 0},  {"rmvccfmexp", 'L', 1, 0},
+        {"not_canx", 'L', 1, 0},    {"not_pend", 'L', 1, 0},    {"not_onhold", 'L', 1, 0},
+        {"no_refunds", 'L', 1, 0},  {"not_hist", 'L', 1, 0},    {"not_shippd", 'L', 1, 0},
+        {"not_shphld", 'L', 1, 0},  {"no_psprtdt", 'L', 1, 0},  {"no_psbchno", 'L', 1, 0},
+        {"no_psdt", 'L', 1, 0},     {"no_psid", 'L', 1, 0},     {"not_compl", 'L', 1, 0},
+        {"sql_criter", 'M', 10, 0}, {"batch_date", 'D', 8, 0},
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerOrderExportTables(registry);
+    registerLedgerTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::exports

@@ -9,6 +9,188 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+platform::TableLayout batchDetailsLayout() {
+    return {
+        .name = "batch_details",
+        .fields =
+            {
+                {"batchnum", 'N', 10, 0},
+                {"descline", 'C', 100, 0},
+                {"expdate", 'D', 8, 0},
+            },
+    };
+}
+
+platform::TableLayout importItemsLayout() {
+    return {
+        .name = "import_items", .fields = importItemsFields(), .tags = {{"ordernum", "ordernum"}}};
+}
+
+platform::TableLayout importOrdersLayout() {
+    return {.name = "import_orders",
+            .fields = importOrdersFields(),
+            .tags = {{"ordernum", "ordernum"}}};
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(importItemsLayout(), {.name = "import_exceptions_items",
+                                                            .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(importOrdersLayout(), {.name = "import_exceptions_orders",
+                                                             .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(importItemsLayout(),
+                                      {.name = "import_items", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "import_items_basic_format",
+        .database = DatabaseKind::DataSet,
+        .fields = importItemsBasicFormatFields(),
+    });
+    registry.add(platform::fromLayout(
+        importOrdersLayout(), {.name = "import_orders", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "import_orders_basic_format",
+        .database = DatabaseKind::DataSet,
+        .fields = importOrdersBasicFormatFields(),
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "import_orders_batches",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"source", 'C', 9, 0},
+                {"batchnum", 'N', 10, 0},
+                {"impdate", 'T', 8, 0},
+                {"imported", 'N', 10, 0},
+                {"pending", 'N', 10, 0},
+                {"notimport", 'N', 10, 0},
+                {"first_odr", 'N', 10, 0},
+                {"last_odr", 'N', 10, 0},
+                {"comments", 'M', 10, 0},
+                {"importedby", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"batchnum", "batchnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "import_orders_programs",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"process", 'C', 50, 0},
+                {"program", 'C', 50, 0},
+                {"importdir", 'C', 150, 0},
+                {"sourcecode", 'C', 50, 0},
+                {"imp_code", 'C', 3, 0},
+                {"sales_id", 'C', 3, 0},
+                {"advert", 'C', 9, 0},
+                {"catnum", 'C', 50, 0},
+                {"dedup", 'C', 50, 0},
+                {"ddupe_lvl", 'N', 10, 0},
+                {"caddrcase", 'C', 50, 0},
+                {"useccdedup", 'L', 1, 0},
+                {"use_ex_nos", 'L', 1, 0},
+                {"import_dbf", 'L', 1, 0},
+                {"lastrun", 'T', 8, 0},
+                {"lastimport", 'N', 10, 0},
+                {"total", 'N', 12, 2},
+            },
+        .tags =
+            {
+                {"process", "process"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "yahoo_shipmeth",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"dvpsmnum", 'N', 10, 0},
+            },
+    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(batchDetailsLayout(),
+                                      {.name = "batch_details", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "exceptions",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ie_odrnum", 'N', 10, 0}, {"refno", 'C', 14, 0},    {"date", 'D', 8, 0},
+                {"name", 'C', 50, 0},      {"addr", 'C', 70, 0},     {"addr2", 'C', 70, 0},
+                {"city", 'C', 60, 0},      {"state", 'C', 20, 0},    {"zipcode", 'C', 15, 0},
+                {"country", 'C', 40, 0},   {"phone", 'C', 60, 0},    {"subtotal", 'N', 12, 2},
+                {"shiptotal", 'N', 12, 2}, {"taxtotal", 'N', 12, 2}, {"odr_disc", 'N', 12, 2},
+                {"total", 'N', 12, 2},     {"pending", 'L', 1, 0},   {"holdreason", 'C', 50, 0},
+                {"impbatch", 'C', 50, 0},  {"sku", 'C', 18, 0},      {"desc", 'C', 100, 0},
+                {"qty", 'N', 10, 0},       {"ext_cost", 'N', 12, 2}, {"ordernum", 'N', 11, 0},
+                {"groupnum", 'C', 10, 0},  {"imported", 'D', 8, 0},  {"pstatus", 'C', 10, 0},
+            },
+        .tags =
+            {
+                {"rptorder", "pstatus+groupnum+sku"},
+            },
+    });
+    registry.add(platform::fromLayout(impTempOrdsLayout(),
+                                      {.name = "ImpTempOrds", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        batchDetailsLayout(), {.name = "temp_batch_details", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(customers::custLayout(),
+                                      {.name = "tmpdups", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "yahoo_custom",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"fieldname", 'C', 30, 0},
+                {"contents", 'C', 50, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "yahoo_items",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"y_linenum", 'N', 10, 0},
+                {"desc", 'C', 50, 0},
+                {"sku", 'C', 18, 0},
+                {"qty", 'N', 7, 0},
+                {"list_cost", 'Y', 8, 4},
+                {"ext_cost", 'N', 9, 2},
+            },
+    });
+    registry.add(TableDef{
+        .name = "yahoo_orders",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"y_ordernum", 'N', 10, 0}, {"date_time", 'T', 8, 0},   {"num_time", 'N', 10, 0},
+                {"ship_name", 'C', 50, 0},  {"ship_addr", 'C', 40, 0},  {"ship_addr2", 'C', 40, 0},
+                {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 40, 0}, {"ship_cntry", 'C', 20, 0},
+                {"ship_zip", 'C', 10, 0},   {"ship_phone", 'C', 20, 0}, {"bill_name", 'C', 50, 0},
+                {"bill_addr", 'C', 40, 0},  {"bill_addr2", 'C', 40, 0}, {"bill_city", 'C', 20, 0},
+                {"bill_state", 'C', 40, 0}, {"bill_cntry", 'C', 20, 0}, {"bill_zip", 'C', 10, 0},
+                {"bill_phone", 'C', 20, 0}, {"email", 'C', 40, 0},      {"ref_page", 'C', 200, 0},
+                {"ent_point", 'C', 200, 0}, {"shipvia", 'C', 25, 0},    {"cardtype", 'C', 1, 0},
+                {"card_num", 'C', 19, 0},   {"expires", 'C', 10, 0},    {"comments", 'C', 200, 0},
+                {"total", 'Y', 8, 4},       {"link_from", 'C', 200, 0}, {"warning", 'C', 200, 0},
+                {"auth_code", 'C', 10, 0},  {"avs_code", 'C', 10, 0},   {"gift_msg", 'C', 200, 0},
+            },
+    });
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> importItemsFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0},   {"sku", 'C', 18, 0},        {"item", 'C', 18, 0},
@@ -242,149 +424,9 @@ std::vector<platform::FieldDef> importOrdersBasicFormatFields() {
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "import_exceptions_items",
-        .database = DatabaseKind::DataSet,
-        .fields = importItemsFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_exceptions_orders",
-        .database = DatabaseKind::DataSet,
-        .fields = importOrdersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_items",
-        .database = DatabaseKind::DataSet,
-        .fields = importItemsFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_items_basic_format",
-        .database = DatabaseKind::DataSet,
-        .fields = importItemsBasicFormatFields(),
-    });
-    registry.add(TableDef{
-        .name = "import_orders",
-        .database = DatabaseKind::DataSet,
-        .fields = importOrdersFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_orders_basic_format",
-        .database = DatabaseKind::DataSet,
-        .fields = importOrdersBasicFormatFields(),
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_orders_batches",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"source", 'C', 9, 0},
-                {"batchnum", 'N', 10, 0},
-                {"impdate", 'T', 8, 0},
-                {"imported", 'N', 10, 0},
-                {"pending", 'N', 10, 0},
-                {"notimport", 'N', 10, 0},
-                {"first_odr", 'N', 10, 0},
-                {"last_odr", 'N', 10, 0},
-                {"comments", 'M', 10, 0},
-                {"importedby", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"batchnum", "batchnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "import_orders_programs",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"process", 'C', 50, 0},
-                {"program", 'C', 50, 0},
-                {"importdir", 'C', 150, 0},
-                {"sourcecode", 'C', 50, 0},
-                {"imp_code", 'C', 3, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"catnum", 'C', 50, 0},
-                {"dedup", 'C', 50, 0},
-                {"ddupe_lvl", 'N', 10, 0},
-                {"caddrcase", 'C', 50, 0},
-                {"useccdedup", 'L', 1, 0},
-                {"use_ex_nos", 'L', 1, 0},
-                {"import_dbf", 'L', 1, 0},
-                {"lastrun", 'T', 8, 0},
-                {"lastimport", 'N', 10, 0},
-                {"total", 'N', 12, 2},
-            },
-        .tags =
-            {
-                {"process", "process"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "yahoo_shipmeth",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"dvpsmnum", 'N', 10, 0},
-            },
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "batch_details",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"batchnum", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-                {"expdate", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "exceptions",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ie_odrnum", 'N', 10, 0}, {"refno", 'C', 14, 0},    {"date", 'D', 8, 0},
-                {"name", 'C', 50, 0},      {"addr", 'C', 70, 0},     {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},      {"state", 'C', 20, 0},    {"zipcode", 'C', 15, 0},
-                {"country", 'C', 40, 0},   {"phone", 'C', 60, 0},    {"subtotal", 'N', 12, 2},
-                {"shiptotal", 'N', 12, 2}, {"taxtotal", 'N', 12, 2}, {"odr_disc", 'N', 12, 2},
-                {"total", 'N', 12, 2},     {"pending", 'L', 1, 0},   {"holdreason", 'C', 50, 0},
-                {"impbatch", 'C', 50, 0},  {"sku", 'C', 18, 0},      {"desc", 'C', 100, 0},
-                {"qty", 'N', 10, 0},       {"ext_cost", 'N', 12, 2}, {"ordernum", 'N', 11, 0},
-                {"groupnum", 'C', 10, 0},  {"imported", 'D', 8, 0},  {"pstatus", 'C', 10, 0},
-            },
-        .tags =
-            {
-                {"rptorder", "pstatus+groupnum+sku"},
-            },
-    });
-    registry.add(TableDef{
+platform::TableLayout impTempOrdsLayout() {
+    return {
         .name = "ImpTempOrds",
-        .database = DatabaseKind::Work,
         .fields = platform::joinFields({
             order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
@@ -393,65 +435,12 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
         .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_batch_details",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"batchnum", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-                {"expdate", 'D', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpdups",
-        .database = DatabaseKind::Work,
-        .fields = customers::custFields(),
-        .tags = customers::custTags(),
-    });
-    registry.add(TableDef{
-        .name = "yahoo_custom",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"fieldname", 'C', 30, 0},
-                {"contents", 'C', 50, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "yahoo_items",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"y_linenum", 'N', 10, 0},
-                {"desc", 'C', 50, 0},
-                {"sku", 'C', 18, 0},
-                {"qty", 'N', 7, 0},
-                {"list_cost", 'Y', 8, 4},
-                {"ext_cost", 'N', 9, 2},
-            },
-    });
-    registry.add(TableDef{
-        .name = "yahoo_orders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"y_ordernum", 'N', 10, 0}, {"date_time", 'T', 8, 0},   {"num_time", 'N', 10, 0},
-                {"ship_name", 'C', 50, 0},  {"ship_addr", 'C', 40, 0},  {"ship_addr2", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},  {"ship_state", 'C', 40, 0}, {"ship_cntry", 'C', 20, 0},
-                {"ship_zip", 'C', 10, 0},   {"ship_phone", 'C', 20, 0}, {"bill_name", 'C', 50, 0},
-                {"bill_addr", 'C', 40, 0},  {"bill_addr2", 'C', 40, 0}, {"bill_city", 'C', 20, 0},
-                {"bill_state", 'C', 40, 0}, {"bill_cntry", 'C', 20, 0}, {"bill_zip", 'C', 10, 0},
-                {"bill_phone", 'C', 20, 0}, {"email", 'C', 40, 0},      {"ref_page", 'C', 200, 0},
-                {"ent_point", 'C', 200, 0}, {"shipvia", 'C', 25, 0},    {"cardtype", 'C', 1, 0},
-                {"card_num", 'C', 19, 0},   {"expires", 'C', 10, 0},    {"comments", 'C', 200, 0},
-                {"total", 'Y', 8, 4},       {"link_from", 'C', 200, 0}, {"warning", 'C', 200, 0},
-                {"auth_code", 'C', 10, 0},  {"avs_code", 'C', 10, 0},   {"gift_msg", 'C', 200, 0},
-            },
-    });
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::import

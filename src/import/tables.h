@@ -21,4 +21,7 @@ std::vector<platform::FieldDef> importOrdersFields();
 /// The fields of `import_orders_basic_format`, for the tables declared with all of them.
 std::vector<platform::FieldDef> importOrdersBasicFormatFields();
 
+/// `ImpTempOrds` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout impTempOrdsLayout();
+
 }  // namespace quorvane::import

@@ -45,10 +45,83 @@ std::vector<platform::FieldDef> csvItemsFields() {
     };
 }
 
-}  // namespace
+platform::TableLayout marrowbyWebItemsLayout() {
+    return {
+        .name = "Marrowby_web_items",
+        .fields =
+            {
+                {"order_id", 'C', 25, 0},
+                {"processed", 'C', 10, 0},
+                {"order_date", 'D', 8, 0},
+                {"order_time", 'C', 8, 0},
+                {"ship_fname", 'C', 30, 0},
+                {"ship_lname", 'C', 30, 0},
+                {"ship_email", 'C', 50, 0},
+                {"ship_comp", 'C', 60, 0},
+                {"ship_phone", 'C', 20, 0},
+                {"ship_fax", 'C', 20, 0},
+                {"ship_addr", 'C', 40, 0},
+                {"ship_city", 'C', 20, 0},
+                {"ship_state", 'C', 2, 0},
+                {"ship_zip", 'C', 10, 0},
+                {"ship_cntry", 'C', 20, 0},
+                {"bill_fname", 'C', 30, 0},
+                {"bill_lname", 'C', 30, 0},
+                {"bill_email", 'C', 50, 0},
+                {"bill_comp", 'C', 60, 0},
+                {"bill_phone", 'C', 20, 0},
+                {"bill_fax", 'C', 20, 0},
+                {"bill_addr", 'C', 40, 0},
+                {"bill_city", 'C', 20, 0},
+                {"bill_state", 'C', 2, 0},
+                {"bill_zip", 'C', 10, 0},
+                {"bill_cntry", 'C', 20, 0},
+                {"prod_code", 'C', 10, 0},
+                {"prod_name", 'C', 60, 0},
+                {"prod_upsld", 'N', 1, 0},
+                {"prod_price", 'N', 10, 2},
+                {"prod_quant", 'N', 10, 2},
+                {"prod_attr", 'C', 20, 0},
+                {"prod_opt", 'C', 20, 0},
+                {"opt_price", 'N', 10, 2},
+                {"order_tax", 'C', 10, 0},
+                {"order_ship", 'C', 10, 0},
+                {"order_totl", 'C', 10, 0},
+                {"creditcard", 'C', 20, 0},
+                {"cc_name", 'C', 60, 0},
+                {"cc_number", 'C', 19, 0},
+                {"cc_number_enc", 'M', 10, 0},
+                {"cc_number_hmac", 'C', 64, 0},
+                {"cc_number_first6", 'C', 6, 0},
+                {"cc_number_last4", 'C', 4, 0},
+                {"cc_expmo", 'C', 2, 0},
+                {"cc_expyear", 'C', 4, 0},
+                {"order_dt", 'D', 8, 0},
+                {"order_tm", 'C', 15, 0},
+                {"codes", 'C', 20, 0},
+                {"pay_info", 'C', 100, 0},
+                {"pay_info_enc", 'M', 10, 0},
+                {"pay_info_hmac", 'C', 64, 0},
+                {"pay_info_first6", 'C', 6, 0},
+                {"pay_info_last4", 'C', 4, 0},
+                {"shipper", 'C', 50, 0},
+                {"userdef", 'C', 10, 0},
+                {"item", 'C', 18, 0},
+                {"club_item", 'C', 50, 0},
+                {"cc_exp", 'C', 50, 0},
+                {"cvv2", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+                {"add2rclub", 'L', 1, 0},
+            },
+        .tags =
+            {
+                {"order_id", "order_id"},
+            },
+    };
+}
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+// Web and alert order files, and the orders to check after an import.
+void registerOrderFileTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "AlertOdr",
         .database = DatabaseKind::DataSet,
@@ -94,6 +167,69 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"amt_10", 'N', 12, 2},
             },
     });
+    registry.add(TableDef{
+        .name = "orders_to_check",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"unique_id", 'N', 10, 0},
+                {"oth_odrnum", 'N', 10, 0},
+                {"impt_dt_tm", 'T', 8, 0},
+                {"impt_srce", 'C', 50, 0},
+                {"itemtotals", 'N', 12, 2},
+                {"subplusdis", 'N', 12, 2},
+                {"importedby", 'C', 50, 0},
+                {"comments", 'M', 10, 0},
+            },
+        .tags =
+            {
+                {"unique_id", "unique_id"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "velmont_web_items",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},
+                {"it_total", 'N', 12, 2},
+                {"sku", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"qty", 'N', 10, 0},
+                {"list_cost", 'N', 12, 2},
+                {"ext_cost", 'N', 12, 2},
+            },
+        .clientCode = 60,
+    });
+    registry.add(TableDef{
+        .name = "velmont_web_orders",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"codr_total", 'C', 8, 0},    {"odr_total", 'N', 12, 2},
+                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 5, 0},
+                {"cardtype", 'C', 16, 0},     {"tax", 'C', 9, 0},
+                {"taxtotal", 'N', 12, 2},     {"shiptotal", 'N', 12, 2},
+                {"total", 'N', 12, 2},        {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},     {"addr", 'C', 70, 0},
+                {"city", 'C', 60, 0},         {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},      {"phone", 'C', 60, 0},
+                {"first_alt", 'C', 30, 0},    {"last_alt", 'C', 30, 0},
+                {"addr_alt", 'C', 40, 0},     {"city_alt", 'C', 30, 0},
+                {"state_alt", 'C', 30, 0},    {"zip_alt", 'C', 10, 0},
+                {"cntry_alt", 'C', 20, 0},    {"phone_alt", 'C', 20, 0},
+            },
+        .clientCode = 60,
+    });
+}
+
+// Customer, SKU and shipping imports.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "DnlyCust",
         .database = DatabaseKind::DataSet,
@@ -150,68 +286,9 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "orders_to_check",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"unique_id", 'N', 10, 0},
-                {"oth_odrnum", 'N', 10, 0},
-                {"impt_dt_tm", 'T', 8, 0},
-                {"impt_srce", 'C', 50, 0},
-                {"itemtotals", 'N', 12, 2},
-                {"subplusdis", 'N', 12, 2},
-                {"importedby", 'C', 50, 0},
-                {"comments", 'M', 10, 0},
-            },
-        .tags =
-            {
-                {"unique_id", "unique_id"},
-            },
-    });
-    registry.add(TableDef{
         .name = "Ship_zones_date_settings",
         .database = DatabaseKind::DataSet,
         .clientCode = 85,
-    });
-    registry.add(TableDef{
-        .name = "velmont_web_items",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},
-                {"it_total", 'N', 12, 2},
-                {"sku", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"qty", 'N', 10, 0},
-                {"list_cost", 'N', 12, 2},
-                {"ext_cost", 'N', 12, 2},
-            },
-        .clientCode = 60,
-    });
-    registry.add(TableDef{
-        .name = "velmont_web_orders",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"codr_total", 'C', 8, 0},    {"odr_total", 'N', 12, 2},
-                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 5, 0},
-                {"cardtype", 'C', 16, 0},     {"tax", 'C', 9, 0},
-                {"taxtotal", 'N', 12, 2},     {"shiptotal", 'N', 12, 2},
-                {"total", 'N', 12, 2},        {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"addr", 'C', 70, 0},
-                {"city", 'C', 60, 0},         {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},      {"phone", 'C', 60, 0},
-                {"first_alt", 'C', 30, 0},    {"last_alt", 'C', 30, 0},
-                {"addr_alt", 'C', 40, 0},     {"city_alt", 'C', 30, 0},
-                {"state_alt", 'C', 30, 0},    {"zip_alt", 'C', 10, 0},
-                {"cntry_alt", 'C', 20, 0},    {"phone_alt", 'C', 20, 0},
-            },
-        .clientCode = 60,
     });
     registry.add(TableDef{
         .name = "webshipv",
@@ -222,7 +299,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"dvpsmnum", 'N', 10, 0},
             },
     });
-    // Work-table layouts.
+}
+
+// The CSV and overflow order files, and the customers they bring.
+void registerCsvAndOverflowTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "csv_items",
         .database = DatabaseKind::Work,
@@ -281,6 +361,69 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"email", 'C', 200, 0},     {"sales_id", 'C', 3, 0},
             },
     });
+    registry.add(TableDef{
+        .name = "overflow_items",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"sku", 'C', 18, 0},
+                {"desc", 'C', 55, 0},
+                {"qty", 'N', 7, 0},
+                {"list_cost", 'N', 9, 2},
+                {"ext_cost", 'N', 9, 2},
+            },
+        .clientCode = 42,
+    });
+    registry.add(TableDef{
+        .name = "overflow_orders",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"callreason", 'C', 28, 0},
+                {"ordernum", 'N', 10, 0},
+                {"date", 'D', 8, 0},
+                {"time", 'C', 8, 0},
+                {"company", 'C', 50, 0},
+                {"firstname", 'C', 25, 0},
+                {"lastname", 'C', 25, 0},
+                {"addr", 'C', 40, 0},
+                {"addr2", 'C', 40, 0},
+                {"city", 'C', 20, 0},
+                {"state", 'C', 2, 0},
+                {"zipcode", 'C', 10, 0},
+                {"phone", 'C', 20, 0},
+                {"fax", 'C', 20, 0},
+                {"first_alt", 'C', 25, 0},
+                {"last_alt", 'C', 25, 0},
+                {"addr_alt", 'C', 40, 0},
+                {"addr2_alt", 'C', 40, 0},
+                {"city_alt", 'C', 20, 0},
+                {"state_alt", 'C', 2, 0},
+                {"zip_alt", 'C', 10, 0},
+                {"phone_alt", 'C', 20, 0},
+                {"credit_crd", 'C', 30, 0},
+                {"card_num", 'C', 20, 0},
+                {"card_num_enc", 'M', 10, 0},
+                {"card_num_hmac", 'C', 64, 0},
+                {"card_num_first6", 'C', 6, 0},
+                {"card_num_last4", 'C', 4, 0},
+                {"exp_date", 'C', 4, 0},
+                {"shipviadsc", 'C', 25, 0},
+                {"subtotal", 'N', 9, 2},
+                {"shiptotal", 'N', 8, 2},
+                {"taxtotal", 'N', 8, 2},
+                {"total", 'N', 9, 2},
+                {"gift_msg", 'C', 100, 0},
+                {"comments", 'C', 100, 0},
+                {"source", 'C', 9, 0},
+            },
+        .clientCode = 42,
+    });
+}
+
+// The Marrowby order files.
+void registerMarrowbyTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Marrowby_Pellow_items",
         .database = DatabaseKind::Work,
@@ -343,213 +486,25 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 64,
     });
+    registry.add(platform::fromLayout(
+        marrowbyWebItemsLayout(),
+        {.name = "Marrowby_web_items", .database = DatabaseKind::Work, .clientCode = 64}));
+    registry.add(platform::fromLayout(
+        marrowbyWebItemsLayout(),
+        {.name = "Marrowby_Web_Orders", .database = DatabaseKind::Work, .clientCode = 64}));
     registry.add(TableDef{
-        .name = "Marrowby_web_items",
+        .name = "Temp_Marrowby_Web_Orders",
         .database = DatabaseKind::Work,
         .fields =
             {
                 {"order_id", 'C', 25, 0},
-                {"processed", 'C', 10, 0},
-                {"order_date", 'D', 8, 0},
-                {"order_time", 'C', 8, 0},
-                {"ship_fname", 'C', 30, 0},
-                {"ship_lname", 'C', 30, 0},
-                {"ship_email", 'C', 50, 0},
-                {"ship_comp", 'C', 60, 0},
-                {"ship_phone", 'C', 20, 0},
-                {"ship_fax", 'C', 20, 0},
-                {"ship_addr", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},
-                {"ship_state", 'C', 2, 0},
-                {"ship_zip", 'C', 10, 0},
-                {"ship_cntry", 'C', 20, 0},
-                {"bill_fname", 'C', 30, 0},
-                {"bill_lname", 'C', 30, 0},
-                {"bill_email", 'C', 50, 0},
-                {"bill_comp", 'C', 60, 0},
-                {"bill_phone", 'C', 20, 0},
-                {"bill_fax", 'C', 20, 0},
-                {"bill_addr", 'C', 40, 0},
-                {"bill_city", 'C', 20, 0},
-                {"bill_state", 'C', 2, 0},
-                {"bill_zip", 'C', 10, 0},
-                {"bill_cntry", 'C', 20, 0},
-                {"prod_code", 'C', 10, 0},
-                {"prod_name", 'C', 60, 0},
-                {"prod_upsld", 'N', 1, 0},
-                {"prod_price", 'N', 10, 2},
-                {"prod_quant", 'N', 10, 2},
-                {"prod_attr", 'C', 20, 0},
-                {"prod_opt", 'C', 20, 0},
-                {"opt_price", 'N', 10, 2},
-                {"order_tax", 'C', 10, 0},
-                {"order_ship", 'C', 10, 0},
-                {"order_totl", 'C', 10, 0},
-                {"creditcard", 'C', 20, 0},
-                {"cc_name", 'C', 60, 0},
-                {"cc_number", 'C', 19, 0},
-                {"cc_number_enc", 'M', 10, 0},
-                {"cc_number_hmac", 'C', 64, 0},
-                {"cc_number_first6", 'C', 6, 0},
-                {"cc_number_last4", 'C', 4, 0},
-                {"cc_expmo", 'C', 2, 0},
-                {"cc_expyear", 'C', 4, 0},
-                {"order_dt", 'D', 8, 0},
-                {"order_tm", 'C', 15, 0},
-                {"codes", 'C', 20, 0},
-                {"pay_info", 'C', 100, 0},
-                {"pay_info_enc", 'M', 10, 0},
-                {"pay_info_hmac", 'C', 64, 0},
-                {"pay_info_first6", 'C', 6, 0},
-                {"pay_info_last4", 'C', 4, 0},
-                {"shipper", 'C', 50, 0},
-                {"userdef", 'C', 10, 0},
-                {"item", 'C', 18, 0},
-                {"club_item", 'C', 50, 0},
-                {"cc_exp", 'C', 50, 0},
-                {"cvv2", 'C', 4, 0},
-                {"cvv2_enc", 'M', 10, 0},
-                {"add2rclub", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"order_id", "order_id"},
             },
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "Marrowby_Web_Orders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"order_id", 'C', 25, 0},
-                {"processed", 'C', 10, 0},
-                {"order_date", 'D', 8, 0},
-                {"order_time", 'C', 8, 0},
-                {"ship_fname", 'C', 30, 0},
-                {"ship_lname", 'C', 30, 0},
-                {"ship_email", 'C', 50, 0},
-                {"ship_comp", 'C', 60, 0},
-                {"ship_phone", 'C', 20, 0},
-                {"ship_fax", 'C', 20, 0},
-                {"ship_addr", 'C', 40, 0},
-                {"ship_city", 'C', 20, 0},
-                {"ship_state", 'C', 2, 0},
-                {"ship_zip", 'C', 10, 0},
-                {"ship_cntry", 'C', 20, 0},
-                {"bill_fname", 'C', 30, 0},
-                {"bill_lname", 'C', 30, 0},
-                {"bill_email", 'C', 50, 0},
-                {"bill_comp", 'C', 60, 0},
-                {"bill_phone", 'C', 20, 0},
-                {"bill_fax", 'C', 20, 0},
-                {"bill_addr", 'C', 40, 0},
-                {"bill_city", 'C', 20, 0},
-                {"bill_state", 'C', 2, 0},
-                {"bill_zip", 'C', 10, 0},
-                {"bill_cntry", 'C', 20, 0},
-                {"prod_code", 'C', 10, 0},
-                {"prod_name", 'C', 60, 0},
-                {"prod_upsld", 'N', 1, 0},
-                {"prod_price", 'N', 10, 2},
-                {"prod_quant", 'N', 10, 2},
-                {"prod_attr", 'C', 20, 0},
-                {"prod_opt", 'C', 20, 0},
-                {"opt_price", 'N', 10, 2},
-                {"order_tax", 'C', 10, 0},
-                {"order_ship", 'C', 10, 0},
-                {"order_totl", 'C', 10, 0},
-                {"creditcard", 'C', 20, 0},
-                {"cc_name", 'C', 60, 0},
-                {"cc_number", 'C', 19, 0},
-                {"cc_number_enc", 'M', 10, 0},
-                {"cc_number_hmac", 'C', 64, 0},
-                {"cc_number_first6", 'C', 6, 0},
-                {"cc_number_last4", 'C', 4, 0},
-                {"cc_expmo", 'C', 2, 0},
-                {"cc_expyear", 'C', 4, 0},
-                {"order_dt", 'D', 8, 0},
-                {"order_tm", 'C', 15, 0},
-                {"codes", 'C', 20, 0},
-                {"pay_info", 'C', 100, 0},
-                {"pay_info_enc", 'M', 10, 0},
-                {"pay_info_hmac", 'C', 64, 0},
-                {"pay_info_first6", 'C', 6, 0},
-                {"pay_info_last4", 'C', 4, 0},
-                {"shipper", 'C', 50, 0},
-                {"userdef", 'C', 10, 0},
-                {"item", 'C', 18, 0},
-                {"club_item", 'C', 50, 0},
-                {"cc_exp", 'C', 50, 0},
-                {"cvv2", 'C', 4, 0},
-                {"cvv2_enc", 'M', 10, 0},
-                {"add2rclub", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"order_id", "order_id"},
-            },
-        .clientCode = 64,
-    });
-    registry.add(TableDef{
-        .name = "overflow_items",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"sku", 'C', 18, 0},
-                {"desc", 'C', 55, 0},
-                {"qty", 'N', 7, 0},
-                {"list_cost", 'N', 9, 2},
-                {"ext_cost", 'N', 9, 2},
-            },
-        .clientCode = 42,
-    });
-    registry.add(TableDef{
-        .name = "overflow_orders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"callreason", 'C', 28, 0},
-                {"ordernum", 'N', 10, 0},
-                {"date", 'D', 8, 0},
-                {"time", 'C', 8, 0},
-                {"company", 'C', 50, 0},
-                {"firstname", 'C', 25, 0},
-                {"lastname", 'C', 25, 0},
-                {"addr", 'C', 40, 0},
-                {"addr2", 'C', 40, 0},
-                {"city", 'C', 20, 0},
-                {"state", 'C', 2, 0},
-                {"zipcode", 'C', 10, 0},
-                {"phone", 'C', 20, 0},
-                {"fax", 'C', 20, 0},
-                {"first_alt", 'C', 25, 0},
-                {"last_alt", 'C', 25, 0},
-                {"addr_alt", 'C', 40, 0},
-                {"addr2_alt", 'C', 40, 0},
-                {"city_alt", 'C', 20, 0},
-                {"state_alt", 'C', 2, 0},
-                {"zip_alt", 'C', 10, 0},
-                {"phone_alt", 'C', 20, 0},
-                {"credit_crd", 'C', 30, 0},
-                {"card_num", 'C', 20, 0},
-                {"card_num_enc", 'M', 10, 0},
-                {"card_num_hmac", 'C', 64, 0},
-                {"card_num_first6", 'C', 6, 0},
-                {"card_num_last4", 'C', 4, 0},
-                {"exp_date", 'C', 4, 0},
-                {"shipviadsc", 'C', 25, 0},
-                {"subtotal", 'N', 9, 2},
-                {"shiptotal", 'N', 8, 2},
-                {"taxtotal", 'N', 8, 2},
-                {"total", 'N', 9, 2},
-                {"gift_msg", 'C', 100, 0},
-                {"comments", 'C', 100, 0},
-                {"source", 'C', 9, 0},
-            },
-        .clientCode = 42,
-    });
+}
+
+// The Brannock and Lanthorn order files.
+void registerBrannockAndLanthornTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_iobf",
         .database = DatabaseKind::Work,
@@ -564,15 +519,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"ordernum", "ordernum"},
             },
         .clientCode = 65,
-    });
-    registry.add(TableDef{
-        .name = "Temp_Marrowby_Web_Orders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"order_id", 'C', 25, 0},
-            },
-        .clientCode = 64,
     });
     registry.add(TableDef{
         .name = "unnamed_brannock_items_work",
@@ -656,6 +602,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"total2", 'N', 6, 2},
             },
     });
+}
+
+// The Larkin and PVL order files.
+void registerLarkinAndPvlTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "unnamed_larkin_work",
         .database = DatabaseKind::Work,
@@ -783,6 +733,17 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 55,
     });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerOrderFileTables(registry);
+    registerDataSetTables(registry);
+    registerCsvAndOverflowTables(registry);
+    registerMarrowbyTables(registry);
+    registerBrannockAndLanthornTables(registry);
+    registerLarkinAndPvlTables(registry);
 }
 
 }  // namespace quorvane::importers

@@ -30,4 +30,13 @@ std::vector<platform::TagDef> inventoryTags();
 /// The index tags of `skumast`, for the tables declared with all of them.
 std::vector<platform::TagDef> skumastTags();
 
+/// `bom` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout bomLayout();
+
+/// `skumast` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout skumastLayout();
+
+/// `warehouses` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout warehousesLayout();
+
 }  // namespace quorvane::inventory

@@ -17,10 +17,43 @@ std::vector<platform::FieldDef> fieldListFields() {
     };
 }
 
-}  // namespace
+platform::TableLayout tableChangesFieldsLayout() {
+    return {
+        .name = "Table_Changes_fields",
+        .fields = platform::joinFields({
+            fieldListFields(),
+            std::vector<platform::FieldDef>{
+                {"newfield", 'L', 1, 0},
+                {"location", 'C', 254, 0},
+            },
+        }),
+        .tags =
+            {
+                {"newf_tab", "table_name+iif(newfield,'T','F')"},
+            },
+    };
+}
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
+platform::TableLayout tableChangesIndexesLayout() {
+    return {
+        .name = "Table_Changes_Indexes",
+        .fields =
+            {
+                {"table_name", 'C', 128, 0},
+                {"index_name", 'C', 12, 0},
+                {"index_stmt", 'C', 150, 0},
+                {"newindex", 'L', 1, 0},
+                {"location", 'C', 254, 0},
+            },
+        .tags =
+            {
+                {"newf_tab", "table_name+iif(newindex,'T','F')"},
+            },
+    };
+}
+
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "table_indexes",
         .database = DatabaseKind::Installation,
@@ -65,7 +98,9 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Data-set tables.
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "archhist",
         .database = DatabaseKind::DataSet,
@@ -89,7 +124,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"year", "year"},
             },
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Active_skus",
         .database = DatabaseKind::Work,
@@ -102,18 +139,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"po_totals", 'N', 7, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "ArOdrTmp",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "arpaytmp",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "ArOdrTmp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "arpaytmp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "DBF_list",
         .database = DatabaseKind::Work,
@@ -155,68 +184,18 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"year", 'C', 50, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "Table_Changes_fields",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            fieldListFields(),
-            std::vector<platform::FieldDef>{
-                {"newfield", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        }),
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newfield,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Table_Changes_Indexes",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"index_name", 'C', 12, 0},
-                {"index_stmt", 'C', 150, 0},
-                {"newindex", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newindex,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "table_changes_temp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            fieldListFields(),
-            std::vector<platform::FieldDef>{
-                {"newfield", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        }),
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newfield,'T','F')"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "table_indexes_temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"table_name", 'C', 128, 0},
-                {"index_name", 'C', 12, 0},
-                {"index_stmt", 'C', 150, 0},
-                {"newindex", 'L', 1, 0},
-                {"location", 'C', 254, 0},
-            },
-        .tags =
-            {
-                {"newf_tab", "table_name+iif(newindex,'T','F')"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(tableChangesFieldsLayout(),
+                             {.name = "Table_Changes_fields", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesIndexesLayout(),
+                             {.name = "Table_Changes_Indexes", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesFieldsLayout(),
+                             {.name = "table_changes_temp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tableChangesIndexesLayout(),
+                             {.name = "table_indexes_temp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tables_not_found_in_structure_table",
         .database = DatabaseKind::Work,
@@ -245,6 +224,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"tabsize", "tabsize"},
             },
     });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::maintenance

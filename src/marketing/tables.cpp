@@ -10,6 +10,24 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::FieldDef> advrtskuFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},
+        {"item", 'C', 18, 0},
+        {"sku", 'C', 18, 0},
+        {"price", 'N', 7, 2},
+    };
+}
+
+std::vector<platform::FieldDef> evoptsFields() {
+    return std::vector<platform::FieldDef>{
+        {"optnum", 'N', 10, 0},
+        {"optname", 'C', 50, 0},
+        {"optquery", 'C', 50, 0},
+        {"inclorders", 'L', 1, 0},
+    };
+}
+
 std::vector<platform::FieldDef> tBorecsFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0}, {"odr_date", 'D', 8, 0},   {"lastname", 'C', 40, 0},
@@ -39,21 +57,11 @@ std::vector<platform::FieldDef> tempItemsInCatFields() {
     });
 }
 
-std::vector<platform::FieldDef> advrtskuFields() {
-    return std::vector<platform::FieldDef>{
-        {"advert", 'C', 9, 0},
-        {"item", 'C', 18, 0},
-        {"sku", 'C', 18, 0},
-        {"price", 'N', 7, 2},
-    };
-}
-
-std::vector<platform::FieldDef> evoptsFields() {
-    return std::vector<platform::FieldDef>{
-        {"optnum", 'N', 10, 0},
-        {"optname", 'C', 50, 0},
-        {"optquery", 'C', 50, 0},
-        {"inclorders", 'L', 1, 0},
+std::vector<platform::TagDef> catalogsTags() {
+    return std::vector<platform::TagDef>{
+        {"catnum", "catnum"},
+        {"catcode", "catcode"},
+        {"cattitle", "cattitle"},
     };
 }
 
@@ -64,89 +72,70 @@ std::vector<platform::TagDef> catgskusTags() {
     };
 }
 
-std::vector<platform::TagDef> catalogsTags() {
-    return std::vector<platform::TagDef>{
-        {"catnum", "catnum"},
-        {"catcode", "catcode"},
-        {"cattitle", "cattitle"},
+platform::TableLayout arearepLayout() {
+    return {
+        .name = "arearep",
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"pgnum", 'N', 4, 0},
+            },
+        }),
+        .tags = catgskusTags(),
     };
 }
 
-}  // namespace
+platform::TableLayout catgskusLayout() {
+    return {.name = "catgskus", .fields = catgskusFields(), .tags = catgskusTags()};
+}
 
-std::vector<platform::FieldDef> advertsFields() {
-    return std::vector<platform::FieldDef>{
-        {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
-        {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
-        {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
-        {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
-        {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
-        {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
-        {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
-        {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
-        {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
-        {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
-        {"comments", 'M', 10, 0},
+platform::TableLayout catitemsLayout() {
+    return {
+        .name = "catitems",
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"catnum", 'N', 5, 0},
+            },
+        }),
+        .tags = order_entry::itemsTags(),
     };
 }
 
-std::vector<platform::FieldDef> catalogsFields() {
-    return std::vector<platform::FieldDef>{
-        {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},  {"reldate", 'D', 8, 0},
-        {"mailed", 'N', 7, 0},    {"catcode", 'C', 2, 0},    {"skey_code", 'C', 4, 0},
-        {"overhead", 'N', 10, 0}, {"spacecost", 'N', 12, 2}, {"cost_int", 'N', 7, 2},
-        {"cost_ext", 'N', 7, 2},  {"active", 'L', 1, 0},     {"importfile", 'C', 150, 0},
+platform::TableLayout cskutempLayout() {
+    return {
+        .name = "cskutemp",
+        .fields = platform::joinFields({
+            catgskusFields(),
+            std::vector<platform::FieldDef>{
+                {"desc", 'C', 50, 0},
+                {"ad_area_1", 'C', 6, 0},
+            },
+        }),
+        .tags = catgskusTags(),
     };
 }
 
-std::vector<platform::FieldDef> catgskusFields() {
-    return std::vector<platform::FieldDef>{
-        {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
-        {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
-        {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
-        {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
-        {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
-        {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
+platform::TableLayout embhinfoLayout() {
+    return {.name = "embhinfo", .fields = embhinfoFields(), .tags = {{"embatchno", "embatchno"}}};
+}
+
+platform::TableLayout tempArchLayout() {
+    return {
+        .name = "temp_arch",
+        .fields = platform::joinFields({
+            tempItemsInCatFields(),
+            std::vector<platform::FieldDef>{
+                {"ordernum", 'N', 11, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_total", 'N', 12, 2},
+            },
+        }),
+        .tags = catgskusTags(),
     };
 }
 
-std::vector<platform::FieldDef> couponsFields() {
-    return std::vector<platform::FieldDef>{
-        {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
-        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
-        {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
-        {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
-    };
-}
-
-std::vector<platform::FieldDef> dailyspcFields() {
-    return std::vector<platform::FieldDef>{
-        {"dsitem", 'C', 50, 0},  {"dsdesc", 'C', 50, 0}, {"quanto", 'N', 10, 0},
-        {"dsunlist", 'N', 8, 2}, {"dsdisc", 'N', 5, 1},  {"itemtotal", 'N', 8, 2},
-    };
-}
-
-std::vector<platform::FieldDef> embhinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
-        {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
-        {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
-        {"lastonum", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::TagDef> advertsTags() {
-    return std::vector<platform::TagDef>{
-        {"advert", "advert"},
-        {"upp_advert", "upper(advert)"},
-        {"addesc", "addesc"},
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "adcategories",
         .database = DatabaseKind::DataSet,
@@ -160,12 +149,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"adcategory", "adcategory"},
             },
     });
-    registry.add(TableDef{
-        .name = "adverts",
-        .database = DatabaseKind::DataSet,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
+    registry.add(platform::fromLayout(advertsLayout(),
+                                      {.name = "adverts", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "advrtsku",
         .database = DatabaseKind::DataSet,
@@ -181,12 +166,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .fields = catalogsFields(),
         .tags = catalogsTags(),
     });
-    registry.add(TableDef{
-        .name = "catgskus",
-        .database = DatabaseKind::DataSet,
-        .fields = catgskusFields(),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catgskusLayout(),
+                                      {.name = "catgskus", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "coupons",
         .database = DatabaseKind::DataSet,
@@ -201,15 +182,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields = dailyspcFields(),
     });
-    registry.add(TableDef{
-        .name = "embhinfo",
-        .database = DatabaseKind::DataSet,
-        .fields = embhinfoFields(),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
+    registry.add(platform::fromLayout(embhinfoLayout(),
+                                      {.name = "embhinfo", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "evdtflds",
         .database = DatabaseKind::DataSet,
@@ -301,40 +275,16 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"act_dt_tm", "dtos(action_dt)+action_tm"},
             },
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "arearep",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"pgnum", 'N', 4, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "arearp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"pgnum", 'N', 4, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "catitems",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"catnum", 'N', 5, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
+}
+
+// Catalogs, their pages and items, and the catalog reports.
+void registerCatalogWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(
+        platform::fromLayout(arearepLayout(), {.name = "arearep", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(arearepLayout(), {.name = "arearp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(catitemsLayout(),
+                                      {.name = "catitems", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "catsrank",
         .database = DatabaseKind::Work,
@@ -382,29 +332,10 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(TableDef{
-        .name = "ccatitem",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"catnum", 'N', 5, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "cskutemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 50, 0},
-                {"ad_area_1", 'C', 6, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catitemsLayout(),
+                                      {.name = "ccatitem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(cskutempLayout(),
+                                      {.name = "cskutemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "csrep",
         .database = DatabaseKind::Work,
@@ -422,18 +353,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = catgskusTags(),
     });
-    registry.add(TableDef{
-        .name = "ctsfoo",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            catgskusFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 50, 0},
-                {"ad_area_1", 'C', 6, 0},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
+    registry.add(
+        platform::fromLayout(cskutempLayout(), {.name = "ctsfoo", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "curMultiples",
         .database = DatabaseKind::Work,
@@ -457,76 +378,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"report", "sku+iif(selected,\"A\",\"Z\")"},
             },
     });
-    registry.add(TableDef{
-        .name = "dsmess",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            dailyspcFields(),
-            std::vector<platform::FieldDef>{
-                {"descline", 'C', 100, 0},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "emailtmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"lastname", 'C', 40, 0},
-                {"badperiod", 'L', 1, 0},
-                {"badatsign", 'L', 1, 0},
-                {"emailerror", 'C', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "emtemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            embhinfoFields(),
-            std::vector<platform::FieldDef>{
-                {"procstatus", 'C', 10, 0},
-                {"descline", 'C', 80, 0},
-            },
-        }),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "emtmp1",
-        .database = DatabaseKind::Work,
-        .fields = embhinfoFields(),
-        .tags =
-            {
-                {"embatchno", "embatchno"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ExpTemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"lastname", 'C', 25, 0},  {"firstname", 'C', 25, 0},
-                {"addr", 'C', 40, 0},       {"addr2", 'C', 40, 0},     {"city", 'C', 20, 0},
-                {"state", 'C', 2, 0},       {"zipcode", 'C', 10, 0},   {"country", 'C', 3, 0},
-                {"email", 'C', 30, 0},      {"shcustnum", 'N', 10, 0}, {"shlastname", 'C', 25, 0},
-                {"shfirstnam", 'C', 25, 0}, {"shaddr", 'C', 40, 0},    {"shaddr2", 'C', 40, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},    {"shzipcode", 'C', 10, 0},
-                {"shcountry", 'C', 3, 0},   {"shemail", 'C', 30, 0},   {"ordernum", 'N', 10, 0},
-                {"odr_total", 'N', 9, 2},   {"import_dt", 'D', 8, 0},  {"odr_type", 'C', 1, 0},
-                {"fxshipdate", 'D', 8, 0},  {"shiptrack", 'C', 18, 0}, {"shipvia", 'N', 3, 0},
-                {"shipco", 'C', 20, 0},     {"shipphone", 'C', 20, 0}, {"shipweb", 'C', 80, 0},
-                {"iteminfo", 'M', 10, 0},   {"bkodrinfo", 'M', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "fromcat",
-        .database = DatabaseKind::Work,
-        .fields = catgskusFields(),
-        .tags = catgskusTags(),
-    });
+    registry.add(platform::fromLayout(catgskusLayout(),
+                                      {.name = "fromcat", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ImpCat",
         .database = DatabaseKind::Work,
@@ -583,6 +436,133 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"item", "item"},
             },
     });
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_arch", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_items_in_cat",
+        .database = DatabaseKind::Work,
+        .fields = tempItemsInCatFields(),
+        .tags = catgskusTags(),
+    });
+    registry.add(platform::fromLayout(tempArchLayout(),
+                                      {.name = "temp_sqin", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tempcats",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+            },
+    });
+}
+
+// Source keys, coupons, events and daily specials.
+void registerPromotionWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "dsmess",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            dailyspcFields(),
+            std::vector<platform::FieldDef>{
+                {"descline", 'C', 100, 0},
+            },
+        }),
+    });
+    registry.add(TableDef{
+        .name = "emtemp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            embhinfoFields(),
+            std::vector<platform::FieldDef>{
+                {"procstatus", 'C', 10, 0},
+                {"descline", 'C', 80, 0},
+            },
+        }),
+        .tags =
+            {
+                {"embatchno", "embatchno"},
+            },
+    });
+    registry.add(
+        platform::fromLayout(embhinfoLayout(), {.name = "emtmp1", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(),
+                                      {.name = "temp_cat_skeys", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_coupon_codes",
+        .database = DatabaseKind::Work,
+        .fields = couponsFields(),
+        .tags =
+            {
+                {"couponcode", "couponcode"},
+                {"upper_cc", "upper(couponcode)"},
+            },
+    });
+    registry.add(platform::fromLayout(
+        advertsLayout(), {.name = "temp_source_keys", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(advertsLayout(), {.name = "temp_source_keys_for_advtlkup",
+                                                        .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmpadsku",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            advrtskuFields(),
+            std::vector<platform::FieldDef>{
+                {"skudesc", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"advertsku", "advert+sku"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpopts",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            evoptsFields(),
+            std::vector<platform::FieldDef>{
+                {"selected", 'C', 3, 0},
+            },
+        }),
+        .tags =
+            {
+                {"optnum", "optnum"},
+            },
+    });
+}
+
+// Back-order notices and mailing and e-mail lists.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "emailtmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"badperiod", 'L', 1, 0},
+                {"badatsign", 'L', 1, 0},
+                {"emailerror", 'C', 8, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ExpTemp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},    {"lastname", 'C', 25, 0},  {"firstname", 'C', 25, 0},
+                {"addr", 'C', 40, 0},       {"addr2", 'C', 40, 0},     {"city", 'C', 20, 0},
+                {"state", 'C', 2, 0},       {"zipcode", 'C', 10, 0},   {"country", 'C', 3, 0},
+                {"email", 'C', 30, 0},      {"shcustnum", 'N', 10, 0}, {"shlastname", 'C', 25, 0},
+                {"shfirstnam", 'C', 25, 0}, {"shaddr", 'C', 40, 0},    {"shaddr2", 'C', 40, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},    {"shzipcode", 'C', 10, 0},
+                {"shcountry", 'C', 3, 0},   {"shemail", 'C', 30, 0},   {"ordernum", 'N', 10, 0},
+                {"odr_total", 'N', 9, 2},   {"import_dt", 'D', 8, 0},  {"odr_type", 'C', 1, 0},
+                {"fxshipdate", 'D', 8, 0},  {"shiptrack", 'C', 18, 0}, {"shipvia", 'N', 3, 0},
+                {"shipco", 'C', 20, 0},     {"shipphone", 'C', 20, 0}, {"shipweb", 'C', 80, 0},
+                {"iteminfo", 'M', 10, 0},   {"bkodrinfo", 'M', 10, 0},
+            },
+    });
     registry.add(TableDef{
         .name = "t_bonote",
         .database = DatabaseKind::Work,
@@ -623,102 +603,90 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(TableDef{
-        .name = "temp_arch",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            tempItemsInCatFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_cat_skeys",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_coupon_codes",
-        .database = DatabaseKind::Work,
-        .fields = couponsFields(),
-        .tags =
-            {
-                {"couponcode", "couponcode"},
-                {"upper_cc", "upper(couponcode)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_items_in_cat",
-        .database = DatabaseKind::Work,
-        .fields = tempItemsInCatFields(),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_source_keys",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_source_keys_for_advtlkup",
-        .database = DatabaseKind::Work,
-        .fields = advertsFields(),
-        .tags = advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_sqin",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            tempItemsInCatFields(),
-            std::vector<platform::FieldDef>{
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = catgskusTags(),
-    });
-    registry.add(TableDef{
-        .name = "tempcats",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpadsku",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            advrtskuFields(),
-            std::vector<platform::FieldDef>{
-                {"skudesc", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"advertsku", "advert+sku"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpopts",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            evoptsFields(),
-            std::vector<platform::FieldDef>{
-                {"selected", 'C', 3, 0},
-            },
-        }),
-        .tags =
-            {
-                {"optnum", "optnum"},
-            },
-    });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> advertsFields() {
+    return std::vector<platform::FieldDef>{
+        {"advert", 'C', 9, 0},      {"addesc", 'C', 80, 0},     {"addate", 'D', 8, 0},
+        {"admaildate", 'D', 8, 0},  {"admailqty", 'N', 10, 0},  {"discpct", 'N', 6, 2},
+        {"promomsg", 'M', 10, 0},   {"wholesale", 'L', 1, 0},   {"dropship", 'L', 1, 0},
+        {"active", 'L', 1, 0},      {"ad_type", 'C', 50, 0},    {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"ad_catnum", 'N', 10, 0},  {"no_code", 'L', 1, 0},
+        {"nodedupe", 'L', 1, 0},    {"marketcode", 'C', 50, 0}, {"adcategory", 'C', 9, 0},
+        {"comm_rate", 'N', 6, 2},   {"pro", 'L', 1, 0},         {"a_firstnam", 'C', 15, 0},
+        {"a_lastname", 'C', 15, 0}, {"a_company", 'C', 40, 0},  {"a_addr", 'C', 40, 0},
+        {"a_addr2", 'C', 40, 0},    {"a_city", 'C', 20, 0},     {"a_state", 'C', 2, 0},
+        {"a_zipcode", 'C', 10, 0},  {"a_phone", 'C', 20, 0},    {"a_fax", 'C', 20, 0},
+        {"comments", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catalogsFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},  {"reldate", 'D', 8, 0},
+        {"mailed", 'N', 7, 0},    {"catcode", 'C', 2, 0},    {"skey_code", 'C', 4, 0},
+        {"overhead", 'N', 10, 0}, {"spacecost", 'N', 12, 2}, {"cost_int", 'N', 7, 2},
+        {"cost_ext", 'N', 7, 2},  {"active", 'L', 1, 0},     {"importfile", 'C', 150, 0},
+    };
+}
+
+std::vector<platform::FieldDef> catgskusFields() {
+    return std::vector<platform::FieldDef>{
+        {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
+        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
+        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
+        {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
+        {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
+        {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},
+        {"q_backordr", 'N', 12, 2}, {"s_backordr", 'N', 12, 2}, {"q_canceled", 'N', 10, 0},
+        {"s_canceled", 'N', 12, 2}, {"q_shipped", 'N', 12, 2},  {"s_shipped", 'N', 12, 2},
+    };
+}
+
+std::vector<platform::FieldDef> couponsFields() {
+    return std::vector<platform::FieldDef>{
+        {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
+        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
+        {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
+        {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
+    };
+}
+
+std::vector<platform::FieldDef> dailyspcFields() {
+    return std::vector<platform::FieldDef>{
+        {"dsitem", 'C', 50, 0},  {"dsdesc", 'C', 50, 0}, {"quanto", 'N', 10, 0},
+        {"dsunlist", 'N', 8, 2}, {"dsdisc", 'N', 5, 1},  {"itemtotal", 'N', 8, 2},
+    };
+}
+
+std::vector<platform::FieldDef> embhinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"embatchno", 'N', 10, 0}, {"eventnum", 'N', 10, 0}, {"begdateprm", 'D', 8, 0},
+        {"enddateprm", 'D', 8, 0}, {"batchdate", 'D', 8, 0}, {"batchtime", 'C', 8, 0},
+        {"exported", 'L', 1, 0},   {"expcount", 'N', 10, 0}, {"firstonum", 'N', 10, 0},
+        {"lastonum", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::TagDef> advertsTags() {
+    return std::vector<platform::TagDef>{
+        {"advert", "advert"},
+        {"upp_advert", "upper(advert)"},
+        {"addesc", "addesc"},
+    };
+}
+
+platform::TableLayout advertsLayout() {
+    return {.name = "adverts", .fields = advertsFields(), .tags = advertsTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerCatalogWorkTables(registry);
+    registerPromotionWorkTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::marketing

@@ -30,4 +30,7 @@ std::vector<platform::FieldDef> embhinfoFields();
 /// The index tags of `adverts`, for the tables declared with all of them.
 std::vector<platform::TagDef> advertsTags();
 
+/// `adverts` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout advertsLayout();
+
 }  // namespace quorvane::marketing

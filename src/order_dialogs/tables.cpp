@@ -1,5 +1,6 @@
 #include "order_dialogs/tables.h"
 
+#include "core/tables.h"
 #include "customers/tables.h"
 #include "inventory/tables.h"
 #include "marketing/tables.h"
@@ -21,10 +22,75 @@ std::vector<platform::FieldDef> crosssllFields() {
     };
 }
 
-}  // namespace
+platform::TableLayout csitemsLayout() {
+    return {
+        .name = "csitems",
+        .fields = platform::joinFields({
+            crosssllFields(),
+            std::vector<platform::FieldDef>{
+                {"cs_desc", 'C', 50, 0},
+                {"cs_qty", 'N', 10, 0},
+                {"cs_price", 'N', 12, 2},
+                {"cs_total", 'N', 12, 2},
+                {"selstat", 'C', 3, 0},
+                {"descline", 'C', 100, 0},
+            },
+        }),
+        .tags =
+            {
+                {"cs_item", "cs_item"},
+            },
+    };
+}
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+platform::TableLayout itemsTempLayout() {
+    return {
+        .name = "items_temp",
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"descrip", 'C', 100, 0},
+                {"onhand", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},
+            },
+    };
+}
+
+platform::TableLayout orderReviewOrdersTempLayout() {
+    return {
+        .name = "order_review_orders_temp",
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"company", 'C', 50, 0},
+                {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},
+                {"fullname", 'C', 14, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+                {"phone", 'C', 60, 0},
+                {"zipcode", 'C', 15, 0},
+                {"curbucket", 'C', 20, 0},
+                {"currec", 'N', 6, 0},
+                {"category", 'C', 75, 0},
+                {"sort", 'C', 2, 0},
+                {"timeinline", 'N', 4, 0},
+                {"payprocdt", 'D', 8, 0},
+                {"count", 'N', 1, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"sorttime", "sort+str(100000-timeinline,10)"},
+            },
+        }),
+    };
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "crosssll",
         .database = DatabaseKind::DataSet,
@@ -47,7 +113,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"kywditem", "csk_keywd+csk_item"},
             },
     });
-    // Workstation tables.
+}
+
+void registerWorkstationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "order_status_report_settings",
         .database = DatabaseKind::Workstation,
@@ -72,26 +140,11 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "csitems",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            crosssllFields(),
-            std::vector<platform::FieldDef>{
-                {"cs_desc", 'C', 50, 0},
-                {"cs_qty", 'N', 10, 0},
-                {"cs_price", 'N', 12, 2},
-                {"cs_total", 'N', 12, 2},
-                {"selstat", 'C', 3, 0},
-                {"descline", 'C', 100, 0},
-            },
-        }),
-        .tags =
-            {
-                {"cs_item", "cs_item"},
-            },
-    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(
+        platform::fromLayout(csitemsLayout(), {.name = "csitems", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "cslist",
         .database = DatabaseKind::Work,
@@ -135,17 +188,8 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
     });
-    registry.add(TableDef{
-        .name = "items_temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"descrip", 'C', 100, 0},
-                {"onhand", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},
-            },
-    });
+    registry.add(platform::fromLayout(itemsTempLayout(),
+                                      {.name = "items_temp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "order_review_items_temp",
         .database = DatabaseKind::Work,
@@ -158,68 +202,13 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::itemsTags(),
     });
-    registry.add(TableDef{
-        .name = "order_review_orders_temp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"fullname", 'C', 14, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"phone", 'C', 60, 0},
-                {"zipcode", 'C', 15, 0},
-                {"curbucket", 'C', 20, 0},
-                {"currec", 'N', 6, 0},
-                {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},
-                {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"count", 'N', 1, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "sc_skus",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"descrip", 'C', 100, 0},
-                {"onhand", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tcsitem",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            crosssllFields(),
-            std::vector<platform::FieldDef>{
-                {"cs_desc", 'C', 50, 0},
-                {"cs_qty", 'N', 10, 0},
-                {"cs_price", 'N', 12, 2},
-                {"cs_total", 'N', 12, 2},
-                {"selstat", 'C', 3, 0},
-                {"descline", 'C', 100, 0},
-            },
-        }),
-        .tags =
-            {
-                {"cs_item", "cs_item"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(orderReviewOrdersTempLayout(),
+                             {.name = "order_review_orders_temp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(itemsTempLayout(),
+                                      {.name = "sc_skus", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(csitemsLayout(), {.name = "tcsitem", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_item_rr_reasons",
         .database = DatabaseKind::Work,
@@ -251,66 +240,25 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"reason_no", 'N', 10, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_rr",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"reason_no", 'N', 10, 0},
-                {"reason", 'C', 100, 0},
-                {"refund", 'L', 1, 0},
-                {"zero_value", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"reason_no", "reason_no"},
-                {"refund", "refund"},
-                {"zero_value", "zero_value"},
-                {"upp_reason", "upper(reason)"},
-            },
-    });
+    registry.add(platform::fromLayout(core::reasonsForRefundAndZvOrdersLayout(),
+                                      {.name = "temp_rr", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_shipdate",
         .database = DatabaseKind::Work,
     });
-    registry.add(TableDef{
-        .name = "tmp_nla_item",
-        .database = DatabaseKind::Work,
-        .fields = inventory::skumastFields(),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(TableDef{
-        .name = "torder_review_orders_temp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"fullname", 'C', 14, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"phone", 'C', 60, 0},
-                {"zipcode", 'C', 15, 0},
-                {"curbucket", 'C', 20, 0},
-                {"currec", 'N', 6, 0},
-                {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},
-                {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"count", 'N', 1, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-            },
-        }),
-    });
+    registry.add(platform::fromLayout(inventory::skumastLayout(),
+                                      {.name = "tmp_nla_item", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        orderReviewOrdersTempLayout(),
+        {.name = "torder_review_orders_temp", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerWorkstationTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::order_dialogs

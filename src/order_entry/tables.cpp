@@ -8,6 +8,67 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(
+        ordersLayout(),
+        {.name = "bo_release_log", .database = DatabaseKind::DataSet, .createWhenMissing = true}));
+    registry.add(TableDef{
+        .name = "giftcert",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"gc_itemnum", 'N', 10, 0},
+                {"gc_gcnum", 'C', 7, 0},
+            },
+        .tags =
+            {
+                {"gc_itemnum", "gc_itemnum"},
+            },
+    });
+    registry.add(
+        platform::fromLayout(itemsLayout(), {.name = "items", .database = DatabaseKind::DataSet}));
+    registry.add(platform::fromLayout(ordersLayout(),
+                                      {.name = "orders", .database = DatabaseKind::DataSet}));
+    registry.add(TableDef{
+        .name = "Requested_Refund_Letters",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"custnum", 'N', 10, 0},
+                {"requestdte", 'D', 8, 0},
+                {"printdate", 'D', 8, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+        .clientCode = 64,
+    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(cordsTmpLayout(),
+                                      {.name = "COrdsTmp", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(fdxtempLayout(), {.name = "fdxtemp", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "LinkTemp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            customers::itemtempFields(),
+            std::vector<platform::FieldDef>{
+                {"odrtype", 'C', 1, 0},
+            },
+        }),
+        .tags = customers::itemtempTags(),
+    });
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> itemsFields() {
     return std::vector<platform::FieldDef>{
         {"itemnum", 'N', 10, 0},    {"ordernum", 'N', 10, 0},   {"item", 'C', 18, 0},
@@ -98,60 +159,9 @@ std::vector<platform::TagDef> ordersTags() {
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "bo_release_log",
-        .database = DatabaseKind::DataSet,
-        .fields = ordersFields(),
-        .tags = ordersTags(),
-        .createWhenMissing = true,
-    });
-    registry.add(TableDef{
-        .name = "giftcert",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"gc_itemnum", 'N', 10, 0},
-                {"gc_gcnum", 'C', 7, 0},
-            },
-        .tags =
-            {
-                {"gc_itemnum", "gc_itemnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "items",
-        .database = DatabaseKind::DataSet,
-        .fields = itemsFields(),
-        .tags = itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "orders",
-        .database = DatabaseKind::DataSet,
-        .fields = ordersFields(),
-        .tags = ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "Requested_Refund_Letters",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"requestdte", 'D', 8, 0},
-                {"printdate", 'D', 8, 0},
-            },
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-        .clientCode = 64,
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
+platform::TableLayout cordsTmpLayout() {
+    return {
         .name = "COrdsTmp",
-        .database = DatabaseKind::Work,
         .fields = platform::joinFields({
             ordersFields(),
             std::vector<platform::FieldDef>{
@@ -167,10 +177,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"recnum", "recnum"},
             },
         }),
-    });
-    registry.add(TableDef{
+    };
+}
+
+platform::TableLayout fdxtempLayout() {
+    return {
         .name = "fdxtemp",
-        .database = DatabaseKind::Work,
         .fields =
             {
                 {"fd_trackno", 'C', 50, 0},
@@ -185,18 +197,20 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"sort", "sort"},
             },
-    });
-    registry.add(TableDef{
-        .name = "LinkTemp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::itemtempFields(),
-            std::vector<platform::FieldDef>{
-                {"odrtype", 'C', 1, 0},
-            },
-        }),
-        .tags = customers::itemtempTags(),
-    });
+    };
+}
+
+platform::TableLayout itemsLayout() {
+    return {.name = "items", .fields = itemsFields(), .tags = itemsTags()};
+}
+
+platform::TableLayout ordersLayout() {
+    return {.name = "orders", .fields = ordersFields(), .tags = ordersTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::order_entry

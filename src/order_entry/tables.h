@@ -21,4 +21,16 @@ std::vector<platform::TagDef> itemsTags();
 /// The index tags of `orders`, for the tables declared with all of them.
 std::vector<platform::TagDef> ordersTags();
 
+/// `COrdsTmp` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout cordsTmpLayout();
+
+/// `fdxtemp` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout fdxtempLayout();
+
+/// `items` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout itemsLayout();
+
+/// `orders` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout ordersLayout();
+
 }  // namespace quorvane::order_entry

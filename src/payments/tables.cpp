@@ -8,6 +8,96 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
+namespace {
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "cc_info",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},
+                {"cardnum", 'C', 20, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"exp", 'C', 5, 0},
+                {"cardtype", 'C', 16, 0},
+                {"cvv2", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"ccaddr", 'C', 40, 0},
+                {"ccaddr2", 'C', 40, 0},
+                {"cccity", 'C', 20, 0},
+                {"ccstate", 'C', 2, 0},
+                {"cczipcode", 'C', 10, 0},
+            },
+        .tags =
+            {
+                {"CNum_ccnum", "str(custnum,10)+cardnum"},
+            },
+    });
+    registry.add(platform::fromLayout(paymentsLayout(),
+                                      {.name = "payments", .database = DatabaseKind::DataSet}));
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "cc_for_this_cust",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"cardtype", 'C', 16, 0},
+                {"cardnum", 'C', 20, 0},
+                {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0},
+                {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0},
+                {"exp", 'C', 5, 0},
+                {"cvv2", 'C', 4, 0},
+                {"cvv2_enc", 'M', 10, 0},
+                {"ccaddr", 'C', 40, 0},
+                {"ccaddr2", 'C', 40, 0},
+                {"cccity", 'C', 20, 0},
+                {"ccstate", 'C', 2, 0},
+                {"cczipcode", 'C', 10, 0},
+                {"custnum", 'N', 10, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+            },
+    });
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "originalorder", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "PC_CHARGE_REQUEST_FILE",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"processor", 'C', 4, 0},     {"tid", 'C', 32, 0},
+                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},
+                {"action", 'C', 2, 0},        {"manual", 'C', 1, 0},
+                {"amount", 'C', 9, 0},        {"refnum", 'C', 8, 0},
+                {"trackii", 'C', 40, 0},      {"cid", 'C', 25, 0},
+                {"tax", 'C', 9, 0},           {"extfile", 'C', 2, 0},
+                {"prtreceipt", 'N', 1, 0},    {"prdcpymnts", 'N', 1, 0},
+                {"offline", 'N', 1, 0},       {"voidflag", 'N', 1, 0},
+                {"zip", 'C', 9, 0},           {"addr", 'C', 20, 0},
+                {"paynum", 'C', 9, 0},        {"cust_name", 'C', 20, 0},
+                {"transid", 'C', 15, 0},      {"totalauth", 'C', 9, 0},
+                {"filler", 'C', 4, 0},        {"mcsn", 'C', 2, 0},
+                {"mscsc", 'C', 2, 0},         {"multi", 'N', 1, 0},
+                {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},
+                {"cardpresnt", 'N', 1, 0},
+            },
+    });
+}
+
+}  // namespace
+
 std::vector<platform::FieldDef> paymentsFields() {
     return std::vector<platform::FieldDef>{
         {"paynum", 'N', 10, 0},         {"paymop", 'C', 1, 0},
@@ -45,100 +135,13 @@ std::vector<platform::FieldDef> paymentsFields() {
     };
 }
 
+platform::TableLayout paymentsLayout() {
+    return {.name = "payments", .fields = paymentsFields(), .tags = {{"paynum", "paynum"}}};
+}
+
 void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "cc_info",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"cardnum", 'C', 20, 0},
-                {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-                {"exp", 'C', 5, 0},
-                {"cardtype", 'C', 16, 0},
-                {"cvv2", 'C', 4, 0},
-                {"cvv2_enc", 'M', 10, 0},
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"ccaddr", 'C', 40, 0},
-                {"ccaddr2", 'C', 40, 0},
-                {"cccity", 'C', 20, 0},
-                {"ccstate", 'C', 2, 0},
-                {"cczipcode", 'C', 10, 0},
-            },
-        .tags =
-            {
-                {"CNum_ccnum", "str(custnum,10)+cardnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "payments",
-        .database = DatabaseKind::DataSet,
-        .fields = paymentsFields(),
-        .tags =
-            {
-                {"paynum", "paynum"},
-            },
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "cc_for_this_cust",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"cardtype", 'C', 16, 0},
-                {"cardnum", 'C', 20, 0},
-                {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0},
-                {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0},
-                {"exp", 'C', 5, 0},
-                {"cvv2", 'C', 4, 0},
-                {"cvv2_enc", 'M', 10, 0},
-                {"ccaddr", 'C', 40, 0},
-                {"ccaddr2", 'C', 40, 0},
-                {"cccity", 'C', 20, 0},
-                {"ccstate", 'C', 2, 0},
-                {"cczipcode", 'C', 10, 0},
-                {"custnum", 'N', 10, 0},
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "originalorder",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "PC_CHARGE_REQUEST_FILE",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"processor", 'C', 4, 0},     {"tid", 'C', 32, 0},
-                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},
-                {"action", 'C', 2, 0},        {"manual", 'C', 1, 0},
-                {"amount", 'C', 9, 0},        {"refnum", 'C', 8, 0},
-                {"trackii", 'C', 40, 0},      {"cid", 'C', 25, 0},
-                {"tax", 'C', 9, 0},           {"extfile", 'C', 2, 0},
-                {"prtreceipt", 'N', 1, 0},    {"prdcpymnts", 'N', 1, 0},
-                {"offline", 'N', 1, 0},       {"voidflag", 'N', 1, 0},
-                {"zip", 'C', 9, 0},           {"addr", 'C', 20, 0},
-                {"paynum", 'C', 9, 0},        {"cust_name", 'C', 20, 0},
-                {"transid", 'C', 15, 0},      {"totalauth", 'C', 9, 0},
-                {"filler", 'C', 4, 0},        {"mcsn", 'C', 2, 0},
-                {"mscsc", 'C', 2, 0},         {"multi", 'N', 1, 0},
-                {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},
-                {"cardpresnt", 'N', 1, 0},
-            },
-    });
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::payments

@@ -12,4 +12,7 @@ void registerTables(platform::SchemaRegistry& registry);
 /// The fields of `payments`, for the tables declared with all of them.
 std::vector<platform::FieldDef> paymentsFields();
 
+/// `payments` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout paymentsLayout();
+
 }  // namespace quorvane::payments

@@ -21,19 +21,65 @@ std::vector<platform::FieldDef> packerFields() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> psinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"psbatchnum", 'N', 10, 0}, {"batch_type", 'C', 50, 0}, {"simul_prnt", 'L', 1, 0},
-        {"sep_batch", 'L', 1, 0},   {"by_dept", 'L', 1, 0},     {"totalatt", 'N', 12, 2},
-        {"sordernum", 'N', 10, 0},  {"eordernum", 'N', 10, 0},  {"prtdate", 'D', 8, 0},
-        {"prttime", 'C', 8, 0},     {"totalprted", 'N', 12, 2},
+platform::TableLayout cprodrevLayout() {
+    return {
+        .name = "cprodrev",
+        .fields =
+            {
+                {"packcnt", 'N', 10, 0},
+                {"odr_date", 'D', 8, 0},
+                {"selnum", 'C', 8, 0},
+            },
+        .tags =
+            {
+                {"selnum", "selnum"},
+            },
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+platform::TableLayout itempLayout() {
+    return {
+        .name = "itemp",
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},   {"itemnum", 'N', 10, 0},    {"item", 'C', 18, 0},
+                {"desc", 'C', 100, 0},      {"possku", 'C', 8, 0},      {"upc", 'C', 12, 0},
+                {"quanto", 'N', 10, 0},     {"quantf", 'C', 50, 0},     {"quants", 'C', 50, 0},
+                {"it_unlist", 'N', 9, 2},   {"sglcatsku", 'C', 13, 0},  {"discount", 'N', 10, 2},
+                {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},    {"taxable", 'L', 1, 0},
+                {"it_sdate", 'D', 8, 0},    {"it_salesid", 'N', 12, 2}, {"it_total", 'N', 12, 2},
+                {"gftwrapchg", 'N', 12, 2}, {"dllrdisc", 'L', 1, 0},    {"line_notes", 'M', 10, 0},
+                {"sa_group", 'C', 50, 0},   {"itemtotal", 'N', 8, 2},   {"il_lot", 'C', 10, 0},
+                {"bkodritem", 'L', 1, 0},   {"expdate", 'D', 8, 0},     {"shipalone", 'L', 1, 0},
+                {"setgroup", 'C', 19, 0},   {"setparent", 'L', 1, 0},   {"it_gcnum", 'C', 7, 0},
+                {"status", 'C', 1, 0},      {"statline", 'C', 33, 0},   {"setsku", 'C', 18, 0},
+                {"mastsku", 'C', 18, 0},    {"setdesc", 'C', 65, 0},    {"descline", 'C', 100, 0},
+            },
+    };
+}
+
+platform::TableLayout singleSkuListLayout() {
+    return {
+        .name = "single_sku_list",
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 100, 0},
+                {"shipvia", 'C', 25, 0},
+                {"delvy_date", 'D', 8, 0},
+                {"ordernum", 'N', 11, 0},
+                {"quanto", 'N', 10, 0},
+                {"numofitems", 'N', 3, 0},
+                {"numofodrs", 'N', 4, 0},
+            },
+        .tags =
+            {
+                {"item", "item"},
+            },
+    };
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "bprt_pickbins_header",
         .database = DatabaseKind::DataSet,
@@ -56,24 +102,9 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .createWhenMissing = true,
     });
-    registry.add(TableDef{
-        .name = "invoice_batches_info",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(invoiceBatchesInfoLayout(),
+                             {.name = "invoice_batches_info", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "packer",
         .database = DatabaseKind::DataSet,
@@ -109,7 +140,112 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,
     });
-    // Work-table layouts.
+}
+
+// The orders, customers and lines of a print batch.
+void registerBatchOrderTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "bchpstmp",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            release::srchtempFields(),
+            std::vector<platform::FieldDef>{
+                {"sort", 'C', 1, 0},
+                {"itemlot", 'C', 12, 0},
+            },
+        }),
+        .tags = release::srchtempTags(),
+    });
+    registry.add(platform::fromLayout(customers::custLayout(),
+                                      {.name = "billcust", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(marketing::advertsLayout(),
+                                      {.name = "CurAdvert", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "giftcard", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "t_gftcrd",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"gwcharge", 'L', 1, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(
+        platform::fromLayout(order_entry::cordsTmpLayout(),
+                             {.name = "temp_arch_orders", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_orderttl",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"sum_disc", 'N', 12, 2},
+                {"sum_subttl", 'N', 12, 2},
+                {"sum_tax", 'N', 12, 2},
+                {"sum_ship", 'N', 12, 2},
+                {"sum_odrttl", 'N', 12, 2},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(
+        platform::fromLayout(order_entry::ordersLayout(),
+                             {.name = "temp_ps_print_table", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmpoos",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+            },
+        }),
+        .tags = order_entry::ordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "tmpoosit",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
+                {"desc", 'C', 100, 0},
+                {"sku", 'C', 18, 0},
+                {"possku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"nonmerch", 'L', 1, 0},
+                {"selected", 'C', 3, 0},
+                {"audit_ok", 'C', 3, 0},
+                {"audit_qty", 'N', 6, 0},
+            },
+        .tags =
+            {
+                {"nonmerch", "nonmerch"},
+                {"audit_ok", "audit_ok"},
+                {"item", "item"},
+                {"sku", "sku"},
+                {"possku", "possku"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tocust",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            customers::custFields(),
+            std::vector<platform::FieldDef>{
+                {"revised", 'D', 8, 0},
+            },
+        }),
+        .tags = customers::custTags(),
+    });
+}
+
+// Pick bins, packers and packing slips.
+void registerPackingTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "BatchItems",
         .database = DatabaseKind::Work,
@@ -131,43 +267,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"it_total", 'N', 12, 2},
             },
     });
-    registry.add(TableDef{
-        .name = "bchpstmp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            release::srchtempFields(),
-            std::vector<platform::FieldDef>{
-                {"sort", 'C', 1, 0},
-                {"itemlot", 'C', 12, 0},
-            },
-        }),
-        .tags = release::srchtempTags(),
-    });
-    registry.add(TableDef{
-        .name = "billcust",
-        .database = DatabaseKind::Work,
-        .fields = customers::custFields(),
-        .tags = customers::custTags(),
-    });
-    registry.add(TableDef{
-        .name = "bk_itemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},   {"itemnum", 'N', 10, 0},    {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"possku", 'C', 8, 0},      {"upc", 'C', 12, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'C', 50, 0},     {"quants", 'C', 50, 0},
-                {"it_unlist", 'N', 9, 2},   {"sglcatsku", 'C', 13, 0},  {"discount", 'N', 10, 2},
-                {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},    {"taxable", 'L', 1, 0},
-                {"it_sdate", 'D', 8, 0},    {"it_salesid", 'N', 12, 2}, {"it_total", 'N', 12, 2},
-                {"gftwrapchg", 'N', 12, 2}, {"dllrdisc", 'L', 1, 0},    {"line_notes", 'M', 10, 0},
-                {"sa_group", 'C', 50, 0},   {"itemtotal", 'N', 8, 2},   {"il_lot", 'C', 10, 0},
-                {"bkodritem", 'L', 1, 0},   {"expdate", 'D', 8, 0},     {"shipalone", 'L', 1, 0},
-                {"setgroup", 'C', 19, 0},   {"setparent", 'L', 1, 0},   {"it_gcnum", 'C', 7, 0},
-                {"status", 'C', 1, 0},      {"statline", 'C', 33, 0},   {"setsku", 'C', 18, 0},
-                {"mastsku", 'C', 18, 0},    {"setdesc", 'C', 65, 0},    {"descline", 'C', 100, 0},
-            },
-    });
+    registry.add(
+        platform::fromLayout(itempLayout(), {.name = "bk_itemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "bprt_pickbins_details",
         .database = DatabaseKind::Work,
@@ -199,51 +300,10 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "bprt_pickbins_orders",
         .database = DatabaseKind::Work,
     });
-    registry.add(TableDef{
-        .name = "cprodrev",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"packcnt", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"selnum", 'C', 8, 0},
-            },
-        .tags =
-            {
-                {"selnum", "selnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "CurAdvert",
-        .database = DatabaseKind::Work,
-        .fields = marketing::advertsFields(),
-        .tags = marketing::advertsTags(),
-    });
-    registry.add(TableDef{
-        .name = "giftcard",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "itemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},   {"itemnum", 'N', 10, 0},    {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"possku", 'C', 8, 0},      {"upc", 'C', 12, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'C', 50, 0},     {"quants", 'C', 50, 0},
-                {"it_unlist", 'N', 9, 2},   {"sglcatsku", 'C', 13, 0},  {"discount", 'N', 10, 2},
-                {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},    {"taxable", 'L', 1, 0},
-                {"it_sdate", 'D', 8, 0},    {"it_salesid", 'N', 12, 2}, {"it_total", 'N', 12, 2},
-                {"gftwrapchg", 'N', 12, 2}, {"dllrdisc", 'L', 1, 0},    {"line_notes", 'M', 10, 0},
-                {"sa_group", 'C', 50, 0},   {"itemtotal", 'N', 8, 2},   {"il_lot", 'C', 10, 0},
-                {"bkodritem", 'L', 1, 0},   {"expdate", 'D', 8, 0},     {"shipalone", 'L', 1, 0},
-                {"setgroup", 'C', 19, 0},   {"setparent", 'L', 1, 0},   {"it_gcnum", 'C', 7, 0},
-                {"status", 'C', 1, 0},      {"statline", 'C', 33, 0},   {"setsku", 'C', 18, 0},
-                {"mastsku", 'C', 18, 0},    {"setdesc", 'C', 65, 0},    {"descline", 'C', 100, 0},
-            },
-    });
+    registry.add(platform::fromLayout(cprodrevLayout(),
+                                      {.name = "cprodrev", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(itempLayout(), {.name = "itemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "packerlist",
         .database = DatabaseKind::Work,
@@ -259,20 +319,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"packer", "packer"},
             },
     });
-    registry.add(TableDef{
-        .name = "packerprd",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"packcnt", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"selnum", 'C', 8, 0},
-            },
-        .tags =
-            {
-                {"selnum", "selnum"},
-            },
-    });
+    registry.add(platform::fromLayout(cprodrevLayout(),
+                                      {.name = "packerprd", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "packerrpt",
         .database = DatabaseKind::Work,
@@ -332,65 +380,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"prtdate", "prtdate", true},
             },
     });
-    registry.add(TableDef{
-        .name = "Sets",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},   {"itemnum", 'N', 10, 0},    {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},      {"possku", 'C', 8, 0},      {"upc", 'C', 12, 0},
-                {"quanto", 'N', 10, 0},     {"quantf", 'C', 50, 0},     {"quants", 'C', 50, 0},
-                {"it_unlist", 'N', 9, 2},   {"sglcatsku", 'C', 13, 0},  {"discount", 'N', 10, 2},
-                {"giftwrap", 'C', 1, 0},    {"gwcharge", 'L', 1, 0},    {"taxable", 'L', 1, 0},
-                {"it_sdate", 'D', 8, 0},    {"it_salesid", 'N', 12, 2}, {"it_total", 'N', 12, 2},
-                {"gftwrapchg", 'N', 12, 2}, {"dllrdisc", 'L', 1, 0},    {"line_notes", 'M', 10, 0},
-                {"sa_group", 'C', 50, 0},   {"itemtotal", 'N', 8, 2},   {"il_lot", 'C', 10, 0},
-                {"bkodritem", 'L', 1, 0},   {"expdate", 'D', 8, 0},     {"shipalone", 'L', 1, 0},
-                {"setgroup", 'C', 19, 0},   {"setparent", 'L', 1, 0},   {"it_gcnum", 'C', 7, 0},
-                {"status", 'C', 1, 0},      {"statline", 'C', 33, 0},   {"setsku", 'C', 18, 0},
-                {"mastsku", 'C', 18, 0},    {"setdesc", 'C', 65, 0},    {"descline", 'C', 100, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "single_sku_foo",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"shipvia", 'C', 25, 0},
-                {"delvy_date", 'D', 8, 0},
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"numofitems", 'N', 3, 0},
-                {"numofodrs", 'N', 4, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-            },
-        .clientCode = 85,
-    });
-    registry.add(TableDef{
-        .name = "single_sku_list",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"desc", 'C', 100, 0},
-                {"shipvia", 'C', 25, 0},
-                {"delvy_date", 'D', 8, 0},
-                {"ordernum", 'N', 11, 0},
-                {"quanto", 'N', 10, 0},
-                {"numofitems", 'N', 3, 0},
-                {"numofodrs", 'N', 4, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-            },
-        .clientCode = 85,
-    });
+    registry.add(
+        platform::fromLayout(itempLayout(), {.name = "Sets", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "SumPs",
         .database = DatabaseKind::Work,
@@ -402,17 +393,16 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"desc", 'C', 100, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "t_gftcrd",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"gwcharge", 'L', 1, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
+}
+
+// Labels, SKU lists and the filters of a print batch.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(
+        singleSkuListLayout(),
+        {.name = "single_sku_foo", .database = DatabaseKind::Work, .clientCode = 85}));
+    registry.add(platform::fromLayout(
+        singleSkuListLayout(),
+        {.name = "single_sku_list", .database = DatabaseKind::Work, .clientCode = 85}));
     registry.add(TableDef{
         .name = "TClabtmp",
         .database = DatabaseKind::Work,
@@ -436,25 +426,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "temp_arch_orders",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"recnum", 'N', 6, 0},
-                {"archived", 'L', 1, 0},
-                {"odrtype", 'C', 1, 0},
-                {"origodr", 'C', 7, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"recnum", "recnum"},
-            },
-        }),
-    });
-    registry.add(TableDef{
         .name = "temp_inventory",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
@@ -464,27 +435,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         }),
         .tags = inventory::inventoryTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_orderttl",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"sum_disc", 'N', 12, 2},
-                {"sum_subttl", 'N', 12, 2},
-                {"sum_tax", 'N', 12, 2},
-                {"sum_ship", 'N', 12, 2},
-                {"sum_odrttl", 'N', 12, 2},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_ps_print_table",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
     });
     registry.add(TableDef{
         .name = "temp_select_shipmeths_for_filter",
@@ -525,68 +475,46 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"state", "state"},
             },
     });
-    registry.add(TableDef{
-        .name = "tmpoos",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmpoosit",
-        .database = DatabaseKind::Work,
+    registry.add(platform::fromLayout(inventory::warehousesLayout(),
+                                      {.name = "wareh_temp", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> psinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"psbatchnum", 'N', 10, 0}, {"batch_type", 'C', 50, 0}, {"simul_prnt", 'L', 1, 0},
+        {"sep_batch", 'L', 1, 0},   {"by_dept", 'L', 1, 0},     {"totalatt", 'N', 12, 2},
+        {"sordernum", 'N', 10, 0},  {"eordernum", 'N', 10, 0},  {"prtdate", 'D', 8, 0},
+        {"prttime", 'C', 8, 0},     {"totalprted", 'N', 12, 2},
+    };
+}
+
+platform::TableLayout invoiceBatchesInfoLayout() {
+    return {
+        .name = "invoice_batches_info",
         .fields =
             {
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"desc", 'C', 100, 0},
-                {"sku", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"nonmerch", 'L', 1, 0},
-                {"selected", 'C', 3, 0},
-                {"audit_ok", 'C', 3, 0},
-                {"audit_qty", 'N', 6, 0},
+                {"invbatchno", 'N', 10, 0},
+                {"print_dttm", 'T', 8, 0},
+                {"prt_status", 'C', 12, 0},
+                {"num_attmpt", 'N', 10, 0},
+                {"num_print", 'N', 10, 0},
+                {"start_inv", 'N', 10, 0},
+                {"end_inv", 'N', 10, 0},
             },
         .tags =
             {
-                {"nonmerch", "nonmerch"},
-                {"audit_ok", "audit_ok"},
-                {"item", "item"},
-                {"sku", "sku"},
-                {"possku", "possku"},
+                {"invbatchno", "invbatchno"},
             },
-    });
-    registry.add(TableDef{
-        .name = "tocust",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            customers::custFields(),
-            std::vector<platform::FieldDef>{
-                {"revised", 'D', 8, 0},
-            },
-        }),
-        .tags = customers::custTags(),
-    });
-    registry.add(TableDef{
-        .name = "wareh_temp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"wareh_name", 'C', 20, 0},
-                {"wareh_num", 'N', 10, 0},
-                {"external", 'L', 1, 0},
-            },
-        .tags =
-            {
-                {"wareh_name", "wareh_name"},
-            },
-    });
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerBatchOrderTables(registry);
+    registerPackingTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::printing

@@ -27,4 +27,7 @@ std::vector<platform::TagDef> pordersTags();
 /// The index tags of `vendor`, for the tables declared with all of them.
 std::vector<platform::TagDef> vendorTags();
 
+/// `allitems` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout allitemsLayout();
+
 }  // namespace quorvane::purchasing

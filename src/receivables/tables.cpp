@@ -11,6 +11,13 @@ using platform::TableDef;
 
 namespace {
 
+std::vector<platform::TagDef> refundLetterBatchesInfoTags() {
+    return std::vector<platform::TagDef>{
+        {"invbatchno", "invbatchno"},
+        {"ltrbatchno", "ltrbatchno"},
+    };
+}
+
 std::vector<platform::TagDef> statementBatchesTags() {
     return std::vector<platform::TagDef>{
         {"invoice_no", "invoice_no"},
@@ -25,69 +32,59 @@ std::vector<platform::TagDef> statementBatchesInfoTags() {
     };
 }
 
-}  // namespace
+platform::TableLayout statementBatchesInfoLayout() {
+    return {.name = "statement_batches_info",
+            .fields = statementBatchesInfoFields(),
+            .tags = statementBatchesInfoTags()};
+}
 
-std::vector<platform::FieldDef> invoiceBatchesFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
-        {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
-        {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
+platform::TableLayout tempBillingLayout() {
+    return {
+        .name = "temp_billing",
+        .fields =
+            {
+                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
+                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
+                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
+                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
+                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
+                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
+                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
+                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
+                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
+                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
+                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
+            },
     };
 }
 
-std::vector<platform::FieldDef> paymentOnAccountFields() {
-    return std::vector<platform::FieldDef>{
-        {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
-        {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
-        {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
-        {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
-        {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
-        {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
-        {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
-        {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
-        {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
-        {"paynum", 'C', 10, 0},
+platform::TableLayout tmporderLayout() {
+    return {
+        .name = "tmporder",
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_type", 'C', 1, 0},
+                {"sales_id", 'C', 3, 0},
+                {"reas_type", 'C', 50, 0},
+                {"comments", 'M', 10, 0},
+                {"custcmtnum", 'N', 10, 0},
+                {"reason", 'C', 50, 0},
+                {"count", 'N', 1, 0},
+            },
+        .tags =
+            {
+                {"reason", "reason"},
+            },
     };
 }
 
-std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
-        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
-        {"end_inv", 'N', 10, 0},    {"ltrbatchno", 'N', 10, 0}, {"start_ord", 'N', 10, 0},
-        {"end_ord", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::FieldDef> statementBatchesFields() {
-    return platform::joinFields({
-        invoiceBatchesFields(),
-        std::vector<platform::FieldDef>{
-            {"stmt_bchno", 'N', 10, 0},
-            {"stmt_ttl", 'N', 12, 2},
-            {"stmt_no", 'N', 10, 0},
-        },
-    });
-}
-
-std::vector<platform::FieldDef> statementBatchesInfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
-        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
-        {"end_inv", 'N', 10, 0},    {"stmt_bchno", 'N', 10, 0}, {"start_stmt", 'N', 10, 0},
-        {"end_stmt", 'N', 10, 0},
-    };
-}
-
-std::vector<platform::TagDef> refundLetterBatchesInfoTags() {
-    return std::vector<platform::TagDef>{
-        {"invbatchno", "invbatchno"},
-        {"ltrbatchno", "ltrbatchno"},
-    };
-}
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "invoice_batches",
         .database = DatabaseKind::DataSet,
@@ -123,25 +120,19 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
         .clientCode = 64,
     });
-    registry.add(TableDef{
-        .name = "refund_letter_batches_info",
-        .database = DatabaseKind::DataSet,
-        .fields = refundLetterBatchesInfoFields(),
-        .tags = refundLetterBatchesInfoTags(),
-        .clientCode = 64,
-    });
+    registry.add(
+        platform::fromLayout(refundLetterBatchesInfoLayout(), {.name = "refund_letter_batches_info",
+                                                               .database = DatabaseKind::DataSet,
+                                                               .clientCode = 64}));
     registry.add(TableDef{
         .name = "statement_batches",
         .database = DatabaseKind::DataSet,
         .fields = statementBatchesFields(),
         .tags = statementBatchesTags(),
     });
-    registry.add(TableDef{
-        .name = "statement_batches_info",
-        .database = DatabaseKind::DataSet,
-        .fields = statementBatchesInfoFields(),
-        .tags = statementBatchesInfoTags(),
-    });
+    registry.add(platform::fromLayout(
+        statementBatchesInfoLayout(),
+        {.name = "statement_batches_info", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "statement_contents",
         .database = DatabaseKind::DataSet,
@@ -178,7 +169,103 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"termsdesc", "termsdesc"},
             },
     });
-    // Work-table layouts.
+}
+
+// Invoices, statements, refund letters and their batches.
+void registerBillingWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "ctemp_billing", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempBillingLayout(),
+                                      {.name = "temp_billing", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_invoices",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            invoiceBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
+                {"phone", 'C', 60, 0},     {"active", 'L', 1, 0},     {"ordernum", 'N', 11, 0},
+                {"overnight", 'L', 1, 0},  {"shipvia", 'C', 25, 0},   {"odr_total", 'N', 12, 2},
+                {"odr_date", 'D', 8, 0},   {"processed", 'L', 1, 0},  {"odr_type", 'C', 1, 0},
+                {"holduntil", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"giftmsg", 'C', 200, 0},
+                {"advert", 'C', 9, 0},     {"dropship", 'L', 1, 0},   {"shiptocust", 'N', 12, 2},
+                {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
+                {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
+                {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
+            },
+        }),
+        .tags =
+            {
+                {"invoice_no", "invoice_no"},
+                {"main", "sort_fld+str(invoice_no,10)"},
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "temp_refund_letters",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"sum_odrttl", 'C', 50, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"phone", 'C', 60, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+            },
+        .clientCode = 64,
+    });
+    registry.add(
+        platform::fromLayout(payments::paymentsLayout(),
+                             {.name = "temp_refunddue_batch", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_statements",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            statementBatchesFields(),
+            std::vector<platform::FieldDef>{
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+            },
+        }),
+        .tags = statementBatchesTags(),
+    });
+    registry.add(
+        platform::fromLayout(statementBatchesInfoLayout(),
+                             {.name = "temp_stmt_batches", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "tmprefs",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"paynum", 'C', 10, 0},
+                {"payprocdt", 'D', 8, 0},
+                {"collected", 'N', 11, 2},
+                {"paymop", 'C', 1, 0},
+                {"odr_total", 'N', 12, 2},
+                {"ordernum", 'N', 11, 0},
+                {"custnum", 'N', 10, 0},
+                {"firstname", 'C', 40, 0},
+                {"lastname", 'C', 40, 0},
+                {"company", 'C', 50, 0},
+                {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},
+                {"city", 'C', 60, 0},
+                {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},
+                {"phone", 'C', 60, 0},
+            },
+    });
+}
+
+// Commission, overdue-order and payment reports.
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "commission_report",
         .database = DatabaseKind::Work,
@@ -191,27 +278,6 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},
                 {"city", 'C', 60, 0},      {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},
                 {"comm_rate", 'N', 12, 2},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ctemp_billing",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
-                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
-                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
-                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
-                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
-                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
             },
     });
     registry.add(TableDef{
@@ -283,166 +349,79 @@ void registerTables(platform::SchemaRegistry& registry) {
         .clientCode = 53,
     });
     registry.add(TableDef{
-        .name = "temp_billing",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"firstname", 'C', 40, 0},  {"lastname", 'C', 40, 0},   {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},       {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},      {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},
-                {"province", 'C', 50, 0},   {"sh_fname", 'C', 30, 0},   {"sh_lname", 'C', 30, 0},
-                {"sh_company", 'C', 50, 0}, {"sh_addr", 'C', 50, 0},    {"sh_addr2", 'C', 50, 0},
-                {"sh_city", 'C', 40, 0},    {"sh_state", 'C', 20, 0},   {"sh_zipcode", 'C', 50, 0},
-                {"sh_country", 'C', 30, 0}, {"sh_provinc", 'C', 50, 0}, {"custnum", 'N', 10, 0},
-                {"altcustnum", 'N', 10, 0}, {"bill_addr", 'M', 10, 0},  {"ship_addr", 'M', 10, 0},
-                {"ordernum", 'N', 11, 0},   {"odr_date", 'D', 8, 0},    {"shiptocust", 'N', 12, 2},
-                {"oth_odrnum", 'N', 10, 0}, {"shipvia", 'C', 25, 0},    {"shipping", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},   {"tax", 'C', 9, 0},         {"odr_total", 'N', 12, 2},
-                {"shipped", 'C', 3, 0},     {"ship_desc", 'C', 20, 0},  {"invoice_no", 'N', 5, 0},
-                {"po_number", 'N', 5, 0},   {"item", 'C', 18, 0},       {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},   {"it_total", 'N', 12, 2},   {"item_desc", 'C', 50, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_invoices",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            invoiceBatchesFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},  {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},     {"company", 'C', 50, 0},   {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},     {"zipcode", 'C', 15, 0},   {"country", 'C', 40, 0},
-                {"phone", 'C', 60, 0},     {"active", 'L', 1, 0},     {"ordernum", 'N', 11, 0},
-                {"overnight", 'L', 1, 0},  {"shipvia", 'C', 25, 0},   {"odr_total", 'N', 12, 2},
-                {"odr_date", 'D', 8, 0},   {"processed", 'L', 1, 0},  {"odr_type", 'C', 1, 0},
-                {"holduntil", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"giftmsg", 'C', 200, 0},
-                {"advert", 'C', 9, 0},     {"dropship", 'L', 1, 0},   {"shiptocust", 'N', 12, 2},
-                {"termsdesc", 'C', 50, 0}, {"fxshipdate", 'D', 8, 0}, {"invoice_dt", 'D', 8, 0},
-                {"ln_fn", 'C', 50, 0},     {"days", 'N', 3, 0},       {"sort_fld", 'C', 1, 0},
-                {"selected", 'C', 3, 0},   {"stmt_no", 'N', 10, 0},
-            },
-        }),
-        .tags =
-            {
-                {"invoice_no", "invoice_no"},
-                {"main", "sort_fld+str(invoice_no,10)"},
-                {"custnum", "custnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_refund_letters",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"sum_odrttl", 'C', 50, 0},
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"phone", 'C', 60, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-            },
-        .clientCode = 64,
-    });
-    registry.add(TableDef{
-        .name = "temp_refunddue_batch",
-        .database = DatabaseKind::Work,
-        .fields = payments::paymentsFields(),
-        .tags =
-            {
-                {"paynum", "paynum"},
-            },
-    });
-    registry.add(TableDef{
         .name = "temp_srchtemp",
         .database = DatabaseKind::Work,
     });
-    registry.add(TableDef{
-        .name = "temp_statements",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            statementBatchesFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-            },
-        }),
-        .tags = statementBatchesTags(),
+    registry.add(platform::fromLayout(tmporderLayout(),
+                                      {.name = "tmporder", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmporderLayout(),
+                                      {.name = "ttmporder", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> invoiceBatchesFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"invoice_no", 'N', 5, 0}, {"paynum", 'N', 10, 0},
+        {"custnum", 'N', 10, 0},    {"entry_dttm", 'T', 8, 0}, {"sum_odrttl", 'N', 12, 2},
+        {"successful", 'L', 1, 0},  {"print_log", 'M', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> paymentOnAccountFields() {
+    return std::vector<platform::FieldDef>{
+        {"transnum", 'N', 10, 0},        {"custnum", 'N', 10, 0},
+        {"transdate", 'D', 8, 0},        {"transtime", 'C', 8, 0},
+        {"transtype", 'C', 50, 0},       {"amount", 'N', 11, 2},
+        {"source", 'C', 1, 0},           {"sales_id", 'C', 3, 0},
+        {"checknum", 'C', 50, 0},        {"comments", 'M', 10, 0},
+        {"p_cardtype", 'C', 50, 0},      {"p_cardnum", 'C', 50, 0},
+        {"p_cardnum_enc", 'M', 10, 0},   {"p_cardnum_hmac", 'C', 64, 0},
+        {"p_cardnum_first6", 'C', 6, 0}, {"p_cardnum_last4", 'C', 4, 0},
+        {"p_expires", 'C', 5, 0},        {"approval", 'C', 20, 0},
+        {"paynum", 'C', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> refundLetterBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"ltrbatchno", 'N', 10, 0}, {"start_ord", 'N', 10, 0},
+        {"end_ord", 'N', 10, 0},
+    };
+}
+
+std::vector<platform::FieldDef> statementBatchesFields() {
+    return platform::joinFields({
+        invoiceBatchesFields(),
+        std::vector<platform::FieldDef>{
+            {"stmt_bchno", 'N', 10, 0},
+            {"stmt_ttl", 'N', 12, 2},
+            {"stmt_no", 'N', 10, 0},
+        },
     });
-    registry.add(TableDef{
-        .name = "temp_stmt_batches",
-        .database = DatabaseKind::Work,
-        .fields = statementBatchesInfoFields(),
-        .tags = statementBatchesInfoTags(),
-    });
-    registry.add(TableDef{
-        .name = "tmporder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
-                {"comments", 'M', 10, 0},
-                {"custcmtnum", 'N', 10, 0},
-                {"reason", 'C', 50, 0},
-                {"count", 'N', 1, 0},
-            },
-        .tags =
-            {
-                {"reason", "reason"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmprefs",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"paynum", 'C', 10, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"collected", 'N', 11, 2},
-                {"paymop", 'C', 1, 0},
-                {"odr_total", 'N', 12, 2},
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ttmporder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"custnum", 'N', 10, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sales_id", 'C', 3, 0},
-                {"reas_type", 'C', 50, 0},
-                {"comments", 'M', 10, 0},
-                {"custcmtnum", 'N', 10, 0},
-                {"reason", 'C', 50, 0},
-                {"count", 'N', 1, 0},
-            },
-        .tags =
-            {
-                {"reason", "reason"},
-            },
-    });
+}
+
+std::vector<platform::FieldDef> statementBatchesInfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"invbatchno", 'N', 10, 0}, {"print_dttm", 'T', 8, 0},  {"prt_status", 'C', 12, 0},
+        {"num_attmpt", 'N', 10, 0}, {"num_print", 'N', 10, 0},  {"start_inv", 'N', 10, 0},
+        {"end_inv", 'N', 10, 0},    {"stmt_bchno", 'N', 10, 0}, {"start_stmt", 'N', 10, 0},
+        {"end_stmt", 'N', 10, 0},
+    };
+}
+
+platform::TableLayout refundLetterBatchesInfoLayout() {
+    return {.name = "refund_letter_batches_info",
+            .fields = refundLetterBatchesInfoFields(),
+            .tags = refundLetterBatchesInfoTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerBillingWorkTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::receivables

@@ -24,7 +24,8 @@ std::vector<platform::FieldDef> statementBatchesFields();
 /// The fields of `statement_batches_info`, for the tables declared with all of them.
 std::vector<platform::FieldDef> statementBatchesInfoFields();
 
-/// The index tags of `refund_letter_batches_info`, for the tables declared with all of them.
-std::vector<platform::TagDef> refundLetterBatchesInfoTags();
+/// `refund_letter_batches_info` as a layout: its fields and tags, for the tables declared with
+/// exactly those.
+platform::TableLayout refundLetterBatchesInfoLayout();
 
 }  // namespace quorvane::receivables

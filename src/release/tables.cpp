@@ -18,6 +18,93 @@ std::vector<platform::FieldDef> miscbtchFields() {
     };
 }
 
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "bkrellog",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"relsdate", 'D', 8, 0},
+                {"relsbtch", 'N', 9, 0},
+                {"rels_notes", 'M', 10, 0},
+                {"released", 'L', 1, 0},
+                {"split", 'L', 1, 0},
+                {"splitbo_no", 'N', 10, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "miscbtch",
+        .database = DatabaseKind::DataSet,
+        .fields = miscbtchFields(),
+        .tags =
+            {
+                {"batchno", "batchno"},
+            },
+    });
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "BkOdrTmp",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"custnum", 'N', 10, 0},    {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
+                {"company", 'C', 50, 0},    {"item", 'C', 18, 0},      {"quanto", 'N', 10, 0},
+                {"schold", 'L', 1, 0},      {"backorderd", 'L', 1, 0}, {"itemnum", 'N', 10, 0},
+                {"dispodrnum", 'C', 10, 0}, {"odr_date", 'D', 8, 0},   {"selrls", 'C', 3, 0},
+                {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},   {"safestk", 'C', 50, 0},
+                {"sku", 'C', 18, 0},        {"setsku", 'L', 1, 0},     {"descrip", 'C', 100, 0},
+                {"avail", 'N', 8, 0},       {"rel_notshp", 'I', 4, 0}, {"ordernum", 'N', 11, 0},
+            },
+        .tags =
+            {
+                {"custnum", "custnum"},
+            },
+    });
+    registry.add(TableDef{
+        .name = "ControlTbl",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"sku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"rel_notshp", 'I', 4, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "srchtemp",
+        .database = DatabaseKind::Work,
+        .fields = srchtempFields(),
+        .tags = srchtempTags(),
+    });
+    registry.add(TableDef{
+        .name = "TempSkuList",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"sku", 'C', 18, 0},
+                {"qty", 'N', 8, 0},
+                {"saveqty", 'N', 8, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpbatch",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            miscbtchFields(),
+            std::vector<platform::FieldDef>{
+                {"batchtype", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"batchno", "batchno"},
+            },
+    });
+}
+
 }  // namespace
 
 std::vector<platform::FieldDef> srchtempFields() {
@@ -223,89 +310,8 @@ std::vector<platform::TagDef> srchtempTags() {
 }
 
 void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
-    registry.add(TableDef{
-        .name = "bkrellog",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"relsdate", 'D', 8, 0},
-                {"relsbtch", 'N', 9, 0},
-                {"rels_notes", 'M', 10, 0},
-                {"released", 'L', 1, 0},
-                {"split", 'L', 1, 0},
-                {"splitbo_no", 'N', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "miscbtch",
-        .database = DatabaseKind::DataSet,
-        .fields = miscbtchFields(),
-        .tags =
-            {
-                {"batchno", "batchno"},
-            },
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "BkOdrTmp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},    {"firstname", 'C', 40, 0}, {"lastname", 'C', 40, 0},
-                {"company", 'C', 50, 0},    {"item", 'C', 18, 0},      {"quanto", 'N', 10, 0},
-                {"schold", 'L', 1, 0},      {"backorderd", 'L', 1, 0}, {"itemnum", 'N', 10, 0},
-                {"dispodrnum", 'C', 10, 0}, {"odr_date", 'D', 8, 0},   {"selrls", 'C', 3, 0},
-                {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},   {"safestk", 'C', 50, 0},
-                {"sku", 'C', 18, 0},        {"setsku", 'L', 1, 0},     {"descrip", 'C', 100, 0},
-                {"avail", 'N', 8, 0},       {"rel_notshp", 'I', 4, 0}, {"ordernum", 'N', 11, 0},
-            },
-        .tags =
-            {
-                {"custnum", "custnum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ControlTbl",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"rel_notshp", 'I', 4, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "srchtemp",
-        .database = DatabaseKind::Work,
-        .fields = srchtempFields(),
-        .tags = srchtempTags(),
-    });
-    registry.add(TableDef{
-        .name = "TempSkuList",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"qty", 'N', 8, 0},
-                {"saveqty", 'N', 8, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpbatch",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            miscbtchFields(),
-            std::vector<platform::FieldDef>{
-                {"batchtype", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"batchno", "batchno"},
-            },
-    });
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::release

@@ -1,6 +1,7 @@
 #include "shell/tables.h"
 
 #include "customers/tables.h"
+#include "printing/tables.h"
 #include "purchasing/tables.h"
 #include "receivables/tables.h"
 
@@ -10,8 +11,10 @@ using platform::DatabaseKind;
 using platform::SettingsRow;
 using platform::TableDef;
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Installation tables (program folder).
+namespace {
+
+// The program folder's tables.
+void registerInstallationTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "logins",
         .database = DatabaseKind::Installation,
@@ -74,12 +77,16 @@ void registerTables(platform::SchemaRegistry& registry) {
         .name = "revsion_history",
         .database = DatabaseKind::Installation,
     });
-    // Data-set tables.
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "revision_history",
         .database = DatabaseKind::DataSet,
     });
-    // Work-table layouts.
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "temp_cpt",
         .database = DatabaseKind::Work,
@@ -96,24 +103,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"purch_type", "purch_type"},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_invoice_batches",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"invbatchno", 'N', 10, 0},
-                {"print_dttm", 'T', 8, 0},
-                {"prt_status", 'C', 12, 0},
-                {"num_attmpt", 'N', 10, 0},
-                {"num_print", 'N', 10, 0},
-                {"start_inv", 'N', 10, 0},
-                {"end_inv", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"invbatchno", "invbatchno"},
-            },
-    });
+    registry.add(
+        platform::fromLayout(printing::invoiceBatchesInfoLayout(),
+                             {.name = "temp_invoice_batches", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_po_batches",
         .database = DatabaseKind::Work,
@@ -123,12 +115,9 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"pobatchnum", "pobatchnum", true},
             },
     });
-    registry.add(TableDef{
-        .name = "temp_refund_letter_batches",
-        .database = DatabaseKind::Work,
-        .fields = receivables::refundLetterBatchesInfoFields(),
-        .tags = receivables::refundLetterBatchesInfoTags(),
-    });
+    registry.add(platform::fromLayout(
+        receivables::refundLetterBatchesInfoLayout(),
+        {.name = "temp_refund_letter_batches", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_select_holdcode",
         .database = DatabaseKind::Work,
@@ -141,6 +130,14 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"holdcode", "holdcode"},
             },
     });
+}
+
+}  // namespace
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerInstallationTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::shell

@@ -23,31 +23,6 @@ std::vector<platform::FieldDef> impfileFields() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> shipinfoFields() {
-    return std::vector<platform::FieldDef>{
-        {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
-        {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
-        {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
-        {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
-        {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
-        {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
-        {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
-        {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
-        {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
-    };
-}
-
-std::vector<platform::FieldDef> shipzoneFields() {
-    return std::vector<platform::FieldDef>{
-        {"zonenum", 'N', 10, 0},   {"catnum", 'N', 5, 0},     {"zonemin", 'N', 7, 2},
-        {"zonemax", 'N', 7, 2},    {"desc", 'C', 100, 0},     {"standard", 'N', 12, 2},
-        {"secondday", 'N', 12, 2}, {"overnight", 'N', 12, 2}, {"percentage", 'L', 1, 0},
-        {"cattitle", 'C', 80, 0},
-    };
-}
-
 std::vector<platform::TagDef> shipzoneTags() {
     return std::vector<platform::TagDef>{
         {"zonenum", "zonenum"},
@@ -55,8 +30,12 @@ std::vector<platform::TagDef> shipzoneTags() {
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+platform::TableLayout shipinfoLayout() {
+    return {.name = "shipinfo", .fields = shipinfoFields()};
+}
+
+// Carrier files, quick-mark batches and shipping imports.
+void registerCarrierTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "abship",
         .database = DatabaseKind::DataSet,
@@ -125,18 +104,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "settings_shipping",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"fileformat", 'C', 30, 0},
-                {"expfname", 'C', 200, 0},
-                {"impfname", 'C', 200, 0},
-            },
-        .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
-    });
-    registry.add(TableDef{
         .name = "Ship_files_field_layouts",
         .database = DatabaseKind::DataSet,
         .fields =
@@ -171,15 +138,47 @@ void registerTables(platform::SchemaRegistry& registry) {
         .createWhenMissing = true,
     });
     registry.add(TableDef{
+        .name = "upsship",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},   {"ordernumch", 'C', 16, 0}, {"attention", 'C', 50, 0},
+                {"shfirstnam", 'C', 25, 0}, {"shlastname", 'C', 25, 0}, {"shcompany", 'C', 30, 0},
+                {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},    {"shcity", 'C', 20, 0},
+                {"shstate", 'C', 2, 0},     {"shzipcode", 'C', 10, 0},  {"shphone", 'C', 15, 0},
+                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},  {"groupfile", 'C', 2, 0},
+                {"giftmember", 'L', 1, 0},  {"newmember", 'L', 1, 0},   {"shaddr3", 'C', 50, 0},
+                {"countrycde", 'C', 50, 0}, {"gap16", 'N', 1, 0},       {"gap3", 'C', 3, 0},
+                {"gap30n1", 'C', 50, 0},    {"gap30n2", 'C', 50, 0},    {"shfirstname", 'C', 50, 0},
+            },
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
+    });
+}
+
+// Ship methods, zones and the shipping settings.
+void registerDataSetTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "settings_shipping",
+        .database = DatabaseKind::DataSet,
+        .fields =
+            {
+                {"fileformat", 'C', 30, 0},
+                {"expfname", 'C', 200, 0},
+                {"impfname", 'C', 200, 0},
+            },
+        .createWhenMissing = true,
+        .settingsRow = SettingsRow::BlankRow,
+    });
+    registry.add(TableDef{
         .name = "Ship_zones_by_zip",
         .database = DatabaseKind::DataSet,
         .clientCode = 85,
     });
-    registry.add(TableDef{
-        .name = "shipinfo",
-        .database = DatabaseKind::DataSet,
-        .fields = shipinfoFields(),
-    });
+    registry.add(platform::fromLayout(shipinfoLayout(),
+                                      {.name = "shipinfo", .database = DatabaseKind::DataSet}));
     registry.add(TableDef{
         .name = "shipmeth",
         .database = DatabaseKind::DataSet,
@@ -208,50 +207,13 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"hcarrier", "hcarrier"},
             },
     });
-    registry.add(TableDef{
-        .name = "shipzone",
-        .database = DatabaseKind::DataSet,
-        .fields = shipzoneFields(),
-        .tags = shipzoneTags(),
-    });
-    registry.add(TableDef{
-        .name = "upsship",
-        .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},   {"ordernumch", 'C', 16, 0}, {"attention", 'C', 50, 0},
-                {"shfirstnam", 'C', 25, 0}, {"shlastname", 'C', 25, 0}, {"shcompany", 'C', 30, 0},
-                {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},    {"shcity", 'C', 20, 0},
-                {"shstate", 'C', 2, 0},     {"shzipcode", 'C', 10, 0},  {"shphone", 'C', 15, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},  {"groupfile", 'C', 2, 0},
-                {"giftmember", 'L', 1, 0},  {"newmember", 'L', 1, 0},   {"shaddr3", 'C', 50, 0},
-                {"countrycde", 'C', 50, 0}, {"gap16", 'N', 1, 0},       {"gap3", 'C', 3, 0},
-                {"gap30n1", 'C', 50, 0},    {"gap30n2", 'C', 50, 0},    {"shfirstname", 'C', 50, 0},
-            },
-        .tags =
-            {
-                {"ordernum", "ordernum"},
-            },
-    });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "ftntemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"fd_trackno", 'C', 50, 0},
-                {"fd_orderno", 'C', 50, 0},
-                {"fd_weight", 'N', 10, 2},
-                {"fd_shpcost", 'N', 12, 2},
-                {"fd_packer", 'C', 50, 0},
-                {"sort", 'N', 10, 0},
-                {"descline", 'C', 100, 0},
-            },
-        .tags =
-            {
-                {"sort", "sort"},
-            },
-    });
+    registry.add(platform::fromLayout(shipzoneLayout(),
+                                      {.name = "shipzone", .database = DatabaseKind::DataSet}));
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(order_entry::fdxtempLayout(),
+                                      {.name = "ftntemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "impfile",
         .database = DatabaseKind::Work,
@@ -286,41 +248,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"selected", 'C', 3, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "Ship_record_not_found",
-        .database = DatabaseKind::Work,
-        .fields = shipinfoFields(),
-    });
-    registry.add(TableDef{
-        .name = "shiptemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
-            },
-    });
+    registry.add(platform::fromLayout(
+        shipinfoLayout(), {.name = "Ship_record_not_found", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(shiptempLayout(),
+                                      {.name = "shiptemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "temp_shipping",
         .database = DatabaseKind::Work,
@@ -338,36 +269,8 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::ordersTags(),
     });
-    registry.add(TableDef{
-        .name = "temp_shiptemp",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
-                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
-                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
-                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
-                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
-                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
-                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
-                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
-                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
-                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
-                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
-                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
-                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
-                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
-                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
-                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
-                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
-                {"forceups", 'L', 1, 0},
-            },
-    });
+    registry.add(platform::fromLayout(shiptempLayout(),
+                                      {.name = "temp_shiptemp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ups_table_file",
         .database = DatabaseKind::Work,
@@ -446,6 +349,73 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"multiple", 'L', 1, 0},
             },
     });
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> shipinfoFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
+        {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
+        {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
+        {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
+        {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},
+        {"fg_shpcst", 'N', 12, 2}, {"fg_reschg", 'N', 12, 2}, {"fg_hdlgchg", 'N', 12, 2},
+        {"fg_ref1", 'N', 12, 2},   {"fg_ref2", 'N', 12, 2},   {"fg_trcknum", 'C', 23, 0},
+        {"fg_gap1", 'C', 50, 0},   {"fg_gap2", 'C', 50, 0},   {"fg_gap3", 'C', 50, 0},
+        {"fg_gap4", 'C', 50, 0},   {"fg_gap5", 'C', 50, 0},   {"fg_gap6", 'C', 50, 0},
+    };
+}
+
+std::vector<platform::FieldDef> shipzoneFields() {
+    return std::vector<platform::FieldDef>{
+        {"zonenum", 'N', 10, 0},   {"catnum", 'N', 5, 0},     {"zonemin", 'N', 7, 2},
+        {"zonemax", 'N', 7, 2},    {"desc", 'C', 100, 0},     {"standard", 'N', 12, 2},
+        {"secondday", 'N', 12, 2}, {"overnight", 'N', 12, 2}, {"percentage", 'L', 1, 0},
+        {"cattitle", 'C', 80, 0},
+    };
+}
+
+platform::TableLayout shiptempLayout() {
+    return {
+        .name = "shiptemp",
+        .fields =
+            {
+                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
+                {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
+                {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},
+                {"overnight", 'L', 1, 0},   {"expdate", 'D', 8, 0},      {"attention", 'C', 50, 0},
+                {"ordernumch", 'C', 16, 0}, {"hcode", 'C', 50, 0},       {"ship_code", 'C', 50, 0},
+                {"business", 'L', 1, 0},    {"residentl", 'C', 1, 0},    {"ok2email", 'C', 1, 0},
+                {"name", 'C', 50, 0},       {"attn", 'C', 50, 0},        {"addr", 'C', 70, 0},
+                {"addr2", 'C', 70, 0},      {"city", 'C', 60, 0},        {"state", 'C', 20, 0},
+                {"zipcode", 'C', 15, 0},    {"country", 'C', 40, 0},     {"phone", 'C', 60, 0},
+                {"hcarrier", 'C', 50, 0},   {"service", 'C', 5, 0},      {"zone", 'C', 3, 0},
+                {"weight", 'N', 10, 2},     {"windbookfd", 'C', 50, 0},  {"num_pkgs", 'N', 10, 0},
+                {"onum_add", 'N', 2, 0},    {"ext_onum", 'C', 15, 0},    {"filler1", 'C', 15, 0},
+                {"filler2", 'C', 15, 0},    {"filler3", 'C', 15, 0},     {"filler4", 'C', 15, 0},
+                {"filler5", 'C', 15, 0},    {"shfirstname", 'C', 50, 0}, {"giftmember", 'L', 1, 0},
+                {"ocordernum", 'N', 10, 0}, {"ocbatchnum", 'N', 4, 0},   {"ocnum", 'N', 10, 0},
+                {"failed", 'L', 1, 0},      {"newmember", 'L', 1, 0},    {"forceabs", 'L', 1, 0},
+                {"forceups", 'L', 1, 0},
+            },
+    };
+}
+
+platform::TableLayout shipzoneLayout() {
+    return {.name = "shipzone", .fields = shipzoneFields(), .tags = shipzoneTags()};
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerCarrierTables(registry);
+    registerDataSetTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::shipping

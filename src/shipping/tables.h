@@ -15,7 +15,10 @@ std::vector<platform::FieldDef> shipinfoFields();
 /// The fields of `shipzone`, for the tables declared with all of them.
 std::vector<platform::FieldDef> shipzoneFields();
 
-/// The index tags of `shipzone`, for the tables declared with all of them.
-std::vector<platform::TagDef> shipzoneTags();
+/// `shiptemp` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout shiptempLayout();
+
+/// `shipzone` as a layout: its fields and tags, for the tables declared with exactly those.
+platform::TableLayout shipzoneLayout();
 
 }  // namespace quorvane::shipping

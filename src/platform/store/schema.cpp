@@ -248,6 +248,17 @@ std::string sqlIdentifier(std::string_view name) {
     return kWords.contains(n) ? "\"" + n + "\"" : n;
 }
 
+TableDef fromLayout(const TableLayout& layout, TableDef def) {
+    if (!def.fields.empty() || !def.tags.empty()) {
+        throw std::logic_error("table " + def.name + " of layout " + layout.name +
+                               " declares fields or tags of its own");
+    }
+    def.fields = layout.fields;
+    def.tags = layout.tags;
+    def.layout = layout.name;
+    return def;
+}
+
 TableSchema::TableSchema(TableDef def)
     : m_def(std::move(def)), m_sqlName(lower(alltrim(m_def.name))) {
     requireIdentifier(m_sqlName, "table");

@@ -66,7 +66,22 @@ struct TableDef {
     SettingsRow settingsRow = SettingsRow::None;
     /// Client code for client-specific tables; 0 for every installation.
     int clientCode = 0;
+    /// The shared layout the fields and tags come from (see fromLayout); empty for a table
+    /// declared with fields and tags of its own.
+    std::string layout;
 };
+
+/// Fields and tags that several tables are declared with exactly, named after the table whose
+/// layout they are.
+struct TableLayout {
+    std::string name;
+    std::vector<FieldDef> fields;
+    std::vector<TagDef> tags;
+};
+
+/// `def` with the fields and tags of `layout`, recording the layout's name. Throws
+/// std::logic_error when `def` declares fields or tags of its own (a programmer error).
+TableDef fromLayout(const TableLayout& layout, TableDef def);
 
 /// The fields of a table declared as the fields of other tables and fields of its own, in
 /// order (a copy of orders followed by the lines of items, say).

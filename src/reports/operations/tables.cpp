@@ -1,9 +1,11 @@
 #include "reports/operations/tables.h"
 
 #include "core/tables.h"
+#include "import/tables.h"
 #include "inventory/tables.h"
 #include "order_entry/tables.h"
 #include "purchasing/tables.h"
+#include "reports/sales/tables.h"
 
 namespace quorvane::reports::operations {
 
@@ -22,18 +24,200 @@ std::vector<platform::FieldDef> itemCostsTodayFields() {
     };
 }
 
-}  // namespace
-
-std::vector<platform::FieldDef> skusSoldFields() {
-    return std::vector<platform::FieldDef>{
-        {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
-        {"dllrs_sold", 'N', 12, 2}, {"qty_ret", 'N', 10, 0},  {"dllrs_ret", 'N', 12, 2},
-        {"qty_usage", 'N', 10, 0},  {"update_dt", 'T', 8, 0},
+platform::TableLayout itemCostsMtdLayout() {
+    return {
+        .name = "Item_costs_MTD",
+        .fields = platform::joinFields({
+            itemCostsTodayFields(),
+            std::vector<platform::FieldDef>{
+                {"it_total", 'N', 12, 2},
+            },
+        }),
     };
 }
 
-void registerTables(platform::SchemaRegistry& registry) {
-    // Data-set tables.
+platform::TableLayout itemTotalsLayout() {
+    return {.name = "item_Totals", .fields = {{"item", 'C', 18, 0}, {"total_sale", 'N', 12, 2}}};
+}
+
+platform::TableLayout nlaitrepLayout() {
+    return {
+        .name = "nlaitrep",
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"odr_type", 'C', 1, 0},
+                {"item", 'C', 18, 0},
+                {"batchdate", 'D', 8, 0},
+                {"batchno", 'C', 50, 0},
+                {"desc", 'C', 50, 0},
+                {"dispbonum", 'C', 10, 0},
+                {"nlacompsku", 'C', 18, 0},
+                {"nlaprntsku", 'C', 18, 0},
+            },
+        .tags =
+            {
+                {"odrnoit", "str(ordernum,10)+item"},
+                {"itemodrnum", "item+dispbonum"},
+            },
+    };
+}
+
+platform::TableLayout rpInvRetLayout() {
+    return {
+        .name = "rpInvRet",
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"OrigOnum", 'N', 10, 0},
+                {"sales_id", 'C', 3, 0},
+                {"OrigOdate", 'D', 8, 0},
+                {"OrigSdate", 'D', 8, 0},
+                {"RetOdate", 'D', 8, 0},
+                {"AcptQty", 'N', 6, 0},
+                {"refrestock", 'L', 1, 0},
+                {"RSqty", 'N', 10, 0},
+                {"RSbin", 'C', 50, 0},
+                {"DFqty", 'N', 6, 0},
+                {"DFbin", 'C', 12, 0},
+            },
+        .tags =
+            {
+                {"item", "item"},
+                {"retodate", "RetOdate"},
+            },
+    };
+}
+
+platform::TableLayout rptItemsLayout() {
+    return {
+        .name = "rptItems",
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"possku", 'C', 18, 0},
+                {"qty", 'N', 10, 0},
+                {"price", 'N', 9, 2},
+                {"taxstate", 'C', 2, 0},
+                {"compsku", 'C', 1, 0},
+                {"mop", 'C', 1, 0},
+            },
+    };
+}
+
+platform::TableLayout setSkuSalesDetailLayout() {
+    return {
+        .name = "set_sku_sales_detail",
+        .fields =
+            {
+                {"quanto", 'N', 10, 0},
+                {"zipcode", 'C', 15, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_type", 'C', 1, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+            },
+    };
+}
+
+platform::TableLayout sourceKeyTotalsLayout() {
+    return {
+        .name = "Source_key_Totals",
+        .fields =
+            {
+                {"advert", 'C', 9, 0},
+                {"addesc", 'C', 80, 0},
+                {"total_sale", 'N', 12, 2},
+                {"total_qty", 'N', 10, 0},
+            },
+        .tags =
+            {
+                {"total_qty", "total_qty", true},
+            },
+    };
+}
+
+platform::TableLayout tempAllItemsLayout() {
+    return {
+        .name = "temp_all_items",
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"odr_date", 'D', 8, 0},
+                {"odr_type", 'C', 1, 0},
+                {"fxshipdate", 'D', 8, 0},
+            },
+        }),
+        .tags = order_entry::itemsTags(),
+    };
+}
+
+platform::TableLayout tempItemsOrderedLayout() {
+    return {
+        .name = "temp_items_ordered",
+        .fields =
+            {
+                {"sku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"sold_date", 'D', 8, 0},
+                {"sum_qty", 'N', 10, 0},
+                {"sum_dllrs", 'N', 10, 2},
+                {"sum_ret", 'N', 10, 0},
+                {"sum_retdol", 'N', 10, 2},
+                {"sum_usage", 'N', 8, 0},
+            },
+        .tags =
+            {
+                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
+            },
+    };
+}
+
+platform::TableLayout tmpotypeLayout() {
+    return {
+        .name = "tmpotype",
+        .fields = platform::joinFields({
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
+                {"ordertyp", 'C', 20, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                {"ordrtype", "advert+ordertyp"},
+            },
+        }),
+    };
+}
+
+platform::TableLayout warehboLayout() {
+    return {
+        .name = "warehbo",
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"odr_type", 'C', 1, 0},
+                {"item", 'C', 18, 0},
+                {"batchdate", 'D', 8, 0},
+                {"batchno", 'C', 50, 0},
+                {"desc", 'C', 50, 0},
+                {"dispbonum", 'C', 10, 0},
+                {"ooscompsku", 'C', 18, 0},
+                {"oosprntsku", 'C', 18, 0},
+            },
+        .tags =
+            {
+                {"odrnoit", "str(ordernum,10)+item"},
+                {"itemodrnum", "item+dispbonum"},
+            },
+    };
+}
+
+void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "dashboard_cfg",
         .database = DatabaseKind::DataSet,
@@ -63,206 +247,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
             },
     });
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "consItem",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'N', 9, 2},
-                {"taxstate", 'C', 2, 0},
-                {"compsku", 'C', 1, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "ctmpitem",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
-                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
-                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
-                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
-                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
-                {"sumbkqty", 'N', 8, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::itemsTags(),
-            std::vector<platform::TagDef>{
-                {"mainidx", "item+str(ordernum,10)"},
-                {"ordrtype", "advert+ordertyp"},
-                {"sku", "sku"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "ctmpodrs",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"active", 'L', 1, 0},        {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},          {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},     {"count", 'N', 1, 0},
-                {"oc_end", 'D', 8, 0},        {"nextduedat", 'D', 8, 0},
-                {"occanceldt", 'D', 8, 0},    {"ocodr_st", 'C', 1, 0},
-                {"occancelby", 'C', 3, 0},    {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},        {"clubst", 'C', 11, 0},
-                {"item", 'C', 18, 0},         {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},     {"itemtotal", 'N', 12, 2},
-                {"giftwrap", 'C', 1, 0},      {"discount", 'N', 10, 2},
-                {"backorderd", 'L', 1, 0},    {"desc", 'C', 100, 0},
-                {"expectdate", 'D', 8, 0},    {"summdet", 'C', 7, 0},
-                {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
-                {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
-                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
-                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
-                {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
-                {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
-                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
-                {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},
-                {"totalqty", 'N', 5, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-                {"next_dat", "nextduedat"},
-                {"rep_odr", "oc_end"},
-                {"clubst", "clubst"},
-                {"mainidx", "sales_id+str(ordernum,10)"},
-                {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
-                {"custonum", "str(custnum,10)+str(ordernum,10)"},
-                {"item", "item"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "Error_header",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            core::errorlogFields(),
-            std::vector<platform::FieldDef>{
-                {"num_errors", 'N', 6, 0},
-                {"last_date", 'D', 8, 0},
-                {"last_ver", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"num_errors", "num_errors", true},
-            },
-    });
-    registry.add(TableDef{
-        .name = "inventory_cost",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            inventory::skumastFields(),
-            std::vector<platform::FieldDef>{
-                {"avg_ucost", 'N', 8, 2},
-            },
-        }),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(TableDef{
-        .name = "Item_costs_MTD",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            itemCostsTodayFields(),
-            std::vector<platform::FieldDef>{
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "Item_costs_today",
-        .database = DatabaseKind::Work,
-        .fields = itemCostsTodayFields(),
-    });
-    registry.add(TableDef{
-        .name = "Item_costs_YTD",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            itemCostsTodayFields(),
-            std::vector<platform::FieldDef>{
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "item_Totals",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"total_sale", 'N', 12, 2},
-            },
-    });
-    registry.add(TableDef{
-        .name = "nlaitrep",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"odr_type", 'C', 1, 0},
-                {"item", 'C', 18, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
-                {"desc", 'C', 50, 0},
-                {"dispbonum", 'C', 10, 0},
-                {"nlacompsku", 'C', 18, 0},
-                {"nlaprntsku", 'C', 18, 0},
-            },
-        .tags =
-            {
-                {"odrnoit", "str(ordernum,10)+item"},
-                {"itemodrnum", "item+dispbonum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "open_pos",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            purchasing::pordersFields(),
-            std::vector<platform::FieldDef>{
-                {"qtyrec", 'C', 50, 0},
-                {"cost", 'N', 12, 2},
-            },
-        }),
-        .tags = purchasing::pordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "ordItems",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'L', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"skuprice", 'N', 12, 2},
-                {"setsku", 'L', 1, 0},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
+}
+
+// Order report layouts.
+void registerOrderReportTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(reports::sales::tmpodrsLayout(),
+                                      {.name = "ctmpodrs", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ordrtype",
         .database = DatabaseKind::Work,
@@ -285,134 +275,10 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"advert", "advert"},
             },
     });
-    registry.add(TableDef{
-        .name = "Pending_orders",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::ordersFields(),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "Report_table",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-            },
-        }),
-        .tags = order_entry::ordersTags(),
-    });
-    registry.add(TableDef{
-        .name = "rpInvGen",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            inventory::skumastFields(),
-            std::vector<platform::FieldDef>{
-                {"lowlevel", 'C', 1, 0},
-                {"boqty", 'N', 8, 0},
-                {"recvqty", 'N', 8, 0},
-                {"shipqty", 'N', 8, 0},
-                {"restockqty", 'N', 8, 0},
-                {"defectqty", 'N', 8, 0},
-                {"xferqty", 'N', 8, 0},
-                {"phyvarqty", 'N', 8, 0},
-            },
-        }),
-        .tags = inventory::skumastTags(),
-    });
-    registry.add(TableDef{
-        .name = "rpInvRet",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"OrigOnum", 'N', 10, 0},
-                {"sales_id", 'C', 3, 0},
-                {"OrigOdate", 'D', 8, 0},
-                {"OrigSdate", 'D', 8, 0},
-                {"RetOdate", 'D', 8, 0},
-                {"AcptQty", 'N', 6, 0},
-                {"refrestock", 'L', 1, 0},
-                {"RSqty", 'N', 10, 0},
-                {"RSbin", 'C', 50, 0},
-                {"DFqty", 'N', 6, 0},
-                {"DFbin", 'C', 12, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-                {"retodate", "RetOdate"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "rpIRAR",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"OrigOnum", 'N', 10, 0},
-                {"sales_id", 'C', 3, 0},
-                {"OrigOdate", 'D', 8, 0},
-                {"OrigSdate", 'D', 8, 0},
-                {"RetOdate", 'D', 8, 0},
-                {"AcptQty", 'N', 6, 0},
-                {"refrestock", 'L', 1, 0},
-                {"RSqty", 'N', 10, 0},
-                {"RSbin", 'C', 50, 0},
-                {"DFqty", 'N', 6, 0},
-                {"DFbin", 'C', 12, 0},
-            },
-        .tags =
-            {
-                {"item", "item"},
-                {"retodate", "RetOdate"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "rpIRARIT",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::itemsFields(),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "rpIRItem",
-        .database = DatabaseKind::Work,
-        .fields = order_entry::itemsFields(),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "rptDetail",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'N', 9, 2},
-                {"taxstate", 'C', 2, 0},
-                {"compsku", 'C', 1, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "rptItems",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"possku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-                {"price", 'N', 9, 2},
-                {"taxstate", 'C', 2, 0},
-                {"compsku", 'C', 1, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
+    registry.add(platform::fromLayout(order_entry::ordersLayout(),
+                                      {.name = "Pending_orders", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(import::impTempOrdsLayout(),
+                                      {.name = "Report_table", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "rptOrders",
         .database = DatabaseKind::Work,
@@ -426,6 +292,43 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"orders", 'N', 10, 0},
             },
     });
+    registry.add(TableDef{
+        .name = "shiptax",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"discount", 'N', 10, 2},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "tmpOrders",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 11, 0},
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"odr_disc", 'N', 12, 2},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+                {"odr_type", 'C', 1, 0},
+                {"subtotal", 'N', 12, 2},
+                {"odr_total", 'N', 12, 2},
+                {"cardtype", 'C', 16, 0},
+            },
+    });
+    registry.add(platform::fromLayout(tmpotypeLayout(),
+                                      {.name = "tmpotype", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpotypeLayout(),
+                                      {.name = "todrtype", .database = DatabaseKind::Work}));
+}
+
+// The sales summaries of the dashboard and the sales reports.
+void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Sales_by_sales_person",
         .database = DatabaseKind::Work,
@@ -443,224 +346,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             {
                 {"sales_id", "sales_id"},
                 {"tdy_sales", "tdy_sales", true},
-            },
-    });
-    registry.add(TableDef{
-        .name = "set_sku_sales_detail",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"quanto", 'N', 10, 0},
-                {"zipcode", 'C', 15, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "shiptax",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"discount", 'N', 10, 2},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "soundscan_export_detail",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"zipcode", 'C', 15, 0},
-                {"odr_type", 'C', 1, 0},
-                {"quanto", 'N', 10, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "soundscan_sales",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"quanto", 'N', 10, 0},
-                {"zipcode", 'C', 15, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "soundscan_summary",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"quanto", 'N', 10, 0},
-                {"zipcode", 'C', 15, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"sku", 'C', 18, 0},
-                {"upc", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "Source_key_Totals",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"total_sale", 'N', 12, 2},
-                {"total_qty", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"total_qty", "total_qty", true},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_all_items",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "temp_errorlog",
-        .database = DatabaseKind::Work,
-        .fields = core::errorlogFields(),
-    });
-    registry.add(TableDef{
-        .name = "temp_item_Totals",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"item", 'C', 18, 0},
-                {"total_sale", 'N', 12, 2},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_items_ordered",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"sold_date", 'D', 8, 0},
-                {"sum_qty", 'N', 10, 0},
-                {"sum_dllrs", 'N', 10, 2},
-                {"sum_ret", 'N', 10, 0},
-                {"sum_retdol", 'N', 10, 2},
-                {"sum_usage", 'N', 8, 0},
-            },
-        .tags =
-            {
-                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_m2m",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            skusSoldFields(),
-            std::vector<platform::FieldDef>{
-                {"defaultdsc", 'C', 50, 0},
-                {"month_year", 'C', 50, 0},
-            },
-        }),
-        .tags =
-            {
-                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
-                {"sku_date", "sku+dtos(sold_date)"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_reorder",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"sku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},
-                {"vendornum", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},
-                {"reorderqty", 'N', 10, 0},
-                {"reordlevel", 'C', 50, 0},
-                {"uncost", 'N', 12, 3},
-                {"defaultdsc", 'C', 50, 0},
-                {"vendor", 'C', 50, 0},
-                {"sumbkqty", 'N', 8, 0},
-                {"sumquanto", 'N', 8, 0},
-            },
-        .tags =
-            {
-                {"sku", "sku"},
-                {"main", "vendor+sku"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_Source_key_Totals",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"advert", 'C', 9, 0},
-                {"addesc", 'C', 80, 0},
-                {"total_sale", 'N', 12, 2},
-                {"total_qty", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"total_qty", "total_qty", true},
-            },
-    });
-    registry.add(TableDef{
-        .name = "temp_temp_all_items",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},
-                {"odr_type", 'C', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
-            },
-        }),
-        .tags = order_entry::itemsTags(),
-    });
-    registry.add(TableDef{
-        .name = "tempnla",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"odr_type", 'C', 1, 0},
-                {"item", 'C', 18, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
-                {"desc", 'C', 50, 0},
-                {"dispbonum", 'C', 10, 0},
-                {"nlacompsku", 'C', 18, 0},
-                {"nlaprntsku", 'C', 18, 0},
-            },
-        .tags =
-            {
-                {"odrnoit", "str(ordernum,10)+item"},
-                {"itemodrnum", "item+dispbonum"},
             },
     });
     registry.add(TableDef{
@@ -709,113 +394,6 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "tempware",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"odr_type", 'C', 1, 0},
-                {"item", 'C', 18, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
-                {"desc", 'C', 50, 0},
-                {"dispbonum", 'C', 10, 0},
-                {"ooscompsku", 'C', 18, 0},
-                {"oosprntsku", 'C', 18, 0},
-            },
-        .tags =
-            {
-                {"odrnoit", "str(ordernum,10)+item"},
-                {"itemodrnum", "item+dispbonum"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpitems",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
-                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
-                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
-                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
-                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
-                {"sumbkqty", 'N', 8, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::itemsTags(),
-            std::vector<platform::TagDef>{
-                {"mainidx", "item+str(ordernum,10)"},
-                {"ordrtype", "advert+ordertyp"},
-                {"sku", "sku"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tmpnlait",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"parentsku", 'C', 18, 0},
-                {"compsku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"parentsku", "parentsku"},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpOrders",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_disc", 'N', 12, 2},
-                {"taxstate", 'C', 2, 0},
-                {"mop", 'C', 1, 0},
-                {"odr_type", 'C', 1, 0},
-                {"subtotal", 'N', 12, 2},
-                {"odr_total", 'N', 12, 2},
-                {"cardtype", 'C', 16, 0},
-            },
-    });
-    registry.add(TableDef{
-        .name = "tmpotype",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"ordertyp", 'C', 20, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"ordrtype", "advert+ordertyp"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tmpwhbo",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"parentsku", 'C', 18, 0},
-                {"compsku", 'C', 18, 0},
-                {"qty", 'N', 10, 0},
-            },
-        .tags =
-            {
-                {"parentsku", "parentsku"},
-            },
-    });
-    registry.add(TableDef{
         .name = "Todays_Sales_by_sales_person",
         .database = DatabaseKind::Work,
         .fields =
@@ -846,40 +424,89 @@ void registerTables(platform::SchemaRegistry& registry) {
             },
     });
     registry.add(TableDef{
-        .name = "todrtype",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"ordertyp", 'C', 20, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"ordrtype", "advert+ordertyp"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "ttemp_items_ordered",
+        .name = "YTD_Orders_without_today",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"sku", 'C', 18, 0},
-                {"setsku", 'L', 1, 0},
-                {"sold_date", 'D', 8, 0},
-                {"sum_qty", 'N', 10, 0},
-                {"sum_dllrs", 'N', 10, 2},
-                {"sum_ret", 'N', 10, 0},
-                {"sum_retdol", 'N', 10, 2},
-                {"sum_usage", 'N', 8, 0},
+                {"ordernum", 'N', 11, 0},
+                {"sales_id", 'C', 3, 0},
+                {"advert", 'C', 9, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"subtotal", 'N', 12, 2},
+                {"shipping", 'N', 12, 2},
+                {"tax", 'C', 9, 0},
+                {"odr_status", 'C', 1, 0},
+                {"odr_type", 'C', 1, 0},
+                {"completed", 'L', 1, 0},
+                {"fxshipdate", 'D', 8, 0},
             },
         .tags =
             {
-                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
+                {"odr_type", "odr_type"},
+                {"odr_date", "odr_date"},
             },
     });
+}
+
+// Item, line and source-key report layouts.
+void registerItemReportTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "consItem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpitemsLayout(),
+                                      {.name = "ctmpitem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(itemCostsMtdLayout(),
+                                      {.name = "Item_costs_MTD", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "Item_costs_today",
+        .database = DatabaseKind::Work,
+        .fields = itemCostsTodayFields(),
+    });
+    registry.add(platform::fromLayout(itemCostsMtdLayout(),
+                                      {.name = "Item_costs_YTD", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(itemTotalsLayout(),
+                                      {.name = "item_Totals", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "ordItems",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"item", 'C', 18, 0},
+                {"qty", 'N', 10, 0},
+                {"price", 'L', 1, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"possku", 'C', 18, 0},
+                {"skuprice", 'N', 12, 2},
+                {"setsku", 'L', 1, 0},
+                {"taxstate", 'C', 2, 0},
+                {"mop", 'C', 1, 0},
+            },
+    });
+    registry.add(platform::fromLayout(order_entry::itemsLayout(),
+                                      {.name = "rpIRARIT", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(order_entry::itemsLayout(),
+                                      {.name = "rpIRItem", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "rptDetail", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(rptItemsLayout(),
+                                      {.name = "rptItems", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        sourceKeyTotalsLayout(), {.name = "Source_key_Totals", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tempAllItemsLayout(),
+                                      {.name = "temp_all_items", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        itemTotalsLayout(), {.name = "temp_item_Totals", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        tempItemsOrderedLayout(), {.name = "temp_items_ordered", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(sourceKeyTotalsLayout(), {.name = "temp_Source_key_Totals",
+                                                                .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        tempAllItemsLayout(), {.name = "temp_temp_all_items", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpitemsLayout(),
+                                      {.name = "tmpitems", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        tempItemsOrderedLayout(), {.name = "ttemp_items_ordered", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "ttmpitems",
         .database = DatabaseKind::Work,
@@ -907,51 +534,195 @@ void registerTables(platform::SchemaRegistry& registry) {
         }),
         .tags = order_entry::itemsTags(),
     });
+}
+
+// Stock, return, reorder and sold-SKU report layouts.
+void registerStockReportTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
-        .name = "warehbo",
+        .name = "inventory_cost",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            inventory::skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"avg_ucost", 'N', 8, 2},
+            },
+        }),
+        .tags = inventory::skumastTags(),
+    });
+    registry.add(platform::fromLayout(nlaitrepLayout(),
+                                      {.name = "nlaitrep", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "open_pos",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            purchasing::pordersFields(),
+            std::vector<platform::FieldDef>{
+                {"qtyrec", 'C', 50, 0},
+                {"cost", 'N', 12, 2},
+            },
+        }),
+        .tags = purchasing::pordersTags(),
+    });
+    registry.add(TableDef{
+        .name = "rpInvGen",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            inventory::skumastFields(),
+            std::vector<platform::FieldDef>{
+                {"lowlevel", 'C', 1, 0},
+                {"boqty", 'N', 8, 0},
+                {"recvqty", 'N', 8, 0},
+                {"shipqty", 'N', 8, 0},
+                {"restockqty", 'N', 8, 0},
+                {"defectqty", 'N', 8, 0},
+                {"xferqty", 'N', 8, 0},
+                {"phyvarqty", 'N', 8, 0},
+            },
+        }),
+        .tags = inventory::skumastTags(),
+    });
+    registry.add(platform::fromLayout(rpInvRetLayout(),
+                                      {.name = "rpInvRet", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(rpInvRetLayout(), {.name = "rpIRAR", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(setSkuSalesDetailLayout(), {.name = "set_sku_sales_detail",
+                                                                  .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "soundscan_export_detail",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"ordernum", 'N', 11, 0},
+                {"sku", 'C', 18, 0},
+                {"upc", 'C', 18, 0},
+                {"zipcode", 'C', 15, 0},
                 {"odr_type", 'C', 1, 0},
-                {"item", 'C', 18, 0},
-                {"batchdate", 'D', 8, 0},
-                {"batchno", 'C', 50, 0},
-                {"desc", 'C', 50, 0},
-                {"dispbonum", 'C', 10, 0},
-                {"ooscompsku", 'C', 18, 0},
-                {"oosprntsku", 'C', 18, 0},
+                {"quanto", 'N', 10, 0},
             },
+    });
+    registry.add(platform::fromLayout(setSkuSalesDetailLayout(),
+                                      {.name = "soundscan_sales", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(
+        setSkuSalesDetailLayout(), {.name = "soundscan_summary", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "temp_m2m",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            skusSoldFields(),
+            std::vector<platform::FieldDef>{
+                {"defaultdsc", 'C', 50, 0},
+                {"month_year", 'C', 50, 0},
+            },
+        }),
         .tags =
             {
-                {"odrnoit", "str(ordernum,10)+item"},
-                {"itemodrnum", "item+dispbonum"},
+                {"skumthyr", "sku+str(month(sold_date),10)+str(year(sold_date),10)"},
+                {"sku_date", "sku+dtos(sold_date)"},
             },
     });
     registry.add(TableDef{
-        .name = "YTD_Orders_without_today",
+        .name = "temp_reorder",
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"ordernum", 'N', 11, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_total", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_status", 'C', 1, 0},
-                {"odr_type", 'C', 1, 0},
-                {"completed", 'L', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
+                {"sku", 'C', 18, 0},
+                {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},
+                {"vendornum", 'N', 10, 0},
+                {"onhand", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},
+                {"reorderqty", 'N', 10, 0},
+                {"reordlevel", 'C', 50, 0},
+                {"uncost", 'N', 12, 3},
+                {"defaultdsc", 'C', 50, 0},
+                {"vendor", 'C', 50, 0},
+                {"sumbkqty", 'N', 8, 0},
+                {"sumquanto", 'N', 8, 0},
             },
         .tags =
             {
-                {"odr_type", "odr_type"},
-                {"odr_date", "odr_date"},
+                {"sku", "sku"},
+                {"main", "vendor+sku"},
             },
     });
+    registry.add(platform::fromLayout(nlaitrepLayout(),
+                                      {.name = "tempnla", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(warehboLayout(),
+                                      {.name = "tempware", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(inventory::bomLayout(),
+                                      {.name = "tmpnlait", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(inventory::bomLayout(),
+                                      {.name = "tmpwhbo", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(warehboLayout(), {.name = "warehbo", .database = DatabaseKind::Work}));
+}
+
+// The error-log report.
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(TableDef{
+        .name = "Error_header",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            core::errorlogFields(),
+            std::vector<platform::FieldDef>{
+                {"num_errors", 'N', 6, 0},
+                {"last_date", 'D', 8, 0},
+                {"last_ver", 'C', 50, 0},
+            },
+        }),
+        .tags =
+            {
+                {"num_errors", "num_errors", true},
+            },
+    });
+    registry.add(platform::fromLayout(core::errorlogLayout(),
+                                      {.name = "temp_errorlog", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+std::vector<platform::FieldDef> skusSoldFields() {
+    return std::vector<platform::FieldDef>{
+        {"sku", 'C', 18, 0},        {"sold_date", 'D', 8, 0}, {"qty_sold", 'N', 10, 0},
+        {"dllrs_sold", 'N', 12, 2}, {"qty_ret", 'N', 10, 0},  {"dllrs_ret", 'N', 12, 2},
+        {"qty_usage", 'N', 10, 0},  {"update_dt", 'T', 8, 0},
+    };
+}
+
+platform::TableLayout tmpitemsLayout() {
+    return {
+        .name = "tmpitems",
+        .fields = platform::joinFields({
+            order_entry::itemsFields(),
+            std::vector<platform::FieldDef>{
+                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
+                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
+                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
+                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
+                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
+                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
+                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
+                {"sumbkqty", 'N', 8, 0},
+            },
+        }),
+        .tags = platform::joinTags({
+            order_entry::itemsTags(),
+            std::vector<platform::TagDef>{
+                {"mainidx", "item+str(ordernum,10)"},
+                {"ordrtype", "advert+ordertyp"},
+                {"sku", "sku"},
+            },
+        }),
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerDataSetTables(registry);
+    registerOrderReportTables(registry);
+    registerSalesSummaryTables(registry);
+    registerItemReportTables(registry);
+    registerStockReportTables(registry);
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::reports::operations

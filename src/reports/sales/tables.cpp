@@ -2,6 +2,7 @@
 
 #include "marketing/tables.h"
 #include "order_entry/tables.h"
+#include "reports/operations/tables.h"
 
 namespace quorvane::reports::sales {
 
@@ -19,13 +20,9 @@ std::vector<platform::FieldDef> saleasscFields() {
     };
 }
 
-}  // namespace
-
-void registerTables(platform::SchemaRegistry& registry) {
-    // Work-table layouts.
-    registry.add(TableDef{
-        .name = "citemaut",
-        .database = DatabaseKind::Work,
+platform::TableLayout itemauthLayout() {
+    return {
+        .name = "itemauth",
         .fields =
             {
                 {"ordernum", 'N', 11, 0},
@@ -42,10 +39,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"lotitem", "binloc+item"},
                 {"item", "item"},
             },
-    });
-    registry.add(TableDef{
-        .name = "CSTaxTmp",
-        .database = DatabaseKind::Work,
+    };
+}
+
+platform::TableLayout staxTmpLayout() {
+    return {
+        .name = "STaxTmp",
         .fields = platform::joinFields({
             order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
@@ -71,10 +70,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"theorder", "taxstate+str(custnum,10)"},
             },
         }),
-    });
-    registry.add(TableDef{
-        .name = "ctmpords",
-        .database = DatabaseKind::Work,
+    };
+}
+
+platform::TableLayout tmpordsLayout() {
+    return {
+        .name = "tmpords",
         .fields = platform::joinFields({
             order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
@@ -94,10 +95,12 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"aditem", "advert+item"},
             },
         }),
-    });
-    registry.add(TableDef{
-        .name = "ctmprep",
-        .database = DatabaseKind::Work,
+    };
+}
+
+platform::TableLayout tmprepLayout() {
+    return {
+        .name = "tmprep",
         .fields = platform::joinFields({
             order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
@@ -114,7 +117,18 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"gross", "gross", true},
             },
         }),
-    });
+    };
+}
+
+void registerWorkTables(platform::SchemaRegistry& registry) {
+    registry.add(platform::fromLayout(itemauthLayout(),
+                                      {.name = "citemaut", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(staxTmpLayout(),
+                                      {.name = "CSTaxTmp", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpordsLayout(),
+                                      {.name = "ctmpords", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tmprepLayout(), {.name = "ctmprep", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "export_to_excell",
         .database = DatabaseKind::Work,
@@ -127,26 +141,8 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"end", 'D', 8, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "itemauth",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"possku", 'C', 18, 0},
-                {"desc_", 'C', 50, 0},
-                {"il_lot", 'C', 12, 0},
-                {"binloc", 'C', 12, 0},
-                {"binloc1", 'C', 12, 0},
-            },
-        .tags =
-            {
-                {"lotitem", "binloc+item"},
-                {"item", "item"},
-            },
-    });
+    registry.add(platform::fromLayout(itemauthLayout(),
+                                      {.name = "itemauth", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "prodrevw",
         .database = DatabaseKind::Work,
@@ -217,80 +213,21 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"posales_id", "proxyodr+sales_id"},
             },
     });
-    registry.add(TableDef{
-        .name = "STaxTmp",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"paymop", 'C', 1, 0},
-                {"paycctype", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},
-                {"payprocdt", 'D', 8, 0},
-                {"paysettldt", 'D', 8, 0},
-                {"mopname", 'C', 20, 0},
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"state", 'C', 20, 0},
-                {"addr", 'C', 70, 0},
-                {"addr2", 'C', 70, 0},
-                {"city", 'C', 60, 0},
-                {"zipcode", 'C', 15, 0},
-                {"cattitle", 'C', 80, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"theorder", "taxstate+str(custnum,10)"},
-            },
-        }),
-    });
+    registry.add(
+        platform::fromLayout(staxTmpLayout(), {.name = "STaxTmp", .database = DatabaseKind::Work}));
     registry.add(TableDef{
         .name = "tmorders",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            order_entry::ordersFields(),
+            tmpodrsLayout().fields,
             std::vector<platform::FieldDef>{
-                {"active", 'L', 1, 0},        {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},          {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},     {"count", 'N', 1, 0},
-                {"oc_end", 'D', 8, 0},        {"nextduedat", 'D', 8, 0},
-                {"occanceldt", 'D', 8, 0},    {"ocodr_st", 'C', 1, 0},
-                {"occancelby", 'C', 3, 0},    {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},        {"clubst", 'C', 11, 0},
-                {"item", 'C', 18, 0},         {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},     {"itemtotal", 'N', 12, 2},
-                {"giftwrap", 'C', 1, 0},      {"discount", 'N', 10, 2},
-                {"backorderd", 'L', 1, 0},    {"desc", 'C', 100, 0},
-                {"expectdate", 'D', 8, 0},    {"summdet", 'C', 7, 0},
-                {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
-                {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
-                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
-                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
-                {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
-                {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
-                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
-                {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},
-                {"totalqty", 'N', 5, 0},      {"proxyodr", 'C', 4, 0},
+                {"proxyodr", 'C', 4, 0},
             },
         }),
         .tags = platform::joinTags({
-            order_entry::ordersTags(),
+            tmpodrsLayout().tags,
             std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-                {"next_dat", "nextduedat"},
-                {"rep_odr", "oc_end"},
-                {"clubst", "clubst"},
-                {"mainidx", "sales_id+str(ordernum,10)"},
-                {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
-                {"custonum", "str(custnum,10)+str(ordernum,10)"},
-                {"item", "item"},
-                {"repidx", "proxyodr+sales_id"},
+                {"repidx", "proxyodr+sales_id", false, false},
             },
         }),
     });
@@ -322,34 +259,25 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"include", 'C', 3, 0},
             },
     });
-    registry.add(TableDef{
-        .name = "tmpitems2",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"odr_date", 'D', 8, 0},  {"sales_id", 'C', 3, 0},   {"desc", 'C', 100, 0},
-                {"payprocdt", 'D', 8, 0}, {"sku", 'C', 18, 0},       {"setsku", 'L', 1, 0},
-                {"upc", 'C', 18, 0},      {"dept", 'C', 5, 0},       {"onhand", 'N', 8, 0},
-                {"onorder", 'N', 8, 0},   {"reserved", 'N', 8, 0},   {"dept_desc", 'C', 50, 0},
-                {"sumquanto", 'N', 8, 0}, {"itemtotal", 'N', 12, 2}, {"customer", 'C', 50, 0},
-                {"phone", 'C', 60, 0},    {"ordertyp", 'C', 20, 0},  {"senttopos", 'D', 8, 0},
-                {"processed", 'L', 1, 0}, {"advert", 'C', 9, 0},     {"odr_status", 'C', 1, 0},
-                {"sumbkqty", 'N', 8, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::itemsTags(),
-            std::vector<platform::TagDef>{
-                {"mainidx", "item+str(ordernum,10)"},
-                {"ordrtype", "advert+ordertyp"},
-                {"sku", "sku"},
-            },
-        }),
-    });
-    registry.add(TableDef{
+    registry.add(platform::fromLayout(reports::operations::tmpitemsLayout(),
+                                      {.name = "tmpitems2", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tmpodrsLayout(), {.name = "tmpodrs", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpodrsLayout(),
+                                      {.name = "tmpodrs2", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tmpordsLayout(), {.name = "tmpords", .database = DatabaseKind::Work}));
+    registry.add(platform::fromLayout(tmpordsLayout(),
+                                      {.name = "tmpords2", .database = DatabaseKind::Work}));
+    registry.add(
+        platform::fromLayout(tmprepLayout(), {.name = "tmprep", .database = DatabaseKind::Work}));
+}
+
+}  // namespace
+
+platform::TableLayout tmpodrsLayout() {
+    return {
         .name = "tmpodrs",
-        .database = DatabaseKind::Work,
         .fields = platform::joinFields({
             order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
@@ -393,120 +321,11 @@ void registerTables(platform::SchemaRegistry& registry) {
                 {"item", "item"},
             },
         }),
-    });
-    registry.add(TableDef{
-        .name = "tmpodrs2",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"active", 'L', 1, 0},        {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},     {"category", 'C', 75, 0},
-                {"sort", 'C', 2, 0},          {"timeinline", 'N', 4, 0},
-                {"payprocdt", 'D', 8, 0},     {"count", 'N', 1, 0},
-                {"oc_end", 'D', 8, 0},        {"nextduedat", 'D', 8, 0},
-                {"occanceldt", 'D', 8, 0},    {"ocodr_st", 'C', 1, 0},
-                {"occancelby", 'C', 3, 0},    {"zipcode", 'C', 15, 0},
-                {"phone", 'C', 60, 0},        {"clubst", 'C', 11, 0},
-                {"item", 'C', 18, 0},         {"quanto", 'N', 10, 0},
-                {"it_unlist", 'N', 9, 2},     {"itemtotal", 'N', 12, 2},
-                {"giftwrap", 'C', 1, 0},      {"discount", 'N', 10, 2},
-                {"backorderd", 'L', 1, 0},    {"desc", 'C', 100, 0},
-                {"expectdate", 'D', 8, 0},    {"summdet", 'C', 7, 0},
-                {"paymop", 'C', 1, 0},        {"paycctype", 'C', 1, 0},
-                {"payapprov", 'C', 20, 0},    {"paysettlap", 'C', 20, 0},
-                {"prime_amt", 'N', 12, 2},    {"payothmop", 'C', 1, 0},
-                {"payothamt", 'N', 12, 2},    {"icvsettled_a", 'C', 50, 0},
-                {"icvsettled_b", 'C', 50, 0}, {"collected", 'N', 11, 2},
-                {"prorat_col", 'N', 11, 2},   {"mopname", 'C', 20, 0},
-                {"company", 'C', 50, 0},      {"it_uncost", 'N', 12, 2},
-                {"profit", 'N', 12, 2},       {"profit_prc", 'N', 6, 2},
-                {"item_desc", 'C', 50, 0},    {"odr_count", 'N', 10, 0},
-                {"onhand", 'N', 8, 0},        {"onorder", 'N', 8, 0},
-                {"reserved", 'N', 8, 0},      {"outofstk", 'L', 1, 0},
-                {"totalqty", 'N', 5, 0},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"sorttime", "sort+str(100000-timeinline,10)"},
-                {"next_dat", "nextduedat"},
-                {"rep_odr", "oc_end"},
-                {"clubst", "clubst"},
-                {"mainidx", "sales_id+str(ordernum,10)"},
-                {"bnordernum", "str(psbatchnum,10)+str(ordernum,10)"},
-                {"custonum", "str(custnum,10)+str(ordernum,10)"},
-                {"item", "item"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tmpords",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"incl", 'C', 3, 0},
-                {"descline", 'C', 100, 0},
-                {"odr_cost", 'N', 10, 2},
-                {"odr_profit", 'N', 7, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_desc", 'C', 50, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"aditem", "advert+item"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tmpords2",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"incl", 'C', 3, 0},
-                {"descline", 'C', 100, 0},
-                {"odr_cost", 'N', 10, 2},
-                {"odr_profit", 'N', 7, 0},
-                {"item", 'C', 18, 0},
-                {"quanto", 'N', 10, 0},
-                {"it_desc", 'C', 50, 0},
-                {"it_total", 'N', 12, 2},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"aditem", "advert+item"},
-            },
-        }),
-    });
-    registry.add(TableDef{
-        .name = "tmprep",
-        .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"firstname", 'C', 40, 0},
-                {"lastname", 'C', 40, 0},
-                {"phone", 'C', 60, 0},
-                {"state", 'C', 20, 0},
-                {"gross", 'N', 12, 2},
-            },
-        }),
-        .tags = platform::joinTags({
-            order_entry::ordersTags(),
-            std::vector<platform::TagDef>{
-                {"gross", "gross", true},
-            },
-        }),
-    });
+    };
+}
+
+void registerTables(platform::SchemaRegistry& registry) {
+    registerWorkTables(registry);
 }
 
 }  // namespace quorvane::reports::sales
