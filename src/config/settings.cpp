@@ -54,8 +54,8 @@ bool selectClientSwitches(core::Session& session) {
         return false;
     }
     (void)switches->setOrder("clinum");
-    if (!switches->seek(platform::Value(session.versioncode), platform::SeekMode::Exact)) {
-        session.versioncode = 0;
+    if (!switches->seek(platform::Value(session.startup.versioncode), platform::SeekMode::Exact)) {
+        session.startup.versioncode = 0;
         (void)switches->seek(platform::Value(0), platform::SeekMode::Exact);
     }
     return true;

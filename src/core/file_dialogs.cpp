@@ -20,7 +20,7 @@ std::string textMemvar(const Session& session, std::string_view name, std::strin
 }
 
 std::string startDirlocation(const Session& session) {
-    return session.tempdir + "\\";
+    return session.dataSet.tempdir + "\\";
 }
 
 bool endsWithSeparator(std::string_view folder) {

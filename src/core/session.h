@@ -45,9 +45,108 @@ struct SessionValue {
     bool secret = false;  // shown as "********" in dumps
 };
 
-/// The session: the system's globals as typed members, the open tables by alias (the work
-/// areas), the current folder and search path, and the platform context. Created at
-/// start-up and passed by reference to every procedure.
+class Session;
+
+/// The environment SaveSets records at start-up, which RestoreSets puts back.
+struct SavedSets {
+    std::vector<std::string> searchPath;
+    std::string currentFolder;
+    platform::LockRetry lockRetry;
+    ArmedHandler armedHandler = ArmedHandler::Global;
+    KeyBindings keys;  // the bindings of the six saved keys as they were
+    std::function<void(Session&)> closeApp;
+};
+
+/// Start-up's part of the session: the command line, the program's versions, the client
+/// code and the workstation's session row. Set by the start-up (StartUp, readCommandLine).
+struct StartupState {
+    std::string dvp_version = "5.75.0005 [04-14-2005]";
+    std::string gcversion;  // "Build " + the build text, or empty
+    bool betaversion = false;
+    std::string version;  // version text of the program
+    int versioncode = 0;  // client code
+    bool glusecommandlineuserid = false;
+    std::string gccommandlineuserid;
+    std::string gccommandlinepassword;
+    bool glcommandlinedebugmode = false;
+    bool shippingdept = false;  // DVPShip begins with "Shipping"
+    int gn_sessionid = 0;       // session row of local_cfg
+    std::string cfgosmessage;   // the message of the day the notes form shows
+    /// The environment SaveSets recorded, which RestoreSets puts back.
+    std::optional<SavedSets> asavesets;
+};
+
+/// The user's part of the session, set by the login (core/login_loop).
+struct LoginState {
+    std::string lastid;  // login ID of the user; "QX" is the support login
+    int privlevel = 0;   // privilege level of the user (logins.privilege), set at login
+    bool g_is_supervisor = false;
+    std::string gc_sales_person_name;
+    std::string sessionlogintime;  // the logins.logintime this session wrote
+    bool debugmode = false;        // m.debugmode, the user's logins.debugmode
+};
+
+/// The folders and the data set opened: the folders set by the start-up, the data set by
+/// the data-set opening (core/open_data) and the data-set chooser (config/data_sets).
+struct DataSetState {
+    std::string originaldir;           // program folder
+    std::string datadir;               // folder of the current data set
+    std::string tempdir;               // workstation work folder (session temp folder)
+    std::string dataroot;              // originaldir + "\DATA"
+    std::string pathstring;            // tail of the search path
+    std::string gc_main_pathstring;    // the installation's base search path
+    std::string gcoriginaldefaultdir;  // program folder
+    std::string gc_dv_rootdir;         // program folder with a trailing separator
+    std::string datasetname;           // setname of the current data set
+    std::string g_current_dataset;     // the name the main screen shows
+    bool calldatascreen = false;       // the data-set chooser is shown by the opening
+    std::string express_dataset;       // "DEMO DATA", "LIVE DATA" or "CANCEL"
+    int curdatasetbackcolor = 0;       // colour number of the current data set
+    bool gl_check_data = false;        // check opened tables against the data dictionary
+    bool gl_dictkit = false;           // the data set uses the data-dictionary toolkit
+    bool gl_from_opendata = false;
+    /// True while this session holds `cfg.forceout` raised (a rebuild under way); the
+    /// orderly close lowers it if the rebuild could not.
+    bool forceoutRaised = false;
+};
+
+/// SQL mode: the item tables on a SQL server, set by the start-up and the data-set opening.
+struct SqlState {
+    bool glsql = false;  // the item tables are on a SQL server
+    std::string codbc_dsn;
+    std::string codbc_dsn_userid;
+    std::string codbc_dsn_password;
+};
+
+/// The main loop's part (core/main_loop) and what the forms it runs answered.
+struct MainLoopState {
+    /// The module the main loop's dispatch is running ("MAINLINE" between dispatches), the
+    /// name Alt+F12 shows.
+    std::string runningProgram = "MAINLINE";
+    std::string btnpressed;  // the main screen's button
+    bool exitpressed = false;
+    bool cancelpressed = false;  // a chooser (data sets, date ranges) was left by Cancel
+};
+
+/// The error handler's part (core/error_handler, and the open-failure path).
+struct ErrorState {
+    std::string solutionmessage;  // the advice the error box and report show
+};
+
+/// Procedures of other subsystems the core calls; each is empty until its owner sets it.
+struct SessionHooks {
+    /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
+    /// the maintenance subsystem; not set means no check is run.
+    std::function<void(Session&, const std::string&)> evaluateTableStructure;
+    /// The orderly close; set by the application (the default only ends the session).
+    std::function<void(Session&)> closeApp;
+    /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
+    std::function<void()> endMainScreen;
+};
+
+/// The session: the system's globals in typed parts (session.login.lastid), the open tables
+/// by alias (the work areas), the current folder and search path, and the platform context.
+/// Created at start-up and passed by reference to every procedure.
 class Session {
 public:
     explicit Session(platform::Context& context);
@@ -91,51 +190,15 @@ public:
     /// The session's lock-retry setting: until granted unless a procedure sets a count.
     platform::LockRetry lockRetry;
 
-    // --- globals ----------------------------------------------------------------------
-    std::string lastid;       // login ID of the user; "QX" is the support login
-    std::string originaldir;  // program folder
-    std::string datadir;      // folder of the current data set
-    std::string tempdir;      // workstation work folder (session temp folder)
-    std::string version;      // version text of the program
-    std::string solutionmessage;
-    int versioncode = 0;         // client code
-    bool debugmode = false;      // m.debugmode
-    bool gl_check_data = false;  // check opened tables against the data dictionary
-    bool gl_dictkit = false;     // the data set uses the data-dictionary toolkit
-    bool gl_from_opendata = false;
-    int gn_sessionid = 0;  // session row of local_cfg
-    int privlevel = 0;     // privilege level of the user (logins.privilege), set at login
+    // --- the system's globals, by part ------------------------------------------------
+    StartupState startup;
+    LoginState login;
+    DataSetState dataSet;
+    SqlState sql;
+    MainLoopState mainLoop;
+    ErrorState errors;
 
-    // start-up and login (the command line, versions, the user, the data set)
-    std::string dvp_version = "5.75.0005 [04-14-2005]";
-    std::string gcversion;  // "Build " + the build text, or empty
-    bool betaversion = false;
-    bool glusecommandlineuserid = false;
-    std::string gccommandlineuserid;
-    std::string gccommandlinepassword;
-    bool glcommandlinedebugmode = false;
-    bool g_is_supervisor = false;
-    std::string gc_sales_person_name;
-    std::string sessionlogintime;  // the logins.logintime this session wrote
-    bool exitpressed = false;
-    std::string btnpressed;
-    bool shippingdept = false;         // DVPShip begins with "Shipping"
-    std::string gcoriginaldefaultdir;  // program folder
-    std::string gc_dv_rootdir;         // program folder with a trailing separator
-    std::string dataroot;              // originaldir + "\DATA"
-    std::string pathstring;            // tail of the search path
-    std::string gc_main_pathstring;    // the installation's base search path
-    std::string datasetname;           // setname of the current data set
-    std::string g_current_dataset;     // the name the main screen shows
-    bool calldatascreen = false;       // the data-set chooser is shown by the opening
-    bool cancelpressed = false;        // the data-set chooser was left by Cancel
-    std::string express_dataset;       // "DEMO DATA", "LIVE DATA" or "CANCEL"
-    std::string cfgosmessage;          // the message of the day the notes form shows
-    int curdatasetbackcolor = 0;       // colour number of the current data set
-    bool glsql = false;                // the item tables are on a SQL server
-    std::string codbc_dsn;
-    std::string codbc_dsn_userid;
-    std::string codbc_dsn_password;
+    // --- state of one subsystem -------------------------------------------------------
     /// The item tables' cursors in SQL mode (null in table mode).
     std::unique_ptr<Cursors> gocursors;
     /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
@@ -176,31 +239,11 @@ public:
     /// a login only `salesname` and `icvernum`, empty.
     std::map<std::string, platform::Value> userReportValues();
 
-    // --- hooks of other subsystems ----------------------------------------------------
-    /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
-    /// the maintenance subsystem; not set means no check is run.
-    std::function<void(Session&, const std::string&)> evaluateTableStructure;
-    /// The orderly close; set by the application (the default only ends the session).
-    std::function<void(Session&)> closeApp;
-    /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
-    std::function<void()> endMainScreen;
+    /// The procedures other subsystems lend the core.
+    SessionHooks hooks;
 
-    /// The environment SaveSets recorded at start-up, which RestoreSets puts back.
-    struct SavedSets {
-        std::vector<std::string> searchPath;
-        std::string currentFolder;
-        platform::LockRetry lockRetry;
-        ArmedHandler armedHandler = ArmedHandler::Global;
-        KeyBindings keys;  // the bindings of the six saved keys as they were
-        std::function<void(Session&)> closeApp;
-    };
-    std::optional<SavedSets> asavesets;
-    /// True while this session holds `cfg.forceout` raised (a rebuild under way); the
-    /// orderly close lowers it if the rebuild could not.
-    bool forceoutRaised = false;
-    /// The module the main loop's dispatch is running ("MAINLINE" between dispatches), the
-    /// name Alt+F12 shows.
-    std::string runningProgram = "MAINLINE";
+    /// The environment SaveSets recorded at start-up (see SavedSets).
+    using SavedSets = core::SavedSets;
 
     /// The modules behind panel buttons and hot keys, by name (see Modules).
     Modules modules;

@@ -107,7 +107,7 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     // has crept in.
     Table* source = platform::alltrim(key).empty()
                         ? nullptr
-                        : openedTable(session, sourceAlias, session.datadir);
+                        : openedTable(session, sourceAlias, session.dataSet.datadir);
     if (source == nullptr) {
         return 0;
     }
@@ -150,7 +150,7 @@ std::string GetSKU(Session& session, const Value& item) {
         session.ui().message("Invalid or empty parameter.  GETSKU");
         return {};
     }
-    Table* skus = openedTable(session, "skus", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
     if (skus == nullptr) {
         return {};
     }
@@ -213,7 +213,7 @@ bool writeBackSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skumast = openedTable(session, "skumast", session.datadir);
+    Table* skumast = openedTable(session, "skumast", session.dataSet.datadir);
     if (skumast == nullptr) {
         return false;
     }
@@ -292,7 +292,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skus = openedTable(session, "skus", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
     if (skus == nullptr) {
         return false;
     }
@@ -331,8 +331,8 @@ bool writeBackSkusSku(Session& session, Table& work) {
 
 /// Builds `SKUList` from `skus` and `skumast` in the order of the clause.
 bool buildSkuList(Session& session, const Value& orderClause) {
-    Table* skus = openedTable(session, "skus", session.datadir);
-    Table* skumast = openedTable(session, "skumast", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
+    Table* skumast = openedTable(session, "skumast", session.dataSet.datadir);
     if (skus == nullptr || skumast == nullptr) {
         return false;
     }
@@ -426,7 +426,7 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
     }
     if (*name == "SKULIST") {
         const Value order = arguments.size() >= 3 ? arguments[2] : Value();
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             return buildSkuList(session, order);
         }
         if (cursorsMissing(session, kName)) {
@@ -438,14 +438,14 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
     if (*name == "SKU") {
         const std::string key =
             arguments.size() == 2 && arguments[1].isText() ? arguments[1].text() : std::string();
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             (void)fillWorkTable(session, kSku, "skumast", "sku", key);
             return true;
         }
         return !cursorsMissing(session, kName) && session.gocursors->SetSKU({Value(key)});
     }
     if (*name == "SKUS" || *name == "SKUMAST") {
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             return true;
         }
         if (cursorsMissing(session, kName)) {
@@ -470,7 +470,7 @@ bool RequeryRemoteCursor(Session& session, const Arguments& arguments) {
         return false;
     }
     const bool textKey = arguments.size() >= 2 && arguments[1].isText();
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         if (*name == "SKU") {
             (void)fillWorkTable(session, kSku, "skumast", "sku",
                                 textKey ? arguments[1].text() : std::string());
@@ -509,7 +509,7 @@ bool TableUpdateRemoteCursor(Session& session, const Arguments& arguments) {
     if (!stock && *name != kSkusSku) {
         return false;
     }
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return stock ? writeBackSku(session, *work) : writeBackSkusSku(session, *work);
     }
     if (arguments.size() >= 2 && !arguments[1].isLogical()) {
@@ -520,7 +520,7 @@ bool TableUpdateRemoteCursor(Session& session, const Arguments& arguments) {
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    if (session.versioncode == 53) {
+    if (session.startup.versioncode == 53) {
         session.ui().message("TableUpdateRemoteCursor was reached for " + *name +
                              ".  A SQL update is not expected here; please report this to "
                              "Technical Support.");
@@ -551,7 +551,7 @@ bool SetSKUMAST_SKUCursorByItem(Session& session, const Arguments& arguments) {
         return false;
     }
     const std::string multiple = "Multiple ITEMS found:  " + platform::alltrim(arguments[0].text());
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return skuBySku(session, GetSKU(session, arguments[0]), multiple);
     }
     if (cursorsMissing(session, kName)) {
@@ -569,7 +569,7 @@ bool SetSKUMAST_SKUCursorBySKU(Session& session, const Arguments& arguments) {
     }
     const std::string multiple =
         "Multiple entries for a SKU found:  " + platform::alltrim(arguments[0].text());
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return skuBySku(session, arguments[0].text(), multiple);
     }
     if (cursorsMissing(session, kName)) {
@@ -585,7 +585,7 @@ bool SetSKUS_SKUCursorBySKU(Session& session, const Arguments& arguments) {
         return false;
     }
     session.skusSkuFilledBy = kFilledBySku;
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "sku", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {
@@ -601,7 +601,7 @@ bool SetSKUS_SKUCursorByItem(Session& session, const Arguments& arguments) {
         return false;
     }
     session.skusSkuFilledBy = kFilledByItem;
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "item", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {

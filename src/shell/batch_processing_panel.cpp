@@ -35,7 +35,7 @@ constexpr std::string_view kNoCode = "No Code";
 /// A stored table of the data set as the selections read it: the one open under its name,
 /// else opened from the data-set folder.
 Table& storedTable(core::Session& session, std::string_view name) {
-    Table* table = core::openedTable(session, name, session.datadir);
+    Table* table = core::openedTable(session, name, session.dataSet.datadir);
     if (table == nullptr) {
         throw std::runtime_error("the table " + std::string(name) + " cannot be opened");
     }
@@ -351,9 +351,10 @@ void BatchProcessingPanel::refundLetterBatches() {
     core::Session& s = session();
     // Each opening is tried; the ones that worked stay open.
     int failures = 0;
-    failures += core::Opendbf(s, "refund_letter_batches_info", s.datadir) != 0 ? 1 : 0;
-    failures += core::Opendbf(s, "refund_letter_batches", s.datadir) != 0 ? 1 : 0;
-    failures += core::Opendbf(s, "requested_refund_letters", s.datadir, "SHARED") != 0 ? 1 : 0;
+    failures += core::Opendbf(s, "refund_letter_batches_info", s.dataSet.datadir) != 0 ? 1 : 0;
+    failures += core::Opendbf(s, "refund_letter_batches", s.dataSet.datadir) != 0 ? 1 : 0;
+    failures +=
+        core::Opendbf(s, "requested_refund_letters", s.dataSet.datadir, "SHARED") != 0 ? 1 : 0;
     if (failures > 0) {
         s.ui().message(std::string(kRefundLetterTablesText));
         return;

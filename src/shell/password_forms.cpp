@@ -239,7 +239,7 @@ void PasswordForm::help(std::string_view module) {
 }
 
 void pswdnew(core::Session& session, std::string& lastpswd) {
-    (void)pswdnew(session, lastpswd, platform::alltrim(session.lastid));
+    (void)pswdnew(session, lastpswd, platform::alltrim(session.login.lastid));
 }
 
 bool pswdnew(core::Session& session, std::string& lastpswd, std::string_view loginId) {

@@ -114,7 +114,7 @@ private:
     std::string m_lastpswd;
 };
 
-/// The new password a login must choose (form "pswdnew") for `session.lastid`; see the
+/// The new password a login must choose (form "pswdnew") for `session.login.lastid`; see the
 /// overload.
 void pswdnew(core::Session& session, std::string& lastpswd);
 /// The "You Must Enter A New Password" form for a login: on Save the row's password is

@@ -93,7 +93,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
     };
     std::string shownDataSet;
     steps["main_screen_steel_background_v2"] = [&](platform::FormView& view) {
-        shownDataSet = session.g_current_dataset;
+        shownDataSet = session.dataSet.g_current_dataset;
         EXPECT_TRUE(child<QPushButton>(view, "cmdSystemMaintenance").isEnabled());
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };

@@ -23,8 +23,8 @@ TEST_P(SessionTest, SupportLoginInDebugModeArmsNoHandler) {
         {"JOE", true, core::ArmedHandler::Global},
     };
     for (const HandlerCase& c : cases) {
-        session().lastid = c.lastid;
-        session().debugmode = c.debug;
+        session().login.lastid = c.lastid;
+        session().login.debugmode = c.debug;
         session().armGlobalHandler();
         EXPECT_EQ(session().armedHandler, c.expected) << c.lastid << " " << c.debug;
     }
@@ -32,7 +32,7 @@ TEST_P(SessionTest, SupportLoginInDebugModeArmsNoHandler) {
 
 TEST_P(SessionTest, AreasAreFoundInAnyCaseAndClosingReleasesTheirLocks) {
     addRow("cust", {{"custnum", Value(1)}});
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
     platform::Table* cust = session().area("CuSt ");
     ASSERT_NE(cust, nullptr);
     cust->goTop();

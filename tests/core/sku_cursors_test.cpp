@@ -377,7 +377,7 @@ TEST_P(SkuCursorsTest, WorkTableProceduresRunOverTheServer) {
     ASSERT_NE(c, nullptr);
     SessionRig& r = rig();
     core::Session& s = *r.session;
-    s.glsql = true;
+    s.sql.glsql = true;
     s.gocursors = cursorsOn(r, server);
     ASSERT_TRUE(s.gocursors->SetSKUS());
     EXPECT_TRUE(core::SetSKUCursorBySKU(s, {Value("MUG")}));

@@ -230,13 +230,13 @@ protected:
         SessionRig& rig = newSession();
         m_rigs.push_back(&rig);
         core::Session& s = *rig.session;
-        s.datadir = "data/maindata";
+        s.dataSet.datadir = "data/maindata";
         if (!sqlMode()) {
-            EXPECT_EQ(core::OPENTABLE(s, "skus", s.datadir), 0);
-            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.datadir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, "skus", s.dataSet.datadir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.dataSet.datadir), 0);
             return rig;
         }
-        s.glsql = true;
+        s.sql.glsql = true;
         s.gocursors = core::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
         EXPECT_TRUE(s.gocursors->connected()) << rig.ui.lastMessage();
         EXPECT_TRUE(core::CreateRemoteCursor(s, {Value("SKUS")}));
@@ -256,7 +256,7 @@ protected:
     FakeCursors& fakeCursors() {
         auto cursors = std::make_unique<FakeCursors>(session(), ui());
         FakeCursors& fake = *cursors;
-        session().glsql = true;
+        session().sql.glsql = true;
         session().gocursors = std::move(cursors);
         return fake;
     }
@@ -451,7 +451,7 @@ TEST_P(SkuWorkTablesTest, WrongCallsSayWhyAndTouchNoTableInEitherMode) {
          "Invalid parameter.  SETSKUS_SKUCURSORBYITEM"},
     };
     for (bool sql : {false, true}) {
-        session().glsql = sql;
+        session().sql.glsql = sql;
         for (const WrongCall& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (sql ? " (SQL mode)" : " (table mode)"));
             ui().clear();
@@ -1054,7 +1054,7 @@ TEST_P(SkuWorkTablesTest, SqlModePassesEveryOperationToTheCursorObject) {
 
 TEST_P(SkuWorkTablesTest, SqlWriteBackForClient53ShowsTheNoticeFirst) {
     FakeCursors& fake = fakeCursors();
-    session().versioncode = 53;
+    session().startup.versioncode = 53;
     putWorkTable(session(), "SKU", 1);
     EXPECT_TRUE(core::TableUpdateRemoteCursor(session(), {Value("SKU"), Value(true)}));
     ASSERT_EQ(fake.calls, std::vector<std::string>{"TableUpdate(SKU,T)"});
@@ -1081,7 +1081,7 @@ TEST_P(SkuWorkTablesTest, SqlModeWithoutACursorObjectSaysSo) {
         {core::SetSKUS_SKUCursorBySKU, {Value("AB1")}, "SETSKUS_SKUCURSORBYSKU"},
         {core::SetSKUS_SKUCursorByItem, {Value("IT1")}, "SETSKUS_SKUCURSORBYITEM"},
     };
-    session().glsql = true;
+    session().sql.glsql = true;
     putWorkTable(session(), "SKU", 1);
     for (const NullCase& c : cases) {
         SCOPED_TRACE(c.arguments[0].display() + " " + c.name);
