@@ -8,6 +8,7 @@
 
 #include "core/next_numbers.h"
 #include "core/sku_cursors.h"
+#include "core/sku_work_tables.h"
 #include "core/startup.h"
 #include "core/table_open.h"
 #include "config/data_sets.h"
@@ -261,9 +262,10 @@ void remoteCursorFailed(Session& session, const std::string& cursor) {
 /// session stays in table mode, with no second connection.
 void openItemTables(Session& session) {
     // A cursor object of the previous data set goes with it.
-    if (session.gocursors) {
-        session.gocursors->Destroy();
-        session.gocursors.reset();
+    std::unique_ptr<Cursors>& cursors = session.part<core::SkuWorkTableState>().gocursors;
+    if (cursors) {
+        cursors->Destroy();
+        cursors.reset();
     }
     session.sql.glsql = config::rowLogical(session, "datacfg", "sqlver") &&
                         session.store().engine() != platform::Engine::Postgres;
@@ -273,16 +275,16 @@ void openItemTables(Session& session) {
         return;
     }
     session.sql.codbc_dsn = platform::alltrim(config::rowText(session, "datacfg", "odbc_dsn"));
-    session.gocursors =
+    cursors =
         Cursors::create(session, Value(session.sql.codbc_dsn), Value(session.sql.codbc_dsn_userid),
                         Value(session.sql.codbc_dsn_password));
     session.ui().showWait(" Opening Remote SQL Tables:");
     session.ui().showWait(" Opening Remote SQL Tables: SKUS");
-    if (!session.gocursors->SetSKUS()) {
+    if (!cursors->SetSKUS()) {
         remoteCursorFailed(session, "SKUS");
     }
     session.ui().showWait(" Opening Remote SQL Tables: SKUMAST");
-    if (!session.gocursors->SetSKUMast()) {
+    if (!cursors->SetSKUMast()) {
         remoteCursorFailed(session, "SKUMAST");
     }
     session.ui().clearWait();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/custom_code.h"
@@ -17,8 +19,6 @@
 #include "platform/store/value.h"
 
 namespace quorvane::core {
-
-class Cursors;
 
 /// Ending the session: thrown by "Exit Program" and the orderly close, caught in main (and
 /// by tests), so the path runs without the process ending.
@@ -199,18 +199,17 @@ public:
     ErrorState errors;
 
     // --- state of one subsystem -------------------------------------------------------
-    /// The item tables' cursors in SQL mode (null in table mode).
-    std::unique_ptr<Cursors> gocursors;
-    /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
-    std::string skusSkuFilledBy;
-    /// The stock counters (kStockCounters) of each row of the work table `SKU` as its fill
-    /// read them, by the work row's record number: a write-back moves the stock record by
-    /// the change made since.
-    std::map<int64_t, std::vector<platform::Value>> skuFilledCounters;
-    /// The `skus` row each row of `SKUS_SKU` was read from (or written to), by the work
-    /// row's record number.
-    std::map<int64_t, int64_t> skusSkuSourceRows;
-    int sch_but = 0;  // the search screens' answer to their loops; 5 leaves the search
+    /// The state a subsystem keeps in the session, in a struct T of its own header: made
+    /// (value-initialised) on first use, one per type, ending with the session.
+    template <class T>
+    T& part() {
+        const std::type_index key(typeid(T));
+        auto it = m_parts.find(key);
+        if (it == m_parts.end()) {
+            it = m_parts.emplace(key, std::make_unique<PartOf<T>>()).first;
+        }
+        return static_cast<PartOf<T>&>(*it->second).value;
+    }
 
     /// The lookup lists of list screens, built by the data-set opening: one row per entry,
     /// the columns in the order the opening gives them.
@@ -253,7 +252,17 @@ public:
     platform::Screens& screens() { return m_context.screens(); }
 
 private:
+    struct Part {
+        virtual ~Part() = default;
+    };
+    template <class T>
+    struct PartOf final : Part {
+        T value{};
+    };
+
     platform::Context& m_context;
+    // Before the work areas, so that the parts end after the tables do.
+    std::map<std::type_index, std::unique_ptr<Part>> m_parts;
     std::map<std::string, std::unique_ptr<platform::Table>, std::less<>> m_areas;  // upper alias
     std::string m_selected;
     std::string m_currentFolder;

@@ -1,6 +1,7 @@
 #include "core/session_exit.h"
 
 #include "core/sku_cursors.h"
+#include "core/sku_work_tables.h"
 
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -96,9 +97,9 @@ int closeapp(Session& session) {
     session.hooks.closeApp = nullptr;
     logOutUser(session);
     lowerForceout(session);
-    if (session.gocursors) {
-        session.gocursors->Destroy();
-        session.gocursors.reset();
+    if (auto& cursors = session.part<core::SkuWorkTableState>().gocursors) {
+        cursors->Destroy();
+        cursors.reset();
     }
     session.closeAll();
     if (session.login.debugmode || session.startup.glcommandlinedebugmode) {

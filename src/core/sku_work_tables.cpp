@@ -58,9 +58,13 @@ std::optional<std::string> nameArgument(const Arguments& arguments) {
     return name;
 }
 
+SkuWorkTableState& workState(Session& session) {
+    return session.part<SkuWorkTableState>();
+}
+
 /// True (after the message) when SQL mode has no cursor object to pass the call to.
 bool cursorsMissing(Session& session, const char* procedure) {
-    if (session.gocursors != nullptr) {
+    if (workState(session).gocursors != nullptr) {
         return false;
     }
     session.ui().message(std::string(kNullCursors) + procedure);
@@ -95,9 +99,9 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     session.closeArea(workName);
     const bool stock = std::string_view(workName) == kSku;
     if (stock) {
-        session.skuFilledCounters.clear();
+        workState(session).skuFilledCounters.clear();
     } else {
-        session.skusSkuSourceRows.clear();
+        workState(session).skusSkuSourceRows.clear();
     }
     Table& work = session.addArea(platform::WorkTable::create(
         session.store().work(), session.store().registry().layout(workName)));
@@ -135,9 +139,9 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     for (const auto& [sourceRecno, row] : rows) {
         int64_t recno = work.append(row);
         if (stock) {
-            session.skuFilledCounters[recno] = countersOf(row);
+            workState(session).skuFilledCounters[recno] = countersOf(row);
         } else {
-            session.skusSkuSourceRows[recno] = sourceRecno;
+            workState(session).skusSkuSourceRows[recno] = sourceRecno;
         }
     }
     work.goTop();
@@ -224,7 +228,7 @@ bool writeBackSku(Session& session, Table& work) {
     }
     if (!skumast->seek(row.get("sku"), platform::SeekMode::Exact)) {
         (void)skumast->append(row);
-        session.skuFilledCounters[row.recno()] = countersOf(row);
+        workState(session).skuFilledCounters[row.recno()] = countersOf(row);
         return true;
     }
 
@@ -237,7 +241,7 @@ bool writeBackSku(Session& session, Table& work) {
     // changed since its fill, so another session's change to them is kept.
     skumast->refresh();
     const Record stored = skumast->record();
-    auto baseline = session.skuFilledCounters.find(row.recno());
+    auto baseline = workState(session).skuFilledCounters.find(row.recno());
     std::vector<std::pair<std::string, Value>> fields;
     std::string increments;
     std::vector<Value> deltas;
@@ -252,8 +256,9 @@ bool writeBackSku(Session& session, Table& work) {
         size_t counter = static_cast<size_t>(
             std::find(kStockCounters.begin(), kStockCounters.end(), platform::lower(field.name)) -
             kStockCounters.begin());
-        const Value& from = baseline != session.skuFilledCounters.end() ? baseline->second[counter]
-                                                                        : stored.get(field.name);
+        const Value& from = baseline != workState(session).skuFilledCounters.end()
+                                ? baseline->second[counter]
+                                : stored.get(field.name);
         Decimal delta = row.get(field.name).decimal() - from.decimal();
         if (delta.isZero()) {
             continue;
@@ -283,7 +288,7 @@ bool writeBackSku(Session& session, Table& work) {
         }
     }
     work.replace(counters);
-    session.skuFilledCounters[row.recno()] = countersOf(work.record());
+    workState(session).skuFilledCounters[row.recno()] = countersOf(work.record());
     return true;
 }
 
@@ -299,11 +304,11 @@ bool writeBackSkusSku(Session& session, Table& work) {
     const Record row = work.record();
     KeepPlace place(session, *skus);
     bool found = false;
-    if (session.skusSkuFilledBy != kFilledByItem) {
+    if (workState(session).skusSkuFilledBy != kFilledByItem) {
         // Filled by SKU the rows of several items may share the key: each work row goes
         // back to the row it was read from, never into another item's row.
-        auto source = session.skusSkuSourceRows.find(row.recno());
-        found = source != session.skusSkuSourceRows.end() && skus->go(source->second);
+        auto source = workState(session).skusSkuSourceRows.find(row.recno());
+        found = source != workState(session).skusSkuSourceRows.end() && skus->go(source->second);
     }
     if (!found) {
         // `item` identifies one item-map row; a row the caller appended finds its item's
@@ -311,7 +316,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
         found = skus->setOrder("item") && skus->seek(row.get("item"), platform::SeekMode::Exact);
     }
     if (!found) {
-        session.skusSkuSourceRows[row.recno()] = skus->append(row);
+        workState(session).skusSkuSourceRows[row.recno()] = skus->append(row);
         return true;
     }
     try {
@@ -325,7 +330,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
             "\r       Record Number: " + platform::padLeft(std::to_string(skus->recno()), 10));
         return false;
     }
-    session.skusSkuSourceRows[row.recno()] = skus->recno();
+    workState(session).skusSkuSourceRows[row.recno()] = skus->recno();
     return true;
 }
 
@@ -393,6 +398,9 @@ bool judgeSqlSku(Session& session, bool fetched, const std::string& multipleText
 
 }  // namespace
 
+SkuWorkTableState::SkuWorkTableState() = default;
+SkuWorkTableState::~SkuWorkTableState() = default;
+
 std::vector<SkuListOrder> skuListOrder(const TableSchema& list, std::string_view clause) {
     const size_t at = platform::upper(clause).find("ORDER BY ");
     if (at == std::string::npos) {
@@ -432,7 +440,7 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
         if (cursorsMissing(session, kName)) {
             return false;
         }
-        return session.gocursors->CreateSKUListCursor(
+        return workState(session).gocursors->CreateSKUListCursor(
             arguments.size() >= 3 ? Arguments{arguments[2]} : Arguments{});
     }
     if (*name == "SKU") {
@@ -442,7 +450,8 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
             (void)fillWorkTable(session, kSku, "skumast", "sku", key);
             return true;
         }
-        return !cursorsMissing(session, kName) && session.gocursors->SetSKU({Value(key)});
+        return !cursorsMissing(session, kName) &&
+               workState(session).gocursors->SetSKU({Value(key)});
     }
     if (*name == "SKUS" || *name == "SKUMAST") {
         if (!session.sql.glsql) {
@@ -451,7 +460,8 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
         if (cursorsMissing(session, kName)) {
             return false;
         }
-        return *name == "SKUS" ? session.gocursors->SetSKUS() : session.gocursors->SetSKUMast();
+        return *name == "SKUS" ? workState(session).gocursors->SetSKUS()
+                               : workState(session).gocursors->SetSKUMast();
     }
     session.ui().message(std::string("Invalid call to ") + kName);
     return false;
@@ -485,13 +495,14 @@ bool RequeryRemoteCursor(Session& session, const Arguments& arguments) {
                 kName);
             return false;
         }
-        return !cursorsMissing(session, kName) && session.gocursors->SetSKU({arguments[1]});
+        return !cursorsMissing(session, kName) &&
+               workState(session).gocursors->SetSKU({arguments[1]});
     }
     if (*name == "SKUS") {
-        return !cursorsMissing(session, kName) && session.gocursors->RequerySKUS();
+        return !cursorsMissing(session, kName) && workState(session).gocursors->RequerySKUS();
     }
     if (*name == "SKUMAST") {
-        return !cursorsMissing(session, kName) && session.gocursors->RequerySKUMast();
+        return !cursorsMissing(session, kName) && workState(session).gocursors->RequerySKUMast();
     }
     session.ui().message(std::string("Invalid call to ") + kName);
     return false;
@@ -525,7 +536,7 @@ bool TableUpdateRemoteCursor(Session& session, const Arguments& arguments) {
                              ".  A SQL update is not expected here; please report this to "
                              "Technical Support.");
     }
-    return session.gocursors->TableUpdate(*name, force);
+    return workState(session).gocursors->TableUpdate(*name, force);
 }
 
 bool SetSKUCursorByItem(Session& session, const Arguments& arguments) {
@@ -557,8 +568,8 @@ bool SetSKUMAST_SKUCursorByItem(Session& session, const Arguments& arguments) {
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    std::string sku = session.gocursors->GetSKUFromItem(arguments);
-    return judgeSqlSku(session, session.gocursors->SetSKU({Value(sku)}), multiple);
+    std::string sku = workState(session).gocursors->GetSKUFromItem(arguments);
+    return judgeSqlSku(session, workState(session).gocursors->SetSKU({Value(sku)}), multiple);
 }
 
 bool SetSKUMAST_SKUCursorBySKU(Session& session, const Arguments& arguments) {
@@ -575,7 +586,7 @@ bool SetSKUMAST_SKUCursorBySKU(Session& session, const Arguments& arguments) {
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return judgeSqlSku(session, session.gocursors->SetSKU(arguments), multiple);
+    return judgeSqlSku(session, workState(session).gocursors->SetSKU(arguments), multiple);
 }
 
 bool SetSKUS_SKUCursorBySKU(Session& session, const Arguments& arguments) {
@@ -584,14 +595,14 @@ bool SetSKUS_SKUCursorBySKU(Session& session, const Arguments& arguments) {
         session.ui().message(std::string("Invalid parameter.  ") + kName);
         return false;
     }
-    session.skusSkuFilledBy = kFilledBySku;
+    workState(session).skusSkuFilledBy = kFilledBySku;
     if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "sku", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return session.gocursors->SetSKUS_SKU(arguments) && rowCount(session, kSkusSku) == 1;
+    return workState(session).gocursors->SetSKUS_SKU(arguments) && rowCount(session, kSkusSku) == 1;
 }
 
 bool SetSKUS_SKUCursorByItem(Session& session, const Arguments& arguments) {
@@ -600,14 +611,15 @@ bool SetSKUS_SKUCursorByItem(Session& session, const Arguments& arguments) {
         session.ui().message(std::string("Invalid parameter.  ") + kName);
         return false;
     }
-    session.skusSkuFilledBy = kFilledByItem;
+    workState(session).skusSkuFilledBy = kFilledByItem;
     if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "item", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return session.gocursors->SetSKUS_SKU_ByItem(arguments) && rowCount(session, kSkusSku) == 1;
+    return workState(session).gocursors->SetSKUS_SKU_ByItem(arguments) &&
+           rowCount(session, kSkusSku) == 1;
 }
 
 std::string SetSKUSTables(Session& session, std::string_view item) {

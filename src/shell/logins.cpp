@@ -678,7 +678,7 @@ void LoginEditor::cancel() {
 }
 
 void LoginEditor::exitForm() {
-    m_session.sch_but = 5;
+    m_session.part<shell::SearchLoopState>().sch_but = 5;
     close();
 }
 

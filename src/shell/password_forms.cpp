@@ -224,7 +224,7 @@ void PasswordForm::cancel() {
 }
 
 void PasswordForm::exitForm() {
-    m_session.sch_but = 5;
+    m_session.part<shell::SearchLoopState>().sch_but = 5;
     endUnchanged();
 }
 

@@ -9,6 +9,12 @@
 
 namespace quorvane::shell {
 
+/// The search screens' answer to their loops, kept in the session
+/// (Session::part<SearchLoopState>()).
+struct SearchLoopState {
+    int sch_but = 0;  // 5: File > Exit of the general menu bar leaves the search
+};
+
 /// The text of a second entry that differs from the first.
 inline constexpr std::string_view kPasswordsDifferText =
     "The passwords you entered do not match.  Try again.";

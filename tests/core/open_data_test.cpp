@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/schema_catalog.h"
+#include "core/sku_work_tables.h"
 #include "config/data_sets.h"
 #include "core/table_open.h"
 #include "maintenance/new_data_set.h"
@@ -729,7 +730,7 @@ TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
         // tables, without a second connection and without a box.
         EXPECT_EQ(core::opendata(s), 0);
         EXPECT_FALSE(s.sql.glsql);
-        EXPECT_EQ(s.gocursors, nullptr);
+        EXPECT_EQ(s.part<core::SkuWorkTableState>().gocursors, nullptr);
         EXPECT_NE(s.area("skus"), nullptr);
         EXPECT_NE(s.area("skumast"), nullptr);
         for (const auto& entry : m_rig->ui.shown()) {

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         for (SessionRig* rig : m_rigs) {
-            rig->session->gocursors.reset();
+            rig->session->part<core::SkuWorkTableState>().gocursors.reset();
         }
         dropOdbcServers(m_servers);
         InstallationTest::TearDown();
@@ -378,8 +378,8 @@ TEST_P(SkuCursorsTest, WorkTableProceduresRunOverTheServer) {
     SessionRig& r = rig();
     core::Session& s = *r.session;
     s.sql.glsql = true;
-    s.gocursors = cursorsOn(r, server);
-    ASSERT_TRUE(s.gocursors->SetSKUS());
+    s.part<core::SkuWorkTableState>().gocursors = cursorsOn(r, server);
+    ASSERT_TRUE(s.part<core::SkuWorkTableState>().gocursors->SetSKUS());
     EXPECT_TRUE(core::SetSKUCursorBySKU(s, {Value("MUG")}));
     Table* sku = s.area("SKU");
     ASSERT_NE(sku, nullptr);

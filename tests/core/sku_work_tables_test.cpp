@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override {
         for (SessionRig* rig : m_rigs) {
-            rig->session->gocursors.reset();
+            rig->session->part<core::SkuWorkTableState>().gocursors.reset();
         }
         m_server.reset();
         dropOdbcServers(m_servers);
@@ -237,8 +237,10 @@ protected:
             return rig;
         }
         s.sql.glsql = true;
-        s.gocursors = core::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
-        EXPECT_TRUE(s.gocursors->connected()) << rig.ui.lastMessage();
+        s.part<core::SkuWorkTableState>().gocursors =
+            core::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
+        EXPECT_TRUE(s.part<core::SkuWorkTableState>().gocursors->connected())
+            << rig.ui.lastMessage();
         EXPECT_TRUE(core::CreateRemoteCursor(s, {Value("SKUS")}));
         EXPECT_TRUE(core::CreateRemoteCursor(s, {Value("SKUMAST")}));
         return rig;
@@ -257,7 +259,7 @@ protected:
         auto cursors = std::make_unique<FakeCursors>(session(), ui());
         FakeCursors& fake = *cursors;
         session().sql.glsql = true;
-        session().gocursors = std::move(cursors);
+        session().part<core::SkuWorkTableState>().gocursors = std::move(cursors);
         return fake;
     }
     platform::Database& data() { return *store().dataSet("maindata"); }
@@ -533,7 +535,7 @@ TEST_P(SkuWorkTablesTest, FillsCompareKeysExactlyAndCountTheRows) {
                       *c.message == '\0' ? std::vector<std::string>{}
                                          : std::vector<std::string>{c.message});
         }
-        EXPECT_EQ(session().skusSkuFilledBy, "ITEM");
+        EXPECT_EQ(session().part<core::SkuWorkTableState>().skusSkuFilledBy, "ITEM");
     });
 }
 
