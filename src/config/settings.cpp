@@ -26,7 +26,7 @@ InstallationSettings readInstallationSettings(const std::filesystem::path& home)
             .toString()
             .toStdString();
     if (const char* password = std::getenv(variable.c_str()); password != nullptr) {
-        settings.odbcPassword = password;
+        settings.odbcPassword = platform::Secret(password);
     }
     return settings;
 }

@@ -5,6 +5,7 @@
 
 #include "core/open_error_log.h"
 #include "core/table_open.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/ui/ui.h"
@@ -16,7 +17,7 @@ using platform::Table;
 using platform::Value;
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr const char* kMasked = "********";
+constexpr std::string_view kMasked = platform::Secret::kMasked;
 constexpr size_t kLabelWidth = 25;
 
 constexpr const char* kWrongCount =
@@ -380,7 +381,8 @@ std::string memoryDump(const Session& session) {
     for (const auto& [name, value] : session.values) {
         dump += kLineEnd;
         dump += platform::padRight(name, 20) + " " + platform::padRight(value.scope, 8) + " " +
-                typeLetter(value.value) + " " + (value.secret ? kMasked : dumpValue(value.value));
+                typeLetter(value.value) + " " +
+                (value.secret ? std::string(kMasked) : dumpValue(value.value));
     }
     return dump;
 }

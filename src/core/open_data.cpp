@@ -277,7 +277,7 @@ void openItemTables(Session& session) {
     session.sql.codbc_dsn = platform::alltrim(config::rowText(session, "datacfg", "odbc_dsn"));
     cursors =
         Cursors::create(session, Value(session.sql.codbc_dsn), Value(session.sql.codbc_dsn_userid),
-                        Value(session.sql.codbc_dsn_password));
+                        Value(session.sql.codbc_dsn_password.reveal()));
     session.ui().showWait(" Opening Remote SQL Tables:");
     session.ui().showWait(" Opening Remote SQL Tables: SKUS");
     if (!cursors->SetSKUS()) {

@@ -15,6 +15,7 @@
 #include "core/key_bindings.h"
 #include "core/modules.h"
 #include "platform/context.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -67,7 +68,7 @@ struct StartupState {
     int versioncode = 0;  // client code
     bool glusecommandlineuserid = false;
     std::string gccommandlineuserid;
-    std::string gccommandlinepassword;
+    platform::Secret gccommandlinepassword;
     bool glcommandlinedebugmode = false;
     bool shippingdept = false;  // DVPShip begins with "Shipping"
     int gn_sessionid = 0;       // session row of local_cfg
@@ -115,7 +116,7 @@ struct SqlState {
     bool glsql = false;  // the item tables are on a SQL server
     std::string codbc_dsn;
     std::string codbc_dsn_userid;
-    std::string codbc_dsn_password;
+    platform::Secret codbc_dsn_password;
 };
 
 /// The main loop's part (core/main_loop) and what the forms it runs answered.

@@ -260,8 +260,8 @@ void readCommandLine(Session& session, const std::vector<std::string>& values) {
     if (values.size() >= 2 && !platform::alltrim(values[0]).empty()) {
         session.startup.glusecommandlineuserid = true;
         session.startup.gccommandlineuserid = platform::alltrim(values[0]);
-        session.startup.gccommandlinepassword =
-            values[1].starts_with("*") ? std::string() : platform::alltrim(values[1]);
+        session.startup.gccommandlinepassword = platform::Secret(
+            values[1].starts_with("*") ? std::string() : platform::alltrim(values[1]));
     }
     session.startup.glcommandlinedebugmode =
         values.size() == 3 && platform::upper(platform::alltrim(values[2])).starts_with("ON");

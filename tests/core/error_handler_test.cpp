@@ -264,6 +264,39 @@ TEST_P(ErrorHandlerTest, SecretsAndCardNumbersAreMaskedInTheDump) {
     EXPECT_NE(log.find("Error message: declined ********"), std::string::npos) << log;
 }
 
+struct DumpCase {
+    const char* name;
+    bool masked;
+};
+
+TEST_P(ErrorHandlerTest, PasswordsAndCardDataNeverReachTheDump) {
+    setUseErrDbf(false);
+    const DumpCase cases[] = {
+        {"gccommandlinepassword", true},
+        {"codbc_dsn_password", true},
+        {"payccnum", true},
+        {"cvv2", true},
+        {"trnskey", true},
+        {"salesname", false},
+    };
+    for (const DumpCase& c : cases) {
+        s().setMemvar(c.name, Value(std::string("text of ") + c.name));
+    }
+    s().startup.gccommandlinepassword = platform::Secret("command-line-pw");
+    s().sql.codbc_dsn_password = platform::Secret("odbc-pw");
+    runFatal(sampleError());
+    const std::string log = errorLog();
+    EXPECT_EQ(log.find("command-line-pw"), std::string::npos) << log;
+    EXPECT_EQ(log.find("odbc-pw"), std::string::npos) << log;
+    for (const DumpCase& c : cases) {
+        const std::string text = std::string("text of ") + c.name;
+        const std::string line = "\r\n" + platform::padRight(c.name, 20) + " public   C " +
+                                 (c.masked ? std::string("********") : "\"" + text + "\"");
+        EXPECT_NE(log.find(line), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find(text) == std::string::npos, c.masked) << c.name;
+    }
+}
+
 TEST_P(ErrorHandlerTest, StoreErrorBringsNumberAndPlace) {
     platform::StoreError error(platform::StoreErrorCode::DamagedIndex, "index broken");
     core::ErrorValues values = core::errorValues(error);

@@ -190,13 +190,13 @@ TEST_P(CommandLineTest, FillsTheCommandLineGlobals) {
     core::Session session(context);
     session.startup.glusecommandlineuserid = true;
     session.startup.gccommandlineuserid = "OLD";
-    session.startup.gccommandlinepassword = "old";
+    session.startup.gccommandlinepassword = platform::Secret("old");
     session.startup.glcommandlinedebugmode = true;
 
     core::readCommandLine(session, c.values);
     EXPECT_EQ(session.startup.glusecommandlineuserid, c.useUserId);
     EXPECT_EQ(session.startup.gccommandlineuserid, c.userId);
-    EXPECT_EQ(session.startup.gccommandlinepassword, c.password);
+    EXPECT_EQ(session.startup.gccommandlinepassword.reveal(), c.password);
     EXPECT_EQ(session.startup.glcommandlinedebugmode, c.debug);
 }
 
