@@ -110,7 +110,7 @@ double loginToMainScreen(const fs::path& folder) {
     {
         // A login without a password, so the way in needs no new-password form.
         core::Session setup(context);
-        setup.originaldir = config.home.string();
+        setup.dataSet.originaldir = config.home.string();
         config::prepareInstallation(setup);
         const platform::TableSchema& logins = *registry.find("logins");
         auto table = context.store().installation().open(logins, "logins");

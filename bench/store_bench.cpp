@@ -421,7 +421,7 @@ public:
             }
             store().recnos(kDataSet).ensureTable(*m_registry.find("recnos"));
             m_session = std::make_unique<core::Session>(context());
-            m_session->datadir = store().dataSetFolder(kDataSet).string();
+            m_session->dataSet.datadir = store().dataSetFolder(kDataSet).string();
         }
         return *m_session;
     }

@@ -48,8 +48,8 @@ constexpr std::string_view kRowInUseText =
     "Please try again.";
 
 [[noreturn]] void endInOrder(Session& session, std::string reason) {
-    if (session.closeApp) {
-        session.closeApp(session);
+    if (session.hooks.closeApp) {
+        session.hooks.closeApp(session);
     }
     throw SessionEnd(std::move(reason), true);
 }
@@ -108,24 +108,24 @@ void loginLoop(Session& session) {
     (void)config::selectClientSwitches(session);
     platform::Table& logins = requireArea(session, "logins");
 
-    session.lastid.clear();
-    session.gc_sales_person_name.clear();
+    session.login.lastid.clear();
+    session.login.gc_sales_person_name.clear();
     std::string lastpswd;
 
     for (;;) {
-        shell::openscrn(session, session.lastid, lastpswd);
-        if (session.lastid.empty()) {
+        shell::openscrn(session, session.login.lastid, lastpswd);
+        if (session.login.lastid.empty()) {
             continue;
         }
-        if (session.lastid == kQuitLoginId) {
+        if (session.login.lastid == kQuitLoginId) {
             endInOrder(session, "the user left at the login screen");
         }
 
-        session.lastid = platform::upper(platform::alltrim(session.lastid));
+        session.login.lastid = platform::upper(platform::alltrim(session.login.lastid));
         bool found = false;
-        if (couldBeLoginId(session.lastid)) {
+        if (couldBeLoginId(session.login.lastid)) {
             (void)logins.setOrder("sales_id");
-            found = logins.seek(platform::Value(session.lastid), platform::SeekMode::Exact);
+            found = logins.seek(platform::Value(session.login.lastid), platform::SeekMode::Exact);
         }
         // The table keeps the row found but no order, whatever the outcome of the try.
         (void)logins.setOrder("");
@@ -134,7 +134,7 @@ void loginLoop(Session& session) {
             continue;
         }
 
-        session.gc_sales_person_name = platform::alltrim(logins.get("salesname").display());
+        session.login.gc_sales_person_name = platform::alltrim(logins.get("salesname").display());
         if (!config::rowLogical(session, "logins", "active")) {
             session.ui().message(std::string(kInactiveText));
             continue;
@@ -166,18 +166,18 @@ void loginLoop(Session& session) {
             continue;
         }
         upgradeStoredPassword(session, plain, check);
-        session.sessionlogintime = logintime;
-        session.privlevel = static_cast<int>(logins.get("privilege").integer());
+        session.login.sessionlogintime = logintime;
+        session.login.privlevel = static_cast<int>(logins.get("privilege").integer());
         break;
     }
     lastpswd.clear();
 
-    session.g_is_supervisor = config::rowLogical(session, "logins", "supervisor");
+    session.login.g_is_supervisor = config::rowLogical(session, "logins", "supervisor");
 
-    if (session.lastid != kSupportLogin) {
+    if (session.login.lastid != kSupportLogin) {
         if (!config::rowLogical(session, "local_cfg", "develmode")) {
             (void)writeLoginRow(session, logins, {{"debugmode", platform::Value(false)}});
-            session.debugmode = false;
+            session.login.debugmode = false;
         }
         if (config::rowLogical(session, "cfg", "forceout")) {
             (void)writeLoginRow(session, logins, {{"loggedin", platform::Value(false)}});

@@ -37,8 +37,9 @@ constexpr const char* kIdTakenText =
 class RunningProgram {
 public:
     RunningProgram(Session& session, std::string name)
-        : m_session(session), m_saved(std::exchange(session.runningProgram, std::move(name))) {}
-    ~RunningProgram() { m_session.runningProgram = std::move(m_saved); }
+        : m_session(session),
+          m_saved(std::exchange(session.mainLoop.runningProgram, std::move(name))) {}
+    ~RunningProgram() { m_session.mainLoop.runningProgram = std::move(m_saved); }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
@@ -50,9 +51,9 @@ private:
 /// Ends the session as the program's own quit does: through the shutdown hook (the orderly
 /// close) while it is set, else at once.
 [[noreturn]] void endProgram(Session& session, const std::string& reason) {
-    const bool orderly = static_cast<bool>(session.closeApp);
+    const bool orderly = static_cast<bool>(session.hooks.closeApp);
     if (orderly) {
-        auto hook = session.closeApp;
+        auto hook = session.hooks.closeApp;
         hook(session);
     }
     throw SessionEnd(reason, orderly);
@@ -109,13 +110,13 @@ void idCheck(Session& session) {
     if (logins == nullptr || !logins->record().has("logintime")) {
         return;
     }
-    if (platform::alltrim(session.sessionlogintime) ==
+    if (platform::alltrim(session.login.sessionlogintime) ==
         platform::alltrim(logins->get("logintime").text())) {
         return;
     }
     session.ui().message(kIdTakenText);
-    if (session.debugmode || session.glcommandlinedebugmode) {
-        session.closeApp = nullptr;
+    if (session.login.debugmode || session.startup.glcommandlinedebugmode) {
+        session.hooks.closeApp = nullptr;
         throw SessionEnd("the login ID is used by another session", false);
     }
     // The user was told to log in with another ID; going on would let two people work
@@ -125,7 +126,7 @@ void idCheck(Session& session) {
 
 void dispatch(Session& session) {
     try {
-        session.exitpressed = ProcessButton(session, session.btnpressed);
+        session.mainLoop.exitpressed = ProcessButton(session, session.mainLoop.btnpressed);
     } catch (const SessionEnd&) {
         throw;
     } catch (const std::exception& error) {
@@ -159,31 +160,31 @@ bool ProcessButton(Session& session, std::string_view btnpressed) {
     } else if (button == "SHIPPING") {
         module = "shipbtns";
     } else if (button == "EXIT") {
-        session.exitpressed = true;
+        session.mainLoop.exitpressed = true;
     }
     if (!module.empty()) {
         RunningProgram running(session, module);
         (void)session.modules.run(session, module);
     }
-    return session.exitpressed;
+    return session.mainLoop.exitpressed;
 }
 
 void mainLoop(Session& session) {
-    while (!session.exitpressed) {
-        writeLastActivity(session);                             // 1
-        (void)ChangeDir(session, session.tempdir, "MAINLINE");  // 2
-        session.closeArea("srchtemp");                          // 3
-        forcedDownCheck(session);                               // 4
-        if (!retakeSessionLock(session)) {                      // 6
+    while (!session.mainLoop.exitpressed) {
+        writeLastActivity(session);                                     // 1
+        (void)ChangeDir(session, session.dataSet.tempdir, "MAINLINE");  // 2
+        session.closeArea("srchtemp");                                  // 3
+        forcedDownCheck(session);                                       // 4
+        if (!retakeSessionLock(session)) {                              // 6
             session.ui().timedNotice(kLockLostBefore, std::chrono::seconds(10));
             endForLostLock(session);
         }
-        shell::mainscrn(session, session.btnpressed);  // 7
-        session.armGlobalHandler();                    // 8
-        forcedDownCheck(session);                      // 9
-        dispatch(session);                             // 10
-        QX_Unlock_All(session);                        // 11
-        if (!retakeSessionLock(session)) {             // 12
+        shell::mainscrn(session, session.mainLoop.btnpressed);  // 7
+        session.armGlobalHandler();                             // 8
+        forcedDownCheck(session);                               // 9
+        dispatch(session);                                      // 10
+        QX_Unlock_All(session);                                 // 11
+        if (!retakeSessionLock(session)) {                      // 12
             session.closeAll();
             session.ui().timedNotice(kLockLostAfter, std::chrono::seconds(4));
             endForLostLock(session);

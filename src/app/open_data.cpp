@@ -13,6 +13,7 @@
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "inventory/sku_cursors.h"
+#include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
 #include "maintenance/table_structure_check.h"
 #include "platform/store/database.h"
@@ -168,8 +169,8 @@ void open(Session& session, std::string_view name, std::string_view folder = {},
 /// The search path: the data folder first, then the folders of `pathstring`.
 void setSearchPath(Session& session) {
     session.searchPath.clear();
-    session.searchPath.push_back(session.datadir);
-    std::string_view rest = session.pathstring;
+    session.searchPath.push_back(session.dataSet.datadir);
+    std::string_view rest = session.dataSet.pathstring;
     while (!rest.empty()) {
         size_t semicolon = rest.find(';');
         std::string part = platform::alltrim(rest.substr(0, semicolon));
@@ -183,7 +184,7 @@ void setSearchPath(Session& session) {
 
 /// The data set's own database, or nullptr when the folder is none of the store's.
 Database* dataSetDatabase(Session& session) {
-    Database* db = readableFolderDatabase(session, session.datadir);
+    Database* db = readableFolderDatabase(session, session.dataSet.datadir);
     if (db == nullptr || db->kind() != platform::DatabaseKind::DataSet ||
         !db->tablePrefix().empty()) {
         return nullptr;
@@ -218,7 +219,7 @@ void refreshUserRow(Session& session) {
     }
     std::string order = logins->order();
     if (logins->setOrder("sales_id")) {
-        (void)logins->seek(Value(session.lastid), platform::SeekMode::Exact);
+        (void)logins->seek(Value(session.login.lastid), platform::SeekMode::Exact);
         Table::Position here = logins->position();
         (void)logins->setOrder(order);
         logins->restore(here);
@@ -257,25 +258,27 @@ void remoteCursorFailed(Session& session, const std::string& cursor) {
 void openItemTables(Session& session) {
     // A cursor object of the previous data set goes with it.
     inventory::closeSqlCursors(session);
-    session.glsql = config::rowLogical(session, "datacfg", "sqlver") &&
-                    session.store().engine() != platform::Engine::Postgres;
-    if (!session.glsql) {
+    session.sql.glsql = config::rowLogical(session, "datacfg", "sqlver") &&
+                        session.store().engine() != platform::Engine::Postgres;
+    if (!session.sql.glsql) {
         open(session, "skus");
         open(session, "skumast");
         return;
     }
-    session.codbc_dsn = platform::alltrim(config::rowText(session, "datacfg", "odbc_dsn"));
-    session.gocursors = inventory::Cursors::create(session, Value(session.codbc_dsn),
-                                                   Value(session.codbc_dsn_userid),
-                                                   Value(session.codbc_dsn_password));
-    session.closeSqlCursors = inventory::closeSqlCursors;
+    session.sql.codbc_dsn = platform::alltrim(config::rowText(session, "datacfg", "odbc_dsn"));
+    std::unique_ptr<inventory::Cursors>& cursors =
+        session.part<inventory::SkuWorkTableState>().gocursors;
+    cursors = inventory::Cursors::create(session, Value(session.sql.codbc_dsn),
+                                         Value(session.sql.codbc_dsn_userid),
+                                         Value(session.sql.codbc_dsn_password.reveal()));
+    session.hooks.closeSqlCursors = inventory::closeSqlCursors;
     session.ui().showWait(" Opening Remote SQL Tables:");
     session.ui().showWait(" Opening Remote SQL Tables: SKUS");
-    if (!session.gocursors->SetSKUS()) {
+    if (!cursors->SetSKUS()) {
         remoteCursorFailed(session, "SKUS");
     }
     session.ui().showWait(" Opening Remote SQL Tables: SKUMAST");
-    if (!session.gocursors->SetSKUMast()) {
+    if (!cursors->SetSKUMast()) {
         remoteCursorFailed(session, "SKUMAST");
     }
     session.ui().clearWait();
@@ -288,7 +291,7 @@ void openShippedOrderExports(Session& session, Database* db) {
         const TableSchema* schema = session.store().registry().find(name);
         if (db != nullptr && schema != nullptr && db->hasTable(*schema)) {
             open(session, name);
-        } else if (session.isSupportLogin() && session.versioncode == 68) {
+        } else if (session.isSupportLogin() && session.startup.versioncode == 68) {
             session.ui().message("Warning! \"" + std::string(file) + "\" table was not found! ");
         }
     }
@@ -332,7 +335,7 @@ void openCreatedTables(Session& session, Database* db) {
             continue;
         }
         int client = schema->def().clientCode;
-        if (client != 0 && client != session.versioncode) {
+        if (client != 0 && client != session.startup.versioncode) {
             continue;
         }
         bool settingsRow = schema->def().settingsRow == platform::SettingsRow::BlankRow;
@@ -422,7 +425,7 @@ Session::LookupArrays::Rows rowsOf(Session& session, std::string_view alias,
 void buildArrays(Session& session) {
     Session::LookupArrays& arrays = session.arrays;
 
-    open(session, "subdept", session.datadir);
+    open(session, "subdept", session.dataSet.datadir);
     arrays.ardepts = rowsOf(session, "subdept", {"dept_desc", "dept", "sale_dept"});
     sortByText(arrays.ardepts, 0);
     if (arrays.ardepts.empty()) {
@@ -541,7 +544,7 @@ void structureSweep(Session& session, Database* db) {
             session.closeArea(schema->name());
         }
     }
-    (void)ChangeDir(session, session.tempdir, kProcedure);
+    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
     session.closeArea("Table_list");
 
     if (holdsRows(session, "Table_Changes_fields") || holdsRows(session, "Table_Changes_Indexes")) {
@@ -567,31 +570,31 @@ void opendata(Session& session) {
 
     takeSessionRow(session);
 
-    session.gl_check_data = false;
-    session.gl_from_opendata = true;
+    session.dataSet.gl_check_data = false;
+    session.dataSet.gl_from_opendata = true;
     session.ui().showWait("Opening data tables ...");
 
     if (session.area("logins") == nullptr) {
-        open(session, "logins", session.originaldir, "sales_id");
+        open(session, "logins", session.dataSet.originaldir, "sales_id");
         if (Table* logins = session.area("logins")) {
-            (void)logins->seek(Value(session.lastid), platform::SeekMode::Exact);
+            (void)logins->seek(Value(session.login.lastid), platform::SeekMode::Exact);
         }
     }
 
     if (Field_Exsists(session, "logins", "check_data")) {
-        session.gl_check_data = config::rowLogical(session, "logins", "check_data");
+        session.dataSet.gl_check_data = config::rowLogical(session, "logins", "check_data");
     }
-    const bool supportDebug = session.isSupportLogin() && session.debugmode;
+    const bool supportDebug = session.isSupportLogin() && session.login.debugmode;
     if (supportDebug && session.ui().yesno("Check Data Structures?")) {
-        session.gl_check_data = true;
+        session.dataSet.gl_check_data = true;
     }
-    if (session.gl_check_data || supportDebug) {
+    if (session.dataSet.gl_check_data || supportDebug) {
         maintenance::createStructureChangeTables(session);
         session.setCurrentFolder(remembered);
     }
 
     for (const TableStep& step : kInstallationTables) {
-        open(session, step.name, session.originaldir, step.tag);
+        open(session, step.name, session.dataSet.originaldir, step.tag);
     }
     (void)config::selectClientSwitches(session);
 
@@ -600,8 +603,8 @@ void opendata(Session& session) {
         session.setMemvar(name, Value(std::string()));
     }
 
-    session.debugmode = config::rowLogical(session, "logins", "debugmode");
-    if (session.isSupportLogin() && session.debugmode) {
+    session.login.debugmode = config::rowLogical(session, "logins", "debugmode");
+    if (session.isSupportLogin() && session.login.debugmode) {
         session.armedHandler = ArmedHandler::None;
     }
 
@@ -613,47 +616,49 @@ void opendata(Session& session) {
         (void)config::g_set_background_color(session);
     }
 
-    session.datasetname = findDataSetRow(session, session.datadir)
-                              ? config::rowText(session, "datasets", "setname")
-                              : std::string();
-    session.datasetname = platform::alltrim(session.datasetname);
-    session.g_current_dataset = session.datasetname;
+    session.dataSet.datasetname = findDataSetRow(session, session.dataSet.datadir)
+                                      ? config::rowText(session, "datasets", "setname")
+                                      : std::string();
+    session.dataSet.datasetname = platform::alltrim(session.dataSet.datasetname);
+    session.dataSet.g_current_dataset = session.dataSet.datasetname;
 
     std::string userFolder = platform::alltrim(config::rowText(session, "logins", "dataset"));
-    setMainWindowTitle(session,
-                       "Quorvane " + session.gcversion + " - " + shownFolder(session, userFolder));
-    session.datadir = userFolder;
+    setMainWindowTitle(session, "Quorvane " + session.startup.gcversion + " - " +
+                                    shownFolder(session, userFolder));
+    session.dataSet.datadir = userFolder;
     setSearchPath(session);
-    if (!session.datadir.empty() && readableFolderDatabase(session, session.datadir) != nullptr) {
-        session.setCurrentFolder(localFolder(session, session.datadir));
+    if (!session.dataSet.datadir.empty() &&
+        readableFolderDatabase(session, session.dataSet.datadir) != nullptr) {
+        session.setCurrentFolder(localFolder(session, session.dataSet.datadir));
     }
 
-    if (session.calldatascreen || session.datadir.empty()) {
+    if (session.dataSet.calldatascreen || session.dataSet.datadir.empty()) {
         config::datasel(session, true);
-        if (session.cancelpressed) {
-            if (session.debugmode) {
+        if (session.mainLoop.cancelpressed) {
+            if (session.login.debugmode) {
                 session.closeAll();
             }
             throw SessionEnd("The data-set choice was cancelled.", false);
         }
         refreshUserRow(session);
-        session.datadir = platform::alltrim(config::rowText(session, "logins", "dataset"));
+        session.dataSet.datadir = platform::alltrim(config::rowText(session, "logins", "dataset"));
         // The main screen names the data set chosen here, not the one asked for before.
-        session.g_current_dataset = session.datasetname;
-        if (readableFolderDatabase(session, session.datadir) != nullptr) {
-            session.setCurrentFolder(localFolder(session, session.datadir));
+        session.dataSet.g_current_dataset = session.dataSet.datasetname;
+        if (readableFolderDatabase(session, session.dataSet.datadir) != nullptr) {
+            session.setCurrentFolder(localFolder(session, session.dataSet.datadir));
         }
     }
     setSearchPath(session);
 
-    (void)ChangeDir(session, session.datadir, kProcedure);
+    (void)ChangeDir(session, session.dataSet.datadir, kProcedure);
 
     // An older data set gains the fields, tags and tables the program declares before any
     // of its tables is read.
     Database* db = dataSetDatabase(session);
     if (db != nullptr) {
         try {
-            (void)maintenance::upgradeTables(*db, session.versioncode, session.clock().now());
+            (void)maintenance::upgradeTables(*db, session.startup.versioncode,
+                                             session.clock().now());
         } catch (const StoreError& error) {
             if (error.code() != StoreErrorCode::InUse) {
                 throw;
@@ -665,7 +670,7 @@ void opendata(Session& session) {
     session.armGlobalHandler();
 
     if (Field_Exsists(session, "datasets", "data_code") &&
-        findDataSetRow(session, session.datadir) &&
+        findDataSetRow(session, session.dataSet.datadir) &&
         config::rowText(session, "datasets", "data_code").empty()) {
         std::string code = config::rowText(session, "datacfg", "data_code");
         if (!platform::alltrim(code).empty()) {
@@ -705,20 +710,20 @@ void opendata(Session& session) {
     session.ui().showWait("Building Arrays ...");
     buildArrays(session);
 
-    if (session.gl_check_data) {
+    if (session.dataSet.gl_check_data) {
         structureSweep(session, db);
     }
 
     session.select("cust");
-    (void)ChangeDir(session, session.tempdir, kProcedure);
+    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
     session.armGlobalHandler();
-    session.gl_from_opendata = false;
+    session.dataSet.gl_from_opendata = false;
     session.ui().clearWait();
 }
 
 void Create_Customer_Purchase_Types_Array(Session& session) {
     if (session.area("customer_purchase_types") == nullptr) {
-        open(session, "customer_purchase_types", session.datadir);
+        open(session, "customer_purchase_types", session.dataSet.datadir);
     }
     Session::LookupArrays::Rows rows =
         rowsOf(session, "customer_purchase_types", {"purch_type", "type_num"});
@@ -733,9 +738,9 @@ void SaveInventorySnapShot(Session& session) {
         if (const TableSchema* schema = session.store().registry().find(name)) {
             ensureCreated(db, *schema);
         }
-        open(session, name, session.datadir);
+        open(session, name, session.dataSet.datadir);
     }
-    (void)ChangeDir(session, session.tempdir, kProcedure);
+    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
 
     Table* batches = session.area("Inventory_SnapShot_Batch");
     Table* snapshot = session.area("Inventory_SnapShot");
@@ -764,7 +769,7 @@ void SaveInventorySnapShot(Session& session) {
     Record batch(batches->schema());
     batch.set("invshnum", Value(number));
     batch.set("invshdate", Value(now));
-    batch.set("sales_id", Value(session.lastid));
+    batch.set("sales_id", Value(session.login.lastid));
     (void)batches->append(batch);
 
     Table::Position here = skumast->position();

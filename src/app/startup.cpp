@@ -225,7 +225,7 @@ void openDictKit(Session& session) {
     if (datasets == nullptr || !session.modules.has("g_Open_DictKit_DBC")) {
         return;
     }
-    const std::string wanted = folderKey(session, session.datadir);
+    const std::string wanted = folderKey(session, session.dataSet.datadir);
     Table::Position here = datasets->position();
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
         if (folderKey(session, datasets->get("directory").text()) != wanted) {
@@ -260,16 +260,16 @@ void bindSkuLookupKey(Session& session) {
 }  // namespace
 
 void readCommandLine(Session& session, const std::vector<std::string>& values) {
-    session.glusecommandlineuserid = false;
-    session.gccommandlineuserid.clear();
-    session.gccommandlinepassword.clear();
+    session.startup.glusecommandlineuserid = false;
+    session.startup.gccommandlineuserid.clear();
+    session.startup.gccommandlinepassword.clear();
     if (values.size() >= 2 && !platform::alltrim(values[0]).empty()) {
-        session.glusecommandlineuserid = true;
-        session.gccommandlineuserid = platform::alltrim(values[0]);
-        session.gccommandlinepassword =
-            values[1].starts_with("*") ? std::string() : platform::alltrim(values[1]);
+        session.startup.glusecommandlineuserid = true;
+        session.startup.gccommandlineuserid = platform::alltrim(values[0]);
+        session.startup.gccommandlinepassword = platform::Secret(
+            values[1].starts_with("*") ? std::string() : platform::alltrim(values[1]));
     }
-    session.glcommandlinedebugmode =
+    session.startup.glcommandlinedebugmode =
         values.size() == 3 && platform::upper(platform::alltrim(values[2])).starts_with("ON");
 }
 
@@ -288,18 +288,19 @@ void SaveSets(Session& session) {
     saved.lockRetry = session.lockRetry;
     saved.armedHandler = session.armedHandler;
     saved.keys = session.keys;
-    saved.closeApp = session.closeApp;
-    session.asavesets = std::move(saved);
+    saved.closeApp = session.hooks.closeApp;
+    session.startup.asavesets = std::move(saved);
 }
 
 void bindStartupKeys(Session& session) {
     (void)session.keys.bind("CTRL+F12", [&session] { closeapp(session); });
     (void)session.keys.bind("ALT+F7", [&session] { susp2fox(session); });
     (void)session.keys.bind("ALT+F11", [&session] { regmenu(session); });
-    (void)session.keys.bind("ALT+F12", [&session] { dispprog(session, session.runningProgram); });
+    (void)session.keys.bind("ALT+F12",
+                            [&session] { dispprog(session, session.mainLoop.runningProgram); });
     (void)session.keys.bind("ALT+F8", [&session] {
         (void)session.modules.run(session, "Call_Ticklers_Form",
-                                  {Value("RUNNING"), Value(session.runningProgram)});
+                                  {Value("RUNNING"), Value(session.mainLoop.runningProgram)});
     });
 }
 
@@ -315,7 +316,7 @@ void Push_Key_Clear_Reset_main_key_assignements(Session& session) {
 
 void takeSessionRow(Session& session) {
     Table& localCfg = openLocalCfg(session);
-    if (session.gn_sessionid == 2) {
+    if (session.startup.gn_sessionid == 2) {
         // The row taken at start-up stays this session's when a data set is opened again,
         // so its work folder never becomes another session's.
         localCfg.goBottom();
@@ -325,7 +326,7 @@ void takeSessionRow(Session& session) {
     }
     localCfg.goTop();
     if (takeRow(session, localCfg)) {
-        session.gn_sessionid = 1;
+        session.startup.gn_sessionid = 1;
         return;
     }
     if (localCfg.count() == 1) {
@@ -335,19 +336,19 @@ void takeSessionRow(Session& session) {
         std::error_code ec;
         std::filesystem::create_directories(localFolder(session, kSecondTempFolder), ec);
         if (takeRow(session, localCfg)) {
-            session.gn_sessionid = 2;
+            session.startup.gn_sessionid = 2;
             return;
         }
     } else {
         localCfg.goBottom();
         if (takeRow(session, localCfg)) {
-            session.gn_sessionid = 2;
+            session.startup.gn_sessionid = 2;
             return;
         }
     }
     session.closeAll();
     session.ui().message(kTwoSessionsText);
-    session.closeApp = nullptr;
+    session.hooks.closeApp = nullptr;
     throw SessionEnd(kTwoSessionsText, false);
 }
 
@@ -365,7 +366,7 @@ void settleWorkFolder(Session& session) {
             std::chrono::seconds(6));
         localCfg->replace("tempdir", Value(tempdir));
     }
-    session.tempdir = tempdir;
+    session.dataSet.tempdir = tempdir;
     session.setMemvar("gl_tempdir", Value(tempdir));
 }
 
@@ -375,20 +376,20 @@ void settleDataFolder(Session& session) {
         std::string answer = "LIVE DATA";
         if (config::rowLogical(session, "cfg", "ex_datasel")) {
             config::select_express_dataset(session);
-            answer = session.express_dataset;
+            answer = session.dataSet.express_dataset;
         }
-        session.datadir = answer == "DEMO DATA" ? config::sampleDataFolder(session)
-                                                : config::mainDataFolder(session);
+        session.dataSet.datadir = answer == "DEMO DATA" ? config::sampleDataFolder(session)
+                                                        : config::mainDataFolder(session);
         if (Table* logins = userLoginRow(session)) {
-            logins->replace("dataset", Value(session.datadir));
+            logins->replace("dataset", Value(session.dataSet.datadir));
         }
     } else {
-        session.datadir = loginDataSet(session);
+        session.dataSet.datadir = loginDataSet(session);
     }
-    while (!dataFolderExists(session, session.datadir)) {
+    while (!dataFolderExists(session, session.dataSet.datadir)) {
         config::datasel(session, false);
-        if (session.cancelpressed) {
-            session.closeApp = nullptr;
+        if (session.mainLoop.cancelpressed) {
+            session.hooks.closeApp = nullptr;
             throw SessionEnd("the data-set choice was cancelled", false);
         }
     }
@@ -408,48 +409,48 @@ std::string runLogTime(const platform::DateTime& when) {
 
 void writeRunLog(Session& session) {
     const std::string entry =
-        "\r\n     ON: " + runLogTime(session.clock().now()) + "     BY: " + session.lastid +
+        "\r\n     ON: " + runLogTime(session.clock().now()) + "     BY: " + session.login.lastid +
         "    Work Station: " +
         platform::alltrim(config::rowText(session, "local_cfg", "workstn_ds")) +
-        "           running build: " + session.gcversion +
-        "          DVP Ver: " + session.dvp_version;
+        "           running build: " + session.startup.gcversion +
+        "          DVP Ver: " + session.startup.dvp_version;
     const std::filesystem::path log =
-        std::filesystem::path(localFolder(session, session.originaldir)) / kRunLogName;
+        std::filesystem::path(localFolder(session, session.dataSet.originaldir)) / kRunLogName;
     // One append, so that the entries of sessions starting together never interleave; a
     // run log that cannot be written must not stop the start.
     (void)appendInOneWrite(log, entry);
 }
 
 void connectSession(Session& session) {
-    session.openData = [](Session& s) { opendata(s); };
+    session.hooks.openData = [](Session& s) { opendata(s); };
 }
 
 void mainline(Session& session, const std::vector<std::string>& commandLine) {
     connectSession(session);
     // A build text handed in by the program's packaging; none is known otherwise.
-    const std::string buildText = platform::alltrim(session.gcversion);
+    const std::string buildText = platform::alltrim(session.startup.gcversion);
     const std::string startFolder =
-        session.originaldir.empty()
+        session.dataSet.originaldir.empty()
             ? session.store().normaliseFolder(session.store().config().home.string())
-            : session.originaldir;
-    session.originaldir = startFolder;
-    session.gcoriginaldefaultdir = startFolder;
+            : session.dataSet.originaldir;
+    session.dataSet.originaldir = startFolder;
+    session.dataSet.gcoriginaldefaultdir = startFolder;
 
-    readCommandLine(session, commandLine);  // 1
-    session.version = session.dvp_version;  // 2
-    session.betaversion = false;
-    session.gcversion.clear();        // 3
-    ensureLookAndFeelTable(session);  // 4
-    SaveSets(session);                // 5
-    session.closeAll();               // 6
-    session.debugmode = false;        // 7
-    session.lastid.clear();
-    session.g_is_supervisor = false;
+    readCommandLine(session, commandLine);                  // 1
+    session.startup.version = session.startup.dvp_version;  // 2
+    session.startup.betaversion = false;
+    session.startup.gcversion.clear();  // 3
+    ensureLookAndFeelTable(session);    // 4
+    SaveSets(session);                  // 5
+    session.closeAll();                 // 6
+    session.login.debugmode = false;    // 7
+    session.login.lastid.clear();
+    session.login.g_is_supervisor = false;
     session.setMemvar("cp_type_no", Value(1));
-    session.gl_from_opendata = false;
-    session.g_current_dataset.clear();
+    session.dataSet.gl_from_opendata = false;
+    session.dataSet.g_current_dataset.clear();
     bindStartupKeys(session);  // 8
-    session.closeApp = [](Session& s) { closeapp(s); };
+    session.hooks.closeApp = [](Session& s) { closeapp(s); };
     session.lockRetry = platform::LockRetry{};  // 9: lock attempts retried until granted
 
     // 10, with the installation made or brought up to date first: its tables are read
@@ -458,22 +459,22 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.closeAll();
     const config::InstallationSettings installation =
         config::readInstallationSettings(session.store().config().home);
-    session.versioncode = installation.clientCode;
+    session.startup.versioncode = installation.clientCode;
     config::prepareInstallation(session);
     session.closeAll();
     (void)OPENTABLE(session, "switches", startFolder, "", "clinum", kMainProgram);
-    session.lastid.clear();    // 11
-    if (!buildText.empty()) {  // 12
-        session.gcversion = "Build " + buildText;
-        session.version = session.gcversion;
+    session.login.lastid.clear();  // 11
+    if (!buildText.empty()) {      // 12
+        session.startup.gcversion = "Build " + buildText;
+        session.startup.version = session.startup.gcversion;
     }
-    session.gc_dv_rootdir = withTrailingSeparator(startFolder);  // 13
-    session.glsql = false;                                       // 14
-    session.codbc_dsn.clear();
-    session.codbc_dsn_userid = installation.odbcUser;
-    session.codbc_dsn_password = installation.odbcPassword;
-    session.dataroot = joinFolder(startFolder, "data");  // 15
-    session.datadir = session.dataroot;
+    session.dataSet.gc_dv_rootdir = withTrailingSeparator(startFolder);  // 13
+    session.sql.glsql = false;                                           // 14
+    session.sql.codbc_dsn.clear();
+    session.sql.codbc_dsn_userid = installation.odbcUser;
+    session.sql.codbc_dsn_password = installation.odbcPassword;
+    session.dataSet.dataroot = joinFolder(startFolder, "data");  // 15
+    session.dataSet.datadir = session.dataSet.dataroot;
     createModuleGlobals(session);
     OpenTempDirs(session);  // 16
     takeSessionRow(session);      // 17, 18
@@ -481,9 +482,9 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     settleWorkFolder(session);  // 19 - 21
 
     session.setCurrentFolder(session.store().normaliseFolder(startFolder));  // 22
-    session.pathstring = startFolder + "/source/ver5.75; " + startFolder + "/custom/; ";
-    session.gc_main_pathstring = session.pathstring;
-    session.searchPath = pathFolders(session.pathstring);
+    session.dataSet.pathstring = startFolder + "/source/ver5.75; " + startFolder + "/custom/; ";
+    session.dataSet.gc_main_pathstring = session.dataSet.pathstring;
+    session.searchPath = pathFolders(session.dataSet.pathstring);
 
     (void)OPENTABLE(session, "cfg", startFolder, "", "", kMainProgram);  // 24
     (void)OPENTABLE(session, "logins", startFolder, "", "", kMainProgram);
@@ -497,40 +498,42 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     }
     bindQuitKey(session);                       // 27
     const char* ship = std::getenv("DVPShip");  // 28
-    session.shippingdept = ship != nullptr && std::string_view(ship).starts_with("Shipping");
-    session.exitpressed = false;  // 29
+    session.startup.shippingdept =
+        ship != nullptr && std::string_view(ship).starts_with("Shipping");
+    session.mainLoop.exitpressed = false;  // 29
 
     loginLoop(session);                                                            // 30
-    session.gl_dictkit = false;                                                          // 31
+    session.dataSet.gl_dictkit = false;                                            // 31
     settleDataFolder(session);                                                           // 32
-    setTitle(session, "Quorvane " + session.gcversion + " - " + shownDataSet(session));  // 33
-    session.searchPath = pathFolders(session.pathstring);                                // 34
-    session.searchPath.insert(session.searchPath.begin(), session.datadir);
-    (void)ChangeDir(session, session.tempdir, kMainProgram);  // 35
+    setTitle(session,
+             "Quorvane " + session.startup.gcversion + " - " + shownDataSet(session));  // 33
+    session.searchPath = pathFolders(session.dataSet.pathstring);                       // 34
+    session.searchPath.insert(session.searchPath.begin(), session.dataSet.datadir);
+    (void)ChangeDir(session, session.dataSet.tempdir, kMainProgram);  // 35
     openDictKit(session);                                     // 36
     if (!config::allowsSeveralDataSets(session)) {            // 37
-        session.calldatascreen = false;
+        session.dataSet.calldatascreen = false;
     } else if (config::rowLogical(session, "cfg", "usedataset")) {
-        session.calldatascreen = true;
+        session.dataSet.calldatascreen = true;
     }
     opendata(session);  // 38
 
     session.setCurrentFolder(session.store().normaliseFolder(startFolder));  // 39
     writeRunLog(session);
-    (void)ChangeDir(session, session.tempdir, kMainProgram);
+    (void)ChangeDir(session, session.dataSet.tempdir, kMainProgram);
 
     const std::string clientFolder = config::rowText(session, "datacfg", "ctm_sr_dir");  // 40
     if (!platform::alltrim(clientFolder).empty()) {
-        session.searchPath = pathFolders(session.pathstring);
+        session.searchPath = pathFolders(session.dataSet.pathstring);
         session.searchPath.insert(session.searchPath.begin(),
                                   withTrailingSeparator(platform::alltrim(clientFolder)));
-        session.searchPath.insert(session.searchPath.begin(), session.datadir);
+        session.searchPath.insert(session.searchPath.begin(), session.dataSet.datadir);
     }
     bindSkuLookupKey(session);                    // 41
     (void)config::selectClientSwitches(session);  // 43
     (void)showMessageOfTheDay(session);           // 44
     if (config::rowLogical(session, "logins", "debugmode") ||
-        session.glcommandlinedebugmode) {  // 45
+        session.startup.glcommandlinedebugmode) {  // 45
         bindDebugKeys(session);
     }
     if (Field_Exsists(session, "cfg", "run_setup") &&

@@ -37,7 +37,8 @@ Table* installationTable(core::Session& session, std::string_view name, std::str
     Table* table = session.area(name);
     if (table == nullptr) {
         std::string saved = session.selected();
-        (void)core::OPENTABLE(session, name, session.originaldir, "SHARED", tag, "DATA_SETS");
+        (void)core::OPENTABLE(session, name, session.dataSet.originaldir, "SHARED", tag,
+                              "DATA_SETS");
         session.select(saved);
         table = session.area(name);
     }
@@ -49,12 +50,12 @@ Table* installationTable(core::Session& session, std::string_view name, std::str
 
 /// The user's `logins` row, current in its table; nullptr when there is none.
 Table* loginRow(core::Session& session) {
-    if (platform::alltrim(session.lastid).empty()) {
+    if (platform::alltrim(session.login.lastid).empty()) {
         return nullptr;
     }
     Table* logins = installationTable(session, "logins", "sales_id");
     if (logins == nullptr ||
-        !logins->seek(Value(platform::upper(platform::alltrim(session.lastid))),
+        !logins->seek(Value(platform::upper(platform::alltrim(session.login.lastid))),
                       platform::SeekMode::Exact)) {
         return nullptr;
     }
@@ -69,7 +70,7 @@ std::string loginFolder(core::Session& session) {
             return folder;
         }
     }
-    return platform::alltrim(session.datadir);
+    return platform::alltrim(session.dataSet.datadir);
 }
 
 /// Positions `datasets` on the row of a folder: the exact text through the tag first, then
@@ -172,7 +173,7 @@ bool underNumberingLock(core::Session& session, Table& datasets, Work&& work) {
 }
 
 void paintMainWindow(core::Session& session, int64_t colour) {
-    session.curdatasetbackcolor = static_cast<int>(colour);
+    session.dataSet.curdatasetbackcolor = static_cast<int>(colour);
     platform::MainWindowLook look = session.screens().mainWindow();
     look.backColor = static_cast<int>(colour);
     session.screens().setMainWindow(look);
@@ -186,8 +187,8 @@ void setMainWindowTitle(core::Session& session, std::string_view folder) {
 
 /// The search path with the data folder first, then the program's own folders.
 void putDataFolderFirst(core::Session& session) {
-    std::vector<std::string> path{platform::alltrim(session.datadir)};
-    std::string rest = session.pathstring;
+    std::vector<std::string> path{platform::alltrim(session.dataSet.datadir)};
+    std::string rest = session.dataSet.pathstring;
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = rest.find_first_of(";,", start);
@@ -213,17 +214,17 @@ void makeCurrent(core::Session& session, std::string_view setname, std::string_v
     if (Table* logins = loginRow(session); logins != nullptr) {
         logins->replace("dataset", Value(dir));
     }
-    session.datasetname = platform::alltrim(setname);
+    session.dataSet.datasetname = platform::alltrim(setname);
     if (setDatadir || !startupFlag) {
-        session.datadir = dir;
+        session.dataSet.datadir = dir;
     }
     setMainWindowTitle(session, dir);
     if (!startupFlag) {
-        session.calldatascreen = false;
+        session.dataSet.calldatascreen = false;
         // The session holds no connection of its own for SQL-server item tables; they close
         // with every other table here.
         session.closeAll();
-        session.openData(session);
+        session.hooks.openData(session);
         putDataFolderFirst(session);
     }
     (void)g_set_background_color(session);
@@ -298,13 +299,13 @@ void createDataSetFromTemplate(core::Session& session, std::string_view name) {
     platform::Store& store = session.store();
     const std::string code = platform::lower(platform::alltrim(name));
     platform::Database& created = store.createDataSet(code);
-    (void)maintenance::createDataSetTables(created, session.versioncode);
+    (void)maintenance::createDataSetTables(created, session.startup.versioncode);
     platform::Database* templ = code == "new" ? nullptr : store.dataSet("new");
     if (templ == nullptr) {
         return;
     }
-    copyRows(*templ, created, session.versioncode);
-    copyRows(store.recnos("new"), store.recnos(code), session.versioncode);
+    copyRows(*templ, created, session.startup.versioncode);
+    copyRows(store.recnos("new"), store.recnos(code), session.startup.versioncode);
 }
 
 }  // namespace
@@ -366,11 +367,11 @@ int g_set_background_color(core::Session& session) {
 }
 
 std::string mainDataFolder(const core::Session& session) {
-    return core::joinFolder(session.originaldir, "data/maindata");
+    return core::joinFolder(session.dataSet.originaldir, "data/maindata");
 }
 
 std::string sampleDataFolder(const core::Session& session) {
-    return core::joinFolder(session.originaldir, "data/demodata");
+    return core::joinFolder(session.dataSet.originaldir, "data/demodata");
 }
 
 std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEntry& entry) {
@@ -512,11 +513,11 @@ std::string DataSetChoice::directory() const {
 }
 
 bool DataSetChoice::canAddEdit() const {
-    return m_session.g_is_supervisor;
+    return m_session.login.g_is_supervisor;
 }
 
 bool DataSetChoice::canDelete() const {
-    return m_session.isSupportLogin() && m_session.debugmode;
+    return m_session.isSupportLogin() && m_session.login.debugmode;
 }
 
 int DataSetChoice::saveset() {
@@ -528,7 +529,7 @@ int DataSetChoice::saveset() {
     }
     makeCurrent(m_session, m_rows[static_cast<size_t>(m_highlight)].setname, folder, m_startupFlag,
                 true);
-    m_session.cancelpressed = false;
+    m_session.mainLoop.cancelpressed = false;
     m_chosen = true;
     close();
     return 0;
@@ -556,7 +557,7 @@ void DataSetChoice::openEditor(bool addMode) {
     m_session.screens().show(editor);
     load(keep);
     if (editor.madeCurrent()) {
-        m_session.cancelpressed = false;
+        m_session.mainLoop.cancelpressed = false;
         m_chosen = true;
         close();
     }
@@ -583,18 +584,18 @@ void DataSetChoice::del() {
 }
 
 void DataSetChoice::cancel() {
-    m_session.cancelpressed = true;
+    m_session.mainLoop.cancelpressed = true;
     close();
 }
 
 void datasel(core::Session& session, bool startupFlag) {
-    session.cancelpressed = false;
+    session.mainLoop.cancelpressed = false;
     DataSetChoice choice(session, startupFlag);
     session.screens().show(choice);
     // The form has no close box; a host that closes it otherwise (Escape) counts as Cancel,
     // so the caller never goes on as if a set had been chosen.
     if (!choice.chosen()) {
-        session.cancelpressed = true;
+        session.mainLoop.cancelpressed = true;
     }
 }
 
@@ -674,7 +675,7 @@ bool DataSetEditor::canCreateDataSets() const {
 
 void DataSetEditor::chooseDirectory() {
     std::optional<std::string> chosen =
-        m_session.ui().chooseFolder("Select a Data Set", m_session.dataroot);
+        m_session.ui().chooseFolder("Select a Data Set", m_session.dataSet.dataroot);
     if (!chosen.has_value()) {
         return;
     }
@@ -786,7 +787,7 @@ void DataSetEditor::createEmpty() {
     if (name.empty()) {
         return;
     }
-    const std::string folder = core::joinFolder(m_session.dataroot, platform::lower(name));
+    const std::string folder = core::joinFolder(m_session.dataSet.dataroot, platform::lower(name));
     if (nameInUse(m_session, name)) {
         m_session.ui().message("Directory already exists.");
         m_entry.directory.clear();
@@ -801,7 +802,7 @@ void DataSetEditor::createPopulated() {
         return;
     }
     m_session.setMemvar("itemvalue", Value(std::string()));
-    (void)m_session.modules.run(m_session, "newdir", {Value(m_session.dataroot)});
+    (void)m_session.modules.run(m_session, "newdir", {Value(m_session.dataSet.dataroot)});
     const Value* made = m_session.memvar("itemvalue");
     if (made == nullptr || !made->isText() || platform::alltrim(made->text()).empty()) {
         return;

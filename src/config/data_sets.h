@@ -125,7 +125,7 @@ private:
     bool m_chosen = false;
 };
 
-/// Shows the choice screen; `session.cancelpressed` tells whether it was left by Cancel.
+/// Shows the choice screen; `session.mainLoop.cancelpressed` tells whether it was left by Cancel.
 void datasel(core::Session& session, bool startupFlag);
 
 enum class DataSetEditMode { Add, Edit };

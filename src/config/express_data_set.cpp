@@ -12,7 +12,7 @@ platform::Table* cfgRow(core::Session& session) {
     platform::Table* cfg = session.area("cfg");
     if (cfg == nullptr) {
         std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "cfg", session.originaldir, "SHARED", "",
+        (void)core::OPENTABLE(session, "cfg", session.dataSet.originaldir, "SHARED", "",
                               "SELECT_EXPRESS_DATASET");
         session.select(selected);
         cfg = session.area("cfg");
@@ -77,7 +77,7 @@ void select_express_dataset(core::Session& session) {
     ExpressDataSetChoice choice(session);
     session.screens().show(choice);
     const std::string answer = choice.answer().empty() ? std::string(kLiveData) : choice.answer();
-    session.express_dataset = answer;
+    session.dataSet.express_dataset = answer;
     if (answer == kCancelChoice) {
         // Thrown here, after the form has gone, so the end never crosses the form's event
         // loop.

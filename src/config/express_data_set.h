@@ -44,7 +44,7 @@ private:
     std::string m_answer;
 };
 
-/// Shows the express choice and leaves the answer in `session.express_dataset` (a close
+/// Shows the express choice and leaves the answer in `session.dataSet.express_dataset` (a close
 /// without a choice is the company data). "Exit Quorvane" closes every table and throws
 /// core::SessionEnd (not orderly).
 void select_express_dataset(core::Session& session);

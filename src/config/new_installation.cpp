@@ -33,28 +33,29 @@ void prepareInstallation(core::Session& session) {
     platform::Store& store = session.store();
     platform::Database& installation = store.installation();
     const platform::DateTime now = session.clock().now();
-    if (session.originaldir.empty()) {
-        session.originaldir = store.config().home.string();
+    if (session.dataSet.originaldir.empty()) {
+        session.dataSet.originaldir = store.config().home.string();
     }
     if (installation.hasTable(*store.registry().find("cfg"))) {
-        (void)maintenance::upgradeTables(installation, session.versioncode, now);
+        (void)maintenance::upgradeTables(installation, session.startup.versioncode, now);
         // A workstation joining a shared installation has none of its own tables yet.
-        (void)maintenance::createWorkstationTables(store.workstation(), session.versioncode);
+        (void)maintenance::createWorkstationTables(store.workstation(),
+                                                   session.startup.versioncode);
         return;
     }
 
-    (void)maintenance::createWorkstationTables(store.workstation(), session.versioncode);
+    (void)maintenance::createWorkstationTables(store.workstation(), session.startup.versioncode);
     // Data sets are databases of their own (on SQLite attached files, which cannot be
     // attached inside a transaction); making them again on a second run keeps their rows.
     for (const char* code : kDataSetCodes) {
         platform::Database* db = store.dataSet(code);
         (void)maintenance::createDataSetTables(db != nullptr ? *db : store.createDataSet(code),
-                                               session.versioncode);
+                                               session.startup.versioncode);
     }
 
     platform::Transaction tx(installation.connection());
-    (void)maintenance::createInstallationTables(installation, session.versioncode, now);
-    appendRow(installation, "switches", {{"clinum", Value(session.versioncode)}});
+    (void)maintenance::createInstallationTables(installation, session.startup.versioncode, now);
+    appendRow(installation, "switches", {{"clinum", Value(session.startup.versioncode)}});
     int64_t number = 0;
     for (const auto& [name, folder] : {std::pair{kMainDataName, mainDataFolder(session)},
                                        std::pair{kSampleDataName, sampleDataFolder(session)}}) {

@@ -26,7 +26,7 @@ InstallationSettings readInstallationSettings(const std::filesystem::path& home)
             .toString()
             .toStdString();
     if (const char* password = std::getenv(variable.c_str()); password != nullptr) {
-        settings.odbcPassword = password;
+        settings.odbcPassword = platform::Secret(password);
     }
     return settings;
 }
@@ -54,8 +54,8 @@ bool selectClientSwitches(core::Session& session) {
         return false;
     }
     (void)switches->setOrder("clinum");
-    if (!switches->seek(platform::Value(session.versioncode), platform::SeekMode::Exact)) {
-        session.versioncode = 0;
+    if (!switches->seek(platform::Value(session.startup.versioncode), platform::SeekMode::Exact)) {
+        session.startup.versioncode = 0;
         (void)switches->seek(platform::Value(0), platform::SeekMode::Exact);
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "platform/crypto/secret.h"
 
 namespace quorvane::config {
 
@@ -16,7 +17,7 @@ namespace quorvane::config {
 struct InstallationSettings {
     int clientCode = 0;
     std::string odbcUser;
-    std::string odbcPassword;
+    platform::Secret odbcPassword;
 };
 
 /// The installation settings of a program folder; a missing file or key gives the default.

@@ -156,7 +156,7 @@ std::string logFolder(Session& session, const std::string& tempFolder) {
     }
     if (logins != nullptr && logins->record().has("logdir") && !logins->eof()) {
         try {
-            logins->replace("logdir", Value(session.tempdir));
+            logins->replace("logdir", Value(session.dataSet.tempdir));
         } catch (const platform::StoreError& error) {
             // Someone is editing the user's row: the line still goes to tempdir, and the
             // setting is stored at the next audited save.
@@ -183,7 +183,7 @@ std::string auditLogName(Session& session, std::string_view kind) {
     }
     platform::Date today = session.clock().today();
     std::string name = code.empty() ? std::string() : safeNamePart(code) + "__";
-    name += "__" + safeNamePart(platform::alltrim(session.lastid)) + "__" +
+    name += "__" + safeNamePart(platform::alltrim(session.login.lastid)) + "__" +
             std::to_string(today.month()) + "-" + std::to_string(today.year()) + "__";
     name += k->suffix;
     return name;
@@ -216,7 +216,7 @@ void WriteToLog(Session& session, std::string_view kind) {
     if (findKind(kind) == nullptr) {
         return;
     }
-    std::string tempFolder = localFolder(session, session.tempdir);
+    std::string tempFolder = localFolder(session, session.dataSet.tempdir);
     if (tempFolder.empty()) {
         tempFolder = session.store().config().workstation.string();
     }

@@ -304,7 +304,7 @@ void DateRangeForm::save() {
 }
 
 void DateRangeForm::cancel() {
-    m_session.cancelpressed = true;
+    m_session.mainLoop.cancelpressed = true;
     m_answered = true;
     close();
 }

@@ -5,6 +5,7 @@
 
 #include "core/open_error_log.h"
 #include "core/table_open.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/ui/ui.h"
@@ -16,7 +17,7 @@ using platform::Table;
 using platform::Value;
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr const char* kMasked = "********";
+constexpr std::string_view kMasked = platform::Secret::kMasked;
 constexpr size_t kLabelWidth = 25;
 
 constexpr const char* kWrongCount =
@@ -144,7 +145,7 @@ Value emptyLike(const Value& current) {
 /// Marks the user's `logins` row logged out, field by field so that no stale copy of the
 /// row is written back. Skipped before login or when the area or its fields are missing.
 void logOut(Session& session) {
-    if (platform::alltrim(session.lastid).empty()) {
+    if (platform::alltrim(session.login.lastid).empty()) {
         return;
     }
     Table* logins = session.area("logins");
@@ -192,9 +193,9 @@ private:
 
 void appendComplaint(Session& session, Table& errorlog, const char* complaint) {
     platform::Record row(errorlog.schema());
-    row.set("er_lastid", Value(session.lastid));
+    row.set("er_lastid", Value(session.login.lastid));
     row.set("date_time", Value(session.clock().now()));
-    row.set("er_version", Value(session.version));
+    row.set("er_version", Value(session.startup.version));
     row.set("er_message", Value(complaint));
     (void)errorlog.append(row);
 }
@@ -250,7 +251,7 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
         return HandlerOutcome::Untrapped;
     }
     const std::string alias = session.selected();
-    if (session.debugmode) {
+    if (session.login.debugmode) {
         // The developer wants the error where it happened: nothing is logged and the
         // caller lets the exception go on to the debugger and main.
         session.armedHandler = ArmedHandler::None;
@@ -281,7 +282,7 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
     }
 
     bestEffort([&] { logOut(session); });
-    session.solutionmessage = kNoInformationSolution;
+    session.errors.solutionmessage = kNoInformationSolution;
     (void)GetSolutionMess(session, error.errorNumber);
 
     std::filesystem::path log = errorLogPath(session);
@@ -300,8 +301,8 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
     (void)showFatalBox(session, error);
     // Whether Exit was pressed or the window closed, the failing step has already been
     // unwound, so there is no statement to continue with: the session ends in order.
-    if (session.closeApp) {
-        session.closeApp(session);
+    if (session.hooks.closeApp) {
+        session.hooks.closeApp(session);
     }
     throw SessionEnd(
         "fatal error " + std::to_string(error.errorNumber) + ": " + maskCardNumbers(error.message),
@@ -312,35 +313,35 @@ int GetSolutionMess(Session& session, int errorNumber) {
     switch (errorNumber) {
         case 15:
         case 41:
-            session.solutionmessage = kDamagedTableAdvice;
+            session.errors.solutionmessage = kDamagedTableAdvice;
             break;
         case 43:
-            session.solutionmessage =
+            session.errors.solutionmessage =
                 "Exit your application.  Exit Windows and reboot your computer.";
             break;
         case 56:
-            session.solutionmessage =
+            session.errors.solutionmessage =
                 "You need to delete any un-needed files from either the network drive that "
                 "contains your application OR your local C: drive. (Or buy a bigger hard "
                 "drive!)";
             break;
         default:
-            session.solutionmessage = kNoInformationSolution;
+            session.errors.solutionmessage = kNoInformationSolution;
             break;
     }
     return 0;
 }
 
 std::filesystem::path errorLogPath(const Session& session) {
-    return std::filesystem::path(session.originaldir) / "logfiles" /
-           ("errorlog_" + safeFileComponent(platform::alltrim(session.lastid)) + ".txt");
+    return std::filesystem::path(session.dataSet.originaldir) / "logfiles" /
+           ("errorlog_" + safeFileComponent(platform::alltrim(session.login.lastid)) + ".txt");
 }
 
 std::string errorLogEntry(const Session& session, const ErrorValues& error,
                           std::string_view alias) {
     platform::DateTime now = session.clock().now();
     std::string stamp = now.date().toMdy() + " " + now.timeText();
-    std::string programVersion = session.version;
+    std::string programVersion = session.startup.version;
     if (auto it = session.values.find("dvp_version");
         it != session.values.end() && it->second.value.isText()) {
         programVersion = it->second.value.text();
@@ -350,7 +351,7 @@ std::string errorLogEntry(const Session& session, const ErrorValues& error,
     };
     std::vector<std::string> lines(5);
     lines.insert(lines.end(), 3, std::string(85, '='));
-    lines.push_back(stamp + " - " + session.lastid);
+    lines.push_back(stamp + " - " + session.login.lastid);
     lines.push_back(stamp);
     lines.push_back(label("Error number: ") + std::to_string(error.errorNumber));
     lines.push_back(label("Error message: ") + maskCardNumbers(error.message));
@@ -363,7 +364,7 @@ std::string errorLogEntry(const Session& session, const ErrorValues& error,
     lines.push_back(label("Program with error: ") + error.program);
     lines.push_back(label("Alias: ") + std::string(alias));
     lines.push_back(label("Program version: ") + programVersion);
-    lines.push_back(label("Data Directory: ") + session.datadir);
+    lines.push_back(label("Data Directory: ") + session.dataSet.datadir);
     lines.insert(lines.end(), 2, " ");
     lines.push_back("  MEMORY DUMP " + std::string(45, '*') + " ");
     lines.insert(lines.end(), 2, " ");
@@ -380,7 +381,8 @@ std::string memoryDump(const Session& session) {
     for (const auto& [name, value] : session.values) {
         dump += kLineEnd;
         dump += platform::padRight(name, 20) + " " + platform::padRight(value.scope, 8) + " " +
-                typeLetter(value.value) + " " + (value.secret ? kMasked : dumpValue(value.value));
+                typeLetter(value.value) + " " +
+                (value.secret ? std::string(kMasked) : dumpValue(value.value));
     }
     return dump;
 }
@@ -429,10 +431,10 @@ std::string maskCardNumbers(std::string_view text) {
 int AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments) {
     KeepSelection keep(session);
     if (session.area("datacfg") == nullptr) {
-        (void)OPENTABLE(session, "datacfg", session.datadir);
+        (void)OPENTABLE(session, "datacfg", session.dataSet.datadir);
     }
     if (session.area("errorlog") == nullptr) {
-        (void)OPENTABLE(session, "errorlog", session.datadir);
+        (void)OPENTABLE(session, "errorlog", session.dataSet.datadir);
     }
     Table* errorlog = session.area("errorlog");
     if (errorlog == nullptr) {
@@ -453,7 +455,7 @@ int AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments
         return 0;
     }
     platform::Record row(errorlog->schema());
-    row.set("er_lastid", Value(session.lastid));
+    row.set("er_lastid", Value(session.login.lastid));
     row.set("date_time", Value(session.clock().now()));
     row.set("er_number", Value(std::to_string(arguments[0].integer())));
     row.set("er_message", Value(maskCardNumbers(arguments[1].text())));
@@ -462,7 +464,7 @@ int AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments
     row.set("proc_prog", arguments[3]);
     row.set("er_prog", arguments[5]);
     row.set("tableinuse", Value(keep.alias()));
-    row.set("er_version", Value(session.version));
+    row.set("er_version", Value(session.startup.version));
     row.set("er_fatal", Value(arguments.size() == 7 && arguments[6].logical()));
     (void)errorlog->append(row);
     return 0;
@@ -495,7 +497,7 @@ void printFatalErrorReport(Session& session, const ErrorValues& error, std::stri
     values["procedure"] = Value(error.procedure);
     values["program"] = Value(error.program);
     values["summary"] = Value(errorSummary(error, alias));
-    values["solutionmessage"] = Value(session.solutionmessage);
+    values["solutionmessage"] = Value(session.errors.solutionmessage);
     for (const auto& [name, value] : session.userReportValues()) {
         values[name] = value;
     }

@@ -20,7 +20,7 @@ std::string textMemvar(const Session& session, std::string_view name, std::strin
 }
 
 std::string startDirlocation(const Session& session) {
-    return withTrailingSeparator(session.tempdir);
+    return withTrailingSeparator(session.dataSet.tempdir);
 }
 
 /// Characters, not bytes: the length rule counts what the user typed.

@@ -16,7 +16,7 @@ platform::Table* cfgRow(Session& session) {
     platform::Table* cfg = session.area("cfg");
     if (cfg == nullptr) {
         const std::string selected = session.selected();
-        (void)OPENTABLE(session, "cfg", session.originaldir, "SHARED", "", "OSNOTES");
+        (void)OPENTABLE(session, "cfg", session.dataSet.originaldir, "SHARED", "", "OSNOTES");
         session.select(selected);
         cfg = session.area("cfg");
     }
@@ -61,7 +61,7 @@ void NotesForm::about() {
 }
 
 void osnotes(Session& session) {
-    NotesForm form(session, session.cfgosmessage);
+    NotesForm form(session, session.startup.cfgosmessage);
     showNotes(session, form);
 }
 
@@ -84,7 +84,7 @@ int showMessageOfTheDay(Session& session) {
     if (end.isDate() && !end.date().isEmpty() && end.date() < session.clock().today()) {
         return 0;
     }
-    session.cfgosmessage = std::move(message);
+    session.startup.cfgosmessage = std::move(message);
     osnotes(session);
     return 1;
 }

@@ -95,10 +95,10 @@ int64_t highestKey(Session& session, const NumberKey& key) {
         }
         (void)area->setOrder("");
     } else {
-        db = folderDatabase(session, session.datadir);
+        db = folderDatabase(session, session.dataSet.datadir);
         if (db == nullptr) {
             throw platform::StoreError(platform::StoreErrorCode::InvalidPath,
-                                       "Invalid path or file name: " + session.datadir);
+                                       "Invalid path or file name: " + session.dataSet.datadir);
         }
         physical = db->physicalName(schema);
     }
@@ -234,7 +234,7 @@ int64_t nextNumber(Session& session, std::string_view table, std::string_view fi
     LockedRow row;
     RowState state = requestRow(db, sql, *key, row, kRecnosLockRequests);
     if (state == RowState::Missing) {
-        if (session.debugmode &&
+        if (session.login.debugmode &&
             !session.ui().yesno("Record not found in RECNOS table for " + key->table + " / " +
                                     key->field + ".  Create one?",
                                 true)) {
@@ -275,7 +275,7 @@ int64_t nextNumber(Session& session, std::string_view table, std::string_view fi
     // Shown and logged once the number is committed, so the row is never held while a
     // message waits for the user.
     if (inconsistent) {
-        if (session.debugmode) {
+        if (session.login.debugmode) {
             session.ui().message(
                 "ERROR: the GetRecNo function has found an data inconsistency.  "
                 "NewRecNo = " +
@@ -352,7 +352,7 @@ bool Update_RECNOS_Table_With_Latest_Number(Session& session, std::string_view t
     Table* numbered = session.area(key->numbered->name());
     std::unique_ptr<Table> opened;
     if (numbered == nullptr) {
-        Database* data = folderDatabase(session, session.datadir);
+        Database* data = folderDatabase(session, session.dataSet.datadir);
         if (data == nullptr) {
             return false;
         }
@@ -387,7 +387,7 @@ bool RecnosLog(Session& session, RecnosLogType type, std::string_view table, std
     }
     std::string entry = " " + line + "\r\n";
 
-    std::string tempFolder = localFolder(session, session.tempdir);
+    std::string tempFolder = localFolder(session, session.dataSet.tempdir);
     if (tempFolder.empty()) {
         tempFolder = session.store().config().workstation.string();
     }

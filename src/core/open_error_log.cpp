@@ -14,7 +14,7 @@ constexpr const char* kLineEnd = "\r\n";
 }  // namespace
 
 std::filesystem::path openErrorLogPath(Session& session) {
-    std::string folder = localFolder(session, session.tempdir);
+    std::string folder = localFolder(session, session.dataSet.tempdir);
     if (folder.empty()) {
         folder = session.store().config().workstation.string();
     }
@@ -30,7 +30,7 @@ std::string openErrorBlock(const Session& session, const platform::OpenErrorDeta
         "",
         std::string(66, '='),
         " OPEN DBF OR CHANGE DIR ERROR!",
-        stamp + " - " + session.lastid,
+        stamp + " - " + session.login.lastid,
         stamp,
         "           Error number: " + std::to_string(details.errorNumber),
         "          Error message: " + details.errorMessage,
@@ -38,7 +38,7 @@ std::string openErrorBlock(const Session& session, const platform::OpenErrorDeta
         "     Program with error: " + details.program,
         "  Procedure and Program: " + details.procedure,
         "                  Alias: " + std::string(alias),
-        "        Program version: " + session.version,
+        "        Program version: " + session.startup.version,
     };
     std::string block;
     for (const std::string& line : lines) {

@@ -92,7 +92,7 @@ std::string UnScramble(std::string_view encoded) {
 }
 
 bool CheckPrivLevel(Session& session, int required) {
-    if (required <= session.privlevel) {
+    if (required <= session.login.privlevel) {
         return true;
     }
     session.ui().message(std::string(kNoPrivilegeText));

@@ -122,7 +122,7 @@ bool DoTableUpdate(Session& session, std::string_view alias, const platform::Rec
                              " is not open.");
         return false;
     }
-    if (session.versioncode == 53) {
+    if (session.startup.versioncode == 53) {
         session.ui().message("Warning: DoTableUpdate was called for " + table->alias() + ".");
     }
     for (int attempt = 1; attempt <= kDoTableUpdateAttempts; ++attempt) {

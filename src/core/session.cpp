@@ -72,11 +72,11 @@ std::vector<std::string> Session::openAliases() const {
 }
 
 void Session::armGlobalHandler() {
-    armedHandler = isSupportLogin() && debugmode ? ArmedHandler::None : ArmedHandler::Global;
+    armedHandler = isSupportLogin() && login.debugmode ? ArmedHandler::None : ArmedHandler::Global;
 }
 
 bool Session::isSupportLogin() const {
-    return areaKey(lastid) == "QX";
+    return areaKey(login.lastid) == "QX";
 }
 
 namespace {

@@ -7,21 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/custom_code.h"
 #include "core/key_bindings.h"
 #include "core/modules.h"
 #include "platform/context.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
-namespace quorvane::inventory {
-class Cursors;
-}  // namespace quorvane::inventory
-
 namespace quorvane::core {
-
 
 /// Ending the session: thrown by "Exit Program" and the orderly close, caught in main (and
 /// by tests), so the path runs without the process ending.
@@ -48,9 +46,114 @@ struct SessionValue {
     bool secret = false;  // shown as "********" in dumps
 };
 
-/// The session: the system's globals as typed members, the open tables by alias (the work
-/// areas), the current folder and search path, and the platform context. Created at
-/// start-up and passed by reference to every procedure.
+class Session;
+
+/// The environment SaveSets records at start-up, which RestoreSets puts back.
+struct SavedSets {
+    std::vector<std::string> searchPath;
+    std::string currentFolder;
+    platform::LockRetry lockRetry;
+    ArmedHandler armedHandler = ArmedHandler::Global;
+    KeyBindings keys;  // the bindings of the six saved keys as they were
+    std::function<void(Session&)> closeApp;
+};
+
+/// Start-up's part of the session: the command line, the program's versions, the client
+/// code and the workstation's session row. Set by the start-up (StartUp, readCommandLine).
+struct StartupState {
+    std::string dvp_version = "5.75.0005 [04-14-2005]";
+    std::string gcversion;  // "Build " + the build text, or empty
+    bool betaversion = false;
+    std::string version;  // version text of the program
+    int versioncode = 0;  // client code
+    bool glusecommandlineuserid = false;
+    std::string gccommandlineuserid;
+    platform::Secret gccommandlinepassword;
+    bool glcommandlinedebugmode = false;
+    bool shippingdept = false;  // DVPShip begins with "Shipping"
+    int gn_sessionid = 0;       // session row of local_cfg
+    std::string cfgosmessage;   // the message of the day the notes form shows
+    /// The environment SaveSets recorded, which RestoreSets puts back.
+    std::optional<SavedSets> asavesets;
+};
+
+/// The user's part of the session, set by the login (core/login_loop).
+struct LoginState {
+    std::string lastid;  // login ID of the user; "QX" is the support login
+    int privlevel = 0;   // privilege level of the user (logins.privilege), set at login
+    bool g_is_supervisor = false;
+    std::string gc_sales_person_name;
+    std::string sessionlogintime;  // the logins.logintime this session wrote
+    bool debugmode = false;        // m.debugmode, the user's logins.debugmode
+};
+
+/// The folders and the data set opened: the folders set by the start-up, the data set by
+/// the data-set opening (core/open_data) and the data-set chooser (config/data_sets).
+struct DataSetState {
+    std::string originaldir;           // program folder
+    std::string datadir;               // folder of the current data set
+    std::string tempdir;               // workstation work folder (session temp folder)
+    std::string dataroot;              // originaldir + "/data"
+    std::string pathstring;            // tail of the search path
+    std::string gc_main_pathstring;    // the installation's base search path
+    std::string gcoriginaldefaultdir;  // program folder
+    std::string gc_dv_rootdir;         // program folder with a trailing separator
+    std::string datasetname;           // setname of the current data set
+    std::string g_current_dataset;     // the name the main screen shows
+    bool calldatascreen = false;       // the data-set chooser is shown by the opening
+    std::string express_dataset;       // "DEMO DATA", "LIVE DATA" or "CANCEL"
+    int curdatasetbackcolor = 0;       // colour number of the current data set
+    bool gl_check_data = false;        // check opened tables against the data dictionary
+    bool gl_dictkit = false;           // the data set uses the data-dictionary toolkit
+    bool gl_from_opendata = false;
+    /// True while this session holds `cfg.forceout` raised (a rebuild under way); the
+    /// orderly close lowers it if the rebuild could not.
+    bool forceoutRaised = false;
+};
+
+/// SQL mode: the item tables on a SQL server, set by the start-up and the data-set opening.
+struct SqlState {
+    bool glsql = false;  // the item tables are on a SQL server
+    std::string codbc_dsn;
+    std::string codbc_dsn_userid;
+    platform::Secret codbc_dsn_password;
+};
+
+/// The main loop's part (core/main_loop) and what the forms it runs answered.
+struct MainLoopState {
+    /// The module the main loop's dispatch is running ("MAINLINE" between dispatches), the
+    /// name Alt+F12 shows.
+    std::string runningProgram = "MAINLINE";
+    std::string btnpressed;  // the main screen's button
+    bool exitpressed = false;
+    bool cancelpressed = false;  // a chooser (data sets, date ranges) was left by Cancel
+};
+
+/// The error handler's part (core/error_handler, and the open-failure path).
+struct ErrorState {
+    std::string solutionmessage;  // the advice the error box and report show
+};
+
+/// Procedures of other subsystems the core calls; each is empty until its owner sets it.
+struct SessionHooks {
+    /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
+    /// the maintenance subsystem; not set means no check is run.
+    std::function<void(Session&, const std::string&)> evaluateTableStructure;
+    /// The orderly close; set by the application (the default only ends the session).
+    std::function<void(Session&)> closeApp;
+    /// The data-set opening (a change of data set opens the new one); set by the
+    /// application when it puts the session together.
+    std::function<void(Session&)> openData;
+    /// Closes the SQL-server item tables' connection; set by the data-set opening when it
+    /// makes one, taken by the orderly close.
+    std::function<void(Session&)> closeSqlCursors;
+    /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
+    std::function<void()> endMainScreen;
+};
+
+/// The session: the system's globals in typed parts (session.login.lastid), the open tables
+/// by alias (the work areas), the current folder and search path, and the platform context.
+/// Created at start-up and passed by reference to every procedure.
 class Session {
 public:
     explicit Session(platform::Context& context);
@@ -94,64 +197,26 @@ public:
     /// The session's lock-retry setting: until granted unless a procedure sets a count.
     platform::LockRetry lockRetry;
 
-    // --- globals ----------------------------------------------------------------------
-    std::string lastid;       // login ID of the user; "QX" is the support login
-    std::string originaldir;  // program folder
-    std::string datadir;      // folder of the current data set
-    std::string tempdir;      // workstation work folder (session temp folder)
-    std::string version;      // version text of the program
-    std::string solutionmessage;
-    int versioncode = 0;         // client code
-    bool debugmode = false;      // m.debugmode
-    bool gl_check_data = false;  // check opened tables against the data dictionary
-    bool gl_dictkit = false;     // the data set uses the data-dictionary toolkit
-    bool gl_from_opendata = false;
-    int gn_sessionid = 0;  // session row of local_cfg
-    int privlevel = 0;     // privilege level of the user (logins.privilege), set at login
+    // --- the system's globals, by part ------------------------------------------------
+    StartupState startup;
+    LoginState login;
+    DataSetState dataSet;
+    SqlState sql;
+    MainLoopState mainLoop;
+    ErrorState errors;
 
-    // start-up and login (the command line, versions, the user, the data set)
-    std::string dvp_version = "5.75.0005 [04-14-2005]";
-    std::string gcversion;  // "Build " + the build text, or empty
-    bool betaversion = false;
-    bool glusecommandlineuserid = false;
-    std::string gccommandlineuserid;
-    std::string gccommandlinepassword;
-    bool glcommandlinedebugmode = false;
-    bool g_is_supervisor = false;
-    std::string gc_sales_person_name;
-    std::string sessionlogintime;  // the logins.logintime this session wrote
-    bool exitpressed = false;
-    std::string btnpressed;
-    bool shippingdept = false;         // DVPShip begins with "Shipping"
-    std::string gcoriginaldefaultdir;  // program folder
-    std::string gc_dv_rootdir;         // program folder with a trailing separator
-    std::string dataroot;              // originaldir + "\DATA"
-    std::string pathstring;            // tail of the search path
-    std::string gc_main_pathstring;    // the installation's base search path
-    std::string datasetname;           // setname of the current data set
-    std::string g_current_dataset;     // the name the main screen shows
-    bool calldatascreen = false;       // the data-set chooser is shown by the opening
-    bool cancelpressed = false;        // the data-set chooser was left by Cancel
-    std::string express_dataset;       // "DEMO DATA", "LIVE DATA" or "CANCEL"
-    std::string cfgosmessage;          // the message of the day the notes form shows
-    int curdatasetbackcolor = 0;       // colour number of the current data set
-    bool glsql = false;                // the item tables are on a SQL server
-    std::string codbc_dsn;
-    std::string codbc_dsn_userid;
-    std::string codbc_dsn_password;
-    /// The item tables' cursors in SQL mode (null in table mode). Shared, so that the
-    /// session can end without knowing the cursors' type.
-    std::shared_ptr<inventory::Cursors> gocursors;
-    /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
-    std::string skusSkuFilledBy;
-    /// The stock counters (kStockCounters) of each row of the work table `SKU` as its fill
-    /// read them, by the work row's record number: a write-back moves the stock record by
-    /// the change made since.
-    std::map<int64_t, std::vector<platform::Value>> skuFilledCounters;
-    /// The `skus` row each row of `SKUS_SKU` was read from (or written to), by the work
-    /// row's record number.
-    std::map<int64_t, int64_t> skusSkuSourceRows;
-    int sch_but = 0;  // the search screens' answer to their loops; 5 leaves the search
+    // --- state of one subsystem -------------------------------------------------------
+    /// The state a subsystem keeps in the session, in a struct T of its own header: made
+    /// (value-initialised) on first use, one per type, ending with the session.
+    template <class T>
+    T& part() {
+        const std::type_index key(typeid(T));
+        auto it = m_parts.find(key);
+        if (it == m_parts.end()) {
+            it = m_parts.emplace(key, std::make_unique<PartOf<T>>()).first;
+        }
+        return static_cast<PartOf<T>&>(*it->second).value;
+    }
 
     /// The lookup lists of list screens, built by the data-set opening: one row per entry,
     /// the columns in the order the opening gives them.
@@ -180,37 +245,11 @@ public:
     /// a login only `salesname` and `icvernum`, empty.
     std::map<std::string, platform::Value> userReportValues();
 
-    // --- hooks of other subsystems ----------------------------------------------------
-    /// The data-dictionary check of one table (file name in capitals with ".DBF"), set by
-    /// the maintenance subsystem; not set means no check is run.
-    std::function<void(Session&, const std::string&)> evaluateTableStructure;
-    /// The orderly close; set by the application (the default only ends the session).
-    std::function<void(Session&)> closeApp;
-    /// The data-set opening (a change of data set opens the new one); set by the
-    /// application when it puts the session together.
-    std::function<void(Session&)> openData;
-    /// Closes the SQL-server item tables' connection; set by the data-set opening when it
-    /// makes one, cleared when it is closed.
-    std::function<void(Session&)> closeSqlCursors;
-    /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
-    std::function<void()> endMainScreen;
+    /// The procedures other subsystems lend the core.
+    SessionHooks hooks;
 
-    /// The environment SaveSets recorded at start-up, which RestoreSets puts back.
-    struct SavedSets {
-        std::vector<std::string> searchPath;
-        std::string currentFolder;
-        platform::LockRetry lockRetry;
-        ArmedHandler armedHandler = ArmedHandler::Global;
-        KeyBindings keys;  // the bindings of the six saved keys as they were
-        std::function<void(Session&)> closeApp;
-    };
-    std::optional<SavedSets> asavesets;
-    /// True while this session holds `cfg.forceout` raised (a rebuild under way); the
-    /// orderly close lowers it if the rebuild could not.
-    bool forceoutRaised = false;
-    /// The module the main loop's dispatch is running ("MAINLINE" between dispatches), the
-    /// name Alt+F12 shows.
-    std::string runningProgram = "MAINLINE";
+    /// The environment SaveSets recorded at start-up (see SavedSets).
+    using SavedSets = core::SavedSets;
 
     /// The modules behind panel buttons and hot keys, by name (see Modules).
     Modules modules;
@@ -220,7 +259,17 @@ public:
     platform::Screens& screens() { return m_context.screens(); }
 
 private:
+    struct Part {
+        virtual ~Part() = default;
+    };
+    template <class T>
+    struct PartOf final : Part {
+        T value{};
+    };
+
     platform::Context& m_context;
+    // Before the work areas, so that the parts end after the tables do.
+    std::map<std::type_index, std::unique_ptr<Part>> m_parts;
     std::map<std::string, std::unique_ptr<platform::Table>, std::less<>> m_areas;  // upper alias
     std::string m_selected;
     std::string m_currentFolder;

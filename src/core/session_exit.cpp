@@ -42,11 +42,11 @@ void lowerForceout(Session& session) {
     if (cfg == nullptr || !cfg->record().has("forceout")) {
         return;
     }
-    if (session.forceoutRaised && logicalField(*cfg, "forceout")) {
+    if (session.dataSet.forceoutRaised && logicalField(*cfg, "forceout")) {
         // This session raised the flag for a rebuild that never lowered it again; leaving
         // it up would keep every other user out until the support login came by.
         cfg->replace("forceout", Value(false));
-        session.forceoutRaised = false;
+        session.dataSet.forceoutRaised = false;
         return;
     }
     if (logicalField(*cfg, "forceout") && session.isSupportLogin() &&
@@ -59,7 +59,7 @@ void lowerForceout(Session& session) {
 
 Table* userLoginRow(Session& session) {
     Table* logins = session.area("logins");
-    std::string id = platform::upper(platform::alltrim(session.lastid));
+    std::string id = platform::upper(platform::alltrim(session.login.lastid));
     if (logins == nullptr || id.empty()) {
         return nullptr;
     }
@@ -81,31 +81,32 @@ void logOutUser(Session& session) {
     if (logins == nullptr) {
         return;
     }
-    const std::string mine = platform::alltrim(session.sessionlogintime);
+    const std::string mine = platform::alltrim(session.login.sessionlogintime);
     const bool takenOver = !mine.empty() && logins->record().has("logintime") &&
                            platform::alltrim(logins->get("logintime").text()) != mine;
     if (!takenOver && logins->record().has("loggedin")) {
         logins->replace("loggedin", Value(false));
     }
     if (logins->record().has("debugmode")) {
-        session.debugmode = logicalField(*logins, "debugmode");
+        session.login.debugmode = logicalField(*logins, "debugmode");
     }
 }
 
 void closeapp(Session& session) {
-    session.closeApp = nullptr;
+    session.hooks.closeApp = nullptr;
     logOutUser(session);
     lowerForceout(session);
-    if (auto closeCursors = std::exchange(session.closeSqlCursors, nullptr)) {
+    if (auto closeCursors = std::exchange(session.hooks.closeSqlCursors, nullptr)) {
         closeCursors(session);
     }
     session.closeAll();
-    if (session.debugmode || session.glcommandlinedebugmode) {
+    if (session.login.debugmode || session.startup.glcommandlinedebugmode) {
         // The developer's plain state; with no development environment to stay open in,
         // the session then ends as every other one does.
         session.armedHandler = ArmedHandler::None;
         regmenu(session);
-        session.setCurrentFolder(session.store().normaliseFolder(session.gcoriginaldefaultdir));
+        session.setCurrentFolder(
+            session.store().normaliseFolder(session.dataSet.gcoriginaldefaultdir));
         platform::MainWindowLook look = session.screens().mainWindow();
         look.backColor = kDebugBackColor;
         session.screens().setMainWindow(look);
@@ -124,7 +125,7 @@ void susp2fox(Session& session) {
     // There is no development environment to suspend into: the session ends in debug mode
     // as outside it.
     session.closeAll();
-    session.closeApp = nullptr;
+    session.hooks.closeApp = nullptr;
     throw SessionEnd("susp2fox", false);
 }
 
@@ -139,8 +140,8 @@ void exit2fox(Session& session) {
     session.closeAll();
     session.armedHandler = ArmedHandler::None;
     regmenu(session);
-    session.setCurrentFolder(session.store().normaliseFolder(session.gcoriginaldefaultdir));
-    session.closeApp = nullptr;
+    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.gcoriginaldefaultdir));
+    session.hooks.closeApp = nullptr;
     throw SessionEnd("exit2fox", false);
 }
 
@@ -160,10 +161,10 @@ void dispprog(Session& session, std::string program) {
 }
 
 void RestoreSets(Session& session) {
-    if (!session.asavesets) {
+    if (!session.startup.asavesets) {
         return;
     }
-    const Session::SavedSets& saved = *session.asavesets;
+    const Session::SavedSets& saved = *session.startup.asavesets;
     session.setCurrentFolder(saved.currentFolder);
     session.searchPath = saved.searchPath;
     session.lockRetry = saved.lockRetry;
@@ -177,7 +178,7 @@ void RestoreSets(Session& session) {
                                     [copy, name = std::string(key)] { (void)copy->trigger(name); });
         }
     }
-    session.closeApp = saved.closeApp;
+    session.hooks.closeApp = saved.closeApp;
 }
 
 }  // namespace quorvane::core

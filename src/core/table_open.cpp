@@ -160,11 +160,11 @@ void setTag(Session& session, Table& table, std::string_view tag) {
 }
 
 void checkStructure(Session& session, const std::string& stem) {
-    if (!session.gl_check_data || !session.evaluateTableStructure) {
+    if (!session.dataSet.gl_check_data || !session.hooks.evaluateTableStructure) {
         return;
     }
     std::string selected = session.selected();
-    session.evaluateTableStructure(session, platform::upper(stem) + ".DBF");
+    session.hooks.evaluateTableStructure(session, platform::upper(stem) + ".DBF");
     session.select(selected);
 }
 
@@ -236,8 +236,8 @@ int openTableAs(Session& session, std::string_view name, std::string_view folder
 }
 
 [[noreturn]] void endSession(Session& session, bool orderly, const std::string& reason) {
-    if (orderly && session.closeApp) {
-        session.closeApp(session);
+    if (orderly && session.hooks.closeApp) {
+        session.hooks.closeApp(session);
     }
     throw SessionEnd(reason, orderly);
 }
@@ -267,7 +267,7 @@ private:
                 cfg->replace("forceout", platform::Value(value));
                 // A run that fails before it lowers the flag has it lowered when its session
                 // ends.
-                m_session.forceoutRaised = value;
+                m_session.dataSet.forceoutRaised = value;
             }
             cfg->restore(here);
         } catch (const std::exception&) {
@@ -348,8 +348,8 @@ RecoveryAction rebuildIndex(Session& session, const OpenRequest& request) {
     ForceOut forceOut(session);
     platform::SystemBox notice;
     notice.text = "A backup copy of the " + request.name + " table files will be created as:\r" +
-                  withTrailingSeparator(shownFolder(session, session.datadir)) + request.name +
-                  "_backup.*";
+                  withTrailingSeparator(shownFolder(session, session.dataSet.datadir)) +
+                  request.name + "_backup.*";
     notice.title = "Notice";
     notice.icon = platform::BoxIcon::Information;
     (void)ui.systemBox(notice);
@@ -392,7 +392,7 @@ RecoveryAction boxAnswer(Session& session, platform::ErrorBoxChoice choice, bool
             // to the failed step, as after Retry.
             return RecoveryAction::Retry;
         case platform::ErrorBoxChoice::ExitProgram:
-            if (session.debugmode) {
+            if (session.login.debugmode) {
                 return RecoveryAction::Retry;
             }
             endSession(session, orderlyExit, "Exit Program in the " + box);
@@ -412,7 +412,7 @@ Database* folderDatabase(Session& session, std::string_view folder) {
         f = session.currentFolder();
     }
     if (f.empty()) {
-        f = session.originaldir;
+        f = session.dataSet.originaldir;
     }
     if (f.empty()) {
         return &session.store().installation();
@@ -436,7 +436,7 @@ platform::Database* readableFolderDatabase(Session& session, std::string_view fo
 }
 
 std::string dataSetCode(const Session& session) {
-    return platform::lower(lastPart(platform::alltrim(session.datadir)));
+    return platform::lower(lastPart(platform::alltrim(session.dataSet.datadir)));
 }
 
 // --- opening and closing ------------------------------------------------------------------
@@ -595,7 +595,7 @@ RecoveryAction OPDBFErrorHandler(Session& session, const StoreError& error,
     details.line = request.line;
     details.procedure = error.procedure();
 
-    session.solutionmessage = kNoInformationSolution;
+    session.errors.solutionmessage = kNoInformationSolution;
     (void)LOGERROR(session, details);
 
     if (error.code() == StoreErrorCode::DamagedIndex) {
@@ -642,7 +642,7 @@ void printErrorReport(Session& session, const platform::OpenErrorDetails& detail
     values["lineno"] = Value(details.line);
     values["program"] = Value(details.program);
     values["procedure"] = Value(details.procedure);
-    values["solutionmessage"] = Value(session.solutionmessage);
+    values["solutionmessage"] = Value(session.errors.solutionmessage);
     for (const auto& [name, value] : session.userReportValues()) {
         values[name] = value;
     }

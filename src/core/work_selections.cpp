@@ -11,7 +11,7 @@
 namespace quorvane::core {
 
 platform::Table& storedTable(Session& session, std::string_view name) {
-    platform::Table* table = openedTable(session, name, session.datadir);
+    platform::Table* table = openedTable(session, name, session.dataSet.datadir);
     if (table == nullptr) {
         throw std::runtime_error("the table " + std::string(name) + " cannot be opened");
     }

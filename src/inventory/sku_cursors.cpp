@@ -612,9 +612,9 @@ bool system_utilities::SetProgramVersion() {
 }
 
 void closeSqlCursors(core::Session& session) {
-    if (session.gocursors) {
-        session.gocursors->Destroy();
-        session.gocursors.reset();
+    if (session.part<inventory::SkuWorkTableState>().gocursors) {
+        session.part<inventory::SkuWorkTableState>().gocursors->Destroy();
+        session.part<inventory::SkuWorkTableState>().gocursors.reset();
     }
 }
 

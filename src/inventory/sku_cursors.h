@@ -57,8 +57,8 @@ private:
 };
 
 /// The item tables of a data set whose `skus` and `skumast` live on a SQL server reached
-/// through an ODBC data source (SQL mode). The session holds one (Session::gocursors) from
-/// the data-set opening until the session ends or another data set is opened. It keeps:
+/// through an ODBC data source (SQL mode). The session holds one (SkuWorkTableState::gocursors)
+/// from the data-set opening until the session ends or another data set is opened. It keeps:
 /// - the local read-only copies `skus` and `skumast`, downloaded whole into work areas of
 ///   those names with their index tags;
 /// - the updatable one-row work tables `SKU` and `SKUS_SKU`, fetched by key, whose rows

@@ -60,9 +60,13 @@ std::optional<std::string> nameArgument(const Arguments& arguments) {
     return name;
 }
 
+SkuWorkTableState& workState(Session& session) {
+    return session.part<SkuWorkTableState>();
+}
+
 /// True (after the message) when SQL mode has no cursor object to pass the call to.
 bool cursorsMissing(Session& session, const char* procedure) {
-    if (session.gocursors != nullptr) {
+    if (workState(session).gocursors != nullptr) {
         return false;
     }
     session.ui().message(std::string(kNullCursors) + procedure);
@@ -97,9 +101,9 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     session.closeArea(workName);
     const bool stock = std::string_view(workName) == kSku;
     if (stock) {
-        session.skuFilledCounters.clear();
+        workState(session).skuFilledCounters.clear();
     } else {
-        session.skusSkuSourceRows.clear();
+        workState(session).skusSkuSourceRows.clear();
     }
     Table& work = session.addArea(platform::WorkTable::create(
         session.store().work(), session.store().registry().layout(workName)));
@@ -109,7 +113,7 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     // has crept in.
     Table* source = platform::alltrim(key).empty()
                         ? nullptr
-                        : openedTable(session, sourceAlias, session.datadir);
+                        : openedTable(session, sourceAlias, session.dataSet.datadir);
     if (source == nullptr) {
         return 0;
     }
@@ -137,9 +141,9 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
     for (const auto& [sourceRecno, row] : rows) {
         int64_t recno = work.append(row);
         if (stock) {
-            session.skuFilledCounters[recno] = countersOf(row);
+            workState(session).skuFilledCounters[recno] = countersOf(row);
         } else {
-            session.skusSkuSourceRows[recno] = sourceRecno;
+            workState(session).skusSkuSourceRows[recno] = sourceRecno;
         }
     }
     work.goTop();
@@ -152,7 +156,7 @@ std::string GetSKU(Session& session, const Value& item) {
         session.ui().message("Invalid or empty parameter.  GETSKU");
         return {};
     }
-    Table* skus = openedTable(session, "skus", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
     if (skus == nullptr) {
         return {};
     }
@@ -215,7 +219,7 @@ bool writeBackSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skumast = openedTable(session, "skumast", session.datadir);
+    Table* skumast = openedTable(session, "skumast", session.dataSet.datadir);
     if (skumast == nullptr) {
         return false;
     }
@@ -226,7 +230,7 @@ bool writeBackSku(Session& session, Table& work) {
     }
     if (!skumast->seek(row.get("sku"), platform::SeekMode::Exact)) {
         (void)skumast->append(row);
-        session.skuFilledCounters[row.recno()] = countersOf(row);
+        workState(session).skuFilledCounters[row.recno()] = countersOf(row);
         return true;
     }
 
@@ -239,7 +243,7 @@ bool writeBackSku(Session& session, Table& work) {
     // changed since its fill, so another session's change to them is kept.
     skumast->refresh();
     const Record stored = skumast->record();
-    auto baseline = session.skuFilledCounters.find(row.recno());
+    auto baseline = workState(session).skuFilledCounters.find(row.recno());
     std::vector<std::pair<std::string, Value>> fields;
     std::string increments;
     std::vector<Value> deltas;
@@ -254,8 +258,9 @@ bool writeBackSku(Session& session, Table& work) {
         size_t counter = static_cast<size_t>(
             std::find(kStockCounters.begin(), kStockCounters.end(), platform::lower(field.name)) -
             kStockCounters.begin());
-        const Value& from = baseline != session.skuFilledCounters.end() ? baseline->second[counter]
-                                                                        : stored.get(field.name);
+        const Value& from = baseline != workState(session).skuFilledCounters.end()
+                                ? baseline->second[counter]
+                                : stored.get(field.name);
         Decimal delta = row.get(field.name).decimal() - from.decimal();
         if (delta.isZero()) {
             continue;
@@ -285,7 +290,7 @@ bool writeBackSku(Session& session, Table& work) {
         }
     }
     work.replace(counters);
-    session.skuFilledCounters[row.recno()] = countersOf(work.record());
+    workState(session).skuFilledCounters[row.recno()] = countersOf(work.record());
     return true;
 }
 
@@ -294,18 +299,18 @@ bool writeBackSkusSku(Session& session, Table& work) {
     if (work.eof()) {
         return false;
     }
-    Table* skus = openedTable(session, "skus", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
     if (skus == nullptr) {
         return false;
     }
     const Record row = work.record();
     KeepPlace place(session, *skus);
     bool found = false;
-    if (session.skusSkuFilledBy != kFilledByItem) {
+    if (workState(session).skusSkuFilledBy != kFilledByItem) {
         // Filled by SKU the rows of several items may share the key: each work row goes
         // back to the row it was read from, never into another item's row.
-        auto source = session.skusSkuSourceRows.find(row.recno());
-        found = source != session.skusSkuSourceRows.end() && skus->go(source->second);
+        auto source = workState(session).skusSkuSourceRows.find(row.recno());
+        found = source != workState(session).skusSkuSourceRows.end() && skus->go(source->second);
     }
     if (!found) {
         // `item` identifies one item-map row; a row the caller appended finds its item's
@@ -313,7 +318,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
         found = skus->setOrder("item") && skus->seek(row.get("item"), platform::SeekMode::Exact);
     }
     if (!found) {
-        session.skusSkuSourceRows[row.recno()] = skus->append(row);
+        workState(session).skusSkuSourceRows[row.recno()] = skus->append(row);
         return true;
     }
     try {
@@ -327,14 +332,14 @@ bool writeBackSkusSku(Session& session, Table& work) {
             "\r       Record Number: " + platform::padLeft(std::to_string(skus->recno()), 10));
         return false;
     }
-    session.skusSkuSourceRows[row.recno()] = skus->recno();
+    workState(session).skusSkuSourceRows[row.recno()] = skus->recno();
     return true;
 }
 
 /// Builds `SKUList` from `skus` and `skumast` in the order of the clause.
 bool buildSkuList(Session& session, const Value& orderClause) {
-    Table* skus = openedTable(session, "skus", session.datadir);
-    Table* skumast = openedTable(session, "skumast", session.datadir);
+    Table* skus = openedTable(session, "skus", session.dataSet.datadir);
+    Table* skumast = openedTable(session, "skumast", session.dataSet.datadir);
     if (skus == nullptr || skumast == nullptr) {
         return false;
     }
@@ -395,6 +400,9 @@ bool judgeSqlSku(Session& session, bool fetched, const std::string& multipleText
 
 }  // namespace
 
+SkuWorkTableState::SkuWorkTableState() = default;
+SkuWorkTableState::~SkuWorkTableState() = default;
+
 std::vector<SkuListOrder> skuListOrder(const TableSchema& list, std::string_view clause) {
     const size_t at = platform::upper(clause).find("ORDER BY ");
     if (at == std::string::npos) {
@@ -428,32 +436,34 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
     }
     if (*name == "SKULIST") {
         const Value order = arguments.size() >= 3 ? arguments[2] : Value();
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             return buildSkuList(session, order);
         }
         if (cursorsMissing(session, kName)) {
             return false;
         }
-        return session.gocursors->CreateSKUListCursor(
+        return workState(session).gocursors->CreateSKUListCursor(
             arguments.size() >= 3 ? Arguments{arguments[2]} : Arguments{});
     }
     if (*name == "SKU") {
         const std::string key =
             arguments.size() == 2 && arguments[1].isText() ? arguments[1].text() : std::string();
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             (void)fillWorkTable(session, kSku, "skumast", "sku", key);
             return true;
         }
-        return !cursorsMissing(session, kName) && session.gocursors->SetSKU({Value(key)});
+        return !cursorsMissing(session, kName) &&
+               workState(session).gocursors->SetSKU({Value(key)});
     }
     if (*name == "SKUS" || *name == "SKUMAST") {
-        if (!session.glsql) {
+        if (!session.sql.glsql) {
             return true;
         }
         if (cursorsMissing(session, kName)) {
             return false;
         }
-        return *name == "SKUS" ? session.gocursors->SetSKUS() : session.gocursors->SetSKUMast();
+        return *name == "SKUS" ? workState(session).gocursors->SetSKUS()
+                               : workState(session).gocursors->SetSKUMast();
     }
     session.ui().message(std::string("Invalid call to ") + kName);
     return false;
@@ -472,7 +482,7 @@ bool RequeryRemoteCursor(Session& session, const Arguments& arguments) {
         return false;
     }
     const bool textKey = arguments.size() >= 2 && arguments[1].isText();
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         if (*name == "SKU") {
             (void)fillWorkTable(session, kSku, "skumast", "sku",
                                 textKey ? arguments[1].text() : std::string());
@@ -487,13 +497,14 @@ bool RequeryRemoteCursor(Session& session, const Arguments& arguments) {
                 kName);
             return false;
         }
-        return !cursorsMissing(session, kName) && session.gocursors->SetSKU({arguments[1]});
+        return !cursorsMissing(session, kName) &&
+               workState(session).gocursors->SetSKU({arguments[1]});
     }
     if (*name == "SKUS") {
-        return !cursorsMissing(session, kName) && session.gocursors->RequerySKUS();
+        return !cursorsMissing(session, kName) && workState(session).gocursors->RequerySKUS();
     }
     if (*name == "SKUMAST") {
-        return !cursorsMissing(session, kName) && session.gocursors->RequerySKUMast();
+        return !cursorsMissing(session, kName) && workState(session).gocursors->RequerySKUMast();
     }
     session.ui().message(std::string("Invalid call to ") + kName);
     return false;
@@ -511,7 +522,7 @@ bool TableUpdateRemoteCursor(Session& session, const Arguments& arguments) {
     if (!stock && *name != kSkusSku) {
         return false;
     }
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return stock ? writeBackSku(session, *work) : writeBackSkusSku(session, *work);
     }
     if (arguments.size() >= 2 && !arguments[1].isLogical()) {
@@ -522,12 +533,12 @@ bool TableUpdateRemoteCursor(Session& session, const Arguments& arguments) {
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    if (session.versioncode == 53) {
+    if (session.startup.versioncode == 53) {
         session.ui().message("TableUpdateRemoteCursor was reached for " + *name +
                              ".  A SQL update is not expected here; please report this to "
                              "Technical Support.");
     }
-    return session.gocursors->TableUpdate(*name, force);
+    return workState(session).gocursors->TableUpdate(*name, force);
 }
 
 bool SetSKUCursorByItem(Session& session, const Arguments& arguments) {
@@ -553,14 +564,14 @@ bool SetSKUMAST_SKUCursorByItem(Session& session, const Arguments& arguments) {
         return false;
     }
     const std::string multiple = "Multiple ITEMS found:  " + platform::alltrim(arguments[0].text());
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return skuBySku(session, GetSKU(session, arguments[0]), multiple);
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    std::string sku = session.gocursors->GetSKUFromItem(arguments);
-    return judgeSqlSku(session, session.gocursors->SetSKU({Value(sku)}), multiple);
+    std::string sku = workState(session).gocursors->GetSKUFromItem(arguments);
+    return judgeSqlSku(session, workState(session).gocursors->SetSKU({Value(sku)}), multiple);
 }
 
 bool SetSKUMAST_SKUCursorBySKU(Session& session, const Arguments& arguments) {
@@ -571,13 +582,13 @@ bool SetSKUMAST_SKUCursorBySKU(Session& session, const Arguments& arguments) {
     }
     const std::string multiple =
         "Multiple entries for a SKU found:  " + platform::alltrim(arguments[0].text());
-    if (!session.glsql) {
+    if (!session.sql.glsql) {
         return skuBySku(session, arguments[0].text(), multiple);
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return judgeSqlSku(session, session.gocursors->SetSKU(arguments), multiple);
+    return judgeSqlSku(session, workState(session).gocursors->SetSKU(arguments), multiple);
 }
 
 bool SetSKUS_SKUCursorBySKU(Session& session, const Arguments& arguments) {
@@ -586,14 +597,14 @@ bool SetSKUS_SKUCursorBySKU(Session& session, const Arguments& arguments) {
         session.ui().message(std::string("Invalid parameter.  ") + kName);
         return false;
     }
-    session.skusSkuFilledBy = kFilledBySku;
-    if (!session.glsql) {
+    workState(session).skusSkuFilledBy = kFilledBySku;
+    if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "sku", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return session.gocursors->SetSKUS_SKU(arguments) && rowCount(session, kSkusSku) == 1;
+    return workState(session).gocursors->SetSKUS_SKU(arguments) && rowCount(session, kSkusSku) == 1;
 }
 
 bool SetSKUS_SKUCursorByItem(Session& session, const Arguments& arguments) {
@@ -602,14 +613,15 @@ bool SetSKUS_SKUCursorByItem(Session& session, const Arguments& arguments) {
         session.ui().message(std::string("Invalid parameter.  ") + kName);
         return false;
     }
-    session.skusSkuFilledBy = kFilledByItem;
-    if (!session.glsql) {
+    workState(session).skusSkuFilledBy = kFilledByItem;
+    if (!session.sql.glsql) {
         return fillWorkTable(session, kSkusSku, "skus", "item", arguments[0].text()) == 1;
     }
     if (cursorsMissing(session, kName)) {
         return false;
     }
-    return session.gocursors->SetSKUS_SKU_ByItem(arguments) && rowCount(session, kSkusSku) == 1;
+    return workState(session).gocursors->SetSKUS_SKU_ByItem(arguments) &&
+           rowCount(session, kSkusSku) == 1;
 }
 
 std::string SetSKUSTables(Session& session, std::string_view item) {

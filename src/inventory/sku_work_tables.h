@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,27 @@ class Session;
 
 namespace quorvane::inventory {
 
+class Cursors;
+
+/// What the SKU work tables keep between a fill and its write-back, and the item tables'
+/// cursors of SQL mode; the session holds one (Session::part<SkuWorkTableState>()).
+struct SkuWorkTableState {
+    SkuWorkTableState();
+    ~SkuWorkTableState();
+
+    /// The item tables' cursors in SQL mode (null in table mode).
+    std::unique_ptr<Cursors> gocursors;
+    /// How the work table `SKUS_SKU` was last filled: by "ITEM" or by "SKU".
+    std::string skusSkuFilledBy;
+    /// The stock counters (kStockCounters) of each row of the work table `SKU` as its fill
+    /// read them, by the work row's record number: a write-back moves the stock record by
+    /// the change made since.
+    std::map<int64_t, std::vector<platform::Value>> skuFilledCounters;
+    /// The `skus` row each row of `SKUS_SKU` was read from (or written to), by the work
+    /// row's record number.
+    std::map<int64_t, int64_t> skusSkuSourceRows;
+};
+
 /// The stock counters of `skumast`. A write-back changes them by the amount the work row
 /// changed them since it was filled, never by storing the work row's (possibly stale)
 /// figure, so two sessions moving one stock record never lose a change.
@@ -21,7 +45,7 @@ inline constexpr std::array<std::string_view, 3> kStockCounters = {"onhand", "re
 
 /// The item map `skus` and the stock records `skumast` read and changed the same way
 /// whether they are tables of the data set (table mode) or live on a SQL server (SQL mode,
-/// `glsql`, through Session::gocursors). A stock record is changed by filling the one-row
+/// `glsql`, through SkuWorkTableState::gocursors). A stock record is changed by filling the one-row
 /// work table `SKU`, editing its row and writing it back with TableUpdateRemoteCursor; an
 /// item-map row the same way through `SKUS_SKU`.
 ///

@@ -45,7 +45,7 @@ platform::Database* dictionaryDatabase(Session& session, const TableSchema& sche
         case platform::DatabaseKind::Workstation:
             return &session.store().workstation();
         case platform::DatabaseKind::DataSet:
-            return core::folderDatabase(session, session.datadir);
+            return core::folderDatabase(session, session.dataSet.datadir);
         case platform::DatabaseKind::Recnos:
         case platform::DatabaseKind::Work:
             break;
@@ -284,7 +284,8 @@ bool Evaluate_table_structure(Session& session, std::string_view pc_tablename,
         compareTags(*table, dictionaryTags(*indexes, tableName), tableName, location, indexChanges);
     }
 
-    if (viewer && session.isSupportLogin() && session.debugmode && !session.gl_from_opendata) {
+    if (viewer && session.isSupportLogin() && session.login.debugmode &&
+        !session.dataSet.gl_from_opendata) {
         offerChanges(session, fieldChanges, "table_changes_temp", tableName,
                      " structure is not current. View the changes? ", viewer);
         offerChanges(session, indexChanges, "table_indexes_temp", tableName,
@@ -294,8 +295,8 @@ bool Evaluate_table_structure(Session& session, std::string_view pc_tablename,
 }
 
 void installStructureCheck(Session& session, StructureChangesViewer viewer) {
-    session.evaluateTableStructure = [viewer = std::move(viewer)](Session& s,
-                                                                  const std::string& file) {
+    session.hooks.evaluateTableStructure = [viewer = std::move(viewer)](Session& s,
+                                                                        const std::string& file) {
         (void)Evaluate_table_structure(s, file, viewer);
     };
 }

@@ -106,7 +106,7 @@ bool folderHoldsFile(const fs::path& folder, const std::string& name) {
 std::string chooseDirectory(Session& session) {
     for (;;) {
         std::optional<std::string> chosen =
-            session.ui().chooseFolder("Directory:", session.tempdir);
+            session.ui().chooseFolder("Directory:", session.dataSet.tempdir);
         if (chosen && !isBlank(*chosen)) {
             return platform::alltrim(*chosen);
         }
@@ -137,9 +137,9 @@ bool seekAndKeep(Table& table, std::string_view tag, const Value& key, Use use) 
 
 std::string userCaseChoice(Session& session) {
     std::string choice = "ENTERED";
-    const std::string id = platform::alltrim(session.lastid);
+    const std::string id = platform::alltrim(session.login.lastid);
     Table* logins =
-        openedTable(session, "logins", session.originaldir, "SHARED", "sales_id", kProgram);
+        openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id", kProgram);
     if (logins != nullptr && !id.empty()) {
         (void)seekAndKeep(*logins, "sales_id", Value(id), [&](Table& row) {
             choice = platform::upper(platform::alltrim(textOf(row.get("case4save"))));
@@ -162,7 +162,8 @@ void buildLabelSelection(Session& session, int64_t custnum) {
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
     std::unique_ptr<platform::WorkTable> selection =
         platform::WorkTable::create(session.store().work(), layout, "srchtemp");
-    if (Table* cust = openedTable(session, "cust", session.datadir, "SHARED", {}, kProgram)) {
+    if (Table* cust =
+            openedTable(session, "cust", session.dataSet.datadir, "SHARED", {}, kProgram)) {
         (void)seekAndKeep(*cust, "custnum", Value(custnum), [&](Table& found) {
             platform::Record row(selection->schema());
             const platform::Record& customer = found.record();
@@ -326,7 +327,7 @@ void Print_Label(Session& session, std::optional<int64_t> custnum) {
 }
 
 bool Is_Item_Mapping_Available(Session& session) {
-    if (session.versioncode != 64) {
+    if (session.startup.versioncode != 64) {
         return false;
     }
     const std::string selected = session.selected();
@@ -339,7 +340,7 @@ bool Is_Item_Mapping_Available(Session& session) {
     // database, where the table is declared.
     std::string folder;
     if (session.store().installation().hasTable(*schema)) {
-        folder = session.originaldir;
+        folder = session.dataSet.originaldir;
     } else {
         const std::string dir =
             platform::alltrim(config::rowText(session, "datacfg", "ctm_sr_dir"));
@@ -369,8 +370,8 @@ bool Check_Advert_For_No_Dedupe(Session& session, std::optional<bool> showMessag
     // A blank source key would find the first row of the tag, which is no source of this
     // customer.
     if (!advert.empty()) {
-        if (Table* adverts =
-                openedTable(session, "adverts", session.datadir, "SHARED", "advert", kProgram)) {
+        if (Table* adverts = openedTable(session, "adverts", session.dataSet.datadir, "SHARED",
+                                         "advert", kProgram)) {
             (void)seekAndKeep(*adverts, "advert", Value(advert), [&](Table& row) {
                 const Value& flag = row.get("nodedupe");
                 result = flag.isLogical() && flag.logical();
@@ -402,10 +403,11 @@ bool Valid_PS(Session& session, std::string_view formName) {
     if (!filePart.empty() && (filePart.front() == '\\' || filePart.front() == '/')) {
         filePart.erase(0, 1);
     }
-    if (filePart.empty() || isBlank(session.gcoriginaldefaultdir)) {
+    if (filePart.empty() || isBlank(session.dataSet.gcoriginaldefaultdir)) {
         return false;
     }
-    const fs::path custom = fs::path(localFolder(session, session.gcoriginaldefaultdir)) / "custom";
+    const fs::path custom =
+        fs::path(localFolder(session, session.dataSet.gcoriginaldefaultdir)) / "custom";
     return folderHoldsFile(custom, filePart + ".FRX");
 }
 

@@ -56,7 +56,7 @@ private:
 /// when the opener could not open it.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},
                  std::string_view mode = {}) {
-    (void)OPENTABLE(session, name, session.datadir, mode, tag);
+    (void)OPENTABLE(session, name, session.dataSet.datadir, mode, tag);
     return session.area(name);
 }
 
@@ -165,7 +165,7 @@ bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool set
         session.ui().message("ERROR: Unable to get a unique paynum for payments");
         return false;
     }
-    ensureSettingsOpen(session, "datacfg", session.datadir);
+    ensureSettingsOpen(session, "datacfg", session.dataSet.datadir);
     const bool noPayEntry = Field_Exsists(session, "datacfg", "set_no_pay") &&
                             config::rowLogical(session, "datacfg", "set_no_pay");
 
@@ -339,8 +339,8 @@ Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view it
 
 int CheckToRenameAnsFile(Session& session, int64_t batchno) {
     SelectionKeeper keeper(session);
-    ensureSettingsOpen(session, "datacfg", session.datadir);
-    ensureSettingsOpen(session, "cfg", session.originaldir);
+    ensureSettingsOpen(session, "datacfg", session.dataSet.datadir);
+    ensureSettingsOpen(session, "cfg", session.dataSet.originaldir);
     const std::string folder = platform::alltrim(config::rowText(session, "datacfg", "icverdir"));
     const Value timeout = config::rowValue(session, "cfg", "icvertmout");
     const std::string clerk = platform::alltrim(config::rowText(session, "datacfg", "icvclerk"));

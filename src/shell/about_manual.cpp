@@ -26,7 +26,7 @@ Table* programTable(core::Session& session, std::string_view name, std::string_v
         return open;
     }
     const std::string selected = session.selected();
-    (void)core::OPENTABLE(session, name, session.originaldir, "SHARED", tag, program);
+    (void)core::OPENTABLE(session, name, session.dataSet.originaldir, "SHARED", tag, program);
     session.select(selected);
     return session.area(name);
 }
@@ -100,9 +100,9 @@ platform::TextLine textLine(std::string text) {
 
 AboutBox::AboutBox(const core::Session& session, std::string client)
     : m_client(std::move(client)),
-      m_programVersion(session.dvp_version),
-      m_build(session.gcversion),
-      m_beta(session.betaversion) {}
+      m_programVersion(session.startup.dvp_version),
+      m_build(session.startup.gcversion),
+      m_beta(session.startup.betaversion) {}
 
 void about(core::Session& session) {
     (void)programTable(session, "switches", "clinum", "ABOUT");

@@ -20,7 +20,7 @@ const PanelButton* ButtonPanel::button(std::string_view name) const {
 }
 
 const std::string& ButtonPanel::programFolder() const {
-    return m_session.originaldir;
+    return m_session.dataSet.originaldir;
 }
 
 PanelButton& ButtonPanel::add(PanelButton button) {
@@ -99,7 +99,7 @@ void ButtonPanel::titleBarFromSettings() {
 }
 
 void ButtonPanel::debugModeFromLogins() {
-    m_session.debugmode = config::rowLogical(m_session, "logins", "debugmode");
+    m_session.login.debugmode = config::rowLogical(m_session, "logins", "debugmode");
 }
 
 void ButtonPanel::setHidden(bool hidden) {

@@ -59,7 +59,7 @@ ImportExportPanel::ImportExportPanel(core::Session& session, bool compact)
         PanelButton& shipped = picture(
             "cmdExportShipped", "export_shipped_orders_batches.bmp", "Export Shipped Orders", true,
             [this] { openBatchScreen("Export_Shipped_Orders_Batches"); });
-        if (session.versioncode != kShippedOrdersClient) {
+        if (session.startup.versioncode != kShippedOrdersClient) {
             shipped.caption = std::string(kCustomCaption);
             shipped.picture.clear();
             shipped.label.clear();

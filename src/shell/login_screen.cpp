@@ -273,7 +273,7 @@ int resetlog(core::Session& session) {
     KeepPosition keep(*logins);
     // Before anyone has logged in, nothing says who asks: the reset would let anyone take
     // over every login that is in use, so it needs a supervisor's word.
-    if (!session.g_is_supervisor) {
+    if (!session.login.g_is_supervisor) {
         SupervisorCheck check(session);
         session.screens().show(check);
         if (!check.granted()) {

@@ -139,8 +139,8 @@ int ordersCarry(core::Session& session, platform::Database& database, const std:
 }  // namespace
 
 Table* loginsOnId(core::Session& session) {
-    Table* logins =
-        core::openedTable(session, "logins", session.originaldir, "SHARED", "sales_id", "LOGINS");
+    Table* logins = core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED",
+                                      "sales_id", "LOGINS");
     if (logins != nullptr && logins->order() != "sales_id" && !logins->setOrder("sales_id")) {
         return nullptr;
     }
@@ -183,7 +183,7 @@ int ordersOfLogin(core::Session& session, const std::string& id, std::string& wh
         return carries;
     };
     // The open data set first, whether or not `datasets` lists it.
-    const std::string open = platform::alltrim(session.datadir);
+    const std::string open = platform::alltrim(session.dataSet.datadir);
     if (!open.empty()) {
         if (const int carries = search(core::folderDatabase(session, open), open); carries != 0) {
             return carries;
@@ -289,8 +289,8 @@ void LoginsList::choose(int index) {
         return;
     }
     const bool own =
-        m_lines[m_current].salesId == platform::upper(platform::alltrim(m_session.lastid));
-    if (!m_session.g_is_supervisor && !own) {
+        m_lines[m_current].salesId == platform::upper(platform::alltrim(m_session.login.lastid));
+    if (!m_session.login.g_is_supervisor && !own) {
         m_session.ui().timedNotice(std::string(kNoRightsText), kNoticeTime);
         return;
     }
@@ -299,7 +299,7 @@ void LoginsList::choose(int index) {
 }
 
 void LoginsList::add() {
-    if (!m_session.g_is_supervisor) {
+    if (!m_session.login.g_is_supervisor) {
         m_session.ui().timedNotice(std::string(kNoRightsText), kNoticeTime);
         return;
     }
@@ -321,7 +321,7 @@ void LoginsList::add() {
 
 bool LoginsList::deleteLogin() {
     // The button is greyed for other users; the command itself refuses them too.
-    if (!m_session.g_is_supervisor || !standOnCurrent()) {
+    if (!m_session.login.g_is_supervisor || !standOnCurrent()) {
         return false;
     }
     if (!m_session.ui().yesno(std::string(kDeleteQuestion))) {
@@ -417,7 +417,7 @@ void logins(core::Session& session) {
     list.open();
     session.screens().show(list);
     Table* table = loginsOnId(session);
-    const std::string id = platform::upper(platform::alltrim(session.lastid));
+    const std::string id = platform::upper(platform::alltrim(session.login.lastid));
     if (table != nullptr && seekLogin(*table, id)) {
         return;
     }
@@ -449,7 +449,7 @@ void LoginEditor::open() {
         m_copies.set("logdir", Value(logs));
         std::error_code ignored;
         std::filesystem::create_directories(logs, ignored);
-        m_copies.set("dataset", Value(platform::alltrim(m_session.datadir)));
+        m_copies.set("dataset", Value(platform::alltrim(m_session.dataSet.datadir)));
     }
     m_focus = LoginEditorField::SalesId;
     exportCopies();
@@ -594,7 +594,7 @@ bool LoginEditor::save() {
     // stored, or CheckPrivLevel and the main screen would compare against levels that mean
     // nothing (0 shuts a login out of everything, 99 passes every check).
     const int64_t privilege = integerOf(m_copies.get("privilege"));
-    if (m_session.g_is_supervisor &&
+    if (m_session.login.g_is_supervisor &&
         (privilege < kLowestPrivilege || privilege > kHighestPrivilege)) {
         m_session.ui().message(std::string(kPrivilegeRangeText));
         return false;
@@ -660,7 +660,7 @@ bool LoginEditor::saveEdited(Table& logins, const std::string& id) {
     written.insert(written.end(), kPreferenceFields.begin(), kPreferenceFields.end());
     // Users who are not supervisors cannot open the security settings: their rights stay
     // what the row holds, whatever the memory variables say.
-    if (m_session.g_is_supervisor) {
+    if (m_session.login.g_is_supervisor) {
         written.insert(written.end(), kRightsFields.begin(), kRightsFields.end());
     }
     for (std::string_view field : written) {
@@ -680,7 +680,7 @@ void LoginEditor::cancel() {
 }
 
 void LoginEditor::exitForm() {
-    m_session.sch_but = 5;
+    m_session.part<shell::SearchLoopState>().sch_but = 5;
     close();
 }
 
@@ -696,10 +696,10 @@ bool loginae(core::Session& session, std::string_view aemode) {
     if (logins == nullptr) {
         return false;
     }
-    if (!session.g_is_supervisor) {
+    if (!session.login.g_is_supervisor) {
         const bool own = mode == LoginEditMode::Edit && !logins->eof() &&
                          platform::rtrim(logins->get("sales_id").display()) ==
-                             platform::upper(platform::alltrim(session.lastid));
+                             platform::upper(platform::alltrim(session.login.lastid));
         if (!own) {
             session.ui().timedNotice(std::string(kNoRightsText), kNoticeTime);
             return false;

@@ -63,8 +63,8 @@ public:
     int current() const { return m_current; }
     void setCurrent(int index);
     /// "Add" and "Delete" are for supervisors only.
-    bool addEnabled() const { return m_session.g_is_supervisor; }
-    bool deleteEnabled() const { return m_session.g_is_supervisor; }
+    bool addEnabled() const { return m_session.login.g_is_supervisor; }
+    bool deleteEnabled() const { return m_session.login.g_is_supervisor; }
 
     /// Choosing a line (double click or Enter): the editor on that login, for a supervisor
     /// or on the user's own login; anyone else gets the 4-second notice.
@@ -153,7 +153,7 @@ public:
     std::string logdir() const;
     bool active() const;
     /// "Security Settings" is for supervisors only.
-    bool securityEnabled() const { return m_session.g_is_supervisor; }
+    bool securityEnabled() const { return m_session.login.g_is_supervisor; }
     LoginEditorField focus() const { return m_focus; }
     /// True once a password was chosen in the password form since the editor opened.
     bool passwordChosen() const { return m_passwordChosen; }

@@ -107,7 +107,7 @@ bool openLookAndFeelTable(core::Session& session) {
         return true;
     }
     const std::string selected = session.selected();
-    (void)core::OPENTABLE(session, kLookAndFeelTable, session.originaldir, "SHARED", "",
+    (void)core::OPENTABLE(session, kLookAndFeelTable, session.dataSet.originaldir, "SHARED", "",
                           "SET_FORMS_LOOK_AND_FEEL");
     session.select(selected);
     return session.area(kLookAndFeelTable) != nullptr;

@@ -43,8 +43,8 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     }
     if (session.area("datasets") == nullptr) {
         const std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "datasets", session.originaldir, "SHARED", "directory",
-                              "MAINSCRN");
+        (void)core::OPENTABLE(session, "datasets", session.dataSet.originaldir, "SHARED",
+                              "directory", "MAINSCRN");
         session.select(selected);
     }
     Table* datasets = session.area("datasets");
@@ -95,35 +95,35 @@ std::vector<std::string> pathFolders(std::string_view pathText) {
 /// System > Data Set: chooses the data set, then reopens everything on it.
 void switchDataSet(core::Session& session) {
     if (config::isCompactEdition(session) || !config::allowsSeveralDataSets(session)) {
-        session.express_dataset.clear();
+        session.dataSet.express_dataset.clear();
         config::select_express_dataset(session);
-        const std::string folder = session.express_dataset == config::kDemoData
+        const std::string folder = session.dataSet.express_dataset == config::kDemoData
                                        ? config::sampleDataFolder(session)
                                        : config::mainDataFolder(session);
         if (Table* logins = core::userLoginRow(session); logins != nullptr) {
             logins->replace("dataset", Value(folder));
         }
-        session.datadir = folder;
+        session.dataSet.datadir = folder;
     } else {
-        session.calldatascreen = false;
+        session.dataSet.calldatascreen = false;
         config::datasel(session, true);
         // The chooser records the set in the user's row; a cancelled one leaves it, so the
         // data set that was open is opened again.
         if (std::string folder = userDataSet(session); !folder.empty()) {
-            session.datadir = std::move(folder);
+            session.dataSet.datadir = std::move(folder);
         }
     }
     session.closeAll();
-    session.openData(session);
+    session.hooks.openData(session);
 
-    std::vector<std::string> path{session.datadir};
-    for (std::string& folder : pathFolders(session.gc_main_pathstring)) {
+    std::vector<std::string> path{session.dataSet.datadir};
+    for (std::string& folder : pathFolders(session.dataSet.gc_main_pathstring)) {
         path.push_back(std::move(folder));
     }
     session.searchPath = std::move(path);
 
-    const DataSetRow row = dataSetRowOf(session, session.datadir);
-    session.g_current_dataset = row.found ? row.setname : session.datasetname;
+    const DataSetRow row = dataSetRowOf(session, session.dataSet.datadir);
+    session.dataSet.g_current_dataset = row.found ? row.setname : session.dataSet.datasetname;
 }
 
 /// Keys the main screen binds while it is up.
@@ -144,13 +144,13 @@ MainScreen::MainScreen(core::Session& session, std::string& btnpressed)
     }
     for (size_t i = 0; i < kMainEntries.size(); ++i) {
         const MainEntry& entry = kMainEntries[i];
-        m_enabled[i] = session.privlevel >= entry.minPrivilege &&
-                       (!session.shippingdept || entry.shippingDepartment);
+        m_enabled[i] = session.login.privlevel >= entry.minPrivilege &&
+                       (!session.startup.shippingdept || entry.shippingDepartment);
     }
     m_litebtns = config::rowLogical(session, "cfg", "litebtns");
 
     (void)session.keys.bind(kExitKey, [this] { exitToDevelopment(); });
-    m_session.endMainScreen = [this] {
+    m_session.hooks.endMainScreen = [this] {
         m_btnpressed = "EXIT";
         close();
     };
@@ -161,7 +161,7 @@ MainScreen::~MainScreen() {
         m_session.keys.unbind(key);
     }
     m_session.keys.unbind(kExitKey);
-    m_session.endMainScreen = nullptr;
+    m_session.hooks.endMainScreen = nullptr;
 }
 
 void MainScreen::bindKeys() {
@@ -184,11 +184,11 @@ int MainScreen::frameColor(size_t index) const {
 }
 
 bool MainScreen::debugIndicatorVisible() const {
-    return m_session.debugmode;
+    return m_session.login.debugmode;
 }
 
 const std::string& MainScreen::dataSetName() const {
-    return m_session.g_current_dataset;
+    return m_session.dataSet.g_current_dataset;
 }
 
 void MainScreen::entryFocused(size_t index) {
@@ -263,13 +263,13 @@ void mainscrn(core::Session& session, std::string& btnpressed) {
 }
 
 int setdebugmode(core::Session& session) {
-    bool on = !session.debugmode;
+    bool on = !session.login.debugmode;
     if (Table* logins = core::userLoginRow(session); logins != nullptr) {
         const Value& stored = logins->get("debugmode");
         on = !(stored.isLogical() && stored.logical());
         logins->replace("debugmode", Value(on));
     }
-    session.debugmode = on;
+    session.login.debugmode = on;
     if (on) {
         (void)session.keys.bind("ALT+F4", [&session] { core::sstep(session); });
         (void)session.keys.bind("ALT+F3", [&session] { core::DebugWindowOnTop(session); });
@@ -281,9 +281,9 @@ int setdebugmode(core::Session& session) {
 }
 
 int closescreen(core::Session& session) {
-    session.btnpressed = "EXIT";
-    if (session.endMainScreen) {
-        session.endMainScreen();
+    session.mainLoop.btnpressed = "EXIT";
+    if (session.hooks.endMainScreen) {
+        session.hooks.endMainScreen();
     }
     return 0;
 }
@@ -299,7 +299,7 @@ void ExitToDevelopment(core::Session& session) {
 // --- help pages ---------------------------------------------------------------------------
 
 fs::path helpFolder(const core::Session& session) {
-    return fs::path(session.originaldir) / "help";
+    return fs::path(session.dataSet.originaldir) / "help";
 }
 
 fs::path HelpViewer::page() const {

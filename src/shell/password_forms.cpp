@@ -223,7 +223,7 @@ void PasswordForm::cancel() {
 }
 
 void PasswordForm::exitForm() {
-    m_session.sch_but = 5;
+    m_session.part<shell::SearchLoopState>().sch_but = 5;
     endUnchanged();
 }
 
@@ -238,7 +238,7 @@ void PasswordForm::help(std::string_view module) {
 }
 
 void pswdnew(core::Session& session, std::string& lastpswd) {
-    (void)pswdnew(session, lastpswd, platform::alltrim(session.lastid));
+    (void)pswdnew(session, lastpswd, platform::alltrim(session.login.lastid));
 }
 
 bool pswdnew(core::Session& session, std::string& lastpswd, std::string_view loginId) {

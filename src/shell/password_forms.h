@@ -10,6 +10,12 @@
 
 namespace quorvane::shell {
 
+/// The search screens' answer to their loops, kept in the session
+/// (Session::part<SearchLoopState>()).
+struct SearchLoopState {
+    int sch_but = 0;  // 5: File > Exit of the general menu bar leaves the search
+};
+
 /// The text of a second entry that differs from the first.
 inline constexpr std::string_view kPasswordsDifferText =
     "The passwords you entered do not match.  Try again.";
@@ -121,7 +127,7 @@ private:
     std::string m_lastpswd;
 };
 
-/// The new password a login must choose (form "pswdnew") for `session.lastid`; see the
+/// The new password a login must choose (form "pswdnew") for `session.login.lastid`; see the
 /// overload.
 void pswdnew(core::Session& session, std::string& lastpswd);
 /// The "You Must Enter A New Password" form for a login: on Save the row's password is

@@ -147,7 +147,7 @@ ReportsPanel::ReportsPanel(core::Session& session, bool compact)
         at("cmdCreditCardUsage").action = [this] {
             // Whatever the hook answers, nothing else runs for this button.
             (void)core::Check_For_Custom_Code(this->session(), kCardUsageHook,
-                                              this->session().versioncode);
+                                              this->session().startup.versioncode);
         };
     }
 
@@ -164,7 +164,7 @@ ReportsPanel::ReportsPanel(core::Session& session, bool compact)
 
 void ReportsPanel::applyCreationRules() {
     core::Session& s = session();
-    if (s.lastid == "QX" && s.debugmode) {
+    if (s.login.lastid == "QX" && s.login.debugmode) {
         PanelButton& errorLog = at("cmdErrorLog");
         errorLog.visible = true;
         errorLog.enabled = true;
@@ -172,14 +172,14 @@ void ReportsPanel::applyCreationRules() {
     if (m_compact) {
         return;
     }
-    if (s.versioncode != kCardUsageClient) {
+    if (s.startup.versioncode != kCardUsageClient) {
         PanelButton& usage = at("cmdCreditCardUsage");
         usage.enabled = false;
         usage.caption = kNotUsedBracketed;
     }
     for (const char* name : {"cmdSoundScan", "cmdMonthEnd"}) {
         PanelButton& button = at(name);
-        if (s.versioncode == kSoundScanClient) {
+        if (s.startup.versioncode == kSoundScanClient) {
             button.enabled = true;
         } else {
             button.caption = kNotUsed;
@@ -188,7 +188,7 @@ void ReportsPanel::applyCreationRules() {
     if (config::rowLogical(s, "switches", "glreport")) {
         at("cmdGlReport").visible = true;
     }
-    if (s.versioncode == kUnitsByDeptClient) {
+    if (s.startup.versioncode == kUnitsByDeptClient) {
         PanelButton& packer = at("cmdPackerProductivity");
         packer.visible = true;
         packer.enabled = true;
@@ -202,7 +202,7 @@ void ReportsPanel::refreshControls() {
     if (m_compact) {
         return;
     }
-    if (s.privlevel != 9) {
+    if (s.login.privlevel != 9) {
         at("cmdProductivityReview").enabled = false;
         at("cmdSalesAssocProductivity").enabled = false;
     }
@@ -210,7 +210,7 @@ void ReportsPanel::refreshControls() {
     // Shown, it is a report button like the others: a shown button that nothing could
     // ever enable would only puzzle the user.
     at("cmdCommissionReport").visible = config::rowLogical(s, "switches", "comm_rep");
-    if (s.versioncode == kTalliPayClient) {
+    if (s.startup.versioncode == kTalliPayClient) {
         PanelButton& tallipay = at("cmdTalliPay");
         tallipay.visible = true;
         tallipay.enabled = true;
@@ -243,7 +243,7 @@ void ReportsPanel::replenishmentClubsOnHold() {
 
 void ReportsPanel::packerProductivity() {
     core::Session& s = session();
-    if (!core::Check_For_Custom_Code(s, kPackerProductivityHook, s.versioncode)) {
+    if (!core::Check_For_Custom_Code(s, kPackerProductivityHook, s.startup.versioncode)) {
         runModule("packerprod");
     }
 }

@@ -80,8 +80,8 @@ SettingsPanel::SettingsPanel(core::Session& session, bool compact)
     }
 
     // Read once: a setting changed through a module shows the next time the panel opens.
-    const bool supervisor = session.g_is_supervisor;
-    const bool support = session.lastid == "QX" && session.debugmode;
+    const bool supervisor = session.login.g_is_supervisor;
+    const bool support = session.login.lastid == "QX" && session.login.debugmode;
     const bool dashboard = config::rowLogical(session, "switches", "dashboard");
 
     const auto button = [&](const char* name, const char* caption, const char* group,
@@ -162,7 +162,7 @@ void SettingsPanel::mergePurge() {
         return;
     }
     bool continuing = false;
-    if (Table* queue = core::openedTable(s, kDuplicatesTable, s.datadir)) {
+    if (Table* queue = core::openedTable(s, kDuplicatesTable, s.dataSet.datadir)) {
         const Table::Position start = queue->position();
         int64_t unprocessed = 0;
         for (queue->goTop(); !queue->eof(); queue->skip()) {
@@ -186,7 +186,7 @@ void SettingsPanel::mergePurge() {
 }
 
 bool buildPurchaseTypesWork(core::Session& session) {
-    Table* types = core::openedTable(session, kPurchaseTypesTable, session.datadir);
+    Table* types = core::openedTable(session, kPurchaseTypesTable, session.dataSet.datadir);
     if (types == nullptr) {
         return false;
     }
@@ -235,7 +235,7 @@ void SettingsPanel::customerPurchaseTypes() {
 
 void SettingsPanel::demographicOptions() {
     core::Session& s = session();
-    Table* options = core::openedTable(s, kDemographicTable, s.datadir);
+    Table* options = core::openedTable(s, kDemographicTable, s.dataSet.datadir);
     if (options == nullptr) {
         return;
     }
@@ -258,10 +258,10 @@ void SettingsPanel::revisionHistory() {
     // The client programs' folder is kept in the program folder's database, as the map
     // of the custom-code hook is.
     const TableSchema* schema = s.store().registry().find(kRevisionHistoryTable);
-    platform::Database* programFolder = core::readableFolderDatabase(s, s.originaldir);
+    platform::Database* programFolder = core::readableFolderDatabase(s, s.dataSet.originaldir);
     if (schema != nullptr && programFolder != nullptr && programFolder->hasTable(*schema)) {
         const std::string selected = s.selected();
-        (void)core::OPENTABLE(s, kRevisionHistoryTable, s.originaldir);
+        (void)core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir);
         if (s.area(kRevisionHistoryTable) != nullptr) {
             const OpenedHere opened(s, kRevisionHistoryTable);
             RevisionHistoryBrowse grid(s);

@@ -189,7 +189,7 @@ bool Preferences::save() {
 
 Table* Preferences::userRow() {
     Table* logins = loginsOnId(m_session);
-    const std::string id = platform::alltrim(m_session.lastid);
+    const std::string id = platform::alltrim(m_session.login.lastid);
     if (logins == nullptr || !seekUser(*logins, id)) {
         m_session.ui().message("Unable to locate sales ID [ " + id +
                                " ] in the LOGINS table.  The LOGINS table may need to be "
@@ -211,7 +211,7 @@ void Preferences::cancel() {
 void logins_security_settings(core::Session& session) {
     // The login editor's button is disabled for others; this keeps any other caller from
     // handing a user his own rights.
-    if (!session.g_is_supervisor) {
+    if (!session.login.g_is_supervisor) {
         session.ui().message(std::string(kSecuritySupervisorText));
         return;
     }

@@ -56,7 +56,7 @@ public:
     std::string_view formName() const override { return kFormName; }
 
     /// False for a user who is no supervisor: nothing can be changed then.
-    bool editable() const { return m_session.g_is_supervisor; }
+    bool editable() const { return m_session.login.g_is_supervisor; }
 
     /// A right by its field name (one of kRightFields); false when not set.
     bool right(std::string_view field) const;

@@ -96,7 +96,7 @@ TEST(FirstLoginTest, TheSupervisorChoosesItsPasswordAndReachesTheMainScreen) {
     };
     std::string shownDataSet;
     steps[shell::MainScreen::kFormName] = [&](platform::FormView& view) {
-        shownDataSet = session.g_current_dataset;
+        shownDataSet = session.dataSet.g_current_dataset;
         EXPECT_TRUE(child<QPushButton>(view, "cmdSystemMaintenance").isEnabled());
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };

@@ -189,7 +189,7 @@ protected:
             (void)local.appendBlank();
         }
         local.replace({{"workstn_ds", Value("WS-7")}, {"develmode", Value(develmode)}});
-        session.closeApp = [this](Session&) { ++m_closeAppRuns; };
+        session.hooks.closeApp = [this](Session&) { ++m_closeAppRuns; };
         return rig;
     }
 
@@ -263,17 +263,17 @@ protected:
             if (c.forceout) {
                 EXPECT_EQ(loginField("ABC", "loggedin"), Value(false));
             } else {
-                EXPECT_EQ(session.lastid, "--QUIT--");
+                EXPECT_EQ(session.login.lastid, "--QUIT--");
             }
             return;
         }
         ASSERT_TRUE(returned);
         EXPECT_EQ(m_closeAppRuns, 0);
-        EXPECT_EQ(session.lastid, c.acceptedId);
-        EXPECT_EQ(session.sessionlogintime, "14:07:09");
-        EXPECT_EQ(session.gc_sales_person_name, "User " + c.acceptedId);
-        EXPECT_EQ(session.privlevel, loginField(c.acceptedId, "privilege").integer());
-        EXPECT_EQ(session.g_is_supervisor, loginField(c.acceptedId, "supervisor").logical());
+        EXPECT_EQ(session.login.lastid, c.acceptedId);
+        EXPECT_EQ(session.login.sessionlogintime, "14:07:09");
+        EXPECT_EQ(session.login.gc_sales_person_name, "User " + c.acceptedId);
+        EXPECT_EQ(session.login.privlevel, loginField(c.acceptedId, "privilege").integer());
+        EXPECT_EQ(session.login.g_is_supervisor, loginField(c.acceptedId, "supervisor").logical());
         EXPECT_EQ(loginField(c.acceptedId, "loggedin"), Value(true));
         EXPECT_EQ(platform::rtrim(loginField(c.acceptedId, "logintime").text()), "14:07:09");
         EXPECT_EQ(platform::rtrim(loginField(c.acceptedId, "stationid").text()), "WS-7");
@@ -319,9 +319,9 @@ TEST_P(LoginLoopTest, LoginCases) {
 
 TEST_P(LoginLoopTest, ClientCodeWithoutSwitchesRowBecomesZero) {
     SessionRig& rig = loginSession();
-    rig.session->versioncode = 77;
+    rig.session->startup.versioncode = 77;
     EXPECT_TRUE(runLoop(rig, {{"ABC", "Secret9"}}));
-    EXPECT_EQ(rig.session->versioncode, 0);
+    EXPECT_EQ(rig.session->startup.versioncode, 0);
 }
 
 TEST_P(LoginLoopTest, OldReversiblePasswordIsAcceptedOnceThenKeptAsHash) {
@@ -375,7 +375,7 @@ TEST_P(LoginLoopTest, OddIdsAreUnknown) {
         SCOPED_TRACE(id.substr(0, 20));
         SessionRig& rig = loginSession();
         rig.screens.expectForm<shell::LoginScreen>([&rig, id](shell::LoginScreen& screen) {
-            rig.session->lastid = id;
+            rig.session->login.lastid = id;
             screen.close();
         });
         EXPECT_FALSE(runLoop(rig, {{.id = "", .leave = Leave::Cancel}}));
@@ -418,9 +418,9 @@ TEST_P(LoginDebugModeTest, DebugModeOfOrdinaryLoginsIsClearedOffDeveloperWorksta
         setLoginField(c.id, "debugmode", Value(true));
         setLoginField(c.id, "loggedin", Value(false));
         SessionRig& rig = loginSession(c.develmode);
-        rig.session->debugmode = true;
+        rig.session->login.debugmode = true;
         EXPECT_TRUE(runLoop(rig, {{c.id, c.password}}));
-        EXPECT_EQ(rig.session->debugmode, c.keeps);
+        EXPECT_EQ(rig.session->login.debugmode, c.keeps);
         EXPECT_EQ(loginField(c.id, "debugmode"), Value(c.keeps));
     }
 }

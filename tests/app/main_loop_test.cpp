@@ -51,20 +51,20 @@ protected:
     SessionRig& loggedIn(const std::string& id) {
         SessionRig& rig = newSession();
         core::Session& s = *rig.session;
-        s.datadir = (store().config().home / "data" / "maindata").string();
+        s.dataSet.datadir = (store().config().home / "data" / "maindata").string();
         app::takeSessionRow(s);
         app::settleWorkFolder(s);
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
-        s.lastid = id;
-        s.privlevel = 9;
-        s.sessionlogintime = "14:00:00";
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        s.login.lastid = id;
+        s.login.privlevel = 9;
+        s.login.sessionlogintime = "14:00:00";
         platform::Table* logins = core::userLoginRow(s);
         EXPECT_NE(logins, nullptr);
         logins->replace({{"loggedin", Value(true)}, {"logintime", Value("14:00:00")}});
-        s.closeApp = [](core::Session& session) { core::closeapp(session); };
+        s.hooks.closeApp = [](core::Session& session) { core::closeapp(session); };
         return rig;
     }
 
@@ -144,12 +144,12 @@ TEST_P(MainLoopTest, ProcessButtonRunsTheModuleOfEachButton) {
         s.modules.add(
             name, [&ran, &runningDuring, name](core::Session& session, const std::vector<Value>&) {
                 ran.push_back(name);
-                runningDuring = session.runningProgram;
+                runningDuring = session.mainLoop.runningProgram;
             });
     }
     for (const ButtonCase& c : cases) {
         s.area("switches")->replace("exp_sd_pro", Value(c.compact ? "E" : ""));
-        s.exitpressed = false;
+        s.mainLoop.exitpressed = false;
         ran.clear();
         EXPECT_EQ(app::ProcessButton(s, c.button), c.exits) << c.name;
         EXPECT_EQ(ran, std::string(c.module).empty() ? std::vector<std::string>{}
@@ -158,7 +158,7 @@ TEST_P(MainLoopTest, ProcessButtonRunsTheModuleOfEachButton) {
         if (!std::string(c.module).empty()) {
             EXPECT_EQ(runningDuring, c.module) << c.name;
         }
-        EXPECT_EQ(s.runningProgram, "MAINLINE") << c.name;
+        EXPECT_EQ(s.mainLoop.runningProgram, "MAINLINE") << c.name;
     }
     EXPECT_TRUE(rig.ui.messages(platform::MessageKind::Unavail).empty());
 }
@@ -171,7 +171,7 @@ TEST_P(MainLoopTest, ExitStillPassesTheIdCheckBeforeTheOrderlyClose) {
     bool orderly = false;
     ASSERT_TRUE(runUntilEnd(rig, orderly));
     EXPECT_TRUE(orderly);
-    EXPECT_TRUE(s.exitpressed);
+    EXPECT_TRUE(s.mainLoop.exitpressed);
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
               std::vector<std::string>{kIdTakenText});
     EXPECT_EQ(loginValue("JOE", "last_actv"), Value(rig.clock.now()));
@@ -197,7 +197,8 @@ TEST_P(MainLoopTest, LocksAModuleLeftAreReleasedAfterItsDispatch) {
 TEST_P(MainLoopTest, AnUnknownButtonRunsNothingAndShowsTheMainScreenAgain) {
     SessionRig& rig = loggedIn("JOE");
     core::Session& s = *rig.session;
-    rig.screens.expect(kMainForm, [&s](platform::ScreenModel&) { s.btnpressed = "BOGUS"; });
+    rig.screens.expect(kMainForm,
+                       [&s](platform::ScreenModel&) { s.mainLoop.btnpressed = "BOGUS"; });
     press(rig, "EXIT");
     bool orderly = false;
     ASSERT_TRUE(runUntilEnd(rig, orderly));
@@ -274,7 +275,8 @@ TEST_P(MainLoopTest, AnExceptionInAModuleIsLoggedAndEndsTheSession) {
     EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
     EXPECT_TRUE(s.openAliases().empty());
 
-    const std::string log = readFile(fs::path(s.originaldir) / "logfiles" / "errorlog_JOE.txt");
+    const std::string log =
+        readFile(fs::path(s.dataSet.originaldir) / "logfiles" / "errorlog_JOE.txt");
     EXPECT_NE(log.find("panel exploded"), std::string::npos) << log;
     EXPECT_EQ(firstRowValue(data, "errorlog", "er_message"), Value("panel exploded"));
     EXPECT_EQ(firstRowValue(data, "errorlog", "er_lastid"), Value("JOE"));
@@ -299,9 +301,9 @@ TEST_P(MainLoopTest, AnIdTakenOverElsewhereEndsTheOldSessionInOrder) {
 
 TEST_P(MainLoopTest, AnIdTakenOverInDebugModeStopsWithoutTheExitProcedure) {
     SessionRig& rig = loggedIn("JOE");
-    rig.session->debugmode = true;
+    rig.session->login.debugmode = true;
     bool closed = false;
-    rig.session->closeApp = [&closed](core::Session&) { closed = true; };
+    rig.session->hooks.closeApp = [&closed](core::Session&) { closed = true; };
     press(rig, "EXIT", [this] { writeLogin("JOE", "logintime", Value("14:30:00")); });
     bool orderly = true;
     ASSERT_TRUE(runUntilEnd(rig, orderly));

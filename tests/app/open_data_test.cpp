@@ -11,6 +11,7 @@
 #include "app/schema_catalog.h"
 #include "config/data_sets.h"
 #include "core/table_open.h"
+#include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -228,19 +229,19 @@ protected:
         SessionRig& rig = newSession();
         m_rig = &rig;
         core::Session& s = *rig.session;
-        s.lastid = id;
-        s.versioncode = clientCode;
-        s.gcversion = "Build 7";
-        s.datadir = "data/" + code;
+        s.login.lastid = id;
+        s.startup.versioncode = clientCode;
+        s.startup.gcversion = "Build 7";
+        s.dataSet.datadir = "data/" + code;
         openInstallationTables(s);
         return s;
     }
     void openInstallationTables(core::Session& s) {
         for (const char* name : {"cfg", "datasets", "switches"}) {
-            (void)core::OPENTABLE(s, name, s.originaldir);
+            (void)core::OPENTABLE(s, name, s.dataSet.originaldir);
         }
-        (void)core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id");
-        (void)s.area("logins")->seek(Value(s.lastid), platform::SeekMode::Exact);
+        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        (void)s.area("logins")->seek(Value(s.login.lastid), platform::SeekMode::Exact);
     }
     /// Opens the data set again, as a change of data set does: all tables closed first.
     void reopen(core::Session& s) {
@@ -291,12 +292,12 @@ TEST_P(OpenDataTest, FreshDataSetOpensEveryTableUnderItsNameWithCustSelected) {
     EXPECT_EQ(s.selected(), "cust");
     EXPECT_EQ(s.area("terms")->order(), "termsdesc");
     EXPECT_EQ(s.area("source")->order(), "src_num");
-    EXPECT_EQ(s.currentFolder(), s.store().normaliseFolder(s.tempdir));
-    EXPECT_FALSE(s.gl_from_opendata);
-    EXPECT_EQ(s.gn_sessionid, 1);
-    EXPECT_EQ(s.datadir, "data/maindata");
-    EXPECT_EQ(s.datasetname, "Set maindata");
-    EXPECT_EQ(s.g_current_dataset, "Set maindata");
+    EXPECT_EQ(s.currentFolder(), s.store().normaliseFolder(s.dataSet.tempdir));
+    EXPECT_FALSE(s.dataSet.gl_from_opendata);
+    EXPECT_EQ(s.startup.gn_sessionid, 1);
+    EXPECT_EQ(s.dataSet.datadir, "data/maindata");
+    EXPECT_EQ(s.dataSet.datasetname, "Set maindata");
+    EXPECT_EQ(s.dataSet.g_current_dataset, "Set maindata");
     ASSERT_FALSE(s.searchPath.empty());
     EXPECT_EQ(s.searchPath.front(), "data/maindata");
     EXPECT_EQ(m_rig->screens.mainWindow().title, "Quorvane Build 7 - data/maindata");
@@ -709,7 +710,7 @@ TEST_P(OpenDataTest, ClientTablesAreCreatedOnlyForTheirClientCode) {
         core::Session& s = sessionOf(id, code, c.clientCode);
 
         app::opendata(s);
-        EXPECT_EQ(s.versioncode, c.clientCode);
+        EXPECT_EQ(s.startup.versioncode, c.clientCode);
         for (const std::string& table : kClientTables) {
             bool own = table == c.ownTable;
             EXPECT_EQ(hasTable(db, table), own) << table;
@@ -728,8 +729,8 @@ TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
         // A data set on the shared server already shares its item tables: they open as
         // tables, without a second connection and without a box.
         app::opendata(s);
-        EXPECT_FALSE(s.glsql);
-        EXPECT_EQ(s.gocursors, nullptr);
+        EXPECT_FALSE(s.sql.glsql);
+        EXPECT_EQ(s.part<inventory::SkuWorkTableState>().gocursors, nullptr);
         EXPECT_NE(s.area("skus"), nullptr);
         EXPECT_NE(s.area("skumast"), nullptr);
         for (const auto& entry : m_rig->ui.shown()) {
@@ -743,8 +744,8 @@ TEST_P(OpenDataTest, SqlModeWithoutItsServerReportsBothRemoteCursorsAndGoesOn) {
     app::opendata(s);
 
     EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
-    EXPECT_TRUE(s.glsql);
-    EXPECT_EQ(s.codbc_dsn, "QVDSN");
+    EXPECT_TRUE(s.sql.glsql);
+    EXPECT_EQ(s.sql.codbc_dsn, "QVDSN");
     EXPECT_EQ(s.area("skus"), nullptr);
     EXPECT_EQ(s.area("skumast"), nullptr);
     EXPECT_NE(s.area("shipmeth"), nullptr);
@@ -826,14 +827,14 @@ TEST_P(OpenDataTest, SupportLoginInDebugModeIsAskedAndGetsTheChangeTablesEvenOnN
         logins->replace("debugmode", Value(true));
     }
     core::Session& s = sessionOf("QX", "maindata");
-    s.debugmode = true;
+    s.login.debugmode = true;
     m_rig->ui.expectYesNo("Check Data Structures?", false);
 
     app::opendata(s);
 
     EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
-    EXPECT_FALSE(s.gl_check_data);
-    EXPECT_TRUE(s.debugmode);
+    EXPECT_FALSE(s.dataSet.gl_check_data);
+    EXPECT_TRUE(s.login.debugmode);
     EXPECT_NE(s.area("Table_Changes_fields"), nullptr);
     EXPECT_NE(s.area("Table_Changes_Indexes"), nullptr);
     EXPECT_EQ(s.armedHandler, core::ArmedHandler::None);
@@ -852,7 +853,7 @@ TEST_P(OpenDataTest, StructureSweepChecksUnopenedTablesAndRunsTheUpdateModules) 
 
     app::opendata(s);
 
-    EXPECT_TRUE(s.gl_check_data);
+    EXPECT_TRUE(s.dataSet.gl_check_data);
     platform::Table* fields = s.area("Table_Changes_fields");
     ASSERT_NE(fields, nullptr);
     std::set<std::string> tables;
@@ -863,7 +864,7 @@ TEST_P(OpenDataTest, StructureSweepChecksUnopenedTablesAndRunsTheUpdateModules) 
     EXPECT_EQ(ran, (std::vector<std::string>{"create:", "warning"}));
     EXPECT_EQ(s.area("Table_list"), nullptr);
     EXPECT_EQ(s.area("invadj"), nullptr);
-    EXPECT_EQ(s.currentFolder(), s.store().normaliseFolder(s.tempdir));
+    EXPECT_EQ(s.currentFolder(), s.store().normaliseFolder(s.dataSet.tempdir));
 }
 
 TEST_P(OpenDataTest, StructureSweepWithoutUpdateModulesSaysNothing) {
@@ -880,13 +881,13 @@ TEST_P(OpenDataTest, CancelledDataSetChoiceEndsTheSession) {
     makeDataSet("maindata");
     addUser("SUP", "maindata");
     core::Session& s = sessionOf("SUP", "maindata");
-    s.calldatascreen = true;
+    s.dataSet.calldatascreen = true;
     m_rig->screens.expect(config::DataSetChoice::kFormName, [](platform::ScreenModel& model) {
         dynamic_cast<config::DataSetChoice&>(model).cancel();
     });
 
     EXPECT_THROW(app::opendata(s), core::SessionEnd);
-    EXPECT_TRUE(s.cancelpressed);
+    EXPECT_TRUE(s.mainLoop.cancelpressed);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OpenDataTest);

@@ -72,7 +72,7 @@ TEST_P(StartupTest, AFreshWorkstationGetsItsFoldersAndOneSessionRow) {
     EXPECT_EQ(rig.session->currentFolder(), store().normaliseFolder(workstation().string()));
 
     app::takeSessionRow(*rig.session);
-    EXPECT_EQ(rig.session->gn_sessionid, 1);
+    EXPECT_EQ(rig.session->startup.gn_sessionid, 1);
     EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
     EXPECT_FALSE(fs::exists(workstation() / "temp2"));
 }
@@ -81,7 +81,7 @@ TEST_P(StartupTest, AnEmptySessionTableGetsTheFirstRow) {
     createInstallation();
     SessionRig& rig = newSession();
     app::takeSessionRow(*rig.session);
-    EXPECT_EQ(rig.session->gn_sessionid, 1);
+    EXPECT_EQ(rig.session->startup.gn_sessionid, 1);
     EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
 }
 
@@ -94,15 +94,15 @@ TEST_P(StartupTest, ASecondSessionCopiesRowOneAsRowTwoWithTemp2) {
     SessionRig& second = newSession();
     app::takeSessionRow(*second.session);
 
-    EXPECT_EQ(first.session->gn_sessionid, 1);
-    EXPECT_EQ(second.session->gn_sessionid, 2);
+    EXPECT_EQ(first.session->startup.gn_sessionid, 1);
+    EXPECT_EQ(second.session->startup.gn_sessionid, 2);
     EXPECT_EQ(localCfgFolders(),
               (std::vector<std::string>{"c:\\dravo\\temp", workFolder("temp2")}));
     EXPECT_TRUE(fs::is_directory(workstation() / "temp2"));
     EXPECT_EQ(second.session->area("local_cfg")->get("workstn_ds"), Value("DESK 1"));
 
     app::settleWorkFolder(*second.session);
-    EXPECT_EQ(second.session->tempdir, workFolder("temp2"));
+    EXPECT_EQ(second.session->dataSet.tempdir, workFolder("temp2"));
     EXPECT_EQ(second.session->area("local_cfg")->get("last_atv"), Value(second.clock.now()));
 }
 
@@ -113,7 +113,7 @@ TEST_P(StartupTest, AThirdSessionIsRefusedAndTheOthersKeepTheirRows) {
     SessionRig& second = newSession();
     app::takeSessionRow(*second.session);
     SessionRig& third = newSession();
-    third.session->closeApp = [](core::Session&) { FAIL() << "the exit procedure ran"; };
+    third.session->hooks.closeApp = [](core::Session&) { FAIL() << "the exit procedure ran"; };
 
     try {
         app::takeSessionRow(*third.session);
@@ -124,15 +124,15 @@ TEST_P(StartupTest, AThirdSessionIsRefusedAndTheOthersKeepTheirRows) {
     EXPECT_EQ(third.ui.messages(platform::MessageKind::Message),
               std::vector<std::string>{app::kTwoSessionsText});
     EXPECT_TRUE(third.session->openAliases().empty());
-    EXPECT_FALSE(third.session->closeApp);
+    EXPECT_FALSE(third.session->hooks.closeApp);
     EXPECT_EQ(localCfgFolders().size(), 2u);
 
     // The two sessions still hold their rows: a data-set opening takes the same ones again.
     first.session->closeArea("local_cfg");
     app::takeSessionRow(*first.session);
     app::takeSessionRow(*second.session);
-    EXPECT_EQ(first.session->gn_sessionid, 1);
-    EXPECT_EQ(second.session->gn_sessionid, 2);
+    EXPECT_EQ(first.session->startup.gn_sessionid, 1);
+    EXPECT_EQ(second.session->startup.gn_sessionid, 2);
     EXPECT_EQ(second.session->area("local_cfg")->get("tempdir"), Value(workFolder("temp2")));
 }
 
@@ -146,7 +146,7 @@ TEST_P(StartupTest, ALaterSecondSessionReusesTheLastRow) {
 
     SessionRig& again = newSession();
     app::takeSessionRow(*again.session);
-    EXPECT_EQ(again.session->gn_sessionid, 2);
+    EXPECT_EQ(again.session->startup.gn_sessionid, 2);
     EXPECT_EQ(localCfgFolders().size(), 2u);
 }
 
@@ -158,7 +158,7 @@ TEST_P(StartupTest, ARemovedWorkFolderIsReplacedWithTheNotice) {
     app::takeSessionRow(*first.session);
     app::settleWorkFolder(*first.session);
     EXPECT_TRUE(first.ui.shown().empty());
-    EXPECT_EQ(first.session->tempdir, workFolder("temp"));
+    EXPECT_EQ(first.session->dataSet.tempdir, workFolder("temp"));
 
     SessionRig& second = newSession();
     app::takeSessionRow(*second.session);
@@ -166,7 +166,7 @@ TEST_P(StartupTest, ARemovedWorkFolderIsReplacedWithTheNotice) {
     EXPECT_EQ(second.ui.shown(),
               (std::vector<platform::ShownEntry>{
                   {ShownKind::TimedNotice, workFolderNotice(workFolder("temp"))}}));
-    EXPECT_EQ(second.session->tempdir, workFolder("temp"));
+    EXPECT_EQ(second.session->dataSet.tempdir, workFolder("temp"));
     // The row of an older installation keeps its folder; only the gone one is replaced.
     EXPECT_EQ(localCfgFolders(), (std::vector<std::string>{"c:\\dravo\\temp", workFolder("temp")}));
 }
@@ -193,16 +193,16 @@ TEST_P(CommandLineTest, FillsTheCommandLineGlobals) {
     config.workstation = dir.path() / "ws";
     platform::Context context(std::make_unique<platform::Store>(registry, config), ui, clock);
     core::Session session(context);
-    session.glusecommandlineuserid = true;
-    session.gccommandlineuserid = "OLD";
-    session.gccommandlinepassword = "old";
-    session.glcommandlinedebugmode = true;
+    session.startup.glusecommandlineuserid = true;
+    session.startup.gccommandlineuserid = "OLD";
+    session.startup.gccommandlinepassword = platform::Secret("old");
+    session.startup.glcommandlinedebugmode = true;
 
     app::readCommandLine(session, c.values);
-    EXPECT_EQ(session.glusecommandlineuserid, c.useUserId);
-    EXPECT_EQ(session.gccommandlineuserid, c.userId);
-    EXPECT_EQ(session.gccommandlinepassword, c.password);
-    EXPECT_EQ(session.glcommandlinedebugmode, c.debug);
+    EXPECT_EQ(session.startup.glusecommandlineuserid, c.useUserId);
+    EXPECT_EQ(session.startup.gccommandlineuserid, c.userId);
+    EXPECT_EQ(session.startup.gccommandlinepassword.reveal(), c.password);
+    EXPECT_EQ(session.startup.glcommandlinedebugmode, c.debug);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,14 +253,14 @@ TEST_P(StartupTest, TheRunLogEntryIsAppendedByteForByte) {
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
     app::takeSessionRow(s);
-    s.lastid = "JOE";
-    s.gcversion = "Build 77";
+    s.login.lastid = "JOE";
+    s.startup.gcversion = "Build 77";
 
     app::writeRunLog(s);
     const std::string entry =
         "\r\n     ON: 03/05/2024 02:07:09 PM     BY: JOE    Work Station: DESK 1           "
         "running build: Build 77          DVP Ver: 5.75.0005 [04-14-2005]";
-    const fs::path log = fs::path(s.originaldir) / "CurVersions.txt";
+    const fs::path log = fs::path(s.dataSet.originaldir) / "CurVersions.txt";
     EXPECT_EQ(readFile(log), entry);
 
     rig.clock.advance(60);
@@ -307,7 +307,7 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
     addLogin("JOE", "*NONE*", 9);
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    s.gcversion = "77";
+    s.startup.gcversion = "77";
     expectLogin(rig, "JOE");
     expectMainScreenExit(rig);
 
@@ -318,16 +318,16 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
         EXPECT_TRUE(end.orderly()) << end.what();
     }
     EXPECT_TRUE(rig.screens.done()) << ::testing::PrintToString(rig.screens.pending());
-    EXPECT_TRUE(s.glusecommandlineuserid);
-    EXPECT_EQ(s.gcversion, "Build 77");
-    EXPECT_EQ(s.version, "Build 77");
+    EXPECT_TRUE(s.startup.glusecommandlineuserid);
+    EXPECT_EQ(s.startup.gcversion, "Build 77");
+    EXPECT_EQ(s.startup.version, "Build 77");
     EXPECT_TRUE(fs::is_directory(workstation() / "logs"));
     EXPECT_EQ(localCfgFolders(), std::vector<std::string>{workFolder("temp")});
     EXPECT_EQ(firstRowValue(store().installation(), "logins", "loggedin"), Value(false));
     EXPECT_EQ(platform::upper(firstRowValue(store().installation(), "logins", "dataset").text()),
               platform::upper(config::mainDataFolder(s)));
 
-    const std::string log = readFile(fs::path(s.originaldir) / "CurVersions.txt");
+    const std::string log = readFile(fs::path(s.dataSet.originaldir) / "CurVersions.txt");
     EXPECT_TRUE(log.starts_with("\r\n     ON: 03/05/2024 02:07:09 PM     BY: JOE")) << log;
     EXPECT_TRUE(log.ends_with("running build: Build 77          DVP Ver: 5.75.0005 [04-14-2005]"))
         << log;
@@ -343,9 +343,9 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
 
     // Every folder the start-up builds is joined with slashes, in the folder's own case.
     const std::string home = store().config().home.string();
-    EXPECT_EQ(s.dataroot, home + "/data");
-    EXPECT_EQ(s.gc_dv_rootdir, home + "/");
-    EXPECT_EQ(s.tempdir, workFolder("temp"));
+    EXPECT_EQ(s.dataSet.dataroot, home + "/data");
+    EXPECT_EQ(s.dataSet.gc_dv_rootdir, home + "/");
+    EXPECT_EQ(s.dataSet.tempdir, workFolder("temp"));
     EXPECT_EQ(rig.screens.looks.back().title, "Quorvane Build 77 - " + home + "/data/maindata");
     for (const platform::MainWindowLook& look : rig.screens.looks) {
         EXPECT_EQ(look.title.find('\\'), std::string::npos) << look.title;
@@ -369,12 +369,12 @@ TEST_P(StartupTest, AnOlderInstallationsDataFolderOpensAndIsTitledAsItIsOnDisk) 
 
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    s.gcversion = "77";
+    s.startup.gcversion = "77";
     expectLogin(rig, "JOE");
     std::string shownSet;
     rig.screens.expectForm<shell::MainScreen>("main_screen_steel_background_v2",
                                               [&s, &shownSet](shell::MainScreen& screen) {
-                                                  shownSet = s.g_current_dataset;
+                                                  shownSet = s.dataSet.g_current_dataset;
                                                   screen.choose(shell::kMainEntries.size() - 1);
                                               });
     EXPECT_THROW(app::mainline(s, {}), core::SessionEnd);
@@ -382,7 +382,7 @@ TEST_P(StartupTest, AnOlderInstallationsDataFolderOpensAndIsTitledAsItIsOnDisk) 
 
     EXPECT_EQ(shownSet, "MAIN DATA");
     EXPECT_EQ(rig.screens.looks.back().backColor, 65280);
-    EXPECT_EQ(s.tempdir, workFolder("temp"));
+    EXPECT_EQ(s.dataSet.tempdir, workFolder("temp"));
     for (const platform::ShownEntry& shown : rig.ui.shown()) {
         EXPECT_NE(shown.text, workFolderNotice(workFolder("temp")));
     }
@@ -405,9 +405,9 @@ TEST_P(StartupTest, ACancelledDataSetChoiceStopsAtOnce) {
     } catch (const core::SessionEnd& end) {
         EXPECT_FALSE(end.orderly()) << end.what();
     }
-    EXPECT_FALSE(rig.session->closeApp);
+    EXPECT_FALSE(rig.session->hooks.closeApp);
     EXPECT_EQ(firstRowValue(store().installation(), "logins", "loggedin"), Value(true));
-    EXPECT_EQ(readFile(fs::path(rig.session->originaldir) / "CurVersions.txt"), "");
+    EXPECT_EQ(readFile(fs::path(rig.session->dataSet.originaldir) / "CurVersions.txt"), "");
 }
 
 TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
@@ -445,7 +445,7 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
     expectMainScreenExit(first);
     EXPECT_THROW(app::mainline(*first.session, {}), core::SessionEnd);
     EXPECT_TRUE(first.screens.done()) << ::testing::PrintToString(first.screens.pending());
-    EXPECT_EQ(first.session->g_current_dataset, "SAMPLE DATA");
+    EXPECT_EQ(first.session->dataSet.g_current_dataset, "SAMPLE DATA");
     EXPECT_EQ(first.screens.looks.back().backColor, 65280);
     endSession(first);
 
@@ -454,13 +454,13 @@ TEST_P(StartupTest, TheNextStartReopensTheDataSetTheUserChoseLast) {
     expectLogin(next, "JOE");
     std::string shownSet;
     next.screens.expectForm<shell::MainScreen>([&next, &shownSet](shell::MainScreen& screen) {
-        shownSet = next.session->g_current_dataset;
+        shownSet = next.session->dataSet.g_current_dataset;
         screen.choose(shell::kMainEntries.size() - 1);
     });
     EXPECT_THROW(app::mainline(*next.session, {}), core::SessionEnd);
     EXPECT_TRUE(next.screens.done()) << ::testing::PrintToString(next.screens.pending());
     EXPECT_EQ(shownSet, "SAMPLE DATA");
-    EXPECT_EQ(platform::upper(next.session->datadir), platform::upper(sample));
+    EXPECT_EQ(platform::upper(next.session->dataSet.datadir), platform::upper(sample));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StartupTest);

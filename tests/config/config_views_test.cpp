@@ -49,8 +49,8 @@ protected:
                    {"active", Value(true)}});
         testing::SessionRig& rig = newSession();
         rig.context->setScreens(&m_screens);
-        rig.session->lastid = "ABC";
-        rig.session->g_is_supervisor = supervisor;
+        rig.session->login.lastid = "ABC";
+        rig.session->login.g_is_supervisor = supervisor;
         return rig;
     }
 
@@ -105,14 +105,14 @@ TEST_P(ConfigViewsTest, DoubleClickingASetMakesItCurrent) {
     };
     datasel(*rig.session, true);
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(rig.session->cancelpressed);
-    EXPECT_EQ(rig.session->datasetname, "SAMPLE");
-    EXPECT_EQ(rig.session->datadir, folder("demodata"));
+    EXPECT_FALSE(rig.session->mainLoop.cancelpressed);
+    EXPECT_EQ(rig.session->dataSet.datasetname, "SAMPLE");
+    EXPECT_EQ(rig.session->dataSet.datadir, folder("demodata"));
 }
 
 TEST_P(ConfigViewsTest, TheSelectButtonMakesTheHighlightedSetCurrent) {
     testing::SessionRig& rig = start(true);
-    rig.session->datadir = folder("demodata");
+    rig.session->dataSet.datadir = folder("demodata");
     m_screens.onShown = [&](platform::FormView& view) {
         EXPECT_TRUE(child<QPushButton>(view, "cmdAdd")->isVisible());
         EXPECT_EQ(child<QPushButton>(view, "cmdEdit")->toolTip().toStdString(),
@@ -125,8 +125,8 @@ TEST_P(ConfigViewsTest, TheSelectButtonMakesTheHighlightedSetCurrent) {
         QTest::mouseClick(child<QPushButton>(view, "cmdSelect"), Qt::LeftButton);
     };
     datasel(*rig.session, true);
-    EXPECT_FALSE(rig.session->cancelpressed);
-    EXPECT_EQ(rig.session->datasetname, "ALPHA");
+    EXPECT_FALSE(rig.session->mainLoop.cancelpressed);
+    EXPECT_EQ(rig.session->dataSet.datasetname, "ALPHA");
 }
 
 TEST_P(ConfigViewsTest, CancelAndEscape) {
@@ -137,8 +137,8 @@ TEST_P(ConfigViewsTest, CancelAndEscape) {
         QTest::mouseClick(child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
     };
     datasel(*rig.session, true);
-    EXPECT_TRUE(rig.session->cancelpressed);
-    EXPECT_EQ(rig.session->datasetname, "");
+    EXPECT_TRUE(rig.session->mainLoop.cancelpressed);
+    EXPECT_EQ(rig.session->dataSet.datasetname, "");
 }
 
 TEST_P(ConfigViewsTest, TheEditorFollowsTheShippingMethod) {
@@ -176,7 +176,7 @@ TEST_P(ConfigViewsTest, TheExpressChoiceAnswersWithItsButtons) {
         QTest::mouseClick(child<QPushButton>(view, "cmdSampleData"), Qt::LeftButton);
     };
     select_express_dataset(*rig.session);
-    EXPECT_EQ(rig.session->express_dataset, "DEMO DATA");
+    EXPECT_EQ(rig.session->dataSet.express_dataset, "DEMO DATA");
 }
 
 TEST_P(ConfigViewsTest, TheNewFolderDialogTakesEightCapitals) {

@@ -35,8 +35,8 @@ protected:
 
     testing::SessionRig& login(bool supervisor = true) {
         testing::SessionRig& rig = newSession();
-        rig.session->lastid = kLogin;
-        rig.session->g_is_supervisor = supervisor;
+        rig.session->login.lastid = kLogin;
+        rig.session->login.g_is_supervisor = supervisor;
         return rig;
     }
 
@@ -170,7 +170,7 @@ TEST_P(DataSetsTest, NoActiveRowAtStartupLeavesOnlyCancel) {
         choice.cancel();
     });
     datasel(*rig.session, true);
-    EXPECT_TRUE(rig.session->cancelpressed);
+    EXPECT_TRUE(rig.session->mainLoop.cancelpressed);
     EXPECT_EQ(rig.ui.lastMessage(),
               "Error! No data was found in the directory: \nPlease select another set.");
     EXPECT_EQ(loginFolder(), "");
@@ -181,7 +181,7 @@ TEST_P(DataSetsTest, ClosingTheChoiceWithoutChoosingCountsAsCancel) {
     addSet("ALPHA", folder("maindata"), 1);
     rig.screens.expect(DataSetChoice::kFormName, [](platform::ScreenModel&) {});
     datasel(*rig.session, true);
-    EXPECT_TRUE(rig.session->cancelpressed);
+    EXPECT_TRUE(rig.session->mainLoop.cancelpressed);
 }
 
 // --- making a set current -----------------------------------------------------------------
@@ -212,13 +212,13 @@ TEST_P(DataSetsTest, ChoosingASetMakesItCurrentAndPaintsItsColour) {
             EXPECT_EQ(choice.saveset(), 0);
         });
         datasel(*rig.session, true);
-        EXPECT_FALSE(rig.session->cancelpressed);
-        EXPECT_EQ(rig.session->datasetname, name);
-        EXPECT_EQ(rig.session->datadir, folder("demodata") + "/");
+        EXPECT_FALSE(rig.session->mainLoop.cancelpressed);
+        EXPECT_EQ(rig.session->dataSet.datasetname, name);
+        EXPECT_EQ(rig.session->dataSet.datadir, folder("demodata") + "/");
         EXPECT_EQ(loginFolder(), folder("demodata") + "/");
         EXPECT_EQ(rig.screens.mainWindow().title, "Quorvane - " + folder("demodata") + "/");
         EXPECT_EQ(rig.screens.mainWindow().backColor, c.expectedColour);
-        EXPECT_EQ(rig.session->curdatasetbackcolor, c.expectedColour);
+        EXPECT_EQ(rig.session->dataSet.curdatasetbackcolor, c.expectedColour);
         EXPECT_EQ(row(name)->backcolor, c.expectedStored);
         // Remove the row again so the next case's row is the one found by folder.
         auto t = store().installation().open(*m_registry.find("datasets"), "datasets");
@@ -231,17 +231,17 @@ TEST_P(DataSetsTest, ChoosingASetMakesItCurrentAndPaintsItsColour) {
 TEST_P(DataSetsTest, ChoosingFromTheMenuReopensTheData) {
     testing::SessionRig& rig = start();
     addSet("SAMPLE", folder("demodata"), 1);
-    rig.session->calldatascreen = true;
-    rig.session->pathstring = rig.session->originaldir + ";" + folder("demodata");
+    rig.session->dataSet.calldatascreen = true;
+    rig.session->dataSet.pathstring = rig.session->dataSet.originaldir + ";" + folder("demodata");
     rig.screens.expectForm<DataSetChoice>(
         [](DataSetChoice& choice) { EXPECT_EQ(choice.saveset(), 0); });
     datasel(*rig.session, false);
-    EXPECT_FALSE(rig.session->cancelpressed);
-    EXPECT_FALSE(rig.session->calldatascreen);
-    EXPECT_EQ(rig.session->datadir, folder("demodata"));
+    EXPECT_FALSE(rig.session->mainLoop.cancelpressed);
+    EXPECT_FALSE(rig.session->dataSet.calldatascreen);
+    EXPECT_EQ(rig.session->dataSet.datadir, folder("demodata"));
     EXPECT_NE(rig.session->area("cust"), nullptr);
     EXPECT_EQ(rig.session->searchPath,
-              (std::vector<std::string>{folder("demodata"), rig.session->originaldir}));
+              (std::vector<std::string>{folder("demodata"), rig.session->dataSet.originaldir}));
     EXPECT_EQ(rig.screens.looks.front().title, "Quorvane - " + folder("demodata"));
     EXPECT_EQ(loginFolder(), folder("demodata"));
 }
@@ -249,7 +249,7 @@ TEST_P(DataSetsTest, ChoosingFromTheMenuReopensTheData) {
 TEST_P(DataSetsTest, AFolderWithoutCustomersIsRefusedAndTheChoiceStays) {
     testing::SessionRig& rig = start();
     addSet("EMPTY", folder("nothere"), 1);
-    rig.session->datadir = folder("maindata");
+    rig.session->dataSet.datadir = folder("maindata");
     rig.screens.expectForm<DataSetChoice>([](DataSetChoice& choice) {
         EXPECT_EQ(choice.saveset(), -1);
         EXPECT_FALSE(choice.closed());
@@ -258,9 +258,9 @@ TEST_P(DataSetsTest, AFolderWithoutCustomersIsRefusedAndTheChoiceStays) {
     datasel(*rig.session, false);
     EXPECT_EQ(rig.ui.lastMessage(), "Error! No data was found in the directory: " +
                                         folder("nothere") + "\nPlease select another set.");
-    EXPECT_EQ(rig.session->datadir, folder("maindata"));
+    EXPECT_EQ(rig.session->dataSet.datadir, folder("maindata"));
     EXPECT_EQ(loginFolder(), "");
-    EXPECT_TRUE(rig.session->cancelpressed);
+    EXPECT_TRUE(rig.session->mainLoop.cancelpressed);
 }
 
 TEST_P(DataSetsTest, ButtonsFollowTheLoginsRights) {
@@ -282,9 +282,9 @@ TEST_P(DataSetsTest, ButtonsFollowTheLoginsRights) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::SessionRig& rig = newSession();
-        rig.session->lastid = c.login;
-        rig.session->g_is_supervisor = c.supervisor;
-        rig.session->debugmode = c.debug;
+        rig.session->login.lastid = c.login;
+        rig.session->login.g_is_supervisor = c.supervisor;
+        rig.session->login.debugmode = c.debug;
         DataSetChoice choice(*rig.session, false);
         EXPECT_EQ(choice.canAddEdit(), c.addEdit);
         EXPECT_EQ(choice.canDelete(), c.del);
@@ -297,8 +297,8 @@ TEST_P(DataSetsTest, DelRemovesTheHighlightedRowWithoutAQuestion) {
     testing::SessionRig& rig = start();
     addSet("ALPHA", folder("maindata"), 1);
     addSet("BETA", folder("demodata"), 2);
-    rig.session->lastid = "QX";
-    rig.session->debugmode = true;
+    rig.session->login.lastid = "QX";
+    rig.session->login.debugmode = true;
     DataSetChoice choice(*rig.session, false);
     choice.highlight(indexOf(choice, "BETA"));
     choice.del();
@@ -466,8 +466,8 @@ TEST_P(DataSetsTest, UseAsCurrentMakesTheEntryCurrentEvenWhenTheSaveIsDeclined) 
     choice.edit();
     EXPECT_TRUE(choice.closed());
     EXPECT_TRUE(choice.chosen());
-    EXPECT_FALSE(rig.session->cancelpressed);
-    EXPECT_EQ(rig.session->datasetname, "CHANGED NAME");
+    EXPECT_FALSE(rig.session->mainLoop.cancelpressed);
+    EXPECT_EQ(rig.session->dataSet.datasetname, "CHANGED NAME");
     EXPECT_EQ(loginFolder(), folder("maindata"));
     EXPECT_EQ(rig.screens.mainWindow().title, "Quorvane - " + folder("maindata"));
     EXPECT_EQ(rig.screens.mainWindow().backColor, 16711680);
@@ -476,7 +476,7 @@ TEST_P(DataSetsTest, UseAsCurrentMakesTheEntryCurrentEvenWhenTheSaveIsDeclined) 
     EXPECT_FALSE(row("CHANGED NAME").has_value());
     EXPECT_EQ(row("ALPHA")->backcolor, "16711680");
     // The start-up flag leaves datadir to the caller, which reopens the data.
-    EXPECT_EQ(rig.session->datadir, rig.session->dataroot);
+    EXPECT_EQ(rig.session->dataSet.datadir, rig.session->dataSet.dataroot);
 }
 
 TEST_P(DataSetsTest, UseAsCurrentAcceptsNewcoAndRefusesNew) {
@@ -505,7 +505,7 @@ TEST_P(DataSetsTest, UseAsCurrentAcceptsNewcoAndRefusesNew) {
     accepted.useAsCurrent();
     EXPECT_TRUE(accepted.madeCurrent());
     EXPECT_EQ(loginFolder(), root + "NEWCO");
-    EXPECT_EQ(rig.session->datasetname, "NEW COMPANY");
+    EXPECT_EQ(rig.session->dataSet.datasetname, "NEW COMPANY");
     // The row keeps the folder as typed; the login the folder without its separator.
     EXPECT_EQ(row("NEW COMPANY")->directory, root + "NEWCO\\");
 }
@@ -529,7 +529,7 @@ TEST_P(DataSetsTest, DeletingTheCurrentSetsEntryLeavesTheDataAndTheLogin) {
     testing::SessionRig& rig = start();
     addSet("ALPHA", folder("maindata"), 1);
     setLoginFolder(folder("maindata"));
-    rig.session->datadir = folder("maindata");
+    rig.session->dataSet.datadir = folder("maindata");
     rig.ui.expectYesNo(
         "This will remove this data listing (it will NOT delete the actual data). "
         "\n\nContinue?",
@@ -539,7 +539,7 @@ TEST_P(DataSetsTest, DeletingTheCurrentSetsEntryLeavesTheDataAndTheLogin) {
     EXPECT_TRUE(editor.closed());
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(loginFolder(), folder("maindata"));
-    EXPECT_EQ(rig.session->datadir, folder("maindata"));
+    EXPECT_EQ(rig.session->dataSet.datadir, folder("maindata"));
     EXPECT_NE(store().dataSet("maindata"), nullptr);
 }
 
@@ -581,14 +581,14 @@ TEST_P(DataSetsTest, EmptyMakesADataSetFromTheTemplate) {
         cfg->goTop();
         cfg->replace("co_name", Value("Template Co"));
     }
-    rig.session->lastid = "QX";
+    rig.session->login.lastid = "QX";
     rig.screens.expectForm<NewDataSetDialog>([](NewDataSetDialog& dialog) {
         dialog.setName("acme");
         dialog.save();
     });
     DataSetEditor editor(*rig.session, DataSetEditMode::Add, 0, false);
     editor.createEmpty();
-    EXPECT_EQ(editor.entry().directory, rig.session->dataroot + "/acme");
+    EXPECT_EQ(editor.entry().directory, rig.session->dataSet.dataroot + "/acme");
     EXPECT_EQ(editor.entry().setname, "");
     platform::Database* made = store().dataSet("acme");
     ASSERT_NE(made, nullptr);
@@ -602,7 +602,7 @@ TEST_P(DataSetsTest, EmptyMakesADataSetFromTheTemplate) {
 
 TEST_P(DataSetsTest, EmptyWithoutTemplateMakesEmptyTables) {
     testing::SessionRig& rig = start();
-    rig.session->lastid = "QX";
+    rig.session->login.lastid = "QX";
     rig.screens.expectForm<NewDataSetDialog>([](NewDataSetDialog& dialog) {
         dialog.setName("SHOP2");
         dialog.save();
@@ -627,18 +627,18 @@ TEST_P(DataSetsTest, EmptyIsForTheSupportLoginOnly) {
 
 TEST_P(DataSetsTest, PopulatedRunsTheNewDirectoryModule) {
     testing::SessionRig& rig = start();
-    rig.session->lastid = "QX";
+    rig.session->login.lastid = "QX";
     DataSetEditor editor(*rig.session, DataSetEditMode::Add, 0, false);
     editor.createPopulated();
     EXPECT_EQ(rig.ui.lastMessage(), platform::kUnavailableText);
     std::vector<Value> passed;
     rig.session->modules.add("newdir", [&](core::Session& s, const std::vector<Value>& args) {
         passed = args;
-        s.setMemvar("itemvalue", Value(s.dataroot + "\\COPY1"));
+        s.setMemvar("itemvalue", Value(s.dataSet.dataroot + "\\COPY1"));
     });
     editor.createPopulated();
-    EXPECT_EQ(passed, std::vector<Value>{Value(rig.session->dataroot)});
-    EXPECT_EQ(editor.entry().directory, rig.session->dataroot + "\\COPY1");
+    EXPECT_EQ(passed, std::vector<Value>{Value(rig.session->dataSet.dataroot)});
+    EXPECT_EQ(editor.entry().directory, rig.session->dataSet.dataroot + "\\COPY1");
     EXPECT_EQ(editor.entry().setname, "COPY1");
 }
 
@@ -706,7 +706,7 @@ TEST_P(DataSetsTest, NewDataSetCancelAsksFirst) {
 
 TEST_P(DataSetsTest, CreationRefusesAFolderMadeMeanwhile) {
     testing::SessionRig& rig = start();
-    rig.session->lastid = "QX";
+    rig.session->login.lastid = "QX";
     rig.screens.expectForm<NewDataSetDialog>([this](NewDataSetDialog& dialog) {
         dialog.setName("LATE");
         dialog.save();
@@ -726,8 +726,8 @@ TEST_P(DataSetsTest, FixedRowsPointAtTheFixedFolders) {
     testing::SessionRig& rig = start();
     addSet("MAIN DATA", "somewhere else", 4, false, "255");
     keepFixedDataSetRows(*rig.session);
-    const std::string main = rig.session->originaldir + "/data/maindata";
-    const std::string sample = rig.session->originaldir + "/data/demodata";
+    const std::string main = rig.session->dataSet.originaldir + "/data/maindata";
+    const std::string sample = rig.session->dataSet.originaldir + "/data/demodata";
     EXPECT_EQ(mainDataFolder(*rig.session), main);
     std::vector<Row> got = rows();
     ASSERT_EQ(got.size(), 2U);
@@ -761,7 +761,7 @@ TEST_P(DataSetsTest, BackgroundColourOfTheLoginsDataSet) {
     addSet("BETA", folder("demodata"), 2, true, "32768");
     setLoginFolder(folder("maindata"));
     EXPECT_EQ(g_set_background_color(*rig.session), 0);
-    EXPECT_EQ(rig.session->curdatasetbackcolor, 16711680);
+    EXPECT_EQ(rig.session->dataSet.curdatasetbackcolor, 16711680);
     EXPECT_EQ(row("ALPHA")->backcolor, "16711680");
     setLoginFolder(folder("demodata"));
     (void)g_set_background_color(*rig.session);
@@ -776,7 +776,7 @@ TEST_P(DataSetsTest, HoldsCustomers) {
     EXPECT_TRUE(holdsCustomers(s, platform::upper(folder("maindata")) + "\\"));
     EXPECT_FALSE(holdsCustomers(s, folder("nothere")));
     EXPECT_FALSE(holdsCustomers(s, ""));
-    EXPECT_FALSE(holdsCustomers(s, s.originaldir));
+    EXPECT_FALSE(holdsCustomers(s, s.dataSet.originaldir));
 }
 
 TEST_P(DataSetsTest, TwoWorkstationsAddingAtOnceTakeDifferentNumbers) {

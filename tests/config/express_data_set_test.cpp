@@ -39,13 +39,13 @@ TEST_P(ExpressDataSetTest, EachButtonAnswersAndCloses) {
     testing::SessionRig& rig = start(true);
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        rig.session->express_dataset.clear();
+        rig.session->dataSet.express_dataset.clear();
         rig.screens.expectForm<ExpressDataSetChoice>([&](ExpressDataSetChoice& choice) {
             EXPECT_TRUE(choice.displayAtStartup());
             c.press(choice);
         });
         select_express_dataset(*rig.session);
-        EXPECT_EQ(rig.session->express_dataset, c.expected);
+        EXPECT_EQ(rig.session->dataSet.express_dataset, c.expected);
         EXPECT_TRUE(storedFlag());
     }
     EXPECT_TRUE(rig.ui.shown().empty());
@@ -61,7 +61,7 @@ TEST_P(ExpressDataSetTest, ExitQuorvaneClosesEverythingAndEndsTheSession) {
     } catch (const core::SessionEnd& end) {
         EXPECT_FALSE(end.orderly());
     }
-    EXPECT_EQ(rig.session->express_dataset, "CANCEL");
+    EXPECT_EQ(rig.session->dataSet.express_dataset, "CANCEL");
     EXPECT_TRUE(rig.session->openAliases().empty());
 }
 
@@ -76,7 +76,7 @@ TEST_P(ExpressDataSetTest, ClearingTheBoxAnsweredYesChoosesTheCompanyData) {
         EXPECT_FALSE(choice.displayAtStartup());
     });
     select_express_dataset(*rig.session);
-    EXPECT_EQ(rig.session->express_dataset, "LIVE DATA");
+    EXPECT_EQ(rig.session->dataSet.express_dataset, "LIVE DATA");
     EXPECT_FALSE(storedFlag());
     EXPECT_EQ(rig.ui.lastMessage(),
               "  It will not ask you at startup again.\nTo access the sample data in the future, "
@@ -93,7 +93,7 @@ TEST_P(ExpressDataSetTest, ClearingTheBoxAnsweredNoSetsItAgainAndStays) {
         choice.sampleData();
     });
     select_express_dataset(*rig.session);
-    EXPECT_EQ(rig.session->express_dataset, "DEMO DATA");
+    EXPECT_EQ(rig.session->dataSet.express_dataset, "DEMO DATA");
     EXPECT_TRUE(storedFlag());
     EXPECT_TRUE(rig.ui.messages(platform::MessageKind::Message).empty());
 }

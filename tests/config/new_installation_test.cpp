@@ -26,7 +26,7 @@ protected:
 
 TEST_P(NewInstallationTest, AFreshInstallationGetsItsTablesDataSetsAndOneSupervisor) {
     testing::SessionRig& rig = newSession();
-    rig.session->versioncode = 64;
+    rig.session->startup.versioncode = 64;
     prepareInstallation(*rig.session);
 
     platform::Database& inst = store().installation();

@@ -18,8 +18,8 @@ protected:
     core::Session& openedSession() {
         testing::SessionRig& rig = newSession();
         core::Session& session = *rig.session;
-        EXPECT_EQ(core::OPENTABLE(session, "cfg", session.originaldir), 0);
-        EXPECT_EQ(core::OPENTABLE(session, "switches", session.originaldir), 0);
+        EXPECT_EQ(core::OPENTABLE(session, "cfg", session.dataSet.originaldir), 0);
+        EXPECT_EQ(core::OPENTABLE(session, "switches", session.dataSet.originaldir), 0);
         return session;
     }
 };
@@ -73,9 +73,9 @@ TEST_P(SettingsTest, SelectClientSwitchesFallsBackToTheStandardRow) {
     for (const SwitchesCase& c : cases) {
         SCOPED_TRACE(c.name);
         core::Session& session = openedSession();
-        session.versioncode = c.clientCode;
+        session.startup.versioncode = c.clientCode;
         ASSERT_TRUE(selectClientSwitches(session));
-        EXPECT_EQ(session.versioncode, c.expectedCode);
+        EXPECT_EQ(session.startup.versioncode, c.expectedCode);
         EXPECT_EQ(rowText(session, "switches", "client"), c.expectedClient);
         EXPECT_EQ(allowsSeveralDataSets(session), c.expectedCode == 64);
     }
@@ -84,9 +84,9 @@ TEST_P(SettingsTest, SelectClientSwitchesFallsBackToTheStandardRow) {
 TEST_P(SettingsTest, SelectClientSwitchesNeedsTheOpenTable) {
     createInstallation();
     testing::SessionRig& rig = newSession();
-    rig.session->versioncode = 64;
+    rig.session->startup.versioncode = 64;
     EXPECT_FALSE(selectClientSwitches(*rig.session));
-    EXPECT_EQ(rig.session->versioncode, 64);
+    EXPECT_EQ(rig.session->startup.versioncode, 64);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SettingsTest);

@@ -47,12 +47,12 @@ protected:
         }
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = "JOE";
-        s.datadir = "data/maindata";
-        fs::create_directories(s.tempdir);
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir), 0);
+        s.login.lastid = "JOE";
+        s.dataSet.datadir = "data/maindata";
+        fs::create_directories(s.dataSet.tempdir);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir), 0);
         s.area("logins")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.datadir), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.dataSet.datadir), 0);
         s.area("datacfg")->goTop();
         return *m_rig;
     }
@@ -78,12 +78,12 @@ protected:
     /// leaves it before the audit line is written.
     void newRecord(const std::string& table, const Fields& fields) {
         appendRow(*store().dataSet("maindata"), table, fields);
-        ASSERT_EQ(core::OPENTABLE(s(), table, s().datadir), 0);
+        ASSERT_EQ(core::OPENTABLE(s(), table, s().dataSet.datadir), 0);
         s().area(table)->refresh();
         s().area(table)->goBottom();
     }
 
-    fs::path tempFolder() { return fs::path(s().tempdir); }
+    fs::path tempFolder() { return fs::path(s().dataSet.tempdir); }
     static std::set<std::string> filesIn(const fs::path& folder) {
         std::set<std::string> names;
         if (fs::is_directory(folder)) {
@@ -160,7 +160,7 @@ TEST_P(AuditLogTest, FileNames) {
         fs::create_directories(m_logs);
         setDataCode(c.code);
         s().area("datacfg")->refresh();
-        s().lastid = c.user;
+        s().login.lastid = c.user;
         rig().clock.set(DateTime(c.day, 9, 30, 0));
         EXPECT_EQ(core::auditLogName(s(), c.kind), c.file);
         core::WriteToLog(s(), c.kind);
@@ -376,15 +376,15 @@ TEST_P(AuditLogTest, MissingLogFolderIsReplacedByTheWorkFolder) {
         s().area("logins")->refresh();
         core::WriteToLog(s(), "C");
         EXPECT_EQ(readFile(file), kCustomerLine);
-        EXPECT_EQ(storedLogdir(), s().tempdir);
-        EXPECT_EQ(platform::rtrim(s().area("logins")->get("logdir").text()), s().tempdir);
+        EXPECT_EQ(storedLogdir(), s().dataSet.tempdir);
+        EXPECT_EQ(platform::rtrim(s().area("logins")->get("logdir").text()), s().dataSet.tempdir);
     }
 }
 
 TEST_P(AuditLogTest, UnwritableWorkFolderIsAnError) {
     setLogdir("");
     newRecord("cust", kCustomer);
-    s().tempdir = (store().config().home / "no" / "such").string();
+    s().dataSet.tempdir = (store().config().home / "no" / "such").string();
     EXPECT_THROW(core::WriteToLog(s(), "C"), platform::StoreError);
 }
 
@@ -397,11 +397,11 @@ TEST_P(AuditLogTest, TwoWritersLeaveWholeLines) {
     SessionRig& first = rig();
     SessionRig& second = newSession();
     core::Session& other = *second.session;
-    other.lastid = "JOE";
-    other.datadir = "data/maindata";
-    ASSERT_EQ(core::OPENTABLE(other, "logins", other.originaldir), 0);
+    other.login.lastid = "JOE";
+    other.dataSet.datadir = "data/maindata";
+    ASSERT_EQ(core::OPENTABLE(other, "logins", other.dataSet.originaldir), 0);
     other.area("logins")->goTop();
-    ASSERT_EQ(core::OPENTABLE(other, "datacfg", other.datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(other, "datacfg", other.dataSet.datadir), 0);
     other.area("datacfg")->goTop();
 
     const std::string longText(180, 'x');
@@ -412,7 +412,7 @@ TEST_P(AuditLogTest, TwoWritersLeaveWholeLines) {
         fields.emplace_back("custnum", Value(w + 1));
         fields.emplace_back("email", Value(std::string(1, static_cast<char>('a' + w)) + longText));
         appendRow(*store().dataSet("maindata"), "cust", fields);
-        ASSERT_EQ(core::OPENTABLE(*sessions[w], "cust", sessions[w]->datadir), 0);
+        ASSERT_EQ(core::OPENTABLE(*sessions[w], "cust", sessions[w]->dataSet.datadir), 0);
         sessions[w]->area("cust")->refresh();
         sessions[w]->area("cust")->goBottom();
         lines[w] = core::auditLogLine(*sessions[w], "C");

@@ -46,7 +46,7 @@ class CoreViewsTest : public QtTestApplication, public ::testing::Test {
 protected:
     CoreViewsTest() {
         core::registerCoreViews(m_screens);
-        m_session->originaldir = m_bare.context().store().config().home.string();
+        m_session->dataSet.originaldir = m_bare.context().store().config().home.string();
     }
 
     /// Runs `show`; `act` drives the form `formName` once it is on the screen.
@@ -84,7 +84,7 @@ protected:
 // --- the notes form -----------------------------------------------------------------------
 
 TEST_F(CoreViewsTest, NotesFormShowsTheMessageAndForgetsTyping) {
-    m_session->cfgosmessage = "Closed on Monday";
+    m_session->startup.cfgosmessage = "Closed on Monday";
     std::string title;
     std::string heading;
     std::string shown;
@@ -122,13 +122,13 @@ TEST_F(CoreViewsTest, NotesFormShowsTheMessageAndForgetsTyping) {
     EXPECT_EQ(shown, "Closed on Monday");
     EXPECT_EQ(typed, "Closed on Monday and Tuesday");
     EXPECT_TRUE(stayedOnEscape);
-    EXPECT_EQ(m_session->cfgosmessage, "Closed on Monday");
+    EXPECT_EQ(m_session->startup.cfgosmessage, "Closed on Monday");
     EXPECT_EQ(bar, (std::vector<std::string>{"&File:", "E&xit", "&Help:", "&Table of Contents",
                                              "&About"}));
 }
 
 TEST_F(CoreViewsTest, NotesFileExitClosesAndAboutIsNotAvailable) {
-    m_session->cfgosmessage = "x";
+    m_session->startup.cfgosmessage = "x";
     std::string noticeTitle;
     onForm(core::NotesForm::kFormName, [&](FormView& view) {
         QTimer::singleShot(0, [&] {
@@ -359,7 +359,7 @@ TEST_F(CoreViewsTest, DateRangeStartDateIsPickedWithThePlusKey) {
     EXPECT_EQ(begdateShown, "03/06/2024");
     EXPECT_EQ(m_session->memvar("begdate")->date(), platform::Date(2024, 3, 6));
     EXPECT_EQ(m_session->memvar("daterange")->text(), "Custom");
-    EXPECT_FALSE(m_session->cancelpressed);
+    EXPECT_FALSE(m_session->mainLoop.cancelpressed);
 }
 
 TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
@@ -371,7 +371,7 @@ TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
     core::daternge(*m_session);
     EXPECT_EQ(m_session->memvar("begdate")->date(), platform::Date(2024, 2, 1));
     EXPECT_EQ(m_session->memvar("enddate")->date(), platform::Date(2024, 2, 29));
-    EXPECT_FALSE(m_session->cancelpressed);
+    EXPECT_FALSE(m_session->mainLoop.cancelpressed);
 }
 
 // --- the file-name dialogs ----------------------------------------------------------------
@@ -380,8 +380,8 @@ TEST_F(CoreViewsTest, DateRangePresetButtonSetsTheRangeAndCloses) {
 class FileDialogViewsTest : public CoreViewsTest {
 protected:
     FileDialogViewsTest() {
-        m_session->tempdir = (m_bare.folder() / "work").string();
-        fs::create_directories(m_session->tempdir);
+        m_session->dataSet.tempdir = (m_bare.folder() / "work").string();
+        fs::create_directories(m_session->dataSet.tempdir);
     }
 
     std::string memvarText(const char* name) const {
@@ -434,16 +434,17 @@ TEST_F(FileDialogViewsTest, FileYesnoYesWithTheDefaults) {
     EXPECT_EQ(nameCaption, "Name:");
     EXPECT_EQ(directoryCaption, "Directory:");
     EXPECT_EQ(name, "DEMAND");
-    EXPECT_EQ(directory, m_session->tempdir + "/");
+    EXPECT_EQ(directory, m_session->dataSet.tempdir + "/");
     EXPECT_TRUE(capitals);
     EXPECT_FALSE(selectEnabled);
     EXPECT_EQ(memvarText("filename"), "DEMAND");
-    EXPECT_EQ(memvarText("dirlocation"), m_session->tempdir + "/");
+    EXPECT_EQ(memvarText("dirlocation"), m_session->dataSet.tempdir + "/");
     ASSERT_NE(m_session->memvar("replacefile"), nullptr);
     EXPECT_TRUE(m_session->memvar("replacefile")->logical());
     EXPECT_EQ(
         core::exportFilePath(*m_session),
-        (fs::path(m_session->store().normaliseFolder(m_session->tempdir)) / "DEMAND.XLS").string());
+        (fs::path(m_session->store().normaliseFolder(m_session->dataSet.tempdir)) / "DEMAND.XLS")
+            .string());
 }
 
 TEST_F(FileDialogViewsTest, NameWithAFolderIsRefusedAndTheDialogStaysOpen) {
@@ -492,7 +493,8 @@ TEST_F(FileDialogViewsTest, NameWithAFolderIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(memvarText("filename"), "REPORT");
     EXPECT_EQ(
         core::exportFilePath(*m_session),
-        (fs::path(m_session->store().normaliseFolder(m_session->tempdir)) / "REPORT.XLS").string());
+        (fs::path(m_session->store().normaliseFolder(m_session->dataSet.tempdir)) / "REPORT.XLS")
+            .string());
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ protected:
         m_session->setMemvar("begdate", begin);
         m_session->setMemvar("enddate", end);
         m_session->setMemvar("daterange", std::move(range));
-        m_session->cancelpressed = false;
+        m_session->mainLoop.cancelpressed = false;
     }
 
     TempDir m_dir;
@@ -315,7 +315,7 @@ TEST_P(DaterngePresetTest, SetsTheRangeAndClosesAsSave) {
     EXPECT_EQ(memvarDate("begdate"), c.begin);
     EXPECT_EQ(memvarDate("enddate"), c.end);
     EXPECT_EQ(memvarText("daterange"), "Year To Date");
-    EXPECT_FALSE(session().cancelpressed);
+    EXPECT_FALSE(session().mainLoop.cancelpressed);
     EXPECT_TRUE(m_ui.shown().empty());
 }
 
@@ -362,7 +362,7 @@ TEST_F(DatePickersTest, TypedDatesMakeTheRangeCustomAndCustomClosesWithThem) {
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 2, 10));
     EXPECT_EQ(memvarDate("enddate"), Date(2024, 2, 20));
     EXPECT_EQ(memvarText("daterange"), "Custom");
-    EXPECT_FALSE(session().cancelpressed);
+    EXPECT_FALSE(session().mainLoop.cancelpressed);
 }
 
 TEST_F(DatePickersTest, TextThatIsNoDateChangesNothing) {
@@ -387,14 +387,14 @@ TEST_F(DatePickersTest, CancelAfterTypingKeepsTheTypedDateAndRaisesCancelpressed
     core::daternge(session());
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 2, 1));
     EXPECT_EQ(memvarDate("enddate"), Date(2024, 3, 5));
-    EXPECT_TRUE(session().cancelpressed);
+    EXPECT_TRUE(session().mainLoop.cancelpressed);
 }
 
 TEST_F(DatePickersTest, TheCloseBoxLeavesAsCancel) {
     setRange(Date(2024, 1, 1), Date(2024, 3, 5));
     m_screens.expectForm<DaterngeForm>([](DateRangeForm&) {});
     core::daternge(session());
-    EXPECT_TRUE(session().cancelpressed);
+    EXPECT_TRUE(session().mainLoop.cancelpressed);
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 1, 1));
 }
 
@@ -434,7 +434,7 @@ TEST_F(DatePickersTest, EndDatePickerCancelledKeepsTheEndDate) {
     core::daternge(session());
     EXPECT_EQ(memvarDate("enddate"), Date(2024, 3, 5));
     EXPECT_EQ(memvarText("daterange"), "Custom");
-    EXPECT_FALSE(session().cancelpressed);
+    EXPECT_FALSE(session().mainLoop.cancelpressed);
 }
 
 // --- date_range_selection -----------------------------------------------------------------
@@ -489,11 +489,11 @@ TEST_F(DatePickersTest, DateRangeSelectionPresetAndCancel) {
     core::date_range_selection(session(), "Year To Date", Date(), Date());
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 3, 1));
     EXPECT_EQ(memvarDate("enddate"), Date(2024, 3, 5));
-    EXPECT_FALSE(session().cancelpressed);
+    EXPECT_FALSE(session().mainLoop.cancelpressed);
 
     m_screens.expectForm<DateRangeSelectionForm>([](DateRangeForm& dialog) { dialog.cancel(); });
     core::date_range_selection(session(), "Month To Date", Date(), Date());
-    EXPECT_TRUE(session().cancelpressed);
+    EXPECT_TRUE(session().mainLoop.cancelpressed);
     EXPECT_EQ(memvarDate("begdate"), Date(2024, 3, 1));
 }
 

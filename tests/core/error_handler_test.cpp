@@ -43,7 +43,8 @@ protected:
             row.set("logintime", Value("14:00:00"));
             logins->append(row);
         }
-        ASSERT_EQ(core::OpenAliasTable(s(), "userlogins", s().originaldir, "", "", "logins"), 0);
+        ASSERT_EQ(
+            core::OpenAliasTable(s(), "userlogins", s().dataSet.originaldir, "", "", "logins"), 0);
         s().area("logins")->goTop();
     }
     std::vector<platform::Record> errorlogRows() {
@@ -111,7 +112,7 @@ std::string expectedEntry() {
 
 TEST_P(ErrorHandlerTest, LogEntryByteForByteInTheCreatedLogfilesFolder) {
     setUseErrDbf(false);
-    std::filesystem::path folder = std::filesystem::path(s().originaldir) / "logfiles";
+    std::filesystem::path folder = std::filesystem::path(s().dataSet.originaldir) / "logfiles";
     ASSERT_FALSE(std::filesystem::exists(folder));
     s().select("CUST");
     runFatal(sampleError());
@@ -133,9 +134,9 @@ TEST_P(ErrorHandlerTest, TwoEntriesAppendInOrder) {
 }
 
 TEST_P(ErrorHandlerTest, LogNamesBeforeLoginAndUnsafeIds) {
-    s().lastid = "";
+    s().login.lastid = "";
     EXPECT_EQ(core::errorLogPath(s()).filename(), "errorlog_.txt");
-    s().lastid = "../x";
+    s().login.lastid = "../x";
     EXPECT_EQ(core::errorLogPath(s()).filename(), "errorlog____x.txt");
 }
 
@@ -143,7 +144,7 @@ TEST_P(ErrorHandlerTest, FatalErrorLogsTheUserOutAndEndsAfterCloseApp) {
     setUseErrDbf(false);
     openUserLogin();
     int closeAppCalls = 0;
-    s().closeApp = [&](core::Session& session) {
+    s().hooks.closeApp = [&](core::Session& session) {
         ++closeAppCalls;
         // The user is already marked out when the orderly close runs.
         EXPECT_FALSE(session.area("logins")->get("loggedin").logical());
@@ -263,6 +264,39 @@ TEST_P(ErrorHandlerTest, SecretsAndCardNumbersAreMaskedInTheDump) {
     EXPECT_NE(log.find("Error message: declined ********"), std::string::npos) << log;
 }
 
+struct DumpCase {
+    const char* name;
+    bool masked;
+};
+
+TEST_P(ErrorHandlerTest, PasswordsAndCardDataNeverReachTheDump) {
+    setUseErrDbf(false);
+    const DumpCase cases[] = {
+        {"gccommandlinepassword", true},
+        {"codbc_dsn_password", true},
+        {"payccnum", true},
+        {"cvv2", true},
+        {"trnskey", true},
+        {"salesname", false},
+    };
+    for (const DumpCase& c : cases) {
+        s().setMemvar(c.name, Value(std::string("text of ") + c.name));
+    }
+    s().startup.gccommandlinepassword = platform::Secret("command-line-pw");
+    s().sql.codbc_dsn_password = platform::Secret("odbc-pw");
+    runFatal(sampleError());
+    const std::string log = errorLog();
+    EXPECT_EQ(log.find("command-line-pw"), std::string::npos) << log;
+    EXPECT_EQ(log.find("odbc-pw"), std::string::npos) << log;
+    for (const DumpCase& c : cases) {
+        const std::string text = std::string("text of ") + c.name;
+        const std::string line = "\r\n" + platform::padRight(c.name, 20) + " public   C " +
+                                 (c.masked ? std::string("********") : "\"" + text + "\"");
+        EXPECT_NE(log.find(line), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find(text) == std::string::npos, c.masked) << c.name;
+    }
+}
+
 TEST_P(ErrorHandlerTest, StoreErrorBringsNumberAndPlace) {
     platform::StoreError error(platform::StoreErrorCode::DamagedIndex, "index broken");
     core::ErrorValues values = core::errorValues(error);
@@ -305,7 +339,7 @@ TEST_P(ErrorHandlerTest, InvalidPathWritesARowButNoLogAndKeepsTheLogin) {
 
 TEST_P(ErrorHandlerTest, DebugModeLeavesTheErrorUntrappedAndLogsNothing) {
     setUseErrDbf(true);
-    s().debugmode = true;
+    s().login.debugmode = true;
     EXPECT_EQ(core::errhand(s(), sampleError()), core::HandlerOutcome::Untrapped);
     EXPECT_FALSE(std::filesystem::exists(core::errorLogPath(s())));
     EXPECT_TRUE(errorlogRows().empty());
@@ -328,7 +362,8 @@ TEST_P(ErrorHandlerTest, AdviceByErrorNumber) {
     };
     for (const AdviceCase& c : cases) {
         EXPECT_EQ(core::GetSolutionMess(s(), c.number), 0);
-        EXPECT_EQ(s().solutionmessage.substr(0, c.startsWith.size()), c.startsWith) << c.number;
+        EXPECT_EQ(s().errors.solutionmessage.substr(0, c.startsWith.size()), c.startsWith)
+            << c.number;
     }
 }
 
@@ -343,7 +378,7 @@ TEST_P(ErrorHandlerTest, SummaryCarriesTheLabelsTheOtherWayRound) {
 
 TEST_P(ErrorHandlerTest, PrintedReportCarriesTheValuesAndTheLoginRow) {
     openUserLogin();
-    s().solutionmessage = "advice";
+    s().errors.solutionmessage = "advice";
     core::printFatalErrorReport(s(), sampleError(), "CUST",
                                 platform::ReportRequest::Output::PrintDefault);
     ASSERT_EQ(m_reports.requests().size(), 1u);

@@ -73,7 +73,7 @@ protected:
 
     SessionRig& session() {
         SessionRig& rig = newSession();
-        fs::create_directories(rig.session->tempdir);
+        fs::create_directories(rig.session->dataSet.tempdir);
         return rig;
     }
 
@@ -98,7 +98,7 @@ protected:
     /// Sets the variables as FileYesno leaves them before its forms open.
     static void startValues(core::Session& s) {
         s.setMemvar("filename", platform::Value(core::kDefaultFilename));
-        s.setMemvar("dirlocation", platform::Value(s.tempdir + "/"));
+        s.setMemvar("dirlocation", platform::Value(s.dataSet.tempdir + "/"));
         s.setMemvar("replacefile", platform::Value(true));
     }
     static std::string overwriteQuestion(const std::string& dirlocation, const std::string& file) {
@@ -117,8 +117,8 @@ TEST_P(FileDialogsTest, YesWithTheDefaultsNamesDemandXlsInTheWorkFolder) {
     });
     rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
         EXPECT_EQ(form.name(), "DEMAND");
-        EXPECT_EQ(form.directory(), s.tempdir + "/");
-        EXPECT_EQ(form.directoryShown(), platform::upper(s.tempdir + "/"));
+        EXPECT_EQ(form.directory(), s.dataSet.tempdir + "/");
+        EXPECT_EQ(form.directoryShown(), platform::upper(s.dataSet.tempdir + "/"));
         EXPECT_FALSE(form.selectEnabled());
         form.ok();
         EXPECT_TRUE(form.closed());
@@ -131,10 +131,11 @@ TEST_P(FileDialogsTest, YesWithTheDefaultsNamesDemandXlsInTheWorkFolder) {
     EXPECT_EQ(text(s, "question"), "Export this report to Excel?");
     EXPECT_EQ(number(s, "savebtn"), 1);
     EXPECT_EQ(text(s, "filename"), "DEMAND");
-    EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "/");
+    EXPECT_EQ(text(s, "dirlocation"), s.dataSet.tempdir + "/");
     EXPECT_EQ(logical(s, "replacefile"), true);
-    EXPECT_EQ(s.currentFolder(), local(s, s.tempdir));
-    EXPECT_EQ(core::exportFilePath(s), (fs::path(local(s, s.tempdir)) / "DEMAND.XLS").string());
+    EXPECT_EQ(s.currentFolder(), local(s, s.dataSet.tempdir));
+    EXPECT_EQ(core::exportFilePath(s),
+              (fs::path(local(s, s.dataSet.tempdir)) / "DEMAND.XLS").string());
     EXPECT_TRUE(rig.ui.shown().empty());
 }
 
@@ -168,8 +169,8 @@ TEST_P(FileDialogsTest, ExistingFileAsksUntilTheUserAgrees) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     // The system compares file names in any case.
-    touch(fs::path(s.tempdir) / "demand.xls");
-    const std::string question = overwriteQuestion(s.tempdir + "/", "DEMAND.XLS");
+    touch(fs::path(s.dataSet.tempdir) / "demand.xls");
+    const std::string question = overwriteQuestion(s.dataSet.tempdir + "/", "DEMAND.XLS");
     rig.screens.expectForm<NamefileForm>([](NamefileForm& form) { form.yes(); });
     rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
         rig.ui.expectYesNo(question, false);
@@ -193,23 +194,23 @@ TEST_P(FileDialogsTest, ExistingFileAsksUntilTheUserAgrees) {
     EXPECT_EQ(rig.ui.shown(), (std::vector<ShownEntry>{{ShownKind::YesNo, question},
                                                        {ShownKind::YesNo, question}}));
     EXPECT_EQ(logical(s, "replacefile"), true);
-    EXPECT_EQ(InstallationTest::readFile(fs::path(s.tempdir) / "demand.xls"), "old");
+    EXPECT_EQ(InstallationTest::readFile(fs::path(s.dataSet.tempdir) / "demand.xls"), "old");
 }
 
 TEST_P(FileDialogsTest, AnotherNameForgetsTheAgreement) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     startValues(s);
-    touch(fs::path(s.tempdir) / "DEMAND.XLS");
-    touch(fs::path(s.tempdir) / "OTHER.XLS");
+    touch(fs::path(s.dataSet.tempdir) / "DEMAND.XLS");
+    touch(fs::path(s.dataSet.tempdir) / "OTHER.XLS");
     NmfilselForm form(s);
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "DEMAND.XLS"), true);
+    rig.ui.expectYesNo(overwriteQuestion(s.dataSet.tempdir + "/", "DEMAND.XLS"), true);
     EXPECT_TRUE(form.leaveName());
     form.setName("other");
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "OTHER.XLS"), true);
+    rig.ui.expectYesNo(overwriteQuestion(s.dataSet.tempdir + "/", "OTHER.XLS"), true);
     EXPECT_TRUE(form.leaveName());
     form.setName("DEMAND");
-    rig.ui.expectYesNo(overwriteQuestion(s.tempdir + "/", "DEMAND.XLS"), false);
+    rig.ui.expectYesNo(overwriteQuestion(s.dataSet.tempdir + "/", "DEMAND.XLS"), false);
     EXPECT_FALSE(form.leaveName());
     EXPECT_TRUE(rig.ui.remainingExpectations().empty());
     EXPECT_EQ(logical(s, "replacefile"), false);
@@ -265,7 +266,7 @@ TEST_P(FileDialogsTest, DirectoryGetsItsSeparatorAndBecomesCurrent) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     startValues(s);
-    const fs::path exports = fs::path(s.tempdir) / "exports";
+    const fs::path exports = fs::path(s.dataSet.tempdir) / "exports";
     fs::create_directories(exports);
     NmfilselForm form(s);
     form.setDirectory("  " + exports.string() + " ");
@@ -284,8 +285,9 @@ TEST_P(FileDialogsTest, WorkstationFolderInWindowsFormIsMapped) {
     form.setDirectory("C:\\DRAVO\\temp");
     EXPECT_TRUE(form.leaveDirectory());
     EXPECT_EQ(text(s, "dirlocation"), "C:\\DRAVO\\temp/");
-    EXPECT_EQ(s.currentFolder(), local(s, s.tempdir));
-    EXPECT_EQ(core::exportFilePath(s), (fs::path(local(s, s.tempdir)) / "DEMAND.XLS").string());
+    EXPECT_EQ(s.currentFolder(), local(s, s.dataSet.tempdir));
+    EXPECT_EQ(core::exportFilePath(s),
+              (fs::path(local(s, s.dataSet.tempdir)) / "DEMAND.XLS").string());
 }
 
 /// A missing folder typed into nmfilsel, and what the folder picker answers.
@@ -298,13 +300,13 @@ TEST_P(FileDialogsTest, MissingFolderOpensThePicker) {
     const std::vector<MissingFolderCase> cases = {{"Picked", true}, {"PickerCancelled", false}};
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    const fs::path chosen = fs::path(s.tempdir) / "chosen";
+    const fs::path chosen = fs::path(s.dataSet.tempdir) / "chosen";
     fs::create_directories(chosen);
-    const std::string missing = (fs::path(s.tempdir) / "nowhere").string();
+    const std::string missing = (fs::path(s.dataSet.tempdir) / "nowhere").string();
     for (const MissingFolderCase& c : cases) {
         SCOPED_TRACE(c.name);
         startValues(s);
-        s.setCurrentFolder(local(s, s.originaldir));
+        s.setCurrentFolder(local(s, s.dataSet.originaldir));
         rig.ui.clear();
         NmfilselForm form(s);
         form.setDirectory(missing);
@@ -321,8 +323,8 @@ TEST_P(FileDialogsTest, MissingFolderOpensThePicker) {
                       {ShownKind::ChooseFolder, core::kSelectExportDirectory}}));
         EXPECT_EQ(form.focus(), NmfilselField::Directory);
         EXPECT_EQ(form.directory(), c.pick ? chosen.string() : missing + "/");
-        EXPECT_EQ(text(s, "dirlocation"), s.tempdir + "/");
-        EXPECT_EQ(s.currentFolder(), local(s, s.originaldir));
+        EXPECT_EQ(text(s, "dirlocation"), s.dataSet.tempdir + "/");
+        EXPECT_EQ(s.currentFolder(), local(s, s.dataSet.originaldir));
         if (c.pick) {
             EXPECT_TRUE(form.leaveDirectory());
             EXPECT_EQ(s.currentFolder(), local(s, chosen.string()));
@@ -340,7 +342,7 @@ TEST_P(FileDialogsTest, ChangedFolderAsksAboutItsOwnFile) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     startValues(s);
-    const fs::path other = fs::path(s.tempdir) / "other";
+    const fs::path other = fs::path(s.dataSet.tempdir) / "other";
     fs::create_directories(other);
     touch(other / "DEMAND.XLS");
     rig.screens.expectForm<NmfilselForm>([&](NmfilselForm& form) {
@@ -363,7 +365,7 @@ TEST_P(FileDialogsTest, ChangedFolderAsksAboutItsOwnFile) {
 TEST_P(FileDialogsTest, ClosedWithoutOkLeavesAnExistingFileUnwritable) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    touch(fs::path(s.tempdir) / "DEMAND.XLS");
+    touch(fs::path(s.dataSet.tempdir) / "DEMAND.XLS");
     rig.screens.expectForm<NamefileForm>([](NamefileForm& form) { form.yes(); });
     rig.screens.expectForm<NmfilselForm>([](NmfilselForm&) {});
     EXPECT_TRUE(core::FileYesno(s, false, ""));
@@ -377,7 +379,8 @@ TEST_P(FileDialogsTest, ExportFilePathRefusesANameWithAFolder) {
     s.setMemvar("filename", platform::Value("..\\..\\cfg"));
     EXPECT_EQ(core::exportFilePath(s), "");
     s.setMemvar("filename", platform::Value("REPORT.CSV"));
-    EXPECT_EQ(core::exportFilePath(s), (fs::path(local(s, s.tempdir)) / "REPORT.CSV").string());
+    EXPECT_EQ(core::exportFilePath(s),
+              (fs::path(local(s, s.dataSet.tempdir)) / "REPORT.CSV").string());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(FileDialogsTest);

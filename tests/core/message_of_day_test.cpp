@@ -27,7 +27,7 @@ protected:
     /// A session with `cfg` open, as start-up has it when the message is due.
     SessionRig& session() {
         SessionRig& rig = newSession();
-        EXPECT_EQ(core::OPENTABLE(*rig.session, "cfg", rig.session->originaldir), 0);
+        EXPECT_EQ(core::OPENTABLE(*rig.session, "cfg", rig.session->dataSet.originaldir), 0);
         return rig;
     }
 
@@ -64,7 +64,7 @@ TEST_P(MessageOfTheDayTest, StartupRule) {
     for (const StartupCase& c : cases) {
         SCOPED_TRACE(c.name);
         setMessage(c.message, c.endInDays ? today.addDays(*c.endInDays) : Date());
-        s.cfgosmessage.clear();
+        s.startup.cfgosmessage.clear();
         rig.screens.shown.clear();
         std::string shownText;
         if (c.shown) {
@@ -76,7 +76,7 @@ TEST_P(MessageOfTheDayTest, StartupRule) {
         }
         EXPECT_EQ(core::showMessageOfTheDay(s), c.shown ? 1 : 0);
         EXPECT_EQ(rig.screens.shown.size(), c.shown ? 1u : 0u);
-        EXPECT_EQ(s.cfgosmessage, c.shown ? c.message : "");
+        EXPECT_EQ(s.startup.cfgosmessage, c.shown ? c.message : "");
         EXPECT_EQ(shownText, c.shown ? c.message : "");
         EXPECT_TRUE(rig.screens.done());
     }
@@ -94,7 +94,7 @@ TEST_P(MessageOfTheDayTest, ReadsTheCfgRowNotTheMemoryCopy) {
     s.setMemvar("osmessage", Value(""));
     rig.screens.expectForm<NotesForm>([](NotesForm& form) { form.fileExit(); });
     EXPECT_EQ(core::showMessageOfTheDay(s), 1);
-    EXPECT_EQ(s.cfgosmessage, "Fresh news");
+    EXPECT_EQ(s.startup.cfgosmessage, "Fresh news");
 }
 
 TEST_P(MessageOfTheDayTest, TypingIsNeverStored) {
@@ -108,7 +108,7 @@ TEST_P(MessageOfTheDayTest, TypingIsNeverStored) {
     });
     EXPECT_EQ(core::showMessageOfTheDay(s), 1);
     EXPECT_EQ(storedMessage(), "Free shipping this week");
-    EXPECT_EQ(s.cfgosmessage, "Free shipping this week");
+    EXPECT_EQ(s.startup.cfgosmessage, "Free shipping this week");
 
     // Opened again, the form shows the message, not what was typed.
     std::string shownAgain;
@@ -132,7 +132,7 @@ TEST_P(MessageOfTheDayTest, InfoSpecialOffersShowsTheStoredMessageReadOnly) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     setMessage("Offer of the month", Date(2020, 1, 1));
-    s.cfgosmessage = "something else";
+    s.startup.cfgosmessage = "something else";
     std::string shown;
     rig.screens.expectForm<NotesForm>([&](NotesForm& form) {
         EXPECT_TRUE(form.readOnly());
@@ -148,7 +148,7 @@ TEST_P(MessageOfTheDayTest, InfoSpecialOffersShowsTheStoredMessageReadOnly) {
 TEST_P(MessageOfTheDayTest, HelpItemsRunTheManualAndTheAboutBox) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    s.cfgosmessage = "Hello";
+    s.startup.cfgosmessage = "Hello";
     int manualRuns = 0;
     s.modules.add("manual", [&](core::Session&, const std::vector<Value>&) { ++manualRuns; });
     rig.screens.expectForm<NotesForm>([](NotesForm& form) {

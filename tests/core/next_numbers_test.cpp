@@ -21,7 +21,7 @@ using platform::Value;
 class NextNumbersTest : public CoreTest {
 protected:
     std::filesystem::path logFile() {
-        return std::filesystem::path(session().tempdir) / "RECNOLOG3-2024.TXT";
+        return std::filesystem::path(session().dataSet.tempdir) / "RECNOLOG3-2024.TXT";
     }
     std::string log() { return readFile(logFile()); }
 
@@ -60,11 +60,11 @@ protected:
             row.set("logdir", Value(folder.string()));
             logins->append(row);
         }
-        ASSERT_EQ(core::OPENTABLE(session(), "logins", session().originaldir), 0);
+        ASSERT_EQ(core::OPENTABLE(session(), "logins", session().dataSet.originaldir), 0);
         session().area("logins")->goTop();
     }
     void open(const std::string& table) {
-        ASSERT_EQ(core::OPENTABLE(session(), table, session().datadir), 0);
+        ASSERT_EQ(core::OPENTABLE(session(), table, session().dataSet.datadir), 0);
         ASSERT_NE(session().area(table), nullptr);
     }
 };
@@ -99,7 +99,7 @@ TEST_P(NextNumbersTest, InconsistencyIsShownInDebugMode) {
     addRow("cust", {{"custnum", Value(250)}});
     setLastnum("cust", "custnum", 100);
     open("cust");
-    session().debugmode = true;
+    session().login.debugmode = true;
     EXPECT_EQ(core::GetRecNo(session(), "cust", "custnum"), 251);
     EXPECT_EQ(m_ui.lastMessage(),
               "ERROR: the GetRecNo function has found an data inconsistency.  NewRecNo = 101 Max "
@@ -132,7 +132,7 @@ TEST_P(NextNumbersTest, NumberedTableIsLeftInRecordOrderOnItsRecord) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir, "", "custnum"), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum"), 0);
     platform::Table& cust = *session().area("cust");
     ASSERT_TRUE(cust.seek(Value(20), platform::SeekMode::Exact));
     int64_t standing = cust.recno();
@@ -145,7 +145,7 @@ TEST_P(NextNumbersTest, NumberedTableAtTheEndIsLeftOnItsLastRecordInItsOrder) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir, "", "custnum"), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum"), 0);
     platform::Table& cust = *session().area("cust");
     cust.goBottom();
     int64_t last = cust.recno();  // custnum 30, the first record
@@ -178,7 +178,7 @@ TEST_P(NextNumbersTest, NoValidateIsSeededFromTheHighestKeyButNeverCheckedAgain)
 
 TEST_P(NextNumbersTest, DebugModeAsksBeforeCreatingARow) {
     open("cust");
-    session().debugmode = true;
+    session().login.debugmode = true;
     m_ui.expectYesNo("Record not found in RECNOS table for cust / custnum.  Create one?", false);
     EXPECT_EQ(core::GetRecNo(session(), "cust", "custnum"), -1);
     EXPECT_EQ(recnosRows(), 0);
@@ -305,10 +305,11 @@ TEST_P(NextNumbersTest, TwoProcessesNeverGetTheSameNumber) {
                 platform::Context context(std::make_unique<platform::Store>(m_registry, m_config),
                                           ui, m_clock);
                 core::Session s(context);
-                s.datadir = "data/testdata";
-                s.tempdir = (context.store().config().workstation / "temp").string();
+                s.dataSet.datadir = "data/testdata";
+                s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
                 std::ostringstream numbers;
-                if (core::OPENTABLE(s, "cust", s.datadir) != 0 || s.area("cust") == nullptr) {
+                if (core::OPENTABLE(s, "cust", s.dataSet.datadir) != 0 ||
+                    s.area("cust") == nullptr) {
                     status = 3;
                 }
                 for (int i = 0; i < kEach && status == 0; ++i) {

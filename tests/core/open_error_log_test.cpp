@@ -42,13 +42,13 @@ TEST_P(OpenErrorLogTest, BlocksAreAppendedToTheLogInTheTempFolder) {
     session().select("orders");
     EXPECT_EQ(core::LOGERROR(session(), details()), 0);
     EXPECT_EQ(core::LOGERROR(session(), details()), 0);
-    std::filesystem::path log = std::filesystem::path(session().tempdir) / "errorlog.txt";
+    std::filesystem::path log = std::filesystem::path(session().dataSet.tempdir) / "errorlog.txt";
     EXPECT_EQ(core::openErrorLogPath(session()), log);
     EXPECT_EQ(readFile(log), std::string(kBlock) + kBlock);
 }
 
 TEST_P(OpenErrorLogTest, WithoutATempFolderTheLogIsInTheWorkstationFolder) {
-    session().tempdir.clear();
+    session().dataSet.tempdir.clear();
     EXPECT_EQ(core::openErrorLogPath(session()),
               session().store().config().workstation / "errorlog.txt");
 }

@@ -209,7 +209,7 @@ class CheckPrivLevelTest : public SessionProcedureTest,
                            public ::testing::WithParamInterface<PrivilegeCase> {};
 
 TEST_P(CheckPrivLevelTest, AllowsOrTellsTheUser) {
-    m_session->privlevel = GetParam().userLevel;
+    m_session->login.privlevel = GetParam().userLevel;
     EXPECT_EQ(CheckPrivLevel(*m_session, GetParam().required), GetParam().allowed);
     std::vector<ShownEntry> expected;
     if (!GetParam().allowed) {

@@ -17,7 +17,7 @@ protected:
                         {"lastname", Value("Smithson")},
                         {"balance", Value(platform::Decimal::parseOrThrow("12.50"))}});
         addRow("cust", {{"custnum", Value(8)}, {"lastname", Value("Jones")}});
-        ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
+        ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
         cust = session().area("cust");
         ASSERT_NE(cust, nullptr);
     }
@@ -123,7 +123,7 @@ TEST_P(RecordLocksTest, DoTableUpdateWritesTheBufferedRow) {
     cust->goTop();
     platform::Record buffered = cust->record();
     buffered.set("lastname", Value("Smythe"));
-    session().versioncode = 53;
+    session().startup.versioncode = 53;
     EXPECT_TRUE(core::DoTableUpdate(session(), "cust", buffered));
     EXPECT_EQ(m_ui.messages(platform::MessageKind::Message).size(), 1u);
     EXPECT_EQ(otherCust(7)->get("lastname"), Value("Smythe"));

@@ -51,7 +51,7 @@ protected:
         createInstallation({"maindata"});
         m_rig = &newSession();
         Session& s = *m_rig->session;
-        s.datadir = store().config().home.string() + "/data/maindata";
+        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         return s;
     }
 
@@ -188,7 +188,7 @@ TEST_P(ReportServicesTest, DeletedRecordsCountButAreNotCopied) {
     appendRow(data, "advrtsku", {{"advert", Value("SPRING")}, {"sku", Value("A1")}});
     appendRow(data, "advrtsku", {{"advert", Value("GONE")}, {"sku", Value("B2")}});
     appendRow(data, "advrtsku", {{"advert", Value("FALL")}, {"sku", Value("C3")}});
-    (void)OPENTABLE(s, "advrtsku", s.datadir);
+    (void)OPENTABLE(s, "advrtsku", s.dataSet.datadir);
     Table& table = *s.area("advrtsku");
     ASSERT_TRUE(table.go(2));
     table.deleteRecord();
@@ -215,7 +215,7 @@ TEST_P(ReportServicesTest, DeletedRecordsCountTowardsTheLimit) {
         ASSERT_TRUE(table->go(1));
         table->deleteRecord();
     }
-    (void)OPENTABLE(s, "advrtsku", s.datadir);
+    (void)OPENTABLE(s, "advrtsku", s.dataSet.datadir);
     s.select("advrtsku");
     EXPECT_EQ(s.area("advrtsku")->count(), 65'535);
     const fs::path file = m_dir.path() / "many.xlsx";
@@ -291,7 +291,8 @@ std::string describe(const std::vector<platform::FieldDef>& fields) {
 TEST_P(ReportServicesTest, GraphTablesHaveTheChartLayouts) {
     Session& s = start();
     s.select("cust");
-    g_Create_Graph_Tables(s, s.tempdir + "\\GraphProp.dbf", s.tempdir + "/graphdata.DBF");
+    g_Create_Graph_Tables(s, s.dataSet.tempdir + "\\GraphProp.dbf",
+                          s.dataSet.tempdir + "/graphdata.DBF");
     EXPECT_EQ(s.selected(), "cust");
     Table* properties = s.area("graphprop");
     Table* data = s.area("graphdata");
@@ -309,7 +310,8 @@ TEST_P(ReportServicesTest, GraphTablesHaveTheChartLayouts) {
     row.set("chartno", Value(1));
     row.set("x_value", Value("East"));
     (void)data->append(row);
-    g_Create_Graph_Tables(s, s.tempdir + "\\GraphProp.dbf", s.tempdir + "/graphdata.DBF");
+    g_Create_Graph_Tables(s, s.dataSet.tempdir + "\\GraphProp.dbf",
+                          s.dataSet.tempdir + "/graphdata.DBF");
     EXPECT_EQ(s.area("graphdata")->recordCount(), 0);
 }
 

@@ -29,14 +29,14 @@ protected:
         SessionRig& rig = newSession();
         core::Session& s = *rig.session;
         app::takeSessionRow(s);
-        EXPECT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
-        s.lastid = id;
-        s.sessionlogintime = "14:00:00";
+        EXPECT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        s.login.lastid = id;
+        s.login.sessionlogintime = "14:00:00";
         platform::Table* logins = core::userLoginRow(s);
         EXPECT_NE(logins, nullptr);
         logins->replace({{"loggedin", Value(true)}, {"logintime", Value("14:00:00")}});
-        s.closeApp = [](core::Session& session) { core::closeapp(session); };
+        s.hooks.closeApp = [](core::Session& session) { core::closeapp(session); };
         app::bindStartupKeys(s);
         return rig;
     }
@@ -75,7 +75,7 @@ TEST_P(SessionExitTest, CtrlF12LogsAnOrdinaryUserOutWithoutAQuestion) {
     EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
     EXPECT_EQ(forceout(), Value(true)) << "only the support login may clear it";
     EXPECT_TRUE(s.openAliases().empty());
-    EXPECT_FALSE(s.closeApp) << "the hook is cleared before the end";
+    EXPECT_FALSE(s.hooks.closeApp) << "the hook is cleared before the end";
     EXPECT_TRUE(rig.ui.shown().empty());
 }
 
@@ -102,7 +102,7 @@ TEST_P(SessionExitTest, TheSupportLoginIsAskedToClearForceout) {
 TEST_P(SessionExitTest, AForceoutThisSessionRaisedIsLoweredOnItsWayOut) {
     setInstallationRow("cfg", {{"forceout", Value(true)}});
     SessionRig& rig = loggedIn("JOE");
-    rig.session->forceoutRaised = true;
+    rig.session->dataSet.forceoutRaised = true;
     EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
     EXPECT_EQ(forceout(), Value(false));
     EXPECT_TRUE(rig.ui.shown().empty());
@@ -119,7 +119,7 @@ TEST_P(SessionExitTest, DebugModeReadBackFromTheLoginEndsInThePlainLook) {
     SessionRig& rig = loggedIn("JOE");
     writeLogin("JOE", "debugmode", Value(true));
     EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
-    EXPECT_TRUE(rig.session->debugmode);
+    EXPECT_TRUE(rig.session->login.debugmode);
     EXPECT_EQ(rig.session->armedHandler, core::ArmedHandler::None);
     ASSERT_FALSE(rig.screens.looks.empty());
     EXPECT_EQ(rig.screens.looks.back().backColor, 100 + 102 * 256 + 255 * 65536);
@@ -144,7 +144,7 @@ TEST_P(SessionExitTest, AltF7AnsweredNoChangesNothing) {
 TEST_P(SessionExitTest, AltF7AnsweredYesLogsOutAndEnds) {
     SessionRig& rig = loggedIn("JOE");
     bool hookRan = false;
-    rig.session->closeApp = [&hookRan](core::Session&) { hookRan = true; };
+    rig.session->hooks.closeApp = [&hookRan](core::Session&) { hookRan = true; };
     rig.ui.expectYesNo("Suspend", true);
     EXPECT_EQ(ending([&] { core::susp2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
@@ -156,7 +156,7 @@ TEST_P(SessionExitTest, CtrlQLogsOutAndStopsWithoutTheOrderlyClose) {
     setInstallationRow("cfg", {{"forceout", Value(true)}});
     SessionRig& rig = loggedIn("QX");
     bool hookRan = false;
-    rig.session->closeApp = [&hookRan](core::Session&) { hookRan = true; };
+    rig.session->hooks.closeApp = [&hookRan](core::Session&) { hookRan = true; };
     EXPECT_EQ(ending([&] { core::exit2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
     EXPECT_EQ(loginValue("QX", "loggedin"), Value(false));
@@ -185,7 +185,7 @@ TEST_P(SessionExitTest, RestoreSetsPutsBackWhatSaveSetsRecorded) {
     int oldQuit = 0;
     ASSERT_TRUE(s.keys.bind("CTRL+Q", [&oldQuit] { ++oldQuit; }));
     bool oldHook = false;
-    s.closeApp = [&oldHook](core::Session&) { oldHook = true; };
+    s.hooks.closeApp = [&oldHook](core::Session&) { oldHook = true; };
     const std::string folder = s.currentFolder();
     app::SaveSets(s);
 
@@ -196,7 +196,7 @@ TEST_P(SessionExitTest, RestoreSetsPutsBackWhatSaveSetsRecorded) {
     ASSERT_TRUE(s.keys.bind("CTRL+Q", [] {}));
     ASSERT_TRUE(s.keys.bind("ALT+F7", [] {}));
     ASSERT_TRUE(s.keys.bind("F2", [] {}));
-    s.closeApp = nullptr;
+    s.hooks.closeApp = nullptr;
 
     core::RestoreSets(s);
     EXPECT_EQ(s.searchPath, (std::vector<std::string>{"a", "b"}));
@@ -207,8 +207,8 @@ TEST_P(SessionExitTest, RestoreSetsPutsBackWhatSaveSetsRecorded) {
     EXPECT_TRUE(s.keys.isBound("F2")) << "not one of the saved keys";
     EXPECT_TRUE(s.keys.trigger("CTRL+Q"));
     EXPECT_EQ(oldQuit, 1);
-    ASSERT_TRUE(s.closeApp);
-    s.closeApp(s);
+    ASSERT_TRUE(s.hooks.closeApp);
+    s.hooks.closeApp(s);
     EXPECT_TRUE(oldHook);
 }
 

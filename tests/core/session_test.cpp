@@ -1,5 +1,8 @@
 #include "core/session.h"
 
+#include <memory>
+#include <string>
+
 #include "core/core_fixture.h"
 #include "core/table_open.h"
 
@@ -23,8 +26,8 @@ TEST_P(SessionTest, SupportLoginInDebugModeArmsNoHandler) {
         {"JOE", true, core::ArmedHandler::Global},
     };
     for (const HandlerCase& c : cases) {
-        session().lastid = c.lastid;
-        session().debugmode = c.debug;
+        session().login.lastid = c.lastid;
+        session().login.debugmode = c.debug;
         session().armGlobalHandler();
         EXPECT_EQ(session().armedHandler, c.expected) << c.lastid << " " << c.debug;
     }
@@ -32,7 +35,7 @@ TEST_P(SessionTest, SupportLoginInDebugModeArmsNoHandler) {
 
 TEST_P(SessionTest, AreasAreFoundInAnyCaseAndClosingReleasesTheirLocks) {
     addRow("cust", {{"custnum", Value(1)}});
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
     platform::Table* cust = session().area("CuSt ");
     ASSERT_NE(cust, nullptr);
     cust->goTop();
@@ -47,6 +50,43 @@ TEST_P(SessionTest, AreasAreFoundInAnyCaseAndClosingReleasesTheirLocks) {
     EXPECT_EQ(session().selected(), "");
     EXPECT_TRUE(other->lock(platform::LockRetry{1}));
     EXPECT_FALSE(session().closeArea("cust"));
+}
+
+/// Two states of subsystems, as their own headers would declare them.
+struct CounterState {
+    int calls = 0;
+    std::string last;
+};
+struct OtherState {
+    int calls = 7;
+    std::shared_ptr<int> held;
+};
+
+TEST_P(SessionTest, PartsAreMadeOnFirstUseOncePerType) {
+    CounterState& counter = session().part<CounterState>();
+    EXPECT_EQ(counter.calls, 0);
+    counter.calls = 3;
+    counter.last = "SKU";
+    EXPECT_EQ(&session().part<CounterState>(), &counter);
+    EXPECT_EQ(session().part<CounterState>().calls, 3);
+
+    OtherState& other = session().part<OtherState>();
+    EXPECT_EQ(other.calls, 7);
+    other.calls = 1;
+    EXPECT_EQ(session().part<CounterState>().calls, 3);
+    EXPECT_EQ(session().part<CounterState>().last, "SKU");
+    EXPECT_EQ(session().part<OtherState>().calls, 1);
+}
+
+TEST_P(SessionTest, PartsEndWithTheirSession) {
+    auto held = std::make_shared<int>(0);
+    {
+        core::Session second(session().context());
+        second.part<OtherState>().held = held;
+        EXPECT_EQ(held.use_count(), 2);
+        EXPECT_EQ(session().part<OtherState>().held, nullptr);
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SessionTest);

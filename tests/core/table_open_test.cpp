@@ -48,20 +48,20 @@ protected:
     std::string openErrorLog() { return readFile(core::openErrorLogPath(s())); }
     int closeAppCalls = 0;
     void countCloseApp() {
-        s().closeApp = [this](core::Session&) { ++closeAppCalls; };
+        s().hooks.closeApp = [this](core::Session&) { ++closeAppCalls; };
     }
 };
 
 TEST_P(TableOpenTest, OpensADeclaredTableSharedUnderItsName) {
     addRow("cust", {{"custnum", Value(5)}});
-    EXPECT_EQ(core::OPENTABLE(s(), "CUST  ", s().datadir, "", "custnum", "TEST", 10), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "CUST  ", s().dataSet.datadir, "", "custnum", "TEST", 10), 0);
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->alias(), "CUST");
     EXPECT_EQ(cust->mode(), OpenMode::Shared);
     EXPECT_EQ(cust->order(), "custnum");
     EXPECT_EQ(s().selected(), "") << "the current work area does not change";
-    EXPECT_EQ(s().currentFolder(), s().store().normaliseFolder(s().originaldir));
+    EXPECT_EQ(s().currentFolder(), s().store().normaliseFolder(s().dataSet.originaldir));
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
     EXPECT_TRUE(m_ui.shown().empty());
 }
@@ -78,7 +78,7 @@ TEST_P(TableOpenTest, ModeClauses) {
                               {"EXCLUSIVE", OpenMode::Exclusive},
                               {"exclu", OpenMode::Exclusive}};
     for (const ModeCase& c : cases) {
-        ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir, c.mode), 0);
+        ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, c.mode), 0);
         ASSERT_NE(s().area("cust"), nullptr) << c.mode;
         EXPECT_EQ(s().area("cust")->mode(), c.expected) << c.mode;
         EXPECT_EQ(core::closedbf(s(), "cust"), 0);
@@ -86,56 +86,56 @@ TEST_P(TableOpenTest, ModeClauses) {
 }
 
 TEST_P(TableOpenTest, UnknownModeAndUndeclaredNamesAreRefused) {
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().datadir, "NOUPDATE"), 0);
-    EXPECT_EQ(core::OPENTABLE(s(), "nosuch", s().datadir), 0);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust; drop table cust", s().datadir), 0);
-    EXPECT_EQ(core::Opendbf(s(), "nosuch", s().datadir), -1);
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().datadir, "AGAIN"), -1);
+    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "NOUPDATE"), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "nosuch", s().dataSet.datadir), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "cust; drop table cust", s().dataSet.datadir), 0);
+    EXPECT_EQ(core::Opendbf(s(), "nosuch", s().dataSet.datadir), -1);
+    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "AGAIN"), -1);
     EXPECT_TRUE(s().openAliases().empty());
     EXPECT_EQ(m_ui.messages(platform::MessageKind::Message).size(), 5u);
     EXPECT_TRUE(m_ui.errorBoxes().empty());
 }
 
 TEST_P(TableOpenTest, OpenAliasWithEmptyTagLosesItsOrderButOpendbfKeepsIt) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir, "", "custnum"), 0);
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().datadir, "", ""), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "custnum"), 0);
+    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", ""), 0);
     EXPECT_EQ(s().area("cust")->order(), "custnum");
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().datadir, "", "lastname"), 0);
+    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", "lastname"), 0);
     EXPECT_EQ(s().area("cust")->order(), "lastname");
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().datadir, "", ""), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", ""), 0);
     EXPECT_EQ(s().area("cust")->order(), "");
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().datadir, "", "custnum", "c2"), 0);
-    EXPECT_EQ(core::OpenAliasTable(s(), "cust", s().datadir, "", "", "c2"), 0);
+    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "custnum", "c2"), 0);
+    EXPECT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2"), 0);
     EXPECT_EQ(s().area("c2")->order(), "");
 }
 
 TEST_P(TableOpenTest, OpenAliasTableKeepsTheTableAlreadyUnderTheAlias) {
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().datadir, "", "", "old"), 0);
+    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "old"), 0);
     platform::Table* first = s().area("old");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(core::OpenAliasTable(s(), "orders", s().datadir, "", "", "old"), 0);
+    EXPECT_EQ(core::OpenAliasTable(s(), "orders", s().dataSet.datadir, "", "", "old"), 0);
     EXPECT_EQ(s().area("old"), first);
     EXPECT_EQ(first->schema().name(), "cust");
 }
 
 TEST_P(TableOpenTest, StructureCheckRunsForOpentableOnlyAndAlsoWhenOpen) {
     std::vector<std::string> checked;
-    s().gl_check_data = true;
-    s().evaluateTableStructure = [&checked](core::Session& session, const std::string& file) {
+    s().dataSet.gl_check_data = true;
+    s().hooks.evaluateTableStructure = [&checked](core::Session& session, const std::string& file) {
         checked.push_back(file);
         session.select("elsewhere");
     };
     s().select("orders");
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().datadir, "", "", "c2"), 0);
-    ASSERT_EQ(core::Opendbf(s(), "orders", s().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2"), 0);
+    ASSERT_EQ(core::Opendbf(s(), "orders", s().dataSet.datadir), 0);
     EXPECT_EQ(checked, (std::vector<std::string>{"CUST.DBF", "CUST.DBF", "ORDERS.DBF"}));
     EXPECT_EQ(s().selected(), "orders");
 }
 
 TEST_P(TableOpenTest, ClosedbfOfAnAliasThatIsNotOpenChangesNothing) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
     s().select("cust");
     EXPECT_EQ(core::closedbf(s(), "orders"), 0);
     EXPECT_EQ(s().selected(), "cust");
@@ -146,7 +146,7 @@ TEST_P(TableOpenTest, ClosedbfOfAnAliasThatIsNotOpenChangesNothing) {
 }
 
 TEST_P(TableOpenTest, FieldExsistsMatchesAnyCaseAndBlanks) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
     EXPECT_TRUE(core::Field_Exsists(s(), "cust", "custnum"));
     EXPECT_TRUE(core::Field_Exsists(s(), "CUST", "  LastName "));
     EXPECT_FALSE(core::Field_Exsists(s(), "cust", "ordernum"));
@@ -157,7 +157,7 @@ TEST_P(TableOpenTest, FieldExsistsMatchesAnyCaseAndBlanks) {
 
 TEST_P(TableOpenTest, OpendbfOfAMissingTableLeavesTheFolder) {
     std::string before = s().currentFolder();
-    EXPECT_EQ(core::Opendbf(s(), "notes", s().datadir), -1);
+    EXPECT_EQ(core::Opendbf(s(), "notes", s().dataSet.datadir), -1);
     EXPECT_EQ(core::Opendbf(s(), "cust", "data/nosuchset"), -1);
     EXPECT_EQ(s().currentFolder(), before);
     EXPECT_TRUE(m_ui.shown().empty());
@@ -168,10 +168,10 @@ TEST_P(TableOpenTest, TableMissingInTheFolderIsFoundAlongTheSearchPath) {
     platform::Database& other = store().createDataSet("otherdata");
     other.createTable(schema("archnote"));
     s().searchPath = {"data\\nosuchset", "data\\otherdata"};
-    EXPECT_EQ(core::OPENTABLE(s(), "archnote", s().datadir), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "archnote", s().dataSet.datadir), 0);
     ASSERT_NE(s().area("archnote"), nullptr);
     EXPECT_TRUE(s().area("archnote")->database().folder().ends_with("/data/otherdata"));
-    EXPECT_EQ(core::Opendbf(s(), "archnote", s().datadir), 0);
+    EXPECT_EQ(core::Opendbf(s(), "archnote", s().dataSet.datadir), 0);
     EXPECT_TRUE(m_ui.errorBoxes().empty());
 }
 
@@ -188,14 +188,14 @@ TEST_P(TableOpenTest, WorkstationFolderIsThisWorkstationsFolder) {
 }
 
 TEST_P(TableOpenTest, SupportLoginInDebugModeLeavesNoHandlerArmed) {
-    s().lastid = "qx ";
-    s().debugmode = true;
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
+    s().login.lastid = "qx ";
+    s().login.debugmode = true;
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::None);
-    s().debugmode = false;
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
+    s().login.debugmode = false;
+    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
-    ASSERT_EQ(core::ChangeDir(s(), s().datadir), 0);
+    ASSERT_EQ(core::ChangeDir(s(), s().dataSet.datadir), 0);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
 }
 
@@ -209,16 +209,16 @@ TEST_P(TableOpenTest, MissingTableShowsTheFileErrorBoxAndRetryOpensItOnceCreated
         }
     };
     m_ui.expectFileErrorBox(ErrorBoxChoice::Retry);
-    EXPECT_EQ(core::OPENTABLE(s(), "notes", s().datadir, "", "", "CUSTSRCH", 120), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "CUSTSRCH", 120), 0);
     ASSERT_NE(s().area("notes"), nullptr);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     const platform::OpenErrorDetails& shown = m_ui.errorBoxes()[0].details;
     EXPECT_EQ(shown.errorNumber, 1);
     EXPECT_EQ(shown.name, "notes");
-    EXPECT_EQ(shown.folder, s().datadir);
+    EXPECT_EQ(shown.folder, s().dataSet.datadir);
     EXPECT_EQ(shown.program, "CUSTSRCH");
     EXPECT_EQ(shown.line, 120);
-    EXPECT_EQ(s().solutionmessage, core::kNoInformationSolution);
+    EXPECT_EQ(s().errors.solutionmessage, core::kNoInformationSolution);
     EXPECT_EQ(openErrorLog(), core::openErrorBlock(s(), shown, ""));
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
 }
@@ -235,15 +235,16 @@ TEST_P(TableOpenTest, MissingFolderIsError202AndAPlainFolderError1) {
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 202);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorMessage, "Invalid path or file name.");
     EXPECT_EQ(m_ui.errorBoxes()[2].details.errorNumber, 1);
-    EXPECT_EQ(s().currentFolder(), s().store().normaliseFolder(s().originaldir));
+    EXPECT_EQ(s().currentFolder(), s().store().normaliseFolder(s().dataSet.originaldir));
 }
 
 TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
     auto held = otherDataSet().open(schema("cust"), "cust", OpenMode::Exclusive);
     countCloseApp();
     m_ui.expectFileErrorBox(ErrorBoxChoice::ExitProgram, true);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", s().datadir, "", "", "ORDERS", 9); },
-                     true);
+    expectSessionEnd(
+        [&] { (void)core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "", "ORDERS", 9); },
+        true);
     EXPECT_EQ(closeAppCalls, 1);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 108);
@@ -255,8 +256,8 @@ TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
 
 TEST_P(TableOpenTest, PrintBeforeAnyLoginPrintsEmptyUserFields) {
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape, true);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().datadir, "", "", "MAIN", 7); },
-                     true);
+    expectSessionEnd(
+        [&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "MAIN", 7); }, true);
     ASSERT_EQ(m_reports.requests().size(), 1u);
     const platform::ReportRequest& printed = m_reports.requests()[0];
     EXPECT_EQ(printed.layout, "fileerr");
@@ -278,10 +279,10 @@ TEST_P(TableOpenTest, PrintCarriesTheUsersLoginsFields) {
         row.set("salesname", Value("Joe Baker"));
         logins->append(row);
     }
-    ASSERT_EQ(core::OPENTABLE(s(), "logins", s().originaldir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "logins", s().dataSet.originaldir), 0);
     s().area("logins")->goTop();
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape, true);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().datadir); }, true);
+    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
     ASSERT_EQ(m_reports.requests().size(), 1u);
     EXPECT_EQ(m_reports.requests()[0].values.at("salesname"), Value("Joe Baker"));
     EXPECT_EQ(m_reports.requests()[0].values.at("loginid"), Value("JOE"));
@@ -305,12 +306,12 @@ TEST_P(TableOpenTest, FileErrorBoxChoices) {
     countCloseApp();
     for (const Case& c : cases) {
         closeAppCalls = 0;
-        s().debugmode = c.debug;
+        s().login.debugmode = c.debug;
         m_ui.expectFileErrorBox(c.choice);
         if (!c.ends) {
             m_ui.expectFileErrorBox(ErrorBoxChoice::Escape);
         }
-        expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().datadir); }, true);
+        expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
         EXPECT_EQ(closeAppCalls, 1) << c.name;
         EXPECT_TRUE(m_ui.remainingExpectations().empty()) << c.name;
     }
@@ -318,7 +319,7 @@ TEST_P(TableOpenTest, FileErrorBoxChoices) {
 
 TEST_P(TableOpenTest, ChangeDirToAFolderThatIsNotThereShowsTheChangeFolderBox) {
     countCloseApp();
-    ASSERT_EQ(core::ChangeDir(s(), s().datadir, "MAIN", 3), 0);
+    ASSERT_EQ(core::ChangeDir(s(), s().dataSet.datadir, "MAIN", 3), 0);
     EXPECT_EQ(s().currentFolder(),
               s().store().normaliseFolder((s().store().config().home / "data/testdata").string()));
     m_ui.expectChangeFolderBox(ErrorBoxChoice::Retry);
@@ -338,7 +339,7 @@ protected:
         TableOpenTest::SetUp();
         addRow("cust", {{"custnum", Value(3)}, {"lastname", Value("b")}});
         addRow("cust", {{"custnum", Value(1)}, {"lastname", Value("a")}});
-        ASSERT_EQ(core::OPENTABLE(s(), "cfg", s().originaldir), 0);
+        ASSERT_EQ(core::OPENTABLE(s(), "cfg", s().dataSet.originaldir), 0);
         damageIndex("cust__custnum");
         damageIndex("cust__lastname");
         m_ui.beforeSystemBox = [this](const platform::SystemBox& box) {
@@ -362,7 +363,7 @@ TEST_P(IndexRebuildTest, RebuildsTheIndexAndOpensTheTableShared) {
     m_ui.expectSystemBox(
         "A backup copy of the cust table files will be created as:\rdata/testdata/cust_backup.*",
         platform::BoxAnswer::Ok);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().datadir, "EXCLUSIVE", "custnum"), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "EXCLUSIVE", "custnum"), 0);
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->mode(), OpenMode::Shared);
@@ -392,10 +393,10 @@ TEST_P(IndexRebuildTest, BuildsTheTagsTheIndexListNamesWhenItIsOpen) {
         row.set("index_stmt", Value("custnum"));
         indexes->append(row);
     }
-    ASSERT_EQ(core::OPENTABLE(s(), "table_indexes", s().originaldir), 0);
+    ASSERT_EQ(core::OPENTABLE(s(), "table_indexes", s().dataSet.originaldir), 0);
     m_ui.expectSystemBox("corrupted index file", platform::BoxAnswer::Yes);
     m_ui.expectSystemBox("A backup copy", platform::BoxAnswer::Ok);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().datadir), 0);
+    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
     ASSERT_NE(s().area("cust"), nullptr);
     EXPECT_TRUE(indexExists("cust__custnum"));
     EXPECT_TRUE(indexExists("cust__lastname")) << "a tag missing from the list is built too";
@@ -404,7 +405,7 @@ TEST_P(IndexRebuildTest, BuildsTheTagsTheIndexListNamesWhenItIsOpen) {
 TEST_P(IndexRebuildTest, RefusedRebuildEndsTheSession) {
     countCloseApp();
     m_ui.expectSystemBox("corrupted index file", platform::BoxAnswer::No);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", s().datadir); }, true);
+    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", s().dataSet.datadir); }, true);
     EXPECT_EQ(m_ui.lastMessage(), "Quorvane cannot continue with a corrupted index file.");
     EXPECT_EQ(closeAppCalls, 1);
     EXPECT_FALSE(indexExists("cust__custnum"));

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         for (SessionRig* rig : m_rigs) {
-            rig->session->gocursors.reset();
+            rig->session->part<inventory::SkuWorkTableState>().gocursors.reset();
         }
         dropOdbcServers(m_servers);
         InstallationTest::TearDown();
@@ -377,9 +377,9 @@ TEST_P(SkuCursorsTest, WorkTableProceduresRunOverTheServer) {
     ASSERT_NE(c, nullptr);
     SessionRig& r = rig();
     core::Session& s = *r.session;
-    s.glsql = true;
-    s.gocursors = cursorsOn(r, server);
-    ASSERT_TRUE(s.gocursors->SetSKUS());
+    s.sql.glsql = true;
+    s.part<inventory::SkuWorkTableState>().gocursors = cursorsOn(r, server);
+    ASSERT_TRUE(s.part<inventory::SkuWorkTableState>().gocursors->SetSKUS());
     EXPECT_TRUE(inventory::SetSKUCursorBySKU(s, {Value("MUG")}));
     Table* sku = s.area("SKU");
     ASSERT_NE(sku, nullptr);

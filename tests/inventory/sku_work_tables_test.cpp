@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override {
         for (SessionRig* rig : m_rigs) {
-            rig->session->gocursors.reset();
+            rig->session->part<inventory::SkuWorkTableState>().gocursors.reset();
         }
         m_server.reset();
         dropOdbcServers(m_servers);
@@ -230,15 +230,17 @@ protected:
         SessionRig& rig = newSession();
         m_rigs.push_back(&rig);
         core::Session& s = *rig.session;
-        s.datadir = "data/maindata";
+        s.dataSet.datadir = "data/maindata";
         if (!sqlMode()) {
-            EXPECT_EQ(core::OPENTABLE(s, "skus", s.datadir), 0);
-            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.datadir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, "skus", s.dataSet.datadir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.dataSet.datadir), 0);
             return rig;
         }
-        s.glsql = true;
-        s.gocursors = inventory::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
-        EXPECT_TRUE(s.gocursors->connected()) << rig.ui.lastMessage();
+        s.sql.glsql = true;
+        s.part<inventory::SkuWorkTableState>().gocursors =
+            inventory::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
+        EXPECT_TRUE(s.part<inventory::SkuWorkTableState>().gocursors->connected())
+            << rig.ui.lastMessage();
         EXPECT_TRUE(inventory::CreateRemoteCursor(s, {Value("SKUS")}));
         EXPECT_TRUE(inventory::CreateRemoteCursor(s, {Value("SKUMAST")}));
         return rig;
@@ -256,8 +258,8 @@ protected:
     FakeCursors& fakeCursors() {
         auto cursors = std::make_unique<FakeCursors>(session(), ui());
         FakeCursors& fake = *cursors;
-        session().glsql = true;
-        session().gocursors = std::move(cursors);
+        session().sql.glsql = true;
+        session().part<inventory::SkuWorkTableState>().gocursors = std::move(cursors);
         return fake;
     }
     platform::Database& data() { return *store().dataSet("maindata"); }
@@ -451,7 +453,7 @@ TEST_P(SkuWorkTablesTest, WrongCallsSayWhyAndTouchNoTableInEitherMode) {
          "Invalid parameter.  SETSKUS_SKUCURSORBYITEM"},
     };
     for (bool sql : {false, true}) {
-        session().glsql = sql;
+        session().sql.glsql = sql;
         for (const WrongCall& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (sql ? " (SQL mode)" : " (table mode)"));
             ui().clear();
@@ -533,7 +535,7 @@ TEST_P(SkuWorkTablesTest, FillsCompareKeysExactlyAndCountTheRows) {
                       *c.message == '\0' ? std::vector<std::string>{}
                                          : std::vector<std::string>{c.message});
         }
-        EXPECT_EQ(session().skusSkuFilledBy, "ITEM");
+        EXPECT_EQ(session().part<inventory::SkuWorkTableState>().skusSkuFilledBy, "ITEM");
     });
 }
 
@@ -1054,7 +1056,7 @@ TEST_P(SkuWorkTablesTest, SqlModePassesEveryOperationToTheCursorObject) {
 
 TEST_P(SkuWorkTablesTest, SqlWriteBackForClient53ShowsTheNoticeFirst) {
     FakeCursors& fake = fakeCursors();
-    session().versioncode = 53;
+    session().startup.versioncode = 53;
     putWorkTable(session(), "SKU", 1);
     EXPECT_TRUE(inventory::TableUpdateRemoteCursor(session(), {Value("SKU"), Value(true)}));
     ASSERT_EQ(fake.calls, std::vector<std::string>{"TableUpdate(SKU,T)"});
@@ -1081,7 +1083,7 @@ TEST_P(SkuWorkTablesTest, SqlModeWithoutACursorObjectSaysSo) {
         {inventory::SetSKUS_SKUCursorBySKU, {Value("AB1")}, "SETSKUS_SKUCURSORBYSKU"},
         {inventory::SetSKUS_SKUCursorByItem, {Value("IT1")}, "SETSKUS_SKUCURSORBYITEM"},
     };
-    session().glsql = true;
+    session().sql.glsql = true;
     putWorkTable(session(), "SKU", 1);
     for (const NullCase& c : cases) {
         SCOPED_TRACE(c.arguments[0].display() + " " + c.name);

@@ -110,12 +110,12 @@ core::Session& MaintenanceTest::session() {
     m_session = std::make_unique<core::Session>(*m_context);
     core::Session& s = *m_session;
     const platform::StoreConfig& config = s.store().config();
-    s.lastid = "JOE";
-    s.version = "1.0.0";
-    s.originaldir = config.home.string();
-    s.datadir = "data/testdata";
-    s.tempdir = (config.workstation / "temp").string();
-    s.setCurrentFolder(s.store().normaliseFolder(s.originaldir));
+    s.login.lastid = "JOE";
+    s.startup.version = "1.0.0";
+    s.dataSet.originaldir = config.home.string();
+    s.dataSet.datadir = "data/testdata";
+    s.dataSet.tempdir = (config.workstation / "temp").string();
+    s.setCurrentFolder(s.store().normaliseFolder(s.dataSet.originaldir));
     return s;
 }
 

@@ -55,9 +55,9 @@ public:
     /// The session with the check installed and switched on.
     core::Session& s() {
         core::Session& session = MaintenanceTest::session();
-        if (!session.evaluateTableStructure) {
+        if (!session.hooks.evaluateTableStructure) {
             maintenance::installStructureCheck(session, m_viewer);
-            session.gl_check_data = true;
+            session.dataSet.gl_check_data = true;
         }
         return session;
     }
@@ -148,7 +148,7 @@ public:
         ASSERT_TRUE(dataSet().upgradeTable(schema("cust")));
     }
 
-    int openCust() { return core::OPENTABLE(s(), "cust", s().datadir); }
+    int openCust() { return core::OPENTABLE(s(), "cust", s().dataSet.datadir); }
 
     std::vector<FieldRow> fieldChanges(const std::string& table = "CUST.DBF") {
         std::vector<FieldRow> out;
@@ -261,7 +261,7 @@ TEST_P(StructureCheckTest, ColumnChangedByHandIsListedWithTheDictionaryDefinitio
         EXPECT_EQ(openCust(), 0);
         const char* type = engine() == Engine::Sqlite ? c.sqliteType : c.pgType;
         replaceColumn(c.column, type, c.defaultSql);
-        s().evaluateTableStructure(s(), "CUST.DBF");
+        s().hooks.evaluateTableStructure(s(), "CUST.DBF");
         EXPECT_EQ(fieldChanges(), engine() == Engine::Sqlite ? c.expected : c.expectedPostgres);
         EXPECT_EQ(tagChanges(), std::vector<TagRow>{});
         m_session.reset();
@@ -403,11 +403,11 @@ TEST_P(StructureCheckTest, SupportLoginIsOfferedTheChangesOfTheTableJustCompared
     addDictionaryRow("table_indexes",
                      {{"index_name", Value("zipcode")}, {"index_stmt", Value("zip")}});
     core::Session& session = s();
-    session.lastid = "QX";
-    session.debugmode = true;
-    session.gl_from_opendata = true;  // quiet while the data set opens
-    EXPECT_EQ(core::OPENTABLE(session, "applog", session.datadir), 0);
-    session.gl_from_opendata = false;
+    session.login.lastid = "QX";
+    session.login.debugmode = true;
+    session.dataSet.gl_from_opendata = true;  // quiet while the data set opens
+    EXPECT_EQ(core::OPENTABLE(session, "applog", session.dataSet.datadir), 0);
+    session.dataSet.gl_from_opendata = false;
     m_ui.expectYesNo("Table: CUST.DBF\r structure is not current. View the changes? ", true);
     m_ui.expectYesNo("Table: CUST.DBF\r indexes is not current. View the changes? ", false);
     EXPECT_EQ(openCust(), 0);

@@ -50,9 +50,9 @@ protected:
         addLogin("ABC", "*NONE*");
         m_rig = &newSession();
         Session& s = *m_rig->session;
-        s.lastid = "ABC";
-        s.datadir = folder("maindata");
-        (void)OPENTABLE(s, "datacfg", s.datadir);
+        s.login.lastid = "ABC";
+        s.dataSet.datadir = folder("maindata");
+        (void)OPENTABLE(s, "datacfg", s.dataSet.datadir);
         return s;
     }
 
@@ -77,7 +77,7 @@ protected:
     /// Opens a data-set table in the session and stands on the row of a record number.
     Table& standOn(const std::string& name, int64_t recno) {
         if (session().area(name) == nullptr) {
-            (void)OPENTABLE(session(), name, session().datadir);
+            (void)OPENTABLE(session(), name, session().dataSet.datadir);
         }
         Table* t = session().area(name);
         EXPECT_NE(t, nullptr);
@@ -465,14 +465,14 @@ TEST_P(OrderServicesTest, CustomerFieldsFollowTheUsersCase) {
 TEST_P(OrderServicesTest, CustomerFieldsOfAUserMissingFromLogins) {
     Session& s = start();
     setLogin("ABC", {{"case4save", Value("UPPER")}});
-    s.lastid = "ZZZ";
+    s.login.lastid = "ZZZ";
     platform::Record customer(*m_registry.find("cust"));
     customer.set("lastname", Value("SMITH"));
     customer.set("city", Value("boston"));
     Convert_Case_Of_Cust_Fields(s, customer);
     EXPECT_EQ(customer.get("lastname"), Value("SMITH"));
     EXPECT_EQ(customer.get("city"), Value("boston"));
-    s.lastid = "ABC";
+    s.login.lastid = "ABC";
     Convert_Case_Of_Cust_Fields(s, customer);
     EXPECT_EQ(customer.get("city"), Value("BOSTON"));
 }
@@ -554,7 +554,7 @@ TEST_P(OrderServicesTest, ItemMappingOnlyForClient64) {
     store().installation().createTable(*m_registry.find("item_mapping"));
     EXPECT_FALSE(Is_Item_Mapping_Available(s));
     EXPECT_EQ(s.area("item_mapping"), nullptr);
-    s.versioncode = 64;
+    s.startup.versioncode = 64;
     EXPECT_TRUE(Is_Item_Mapping_Available(s));
     EXPECT_NE(s.area("item_mapping"), nullptr);
     EXPECT_TRUE(ui().shown().empty());
@@ -579,7 +579,7 @@ const MappingCase kMappingCases[] = {
 
 TEST_P(OrderServicesTest, ItemMappingFromTheSettingsFolder) {
     Session& s = start();
-    s.versioncode = 64;
+    s.startup.versioncode = 64;
     store().dataSet("maindata")->createTable(*m_registry.find("item_mapping"));
     const fs::path plain = m_dir.path() / "plain";
     fs::create_directories(plain);
@@ -673,7 +673,7 @@ const PackSlipCase kPackSlipCases[] = {
 
 TEST_P(OrderServicesTest, PackingSlipForms) {
     Session& s = start();
-    const fs::path custom = fs::path(s.gcoriginaldefaultdir) / "custom";
+    const fs::path custom = fs::path(s.dataSet.gcoriginaldefaultdir) / "custom";
     fs::create_directories(custom);
     std::ofstream(custom / "MYSLIP.FRX") << "form";
     fs::create_directories(m_dir.path() / "forms");

@@ -223,7 +223,7 @@ protected:
 
     SessionRig& session() {
         SessionRig& rig = newSession();
-        rig.session->datadir = config::mainDataFolder(*rig.session);
+        rig.session->dataSet.datadir = config::mainDataFolder(*rig.session);
         return rig;
     }
 };
@@ -365,7 +365,7 @@ TEST_P(CardHelpersTest, GetMopValueCases) {
 TEST_P(CardHelpersTest, GetMopValueOtherKeyFieldOpensNothing) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    s.datadir = "/nowhere/at/all";
+    s.dataSet.datadir = "/nowhere/at/all";
     EXPECT_EQ(payments::GetMopValue(s, "Mask", "Visa", "ITEM"), "");
     EXPECT_TRUE(s.openAliases().empty());
     EXPECT_TRUE(rig.ui.shown().empty());
@@ -375,8 +375,8 @@ TEST_P(CardHelpersTest, GetMopValueOtherKeyFieldOpensNothing) {
 TEST_P(CardHelpersTest, GetMopValueKeepsAnOpenTableInItsOrderAndTheSelection) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
-    ASSERT_EQ(core::OPENTABLE(s, "pmtmthds", s.datadir, "SHARED", "methodkey"), 0);
+    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
+    ASSERT_EQ(core::OPENTABLE(s, "pmtmthds", s.dataSet.datadir, "SHARED", "methodkey"), 0);
     s.select("cfg");
     EXPECT_EQ(payments::GetMopValue(s, "PmtMethod", "", "MethodKey"), "American Express");
     ASSERT_NE(s.area("pmtmthds"), nullptr);
@@ -387,7 +387,7 @@ TEST_P(CardHelpersTest, GetMopValueKeepsAnOpenTableInItsOrderAndTheSelection) {
 TEST_P(CardHelpersTest, GetMopValueRestoresTheSelectionAfterOpening) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
+    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
     s.select("cfg");
     EXPECT_EQ(payments::GetMopValue(s, "MethodKey", "Mastercard", "PmtMethod"), "M");
     EXPECT_EQ(s.selected(), "cfg");

@@ -100,7 +100,7 @@ protected:
     core::Session& session() {
         if (m_rig == nullptr) {
             m_rig = &newSession();
-            m_rig->session->datadir = "data/maindata";
+            m_rig->session->dataSet.datadir = "data/maindata";
         }
         return *m_rig->session;
     }
@@ -148,7 +148,8 @@ protected:
     /// Opens `orders` in the session and makes an order its current row, as the card-batch
     /// builder has it.
     void standOnOrder(int64_t ordernum) {
-        ASSERT_EQ(core::OPENTABLE(session(), "orders", session().datadir, "", "ordernum"), 0);
+        ASSERT_EQ(core::OPENTABLE(session(), "orders", session().dataSet.datadir, "", "ordernum"),
+                  0);
         ASSERT_TRUE(session().area("orders")->seek(Value(ordernum), platform::SeekMode::Exact));
     }
 
@@ -253,7 +254,7 @@ TEST_P(PaymentHelpersTest, AutoCreatePaymentRecordGivesEachOrderItsOwnNumber) {
 }
 
 TEST_P(PaymentHelpersTest, AutoCreatePaymentRecordOfMissingOrderWritesNothing) {
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
     session().select("cust");
     EXPECT_FALSE(payments::Auto_Create_Payment_Record(session(), "U", true, true, 4242));
     EXPECT_EQ(ui().lastMessage(),
@@ -486,7 +487,7 @@ protected:
         setDataSetRow("datacfg", {{"icverdir", Value(" icverify ")}, {"icvclerk", Value("CL1")}});
         setInstallationRow("cfg", {{"icvertmout", Value(30)}});
         ::setenv("ICVNUM", "7", 1);
-        m_folder = std::filesystem::path(session().originaldir) / "icverify";
+        m_folder = std::filesystem::path(session().dataSet.originaldir) / "icverify";
         std::filesystem::create_directories(m_folder);
     }
     void write(const std::string& name, const std::string& text) {
@@ -618,7 +619,7 @@ TEST_P(PaymentHelpersTest, GetGCNumCases) {
 }
 
 TEST_P(PaymentHelpersTest, SaveUnusedGCNumbersAppendsEveryNumber) {
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
     session().select("cust");
     payments::SaveUnusedGCNumbers(session(), "GC00042");
     payments::SaveUnusedGCNumbers(session(), "GC00042");

@@ -79,10 +79,10 @@ protected:
 TEST_P(AboutManualTest, AboutShowsTheClientAndTheVersions) {
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    s.versioncode = 7;
-    s.dvp_version = "5.75.0005 [04-14-2005]";
-    s.gcversion = "Build 1.4.2";
-    s.betaversion = true;
+    s.startup.versioncode = 7;
+    s.startup.dvp_version = "5.75.0005 [04-14-2005]";
+    s.startup.gcversion = "Build 1.4.2";
+    s.startup.betaversion = true;
     std::vector<std::string> lines;
     bool beta = false;
     rig.screens.expectForm<AboutBox>([&](AboutBox& box) {
@@ -94,14 +94,14 @@ TEST_P(AboutManualTest, AboutShowsTheClientAndTheVersions) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Harbour Seeds", "Licensed to: Harbour Seeds",
                                                "Version 5.75.0005 [04-14-2005]", "Build 1.4.2"}));
     EXPECT_TRUE(beta);
-    EXPECT_EQ(s.versioncode, 7);
+    EXPECT_EQ(s.startup.versioncode, 7);
     EXPECT_EQ(rig.screens.shown, std::vector<std::string>{"about"});
 }
 
 TEST_P(AboutManualTest, ClientCodeWithoutRowShowsRowZeroAndBecomesZero) {
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    s.versioncode = 41;
+    s.startup.versioncode = 41;
     std::string client;
     std::string build = "unset";
     rig.screens.expectForm<AboutBox>([&](AboutBox& box) {
@@ -113,14 +113,14 @@ TEST_P(AboutManualTest, ClientCodeWithoutRowShowsRowZeroAndBecomesZero) {
     shell::about(s);
     EXPECT_EQ(client, "Standard Edition");
     EXPECT_EQ(build, "");
-    EXPECT_EQ(s.versioncode, 0);
+    EXPECT_EQ(s.startup.versioncode, 0);
 }
 
 TEST_P(AboutManualTest, AboutLeavesTheSelectedAreaAlone) {
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    s.versioncode = 7;
-    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.originaldir), 0);
+    s.startup.versioncode = 7;
+    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
     s.select("cfg");
     rig.screens.expectForm<AboutBox>([](AboutBox& box) { box.ok(); });
     shell::about(s);
@@ -246,7 +246,7 @@ TEST_P(AboutManualTest, OpeningLeavesOtherTablesWhereTheyStood) {
     addSections(kSections);
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    ASSERT_EQ(core::OPENTABLE(s, "switches", s.originaldir, "SHARED", "clinum"), 0);
+    ASSERT_EQ(core::OPENTABLE(s, "switches", s.dataSet.originaldir, "SHARED", "clinum"), 0);
     platform::Table& switches = *s.area("switches");
     switches.goBottom();
     const int64_t recno = switches.recno();

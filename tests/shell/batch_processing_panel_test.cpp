@@ -87,10 +87,10 @@ protected:
         setInstallationRow("cfg", {{"notitles", Value(options.notitles)}});
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.datadir = config::mainDataFolder(s);
-        s.versioncode = options.clinum.value_or(options.clientCode);
+        s.dataSet.datadir = config::mainDataFolder(s);
+        s.startup.versioncode = options.clinum.value_or(options.clientCode);
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
@@ -451,7 +451,7 @@ TEST_P(BatchProcessingPanelTest, CardBatchReviewAsksForTheNewestBatchWhileHidden
 TEST_P(BatchProcessingPanelTest, CardBatchCriteriaLiveWhileTheModuleRuns) {
     core::Session& s = start();
     s.setMemvar("onhold", Value("kept"));
-    ASSERT_EQ(core::OPENTABLE(s, "orders", s.datadir), 0);
+    ASSERT_EQ(core::OPENTABLE(s, "orders", s.dataSet.datadir), 0);
     appendRow(data(), "orders", {{"ordernum", Value(1)}});
     platform::Table* orders = s.area("orders");
     orders->goTop();

@@ -60,11 +60,11 @@ protected:
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         // The installation holds the switches of client 0 only; the code is the session's.
-        s.versioncode = clientCode;
+        s.startup.versioncode = clientCode;
         s.area("cfg")->goTop();
         return s;
     }

@@ -358,7 +358,7 @@ TEST_P(LoginScreenTest, ResetLoginsCancelledResetsNothing) {
 TEST_P(LoginScreenTest, ResetLoginsBySupervisorInSessionAsksNothingAndKeepsTheRow) {
     setLoggedIn("ABC");
     setLoggedIn("SUP");
-    session().g_is_supervisor = true;
+    session().login.g_is_supervisor = true;
     platform::Table& logins = *session().area("logins");
     ASSERT_TRUE(logins.seek(Value("SUP"), platform::SeekMode::Exact));
     EXPECT_EQ(resetlog(session()), 0);

@@ -46,11 +46,11 @@ protected:
                          const std::string& open = "maindata") {
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = user;
-        s.g_is_supervisor = supervisor;
-        s.datadir = folder(open);
-        (void)core::OPENTABLE(s, "logins", s.originaldir, "SHARED", "sales_id");
-        (void)core::OPENTABLE(s, "datacfg", s.datadir);
+        s.login.lastid = user;
+        s.login.g_is_supervisor = supervisor;
+        s.dataSet.datadir = folder(open);
+        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        (void)core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         standOn(user);
         return s;
     }

@@ -77,8 +77,8 @@ class MainScreenGates : public ::testing::TestWithParam<GateCase> {};
 TEST_P(MainScreenGates, EnablesTheEntriesOfTheLevel) {
     const GateCase& c = GetParam();
     BareSession bare;
-    bare.session->privlevel = c.privilege;
-    bare.session->shippingdept = c.shippingDepartment;
+    bare.session->login.privlevel = c.privilege;
+    bare.session->startup.shippingdept = c.shippingDepartment;
     std::string btnpressed;
     MainScreen screen(*bare.session, btnpressed);
     for (size_t i = 0; i < kMainEntries.size(); ++i) {
@@ -89,8 +89,8 @@ TEST_P(MainScreenGates, EnablesTheEntriesOfTheLevel) {
 TEST_P(MainScreenGates, OnlyEnabledEntriesCanBeChosen) {
     const GateCase& c = GetParam();
     BareSession bare;
-    bare.session->privlevel = c.privilege;
-    bare.session->shippingdept = c.shippingDepartment;
+    bare.session->login.privlevel = c.privilege;
+    bare.session->startup.shippingdept = c.shippingDepartment;
     for (size_t i = 0; i < kMainEntries.size(); ++i) {
         std::string btnpressed = "BEFORE";
         MainScreen screen(*bare.session, btnpressed);
@@ -157,17 +157,17 @@ protected:
         setLogin("loggedin", Value(true));
         setLogin("logintime", Value("14:00:00"));
 
-        s.lastid = "JOE";
-        s.privlevel = privilege;
-        s.sessionlogintime = "14:00:00";
-        s.datadir = m_mainFolder;
-        s.g_current_dataset = std::string(config::kMainDataName);
+        s.login.lastid = "JOE";
+        s.login.privlevel = privilege;
+        s.login.sessionlogintime = "14:00:00";
+        s.dataSet.datadir = m_mainFolder;
+        s.dataSet.g_current_dataset = std::string(config::kMainDataName);
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
         return rig;
     }
@@ -213,15 +213,15 @@ protected:
                     choice.companyData();
                 }
             });
-        shell::mainscrn(s, s.btnpressed);
-        EXPECT_EQ(s.btnpressed, "EXIT");
-        EXPECT_EQ(s.g_current_dataset, shownName);
+        shell::mainscrn(s, s.mainLoop.btnpressed);
+        EXPECT_EQ(s.mainLoop.btnpressed, "EXIT");
+        EXPECT_EQ(s.dataSet.g_current_dataset, shownName);
         EXPECT_EQ(loginText("dataset"), sample ? m_sampleFolder : m_mainFolder);
         ASSERT_FALSE(rig.screens.looks.empty());
         EXPECT_EQ(rig.screens.looks.back().backColor, shell::kCompactBackColor);
         EXPECT_NE(s.area("cust"), nullptr);
         ASSERT_FALSE(s.searchPath.empty());
-        EXPECT_EQ(s.searchPath.front(), s.datadir);
+        EXPECT_EQ(s.searchPath.front(), s.dataSet.datadir);
     }
 
     std::string m_mainFolder;
@@ -246,7 +246,7 @@ TEST_P(MainScreenTest, DataSetWithoutRowIsBlackAndNamesNothing) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
     s.area("logins")->replace("dataset", Value("C:\\ELSEWHERE\\DATA"));
-    s.g_current_dataset.clear();
+    s.dataSet.g_current_dataset.clear();
     std::string btnpressed;
     MainScreen screen(s, btnpressed);
     EXPECT_EQ(screen.backColor(), 0);
@@ -309,8 +309,8 @@ TEST_P(MainScreenTest, EntryChosenIsLeftInBtnpressedAndKeysAreReleased) {
         EXPECT_EQ(screen.dataSetName(), "MAIN DATA");
         screen.choose(entryIndex("REPORTS"));
     });
-    shell::mainscrn(s, s.btnpressed);
-    EXPECT_EQ(s.btnpressed, "REPORTS");
+    shell::mainscrn(s, s.mainLoop.btnpressed);
+    EXPECT_EQ(s.mainLoop.btnpressed, "REPORTS");
     EXPECT_FALSE(s.keys.isBound("F5"));
     EXPECT_FALSE(s.keys.isBound("ALT+F5"));
     EXPECT_FALSE(s.keys.isBound("ALT+F9"));
@@ -320,13 +320,13 @@ TEST_P(MainScreenTest, EntryChosenIsLeftInBtnpressedAndKeysAreReleased) {
 TEST_P(MainScreenTest, FileExitStoresExit) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
-    s.btnpressed = "CUSTOMERS";
+    s.mainLoop.btnpressed = "CUSTOMERS";
     expectMain(rig, [&](MainScreen& screen) {
         screen.fileExit();
         EXPECT_TRUE(screen.closed());
     });
-    shell::mainscrn(s, s.btnpressed);
-    EXPECT_EQ(s.btnpressed, "EXIT");
+    shell::mainscrn(s, s.mainLoop.btnpressed);
+    EXPECT_EQ(s.mainLoop.btnpressed, "EXIT");
 }
 
 TEST_P(MainScreenTest, F5TwiceLeavesDebugModeAsItWas) {
@@ -336,22 +336,22 @@ TEST_P(MainScreenTest, F5TwiceLeavesDebugModeAsItWas) {
         EXPECT_FALSE(screen.debugIndicatorVisible());
         EXPECT_TRUE(screen.pressKey("F5"));
         EXPECT_TRUE(screen.debugIndicatorVisible());
-        EXPECT_TRUE(s.debugmode);
+        EXPECT_TRUE(s.login.debugmode);
         EXPECT_EQ(login("debugmode"), Value(true));
         EXPECT_TRUE(s.keys.isBound("ALT+F4"));
         EXPECT_TRUE(s.keys.trigger("ALT+F3"));
 
         EXPECT_TRUE(screen.pressKey("ALT+F5"));
         EXPECT_FALSE(screen.debugIndicatorVisible());
-        EXPECT_FALSE(s.debugmode);
+        EXPECT_FALSE(s.login.debugmode);
         EXPECT_EQ(login("debugmode"), Value(false));
         EXPECT_FALSE(s.keys.isBound("ALT+F4"));
         EXPECT_FALSE(s.keys.isBound("ALT+F3"));
         EXPECT_FALSE(screen.closed());
         screen.choose(entryIndex("EXIT"));
     });
-    shell::mainscrn(s, s.btnpressed);
-    EXPECT_EQ(s.btnpressed, "EXIT");
+    shell::mainscrn(s, s.mainLoop.btnpressed);
+    EXPECT_EQ(s.mainLoop.btnpressed, "EXIT");
 }
 
 TEST_P(MainScreenTest, DebugKeysStayBoundAfterTheScreenWhileDebugModeIsOn) {
@@ -361,7 +361,7 @@ TEST_P(MainScreenTest, DebugKeysStayBoundAfterTheScreenWhileDebugModeIsOn) {
         screen.toggle_debugmode();
         screen.choose(entryIndex("SHIPPING"));
     });
-    shell::mainscrn(s, s.btnpressed);
+    shell::mainscrn(s, s.mainLoop.btnpressed);
     EXPECT_TRUE(s.keys.isBound("ALT+F4"));
     EXPECT_TRUE(s.keys.isBound("ALT+F3"));
     EXPECT_FALSE(s.keys.isBound("F5"));
@@ -371,10 +371,10 @@ TEST_P(MainScreenTest, AltF9LogsOutAndEndsAtOnce) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
     int orderlyCloses = 0;
-    s.closeApp = [&](core::Session&) { ++orderlyCloses; };
+    s.hooks.closeApp = [&](core::Session&) { ++orderlyCloses; };
     expectMain(rig, [&](MainScreen& screen) { EXPECT_TRUE(screen.pressKey("ALT+F9")); });
     try {
-        shell::mainscrn(s, s.btnpressed);
+        shell::mainscrn(s, s.mainLoop.btnpressed);
         ADD_FAILURE() << "the session went on";
     } catch (const core::SessionEnd& end) {
         EXPECT_FALSE(end.orderly());
@@ -399,14 +399,14 @@ TEST_P(MainScreenTest, ExitOnTheCompactChoiceEndsTheProgram) {
     expectMain(rig, [&](MainScreen& screen) { screen.chooseDataSet(); });
     rig.screens.expectForm<config::ExpressDataSetChoice>(
         [](config::ExpressDataSetChoice& choice) { choice.exitQuorvane(); });
-    EXPECT_THROW(shell::mainscrn(s, s.btnpressed), core::SessionEnd);
+    EXPECT_THROW(shell::mainscrn(s, s.mainLoop.btnpressed), core::SessionEnd);
     EXPECT_EQ(s.openAliases(), std::vector<std::string>{});
 }
 
 TEST_P(MainScreenTest, ChooserSwitchesTheDataSetButTheFormKeepsItsColour) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
-    s.calldatascreen = true;
+    s.dataSet.calldatascreen = true;
     expectMain(rig, [&](MainScreen& screen) {
         screen.chooseDataSet();
         EXPECT_EQ(screen.dataSetName(), "SAMPLE DATA");
@@ -421,8 +421,8 @@ TEST_P(MainScreenTest, ChooserSwitchesTheDataSetButTheFormKeepsItsColour) {
         }
         EXPECT_EQ(choice.saveset(), 0);
     });
-    shell::mainscrn(s, s.btnpressed);
-    EXPECT_FALSE(s.calldatascreen);
+    shell::mainscrn(s, s.mainLoop.btnpressed);
+    EXPECT_FALSE(s.dataSet.calldatascreen);
     EXPECT_EQ(loginText("dataset"), m_sampleFolder);
     ASSERT_FALSE(rig.screens.looks.empty());
     EXPECT_EQ(rig.screens.looks.back().backColor, kSampleColor);
@@ -438,7 +438,7 @@ TEST_P(MainScreenTest, CancelledChooserReopensTheSameDataSet) {
     });
     rig.screens.expectForm<config::DataSetChoice>(
         [](config::DataSetChoice& choice) { choice.cancel(); });
-    shell::mainscrn(s, s.btnpressed);
+    shell::mainscrn(s, s.mainLoop.btnpressed);
     EXPECT_EQ(loginText("dataset"), m_mainFolder);
     EXPECT_NE(s.area("cust"), nullptr);
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message), std::vector<std::string>{});
@@ -453,7 +453,7 @@ TEST_P(MainScreenTest, HelpWithoutHelpPagesIsNotAvailable) {
         screen.about();
         screen.fileExit();
     });
-    shell::mainscrn(s, s.btnpressed);
+    shell::mainscrn(s, s.mainLoop.btnpressed);
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Unavail),
               std::vector<std::string>(3, platform::kUnavailableText));
 }
@@ -478,7 +478,7 @@ TEST_P(MainScreenTest, HelpPagesOpenAtTheirTopicAndAboutRunsItsModule) {
         pages.push_back(viewer.page());
         viewer.exit();
     });
-    shell::mainscrn(s, s.btnpressed);
+    shell::mainscrn(s, s.mainLoop.btnpressed);
     EXPECT_EQ(pages, std::vector<fs::path>{folder / "welcome.html"});
     EXPECT_EQ(aboutRuns, 1);
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Unavail).size(), 1u);
@@ -488,7 +488,7 @@ TEST_P(MainScreenTest, ClosescreenOutsideTheScreenOnlyStoresExit) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
     EXPECT_EQ(shell::closescreen(s), 0);
-    EXPECT_EQ(s.btnpressed, "EXIT");
+    EXPECT_EQ(s.mainLoop.btnpressed, "EXIT");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(MainScreenTest);

@@ -81,7 +81,7 @@ protected:
                 act(view);
             }
         };
-        shell::mainscrn(session, session.btnpressed);
+        shell::mainscrn(session, session.mainLoop.btnpressed);
     }
 
     static QPushButton& button(FormView& view, std::string_view name) {
@@ -101,7 +101,7 @@ protected:
 
 class MainScreenViewTest : public QtRig, public ::testing::Test {
 protected:
-    MainScreenViewTest() { m_session->privlevel = 9; }
+    MainScreenViewTest() { m_session->login.privlevel = 9; }
 
     BareSession m_bare{m_ui, m_screens};
     core::Session* m_session = &m_bare.session();
@@ -118,7 +118,7 @@ TEST_P(MainScreenEntryClick, LeavesTheEntrysButtonName) {
         caption = pressed.text().toStdString();
         QTest::mouseClick(&pressed, Qt::LeftButton);
     });
-    EXPECT_EQ(m_session->btnpressed, entry.button);
+    EXPECT_EQ(m_session->mainLoop.btnpressed, entry.button);
     EXPECT_EQ(caption, entry.label);
 }
 
@@ -129,19 +129,19 @@ INSTANTIATE_TEST_SUITE_P(Entries, MainScreenEntryClick,
                          });
 
 TEST_F(MainScreenViewTest, DisabledEntryDoesNotReactToAClick) {
-    m_session->privlevel = 1;
-    m_session->btnpressed = "BEFORE";
+    m_session->login.privlevel = 1;
+    m_session->mainLoop.btnpressed = "BEFORE";
     std::string afterDisabledClick;
     runMain(*m_session, [&](FormView& view) {
         QPushButton& customers = button(view, "cmdCustomers");
         EXPECT_FALSE(customers.isEnabled());
         QTest::mouseClick(&customers, Qt::LeftButton);
-        afterDisabledClick = m_session->btnpressed;
+        afterDisabledClick = m_session->mainLoop.btnpressed;
         EXPECT_TRUE(view.isVisible());
         QTest::mouseClick(&button(view, "cmdShipping"), Qt::LeftButton);
     });
     EXPECT_EQ(afterDisabledClick, "BEFORE");
-    EXPECT_EQ(m_session->btnpressed, "SHIPPING");
+    EXPECT_EQ(m_session->mainLoop.btnpressed, "SHIPPING");
 }
 
 TEST_F(MainScreenViewTest, F5ShowsAndHidesTheIndicatorAndEscapeDoesNotLeave) {
@@ -161,8 +161,8 @@ TEST_F(MainScreenViewTest, F5ShowsAndHidesTheIndicatorAndEscapeDoesNotLeave) {
         QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
     });
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
-    EXPECT_FALSE(m_session->debugmode);
-    EXPECT_EQ(m_session->btnpressed, "EXIT");
+    EXPECT_FALSE(m_session->login.debugmode);
+    EXPECT_EQ(m_session->mainLoop.btnpressed, "EXIT");
 }
 
 TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
@@ -188,11 +188,11 @@ TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
     });
     EXPECT_EQ(title, "Sorry!");
     EXPECT_EQ(text, platform::kUnavailableText);
-    EXPECT_EQ(m_session->btnpressed, "EXIT");
+    EXPECT_EQ(m_session->mainLoop.btnpressed, "EXIT");
 }
 
 TEST_F(MainScreenViewTest, HelpFileShowsTheWelcomePageWhenThereIsOne) {
-    m_session->originaldir = m_bare.context().store().config().home.string();
+    m_session->dataSet.originaldir = m_bare.context().store().config().home.string();
     const std::filesystem::path folder = shell::helpFolder(*m_session);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "welcome.html")
@@ -208,9 +208,9 @@ TEST_F(MainScreenViewTest, HelpFileShowsTheWelcomePageWhenThereIsOne) {
         view.findChild<QAction*>("itmHelpFile")->trigger();
         view.findChild<QAction*>("itmExit")->trigger();
     };
-    shell::mainscrn(*m_session, m_session->btnpressed);
+    shell::mainscrn(*m_session, m_session->mainLoop.btnpressed);
     EXPECT_EQ(text, "Welcome to Quorvane");
-    EXPECT_EQ(m_session->btnpressed, "EXIT");
+    EXPECT_EQ(m_session->mainLoop.btnpressed, "EXIT");
 }
 
 TEST_F(MainScreenViewTest, MenuBarHasThePadsAndItems) {
@@ -253,17 +253,17 @@ protected:
         m_context->setScreens(&m_screens);
         m_session = std::make_unique<core::Session>(*m_context);
         core::Session& s = *m_session;
-        s.originaldir = store().config().home.string();
-        s.lastid = "JOE";
-        s.privlevel = 9;
-        s.debugmode = true;
-        s.g_current_dataset = "MAIN DATA";
+        s.dataSet.originaldir = store().config().home.string();
+        s.login.lastid = "JOE";
+        s.login.privlevel = 9;
+        s.login.debugmode = true;
+        s.dataSet.g_current_dataset = "MAIN DATA";
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         (void)config::selectClientSwitches(s);
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     }
     void TearDown() override {
@@ -327,9 +327,9 @@ namespace {
 TEST_F(MainScreenViewTest, AboutViewShowsTheClientAndVersionLines) {
     m_screens.addView<shell::AboutBox, shell::AboutView>();
     core::Session& s = *m_session;
-    s.dvp_version = "5.75.0005 [04-14-2005]";
-    s.gcversion.clear();
-    s.betaversion = false;
+    s.startup.dvp_version = "5.75.0005 [04-14-2005]";
+    s.startup.gcversion.clear();
+    s.startup.betaversion = false;
     shell::AboutBox box(s, "Harbour Seeds");
     std::vector<std::string> texts;
     bool buildShown = true;

@@ -150,7 +150,7 @@ TEST_F(PanelViewTest, ShippingPanelGreysHarveyAndStartsTheOthers) {
 TEST_F(PanelViewTest, ImportExportPanelShowsCustomForOtherClients) {
     for (const int client : {0, 68}) {
         SCOPED_TRACE(client);
-        session().versioncode = client;
+        session().startup.versioncode = client;
         ImportExportPanel panel(session(), false);
         show(panel, [&](FormView& view) {
             QPushButton* shipped = button(view, "cmdExportShipped");
@@ -287,7 +287,7 @@ TEST_F(PanelViewTest, NeitherTheCloseBoxNorEscapeLeavesOnlyExit) {
 
 TEST_F(PanelViewTest, SkuPanelPutsUpTheGeneralBarAndItsExitLeavesAsExitDoes) {
     ASSERT_TRUE(session().memvar("nothing") == nullptr);
-    session().debugmode = true;
+    session().login.debugmode = true;
     SkuInventoryPanel panel(session(), false);
     bool hasBar = false;
     show(panel, [&](FormView& view) {
@@ -299,7 +299,7 @@ TEST_F(PanelViewTest, SkuPanelPutsUpTheGeneralBarAndItsExitLeavesAsExitDoes) {
     EXPECT_TRUE(hasBar);
     EXPECT_TRUE(panel.closed());
     // No `logins` row is open: its flag reads as false.
-    EXPECT_FALSE(session().debugmode);
+    EXPECT_FALSE(session().login.debugmode);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_P(PasswordFormsTest, NewPasswordIsStoredAtOnce) {
 }
 
 TEST_P(PasswordFormsTest, PswdnewOfTheSessionLogin) {
-    session().lastid = "NEW";
+    session().login.lastid = "NEW";
     m_rig->screens.expectForm<PasswordForm>(PasswordForm::kNewPasswordForm, [](PasswordForm& form) {
         typeInto(form, PasswordFormField::First, "Zz9");
         typeInto(form, PasswordFormField::Second, "Zz9");

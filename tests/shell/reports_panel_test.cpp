@@ -154,15 +154,15 @@ protected:
         setInstallationRow("cfg", {{"notitles", Value(setup.notitles)}});
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = setup.lastid;
-        s.versioncode = setup.client;
-        s.debugmode = setup.debug;
-        s.privlevel = setup.privilege;
+        s.login.lastid = setup.lastid;
+        s.startup.versioncode = setup.client;
+        s.login.debugmode = setup.debug;
+        s.login.privlevel = setup.privilege;
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
-        EXPECT_EQ(s.versioncode, setup.client);
+        EXPECT_EQ(s.startup.versioncode, setup.client);
         s.area("cfg")->goTop();
         registerReportsPanel(s.modules);
         return s;
@@ -385,10 +385,10 @@ TEST_P(ReportsPanelTest, ShowingAgainAppliesOnlyTheRefreshRules) {
                    {"comm_rep", Value(true)},
                    {"prcomm_rep", Value(true)},
                    {"glreport", Value(true)}});
-    s.privlevel = 5;
-    s.versioncode = 53;
-    s.lastid = "QX";
-    s.debugmode = true;
+    s.login.privlevel = 5;
+    s.startup.versioncode = 53;
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
     panel.activate();
     EXPECT_TRUE(panel.button("cmdPurchaseOrders")->visible);
     EXPECT_TRUE(panel.button("cmdCommissionReport")->visible);
@@ -626,7 +626,7 @@ TEST_P(ReportsPanelTest, ExitLeavesTheDebugSwitchAlone) {
     ReportsPanel panel(s, false);
     EXPECT_TRUE(panel.press("cmdExit"));
     EXPECT_TRUE(panel.closed());
-    EXPECT_TRUE(s.debugmode);
+    EXPECT_TRUE(s.login.debugmode);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ReportsPanelTest);

@@ -98,19 +98,19 @@ protected:
         setInstallationRow("cfg", {{"notitles", Value(setup.notitles)}});
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = setup.lastid;
-        s.debugmode = setup.debug;
-        s.g_is_supervisor = setup.supervisor;
-        s.datadir = s.dataroot + "/maindata";
+        s.login.lastid = setup.lastid;
+        s.login.debugmode = setup.debug;
+        s.login.g_is_supervisor = setup.supervisor;
+        s.dataSet.datadir = s.dataSet.dataroot + "/maindata";
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
         EXPECT_TRUE(s.area("logins")->seek(Value(setup.lastid), platform::SeekMode::Exact));
         s.area("logins")->replace("debugmode", Value(setup.storedDebug));
-        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.datadir), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.dataSet.datadir), 0);
         s.area("datacfg")->goTop();
         registerSettingsPanel(s.modules);
         return s;
@@ -226,7 +226,7 @@ TEST_P(SettingsPanelTest, SettingsAreReadOnceWhenThePanelIsMade) {
     core::Session& s = start({});
     SettingsPanel panel(s, false);
     s.area("switches")->replace("dashboard", Value(true));
-    s.g_is_supervisor = true;
+    s.login.g_is_supervisor = true;
     panel.activate();
     EXPECT_FALSE(panel.button("cmdDashboard")->enabled);
     EXPECT_FALSE(panel.button("cmdCreateReportData")->enabled);
@@ -279,7 +279,8 @@ TEST_P(SettingsPanelTest, ThePanelStandsOverTheNewDataSetAfterDataSets) {
     core::Session& s = start({});
     s.modules.add("datasel", [](core::Session& session, const std::vector<Value>&) {
         session.closeAll();
-        EXPECT_EQ(core::OPENTABLE(session, "logins", session.originaldir, "", "sales_id"), 0);
+        EXPECT_EQ(core::OPENTABLE(session, "logins", session.dataSet.originaldir, "", "sales_id"),
+                  0);
         EXPECT_TRUE(session.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     });
     SettingsPanel panel(s, false);
@@ -287,9 +288,9 @@ TEST_P(SettingsPanelTest, ThePanelStandsOverTheNewDataSetAfterDataSets) {
     EXPECT_FALSE(panel.closed());
     EXPECT_FALSE(panel.hidden());
     EXPECT_EQ(panel.genmenuInstalls(), 1);
-    s.debugmode = true;
+    s.login.debugmode = true;
     EXPECT_TRUE(panel.press("cmdExit"));
-    EXPECT_FALSE(s.debugmode);
+    EXPECT_FALSE(s.login.debugmode);
 }
 
 // --- leaving -----------------------------------------------------------------------------
@@ -301,13 +302,13 @@ TEST_P(SettingsPanelTest, ExitTakesTheStoredDebugModeTheCloseBoxDoesNot) {
         SettingsPanel panel(s, false);
         EXPECT_TRUE(panel.press("cmdExit"));
         EXPECT_TRUE(panel.closed());
-        EXPECT_EQ(s.debugmode, stored);
+        EXPECT_EQ(s.login.debugmode, stored);
 
-        s.debugmode = !stored;
+        s.login.debugmode = !stored;
         SettingsPanel boxed(s, false);
         boxed.closeBoxPressed();
         EXPECT_TRUE(boxed.closed());
-        EXPECT_EQ(s.debugmode, !stored);
+        EXPECT_EQ(s.login.debugmode, !stored);
     }
 }
 
@@ -576,7 +577,7 @@ TEST_P(SettingsPanelTest, RevisionHistoryAlreadyOpenStaysOpen) {
         install.createTable(schema);
     }
     core::Session& s = start({.lastid = "QX", .debug = true});
-    EXPECT_EQ(core::OPENTABLE(s, kRevisionHistoryTable, s.originaldir), 0);
+    EXPECT_EQ(core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir), 0);
     SettingsPanel panel(s, false);
     m_rig->screens.expectForm<RevisionHistoryBrowse>([](TableGrid&) {});
     EXPECT_TRUE(panel.press("cmdRevisionHistory"));
@@ -607,7 +608,7 @@ TEST_P(SettingsPanelTest, GridShowsAndWritesTheCellsOfATable) {
               {{"number", Value(1)}, {"title", Value("Orders")}, {"contents", Value("Text")}});
     appendRow(store().installation(), "manual", {{"number", Value(2)}, {"title", Value("Stock")}});
     core::Session& s = start({});
-    EXPECT_EQ(core::OPENTABLE(s, "manual", s.originaldir), 0);
+    EXPECT_EQ(core::OPENTABLE(s, "manual", s.dataSet.originaldir), 0);
     TableGrid grid(s, std::string(RevisionHistoryBrowse::kFormName), "manual");
     EXPECT_EQ(grid.fields(), (std::vector<std::string>{"number", "title", "contents"}));
     ASSERT_EQ(grid.rowCount(), 2u);

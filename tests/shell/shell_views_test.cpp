@@ -100,11 +100,11 @@ protected:
         m_rig = &newSession();
         m_rig->context->setScreens(&m_screens);
         core::Session& s = *m_rig->session;
-        s.lastid = user;
-        s.g_is_supervisor = supervisor;
-        s.datadir = store().config().home.string() + "/data/maindata";
-        (void)core::OPENTABLE(s, "logins", s.originaldir, "SHARED", "sales_id");
-        (void)core::OPENTABLE(s, "datacfg", s.datadir);
+        s.login.lastid = user;
+        s.login.g_is_supervisor = supervisor;
+        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
+        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        (void)core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         platform::Table* logins = s.area("logins");
         EXPECT_NE(logins, nullptr);
         if (logins != nullptr) {

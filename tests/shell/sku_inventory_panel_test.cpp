@@ -59,13 +59,13 @@ protected:
         setInstallationRow("logins", {{"debugmode", Value(loginDebug)}});
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = "JOE";
+        s.login.lastid = "JOE";
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.originaldir), 0);
+            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.originaldir, "", "sales_id"), 0);
+        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
         return s;
     }
@@ -292,20 +292,20 @@ TEST_P(SkuInventoryPanelTest, ExitCopiesTheLoginsDebugFlagIntoTheSession) {
     for (const bool flag : {true, false}) {
         SCOPED_TRACE(flag);
         core::Session& s = start(false, false, false, flag);
-        s.debugmode = !flag;
+        s.login.debugmode = !flag;
         SkuInventoryPanel panel(s, false);
         EXPECT_TRUE(panel.press("cmdExit"));
-        EXPECT_EQ(s.debugmode, flag);
+        EXPECT_EQ(s.login.debugmode, flag);
     }
 }
 
 TEST_P(SkuInventoryPanelTest, FileExitOfTheGeneralBarLeavesAsExitDoes) {
     core::Session& s = start(false, false, false, true);
-    s.debugmode = false;
+    s.login.debugmode = false;
     SkuInventoryPanel panel(s, false);
     panel.fileExit();
     EXPECT_TRUE(panel.closed());
-    EXPECT_TRUE(s.debugmode);
+    EXPECT_TRUE(s.login.debugmode);
 }
 
 TEST_P(SkuInventoryPanelTest, MainLoopNamesOpenTheFullAndTheCompactForm) {

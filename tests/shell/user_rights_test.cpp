@@ -58,9 +58,9 @@ protected:
     core::Session& start(const std::string& user, bool supervisor) {
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
-        s.lastid = user;
-        s.g_is_supervisor = supervisor;
-        (void)core::OPENTABLE(s, "logins", s.originaldir, "SHARED", "sales_id");
+        s.login.lastid = user;
+        s.login.g_is_supervisor = supervisor;
+        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
         platform::Table* logins = s.area("logins");
         EXPECT_NE(logins, nullptr);
         if (logins != nullptr) {
@@ -286,7 +286,7 @@ TEST_P(UserRightsTest, PreferencesWithSaveCancelWritesNothing) {
 
 TEST_P(UserRightsTest, PreferencesWithSaveMissingUser) {
     core::Session& s = start("SUP", true);
-    s.lastid = "ZZ ";
+    s.login.lastid = "ZZ ";
     logins_preferences(s, true);
     EXPECT_TRUE(m_rig->screens.shown.empty());
     EXPECT_EQ(m_rig->ui.lastMessage(),

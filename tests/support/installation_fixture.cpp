@@ -47,12 +47,12 @@ SessionRig& InstallationTest::newSession() {
     core::Session& session = *rig->session;
     app::connectSession(session);
     const platform::StoreConfig& config = session.store().config();
-    session.originaldir = config.home.string();
-    session.gcoriginaldefaultdir = session.originaldir;
-    session.dataroot = session.originaldir + "/data";
-    session.datadir = session.dataroot;
-    session.tempdir = (config.workstation / "temp").string();
-    session.setCurrentFolder(session.store().normaliseFolder(session.originaldir));
+    session.dataSet.originaldir = config.home.string();
+    session.dataSet.gcoriginaldefaultdir = session.dataSet.originaldir;
+    session.dataSet.dataroot = session.dataSet.originaldir + "/data";
+    session.dataSet.datadir = session.dataSet.dataroot;
+    session.dataSet.tempdir = (config.workstation / "temp").string();
+    session.setCurrentFolder(session.store().normaliseFolder(session.dataSet.originaldir));
     m_sessions.push_back(std::move(rig));
     return *m_sessions.back();
 }

@@ -278,7 +278,7 @@ std::unique_ptr<OdbcConnection> OdbcConnection::connect(std::string_view dataSou
                                                         std::string_view password,
                                                         std::string& error) {
     std::unique_ptr<OdbcConnection> c(new OdbcConnection());
-    c->m_secret = std::string(password);
+    c->m_secret = Secret(std::string(password));
     SQLHENV e = SQL_NULL_HENV;
     if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) {
         error = "The ODBC driver manager could not be started.";
@@ -348,16 +348,16 @@ OdbcConnection::~OdbcConnection() {
     if (m_env != nullptr) {
         SQLFreeHandle(SQL_HANDLE_ENV, env(m_env));
     }
-    std::fill(m_secret.begin(), m_secret.end(), '\0');
 }
 
 std::string OdbcConnection::scrub(std::string text) const {
-    if (m_secret.empty()) {
+    const std::string& secret = m_secret.reveal();
+    if (secret.empty()) {
         return text;
     }
-    for (size_t at = text.find(m_secret); at != std::string::npos;
-         at = text.find(m_secret, at + 8)) {
-        text.replace(at, m_secret.size(), "********");
+    for (size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + Secret::kMasked.size())) {
+        text.replace(at, secret.size(), Secret::kMasked);
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/crypto/secret.h"
 #include "platform/store/schema.h"
 #include "platform/store/value.h"
 
@@ -97,7 +98,7 @@ private:
     void* m_dbc = nullptr;
     std::string m_dbms;
     std::string m_quote = "\"";
-    std::string m_secret;  // kept only to take it out of diagnostics
+    Secret m_secret;  // kept only to take it out of diagnostics
 };
 
 }  // namespace quorvane::platform
