@@ -15,18 +15,19 @@
 #include "platform/store/value.h"
 
 namespace quorvane::app {
-using core::Scramble;
-using core::SessionEnd;
-using core::UnScramble;
+
 using core::checkLoginPassword;
 using core::couldBeLoginId;
 using core::kNewPasswordMarker;
 using core::kNoPasswordMarker;
 using core::kQuitLoginId;
-using core::storedPasswordHash;
-
 using core::PasswordCheck;
+using core::Scramble;
 using core::Session;
+using core::SessionEnd;
+using core::storedPasswordHash;
+using core::UnScramble;
+
 namespace {
 
 constexpr std::string_view kSupportLogin = "QX";

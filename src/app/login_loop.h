@@ -12,7 +12,8 @@ namespace quorvane::app {
 /// Stores what the row needs after an accepted password: an old reversible password
 /// becomes its hash (and the field is blanked); a hash made at another cost is made again.
 /// `logins` must stand on the row. Nothing is written for a marker row.
-void upgradeStoredPassword(core::Session& session, std::string_view plain, core::PasswordCheck check);
+void upgradeStoredPassword(core::Session& session, std::string_view plain,
+                           core::PasswordCheck check);
 
 /// The login loop: shows the login screen until an ID and password are accepted, marks
 /// the login as logged in and sets the user's privileges. When the user quits,

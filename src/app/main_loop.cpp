@@ -14,10 +14,10 @@
 #include "platform/store/value.h"
 
 namespace quorvane::app {
-using core::SessionEnd;
 
 using core::HandlerOutcome;
 using core::Session;
+using core::SessionEnd;
 
 using platform::Table;
 using platform::Value;

@@ -27,10 +27,10 @@
 #include "platform/ui/ui.h"
 
 namespace quorvane::app {
-using core::SessionEnd;
 
 using core::ArmedHandler;
 using core::Session;
+using core::SessionEnd;
 
 using platform::Database;
 using platform::Record;

@@ -26,12 +26,11 @@
 
 namespace quorvane::app {
 
-using core::joinFolder;
-using core::withTrailingSeparator;
-using core::SessionEnd;
 using core::appendInOneWrite;
-
+using core::joinFolder;
 using core::Session;
+using core::SessionEnd;
+using core::withTrailingSeparator;
 
 using platform::Table;
 using platform::Value;
@@ -476,8 +475,8 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.dataSet.dataroot = joinFolder(startFolder, "data");  // 15
     session.dataSet.datadir = session.dataSet.dataroot;
     createModuleGlobals(session);
-    OpenTempDirs(session);  // 16
-    takeSessionRow(session);      // 17, 18
+    OpenTempDirs(session);    // 16
+    takeSessionRow(session);  // 17, 18
 
     settleWorkFolder(session);  // 19 - 21
 
@@ -502,16 +501,16 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
         ship != nullptr && std::string_view(ship).starts_with("Shipping");
     session.mainLoop.exitpressed = false;  // 29
 
-    loginLoop(session);                                                            // 30
-    session.dataSet.gl_dictkit = false;                                            // 31
-    settleDataFolder(session);                                                           // 32
+    loginLoop(session);                  // 30
+    session.dataSet.gl_dictkit = false;  // 31
+    settleDataFolder(session);           // 32
     setTitle(session,
              "Quorvane " + session.startup.gcversion + " - " + shownDataSet(session));  // 33
     session.searchPath = pathFolders(session.dataSet.pathstring);                       // 34
     session.searchPath.insert(session.searchPath.begin(), session.dataSet.datadir);
     (void)ChangeDir(session, session.dataSet.tempdir, kMainProgram);  // 35
-    openDictKit(session);                                     // 36
-    if (!config::allowsSeveralDataSets(session)) {            // 37
+    openDictKit(session);                                             // 36
+    if (!config::allowsSeveralDataSets(session)) {                    // 37
         session.dataSet.calldatascreen = false;
     } else if (config::rowLogical(session, "cfg", "usedataset")) {
         session.dataSet.calldatascreen = true;

@@ -39,7 +39,6 @@ std::optional<std::size_t> utf8Length(std::string_view text) {
     return count;
 }
 
-
 constexpr std::string_view kNoPrivilegeText =
     "You do not have sufficient privilege to enter this function.";
 

@@ -19,6 +19,7 @@
 namespace quorvane::inventory {
 
 using core::Session;
+
 namespace {
 
 using platform::OdbcParam;

@@ -20,8 +20,8 @@
 #include "platform/ui/ui.h"
 
 namespace quorvane::order_entry {
-using core::GetFileName;
 
+using core::GetFileName;
 using core::Session;
 
 namespace {

@@ -28,7 +28,8 @@ inline constexpr std::string_view kCaseConvertedFields[] = {
 /// The settings a purchase order needs before it is e-mailed ("EMAIL") or faxed ("FAX"),
 /// with the caller's `c1email` / `c1fax` variable when it has one. True when complete;
 /// otherwise the first missing setting is shown when `showMessage`.
-[[nodiscard]] bool Check_DataCFG(core::Session& session, std::string_view checkType, bool showMessage);
+[[nodiscard]] bool Check_DataCFG(core::Session& session, std::string_view checkType,
+                                 bool showMessage);
 
 /// Makes `table.field` of an open table name an existing folder, asking for one through the
 /// folder picker when it is empty (always) or names no folder (when the user agrees). True

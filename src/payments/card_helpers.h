@@ -38,7 +38,8 @@ struct CardBrand {
 /// True when the expiry text is empty or not past; shows "Invalid credit card expiration
 /// date." and returns false for a past month, a month outside 01-12 or a text that is not
 /// MM/YY. `showMessage` false leaves the message to the caller.
-[[nodiscard]] bool validexpire(core::Session& session, std::string_view expiry, bool showMessage = true);
+[[nodiscard]] bool validexpire(core::Session& session, std::string_view expiry,
+                               bool showMessage = true);
 /// The expiry text one year later, under the century rule (05/99 gives 05/00); an empty or
 /// unreadable text comes back unchanged.
 [[nodiscard]] std::string AddAYearExp(std::string_view expiry);

@@ -26,7 +26,6 @@
 namespace quorvane::payments {
 
 using core::joinFolder;
-
 using core::Session;
 
 namespace {

@@ -27,8 +27,8 @@ namespace quorvane::payments {
 /// customer is missing or short of the amount, the amount is not above 0, the payment is
 /// missing or settled already, `orders` stands on no row, no transaction number can be
 /// taken, or a row is in use by another. The caller holds the customer's record lock.
-[[nodiscard]] bool Apply_POA_Funds(core::Session& session, int64_t custnum, platform::Decimal amount,
-                                   int64_t paynum);
+[[nodiscard]] bool Apply_POA_Funds(core::Session& session, int64_t custnum,
+                                   platform::Decimal amount, int64_t paynum);
 
 /// The earliest required date of the open purchase-order lines of an item (an empty date
 /// counts as earliest) when it is before `date` or `date` is empty, else `date`; the empty

@@ -33,12 +33,12 @@ int64_t selectRefundsDue(core::Session& session) {
     const auto p = [&payments](std::string_view field) {
         return core::columnOf(payments, "p", field);
     };
-    const std::string select =
-        "SELECT " + columns.select + ", ? FROM " + core::sqlSource(orders) + " o JOIN " +
-        core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-        o("custnum") + " JOIN " + core::sqlSource(payments) + " p ON " + p("paynum") + " = " +
-        o("paynum") + " WHERE " + p("refunddue") + " = ? AND " + o("odr_status") +
-        " <> ? ORDER BY o._recno, c._recno, p._recno";
+    const std::string select = "SELECT " + columns.select + ", ? FROM " + core::sqlSource(orders) +
+                               " o JOIN " + core::sqlSource(cust) + " c ON " +
+                               core::columnOf(cust, "c", "custnum") + " = " + o("custnum") +
+                               " JOIN " + core::sqlSource(payments) + " p ON " + p("paynum") +
+                               " = " + o("paynum") + " WHERE " + p("refunddue") + " = ? AND " +
+                               o("odr_status") + " <> ? ORDER BY o._recno, c._recno, p._recno";
     Table& srchtemp = core::selectIntoWorkTable(
         session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
         {Value("Yes"), Value(true), Value("D")}, "ordernum");

@@ -55,11 +55,11 @@ int64_t selectPendingOrders(core::Session& session) {
 
     session.closeArea(kHoldCodes);
     const std::string holdcode = core::columnOf(srchtemp, "s", "holdcode");
-    (void)core::selectIntoWorkTable(
-        session, session.store().registry().layout(kHoldCodes),
-        "SELECT DISTINCT CASE WHEN RTRIM(" + holdcode + ") = ? THEN ? ELSE " + holdcode +
-            " END FROM " + core::sqlSource(srchtemp) + " s",
-        {Value(""), Value(std::string(kNoCode))}, "holdcode");
+    (void)core::selectIntoWorkTable(session, session.store().registry().layout(kHoldCodes),
+                                    "SELECT DISTINCT CASE WHEN RTRIM(" + holdcode +
+                                        ") = ? THEN ? ELSE " + holdcode + " END FROM " +
+                                        core::sqlSource(srchtemp) + " s",
+                                    {Value(""), Value(std::string(kNoCode))}, "holdcode");
     return srchtemp.count();
 }
 
