@@ -30,30 +30,16 @@ constexpr std::chrono::milliseconds kNoticeTime{2000};
 /// held only for the few statements of one save, so this is a couple of seconds at most.
 constexpr int kNumberingAttempts = 100;
 constexpr std::chrono::milliseconds kNumberingPause{20};
-
-/// A table of the program folder under its name, opened when it is not open yet, in the
-/// order of `tag`; nullptr when it could not be opened.
-Table* installationTable(core::Session& session, std::string_view name, std::string_view tag) {
-    Table* table = session.area(name);
-    if (table == nullptr) {
-        std::string saved = session.selected();
-        (void)core::OPENTABLE(session, name, session.dataSet.originaldir, "SHARED", tag,
-                              "DATA_SETS");
-        session.select(saved);
-        table = session.area(name);
-    }
-    if (table != nullptr && !tag.empty() && table->order() != tag) {
-        (void)table->setOrder(tag);
-    }
-    return table;
-}
+/// The program name the openings of these procedures report.
+constexpr std::string_view kProgram = "DATA_SETS";
 
 /// The user's `logins` row, current in its table; nullptr when there is none.
 Table* loginRow(core::Session& session) {
     if (platform::alltrim(session.login.lastid).empty()) {
         return nullptr;
     }
-    Table* logins = installationTable(session, "logins", "sales_id");
+    Table* logins = core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED",
+                                      "sales_id", kProgram, core::OpenOrder::OnTag);
     if (logins == nullptr ||
         !logins->seek(Value(platform::upper(platform::alltrim(session.login.lastid))),
                       platform::SeekMode::Exact)) {
@@ -351,7 +337,8 @@ int g_set_background_color(core::Session& session) {
     const std::string selected = session.selected();
     const std::string folder = loginFolder(session);
     int64_t colour = colourNumber(kDefaultBackColor);
-    Table* datasets = installationTable(session, "datasets", "directory");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
+                                        "directory", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && findFolderRow(session, *datasets, folder)) {
         // A colour that reads as 0 (or below: no colour number) is no colour of its own.
         int64_t own = colourNumber(datasets->get("backcolor").text());
@@ -375,7 +362,8 @@ std::string sampleDataFolder(const core::Session& session) {
 }
 
 std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEntry& entry) {
-    Table* datasets = installationTable(session, "datasets", "setname");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
+                                        "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return std::nullopt;
     }
@@ -396,7 +384,8 @@ std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEnt
 }
 
 int renumberDataSets(core::Session& session) {
-    Table* datasets = installationTable(session, "datasets", "setname");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
+                                        "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return 0;
     }
@@ -422,7 +411,8 @@ int renumberDataSets(core::Session& session) {
 
 void keepFixedDataSetRows(core::Session& session) {
     auto keep = [&session](std::string_view name, const std::string& folder) {
-        Table* datasets = installationTable(session, "datasets", "setname");
+        Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir,
+                                            "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
         if (datasets == nullptr) {
             return;
         }
@@ -461,7 +451,9 @@ DataSetChoice::DataSetChoice(core::Session& session, bool startupFlag)
         }
     }
     std::string dflt;
-    if (Table* cfg = installationTable(session, "cfg", ""); cfg != nullptr) {
+    if (Table* cfg =
+            core::openedTable(session, "cfg", session.dataSet.originaldir, "SHARED", "", kProgram);
+        cfg != nullptr) {
         cfg->goTop();
         if (!cfg->eof()) {
             dflt = platform::upper(platform::alltrim(cfg->get("dfltdata").text()));
@@ -479,7 +471,8 @@ DataSetChoice::DataSetChoice(core::Session& session, bool startupFlag)
 void DataSetChoice::load(int64_t keepRecno) {
     m_rows.clear();
     m_highlight = -1;
-    Table* datasets = installationTable(m_session, "datasets", "setname");
+    Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                                        "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return;
     }
@@ -545,7 +538,8 @@ void DataSetChoice::openEditor(bool addMode) {
     }
     int64_t number = 0;
     if (!addMode) {
-        Table* datasets = installationTable(m_session, "datasets", "setname");
+        Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                                            "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
         if (datasets == nullptr || !datasets->go(keep)) {
             load(keep);
             return;
@@ -576,7 +570,8 @@ void DataSetChoice::del() {
         return;
     }
     const int64_t recno = m_rows[static_cast<size_t>(m_highlight)].recno;
-    Table* datasets = installationTable(m_session, "datasets", "setname");
+    Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                                        "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && datasets->go(recno)) {
         datasets->deleteRecord();
     }
@@ -609,7 +604,8 @@ DataSetEditor::DataSetEditor(core::Session& session, DataSetEditMode mode, int64
         return;
     }
     m_entry.datasetnum = datasetnum;
-    Table* datasets = installationTable(session, "datasets", "datasetnum");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
+                                        "datasetnum", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && datasetnum != 0) {
         (void)datasets->setOrder("datasetnum");
         if (datasets->seek(Value(datasetnum), platform::SeekMode::Exact)) {
@@ -718,7 +714,9 @@ bool DataSetEditor::saveEntry() {
             }
             m_mode = DataSetEditMode::Edit;
         } else if (m_entry.datasetnum != 0) {
-            Table* datasets = installationTable(m_session, "datasets", "datasetnum");
+            Table* datasets =
+                core::openedTable(m_session, "datasets", m_session.dataSet.originaldir, "SHARED",
+                                  "datasetnum", kProgram, core::OpenOrder::OnTag);
             if (datasets != nullptr) {
                 (void)datasets->setOrder("datasetnum");
                 if (datasets->seek(Value(m_entry.datasetnum), platform::SeekMode::Exact)) {
@@ -749,7 +747,9 @@ void DataSetEditor::remove() {
             "This will remove this data listing (it will NOT delete the actual data). \n\n"
             "Continue?",
             true)) {
-        Table* datasets = installationTable(m_session, "datasets", "datasetnum");
+        Table* datasets =
+            core::openedTable(m_session, "datasets", m_session.dataSet.originaldir, "SHARED",
+                              "datasetnum", kProgram, core::OpenOrder::OnTag);
         if (datasets != nullptr && m_entry.datasetnum != 0) {
             (void)datasets->setOrder("datasetnum");
             if (datasets->seek(Value(m_entry.datasetnum), platform::SeekMode::Exact)) {

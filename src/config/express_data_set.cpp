@@ -9,14 +9,8 @@ namespace {
 
 /// The `cfg` row, opened from the program folder when it is not open yet.
 platform::Table* cfgRow(core::Session& session) {
-    platform::Table* cfg = session.area("cfg");
-    if (cfg == nullptr) {
-        std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "cfg", session.dataSet.originaldir, "SHARED", "",
-                              "SELECT_EXPRESS_DATASET");
-        session.select(selected);
-        cfg = session.area("cfg");
-    }
+    platform::Table* cfg = core::openedTable(session, "cfg", session.dataSet.originaldir, "SHARED",
+                                             "", "SELECT_EXPRESS_DATASET");
     if (cfg != nullptr) {
         // Another session may have changed the flag: the row is read fresh.
         cfg->goTop();

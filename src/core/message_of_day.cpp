@@ -13,13 +13,8 @@ namespace {
 /// The `cfg` row read fresh (the message may have been edited by another session); opened
 /// from the program folder when it is not open. nullptr when there is none.
 platform::Table* cfgRow(Session& session) {
-    platform::Table* cfg = session.area("cfg");
-    if (cfg == nullptr) {
-        const std::string selected = session.selected();
-        (void)OPENTABLE(session, "cfg", session.dataSet.originaldir, "SHARED", "", "OSNOTES");
-        session.select(selected);
-        cfg = session.area("cfg");
-    }
+    platform::Table* cfg =
+        openedTable(session, "cfg", session.dataSet.originaldir, "SHARED", "", "OSNOTES");
     if (cfg == nullptr) {
         return nullptr;
     }

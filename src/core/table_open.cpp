@@ -447,12 +447,18 @@ int OPENTABLE(Session& session, std::string_view name, std::string_view folder,
 }
 
 Table* openedTable(Session& session, std::string_view name, std::string_view folder,
-                   std::string_view mode, std::string_view tag, std::string_view program) {
-    if (Table* open = session.area(name)) {
-        return open;
+                   std::string_view mode, std::string_view tag, std::string_view program,
+                   OpenOrder order) {
+    Table* table = session.area(name);
+    if (table == nullptr) {
+        (void)OPENTABLE(session, name, folder, mode, tag, program);
+        return session.area(name);
     }
-    (void)OPENTABLE(session, name, folder, mode, tag, program);
-    return session.area(name);
+    if (order == OpenOrder::OnTag && !tag.empty() && table->order() != tag &&
+        !table->setOrder(tag)) {
+        return nullptr;
+    }
+    return table;
 }
 
 int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,

@@ -44,13 +44,20 @@ struct OpenRequest {
 [[nodiscard]] int OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
                             std::string_view mode = {}, std::string_view tag = {},
                             std::string_view program = {}, int line = 0);
+/// What openedTable does with the tag when the table is already open.
+enum class OpenOrder {
+    Keep,   // the open table keeps its order
+    OnTag,  // the open table is put on the tag too (an empty tag changes nothing)
+};
+
 /// The table open under its name (the file stem), opened with OPENTABLE from `folder` (in
-/// `mode`, on `tag`) when it is not; a table already open keeps its order. nullptr when it
-/// could not be opened.
+/// `mode`, on `tag`) when it is not; the selected work area stays. A table already open
+/// keeps its order, or with OpenOrder::OnTag is put on the tag. nullptr when it could not be
+/// opened or, with OnTag, has no such tag.
 [[nodiscard]] platform::Table* openedTable(Session& session, std::string_view name,
                                            std::string_view folder, std::string_view mode = {},
-                                           std::string_view tag = {},
-                                           std::string_view program = {});
+                                           std::string_view tag = {}, std::string_view program = {},
+                                           OpenOrder order = OpenOrder::Keep);
 /// As OPENTABLE under another alias (empty: the name); an open alias only gets the tag. No
 /// structure check. Always 0.
 [[nodiscard]] int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,

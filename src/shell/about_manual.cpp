@@ -18,25 +18,9 @@ namespace {
 constexpr std::string_view kManualTable = "manual";
 constexpr std::string_view kManualTag = "number";
 
-/// Opens a program-folder table under its name when it is not open, leaving the caller's
-/// selected work area as it was. nullptr when it could not be opened.
-Table* programTable(core::Session& session, std::string_view name, std::string_view tag,
-                    std::string_view program) {
-    if (Table* open = session.area(name); open != nullptr) {
-        return open;
-    }
-    const std::string selected = session.selected();
-    (void)core::OPENTABLE(session, name, session.dataSet.originaldir, "SHARED", tag, program);
-    session.select(selected);
-    return session.area(name);
-}
-
 Table* manualTable(core::Session& session) {
-    Table* table = programTable(session, kManualTable, kManualTag, "MANUAL");
-    if (table != nullptr && table->order() != kManualTag) {
-        (void)table->setOrder(kManualTag);
-    }
-    return table;
+    return core::openedTable(session, kManualTable, session.dataSet.originaldir, "SHARED",
+                             kManualTag, "MANUAL", core::OpenOrder::OnTag);
 }
 
 int64_t numberOf(const Value& value) {
@@ -105,7 +89,8 @@ AboutBox::AboutBox(const core::Session& session, std::string client)
       m_beta(session.startup.betaversion) {}
 
 void about(core::Session& session) {
-    (void)programTable(session, "switches", "clinum", "ABOUT");
+    (void)core::openedTable(session, "switches", session.dataSet.originaldir, "SHARED", "clinum",
+                            "ABOUT");
     (void)config::selectClientSwitches(session);
     AboutBox box(session, config::rowText(session, "switches", "client"));
     session.screens().show(box);

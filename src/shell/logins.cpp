@@ -139,12 +139,8 @@ int ordersCarry(core::Session& session, platform::Database& database, const std:
 }  // namespace
 
 Table* loginsOnId(core::Session& session) {
-    Table* logins = core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED",
-                                      "sales_id", "LOGINS");
-    if (logins != nullptr && logins->order() != "sales_id" && !logins->setOrder("sales_id")) {
-        return nullptr;
-    }
-    return logins;
+    return core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id",
+                             "LOGINS", core::OpenOrder::OnTag);
 }
 
 std::string DispPtr(core::Session& session) {

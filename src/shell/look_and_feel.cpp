@@ -103,14 +103,8 @@ BorderEffect borderEffectOf(int64_t stored) {
 }
 
 bool openLookAndFeelTable(core::Session& session) {
-    if (session.area(kLookAndFeelTable) != nullptr) {
-        return true;
-    }
-    const std::string selected = session.selected();
-    (void)core::OPENTABLE(session, kLookAndFeelTable, session.dataSet.originaldir, "SHARED", "",
-                          "SET_FORMS_LOOK_AND_FEEL");
-    session.select(selected);
-    return session.area(kLookAndFeelTable) != nullptr;
+    return core::openedTable(session, kLookAndFeelTable, session.dataSet.originaldir, "SHARED", "",
+                             "SET_FORMS_LOOK_AND_FEEL") != nullptr;
 }
 
 EntryFieldLook readEntryFieldLook(core::Session& session) {

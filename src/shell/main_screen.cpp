@@ -41,13 +41,8 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     if (wanted.empty()) {
         return row;
     }
-    if (session.area("datasets") == nullptr) {
-        const std::string selected = session.selected();
-        (void)core::OPENTABLE(session, "datasets", session.dataSet.originaldir, "SHARED",
-                              "directory", "MAINSCRN");
-        session.select(selected);
-    }
-    Table* datasets = session.area("datasets");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
+                                        "directory", "MAINSCRN");
     if (datasets == nullptr) {
         return row;
     }
