@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "core/passwords.h"
+#include "core/user_login.h"
 #include "shell/login_screen.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/store/store_error.h"
@@ -23,6 +24,7 @@ using core::kNoPasswordMarker;
 using core::kQuitLoginId;
 using core::PasswordCheck;
 using core::Scramble;
+using core::seekLoginId;
 using core::Session;
 using core::SessionEnd;
 using core::storedPasswordHash;
@@ -123,11 +125,7 @@ void loginLoop(Session& session) {
         }
 
         session.login.lastid = platform::upper(platform::alltrim(session.login.lastid));
-        bool found = false;
-        if (couldBeLoginId(session.login.lastid)) {
-            (void)logins.setOrder("sales_id");
-            found = logins.seek(platform::Value(session.login.lastid), platform::SeekMode::Exact);
-        }
+        const bool found = seekLoginId(logins, session.login.lastid);
         // The table keeps the row found but no order, whatever the outcome of the try.
         (void)logins.setOrder("");
         if (!found) {

@@ -9,6 +9,7 @@
 #include "core/record_locks.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "shell/main_screen.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"

@@ -9,6 +9,7 @@
 
 namespace quorvane::app {
 
+
 namespace {
 
 constexpr std::string_view kShownKeywords[] = {"host", "hostaddr", "port", "dbname"};

@@ -12,6 +12,7 @@
 #include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
@@ -576,9 +577,7 @@ void opendata(Session& session) {
 
     if (session.area("logins") == nullptr) {
         open(session, "logins", session.dataSet.originaldir, "sales_id");
-        if (Table* logins = session.area("logins")) {
-            (void)logins->seek(Value(session.login.lastid), platform::SeekMode::Exact);
-        }
+        (void)userLoginRow(session);
     }
 
     if (Field_Exsists(session, "logins", "check_data")) {

@@ -26,6 +26,7 @@
 
 namespace quorvane::app {
 
+
 void registerAllTables(platform::SchemaRegistry& registry) {
     core::registerTables(registry);
     shell::registerTables(registry);

@@ -20,6 +20,7 @@
 #include "core/record_locks.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"

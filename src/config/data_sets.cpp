@@ -8,6 +8,7 @@
 
 #include "core/folders.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "maintenance/new_data_set.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -38,14 +39,11 @@ Table* loginRow(core::Session& session) {
     if (platform::alltrim(session.login.lastid).empty()) {
         return nullptr;
     }
-    Table* logins = core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED",
-                                      "sales_id", kProgram, core::OpenOrder::OnTag);
-    if (logins == nullptr ||
-        !logins->seek(Value(platform::upper(platform::alltrim(session.login.lastid))),
-                      platform::SeekMode::Exact)) {
+    if (core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id",
+                          kProgram, core::OpenOrder::OnTag) == nullptr) {
         return nullptr;
     }
-    return logins;
+    return core::userLoginRow(session);
 }
 
 /// The folder the login works on: its `logins.dataset`, else `datadir`.

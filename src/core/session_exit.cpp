@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/user_login.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -56,25 +57,6 @@ void lowerForceout(Session& session) {
 }
 
 }  // namespace
-
-Table* userLoginRow(Session& session) {
-    Table* logins = session.area("logins");
-    std::string id = platform::upper(platform::alltrim(session.login.lastid));
-    if (logins == nullptr || id.empty()) {
-        return nullptr;
-    }
-    if (!logins->eof() &&
-        platform::upper(platform::alltrim(logins->get("sales_id").text())) == id) {
-        logins->refresh();
-        if (!logins->eof()) {
-            return logins;
-        }
-    }
-    if (!logins->setOrder("sales_id") || !logins->seek(Value(id), platform::SeekMode::Exact)) {
-        return nullptr;
-    }
-    return logins;
-}
 
 void logOutUser(Session& session) {
     Table* logins = userLoginRow(session);

@@ -11,9 +11,6 @@ namespace quorvane::core {
 /// The question of the support login's exit while the installation is forced down.
 inline constexpr const char* kClearForceoutQuestion = " The CFG.FORCEOUT flag is set.  Clear it? ";
 
-/// `logins` on the user's row (`lastid`, tag `sales_id`), read fresh; nullptr when
-/// `logins` is not open or has no row for the user. The table keeps the order `sales_id`.
-[[nodiscard]] platform::Table* userLoginRow(Session& session);
 /// Clears the user's `loggedin`, unless another session has logged in with the ID since
 /// this one did (its `logintime` differs from `sessionlogintime`): that login is not
 /// this session's to end. Reads the row's `debugmode` into `debugmode` either way.

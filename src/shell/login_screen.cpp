@@ -6,6 +6,7 @@
 #include "shell/password_forms.h"
 #include "config/settings.h"
 #include "core/passwords.h"
+#include "core/user_login.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -110,11 +111,7 @@ void LoginScreen::leaveIdField() {
     m_focus = LoginField::None;
     const std::string id = platform::alltrim(m_lastid);
     platform::Table* logins = m_session.area("logins");
-    if (id.empty() || logins == nullptr || !core::couldBeLoginId(id)) {
-        return;
-    }
-    (void)logins->setOrder("sales_id");
-    if (!logins->seek(platform::Value(id), platform::SeekMode::Exact)) {
+    if (logins == nullptr || !core::seekLoginId(*logins, id)) {
         return;
     }
     if (platform::rtrim(logins->get("password").display()) !=
@@ -233,10 +230,9 @@ void SupervisorCheck::ok() {
     const std::string id = platform::alltrim(m_loginId);
     bool authorised = false;
     platform::Table* logins = m_session.area("logins");
-    if (logins != nullptr && !id.empty() && core::couldBeLoginId(id)) {
+    if (logins != nullptr) {
         KeepPosition keep(*logins);
-        (void)logins->setOrder("sales_id");
-        if (logins->seek(platform::Value(id), platform::SeekMode::Exact)) {
+        if (core::seekLoginId(*logins, id)) {
             const platform::Record& row = logins->record();
             authorised = row.get("active").isLogical() && row.get("active").logical() &&
                          row.get("supervisor").isLogical() && row.get("supervisor").logical() &&

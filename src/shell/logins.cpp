@@ -9,10 +9,10 @@
 
 #include "shell/login_screen.h"
 #include "config/settings.h"
-#include "core/folders.h"
 #include "core/passwords.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -103,17 +103,6 @@ bool isSecret(std::string_view field) {
         }
     }
     return false;
-}
-
-/// Moves `logins` to the row of an ID, compared whole; false (at eof) when none holds it.
-bool seekLogin(Table& logins, const std::string& id) {
-    (void)logins.setOrder("sales_id");
-    if (id.empty() || !core::couldBeLoginId(id)) {
-        logins.goBottom();
-        logins.skip();
-        return false;
-    }
-    return logins.seek(Value(id), platform::SeekMode::Exact);
 }
 
 /// Whether one data set's orders carry the ID: 1 yes, 0 no, -1 unreadable.
@@ -412,11 +401,10 @@ void logins(core::Session& session) {
     LoginsList list(session);
     list.open();
     session.screens().show(list);
-    Table* table = loginsOnId(session);
-    const std::string id = platform::upper(platform::alltrim(session.login.lastid));
-    if (table != nullptr && seekLogin(*table, id)) {
+    if (loginsOnId(session) != nullptr && core::userLoginRow(session) != nullptr) {
         return;
     }
+    const std::string id = platform::upper(platform::alltrim(session.login.lastid));
     session.ui().message("Error!  Your login ID: " + id +
                          " was not found in logins table.  Exiting Dravik. ");
     core::closeapp(session);
@@ -625,7 +613,7 @@ bool LoginEditor::save() {
 
 bool LoginEditor::saveNew(Table& logins) {
     const std::string id = platform::alltrim(salesId());
-    if (seekLogin(logins, id)) {
+    if (core::seekLoginId(logins, id)) {
         m_session.ui().message(std::string(kIdInUseText));
         m_focus = LoginEditorField::SalesId;
         return false;
@@ -640,7 +628,7 @@ bool LoginEditor::saveNew(Table& logins) {
 }
 
 bool LoginEditor::saveEdited(Table& logins, const std::string& id) {
-    if (!seekLogin(logins, id)) {
+    if (!core::seekLoginId(logins, id)) {
         m_session.ui().message(" Error!  Login ID: " + id +
                                " was not found in LOGINS table.  Login was not saved. ");
         return false;

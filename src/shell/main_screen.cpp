@@ -10,6 +10,7 @@
 #include "core/folders.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 

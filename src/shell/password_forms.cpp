@@ -6,6 +6,7 @@
 
 #include "shell/login_screen.h"
 #include "core/passwords.h"
+#include "core/user_login.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -188,11 +189,7 @@ bool PasswordForm::save() {
 bool PasswordForm::storeNewPassword() {
     platform::Table* logins = m_session.area("logins");
     const std::string id = platform::alltrim(m_loginId);
-    if (logins == nullptr || id.empty() || !core::couldBeLoginId(id)) {
-        return true;
-    }
-    (void)logins->setOrder("sales_id");
-    if (!logins->seek(platform::Value(id), platform::SeekMode::Exact)) {
+    if (logins == nullptr || !core::seekLoginId(*logins, id)) {
         return true;
     }
     const bool none = m_password1.empty();

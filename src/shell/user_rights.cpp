@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/passwords.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -43,15 +43,6 @@ int checkIndex(std::string_view field) {
         }
     }
     return -1;
-}
-
-/// Moves `logins` to the user's row; false when the ID is not there.
-bool seekUser(Table& logins, const std::string& id) {
-    // A blank or malformed ID would match a prefix of someone else's ID.
-    if (id.empty() || !core::couldBeLoginId(id)) {
-        return false;
-    }
-    return logins.seek(Value(id), platform::SeekMode::Exact);
 }
 
 }  // namespace
@@ -188,9 +179,9 @@ bool Preferences::save() {
 }
 
 Table* Preferences::userRow() {
-    Table* logins = loginsOnId(m_session);
-    const std::string id = platform::alltrim(m_session.login.lastid);
-    if (logins == nullptr || !seekUser(*logins, id)) {
+    Table* logins = loginsOnId(m_session) == nullptr ? nullptr : core::userLoginRow(m_session);
+    if (logins == nullptr) {
+        const std::string id = platform::alltrim(m_session.login.lastid);
         m_session.ui().message("Unable to locate sales ID [ " + id +
                                " ] in the LOGINS table.  The LOGINS table may need to be "
                                "reindexed.");

@@ -11,6 +11,7 @@
 #include "core/session_exit.h"
 #include "app/startup.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/table.h"
 #include "shell/main_screen.h"
 #include "support/installation_fixture.h"

@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "core/table_open.h"
+#include "core/user_login.h"
 #include "platform/store/table.h"
 #include "support/installation_fixture.h"
 
