@@ -273,16 +273,16 @@ void openItemTables(Session& session) {
                                          Value(session.sql.codbc_dsn_userid),
                                          Value(session.sql.codbc_dsn_password.reveal()));
     session.hooks.closeSqlCursors = inventory::closeSqlCursors;
-    session.ui().showWait(" Opening Remote SQL Tables:");
-    session.ui().showWait(" Opening Remote SQL Tables: SKUS");
+    platform::WaitNotice wait(session.ui(), " Opening Remote SQL Tables:");
+    wait.show(" Opening Remote SQL Tables: SKUS");
     if (!cursors->SetSKUS()) {
         remoteCursorFailed(session, "SKUS");
     }
-    session.ui().showWait(" Opening Remote SQL Tables: SKUMAST");
+    wait.show(" Opening Remote SQL Tables: SKUMAST");
     if (!cursors->SetSKUMast()) {
         remoteCursorFailed(session, "SKUMAST");
     }
-    session.ui().clearWait();
+    wait.clear();
 }
 
 void openShippedOrderExports(Session& session, Database* db) {
@@ -573,7 +573,7 @@ void opendata(Session& session) {
 
     session.dataSet.gl_check_data = false;
     session.dataSet.gl_from_opendata = true;
-    session.ui().showWait("Opening data tables ...");
+    platform::WaitNotice wait(session.ui(), "Opening data tables ...");
 
     if (session.area("logins") == nullptr) {
         open(session, "logins", session.dataSet.originaldir, "sales_id");
@@ -706,7 +706,7 @@ void opendata(Session& session) {
         SaveInventorySnapShot(session);
     }
 
-    session.ui().showWait("Building Arrays ...");
+    wait.show("Building Arrays ...");
     buildArrays(session);
 
     if (session.dataSet.gl_check_data) {
@@ -717,7 +717,7 @@ void opendata(Session& session) {
     (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
     session.armGlobalHandler();
     session.dataSet.gl_from_opendata = false;
-    session.ui().clearWait();
+    wait.clear();
 }
 
 void Create_Customer_Purchase_Types_Array(Session& session) {
@@ -757,10 +757,9 @@ void SaveInventorySnapShot(Session& session) {
         return;
     }
 
-    session.ui().showWait("Saving Inventory ... ");
+    platform::WaitNotice wait(session.ui(), "Saving Inventory ... ");
     const int64_t number = GetRecNo(session, "inventory_snapshot_batch", "invshnum");
     if (number < 0) {
-        session.ui().clearWait();
         return;
     }
     // The batch and its rows land together, so a batch of today always has its rows.
@@ -791,7 +790,6 @@ void SaveInventorySnapShot(Session& session) {
     tx.commit();
     (void)skumast->setOrder(order);
     skumast->restore(here);
-    session.ui().clearWait();
 }
 
 }  // namespace quorvane::app

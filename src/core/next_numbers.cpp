@@ -305,18 +305,6 @@ int64_t highestStored(Table& table, const std::string& field) {
     return db.connection().queryInt(sql, params).value_or(0);
 }
 
-/// Clears the wait text however the update ends.
-class WaitNotice {
-public:
-    WaitNotice(platform::Ui& ui, const std::string& text) : m_ui(ui) { ui.showWait(text); }
-    ~WaitNotice() { m_ui.clearWait(); }
-    WaitNotice(const WaitNotice&) = delete;
-    WaitNotice& operator=(const WaitNotice&) = delete;
-
-private:
-    platform::Ui& m_ui;
-};
-
 }  // namespace
 
 int64_t GetRecNo(Session& session, std::string_view table, std::string_view field) {
@@ -329,9 +317,9 @@ int64_t GetRecNoNoValidate(Session& session, std::string_view table, std::string
 
 bool Update_RECNOS_Table_With_Latest_Number(Session& session, std::string_view table,
                                             std::string_view field) {
-    WaitNotice notice(session.ui(),
-                      "Updating RECNOS table for table:  " + platform::alltrim(table) +
-                          " field:  " + platform::alltrim(field));
+    platform::WaitNotice notice(session.ui(),
+                                "Updating RECNOS table for table:  " + platform::alltrim(table) +
+                                    " field:  " + platform::alltrim(field));
     std::optional<NumberKey> key = checkKey(session, table, field);
     if (!key) {
         return false;

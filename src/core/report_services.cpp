@@ -69,18 +69,18 @@ int64_t Copy2XLS(Session& session, const Value& fileName, std::optional<bool> hi
         return -1;
     }
     platform::Ui& ui = session.ui();
-    ui.showWait(std::string(kCopy2XlsWaitText));
+    platform::WaitNotice wait(ui, std::string(kCopy2XlsWaitText));
     const std::string name = platform::alltrim(fileName.text());
     int64_t result = 0;
     Table* table = session.selectedTable();
     if (table == nullptr) {
-        ui.clearWait();
+        wait.clear();
         ui.message("No table is open in the current workarea. No data copied!");
         return -2;
     }
     const int64_t records = table->recordCount();
     if (records > kCopy2XlsMaxRecords) {
-        ui.clearWait();
+        wait.clear();
         ui.message("Number of records (" + withThousands(records) +
                    ") exceed max. number of Excel rows (65,535). No data copied!");
         session.select(selected);
@@ -95,7 +95,7 @@ int64_t Copy2XLS(Session& session, const Value& fileName, std::optional<bool> hi
     } else {
         written.error = "no file name";
     }
-    ui.clearWait();
+    wait.clear();
     if (!written.ok) {
         ui.message("Unable to write the file " + name + " (" + written.error +
                    "). No data copied!");

@@ -167,11 +167,11 @@ bool SpellCheckerForm::startChecker() {
 
 void SpellCheckerForm::checkSpelling() {
     guarded([this] {
-        m_session.ui().showWait(kSpellCheckerOpening);
+        platform::WaitNotice wait(m_session.ui(), kSpellCheckerOpening);
         if (m_checker == nullptr && !startChecker()) {
             return;
         }
-        m_session.ui().clearWait();
+        wait.clear();
         std::string text = trimBlanks(m_area);
         if (SpellingForm::firstError(*m_checker, text)) {
             SpellingForm spelling(*m_checker, std::move(text));

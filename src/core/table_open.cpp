@@ -279,17 +279,6 @@ private:
     Session& m_session;
 };
 
-/// Clears the wait text however the rebuild ends.
-class WaitText {
-public:
-    WaitText(platform::Ui& ui, const std::string& text) : m_ui(ui) { ui.showWait(text); }
-    ~WaitText() { m_ui.clearWait(); }
-    WaitText(const WaitText&) = delete;
-    WaitText& operator=(const WaitText&) = delete;
-
-private:
-    platform::Ui& m_ui;
-};
 
 /// The tags to build: those `table_indexes` lists for the table when it is open (in its
 /// present order), else every tag the registry declares.
@@ -353,8 +342,8 @@ RecoveryAction rebuildIndex(Session& session, const OpenRequest& request) {
     notice.title = "Notice";
     notice.icon = platform::BoxIcon::Information;
     (void)ui.systemBox(notice);
-    WaitText wait(ui,
-                  "Recreating the index for the " + platform::upper(request.name) + " table...");
+    platform::WaitNotice wait(
+        ui, "Recreating the index for the " + platform::upper(request.name) + " table...");
 
     // The index is rebuilt where the damaged table was found, which is the data-set folder
     // for every table the system rebuilds.

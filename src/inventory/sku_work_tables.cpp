@@ -471,10 +471,7 @@ bool CreateRemoteCursor(Session& session, const Arguments& arguments) {
 
 bool RequeryRemoteCursor(Session& session, const Arguments& arguments) {
     constexpr const char* kName = "REQUERYREMOTECURSOR";
-    struct ClearNotice {
-        Session& session;
-        ~ClearNotice() { session.ui().clearWait(); }
-    } clearNotice{session};
+    platform::WaitNotice clearNotice(session.ui());
 
     std::optional<std::string> name = nameArgument(arguments);
     if (!name) {

@@ -149,18 +149,6 @@ void addTags(Table& indexes, const TableSchema& schema, const std::string& table
     }
 }
 
-/// Clears the wait text however the run ends.
-class WaitText {
-public:
-    explicit WaitText(platform::Ui& ui) : m_ui(ui) {}
-    ~WaitText() { m_ui.clearWait(); }
-    WaitText(const WaitText&) = delete;
-    WaitText& operator=(const WaitText&) = delete;
-
-private:
-    platform::Ui& m_ui;
-};
-
 /// Removes every row of a dictionary table (the builder's emptying question).
 void zap(Table& table) {
     for (table.goTop(); !table.eof(); table.goTop()) {
@@ -297,11 +285,11 @@ int update_data_dictionary(core::Session& session) {
         zap(*indexes);
     }
     {
-        WaitText wait(ui);
+        platform::WaitNotice wait(ui);
         platform::Transaction tx(db.connection());
         (void)fillDataDictionary(
             *structures, *indexes, store.registry(), session.clock().now(),
-            [&ui](const std::string& table) { ui.showWait(" Working on table: " + table); });
+            [&wait](const std::string& table) { wait.show(" Working on table: " + table); });
         tx.commit();
     }
     ui.message("Data Dictionary Update has been completed.");

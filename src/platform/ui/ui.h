@@ -167,4 +167,24 @@ public:
                                                bool cancellable) = 0;
 };
 
+/// A wait text for the time of a scope: shown when the notice is made and cleared when it
+/// goes, whichever way the scope is left (an exception too). Made without a text, it only
+/// clears what is shown meanwhile.
+class WaitNotice {
+public:
+    explicit WaitNotice(Ui& ui) : m_ui(ui) {}
+    WaitNotice(Ui& ui, const std::string& text) : m_ui(ui) { m_ui.showWait(text); }
+    ~WaitNotice() { m_ui.clearWait(); }
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+
+    /// Shows another text in place of the one shown.
+    void show(const std::string& text) { m_ui.showWait(text); }
+    /// Clears the text before the scope ends (ahead of a message box, say).
+    void clear() { m_ui.clearWait(); }
+
+private:
+    Ui& m_ui;
+};
+
 }  // namespace quorvane::platform
