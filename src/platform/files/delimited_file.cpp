@@ -24,7 +24,6 @@ struct DelimitedRecord::Header {
 
 namespace {
 
-constexpr size_t kFlushBytes = 64 * 1024;
 const std::string kEmpty;
 const std::vector<std::string> kNoNames;
 
@@ -92,6 +91,7 @@ DelimitedFormat DelimitedFormat::pipeDelimited() {
 DelimitedWriter::DelimitedWriter(std::filesystem::path file, DelimitedFormat format)
     : m_file(std::move(file)),
       m_format(std::move(format)),
+      m_out(m_file),
       m_codec(std::make_unique<TextCodec>(m_format.encoding)) {}
 
 DelimitedWriter::~DelimitedWriter() = default;
@@ -102,7 +102,7 @@ bool DelimitedWriter::fail(std::string message) {
 }
 
 bool DelimitedWriter::open() {
-    if (m_out) {
+    if (m_out.opened()) {
         return true;
     }
     if (!m_codec->isAvailable()) {
@@ -113,13 +113,11 @@ bool DelimitedWriter::open() {
         m_format.separator == '\n') {
         return fail(m_file.string() + ": the separator cannot be a quote or a line break");
     }
-    try {
-        m_out = std::make_unique<AtomicFile>(m_file);
-    } catch (const std::exception& e) {
-        return fail(e.what());
+    if (!m_out.open(m_error)) {
+        return false;
     }
     if (m_format.byteOrderMark && m_format.encoding == TextEncoding::Utf8) {
-        m_buffer = "\xEF\xBB\xBF";
+        return m_out.write("\xEF\xBB\xBF", m_error);
     }
     return true;
 }
@@ -134,7 +132,7 @@ std::string DelimitedWriter::fieldLabel(size_t index) const {
 }
 
 bool DelimitedWriter::writeHeader(const std::vector<std::string>& names) {
-    if (!m_out || m_committed) {
+    if (!m_out.writable()) {
         return fail(m_file.string() + ": the file is not open for writing");
     }
     if (m_headerWritten || m_rows > 0) {
@@ -187,7 +185,7 @@ bool DelimitedWriter::writeValues(const std::vector<Value>& values) {
 }
 
 bool DelimitedWriter::rowAllowed() {
-    if (m_format.header && !m_headerWritten && m_out && !m_committed) {
+    if (m_format.header && !m_headerWritten && m_out.writable()) {
         return fail(m_file.string() + ": the heading line has not been written");
     }
     return true;
@@ -199,7 +197,7 @@ std::string DelimitedWriter::defaultText(const Value& value, size_t field) const
 }
 
 bool DelimitedWriter::writeLine(const std::vector<Field>& fields) {
-    if (!m_out || m_committed) {
+    if (!m_out.writable()) {
         return fail(m_file.string() + ": the file is not open for writing");
     }
     if (fields.empty()) {
@@ -230,13 +228,9 @@ bool DelimitedWriter::writeLine(const std::vector<Field>& fields) {
     if (m_format.trailingSeparator) {
         line += m_format.separator;
     }
-    m_buffer += line;
-    m_buffer += m_format.lineEnd;
     m_line += 1 + countLineBreaks(line);
-    if (m_buffer.size() >= kFlushBytes) {
-        return flush();
-    }
-    return true;
+    line += m_format.lineEnd;
+    return m_out.write(line, m_error);
 }
 
 bool DelimitedWriter::appendField(std::string& line, const Field& field, size_t index) {
@@ -300,41 +294,14 @@ bool DelimitedWriter::appendField(std::string& line, const Field& field, size_t 
     return true;
 }
 
-bool DelimitedWriter::flush() {
-    if (m_buffer.empty()) {
-        return true;
-    }
-    try {
-        m_out->write(m_buffer);
-    } catch (const std::exception& e) {
-        // The temporary file is now incomplete; it must never be put in place.
-        m_committed = true;
-        m_out.reset();
-        return fail(e.what());
-    }
-    m_buffer.clear();
-    return true;
-}
-
 bool DelimitedWriter::commit(bool privateFile) {
-    if (!m_out || m_committed) {
+    if (!m_out.writable()) {
         return fail(m_file.string() + ": the file is not open for writing");
     }
     if (m_format.header && !m_headerWritten) {
         return fail(m_file.string() + ": the heading line has not been written");
     }
-    if (!flush()) {
-        return false;
-    }
-    try {
-        m_out->commit(privateFile);
-    } catch (const std::exception& e) {
-        m_committed = true;
-        m_out.reset();
-        return fail(e.what());
-    }
-    m_committed = true;
-    return true;
+    return m_out.commit(privateFile, m_error);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/atomic_file.h"
+#include "platform/files/buffered_writer.h"
 #include "platform/files/exchange_text.h"
 #include "platform/store/value.h"
 
@@ -113,20 +113,17 @@ private:
     bool appendField(std::string& line, const Field& field, size_t index);
     std::string fieldLabel(size_t index) const;
     bool fail(std::string message);
-    bool flush();
 
     std::filesystem::path m_file;
     DelimitedFormat m_format;
     DelimitedValueFormatter m_formatter;
-    std::unique_ptr<AtomicFile> m_out;
+    BufferedWriter m_out;
     std::unique_ptr<TextCodec> m_codec;
     std::vector<std::string> m_header;
-    std::string m_buffer;
     std::string m_error;
     int64_t m_line = 1;
     int64_t m_rows = 0;
     bool m_headerWritten = false;
-    bool m_committed = false;
 };
 
 /// One line of a delimited file read into its fields (UTF-8).

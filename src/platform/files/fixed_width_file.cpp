@@ -9,7 +9,6 @@
 namespace quorvane::platform {
 namespace {
 
-constexpr size_t kFlushBytes = 64 * 1024;
 const std::string kEmpty;
 
 // Byte counts equal character counts in Windows-1252; only UTF-8 beyond ASCII differs.
@@ -121,6 +120,7 @@ int FixedWidthLayout::fieldIndex(std::string_view name) const {
 FixedWidthWriter::FixedWidthWriter(std::filesystem::path file, FixedWidthLayout layout)
     : m_file(std::move(file)),
       m_layout(std::move(layout)),
+      m_out(m_file),
       m_codec(std::make_unique<TextCodec>(m_layout.encoding)) {}
 
 FixedWidthWriter::~FixedWidthWriter() = default;
@@ -131,7 +131,7 @@ bool FixedWidthWriter::fail(std::string message) {
 }
 
 bool FixedWidthWriter::open() {
-    if (m_out) {
+    if (m_out.opened()) {
         return true;
     }
     std::string error;
@@ -142,12 +142,7 @@ bool FixedWidthWriter::open() {
         return fail(m_file.string() + ": the " + encodingName(m_layout.encoding) +
                     " encoding is not available on this system");
     }
-    try {
-        m_out = std::make_unique<AtomicFile>(m_file);
-    } catch (const std::exception& e) {
-        return fail(e.what());
-    }
-    return true;
+    return m_out.open(m_error);
 }
 
 bool FixedWidthWriter::formatField(const FixedWidthField& field, const Value& value,
@@ -199,7 +194,7 @@ bool FixedWidthWriter::formatField(const FixedWidthField& field, const Value& va
 }
 
 bool FixedWidthWriter::writeRecord(const std::vector<Value>& values) {
-    if (!m_out || m_committed) {
+    if (!m_out.writable()) {
         return fail(m_file.string() + ": the file is not open for writing");
     }
     const int64_t lineNumber = m_records + 1;
@@ -236,47 +231,16 @@ bool FixedWidthWriter::writeRecord(const std::vector<Value>& values) {
     if (m_layout.recordWidth >= column) {
         line.append(static_cast<size_t>(m_layout.recordWidth - column + 1), ' ');
     }
-    m_buffer += line;
-    m_buffer += m_layout.lineEnd;
+    line += m_layout.lineEnd;
     ++m_records;
-    if (m_buffer.size() >= kFlushBytes) {
-        return flush();
-    }
-    return true;
-}
-
-bool FixedWidthWriter::flush() {
-    if (m_buffer.empty()) {
-        return true;
-    }
-    try {
-        m_out->write(m_buffer);
-    } catch (const std::exception& e) {
-        // The temporary file is now incomplete; it must never be put in place.
-        m_committed = true;
-        m_out.reset();
-        return fail(e.what());
-    }
-    m_buffer.clear();
-    return true;
+    return m_out.write(line, m_error);
 }
 
 bool FixedWidthWriter::commit(bool privateFile) {
-    if (!m_out || m_committed) {
+    if (!m_out.writable()) {
         return fail(m_file.string() + ": the file is not open for writing");
     }
-    if (!flush()) {
-        return false;
-    }
-    try {
-        m_out->commit(privateFile);
-    } catch (const std::exception& e) {
-        m_committed = true;
-        m_out.reset();
-        return fail(e.what());
-    }
-    m_committed = true;
-    return true;
+    return m_out.commit(privateFile, m_error);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/atomic_file.h"
+#include "platform/files/buffered_writer.h"
 #include "platform/files/exchange_text.h"
 #include "platform/store/value.h"
 
@@ -99,16 +99,13 @@ public:
 
 private:
     bool fail(std::string message);
-    bool flush();
 
     std::filesystem::path m_file;
     FixedWidthLayout m_layout;
-    std::unique_ptr<AtomicFile> m_out;
+    BufferedWriter m_out;
     std::unique_ptr<TextCodec> m_codec;
-    std::string m_buffer;
     std::string m_error;
     int64_t m_records = 0;
-    bool m_committed = false;
 };
 
 /// One record of a fixed-width file, its fields cut out by the layout (UTF-8).
