@@ -30,20 +30,12 @@
 #include "shell/main_screen.h"
 #include "shell/password_forms.h"
 #include "shell/ui/shell_views.h"
+#include "support/qt_support.h"
 #include "support/store_fixture.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
 namespace {
-
-template <typename Widget>
-Widget& child(QWidget& root, const char* name) {
-    auto* widget = root.findChild<Widget*>(name);
-    if (widget == nullptr) {
-        throw std::logic_error(std::string("no widget ") + name);
-    }
-    return *widget;
-}
 
 /// Puts the focus in a field the way a click would, once the window is active. The
 /// offscreen platform leaves a dialog opened over another dialog inactive, where a desktop

@@ -60,7 +60,7 @@ struct LoginCase {
     std::string loggedInBefore;  // a login already shown as logged in
 };
 
-using shell::keyName;
+using shell::typeInto;
 
 /// Drives the login screen the way a user does: the ID field, then the password field key
 /// by key, then the way out.
@@ -72,9 +72,7 @@ void runAttempt(shell::LoginScreen& screen, const Attempt& attempt) {
         return;
     }
     screen.enterPasswordField();
-    for (char c : attempt.password) {
-        EXPECT_TRUE(screen.pressKey(keyName(c), c));
-    }
+    typeInto(screen, attempt.password);
     screen.leavePasswordField();
     switch (attempt.leave) {
         case Leave::Go:
@@ -205,11 +203,7 @@ protected:
                     shell::PasswordForm::kNewPasswordForm, [chosen](shell::PasswordForm& form) {
                         for (auto field :
                              {shell::PasswordFormField::First, shell::PasswordFormField::Second}) {
-                            form.enterField(field);
-                            for (char c : chosen) {
-                                EXPECT_TRUE(form.pressKey(keyName(c), c));
-                            }
-                            form.leaveField();
+                            typeInto(form, field, chosen);
                         }
                         EXPECT_TRUE(form.save());
                     });
@@ -225,13 +219,6 @@ protected:
             EXPECT_TRUE(end.orderly());
             return false;
         }
-    }
-
-    Value loginField(const std::string& id, const std::string& field) {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        (void)logins->setOrder("sales_id");
-        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact)) << id;
-        return logins->get(field);
     }
 
     void setLoginField(const std::string& id, const std::string& field, const Value& value) {

@@ -76,12 +76,6 @@ protected:
         ASSERT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact));
         logins->replace(field, value);
     }
-    Value loginValue(const std::string& id, const std::string& field) {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        EXPECT_TRUE(logins->setOrder("sales_id"));
-        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact));
-        return logins->get(field);
-    }
     void setForceout(bool on) { setInstallationRow("cfg", {{"forceout", Value(on)}}); }
 
     static void press(SessionRig& rig, std::string_view button, std::function<void()> before = {}) {
@@ -175,7 +169,7 @@ TEST_P(MainLoopTest, ExitStillPassesTheIdCheckBeforeTheOrderlyClose) {
     EXPECT_TRUE(s.mainLoop.exitpressed);
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
               std::vector<std::string>{kIdTakenText});
-    EXPECT_EQ(loginValue("JOE", "last_actv"), Value(rig.clock.now()));
+    EXPECT_EQ(loginField("JOE", "last_actv"), Value(rig.clock.now()));
     EXPECT_TRUE(s.openAliases().empty());
 }
 
@@ -192,7 +186,7 @@ TEST_P(MainLoopTest, LocksAModuleLeftAreReleasedAfterItsDispatch) {
     bool orderly = false;
     ASSERT_TRUE(runUntilEnd(rig, orderly));
     EXPECT_EQ(locksOnReturn, 1) << "only the session row stays locked";
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
 }
 
 TEST_P(MainLoopTest, AnUnknownButtonRunsNothingAndShowsTheMainScreenAgain) {
@@ -221,7 +215,7 @@ TEST_P(MainLoopTest, ForceoutOfAnotherSessionEndsThisOneAtItsNextPass) {
     EXPECT_TRUE(orderly);
     EXPECT_EQ(rig.screens.shown, std::vector<std::string>{kMainForm});
     EXPECT_TRUE(shownNotice(rig, kDownText));
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
     EXPECT_EQ(firstRowValue(store().installation(), "cfg", "forceout"), Value(true));
 }
 
@@ -235,7 +229,7 @@ TEST_P(MainLoopTest, ForceoutSetWhileTheMainScreenIsShownEndsAtTheButton) {
     ASSERT_TRUE(runUntilEnd(rig, orderly));
     EXPECT_FALSE(ran);
     EXPECT_TRUE(shownNotice(rig, kDownText));
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
 }
 
 TEST_P(MainLoopTest, TheSupportLoginIsNeverForcedDown) {
@@ -249,7 +243,7 @@ TEST_P(MainLoopTest, TheSupportLoginIsNeverForcedDown) {
     EXPECT_TRUE(orderly);
     EXPECT_FALSE(shownNotice(rig, kDownText));
     EXPECT_EQ(rig.screens.shown.size(), 2u);
-    EXPECT_EQ(loginValue("QX", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("QX", "loggedin"), Value(false));
     EXPECT_EQ(firstRowValue(store().installation(), "cfg", "forceout"), Value(true));
 }
 
@@ -273,7 +267,7 @@ TEST_P(MainLoopTest, AnExceptionInAModuleIsLoggedAndEndsTheSession) {
     EXPECT_TRUE(orderly);
     EXPECT_TRUE(rig.ui.remainingExpectations().empty());
     EXPECT_EQ(rig.screens.shown, std::vector<std::string>{kMainForm}) << "the loop went on";
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
     EXPECT_TRUE(s.openAliases().empty());
 
     const std::string log =
@@ -296,8 +290,8 @@ TEST_P(MainLoopTest, AnIdTakenOverElsewhereEndsTheOldSessionInOrder) {
               std::vector<std::string>{kIdTakenText});
     EXPECT_EQ(rig.screens.shown.size(), 1u) << "the old session ran on";
     // The login now belongs to the other desk: it stays logged in.
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
-    EXPECT_EQ(loginValue("JOE", "logintime"), Value("14:30:00"));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(true));
+    EXPECT_EQ(loginField("JOE", "logintime"), Value("14:30:00"));
 }
 
 TEST_P(MainLoopTest, AnIdTakenOverInDebugModeStopsWithoutTheExitProcedure) {

@@ -1,8 +1,5 @@
 #include "core/core_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/tables.h"
 #include "maintenance/tables.h"
 #include "platform/store/store.h"
@@ -158,13 +155,6 @@ void CoreTest::addRow(const std::string& table,
         row.set(name, value);
     }
     t->append(row);
-}
-
-std::string CoreTest::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 }  // namespace quorvane::testing

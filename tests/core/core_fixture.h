@@ -10,6 +10,7 @@
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/file_support.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::testing {
@@ -48,8 +49,6 @@ protected:
     /// Appends a row to a table of the data set through the other session's store.
     void addRow(const std::string& table,
                 const std::vector<std::pair<std::string, platform::Value>>& fields);
-    /// The whole content of a file; "" when it does not exist.
-    static std::string readFile(const std::filesystem::path& path);
 
     HookedUi m_ui;
     platform::RecordingReportService m_reports;

@@ -194,7 +194,7 @@ TEST_P(FileDialogsTest, ExistingFileAsksUntilTheUserAgrees) {
     EXPECT_EQ(rig.ui.shown(), (std::vector<ShownEntry>{{ShownKind::YesNo, question},
                                                        {ShownKind::YesNo, question}}));
     EXPECT_EQ(logical(s, "replacefile"), true);
-    EXPECT_EQ(InstallationTest::readFile(fs::path(s.dataSet.tempdir) / "demand.xls"), "old");
+    EXPECT_EQ(readFile(fs::path(s.dataSet.tempdir) / "demand.xls"), "old");
 }
 
 TEST_P(FileDialogsTest, AnotherNameForgetsTheAgreement) {

@@ -32,6 +32,7 @@ using platform::ShownKind;
 using platform::Table;
 using platform::Value;
 using testing::kPython;
+using testing::readFile;
 using testing::shellQuoted;
 
 /// Prints the sheet's row count, then each row's cells joined by "|", of an .xlsx file.

@@ -42,12 +42,6 @@ protected:
         return rig;
     }
 
-    Value loginValue(const std::string& id, const std::string& field) {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        EXPECT_TRUE(logins->setOrder("sales_id"));
-        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact));
-        return logins->get(field);
-    }
     void writeLogin(const std::string& id, const std::string& field, const Value& value) {
         auto logins = store().installation().open(*m_registry.find("logins"), "logins");
         ASSERT_TRUE(logins->setOrder("sales_id"));
@@ -73,7 +67,7 @@ TEST_P(SessionExitTest, CtrlF12LogsAnOrdinaryUserOutWithoutAQuestion) {
     SessionRig& rig = loggedIn("JOE");
     core::Session& s = *rig.session;
     EXPECT_EQ(ending([&] { (void)s.keys.trigger("CTRL+F12"); }), std::optional<bool>(true));
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
     EXPECT_EQ(forceout(), Value(true)) << "only the support login may clear it";
     EXPECT_TRUE(s.openAliases().empty());
     EXPECT_FALSE(s.hooks.closeApp) << "the hook is cleared before the end";
@@ -96,7 +90,7 @@ TEST_P(SessionExitTest, TheSupportLoginIsAskedToClearForceout) {
             << c.name;
         EXPECT_TRUE(rig.ui.remainingExpectations().empty()) << c.name;
         EXPECT_EQ(forceout(), Value(c.forceoutAfter)) << c.name;
-        EXPECT_EQ(loginValue("QX", "loggedin"), Value(false)) << c.name;
+        EXPECT_EQ(loginField("QX", "loggedin"), Value(false)) << c.name;
     }
 }
 
@@ -113,7 +107,7 @@ TEST_P(SessionExitTest, ALoginTakenOverElsewhereStaysLoggedIn) {
     SessionRig& rig = loggedIn("JOE");
     writeLogin("JOE", "logintime", Value("14:30:00"));
     EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(true));
 }
 
 TEST_P(SessionExitTest, DebugModeReadBackFromTheLoginEndsInThePlainLook) {
@@ -124,21 +118,21 @@ TEST_P(SessionExitTest, DebugModeReadBackFromTheLoginEndsInThePlainLook) {
     EXPECT_EQ(rig.session->armedHandler, core::ArmedHandler::None);
     ASSERT_FALSE(rig.screens.looks.empty());
     EXPECT_EQ(rig.screens.looks.back().backColor, 100 + 102 * 256 + 255 * 65536);
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
 }
 
 TEST_P(SessionExitTest, WithTheTablesClosedTheCloseStillEnds) {
     SessionRig& rig = loggedIn("JOE");
     rig.session->closeAll();
     EXPECT_EQ(ending([&] { core::closeapp(*rig.session); }), std::optional<bool>(true));
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(true));
 }
 
 TEST_P(SessionExitTest, AltF7AnsweredNoChangesNothing) {
     SessionRig& rig = loggedIn("JOE");
     rig.ui.expectYesNo("Suspend", false);
     EXPECT_EQ(ending([&] { (void)rig.session->keys.trigger("ALT+F7"); }), std::nullopt);
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(true));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(true));
     EXPECT_FALSE(rig.session->openAliases().empty());
 }
 
@@ -149,7 +143,7 @@ TEST_P(SessionExitTest, AltF7AnsweredYesLogsOutAndEnds) {
     rig.ui.expectYesNo("Suspend", true);
     EXPECT_EQ(ending([&] { core::susp2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
-    EXPECT_EQ(loginValue("JOE", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("JOE", "loggedin"), Value(false));
     EXPECT_TRUE(rig.session->openAliases().empty());
 }
 
@@ -160,7 +154,7 @@ TEST_P(SessionExitTest, CtrlQLogsOutAndStopsWithoutTheOrderlyClose) {
     rig.session->hooks.closeApp = [&hookRan](core::Session&) { hookRan = true; };
     EXPECT_EQ(ending([&] { core::exit2fox(*rig.session); }), std::optional<bool>(false));
     EXPECT_FALSE(hookRan);
-    EXPECT_EQ(loginValue("QX", "loggedin"), Value(false));
+    EXPECT_EQ(loginField("QX", "loggedin"), Value(false));
     EXPECT_EQ(forceout(), Value(true)) << "no forceout question on Ctrl+Q";
     EXPECT_TRUE(rig.session->openAliases().empty());
 }

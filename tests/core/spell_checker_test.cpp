@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/bare_session.h"
+#include "support/file_support.h"
 #include "support/qt_support.h"
 
 namespace quorvane::testing {
@@ -41,12 +41,6 @@ using platform::FormView;
 constexpr const char* kWords =
     "15\nplease\nship\nthe\norder\ntoday\ntomorrow\nand\ngift\nwrap\nreceive\nMonday\na\nto\n"
     "it\nof\n";
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 /// Points the dictionary search at one folder for a test and puts the variable back after.
 class DictionaryFolder {

@@ -22,20 +22,6 @@ using platform::ShownKind;
 using platform::Value;
 using testing::SessionRig;
 
-void typeInto(LoginScreen& screen, const std::string& text) {
-    for (char c : text) {
-        EXPECT_TRUE(screen.pressKey(keyName(c), c)) << c;
-    }
-}
-
-void typeInto(PasswordForm& form, PasswordFormField field, const std::string& text) {
-    form.enterField(field);
-    for (char c : text) {
-        EXPECT_TRUE(form.pressKey(keyName(c), c)) << c;
-    }
-    form.leaveField();
-}
-
 class LoginScreenTest : public testing::InstallationTest {
 protected:
     void SetUp() override {
@@ -70,13 +56,6 @@ protected:
         m_screen = std::make_unique<LoginScreen>(session(), m_lastid, m_lastpswd);
         m_screen->open();
         return *m_screen;
-    }
-
-    Value loginField(const std::string& id, const std::string& field) {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        (void)logins->setOrder("sales_id");
-        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact)) << id;
-        return logins->get(field);
     }
 
     void setLoggedIn(const std::string& id) {

@@ -43,16 +43,10 @@ fs::path buildFolder() {
 }
 
 using testing::child;
+using testing::focusField;
 
 std::string textOf(QWidget& root, const char* name) {
     return child<QLineEdit>(root, name).text().toStdString();
-}
-
-/// Puts the focus in a field the way a click would, once the window is active.
-void focusField(QWidget& view, const char* name) {
-    view.activateWindow();
-    (void)QTest::qWaitForWindowActive(&view);
-    child<QLineEdit>(view, name).setFocus(Qt::MouseFocusReason);
 }
 
 class LoginViewsTest : public testing::QtTestApplication, public testing::InstallationTest {

@@ -12,6 +12,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "shell/typed_keys.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::shell {
@@ -342,16 +343,6 @@ struct PasswordCase {
     std::string password;  // logins.password afterwards
     std::string accepts;   // a password the login then accepts
 };
-
-void typeInto(PasswordForm& form, PasswordFormField field, const std::string& text) {
-    form.enterField(field);
-    for (char c : text) {
-        const std::string key =
-            c == ' ' ? std::string("SPACE") : platform::upper(std::string(1, c));
-        EXPECT_TRUE(form.pressKey(key, c)) << c;
-    }
-    form.leaveField();
-}
 
 TEST_P(LoginsTest, PasswordSetThroughPasswordForm) {
     const std::vector<PasswordCase> cases = {

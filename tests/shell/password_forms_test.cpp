@@ -23,16 +23,6 @@ using platform::ShownKind;
 using platform::Value;
 using testing::SessionRig;
 
-/// Types into one field of the form the way the keys reach it: the field gets the focus,
-/// each key goes through the session's bindings, the field is left.
-void typeInto(PasswordForm& form, PasswordFormField field, const std::string& text) {
-    form.enterField(field);
-    for (char c : text) {
-        EXPECT_TRUE(form.pressKey(keyName(c), c)) << c;
-    }
-    form.leaveField();
-}
-
 class PasswordFormsTest : public testing::InstallationTest {
 protected:
     void SetUp() override {
@@ -55,13 +45,6 @@ protected:
         m_form = std::make_unique<PasswordForm>(session(), kind, id);
         m_form->open();
         return *m_form;
-    }
-
-    Value loginField(const std::string& id, const std::string& field) {
-        auto logins = store().installation().open(*m_registry.find("logins"), "logins");
-        (void)logins->setOrder("sales_id");
-        EXPECT_TRUE(logins->seek(Value(id), platform::SeekMode::Exact)) << id;
-        return logins->get(field);
     }
 
     SessionRig* m_rig = nullptr;

@@ -36,6 +36,7 @@ using platform::FormView;
 using platform::Value;
 
 using testing::child;
+using testing::typeInto;
 
 /// Clicks a button where a user would: check boxes and option buttons on their mark, since
 /// a click beside the caption of a wide one does not press it.
@@ -45,18 +46,6 @@ void click(QWidget& root, const char* name) {
                         qobject_cast<QRadioButton*>(&button) != nullptr;
     const QPoint at = marked ? QPoint(6, button.height() / 2) : button.rect().center();
     QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-/// Types into a field as a user does: the window active, the field clicked into, then the
-/// keys.
-void typeInto(QWidget& root, const char* name, const QString& text) {
-    auto& field = child<QLineEdit>(root, name);
-    QWidget* window = root.window();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-    field.setFocus(Qt::MouseFocusReason);
-    field.selectAll();
-    QTest::keyClicks(&field, text);
 }
 
 /// The shell's views over a session of the installation: its messages and questions

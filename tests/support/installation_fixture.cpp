@@ -1,7 +1,6 @@
 #include "support/installation_fixture.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 #include "core/passwords.h"
 #include "app/schema_catalog.h"
@@ -108,11 +107,11 @@ platform::Value InstallationTest::firstRowValue(platform::Database& database,
     return t->eof() ? platform::Value(std::string()) : t->get(field);
 }
 
-std::string InstallationTest::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream out;
-    out << in.rdbuf();
-    return out.str();
+platform::Value InstallationTest::loginField(const std::string& id, const std::string& field) {
+    auto logins = store().installation().open(*m_registry.find("logins"), "logins");
+    EXPECT_TRUE(logins->setOrder("sales_id"));
+    EXPECT_TRUE(logins->seek(platform::Value(id), platform::SeekMode::Exact)) << id;
+    return logins->get(field);
 }
 
 }  // namespace quorvane::testing

@@ -10,6 +10,7 @@
 #include "platform/report/report_service.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/file_support.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::testing {
@@ -56,8 +57,9 @@ protected:
     /// The first undeleted row of a table the fixture's store can see; a field's value.
     platform::Value firstRowValue(platform::Database& database, const std::string& table,
                                   const std::string& field);
-    /// The whole content of a file; "" when it does not exist.
-    static std::string readFile(const std::filesystem::path& path);
+    /// A field of the `logins` row of an ID, read as an outside party; the test fails when
+    /// there is no such row.
+    platform::Value loginField(const std::string& id, const std::string& field);
 
     std::vector<std::unique_ptr<SessionRig>> m_sessions;
 };

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace quorvane::testing {
@@ -28,6 +31,25 @@ Widget& child(QWidget& root, std::string_view name) {
         throw std::logic_error("no widget " + std::string(name));
     }
     return *widget;
+}
+
+/// Puts the focus in a line edit of a form the way a click would, once the form's window is
+/// active.
+inline QLineEdit& focusField(QWidget& root, std::string_view name) {
+    auto& field = child<QLineEdit>(root, name);
+    QWidget* window = root.window();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    field.setFocus(Qt::MouseFocusReason);
+    return field;
+}
+
+/// Types into a line edit as a user does: the window active, the field clicked into, its
+/// text selected, then the keys.
+inline void typeInto(QWidget& root, std::string_view name, const QString& text) {
+    QLineEdit& field = focusField(root, name);
+    field.selectAll();
+    QTest::keyClicks(&field, text);
 }
 
 }  // namespace quorvane::testing

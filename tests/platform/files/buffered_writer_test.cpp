@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/file_test_support.h"
+#include "support/file_support.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
 namespace {
 
-using quorvane::testing::readFileBytes;
+using quorvane::testing::readFile;
 using quorvane::testing::TempDir;
-using quorvane::testing::writeFileBytes;
+using quorvane::testing::writeFile;
 
 struct WriteCase {
     const char* name;
@@ -42,7 +42,7 @@ TEST(BufferedWriter, PutsTheWholeFileInPlaceOnlyOnCommit) {
     for (const WriteCase& c : cases) {
         TempDir dir;
         const std::filesystem::path file = dir.path() / "out.txt";
-        writeFileBytes(file, "before");
+        writeFile(file, "before");
         {
             BufferedWriter out(file);
             std::string error;
@@ -51,14 +51,14 @@ TEST(BufferedWriter, PutsTheWholeFileInPlaceOnlyOnCommit) {
             for (const std::string& piece : c.pieces) {
                 ASSERT_TRUE(out.write(piece, error)) << c.name << ": " << error;
             }
-            EXPECT_EQ(readFileBytes(file), "before") << c.name << ": nothing in place yet";
+            EXPECT_EQ(readFile(file), "before") << c.name << ": nothing in place yet";
             if (c.commit) {
                 ASSERT_TRUE(out.commit(false, error)) << c.name << ": " << error;
                 EXPECT_FALSE(out.writable()) << c.name;
                 EXPECT_TRUE(out.opened()) << c.name;
             }
         }
-        EXPECT_EQ(readFileBytes(file), c.commit ? joined(c.pieces) : "before") << c.name;
+        EXPECT_EQ(readFile(file), c.commit ? joined(c.pieces) : "before") << c.name;
         std::vector<std::filesystem::path> left;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             left.push_back(entry.path().filename());

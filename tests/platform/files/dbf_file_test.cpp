@@ -24,10 +24,10 @@ namespace {
 using quorvane::testing::goldenFolder;
 using quorvane::testing::kPython;
 using quorvane::testing::pythonMissingInCi;
-using quorvane::testing::readFileBytes;
+using quorvane::testing::readFile;
 using quorvane::testing::runCommand;
 using quorvane::testing::TempDir;
-using quorvane::testing::writeFileBytes;
+using quorvane::testing::writeFile;
 
 using Row = std::vector<std::string>;
 
@@ -125,7 +125,7 @@ PythonTable readWithPython(const std::string& reader, const std::filesystem::pat
 void writeWithPython(const std::filesystem::path& file, const char* format,
                      const std::string& contentJson) {
     std::filesystem::path content = file.parent_path() / "content.json";
-    writeFileBytes(content, contentJson);
+    writeFile(content, contentJson);
     int status = 0;
     std::string out = runCommand(toolCommand("write " + quoted(file.string()) + " " + format +
                                              " < " + quoted(content.string()) + " 2>&1"),
@@ -509,7 +509,7 @@ TEST(DbfGolden, DBase3FileIsByteForByteTheFormat) {
     w.append(std::vector<Value>{"Anna", dec("12.5"), Date(2024, 1, 31), true});
     w.append(std::vector<Value>{"Bo", -3, Date(), false}, true);
     w.commit();
-    EXPECT_EQ(hexOf(readFileBytes(file)), hexOf(kDBase3Golden));
+    EXPECT_EQ(hexOf(readFile(file)), hexOf(kDBase3Golden));
 }
 
 TEST(DbfGolden, FoxProFileAndMemoFileAreByteForByteTheFormat) {
@@ -521,14 +521,14 @@ TEST(DbfGolden, FoxProFileAndMemoFileAreByteForByteTheFormat) {
     w.append(std::vector<Value>{"AB", "Hi", 7, dec("1.5")});
     w.append(std::vector<Value>{"C", "", -1, 0});
     w.commit();
-    EXPECT_EQ(hexOf(readFileBytes(file)), hexOf(kFoxProGolden));
-    EXPECT_EQ(hexOf(readFileBytes(dir.path() / "small.fpt")), hexOf(kFoxProMemoGolden));
+    EXPECT_EQ(hexOf(readFile(file)), hexOf(kFoxProGolden));
+    EXPECT_EQ(hexOf(readFile(dir.path() / "small.fpt")), hexOf(kFoxProMemoGolden));
 }
 
 TEST(DbfGolden, HandWrittenFilesReadAsTheyAreLaidOut) {
     TempDir dir;
-    writeFileBytes(dir.path() / "small.dbf", kFoxProGolden);
-    writeFileBytes(dir.path() / "SMALL.FPT", kFoxProMemoGolden);
+    writeFile(dir.path() / "small.dbf", kFoxProGolden);
+    writeFile(dir.path() / "SMALL.FPT", kFoxProMemoGolden);
     DbfReader reader(dir.path() / "small.dbf");
     EXPECT_EQ(reader.memoFile(), dir.path() / "SMALL.FPT");
     ASSERT_TRUE(reader.next());
@@ -537,7 +537,7 @@ TEST(DbfGolden, HandWrittenFilesReadAsTheyAreLaidOut) {
     EXPECT_EQ(reader.values(), (std::vector<Value>{"C", "", int64_t{-1}, Decimal()}));
     EXPECT_FALSE(reader.next());
 
-    writeFileBytes(dir.path() / "db3.dbf", kDBase3Golden);
+    writeFile(dir.path() / "db3.dbf", kDBase3Golden);
     DbfReader db3(dir.path() / "db3.dbf");
     ASSERT_TRUE(db3.next());
     EXPECT_EQ(db3.values(), (std::vector<Value>{"Anna", dec("12.5"), Date(2024, 1, 31), true}));
@@ -557,7 +557,7 @@ TEST(DbfWriter, NumbersThatDoNotFitBecomeAsterisksAndStayInTheirField) {
     w.append(std::vector<Value>{dec("0.125"), -99, "\u00E9\u00E9\u00E9"});
     w.append(std::vector<Value>{dec("-0.5"), -100, ""});
     w.commit();
-    std::string bytes = readFileBytes(file);
+    std::string bytes = readFile(file);
     size_t data = 32 + 3 * 32 + 1;
     EXPECT_EQ(bytes.substr(data, 11), " ********xy");
     EXPECT_EQ(bytes.substr(data + 11, 11), "  0.13-99\xE9\xE9");
@@ -574,7 +574,7 @@ TEST(DbfWriter, FractionsDropTheirLeadingZeroRatherThanOverflow) {
     DbfWriter w(file, {field("rate", 'N', 3, 2)}, DbfFormat::FoxPro, Date(2024, 3, 5));
     w.append(std::vector<Value>{dec("0.99")});
     w.commit();
-    std::string bytes = readFileBytes(file);
+    std::string bytes = readFile(file);
     EXPECT_EQ(bytes.substr(32 + 32 + 1 + 263, 4), " .99");
     DbfReader reader(file);
     ASSERT_TRUE(reader.next());
@@ -615,14 +615,14 @@ TEST(DbfWriter, AValueThatCannotBeStoredRefusesItsRecordOnly) {
 TEST(DbfWriter, NothingReplacesTheOldFileUntilCommit) {
     TempDir dir;
     std::filesystem::path file = dir.path() / "out.dbf";
-    writeFileBytes(file, "old table");
-    writeFileBytes(dir.path() / "out.fpt", "old memos");
+    writeFile(file, "old table");
+    writeFile(dir.path() / "out.fpt", "old memos");
     {
         DbfWriter w(file, {field("note", 'M')}, DbfFormat::FoxPro, Date(2024, 3, 5));
         w.append(std::vector<Value>{"new"});
     }
-    EXPECT_EQ(readFileBytes(file), "old table");
-    EXPECT_EQ(readFileBytes(dir.path() / "out.fpt"), "old memos");
+    EXPECT_EQ(readFile(file), "old table");
+    EXPECT_EQ(readFile(dir.path() / "out.fpt"), "old memos");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               2);
@@ -739,7 +739,7 @@ TEST_P(DbfStoredValue, IsWrittenAsTheFormatStoresIt) {
     DbfWriter w(file, {c.field}, DbfFormat::FoxPro, Date(2024, 3, 5));
     w.append(std::vector<Value>{c.value});
     w.commit();
-    std::string bytes = readFileBytes(file);
+    std::string bytes = readFile(file);
     EXPECT_EQ(hexOf(bytes.substr(32 + 32 + 1 + 263 + 1, c.stored.size())), hexOf(c.stored));
 }
 
@@ -892,9 +892,9 @@ TEST_P(DbfMalformed, IsRefusedNamingTheFileAndTheRecord) {
     std::string dbf = validTable();
     std::string fpt = kFoxProMemoGolden;
     c.damage(dbf, fpt);
-    writeFileBytes(file, dbf);
+    writeFile(file, dbf);
     if (!fpt.empty()) {
-        writeFileBytes(dir.path() / "bad.fpt", fpt);
+        writeFile(dir.path() / "bad.fpt", fpt);
     }
     std::string expectedPrefix =
         file.string() + ": " +
@@ -1046,8 +1046,8 @@ TEST(DbfReader, ReadsDBase4MemoBlocks) {
     // Next free block 2, block size 512 at offset 20; the block's length counts its 8 bytes.
     std::string memo = hex("02 00 00 00") + zeros(16) + hex("00 02") + zeros(490) +
                        hex("FF FF 08 00  0D 00 00 00") + "hello" + zeros(499);
-    writeFileBytes(dir.path() / "d4.dbf", table);
-    writeFileBytes(dir.path() / "d4.dbt", memo);
+    writeFile(dir.path() / "d4.dbf", table);
+    writeFile(dir.path() / "d4.dbt", memo);
     DbfReader reader(dir.path() / "d4.dbf");
     EXPECT_EQ(reader.memoKind(), DbfMemoKind::DBase4);
     ASSERT_TRUE(reader.next());
@@ -1056,8 +1056,8 @@ TEST(DbfReader, ReadsDBase4MemoBlocks) {
 
 TEST(DbfReader, OpensWithTheMemoFileInAnyLetterCase) {
     TempDir dir;
-    writeFileBytes(dir.path() / "Mixed.DBF", kFoxProGolden);
-    writeFileBytes(dir.path() / "mixed.Fpt", kFoxProMemoGolden);
+    writeFile(dir.path() / "Mixed.DBF", kFoxProGolden);
+    writeFile(dir.path() / "mixed.Fpt", kFoxProMemoGolden);
     DbfReader reader(dir.path() / "Mixed.DBF");
     EXPECT_EQ(reader.memoFile(), dir.path() / "mixed.Fpt");
     ASSERT_TRUE(reader.next());
@@ -1076,7 +1076,7 @@ TEST(DbfReader, ACodePageCanBeForced) {
     TempDir dir;
     std::string bytes = kDBase3Golden;
     bytes[161 + 1] = '\x81';  // u-umlaut in DOS 437, undefined in Windows-1252
-    writeFileBytes(dir.path() / "t.dbf", bytes);
+    writeFile(dir.path() / "t.dbf", bytes);
     DbfReader asMarked(dir.path() / "t.dbf");
     ASSERT_TRUE(asMarked.next());
     EXPECT_EQ(asMarked.value("name"), Value("\u0081nna"));

@@ -14,10 +14,10 @@ namespace quorvane::platform {
 namespace {
 
 using quorvane::testing::expectMatchesGolden;
-using quorvane::testing::readFileBytes;
+using quorvane::testing::readFile;
 using quorvane::testing::runCommand;
 using quorvane::testing::TempDir;
-using quorvane::testing::writeFileBytes;
+using quorvane::testing::writeFile;
 using Rows = std::vector<std::vector<std::string>>;
 
 // Values that break naive writers and readers: every separator in use, quotes, each kind of
@@ -238,7 +238,7 @@ TEST_P(DelimitedPython, WeReadWhatPythonWrites) {
         }
         hexRows += "\n";
     }
-    writeFileBytes(input, hexRows);
+    writeFile(input, hexRows);
     int status = 0;
     runCommand(pythonCommand(kPythonWriter, {input.string(), file.string(),
                                              std::to_string(int(GetParam().format.separator)),
@@ -374,7 +374,7 @@ class DelimitedMalformed : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(DelimitedMalformed, ErrorNamesFileAndLineAndReturnsNothingOfTheLine) {
     TempDir dir;
     auto file = dir.path() / "bad.csv";
-    writeFileBytes(file, GetParam().bytes);
+    writeFile(file, GetParam().bytes);
     DelimitedFormat format;
     format.maxLineBytes = GetParam().maxLineBytes;
     DelimitedReader reader(file, format);
@@ -556,7 +556,7 @@ TEST_P(DelimitedRefused, ValueIsAnErrorAndTheLineIsNotWritten) {
     EXPECT_NE(w.error().find(GetParam().reason), std::string::npos) << w.error();
     ASSERT_TRUE(w.writeRow({"fine", "y"})) << w.error();
     ASSERT_TRUE(w.commit());
-    EXPECT_EQ(readFileBytes(file), GetParam().written);
+    EXPECT_EQ(readFile(file), GetParam().written);
 }
 
 DelimitedFormat unquoted() {
@@ -614,13 +614,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DelimitedWriter, WithoutCommitTheOldFileStaysAndNoTemporaryRemains) {
     TempDir dir;
     auto file = dir.path() / "out.csv";
-    writeFileBytes(file, "old");
+    writeFile(file, "old");
     {
         DelimitedWriter w(file, DelimitedFormat{});
         ASSERT_TRUE(w.open());
         ASSERT_TRUE(w.writeRow({"new"}));
     }
-    EXPECT_EQ(readFileBytes(file), "old");
+    EXPECT_EQ(readFile(file), "old");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
         ++entries;
@@ -665,7 +665,7 @@ TEST(DelimitedWriter, FormatterReplacesTheTextFormsAndCanFallBack) {
     });
     ASSERT_TRUE(w.writeValues({Date(2024, 2, 29), Decimal::parseOrThrow("9.5"), "a,b"}));
     ASSERT_TRUE(w.commit());
-    EXPECT_EQ(readFileBytes(file), "2024-02-29,$9.5,\"a,b\"\r\n");
+    EXPECT_EQ(readFile(file), "2024-02-29,$9.5,\"a,b\"\r\n");
 }
 
 TEST(DelimitedWriter, DatesFollowTheFormatsStyle) {
@@ -685,7 +685,7 @@ TEST(DelimitedWriter, DatesFollowTheFormatsStyle) {
         ASSERT_TRUE(
             w.writeValues({Date(2024, 3, 7), DateTime(Date(2024, 3, 7), 14, 5, 9), Date()}));
         ASSERT_TRUE(w.commit());
-        EXPECT_EQ(readFileBytes(file), row.expected);
+        EXPECT_EQ(readFile(file), row.expected);
     }
 }
 

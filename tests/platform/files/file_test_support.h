@@ -5,25 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "support/file_support.h"
 #include "support/outside_tools.h"
 
 namespace quorvane::testing {
-
-/// The bytes of a file, or an empty text when it cannot be read.
-inline std::string readFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFileBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 /// The folder of the golden files of these tests.
 inline std::filesystem::path goldenFolder() {
@@ -36,14 +24,14 @@ inline void expectMatchesGolden(const std::filesystem::path& written, const std:
     std::filesystem::path expectedFile = goldenFolder() / (name + ".expected");
     std::filesystem::path actualFile = goldenFolder() / (name + ".actual");
     ASSERT_TRUE(std::filesystem::exists(expectedFile)) << expectedFile;
-    std::string expected = readFileBytes(expectedFile);
-    std::string actual = readFileBytes(written);
+    std::string expected = readFile(expectedFile);
+    std::string actual = readFile(written);
     if (actual == expected) {
         std::error_code ignored;
         std::filesystem::remove(actualFile, ignored);
         return;
     }
-    writeFileBytes(actualFile, actual);
+    writeFile(actualFile, actual);
     ADD_FAILURE() << name << ": output differs from " << expectedFile << "; written to "
                   << actualFile;
 }

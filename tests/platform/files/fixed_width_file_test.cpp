@@ -14,9 +14,9 @@ namespace {
 
 using quorvane::testing::expectMatchesGolden;
 using quorvane::testing::goldenFolder;
-using quorvane::testing::readFileBytes;
+using quorvane::testing::readFile;
 using quorvane::testing::TempDir;
-using quorvane::testing::writeFileBytes;
+using quorvane::testing::writeFile;
 
 FixedWidthField field(std::string name, int width, FieldAlign align = FieldAlign::Left) {
     FixedWidthField f;
@@ -229,7 +229,7 @@ TEST(FixedWidthWriter, RefusedRecordIsNotWrittenAndNamesLineAndField) {
     EXPECT_NE(w.error().find("3 values for a layout of 2 fields"), std::string::npos);
     ASSERT_TRUE(w.writeRecord({"D"}));
     ASSERT_TRUE(w.commit());
-    EXPECT_EQ(readFileBytes(file), "A    1.00\nD        \n");
+    EXPECT_EQ(readFile(file), "A    1.00\nD        \n");
 }
 
 TEST(FixedWidthWriter, Windows1252CountsOneByteACharacterAndRefusesOthers) {
@@ -247,7 +247,7 @@ TEST(FixedWidthWriter, Windows1252CountsOneByteACharacterAndRefusesOthers) {
               std::string::npos)
         << w.error();
     ASSERT_TRUE(w.commit());
-    EXPECT_EQ(readFileBytes(file), "Caf\xe9s\x80 \r\n");
+    EXPECT_EQ(readFile(file), "Caf\xe9s\x80 \r\n");
 }
 
 TEST(FixedWidthWriter, WithoutCommitNothingIsPutInPlace) {
@@ -371,7 +371,7 @@ class FixedWidthMalformed : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(FixedWidthMalformed, ErrorNamesFileAndLine) {
     TempDir dir;
     auto file = dir.path() / "in.txt";
-    writeFileBytes(file, GetParam().bytes);
+    writeFile(file, GetParam().bytes);
     FixedWidthLayout layout;
     layout.fields = {field("a", 3), field("b", 4)};
     layout.maxLineBytes = 32;

@@ -8,11 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/file_support.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::platform {
@@ -348,10 +347,7 @@ std::optional<std::string> pdfText(const std::filesystem::path& pdf) {
     std::string command =
         std::string(tool) + " -layout '" + pdf.string() + "' '" + text.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(text);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return testing::readFile(text);
 }
 
 TEST_P(ReportEngineTest, PdfTextReadsBackTheTotals) {

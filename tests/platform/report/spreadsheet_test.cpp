@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +25,7 @@
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "support/file_support.h"
 #include "support/outside_tools.h"
 #include "support/store_fixture.h"
 
@@ -34,11 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::kPython;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 /// Runs a reader script of the data folder on a file; its standard output, or nullopt
 /// (with a test failure naming the exit status) when it did not succeed.

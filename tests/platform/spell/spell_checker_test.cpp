@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/file_support.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 using platform::SpellChecker;
 using platform::SpellDictionary;
 using platform::SpellWord;
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 /// A small dictionary of our own in `folder`, so the tests do not hang on which words the
 /// installed one holds.
