@@ -172,11 +172,11 @@ bool ProcessButton(Session& session, std::string_view btnpressed) {
 
 void mainLoop(Session& session) {
     while (!session.mainLoop.exitpressed) {
-        writeLastActivity(session);                                     // 1
-        (void)ChangeDir(session, session.dataSet.tempdir, "MAINLINE");  // 2
-        session.closeArea("srchtemp");                                  // 3
-        forcedDownCheck(session);                                       // 4
-        if (!retakeSessionLock(session)) {                              // 6
+        writeLastActivity(session);                               // 1
+        ChangeDir(session, session.dataSet.tempdir, "MAINLINE");  // 2
+        session.closeArea("srchtemp");                            // 3
+        forcedDownCheck(session);                                 // 4
+        if (!retakeSessionLock(session)) {                        // 6
             session.ui().timedNotice(kLockLostBefore, std::chrono::seconds(10));
             endForLostLock(session);
         }

@@ -164,7 +164,7 @@ constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 void open(Session& session, std::string_view name, std::string_view folder = {},
           std::string_view tag = {}) {
-    (void)OPENTABLE(session, name, folder, "SHARED", tag, kProcedure);
+    OPENTABLE(session, name, folder, "SHARED", tag, kProcedure);
 }
 
 /// The search path: the data folder first, then the folders of `pathstring`.
@@ -545,7 +545,7 @@ void structureSweep(Session& session, Database* db) {
             session.closeArea(schema->name());
         }
     }
-    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
+    ChangeDir(session, session.dataSet.tempdir, kProcedure);
     session.closeArea("Table_list");
 
     if (holdsRows(session, "Table_Changes_fields") || holdsRows(session, "Table_Changes_Indexes")) {
@@ -612,7 +612,7 @@ void opendata(Session& session) {
         look.backColor = kCompactBackColor;
         session.screens().setMainWindow(look);
     } else {
-        (void)config::g_set_background_color(session);
+        config::g_set_background_color(session);
     }
 
     session.dataSet.datasetname = findDataSetRow(session, session.dataSet.datadir)
@@ -649,7 +649,7 @@ void opendata(Session& session) {
     }
     setSearchPath(session);
 
-    (void)ChangeDir(session, session.dataSet.datadir, kProcedure);
+    ChangeDir(session, session.dataSet.datadir, kProcedure);
 
     // An older data set gains the fields, tags and tables the program declares before any
     // of its tables is read.
@@ -714,7 +714,7 @@ void opendata(Session& session) {
     }
 
     session.select("cust");
-    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
+    ChangeDir(session, session.dataSet.tempdir, kProcedure);
     session.armGlobalHandler();
     session.dataSet.gl_from_opendata = false;
     wait.clear();
@@ -739,7 +739,7 @@ void SaveInventorySnapShot(Session& session) {
         }
         open(session, name, session.dataSet.datadir);
     }
-    (void)ChangeDir(session, session.dataSet.tempdir, kProcedure);
+    ChangeDir(session, session.dataSet.tempdir, kProcedure);
 
     Table* batches = session.area("Inventory_SnapShot_Batch");
     Table* snapshot = session.area("Inventory_SnapShot");

@@ -462,7 +462,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.startup.versioncode = installation.clientCode;
     config::prepareInstallation(session);
     session.closeAll();
-    (void)OPENTABLE(session, "switches", startFolder, "", "clinum", kMainProgram);
+    OPENTABLE(session, "switches", startFolder, "", "clinum", kMainProgram);
     session.login.lastid.clear();  // 11
     if (!buildText.empty()) {      // 12
         session.startup.gcversion = "Build " + buildText;
@@ -486,10 +486,10 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.dataSet.gc_main_pathstring = session.dataSet.pathstring;
     session.searchPath = pathFolders(session.dataSet.pathstring);
 
-    (void)OPENTABLE(session, "cfg", startFolder, "", "", kMainProgram);  // 24
-    (void)OPENTABLE(session, "logins", startFolder, "", "", kMainProgram);
-    (void)OPENTABLE(session, "datasets", startFolder, "", "", kMainProgram);
-    (void)OPENTABLE(session, "zipcodes", startFolder, "", "zipcode", kMainProgram);
+    OPENTABLE(session, "cfg", startFolder, "", "", kMainProgram);  // 24
+    OPENTABLE(session, "logins", startFolder, "", "", kMainProgram);
+    OPENTABLE(session, "datasets", startFolder, "", "", kMainProgram);
+    OPENTABLE(session, "zipcodes", startFolder, "", "zipcode", kMainProgram);
     (void)config::copyCfgToMemory(session, true);  // 25
     {                                              // 26
         platform::MainWindowLook look = session.screens().mainWindow();
@@ -509,7 +509,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
              "Quorvane " + session.startup.gcversion + " - " + shownDataSet(session));  // 33
     session.searchPath = pathFolders(session.dataSet.pathstring);                       // 34
     session.searchPath.insert(session.searchPath.begin(), session.dataSet.datadir);
-    (void)ChangeDir(session, session.dataSet.tempdir, kMainProgram);  // 35
+    ChangeDir(session, session.dataSet.tempdir, kMainProgram);        // 35
     openDictKit(session);                                             // 36
     if (!config::allowsSeveralDataSets(session)) {                    // 37
         session.dataSet.calldatascreen = false;
@@ -520,7 +520,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
 
     session.setCurrentFolder(session.store().normaliseFolder(startFolder));  // 39
     writeRunLog(session);
-    (void)ChangeDir(session, session.dataSet.tempdir, kMainProgram);
+    ChangeDir(session, session.dataSet.tempdir, kMainProgram);
 
     const std::string clientFolder = config::rowText(session, "datacfg", "ctm_sr_dir");  // 40
     if (!platform::alltrim(clientFolder).empty()) {

@@ -211,7 +211,7 @@ void makeCurrent(core::Session& session, std::string_view setname, std::string_v
         session.hooks.openData(session);
         putDataFolderFirst(session);
     }
-    (void)g_set_background_color(session);
+    g_set_background_color(session);
 }
 
 std::string dropTrailingSeparator(std::string folder) {
@@ -331,7 +331,7 @@ std::string folderOwnName(core::Session& session, std::string_view path) {
     return p.substr(separator + 1);
 }
 
-int g_set_background_color(core::Session& session) {
+void g_set_background_color(core::Session& session) {
     const std::string selected = session.selected();
     const std::string folder = loginFolder(session);
     int64_t colour = colourNumber(kDefaultBackColor);
@@ -348,7 +348,6 @@ int g_set_background_color(core::Session& session) {
     }
     paintMainWindow(session, colour);
     session.select(selected);
-    return 0;
 }
 
 std::string mainDataFolder(const core::Session& session) {
@@ -723,7 +722,7 @@ bool DataSetEditor::saveEntry() {
             }
         }
     }
-    (void)g_set_background_color(m_session);
+    g_set_background_color(m_session);
     return true;
 }
 

@@ -53,7 +53,7 @@ struct DataSetEntry {
 /// `logins.dataset`, else of `datadir`): a colour that reads as 0 is first stored as
 /// "16711680"; sets `curdatasetbackcolor`. Without such a row the window turns the default
 /// blue and nothing is written. Returns 0.
-int g_set_background_color(core::Session& session);
+void g_set_background_color(core::Session& session);
 
 /// Start-up with the two fixed data sets: the "MAIN DATA" row points at the main data
 /// folder (added when missing, with the next number, active and blue), and so does the

@@ -266,8 +266,8 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
 
     if (error.errorNumber == static_cast<int>(platform::StoreErrorCode::InvalidPath)) {
         bestEffort([&] {
-            (void)AddRecordToErrorLogDBF(session, error.errorNumber, error.message, error.codeLine,
-                                         error.procedure, error.lineNumber, error.program, true);
+            AddRecordToErrorLogDBF(session, error.errorNumber, error.message, error.codeLine,
+                                   error.procedure, error.lineNumber, error.program, true);
         });
         platform::OpenErrorDetails details;
         details.folder = "UNKNOWN";
@@ -283,7 +283,7 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
 
     bestEffort([&] { logOut(session); });
     session.errors.solutionmessage = kNoInformationSolution;
-    (void)GetSolutionMess(session, error.errorNumber);
+    GetSolutionMess(session, error.errorNumber);
 
     std::filesystem::path log = errorLogPath(session);
     std::error_code ec;
@@ -293,8 +293,8 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
     (void)appendInOneWrite(log, errorLogEntry(session, error, alias) + memoryDump(session));
 
     bestEffort([&] {
-        (void)AddRecordToErrorLogDBF(session, error.errorNumber, error.message, error.codeLine,
-                                     error.procedure, error.lineNumber, error.program, true);
+        AddRecordToErrorLogDBF(session, error.errorNumber, error.message, error.codeLine,
+                               error.procedure, error.lineNumber, error.program, true);
     });
     session.select(alias);
 
@@ -309,7 +309,7 @@ HandlerOutcome errhand(Session& session, const ErrorValues& error) {
         true);
 }
 
-int GetSolutionMess(Session& session, int errorNumber) {
+void GetSolutionMess(Session& session, int errorNumber) {
     switch (errorNumber) {
         case 15:
         case 41:
@@ -329,7 +329,6 @@ int GetSolutionMess(Session& session, int errorNumber) {
             session.errors.solutionmessage = kNoInformationSolution;
             break;
     }
-    return 0;
 }
 
 std::filesystem::path errorLogPath(const Session& session) {
@@ -428,31 +427,31 @@ std::string maskCardNumbers(std::string_view text) {
     return out;
 }
 
-int AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments) {
+void AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments) {
     KeepSelection keep(session);
     if (session.area("datacfg") == nullptr) {
-        (void)OPENTABLE(session, "datacfg", session.dataSet.datadir);
+        OPENTABLE(session, "datacfg", session.dataSet.datadir);
     }
     if (session.area("errorlog") == nullptr) {
-        (void)OPENTABLE(session, "errorlog", session.dataSet.datadir);
+        OPENTABLE(session, "errorlog", session.dataSet.datadir);
     }
     Table* errorlog = session.area("errorlog");
     if (errorlog == nullptr) {
-        return 0;
+        return;
     }
     if (arguments.size() < 6 || arguments.size() > 7) {
         appendComplaint(session, *errorlog, kWrongCount);
-        return 0;
+        return;
     }
     bool typesRight = arguments[0].isNumeric() && arguments[1].isText() && arguments[2].isText() &&
                       arguments[3].isText() && arguments[4].isNumeric() && arguments[5].isText() &&
                       (arguments.size() == 6 || arguments[6].isLogical());
     if (!typesRight) {
         appendComplaint(session, *errorlog, kWrongType);
-        return 0;
+        return;
     }
     if (!errorRowsOn(session)) {
-        return 0;
+        return;
     }
     platform::Record row(errorlog->schema());
     row.set("er_lastid", Value(session.login.lastid));
@@ -467,12 +466,11 @@ int AddRecordToErrorLogDBF(Session& session, const std::vector<Value>& arguments
     row.set("er_version", Value(session.startup.version));
     row.set("er_fatal", Value(arguments.size() == 7 && arguments[6].logical()));
     (void)errorlog->append(row);
-    return 0;
 }
 
-int AddRecordToErrorLogDBF(Session& session, int errorNumber, std::string_view message,
-                           std::string_view codeLine, std::string_view procedure, int lineNumber,
-                           std::string_view program, bool fatal) {
+void AddRecordToErrorLogDBF(Session& session, int errorNumber, std::string_view message,
+                            std::string_view codeLine, std::string_view procedure, int lineNumber,
+                            std::string_view program, bool fatal) {
     return AddRecordToErrorLogDBF(
         session,
         std::vector<Value>{Value(errorNumber), Value(message), Value(codeLine), Value(procedure),

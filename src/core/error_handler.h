@@ -51,7 +51,7 @@ enum class HandlerOutcome {
 [[nodiscard]] HandlerOutcome errhand(Session& session, const ErrorValues& error);
 
 /// Sets `solutionmessage` from the error number; returns 0.
-[[nodiscard]] int GetSolutionMess(Session& session, int errorNumber);
+void GetSolutionMess(Session& session, int errorNumber);
 
 /// The text error log of the session's user: `logfiles/errorlog_<user id>.txt` below the
 /// program folder. Characters of the ID that could leave the folder become "_".
@@ -77,13 +77,11 @@ enum class HandlerOutcome {
 /// Writes an `errorlog` row from the arguments as the callers pass them: error number,
 /// message, code line, procedure, line number, running program and an optional fatal flag.
 /// A wrong count or type writes the complaint row instead. Always 0.
-[[nodiscard]] int AddRecordToErrorLogDBF(Session& session,
-                                         const std::vector<platform::Value>& arguments);
+void AddRecordToErrorLogDBF(Session& session, const std::vector<platform::Value>& arguments);
 /// The typed form; modules record warnings with error number 0 and fatal false.
-[[nodiscard]] int AddRecordToErrorLogDBF(Session& session, int errorNumber,
-                                         std::string_view message, std::string_view codeLine,
-                                         std::string_view procedure, int lineNumber,
-                                         std::string_view program, bool fatal = false);
+void AddRecordToErrorLogDBF(Session& session, int errorNumber, std::string_view message,
+                            std::string_view codeLine, std::string_view procedure, int lineNumber,
+                            std::string_view program, bool fatal = false);
 
 /// The printed error report of the fatal-error box (layout "errmess", summary only) through
 /// the context's report service; the " Printing complete. " notice after a print.

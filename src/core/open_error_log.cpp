@@ -48,10 +48,9 @@ std::string openErrorBlock(const Session& session, const platform::OpenErrorDeta
     return block;
 }
 
-int LOGERROR(Session& session, const platform::OpenErrorDetails& details) {
+void LOGERROR(Session& session, const platform::OpenErrorDetails& details) {
     (void)appendInOneWrite(openErrorLogPath(session),
                            openErrorBlock(session, details, session.selected()));
-    return 0;
 }
 
 bool appendInOneWrite(const std::filesystem::path& file, std::string_view text) {

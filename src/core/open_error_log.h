@@ -27,7 +27,7 @@ inline constexpr const char* kNoInformationSolution =
 /// Appends the block of a failure to the open-error log in one write, so the blocks of two
 /// sessions never interleave. Always 0; a log that cannot be written is skipped, since the
 /// recovery's box must still appear.
-[[nodiscard]] int LOGERROR(Session& session, const platform::OpenErrorDetails& details);
+void LOGERROR(Session& session, const platform::OpenErrorDetails& details);
 
 /// Appends `text` to a file (created when missing) with one write(); false on failure.
 [[nodiscard]] bool appendInOneWrite(const std::filesystem::path& file, std::string_view text);

@@ -98,7 +98,7 @@ bool CheckPrivLevel(Session& session, int required) {
     return false;
 }
 
-int NoPswdOnKey(Session& session) {
+void NoPswdOnKey(Session& session) {
     for (char c = 'A'; c <= 'Z'; ++c) {
         session.keys.unbind(std::string(1, c));
     }
@@ -108,7 +108,6 @@ int NoPswdOnKey(Session& session) {
     for (std::string_view key : {"SPACE", "BACKSPACE", "DEL"}) {
         session.keys.unbind(key);
     }
-    return 0;
 }
 
 std::string passwordForComparison(std::string_view typed) {

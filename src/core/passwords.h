@@ -29,7 +29,7 @@ inline constexpr std::string_view kNewPasswordMarker = "*NEW*";
 
 /// Releases the 39 password keys (A to Z, 0 to 9, Space, Backspace, Delete) of the
 /// session's key bindings; no other key. Returns 0.
-[[nodiscard]] int NoPswdOnKey(Session& session);
+void NoPswdOnKey(Session& session);
 
 /// A plain-text password as the login compares it: ASCII letters upper-cased (the
 /// comparison is case-blind), trailing blanks removed; everything else as typed.

@@ -430,9 +430,9 @@ std::string dataSetCode(const Session& session) {
 
 // --- opening and closing ------------------------------------------------------------------
 
-int OPENTABLE(Session& session, std::string_view name, std::string_view folder,
-              std::string_view mode, std::string_view tag, std::string_view program, int line) {
-    return openTableAs(session, name, folder, mode, tag, {}, program, line, true);
+void OPENTABLE(Session& session, std::string_view name, std::string_view folder,
+               std::string_view mode, std::string_view tag, std::string_view program, int line) {
+    openTableAs(session, name, folder, mode, tag, {}, program, line, true);
 }
 
 Table* openedTable(Session& session, std::string_view name, std::string_view folder,
@@ -440,7 +440,7 @@ Table* openedTable(Session& session, std::string_view name, std::string_view fol
                    OpenOrder order) {
     Table* table = session.area(name);
     if (table == nullptr) {
-        (void)OPENTABLE(session, name, folder, mode, tag, program);
+        OPENTABLE(session, name, folder, mode, tag, program);
         return session.area(name);
     }
     if (order == OpenOrder::OnTag && !tag.empty() && table->order() != tag &&
@@ -450,10 +450,10 @@ Table* openedTable(Session& session, std::string_view name, std::string_view fol
     return table;
 }
 
-int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
-                   std::string_view mode, std::string_view tag, std::string_view alias,
-                   std::string_view program, int line) {
-    return openTableAs(session, name, folder, mode, tag, alias, program, line, false);
+void OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
+                    std::string_view mode, std::string_view tag, std::string_view alias,
+                    std::string_view program, int line) {
+    openTableAs(session, name, folder, mode, tag, alias, program, line, false);
 }
 
 int Opendbf(Session& session, std::string_view name, std::string_view folder, std::string_view mode,
@@ -486,15 +486,14 @@ int Opendbf(Session& session, std::string_view name, std::string_view folder, st
     return 0;
 }
 
-int closedbf(Session& session, std::string_view alias) {
+void closedbf(Session& session, std::string_view alias) {
     if (session.area(alias) != nullptr) {
         session.select(platform::alltrim(alias));
         session.closeArea(alias);
     }
-    return 0;
 }
 
-int ChangeDir(Session& session, std::string_view folder, std::string_view program, int line) {
+void ChangeDir(Session& session, std::string_view folder, std::string_view program, int line) {
     session.armedHandler = ArmedHandler::ChangeFolder;
     for (;;) {
         std::string local = localFolder(session, folder);
@@ -519,7 +518,6 @@ int ChangeDir(Session& session, std::string_view folder, std::string_view progra
         session.armedHandler = ArmedHandler::ChangeFolder;
     }
     session.armedHandler = ArmedHandler::Global;
-    return 0;
 }
 
 bool Open_Exclusive(Session& session, std::string_view table, std::string_view alias) {
@@ -591,7 +589,7 @@ RecoveryAction OPDBFErrorHandler(Session& session, const StoreError& error,
     details.procedure = error.procedure();
 
     session.errors.solutionmessage = kNoInformationSolution;
-    (void)LOGERROR(session, details);
+    LOGERROR(session, details);
 
     if (error.code() == StoreErrorCode::DamagedIndex) {
         return rebuildIndex(session, request);

@@ -41,9 +41,9 @@ struct OpenRequest {
 /// tag (an empty tag removes the order of an open alias). Failures go through the recovery
 /// (log, boxes, index rebuild). Always 0; an undeclared name or a bad mode clause is
 /// refused with a message and nothing opened.
-[[nodiscard]] int OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
-                            std::string_view mode = {}, std::string_view tag = {},
-                            std::string_view program = {}, int line = 0);
+void OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
+               std::string_view mode = {}, std::string_view tag = {}, std::string_view program = {},
+               int line = 0);
 /// What openedTable does with the tag when the table is already open.
 enum class OpenOrder {
     Keep,   // the open table keeps its order
@@ -60,10 +60,9 @@ enum class OpenOrder {
                                            OpenOrder order = OpenOrder::Keep);
 /// As OPENTABLE under another alias (empty: the name); an open alias only gets the tag. No
 /// structure check. Always 0.
-[[nodiscard]] int OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
-                                 std::string_view mode, std::string_view tag,
-                                 std::string_view alias, std::string_view program = {},
-                                 int line = 0);
+void OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
+                    std::string_view mode, std::string_view tag, std::string_view alias,
+                    std::string_view program = {}, int line = 0);
 /// The older opener: 0, or -1 (folder unchanged, nothing shown) when the table is not found
 /// in the folder nor along the search path; -1 with a message for an undeclared name or a
 /// bad mode clause. An open alias keeps its order unless a tag is given. Other store
@@ -71,11 +70,11 @@ enum class OpenOrder {
 [[nodiscard]] int Opendbf(Session& session, std::string_view name, std::string_view folder = {},
                           std::string_view mode = {}, std::string_view tag = {});
 /// Closes the table under an alias; the now empty work area is selected. Always 0.
-[[nodiscard]] int closedbf(Session& session, std::string_view alias);
+void closedbf(Session& session, std::string_view alias);
 /// Makes a folder current; a folder that cannot be reached shows the change-folder box
 /// (not logged). Always 0.
-[[nodiscard]] int ChangeDir(Session& session, std::string_view folder,
-                            std::string_view program = {}, int line = 0);
+void ChangeDir(Session& session, std::string_view folder, std::string_view program = {},
+               int line = 0);
 /// Opens a table (name or path) exclusively under its stem or `alias`; true when that worked.
 /// Failures are silent.
 [[nodiscard]] bool Open_Exclusive(Session& session, std::string_view table,

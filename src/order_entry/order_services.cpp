@@ -356,7 +356,7 @@ bool Is_Item_Mapping_Available(Session& session) {
         }
     }
     if (!folder.empty()) {
-        (void)OPENTABLE(session, "item_mapping", folder, "SHARED", {}, kProgram);
+        OPENTABLE(session, "item_mapping", folder, "SHARED", {}, kProgram);
     }
     session.select(selected);
     return session.area("item_mapping") != nullptr;

@@ -255,7 +255,7 @@ std::string GetMopValue(Session& session, std::string_view wanted, std::string_v
     const std::string selected = session.selected();
     const bool wasOpen = session.area("pmtmthds") != nullptr;
     if (!wasOpen) {
-        (void)OPENTABLE(session, "pmtmthds", session.dataSet.datadir, "SHARED", "", "GETMOPVALUE");
+        OPENTABLE(session, "pmtmthds", session.dataSet.datadir, "SHARED", "", "GETMOPVALUE");
     }
     std::string result;
     if (platform::Table* methods = session.area("pmtmthds")) {

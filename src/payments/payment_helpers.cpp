@@ -55,14 +55,14 @@ private:
 /// when the opener could not open it.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},
                  std::string_view mode = {}) {
-    (void)OPENTABLE(session, name, session.dataSet.datadir, mode, tag);
+    OPENTABLE(session, name, session.dataSet.datadir, mode, tag);
     return session.area(name);
 }
 
 /// A settings table open on its row; opened from `folder` when it is not open yet.
 void ensureSettingsOpen(Session& session, std::string_view name, std::string_view folder) {
     if (session.area(name) == nullptr) {
-        (void)OPENTABLE(session, name, folder);
+        OPENTABLE(session, name, folder);
     }
 }
 

@@ -73,7 +73,7 @@ LoginScreen::~LoginScreen() {
 }
 
 void LoginScreen::open() {
-    (void)m_session.keys.bind("F12", [this] { (void)core::NoPswdOnKey(m_session); });
+    (void)m_session.keys.bind("F12", [this] { core::NoPswdOnKey(m_session); });
     m_lastpswd.clear();
     m_pswdfld1.clear();
     (void)m_session.keys.bind("F9", [this] { LoginWithQX(); });
@@ -84,7 +84,7 @@ void LoginScreen::open() {
 void LoginScreen::release() {
     m_session.keys.unbind("F9");
     m_session.keys.unbind("F12");
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
 }
 
 bool LoginScreen::showsTitleBar() const {
@@ -121,7 +121,7 @@ void LoginScreen::leaveIdField() {
     m_lastpswd.clear();
     m_pswdfld1.clear();
     const bool stored = pswdnew(m_session, m_lastpswd, id);
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
     if (stored) {
         // The new password is what the login loop checks: the screen has nothing more to
         // ask, also when the new password is empty.
@@ -137,7 +137,7 @@ void LoginScreen::enterPasswordField() {
 
 void LoginScreen::leavePasswordField() {
     m_focus = LoginField::None;
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
 }
 
 bool LoginScreen::pressKey(std::string_view key, char typed) {

@@ -219,7 +219,7 @@ bool MainScreen::pressKey(std::string_view key) {
 }
 
 void MainScreen::toggle_debugmode() {
-    guarded([this] { (void)setdebugmode(m_session); });
+    guarded([this] { setdebugmode(m_session); });
 }
 
 void MainScreen::exitToDevelopment() {
@@ -227,7 +227,7 @@ void MainScreen::exitToDevelopment() {
 }
 
 void MainScreen::fileExit() {
-    guarded([this] { (void)closescreen(m_session); });
+    guarded([this] { closescreen(m_session); });
 }
 
 void MainScreen::chooseDataSet() {
@@ -258,7 +258,7 @@ void mainscrn(core::Session& session, std::string& btnpressed) {
     session.screens().show(screen);
 }
 
-int setdebugmode(core::Session& session) {
+void setdebugmode(core::Session& session) {
     bool on = !session.login.debugmode;
     if (Table* logins = core::userLoginRow(session); logins != nullptr) {
         const Value& stored = logins->get("debugmode");
@@ -273,15 +273,13 @@ int setdebugmode(core::Session& session) {
         session.keys.unbind("ALT+F4");
         session.keys.unbind("ALT+F3");
     }
-    return 0;
 }
 
-int closescreen(core::Session& session) {
+void closescreen(core::Session& session) {
     session.mainLoop.btnpressed = "EXIT";
     if (session.hooks.endMainScreen) {
         session.hooks.endMainScreen();
     }
-    return 0;
 }
 
 void ExitToDevelopment(core::Session& session) {

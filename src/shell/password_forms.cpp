@@ -76,7 +76,7 @@ void PasswordForm::open() {
     // F12); they are set aside for the form's time and come back as they were.
     m_session.keys.push();
     m_opened = true;
-    (void)m_session.keys.bind("F12", [this] { (void)core::NoPswdOnKey(m_session); });
+    (void)m_session.keys.bind("F12", [this] { core::NoPswdOnKey(m_session); });
     clearEntries();
     m_nextlogin = false;
 }
@@ -98,7 +98,7 @@ void PasswordForm::enterField(PasswordFormField field) {
 
 void PasswordForm::leaveField() {
     m_focus = PasswordFormField::None;
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
 }
 
 bool PasswordForm::pressKey(std::string_view key, char typed) {
@@ -180,7 +180,7 @@ bool PasswordForm::save() {
     } else if (!storeNewPassword()) {
         return false;
     }
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
     clearEntries();
     close();
     return true;
@@ -225,7 +225,7 @@ void PasswordForm::exitForm() {
 }
 
 void PasswordForm::endUnchanged() {
-    (void)core::NoPswdOnKey(m_session);
+    core::NoPswdOnKey(m_session);
     clearEntries();
     close();
 }

@@ -261,7 +261,7 @@ void SettingsPanel::revisionHistory() {
     platform::Database* programFolder = core::readableFolderDatabase(s, s.dataSet.originaldir);
     if (schema != nullptr && programFolder != nullptr && programFolder->hasTable(*schema)) {
         const std::string selected = s.selected();
-        (void)core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir);
+        core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir);
         if (s.area(kRevisionHistoryTable) != nullptr) {
             const OpenedHere opened(s, kRevisionHistoryTable);
             RevisionHistoryBrowse grid(s);

@@ -177,10 +177,10 @@ protected:
     SessionRig& loginSession(bool develmode = false) {
         SessionRig& rig = newSession();
         Session& session = *rig.session;
-        (void)OPENTABLE(session, "cfg");
-        (void)OPENTABLE(session, "switches");
-        (void)OPENTABLE(session, "logins", {}, {}, "sales_id");
-        (void)OPENTABLE(session, "local_cfg", "c:\\dravo");
+        OPENTABLE(session, "cfg");
+        OPENTABLE(session, "switches");
+        OPENTABLE(session, "logins", {}, {}, "sales_id");
+        OPENTABLE(session, "local_cfg", "c:\\dravo");
         platform::Table& local = *session.area("local_cfg");
         local.goTop();
         if (local.eof()) {

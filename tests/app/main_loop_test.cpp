@@ -56,9 +56,9 @@ protected:
         app::takeSessionRow(s);
         app::settleWorkFolder(s);
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         s.login.lastid = id;
         s.login.privlevel = 9;
         s.login.sessionlogintime = "14:00:00";

@@ -760,11 +760,11 @@ TEST_P(DataSetsTest, BackgroundColourOfTheLoginsDataSet) {
     addSet("ALPHA", platform::upper(folder("maindata")), 1, true, "");
     addSet("BETA", folder("demodata"), 2, true, "32768");
     setLoginFolder(folder("maindata"));
-    EXPECT_EQ(g_set_background_color(*rig.session), 0);
+    g_set_background_color(*rig.session);
     EXPECT_EQ(rig.session->dataSet.curdatasetbackcolor, 16711680);
     EXPECT_EQ(row("ALPHA")->backcolor, "16711680");
     setLoginFolder(folder("demodata"));
-    (void)g_set_background_color(*rig.session);
+    g_set_background_color(*rig.session);
     EXPECT_EQ(rig.screens.mainWindow().backColor, 32768);
     EXPECT_EQ(row("BETA")->backcolor, "32768");
 }

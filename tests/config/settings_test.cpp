@@ -18,8 +18,8 @@ protected:
     core::Session& openedSession() {
         testing::SessionRig& rig = newSession();
         core::Session& session = *rig.session;
-        EXPECT_EQ(core::OPENTABLE(session, "cfg", session.dataSet.originaldir), 0);
-        EXPECT_EQ(core::OPENTABLE(session, "switches", session.dataSet.originaldir), 0);
+        core::OPENTABLE(session, "cfg", session.dataSet.originaldir);
+        core::OPENTABLE(session, "switches", session.dataSet.originaldir);
         return session;
     }
 };

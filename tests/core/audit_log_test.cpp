@@ -50,9 +50,9 @@ protected:
         s.login.lastid = "JOE";
         s.dataSet.datadir = "data/maindata";
         fs::create_directories(s.dataSet.tempdir);
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir);
         s.area("logins")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.dataSet.datadir), 0);
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         return *m_rig;
     }
@@ -78,7 +78,7 @@ protected:
     /// leaves it before the audit line is written.
     void newRecord(const std::string& table, const Fields& fields) {
         appendRow(*store().dataSet("maindata"), table, fields);
-        ASSERT_EQ(core::OPENTABLE(s(), table, s().dataSet.datadir), 0);
+        core::OPENTABLE(s(), table, s().dataSet.datadir);
         s().area(table)->refresh();
         s().area(table)->goBottom();
     }
@@ -399,9 +399,9 @@ TEST_P(AuditLogTest, TwoWritersLeaveWholeLines) {
     core::Session& other = *second.session;
     other.login.lastid = "JOE";
     other.dataSet.datadir = "data/maindata";
-    ASSERT_EQ(core::OPENTABLE(other, "logins", other.dataSet.originaldir), 0);
+    core::OPENTABLE(other, "logins", other.dataSet.originaldir);
     other.area("logins")->goTop();
-    ASSERT_EQ(core::OPENTABLE(other, "datacfg", other.dataSet.datadir), 0);
+    core::OPENTABLE(other, "datacfg", other.dataSet.datadir);
     other.area("datacfg")->goTop();
 
     const std::string longText(180, 'x');
@@ -412,7 +412,7 @@ TEST_P(AuditLogTest, TwoWritersLeaveWholeLines) {
         fields.emplace_back("custnum", Value(w + 1));
         fields.emplace_back("email", Value(std::string(1, static_cast<char>('a' + w)) + longText));
         appendRow(*store().dataSet("maindata"), "cust", fields);
-        ASSERT_EQ(core::OPENTABLE(*sessions[w], "cust", sessions[w]->dataSet.datadir), 0);
+        core::OPENTABLE(*sessions[w], "cust", sessions[w]->dataSet.datadir);
         sessions[w]->area("cust")->refresh();
         sessions[w]->area("cust")->goBottom();
         lines[w] = core::auditLogLine(*sessions[w], "C");

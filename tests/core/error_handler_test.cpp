@@ -43,8 +43,7 @@ protected:
             row.set("logintime", Value("14:00:00"));
             logins->append(row);
         }
-        ASSERT_EQ(
-            core::OpenAliasTable(s(), "userlogins", s().dataSet.originaldir, "", "", "logins"), 0);
+        core::OpenAliasTable(s(), "userlogins", s().dataSet.originaldir, "", "", "logins");
         s().area("logins")->goTop();
     }
     std::vector<platform::Record> errorlogRows() {
@@ -181,9 +180,8 @@ TEST_P(ErrorHandlerTest, FatalErrorWritesTheErrorlogRowWhenSwitchedOn) {
 
 TEST_P(ErrorHandlerTest, WarningIsANonFatalRowNumberedZero) {
     setUseErrDbf(true);
-    EXPECT_EQ(core::AddRecordToErrorLogDBF(s(), 0, "Could not lock stock record", "", "updstock",
-                                           10, "stock.prg"),
-              0);
+    core::AddRecordToErrorLogDBF(s(), 0, "Could not lock stock record", "", "updstock", 10,
+                                 "stock.prg");
     auto rows = errorlogRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].get("er_number"), Value("0"));
@@ -193,7 +191,7 @@ TEST_P(ErrorHandlerTest, WarningIsANonFatalRowNumberedZero) {
 
 TEST_P(ErrorHandlerTest, SwitchedOffWritesNoRows) {
     setUseErrDbf(false);
-    EXPECT_EQ(core::AddRecordToErrorLogDBF(s(), 0, "warn", "", "p", 1, "p.prg"), 0);
+    core::AddRecordToErrorLogDBF(s(), 0, "warn", "", "p", 1, "p.prg");
     EXPECT_TRUE(errorlogRows().empty());
 }
 
@@ -233,7 +231,7 @@ TEST_P(ErrorHandlerTest, WrongArgumentsWriteTheComplaintWhateverTheSwitch) {
     setUseErrDbf(false);
     size_t n = 0;
     for (const ComplaintCase& c : cases) {
-        EXPECT_EQ(core::AddRecordToErrorLogDBF(s(), c.arguments), 0) << c.name;
+        core::AddRecordToErrorLogDBF(s(), c.arguments);
         auto rows = errorlogRows();
         ASSERT_EQ(rows.size(), ++n) << c.name;
         const platform::Record& r = rows.back();
@@ -361,7 +359,7 @@ TEST_P(ErrorHandlerTest, AdviceByErrorNumber) {
          "Technologies."},
     };
     for (const AdviceCase& c : cases) {
-        EXPECT_EQ(core::GetSolutionMess(s(), c.number), 0);
+        core::GetSolutionMess(s(), c.number);
         EXPECT_EQ(s().errors.solutionmessage.substr(0, c.startsWith.size()), c.startsWith)
             << c.number;
     }

@@ -27,7 +27,7 @@ protected:
     /// A session with `cfg` open, as start-up has it when the message is due.
     SessionRig& session() {
         SessionRig& rig = newSession();
-        EXPECT_EQ(core::OPENTABLE(*rig.session, "cfg", rig.session->dataSet.originaldir), 0);
+        core::OPENTABLE(*rig.session, "cfg", rig.session->dataSet.originaldir);
         return rig;
     }
 

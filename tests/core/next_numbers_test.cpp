@@ -60,11 +60,11 @@ protected:
             row.set("logdir", Value(folder.string()));
             logins->append(row);
         }
-        ASSERT_EQ(core::OPENTABLE(session(), "logins", session().dataSet.originaldir), 0);
+        core::OPENTABLE(session(), "logins", session().dataSet.originaldir);
         session().area("logins")->goTop();
     }
     void open(const std::string& table) {
-        ASSERT_EQ(core::OPENTABLE(session(), table, session().dataSet.datadir), 0);
+        core::OPENTABLE(session(), table, session().dataSet.datadir);
         ASSERT_NE(session().area(table), nullptr);
     }
 };
@@ -132,7 +132,7 @@ TEST_P(NextNumbersTest, NumberedTableIsLeftInRecordOrderOnItsRecord) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum"), 0);
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum");
     platform::Table& cust = *session().area("cust");
     ASSERT_TRUE(cust.seek(Value(20), platform::SeekMode::Exact));
     int64_t standing = cust.recno();
@@ -145,7 +145,7 @@ TEST_P(NextNumbersTest, NumberedTableAtTheEndIsLeftOnItsLastRecordInItsOrder) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum"), 0);
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum");
     platform::Table& cust = *session().area("cust");
     cust.goBottom();
     int64_t last = cust.recno();  // custnum 30, the first record
@@ -308,8 +308,8 @@ TEST_P(NextNumbersTest, TwoProcessesNeverGetTheSameNumber) {
                 s.dataSet.datadir = "data/testdata";
                 s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
                 std::ostringstream numbers;
-                if (core::OPENTABLE(s, "cust", s.dataSet.datadir) != 0 ||
-                    s.area("cust") == nullptr) {
+                core::OPENTABLE(s, "cust", s.dataSet.datadir);
+                if (s.area("cust") == nullptr) {
                     status = 3;
                 }
                 for (int i = 0; i < kEach && status == 0; ++i) {

@@ -40,8 +40,8 @@ TEST_P(OpenErrorLogTest, BlockIsTwelveLinesEachBehindALineBreak) {
 
 TEST_P(OpenErrorLogTest, BlocksAreAppendedToTheLogInTheTempFolder) {
     session().select("orders");
-    EXPECT_EQ(core::LOGERROR(session(), details()), 0);
-    EXPECT_EQ(core::LOGERROR(session(), details()), 0);
+    core::LOGERROR(session(), details());
+    core::LOGERROR(session(), details());
     std::filesystem::path log = std::filesystem::path(session().dataSet.tempdir) / "errorlog.txt";
     EXPECT_EQ(core::openErrorLogPath(session()), log);
     EXPECT_EQ(readFile(log), std::string(kBlock) + kBlock);

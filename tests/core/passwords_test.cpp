@@ -248,7 +248,10 @@ TEST_F(SessionProcedureTest, NoPswdOnKeyReleasesThePasswordKeysOnly) {
     }
     int f12 = 0;
     ASSERT_TRUE(keys.bind("F9", [] {}));
-    ASSERT_TRUE(keys.bind("F12", [&] { f12 += NoPswdOnKey(*m_session) + 1; }));
+    ASSERT_TRUE(keys.bind("F12", [&] {
+        NoPswdOnKey(*m_session);
+        ++f12;
+    }));
     ASSERT_TRUE(keys.bind("ALT+F8", [] {}));
 
     EXPECT_TRUE(keys.trigger("F12"));
@@ -261,10 +264,10 @@ TEST_F(SessionProcedureTest, NoPswdOnKeyReleasesThePasswordKeysOnly) {
 }
 
 TEST_F(SessionProcedureTest, NoPswdOnKeyWithNothingBoundChangesNothing) {
-    EXPECT_EQ(NoPswdOnKey(*m_session), 0);
+    NoPswdOnKey(*m_session);
     EXPECT_TRUE(m_session->keys.boundKeys().empty());
     ASSERT_TRUE(m_session->keys.bind("F9", [] {}));
-    EXPECT_EQ(NoPswdOnKey(*m_session), 0);
+    NoPswdOnKey(*m_session);
     EXPECT_EQ(m_session->keys.boundKeys(), std::vector<std::string>{"F9"});
 }
 

@@ -17,7 +17,7 @@ protected:
                         {"lastname", Value("Smithson")},
                         {"balance", Value(platform::Decimal::parseOrThrow("12.50"))}});
         addRow("cust", {{"custnum", Value(8)}, {"lastname", Value("Jones")}});
-        ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
+        core::OPENTABLE(session(), "cust", session().dataSet.datadir);
         cust = session().area("cust");
         ASSERT_NE(cust, nullptr);
     }

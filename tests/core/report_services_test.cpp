@@ -189,7 +189,7 @@ TEST_P(ReportServicesTest, DeletedRecordsCountButAreNotCopied) {
     appendRow(data, "advrtsku", {{"advert", Value("SPRING")}, {"sku", Value("A1")}});
     appendRow(data, "advrtsku", {{"advert", Value("GONE")}, {"sku", Value("B2")}});
     appendRow(data, "advrtsku", {{"advert", Value("FALL")}, {"sku", Value("C3")}});
-    (void)OPENTABLE(s, "advrtsku", s.dataSet.datadir);
+    OPENTABLE(s, "advrtsku", s.dataSet.datadir);
     Table& table = *s.area("advrtsku");
     ASSERT_TRUE(table.go(2));
     table.deleteRecord();
@@ -216,7 +216,7 @@ TEST_P(ReportServicesTest, DeletedRecordsCountTowardsTheLimit) {
         ASSERT_TRUE(table->go(1));
         table->deleteRecord();
     }
-    (void)OPENTABLE(s, "advrtsku", s.dataSet.datadir);
+    OPENTABLE(s, "advrtsku", s.dataSet.datadir);
     s.select("advrtsku");
     EXPECT_EQ(s.area("advrtsku")->count(), 65'535);
     const fs::path file = m_dir.path() / "many.xlsx";

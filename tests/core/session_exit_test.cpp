@@ -30,8 +30,8 @@ protected:
         SessionRig& rig = newSession();
         core::Session& s = *rig.session;
         app::takeSessionRow(s);
-        EXPECT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         s.login.lastid = id;
         s.login.sessionlogintime = "14:00:00";
         platform::Table* logins = core::userLoginRow(s);

@@ -35,7 +35,7 @@ TEST_P(SessionTest, SupportLoginInDebugModeArmsNoHandler) {
 
 TEST_P(SessionTest, AreasAreFoundInAnyCaseAndClosingReleasesTheirLocks) {
     addRow("cust", {{"custnum", Value(1)}});
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir);
     platform::Table* cust = session().area("CuSt ");
     ASSERT_NE(cust, nullptr);
     cust->goTop();

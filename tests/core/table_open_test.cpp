@@ -54,7 +54,7 @@ protected:
 
 TEST_P(TableOpenTest, OpensADeclaredTableSharedUnderItsName) {
     addRow("cust", {{"custnum", Value(5)}});
-    EXPECT_EQ(core::OPENTABLE(s(), "CUST  ", s().dataSet.datadir, "", "custnum", "TEST", 10), 0);
+    core::OPENTABLE(s(), "CUST  ", s().dataSet.datadir, "", "custnum", "TEST", 10);
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->alias(), "CUST");
@@ -78,17 +78,17 @@ TEST_P(TableOpenTest, ModeClauses) {
                               {"EXCLUSIVE", OpenMode::Exclusive},
                               {"exclu", OpenMode::Exclusive}};
     for (const ModeCase& c : cases) {
-        ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, c.mode), 0);
+        core::OPENTABLE(s(), "cust", s().dataSet.datadir, c.mode);
         ASSERT_NE(s().area("cust"), nullptr) << c.mode;
         EXPECT_EQ(s().area("cust")->mode(), c.expected) << c.mode;
-        EXPECT_EQ(core::closedbf(s(), "cust"), 0);
+        core::closedbf(s(), "cust");
     }
 }
 
 TEST_P(TableOpenTest, UnknownModeAndUndeclaredNamesAreRefused) {
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "NOUPDATE"), 0);
-    EXPECT_EQ(core::OPENTABLE(s(), "nosuch", s().dataSet.datadir), 0);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust; drop table cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "NOUPDATE");
+    core::OPENTABLE(s(), "nosuch", s().dataSet.datadir);
+    core::OPENTABLE(s(), "cust; drop table cust", s().dataSet.datadir);
     EXPECT_EQ(core::Opendbf(s(), "nosuch", s().dataSet.datadir), -1);
     EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "AGAIN"), -1);
     EXPECT_TRUE(s().openAliases().empty());
@@ -97,23 +97,23 @@ TEST_P(TableOpenTest, UnknownModeAndUndeclaredNamesAreRefused) {
 }
 
 TEST_P(TableOpenTest, OpenAliasWithEmptyTagLosesItsOrderButOpendbfKeepsIt) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "custnum"), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "custnum");
     EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", ""), 0);
     EXPECT_EQ(s().area("cust")->order(), "custnum");
     EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", "lastname"), 0);
     EXPECT_EQ(s().area("cust")->order(), "lastname");
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", ""), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "");
     EXPECT_EQ(s().area("cust")->order(), "");
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "custnum", "c2"), 0);
-    EXPECT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2"), 0);
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "custnum", "c2");
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2");
     EXPECT_EQ(s().area("c2")->order(), "");
 }
 
 TEST_P(TableOpenTest, OpenAliasTableKeepsTheTableAlreadyUnderTheAlias) {
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "old"), 0);
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "old");
     platform::Table* first = s().area("old");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(core::OpenAliasTable(s(), "orders", s().dataSet.datadir, "", "", "old"), 0);
+    core::OpenAliasTable(s(), "orders", s().dataSet.datadir, "", "", "old");
     EXPECT_EQ(s().area("old"), first);
     EXPECT_EQ(first->schema().name(), "cust");
 }
@@ -126,27 +126,27 @@ TEST_P(TableOpenTest, StructureCheckRunsForOpentableOnlyAndAlsoWhenOpen) {
         session.select("elsewhere");
     };
     s().select("orders");
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
-    ASSERT_EQ(core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2"), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2");
     ASSERT_EQ(core::Opendbf(s(), "orders", s().dataSet.datadir), 0);
     EXPECT_EQ(checked, (std::vector<std::string>{"CUST.DBF", "CUST.DBF", "ORDERS.DBF"}));
     EXPECT_EQ(s().selected(), "orders");
 }
 
 TEST_P(TableOpenTest, ClosedbfOfAnAliasThatIsNotOpenChangesNothing) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     s().select("cust");
-    EXPECT_EQ(core::closedbf(s(), "orders"), 0);
+    core::closedbf(s(), "orders");
     EXPECT_EQ(s().selected(), "cust");
     EXPECT_EQ(s().openAliases().size(), 1u);
-    EXPECT_EQ(core::closedbf(s(), "CUST"), 0);
+    core::closedbf(s(), "CUST");
     EXPECT_EQ(s().selected(), "");
     EXPECT_EQ(s().area("cust"), nullptr);
 }
 
 TEST_P(TableOpenTest, FieldExsistsMatchesAnyCaseAndBlanks) {
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     EXPECT_TRUE(core::Field_Exsists(s(), "cust", "custnum"));
     EXPECT_TRUE(core::Field_Exsists(s(), "CUST", "  LastName "));
     EXPECT_FALSE(core::Field_Exsists(s(), "cust", "ordernum"));
@@ -168,7 +168,7 @@ TEST_P(TableOpenTest, TableMissingInTheFolderIsFoundAlongTheSearchPath) {
     platform::Database& other = store().createDataSet("otherdata");
     other.createTable(schema("archnote"));
     s().searchPath = {"data\\nosuchset", "data\\otherdata"};
-    EXPECT_EQ(core::OPENTABLE(s(), "archnote", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "archnote", s().dataSet.datadir);
     ASSERT_NE(s().area("archnote"), nullptr);
     EXPECT_TRUE(s().area("archnote")->database().folder().ends_with("/data/otherdata"));
     EXPECT_EQ(core::Opendbf(s(), "archnote", s().dataSet.datadir), 0);
@@ -178,10 +178,10 @@ TEST_P(TableOpenTest, TableMissingInTheFolderIsFoundAlongTheSearchPath) {
 TEST_P(TableOpenTest, WorkstationFolderIsThisWorkstationsFolder) {
     EXPECT_EQ(core::localFolder(s(), "C:\\Dravo\\temp\\"),
               s().store().normaliseFolder((s().store().config().workstation / "temp").string()));
-    EXPECT_EQ(core::OPENTABLE(s(), "wsnotes", "c:\\DRAVO"), 0);
+    core::OPENTABLE(s(), "wsnotes", "c:\\DRAVO");
     ASSERT_NE(s().area("wsnotes"), nullptr);
     EXPECT_EQ(s().area("wsnotes")->database().kind(), platform::DatabaseKind::Workstation);
-    ASSERT_EQ(core::closedbf(s(), "wsnotes"), 0);
+    core::closedbf(s(), "wsnotes");
     EXPECT_EQ(core::Opendbf(s(), "c:\\dravo\\wsnotes.dbf"), 0);
     ASSERT_NE(s().area("wsnotes"), nullptr);
     EXPECT_EQ(s().area("wsnotes")->database().kind(), platform::DatabaseKind::Workstation);
@@ -190,12 +190,12 @@ TEST_P(TableOpenTest, WorkstationFolderIsThisWorkstationsFolder) {
 TEST_P(TableOpenTest, SupportLoginInDebugModeLeavesNoHandlerArmed) {
     s().login.lastid = "qx ";
     s().login.debugmode = true;
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::None);
     s().login.debugmode = false;
-    ASSERT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
-    ASSERT_EQ(core::ChangeDir(s(), s().dataSet.datadir), 0);
+    core::ChangeDir(s(), s().dataSet.datadir);
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
 }
 
@@ -209,7 +209,7 @@ TEST_P(TableOpenTest, MissingTableShowsTheFileErrorBoxAndRetryOpensItOnceCreated
         }
     };
     m_ui.expectFileErrorBox(ErrorBoxChoice::Retry);
-    EXPECT_EQ(core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "CUSTSRCH", 120), 0);
+    core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "CUSTSRCH", 120);
     ASSERT_NE(s().area("notes"), nullptr);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     const platform::OpenErrorDetails& shown = m_ui.errorBoxes()[0].details;
@@ -227,9 +227,9 @@ TEST_P(TableOpenTest, MissingFolderIsError202AndAPlainFolderError1) {
     std::filesystem::create_directories(m_dir.path() / "plain");
     m_ui.expectFileErrorBox(ErrorBoxChoice::Suspend);
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", "data\\nosuchset"); }, true);
+    expectSessionEnd([&] { core::OPENTABLE(s(), "cust", "data\\nosuchset"); }, true);
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", (m_dir.path() / "plain").string()); },
+    expectSessionEnd([&] { core::OPENTABLE(s(), "cust", (m_dir.path() / "plain").string()); },
                      true);
     ASSERT_EQ(m_ui.errorBoxes().size(), 3u);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 202);
@@ -243,8 +243,7 @@ TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
     countCloseApp();
     m_ui.expectFileErrorBox(ErrorBoxChoice::ExitProgram, true);
     expectSessionEnd(
-        [&] { (void)core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "", "ORDERS", 9); },
-        true);
+        [&] { core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "", "ORDERS", 9); }, true);
     EXPECT_EQ(closeAppCalls, 1);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 108);
@@ -256,8 +255,8 @@ TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
 
 TEST_P(TableOpenTest, PrintBeforeAnyLoginPrintsEmptyUserFields) {
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape, true);
-    expectSessionEnd(
-        [&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "MAIN", 7); }, true);
+    expectSessionEnd([&] { core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "MAIN", 7); },
+                     true);
     ASSERT_EQ(m_reports.requests().size(), 1u);
     const platform::ReportRequest& printed = m_reports.requests()[0];
     EXPECT_EQ(printed.layout, "fileerr");
@@ -279,10 +278,10 @@ TEST_P(TableOpenTest, PrintCarriesTheUsersLoginsFields) {
         row.set("salesname", Value("Joe Baker"));
         logins->append(row);
     }
-    ASSERT_EQ(core::OPENTABLE(s(), "logins", s().dataSet.originaldir), 0);
+    core::OPENTABLE(s(), "logins", s().dataSet.originaldir);
     s().area("logins")->goTop();
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape, true);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
+    expectSessionEnd([&] { core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
     ASSERT_EQ(m_reports.requests().size(), 1u);
     EXPECT_EQ(m_reports.requests()[0].values.at("salesname"), Value("Joe Baker"));
     EXPECT_EQ(m_reports.requests()[0].values.at("loginid"), Value("JOE"));
@@ -311,7 +310,7 @@ TEST_P(TableOpenTest, FileErrorBoxChoices) {
         if (!c.ends) {
             m_ui.expectFileErrorBox(ErrorBoxChoice::Escape);
         }
-        expectSessionEnd([&] { (void)core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
+        expectSessionEnd([&] { core::OPENTABLE(s(), "notes", s().dataSet.datadir); }, true);
         EXPECT_EQ(closeAppCalls, 1) << c.name;
         EXPECT_TRUE(m_ui.remainingExpectations().empty()) << c.name;
     }
@@ -319,12 +318,12 @@ TEST_P(TableOpenTest, FileErrorBoxChoices) {
 
 TEST_P(TableOpenTest, ChangeDirToAFolderThatIsNotThereShowsTheChangeFolderBox) {
     countCloseApp();
-    ASSERT_EQ(core::ChangeDir(s(), s().dataSet.datadir, "MAIN", 3), 0);
+    core::ChangeDir(s(), s().dataSet.datadir, "MAIN", 3);
     EXPECT_EQ(s().currentFolder(),
               s().store().normaliseFolder((s().store().config().home / "data/testdata").string()));
     m_ui.expectChangeFolderBox(ErrorBoxChoice::Retry);
     m_ui.expectChangeFolderBox(ErrorBoxChoice::ExitProgram);
-    expectSessionEnd([&] { (void)core::ChangeDir(s(), "data\\gone", "MAIN", 4); }, false);
+    expectSessionEnd([&] { core::ChangeDir(s(), "data\\gone", "MAIN", 4); }, false);
     EXPECT_EQ(closeAppCalls, 0) << "Exit Program ends at once";
     ASSERT_EQ(m_ui.errorBoxes().size(), 2u);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 202);
@@ -339,7 +338,7 @@ protected:
         TableOpenTest::SetUp();
         addRow("cust", {{"custnum", Value(3)}, {"lastname", Value("b")}});
         addRow("cust", {{"custnum", Value(1)}, {"lastname", Value("a")}});
-        ASSERT_EQ(core::OPENTABLE(s(), "cfg", s().dataSet.originaldir), 0);
+        core::OPENTABLE(s(), "cfg", s().dataSet.originaldir);
         damageIndex("cust__custnum");
         damageIndex("cust__lastname");
         m_ui.beforeSystemBox = [this](const platform::SystemBox& box) {
@@ -363,7 +362,7 @@ TEST_P(IndexRebuildTest, RebuildsTheIndexAndOpensTheTableShared) {
     m_ui.expectSystemBox(
         "A backup copy of the cust table files will be created as:\rdata/testdata/cust_backup.*",
         platform::BoxAnswer::Ok);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir, "EXCLUSIVE", "custnum"), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "EXCLUSIVE", "custnum");
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->mode(), OpenMode::Shared);
@@ -393,10 +392,10 @@ TEST_P(IndexRebuildTest, BuildsTheTagsTheIndexListNamesWhenItIsOpen) {
         row.set("index_stmt", Value("custnum"));
         indexes->append(row);
     }
-    ASSERT_EQ(core::OPENTABLE(s(), "table_indexes", s().dataSet.originaldir), 0);
+    core::OPENTABLE(s(), "table_indexes", s().dataSet.originaldir);
     m_ui.expectSystemBox("corrupted index file", platform::BoxAnswer::Yes);
     m_ui.expectSystemBox("A backup copy", platform::BoxAnswer::Ok);
-    EXPECT_EQ(core::OPENTABLE(s(), "cust", s().dataSet.datadir), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     ASSERT_NE(s().area("cust"), nullptr);
     EXPECT_TRUE(indexExists("cust__custnum"));
     EXPECT_TRUE(indexExists("cust__lastname")) << "a tag missing from the list is built too";
@@ -405,7 +404,7 @@ TEST_P(IndexRebuildTest, BuildsTheTagsTheIndexListNamesWhenItIsOpen) {
 TEST_P(IndexRebuildTest, RefusedRebuildEndsTheSession) {
     countCloseApp();
     m_ui.expectSystemBox("corrupted index file", platform::BoxAnswer::No);
-    expectSessionEnd([&] { (void)core::OPENTABLE(s(), "cust", s().dataSet.datadir); }, true);
+    expectSessionEnd([&] { core::OPENTABLE(s(), "cust", s().dataSet.datadir); }, true);
     EXPECT_EQ(m_ui.lastMessage(), "Quorvane cannot continue with a corrupted index file.");
     EXPECT_EQ(closeAppCalls, 1);
     EXPECT_FALSE(indexExists("cust__custnum"));

@@ -232,8 +232,8 @@ protected:
         core::Session& s = *rig.session;
         s.dataSet.datadir = "data/maindata";
         if (!sqlMode()) {
-            EXPECT_EQ(core::OPENTABLE(s, "skus", s.dataSet.datadir), 0);
-            EXPECT_EQ(core::OPENTABLE(s, "skumast", s.dataSet.datadir), 0);
+            core::OPENTABLE(s, "skus", s.dataSet.datadir);
+            core::OPENTABLE(s, "skumast", s.dataSet.datadir);
             return rig;
         }
         s.sql.glsql = true;

@@ -148,7 +148,7 @@ public:
         ASSERT_TRUE(dataSet().upgradeTable(schema("cust")));
     }
 
-    int openCust() { return core::OPENTABLE(s(), "cust", s().dataSet.datadir); }
+    void openCust() { core::OPENTABLE(s(), "cust", s().dataSet.datadir); }
 
     std::vector<FieldRow> fieldChanges(const std::string& table = "CUST.DBF") {
         std::vector<FieldRow> out;
@@ -193,7 +193,7 @@ public:
 };
 
 TEST_P(StructureCheckTest, TableAsTheDictionaryHasItYieldsNoRows) {
-    EXPECT_EQ(openCust(), 0);
+    openCust();
     EXPECT_EQ(fieldChanges(), std::vector<FieldRow>{});
     EXPECT_EQ(tagChanges(), std::vector<TagRow>{});
     EXPECT_EQ(notListed().size(), 0u);
@@ -258,7 +258,7 @@ TEST_P(StructureCheckTest, ColumnChangedByHandIsListedWithTheDictionaryDefinitio
         startAfresh();
         // The store reads every declared column, so the table is opened (and compared)
         // before the column changes under it.
-        EXPECT_EQ(openCust(), 0);
+        openCust();
         const char* type = engine() == Engine::Sqlite ? c.sqliteType : c.pgType;
         replaceColumn(c.column, type, c.defaultSql);
         s().hooks.evaluateTableStructure(s(), "CUST.DBF");
@@ -337,7 +337,7 @@ TEST_P(StructureCheckTest, EachDictionaryDifferenceGivesItsRows) {
         SCOPED_TRACE(c.name);
         startAfresh();
         c.edit(*this);
-        EXPECT_EQ(openCust(), 0);
+        openCust();
         EXPECT_EQ(fieldChanges(), c.fields);
         EXPECT_EQ(tagChanges(), c.tags);
     }
@@ -346,7 +346,7 @@ TEST_P(StructureCheckTest, EachDictionaryDifferenceGivesItsRows) {
 TEST_P(StructureCheckTest, EveryOpeningAppendsTheDifferencesAgain) {
     editField("LASTNAME", {{"field_len", Value(25)}});
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(openCust(), 0);
+        openCust();
     }
     EXPECT_EQ(fieldChanges(), std::vector<FieldRow>(3, {"LASTNAME", "C", 25, 0, false}));
 }
@@ -360,8 +360,8 @@ TEST_P(StructureCheckTest, TableTheDictionaryDoesNotListIsRecordedForEachCheck) 
             }
         }
     }
-    EXPECT_EQ(openCust(), 0);
-    EXPECT_EQ(openCust(), 0);
+    openCust();
+    openCust();
     std::vector<Record> listed = notListed();
     ASSERT_EQ(listed.size(), 2u);
     for (const Record& r : listed) {
@@ -376,7 +376,7 @@ TEST_P(StructureCheckTest, WithoutADictionaryNothingIsCompared) {
     platform::Database& install = store().installation();
     install.connection().exec("DROP VIEW " + install.qualified("table_structures"));
     install.connection().exec("DROP TABLE " + install.qualified("table_structures__all"));
-    EXPECT_EQ(openCust(), 0);
+    openCust();
     EXPECT_EQ(fieldChanges(), std::vector<FieldRow>{});
     EXPECT_EQ(tagChanges(), std::vector<TagRow>{});
     EXPECT_EQ(notListed().size(), 0u);
@@ -406,11 +406,11 @@ TEST_P(StructureCheckTest, SupportLoginIsOfferedTheChangesOfTheTableJustCompared
     session.login.lastid = "QX";
     session.login.debugmode = true;
     session.dataSet.gl_from_opendata = true;  // quiet while the data set opens
-    EXPECT_EQ(core::OPENTABLE(session, "applog", session.dataSet.datadir), 0);
+    core::OPENTABLE(session, "applog", session.dataSet.datadir);
     session.dataSet.gl_from_opendata = false;
     m_ui.expectYesNo("Table: CUST.DBF\r structure is not current. View the changes? ", true);
     m_ui.expectYesNo("Table: CUST.DBF\r indexes is not current. View the changes? ", false);
-    EXPECT_EQ(openCust(), 0);
+    openCust();
     EXPECT_EQ(m_ui.remainingExpectations(), std::vector<std::string>{});
     EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"CUST.DBF LASTNAME"}}));
     EXPECT_EQ(fieldChanges("APPLOG.DBF").size(), 1u);
@@ -419,11 +419,11 @@ TEST_P(StructureCheckTest, SupportLoginIsOfferedTheChangesOfTheTableJustCompared
 
 TEST_P(StructureCheckTest, FreshChangeTablesStartEmpty) {
     editField("LASTNAME", {{"field_len", Value(25)}});
-    EXPECT_EQ(openCust(), 0);
+    openCust();
     EXPECT_EQ(fieldChanges().size(), 1u);
     maintenance::createStructureChangeTables(s());
     EXPECT_EQ(fieldChanges(), std::vector<FieldRow>{});
-    EXPECT_EQ(openCust(), 0);
+    openCust();
     EXPECT_EQ(fieldChanges().size(), 1u);
 }
 

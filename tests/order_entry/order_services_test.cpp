@@ -52,7 +52,7 @@ protected:
         Session& s = *m_rig->session;
         s.login.lastid = "ABC";
         s.dataSet.datadir = folder("maindata");
-        (void)OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        OPENTABLE(s, "datacfg", s.dataSet.datadir);
         return s;
     }
 
@@ -77,7 +77,7 @@ protected:
     /// Opens a data-set table in the session and stands on the row of a record number.
     Table& standOn(const std::string& name, int64_t recno) {
         if (session().area(name) == nullptr) {
-            (void)OPENTABLE(session(), name, session().dataSet.datadir);
+            OPENTABLE(session(), name, session().dataSet.datadir);
         }
         Table* t = session().area(name);
         EXPECT_NE(t, nullptr);

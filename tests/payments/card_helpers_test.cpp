@@ -375,8 +375,8 @@ TEST_P(CardHelpersTest, GetMopValueOtherKeyFieldOpensNothing) {
 TEST_P(CardHelpersTest, GetMopValueKeepsAnOpenTableInItsOrderAndTheSelection) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
-    ASSERT_EQ(core::OPENTABLE(s, "pmtmthds", s.dataSet.datadir, "SHARED", "methodkey"), 0);
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    core::OPENTABLE(s, "pmtmthds", s.dataSet.datadir, "SHARED", "methodkey");
     s.select("cfg");
     EXPECT_EQ(payments::GetMopValue(s, "PmtMethod", "", "MethodKey"), "American Express");
     ASSERT_NE(s.area("pmtmthds"), nullptr);
@@ -387,7 +387,7 @@ TEST_P(CardHelpersTest, GetMopValueKeepsAnOpenTableInItsOrderAndTheSelection) {
 TEST_P(CardHelpersTest, GetMopValueRestoresTheSelectionAfterOpening) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
-    ASSERT_EQ(core::OPENTABLE(s, "cfg", s.dataSet.originaldir), 0);
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
     s.select("cfg");
     EXPECT_EQ(payments::GetMopValue(s, "MethodKey", "Mastercard", "PmtMethod"), "M");
     EXPECT_EQ(s.selected(), "cfg");

@@ -148,8 +148,7 @@ protected:
     /// Opens `orders` in the session and makes an order its current row, as the card-batch
     /// builder has it.
     void standOnOrder(int64_t ordernum) {
-        ASSERT_EQ(core::OPENTABLE(session(), "orders", session().dataSet.datadir, "", "ordernum"),
-                  0);
+        core::OPENTABLE(session(), "orders", session().dataSet.datadir, "", "ordernum");
         ASSERT_TRUE(session().area("orders")->seek(Value(ordernum), platform::SeekMode::Exact));
     }
 
@@ -254,7 +253,7 @@ TEST_P(PaymentHelpersTest, AutoCreatePaymentRecordGivesEachOrderItsOwnNumber) {
 }
 
 TEST_P(PaymentHelpersTest, AutoCreatePaymentRecordOfMissingOrderWritesNothing) {
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir);
     session().select("cust");
     EXPECT_FALSE(payments::Auto_Create_Payment_Record(session(), "U", true, true, 4242));
     EXPECT_EQ(ui().lastMessage(),
@@ -619,7 +618,7 @@ TEST_P(PaymentHelpersTest, GetGCNumCases) {
 }
 
 TEST_P(PaymentHelpersTest, SaveUnusedGCNumbersAppendsEveryNumber) {
-    ASSERT_EQ(core::OPENTABLE(session(), "cust", session().dataSet.datadir), 0);
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir);
     session().select("cust");
     payments::SaveUnusedGCNumbers(session(), "GC00042");
     payments::SaveUnusedGCNumbers(session(), "GC00042");

@@ -90,7 +90,7 @@ protected:
         s.dataSet.datadir = config::mainDataFolder(s);
         s.startup.versioncode = options.clinum.value_or(options.clientCode);
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
@@ -451,7 +451,7 @@ TEST_P(BatchProcessingPanelTest, CardBatchReviewAsksForTheNewestBatchWhileHidden
 TEST_P(BatchProcessingPanelTest, CardBatchCriteriaLiveWhileTheModuleRuns) {
     core::Session& s = start();
     s.setMemvar("onhold", Value("kept"));
-    ASSERT_EQ(core::OPENTABLE(s, "orders", s.dataSet.datadir), 0);
+    core::OPENTABLE(s, "orders", s.dataSet.datadir);
     appendRow(data(), "orders", {{"ordernum", Value(1)}});
     platform::Table* orders = s.area("orders");
     orders->goTop();

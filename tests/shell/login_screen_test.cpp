@@ -33,10 +33,10 @@ protected:
         addLogin("SUP", "Boss1", 9, true);
         addLogin("USR", "Plain1", 3, false);
         m_rig = &newSession();
-        (void)core::OPENTABLE(session(), "cfg");
-        (void)core::OPENTABLE(session(), "switches");
-        (void)core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
-        (void)core::OPENTABLE(session(), "local_cfg", "c:\\dravo");
+        core::OPENTABLE(session(), "cfg");
+        core::OPENTABLE(session(), "switches");
+        core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
+        core::OPENTABLE(session(), "local_cfg", "c:\\dravo");
         platform::Table& local = *session().area("local_cfg");
         local.goTop();
         if (local.eof()) {

@@ -60,9 +60,9 @@ protected:
         m_rig = &newSession();
         m_rig->context->setScreens(&m_screens);
         registerShellViews(m_screens);
-        (void)core::OPENTABLE(session(), "cfg");
-        (void)core::OPENTABLE(session(), "switches");
-        (void)core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
+        core::OPENTABLE(session(), "cfg");
+        core::OPENTABLE(session(), "switches");
+        core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
         m_screens.onShown = [this](FormView& view) {
             const std::string form = view.objectName().toStdString();
             auto it = m_steps.find(form);

@@ -50,8 +50,8 @@ protected:
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
         s.dataSet.datadir = folder(open);
-        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
-        (void)core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         standOn(user);
         return s;
     }

@@ -163,11 +163,11 @@ protected:
         s.dataSet.datadir = m_mainFolder;
         s.dataSet.g_current_dataset = std::string(config::kMainDataName);
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
         return rig;
     }
@@ -487,7 +487,7 @@ TEST_P(MainScreenTest, HelpPagesOpenAtTheirTopicAndAboutRunsItsModule) {
 TEST_P(MainScreenTest, ClosescreenOutsideTheScreenOnlyStoresExit) {
     SessionRig& rig = loggedIn();
     core::Session& s = *rig.session;
-    EXPECT_EQ(shell::closescreen(s), 0);
+    shell::closescreen(s);
     EXPECT_EQ(s.mainLoop.btnpressed, "EXIT");
 }
 

@@ -259,11 +259,11 @@ protected:
         s.login.debugmode = true;
         s.dataSet.g_current_dataset = "MAIN DATA";
         for (const char* table : {"cfg", "datasets", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         (void)config::selectClientSwitches(s);
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     }
     void TearDown() override {

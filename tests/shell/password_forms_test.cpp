@@ -31,7 +31,7 @@ protected:
         addLogin("ABC", "Secret9");
         addLogin("NEW", "*NEW*");
         m_rig = &newSession();
-        (void)core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
+        core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
     }
     void TearDown() override {
         m_form.reset();

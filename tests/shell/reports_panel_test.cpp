@@ -159,7 +159,7 @@ protected:
         s.login.debugmode = setup.debug;
         s.login.privlevel = setup.privilege;
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         EXPECT_EQ(s.startup.versioncode, setup.client);

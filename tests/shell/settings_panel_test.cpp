@@ -103,14 +103,14 @@ protected:
         s.login.g_is_supervisor = setup.supervisor;
         s.dataSet.datadir = s.dataSet.dataroot + "/maindata";
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value(setup.lastid), platform::SeekMode::Exact));
         s.area("logins")->replace("debugmode", Value(setup.storedDebug));
-        EXPECT_EQ(core::OPENTABLE(s, "datacfg", s.dataSet.datadir), 0);
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         registerSettingsPanel(s.modules);
         return s;
@@ -279,8 +279,7 @@ TEST_P(SettingsPanelTest, ThePanelStandsOverTheNewDataSetAfterDataSets) {
     core::Session& s = start({});
     s.modules.add("datasel", [](core::Session& session, const std::vector<Value>&) {
         session.closeAll();
-        EXPECT_EQ(core::OPENTABLE(session, "logins", session.dataSet.originaldir, "", "sales_id"),
-                  0);
+        core::OPENTABLE(session, "logins", session.dataSet.originaldir, "", "sales_id");
         EXPECT_TRUE(session.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     });
     SettingsPanel panel(s, false);
@@ -577,7 +576,7 @@ TEST_P(SettingsPanelTest, RevisionHistoryAlreadyOpenStaysOpen) {
         install.createTable(schema);
     }
     core::Session& s = start({.lastid = "QX", .debug = true});
-    EXPECT_EQ(core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir), 0);
+    core::OPENTABLE(s, kRevisionHistoryTable, s.dataSet.originaldir);
     SettingsPanel panel(s, false);
     m_rig->screens.expectForm<RevisionHistoryBrowse>([](TableGrid&) {});
     EXPECT_TRUE(panel.press("cmdRevisionHistory"));
@@ -608,7 +607,7 @@ TEST_P(SettingsPanelTest, GridShowsAndWritesTheCellsOfATable) {
               {{"number", Value(1)}, {"title", Value("Orders")}, {"contents", Value("Text")}});
     appendRow(store().installation(), "manual", {{"number", Value(2)}, {"title", Value("Stock")}});
     core::Session& s = start({});
-    EXPECT_EQ(core::OPENTABLE(s, "manual", s.dataSet.originaldir), 0);
+    core::OPENTABLE(s, "manual", s.dataSet.originaldir);
     TableGrid grid(s, std::string(RevisionHistoryBrowse::kFormName), "manual");
     EXPECT_EQ(grid.fields(), (std::vector<std::string>{"number", "title", "contents"}));
     ASSERT_EQ(grid.rowCount(), 2u);

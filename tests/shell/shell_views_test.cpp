@@ -92,8 +92,8 @@ protected:
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
         s.dataSet.datadir = store().config().home.string() + "/data/maindata";
-        (void)core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
-        (void)core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         platform::Table* logins = s.area("logins");
         EXPECT_NE(logins, nullptr);
         if (logins != nullptr) {

@@ -59,7 +59,7 @@ protected:
         m_rig = &newSession();
         core::Session& s = *m_rig->session;
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();

@@ -61,11 +61,11 @@ protected:
         core::Session& s = *m_rig->session;
         s.login.lastid = "JOE";
         for (const char* table : {"cfg", "switches"}) {
-            EXPECT_EQ(core::OPENTABLE(s, table, s.dataSet.originaldir), 0);
+            core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        EXPECT_EQ(core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id"), 0);
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
         return s;
     }
