@@ -30,6 +30,7 @@
 namespace quorvane::app {
 
 using core::ArmedHandler;
+using core::ModeClause;
 using core::Session;
 using core::SessionEnd;
 
@@ -164,7 +165,7 @@ constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 
 void open(Session& session, std::string_view name, std::string_view folder = {},
           std::string_view tag = {}) {
-    OPENTABLE(session, name, folder, "SHARED", tag, kProcedure);
+    OPENTABLE(session, name, folder, ModeClause::SHARED, tag, kProcedure);
 }
 
 /// The search path: the data folder first, then the folders of `pathstring`.

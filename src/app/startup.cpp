@@ -462,7 +462,7 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.startup.versioncode = installation.clientCode;
     config::prepareInstallation(session);
     session.closeAll();
-    OPENTABLE(session, "switches", startFolder, "", "clinum", kMainProgram);
+    OPENTABLE(session, "switches", startFolder, {}, "clinum", kMainProgram);
     session.login.lastid.clear();  // 11
     if (!buildText.empty()) {      // 12
         session.startup.gcversion = "Build " + buildText;
@@ -486,10 +486,10 @@ void mainline(Session& session, const std::vector<std::string>& commandLine) {
     session.dataSet.gc_main_pathstring = session.dataSet.pathstring;
     session.searchPath = pathFolders(session.dataSet.pathstring);
 
-    OPENTABLE(session, "cfg", startFolder, "", "", kMainProgram);  // 24
-    OPENTABLE(session, "logins", startFolder, "", "", kMainProgram);
-    OPENTABLE(session, "datasets", startFolder, "", "", kMainProgram);
-    OPENTABLE(session, "zipcodes", startFolder, "", "zipcode", kMainProgram);
+    OPENTABLE(session, "cfg", startFolder, {}, "", kMainProgram);  // 24
+    OPENTABLE(session, "logins", startFolder, {}, "", kMainProgram);
+    OPENTABLE(session, "datasets", startFolder, {}, "", kMainProgram);
+    OPENTABLE(session, "zipcodes", startFolder, {}, "zipcode", kMainProgram);
     (void)config::copyCfgToMemory(session, true);  // 25
     {                                              // 26
         platform::MainWindowLook look = session.screens().mainWindow();

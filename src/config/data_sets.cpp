@@ -39,8 +39,8 @@ Table* loginRow(core::Session& session) {
     if (platform::alltrim(session.login.lastid).empty()) {
         return nullptr;
     }
-    if (core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id",
-                          kProgram, core::OpenOrder::OnTag) == nullptr) {
+    if (core::openedTable(session, "logins", session.dataSet.originaldir, core::ModeClause::SHARED,
+                          "sales_id", kProgram, core::OpenOrder::OnTag) == nullptr) {
         return nullptr;
     }
     return core::userLoginRow(session);
@@ -335,8 +335,9 @@ void g_set_background_color(core::Session& session) {
     const std::string selected = session.selected();
     const std::string folder = loginFolder(session);
     int64_t colour = colourNumber(kDefaultBackColor);
-    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
-                                        "directory", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(session, "datasets", session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "directory", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && findFolderRow(session, *datasets, folder)) {
         // A colour that reads as 0 (or below: no colour number) is no colour of its own.
         int64_t own = colourNumber(datasets->get("backcolor").text());
@@ -359,8 +360,9 @@ std::string sampleDataFolder(const core::Session& session) {
 }
 
 std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEntry& entry) {
-    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
-                                        "setname", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(session, "datasets", session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return std::nullopt;
     }
@@ -381,8 +383,9 @@ std::optional<int64_t> appendDataSetRow(core::Session& session, const DataSetEnt
 }
 
 int renumberDataSets(core::Session& session) {
-    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
-                                        "setname", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(session, "datasets", session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return 0;
     }
@@ -409,7 +412,8 @@ int renumberDataSets(core::Session& session) {
 void keepFixedDataSetRows(core::Session& session) {
     auto keep = [&session](std::string_view name, const std::string& folder) {
         Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir,
-                                            "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
+                                            core::ModeClause::SHARED, "setname", kProgram,
+                                            core::OpenOrder::OnTag);
         if (datasets == nullptr) {
             return;
         }
@@ -448,8 +452,8 @@ DataSetChoice::DataSetChoice(core::Session& session, bool startupFlag)
         }
     }
     std::string dflt;
-    if (Table* cfg =
-            core::openedTable(session, "cfg", session.dataSet.originaldir, "SHARED", "", kProgram);
+    if (Table* cfg = core::openedTable(session, "cfg", session.dataSet.originaldir,
+                                       core::ModeClause::SHARED, "", kProgram);
         cfg != nullptr) {
         cfg->goTop();
         if (!cfg->eof()) {
@@ -468,8 +472,9 @@ DataSetChoice::DataSetChoice(core::Session& session, bool startupFlag)
 void DataSetChoice::load(int64_t keepRecno) {
     m_rows.clear();
     m_highlight = -1;
-    Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
-                                        "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets == nullptr) {
         return;
     }
@@ -536,7 +541,8 @@ void DataSetChoice::openEditor(bool addMode) {
     int64_t number = 0;
     if (!addMode) {
         Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
-                                            "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
+                                            core::ModeClause::SHARED, "setname", kProgram,
+                                            core::OpenOrder::OnTag);
         if (datasets == nullptr || !datasets->go(keep)) {
             load(keep);
             return;
@@ -567,8 +573,9 @@ void DataSetChoice::del() {
         return;
     }
     const int64_t recno = m_rows[static_cast<size_t>(m_highlight)].recno;
-    Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
-                                        "SHARED", "setname", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "setname", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && datasets->go(recno)) {
         datasets->deleteRecord();
     }
@@ -601,8 +608,9 @@ DataSetEditor::DataSetEditor(core::Session& session, DataSetEditMode mode, int64
         return;
     }
     m_entry.datasetnum = datasetnum;
-    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
-                                        "datasetnum", kProgram, core::OpenOrder::OnTag);
+    Table* datasets =
+        core::openedTable(session, "datasets", session.dataSet.originaldir,
+                          core::ModeClause::SHARED, "datasetnum", kProgram, core::OpenOrder::OnTag);
     if (datasets != nullptr && datasetnum != 0) {
         (void)datasets->setOrder("datasetnum");
         if (datasets->seek(Value(datasetnum), platform::SeekMode::Exact)) {
@@ -711,9 +719,9 @@ bool DataSetEditor::saveEntry() {
             }
             m_mode = DataSetEditMode::Edit;
         } else if (m_entry.datasetnum != 0) {
-            Table* datasets =
-                core::openedTable(m_session, "datasets", m_session.dataSet.originaldir, "SHARED",
-                                  "datasetnum", kProgram, core::OpenOrder::OnTag);
+            Table* datasets = core::openedTable(
+                m_session, "datasets", m_session.dataSet.originaldir, core::ModeClause::SHARED,
+                "datasetnum", kProgram, core::OpenOrder::OnTag);
             if (datasets != nullptr) {
                 (void)datasets->setOrder("datasetnum");
                 if (datasets->seek(Value(m_entry.datasetnum), platform::SeekMode::Exact)) {
@@ -744,9 +752,9 @@ void DataSetEditor::remove() {
             "This will remove this data listing (it will NOT delete the actual data). \n\n"
             "Continue?",
             true)) {
-        Table* datasets =
-            core::openedTable(m_session, "datasets", m_session.dataSet.originaldir, "SHARED",
-                              "datasetnum", kProgram, core::OpenOrder::OnTag);
+        Table* datasets = core::openedTable(m_session, "datasets", m_session.dataSet.originaldir,
+                                            core::ModeClause::SHARED, "datasetnum", kProgram,
+                                            core::OpenOrder::OnTag);
         if (datasets != nullptr && m_entry.datasetnum != 0) {
             (void)datasets->setOrder("datasetnum");
             if (datasets->seek(Value(m_entry.datasetnum), platform::SeekMode::Exact)) {

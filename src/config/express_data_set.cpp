@@ -9,8 +9,9 @@ namespace {
 
 /// The `cfg` row, opened from the program folder when it is not open yet.
 platform::Table* cfgRow(core::Session& session) {
-    platform::Table* cfg = core::openedTable(session, "cfg", session.dataSet.originaldir, "SHARED",
-                                             "", "SELECT_EXPRESS_DATASET");
+    platform::Table* cfg =
+        core::openedTable(session, "cfg", session.dataSet.originaldir, core::ModeClause::SHARED, "",
+                          "SELECT_EXPRESS_DATASET");
     if (cfg != nullptr) {
         // Another session may have changed the flag: the row is read fresh.
         cfg->goTop();

@@ -78,7 +78,7 @@ bool Check_For_Custom_Code(Session& session, int hook, int clientCode,
         return false;
     }
     MapGuard guard(session);
-    if (Opendbf(session, kMap, session.dataSet.originaldir, "SHARED", "clinum_id") != 0) {
+    if (Opendbf(session, kMap, session.dataSet.originaldir, ModeClause::SHARED, "clinum_id") != 0) {
         return false;
     }
     Table* map = session.area(kMap);

@@ -14,7 +14,7 @@ namespace {
 /// from the program folder when it is not open. nullptr when there is none.
 platform::Table* cfgRow(Session& session) {
     platform::Table* cfg =
-        openedTable(session, "cfg", session.dataSet.originaldir, "SHARED", "", "OSNOTES");
+        openedTable(session, "cfg", session.dataSet.originaldir, ModeClause::SHARED, "", "OSNOTES");
     if (cfg == nullptr) {
         return nullptr;
     }

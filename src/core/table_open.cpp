@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 
 #include "core/open_error_log.h"
 #include "platform/report/report_service.h"
@@ -50,15 +49,16 @@ ParsedName parseName(std::string_view name) {
     return out;
 }
 
-std::optional<OpenMode> parseMode(std::string_view mode) {
-    std::string m = platform::upper(platform::alltrim(mode));
-    if (m.empty() || m == "SHARED") {
-        return OpenMode::Shared;
+OpenMode openMode(ModeClause mode) {
+    switch (mode) {
+        case ModeClause::Default:
+        case ModeClause::SHARED:
+            return OpenMode::Shared;
+        case ModeClause::EXCLUSIVE:
+        case ModeClause::EXCLU:
+            return OpenMode::Exclusive;
     }
-    if (m == "EXCLUSIVE" || m == "EXCLU") {
-        return OpenMode::Exclusive;
-    }
-    return std::nullopt;
+    return OpenMode::Shared;
 }
 
 /// The declared table of a name, or nullptr after telling the user.
@@ -70,16 +70,6 @@ const TableSchema* declaredTable(Session& session, const ParsedName& name, std::
                              " is not one of Quorvane's tables and cannot be opened.");
     }
     return schema;
-}
-
-std::optional<OpenMode> checkedMode(Session& session, std::string_view mode,
-                                    std::string_view name) {
-    std::optional<OpenMode> m = parseMode(mode);
-    if (!m) {
-        session.ui().message("The open mode \"" + std::string(mode) + "\" for the table " +
-                             platform::alltrim(name) + " is not known.");
-    }
-    return m;
 }
 
 /// Makes the given folder current for the time of an opening and puts the caller's back.
@@ -190,17 +180,13 @@ void openWithRecovery(Session& session, const OpenRequest& request, const TableS
     }
 }
 
-int openTableAs(Session& session, std::string_view name, std::string_view folder,
-                std::string_view mode, std::string_view tag, std::string_view alias,
-                std::string_view program, int line, bool check) {
+void openTableAs(Session& session, std::string_view name, std::string_view folder, ModeClause mode,
+                 std::string_view tag, std::string_view alias, std::string_view program, int line,
+                 bool check) {
     ParsedName parsed = parseName(name);
     const TableSchema* schema = declaredTable(session, parsed, name);
     if (schema == nullptr) {
-        return 0;
-    }
-    std::optional<OpenMode> openMode = checkedMode(session, mode, name);
-    if (!openMode) {
-        return 0;
+        return;
     }
     std::string useAlias =
         platform::alltrim(alias).empty() ? parsed.stem : platform::alltrim(alias);
@@ -214,12 +200,12 @@ int openTableAs(Session& session, std::string_view name, std::string_view folder
         if (table == nullptr) {
             OpenRequest request{platform::rtrim(name),
                                 std::string(useFolder),
-                                std::string(mode),
+                                mode,
                                 std::string(tag),
                                 useAlias,
                                 std::string(program),
                                 line};
-            openWithRecovery(session, request, *schema, *openMode, useFolder);
+            openWithRecovery(session, request, *schema, openMode(mode), useFolder);
             table = session.area(useAlias);
             if (table != nullptr && !platform::alltrim(tag).empty()) {
                 setTag(session, *table, tag);
@@ -232,7 +218,6 @@ int openTableAs(Session& session, std::string_view name, std::string_view folder
         }
     }
     session.armGlobalHandler();
-    return 0;
 }
 
 [[noreturn]] void endSession(Session& session, bool orderly, const std::string& reason) {
@@ -430,13 +415,27 @@ std::string dataSetCode(const Session& session) {
 
 // --- opening and closing ------------------------------------------------------------------
 
-void OPENTABLE(Session& session, std::string_view name, std::string_view folder,
-               std::string_view mode, std::string_view tag, std::string_view program, int line) {
+std::string_view modeClauseText(ModeClause mode) {
+    switch (mode) {
+        case ModeClause::Default:
+            return "";
+        case ModeClause::SHARED:
+            return "SHARED";
+        case ModeClause::EXCLUSIVE:
+            return "EXCLUSIVE";
+        case ModeClause::EXCLU:
+            return "EXCLU";
+    }
+    return "";
+}
+
+void OPENTABLE(Session& session, std::string_view name, std::string_view folder, ModeClause mode,
+               std::string_view tag, std::string_view program, int line) {
     openTableAs(session, name, folder, mode, tag, {}, program, line, true);
 }
 
 Table* openedTable(Session& session, std::string_view name, std::string_view folder,
-                   std::string_view mode, std::string_view tag, std::string_view program,
+                   ModeClause mode, std::string_view tag, std::string_view program,
                    OpenOrder order) {
     Table* table = session.area(name);
     if (table == nullptr) {
@@ -451,20 +450,16 @@ Table* openedTable(Session& session, std::string_view name, std::string_view fol
 }
 
 void OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
-                    std::string_view mode, std::string_view tag, std::string_view alias,
+                    ModeClause mode, std::string_view tag, std::string_view alias,
                     std::string_view program, int line) {
     openTableAs(session, name, folder, mode, tag, alias, program, line, false);
 }
 
-int Opendbf(Session& session, std::string_view name, std::string_view folder, std::string_view mode,
+int Opendbf(Session& session, std::string_view name, std::string_view folder, ModeClause mode,
             std::string_view tag) {
     ParsedName parsed = parseName(name);
     const TableSchema* schema = declaredTable(session, parsed, name);
     if (schema == nullptr) {
-        return -1;
-    }
-    std::optional<OpenMode> openMode = checkedMode(session, mode, name);
-    if (!openMode) {
         return -1;
     }
     std::string useFolder = parsed.folder.empty() ? std::string(folder) : parsed.folder;
@@ -475,7 +470,7 @@ int Opendbf(Session& session, std::string_view name, std::string_view folder, st
         if (db == nullptr || !db->hasTable(*schema)) {
             return -1;
         }
-        table = &session.addArea(db->open(*schema, parsed.stem, *openMode));
+        table = &session.addArea(db->open(*schema, parsed.stem, openMode(mode)));
         if (!platform::alltrim(tag).empty()) {
             setTag(session, *table, tag);
         }
@@ -580,10 +575,10 @@ RecoveryAction OPDBFErrorHandler(Session& session, const StoreError& error,
     details.name = request.name;
     details.folder =
         platform::alltrim(request.folder).empty() ? session.currentFolder() : request.folder;
-    details.mode = request.mode;
+    details.mode = std::string(modeClauseText(request.mode));
     details.errorNumber = error.number();
     details.errorMessage = error.what();
-    details.failingLine = "open " + request.name + (request.mode.empty() ? "" : " " + request.mode);
+    details.failingLine = "open " + request.name + (details.mode.empty() ? "" : " " + details.mode);
     details.program = request.program;
     details.line = request.line;
     details.procedure = error.procedure();

@@ -26,11 +26,18 @@ namespace quorvane::core {
 
 // --- opening and closing ------------------------------------------------------------------
 
+/// The mode clause of an opening, under the system's names: the empty clause (the session's
+/// default, which is shared), SHARED, EXCLUSIVE and its short form EXCLU.
+enum class ModeClause { Default, SHARED, EXCLUSIVE, EXCLU };
+
+/// The clause as the file-error box and the open-error log show it: "" for the default.
+[[nodiscard]] std::string_view modeClauseText(ModeClause mode);
+
 /// One opening as the recovery and the file-error box see it.
 struct OpenRequest {
-    std::string name;     // as the caller passed it
-    std::string folder;   // as the caller passed it ("" for the current folder)
-    std::string mode;     // mode clause: "", "SHARED", "EXCLUSIVE" or "EXCLU"
+    std::string name;    // as the caller passed it
+    std::string folder;  // as the caller passed it ("" for the current folder)
+    ModeClause mode = ModeClause::Default;
     std::string tag;      // controlling order to set, "" for none
     std::string alias;    // the alias to open under
     std::string program;  // caller's program name and line, for the box and the log
@@ -39,11 +46,11 @@ struct OpenRequest {
 
 /// Opens a declared table under its name (the file stem) unless that alias is open; sets the
 /// tag (an empty tag removes the order of an open alias). Failures go through the recovery
-/// (log, boxes, index rebuild). Always 0; an undeclared name or a bad mode clause is
-/// refused with a message and nothing opened.
+/// (log, boxes, index rebuild); an undeclared name is refused with a message and nothing
+/// opened.
 void OPENTABLE(Session& session, std::string_view name, std::string_view folder = {},
-               std::string_view mode = {}, std::string_view tag = {}, std::string_view program = {},
-               int line = 0);
+               ModeClause mode = ModeClause::Default, std::string_view tag = {},
+               std::string_view program = {}, int line = 0);
 /// What openedTable does with the tag when the table is already open.
 enum class OpenOrder {
     Keep,   // the open table keeps its order
@@ -55,24 +62,24 @@ enum class OpenOrder {
 /// keeps its order, or with OpenOrder::OnTag is put on the tag. nullptr when it could not be
 /// opened or, with OnTag, has no such tag.
 [[nodiscard]] platform::Table* openedTable(Session& session, std::string_view name,
-                                           std::string_view folder, std::string_view mode = {},
+                                           std::string_view folder,
+                                           ModeClause mode = ModeClause::Default,
                                            std::string_view tag = {}, std::string_view program = {},
                                            OpenOrder order = OpenOrder::Keep);
 /// As OPENTABLE under another alias (empty: the name); an open alias only gets the tag. No
-/// structure check. Always 0.
+/// structure check.
 void OpenAliasTable(Session& session, std::string_view name, std::string_view folder,
-                    std::string_view mode, std::string_view tag, std::string_view alias,
+                    ModeClause mode, std::string_view tag, std::string_view alias,
                     std::string_view program = {}, int line = 0);
 /// The older opener: 0, or -1 (folder unchanged, nothing shown) when the table is not found
-/// in the folder nor along the search path; -1 with a message for an undeclared name or a
-/// bad mode clause. An open alias keeps its order unless a tag is given. Other store
-/// failures are thrown.
+/// in the folder nor along the search path; -1 with a message for an undeclared name. An
+/// open alias keeps its order unless a tag is given. Other store failures are thrown.
 [[nodiscard]] int Opendbf(Session& session, std::string_view name, std::string_view folder = {},
-                          std::string_view mode = {}, std::string_view tag = {});
-/// Closes the table under an alias; the now empty work area is selected. Always 0.
+                          ModeClause mode = ModeClause::Default, std::string_view tag = {});
+/// Closes the table under an alias; the now empty work area is selected.
 void closedbf(Session& session, std::string_view alias);
 /// Makes a folder current; a folder that cannot be reached shows the change-folder box
-/// (not logged). Always 0.
+/// (not logged).
 void ChangeDir(Session& session, std::string_view folder, std::string_view program = {},
                int line = 0);
 /// Opens a table (name or path) exclusively under its stem or `alias`; true when that worked.

@@ -22,6 +22,7 @@
 namespace quorvane::order_entry {
 
 using core::GetFileName;
+using core::ModeClause;
 using core::Session;
 
 namespace {
@@ -138,8 +139,8 @@ bool seekAndKeep(Table& table, std::string_view tag, const Value& key, Use use) 
 std::string userCaseChoice(Session& session) {
     std::string choice = "ENTERED";
     const std::string id = platform::alltrim(session.login.lastid);
-    Table* logins =
-        openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id", kProgram);
+    Table* logins = openedTable(session, "logins", session.dataSet.originaldir, ModeClause::SHARED,
+                                "sales_id", kProgram);
     if (logins != nullptr && !id.empty()) {
         (void)seekAndKeep(*logins, "sales_id", Value(id), [&](Table& row) {
             choice = platform::upper(platform::alltrim(textOf(row.get("case4save"))));
@@ -162,8 +163,8 @@ void buildLabelSelection(Session& session, int64_t custnum) {
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
     std::unique_ptr<platform::WorkTable> selection =
         platform::WorkTable::create(session.store().work(), layout, "srchtemp");
-    if (Table* cust =
-            openedTable(session, "cust", session.dataSet.datadir, "SHARED", {}, kProgram)) {
+    if (Table* cust = openedTable(session, "cust", session.dataSet.datadir, ModeClause::SHARED, {},
+                                  kProgram)) {
         (void)seekAndKeep(*cust, "custnum", Value(custnum), [&](Table& found) {
             platform::Record row(selection->schema());
             const platform::Record& customer = found.record();
@@ -356,7 +357,7 @@ bool Is_Item_Mapping_Available(Session& session) {
         }
     }
     if (!folder.empty()) {
-        OPENTABLE(session, "item_mapping", folder, "SHARED", {}, kProgram);
+        OPENTABLE(session, "item_mapping", folder, ModeClause::SHARED, {}, kProgram);
     }
     session.select(selected);
     return session.area("item_mapping") != nullptr;
@@ -370,8 +371,8 @@ bool Check_Advert_For_No_Dedupe(Session& session, std::optional<bool> showMessag
     // A blank source key would find the first row of the tag, which is no source of this
     // customer.
     if (!advert.empty()) {
-        if (Table* adverts = openedTable(session, "adverts", session.dataSet.datadir, "SHARED",
-                                         "advert", kProgram)) {
+        if (Table* adverts = openedTable(session, "adverts", session.dataSet.datadir,
+                                         ModeClause::SHARED, "advert", kProgram)) {
             (void)seekAndKeep(*adverts, "advert", Value(advert), [&](Table& row) {
                 const Value& flag = row.get("nodedupe");
                 result = flag.isLogical() && flag.logical();

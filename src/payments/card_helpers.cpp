@@ -9,6 +9,7 @@
 
 namespace quorvane::payments {
 
+using core::ModeClause;
 using core::Session;
 
 namespace {
@@ -255,7 +256,8 @@ std::string GetMopValue(Session& session, std::string_view wanted, std::string_v
     const std::string selected = session.selected();
     const bool wasOpen = session.area("pmtmthds") != nullptr;
     if (!wasOpen) {
-        OPENTABLE(session, "pmtmthds", session.dataSet.datadir, "SHARED", "", "GETMOPVALUE");
+        OPENTABLE(session, "pmtmthds", session.dataSet.datadir, ModeClause::SHARED, "",
+                  "GETMOPVALUE");
     }
     std::string result;
     if (platform::Table* methods = session.area("pmtmthds")) {

@@ -26,6 +26,7 @@
 namespace quorvane::payments {
 
 using core::joinFolder;
+using core::ModeClause;
 using core::Session;
 
 namespace {
@@ -54,7 +55,7 @@ private:
 /// A table of the data set, opened when it is not open yet, in the order of `tag`; nullptr
 /// when the opener could not open it.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},
-                 std::string_view mode = {}) {
+                 ModeClause mode = ModeClause::Default) {
     OPENTABLE(session, name, session.dataSet.datadir, mode, tag);
     return session.area(name);
 }
@@ -399,7 +400,7 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
 
 void SaveUnusedGCNumbers(Session& session, std::string_view gcnum) {
     SelectionKeeper keeper(session);
-    if (Table* gclost = dataTable(session, "gclost", {}, "SHARED")) {
+    if (Table* gclost = dataTable(session, "gclost", {}, ModeClause::SHARED)) {
         Record row(gclost->schema());
         row.set("gcnum", Value(gcnum));
         gclost->append(row);

@@ -19,8 +19,9 @@ constexpr std::string_view kManualTable = "manual";
 constexpr std::string_view kManualTag = "number";
 
 Table* manualTable(core::Session& session) {
-    return core::openedTable(session, kManualTable, session.dataSet.originaldir, "SHARED",
-                             kManualTag, "MANUAL", core::OpenOrder::OnTag);
+    return core::openedTable(session, kManualTable, session.dataSet.originaldir,
+                             core::ModeClause::SHARED, kManualTag, "MANUAL",
+                             core::OpenOrder::OnTag);
 }
 
 int64_t numberOf(const Value& value) {
@@ -89,8 +90,8 @@ AboutBox::AboutBox(const core::Session& session, std::string client)
       m_beta(session.startup.betaversion) {}
 
 void about(core::Session& session) {
-    (void)core::openedTable(session, "switches", session.dataSet.originaldir, "SHARED", "clinum",
-                            "ABOUT");
+    (void)core::openedTable(session, "switches", session.dataSet.originaldir,
+                            core::ModeClause::SHARED, "clinum", "ABOUT");
     (void)config::selectClientSwitches(session);
     AboutBox box(session, config::rowText(session, "switches", "client"));
     session.screens().show(box);

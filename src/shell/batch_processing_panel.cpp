@@ -233,8 +233,10 @@ void BatchProcessingPanel::refundLetterBatches() {
     int failures = 0;
     failures += core::Opendbf(s, "refund_letter_batches_info", s.dataSet.datadir) != 0 ? 1 : 0;
     failures += core::Opendbf(s, "refund_letter_batches", s.dataSet.datadir) != 0 ? 1 : 0;
-    failures +=
-        core::Opendbf(s, "requested_refund_letters", s.dataSet.datadir, "SHARED") != 0 ? 1 : 0;
+    failures += core::Opendbf(s, "requested_refund_letters", s.dataSet.datadir,
+                              core::ModeClause::SHARED) != 0
+                    ? 1
+                    : 0;
     if (failures > 0) {
         s.ui().message(std::string(kRefundLetterTablesText));
         return;

@@ -128,8 +128,9 @@ int ordersCarry(core::Session& session, platform::Database& database, const std:
 }  // namespace
 
 Table* loginsOnId(core::Session& session) {
-    return core::openedTable(session, "logins", session.dataSet.originaldir, "SHARED", "sales_id",
-                             "LOGINS", core::OpenOrder::OnTag);
+    return core::openedTable(session, "logins", session.dataSet.originaldir,
+                             core::ModeClause::SHARED, "sales_id", "LOGINS",
+                             core::OpenOrder::OnTag);
 }
 
 std::string DispPtr(core::Session& session) {

@@ -103,8 +103,8 @@ BorderEffect borderEffectOf(int64_t stored) {
 }
 
 bool openLookAndFeelTable(core::Session& session) {
-    return core::openedTable(session, kLookAndFeelTable, session.dataSet.originaldir, "SHARED", "",
-                             "SET_FORMS_LOOK_AND_FEEL") != nullptr;
+    return core::openedTable(session, kLookAndFeelTable, session.dataSet.originaldir,
+                             core::ModeClause::SHARED, "", "SET_FORMS_LOOK_AND_FEEL") != nullptr;
 }
 
 EntryFieldLook readEntryFieldLook(core::Session& session) {

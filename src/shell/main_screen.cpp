@@ -42,8 +42,8 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     if (wanted.empty()) {
         return row;
     }
-    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir, "SHARED",
-                                        "directory", "MAINSCRN");
+    Table* datasets = core::openedTable(session, "datasets", session.dataSet.originaldir,
+                                        core::ModeClause::SHARED, "directory", "MAINSCRN");
     if (datasets == nullptr) {
         return row;
     }

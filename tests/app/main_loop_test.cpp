@@ -58,7 +58,7 @@ protected:
         for (const char* table : {"cfg", "datasets", "switches"}) {
             core::OPENTABLE(s, table, s.dataSet.originaldir);
         }
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         s.login.lastid = id;
         s.login.privlevel = 9;
         s.login.sessionlogintime = "14:00:00";

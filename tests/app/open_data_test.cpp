@@ -240,7 +240,7 @@ protected:
         for (const char* name : {"cfg", "datasets", "switches"}) {
             core::OPENTABLE(s, name, s.dataSet.originaldir);
         }
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         (void)s.area("logins")->seek(Value(s.login.lastid), platform::SeekMode::Exact);
     }
     /// Opens the data set again, as a change of data set does: all tables closed first.

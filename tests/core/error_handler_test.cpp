@@ -43,7 +43,7 @@ protected:
             row.set("logintime", Value("14:00:00"));
             logins->append(row);
         }
-        core::OpenAliasTable(s(), "userlogins", s().dataSet.originaldir, "", "", "logins");
+        core::OpenAliasTable(s(), "userlogins", s().dataSet.originaldir, {}, "", "logins");
         s().area("logins")->goTop();
     }
     std::vector<platform::Record> errorlogRows() {

@@ -132,7 +132,7 @@ TEST_P(NextNumbersTest, NumberedTableIsLeftInRecordOrderOnItsRecord) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum");
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir, {}, "custnum");
     platform::Table& cust = *session().area("cust");
     ASSERT_TRUE(cust.seek(Value(20), platform::SeekMode::Exact));
     int64_t standing = cust.recno();
@@ -145,7 +145,7 @@ TEST_P(NextNumbersTest, NumberedTableAtTheEndIsLeftOnItsLastRecordInItsOrder) {
     for (int n : {30, 10, 20}) {
         addRow("cust", {{"custnum", Value(n)}});
     }
-    core::OPENTABLE(session(), "cust", session().dataSet.datadir, "", "custnum");
+    core::OPENTABLE(session(), "cust", session().dataSet.datadir, {}, "custnum");
     platform::Table& cust = *session().area("cust");
     cust.goBottom();
     int64_t last = cust.recno();  // custnum 30, the first record

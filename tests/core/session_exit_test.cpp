@@ -31,7 +31,7 @@ protected:
         core::Session& s = *rig.session;
         app::takeSessionRow(s);
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         s.login.lastid = id;
         s.login.sessionlogintime = "14:00:00";
         platform::Table* logins = core::userLoginRow(s);

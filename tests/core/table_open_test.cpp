@@ -54,7 +54,7 @@ protected:
 
 TEST_P(TableOpenTest, OpensADeclaredTableSharedUnderItsName) {
     addRow("cust", {{"custnum", Value(5)}});
-    core::OPENTABLE(s(), "CUST  ", s().dataSet.datadir, "", "custnum", "TEST", 10);
+    core::OPENTABLE(s(), "CUST  ", s().dataSet.datadir, {}, "custnum", "TEST", 10);
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->alias(), "CUST");
@@ -67,53 +67,58 @@ TEST_P(TableOpenTest, OpensADeclaredTableSharedUnderItsName) {
 }
 
 struct ModeCase {
-    const char* mode;
+    core::ModeClause mode;
     OpenMode expected;
+    const char* text;  // the clause as the file-error box shows it
 };
 
 TEST_P(TableOpenTest, ModeClauses) {
-    const ModeCase cases[] = {{"", OpenMode::Shared},
-                              {"SHARED", OpenMode::Shared},
-                              {"shared", OpenMode::Shared},
-                              {"EXCLUSIVE", OpenMode::Exclusive},
-                              {"exclu", OpenMode::Exclusive}};
+    const ModeCase cases[] = {{core::ModeClause::Default, OpenMode::Shared, ""},
+                              {core::ModeClause::SHARED, OpenMode::Shared, "SHARED"},
+                              {core::ModeClause::EXCLUSIVE, OpenMode::Exclusive, "EXCLUSIVE"},
+                              {core::ModeClause::EXCLU, OpenMode::Exclusive, "EXCLU"}};
     for (const ModeCase& c : cases) {
         core::OPENTABLE(s(), "cust", s().dataSet.datadir, c.mode);
-        ASSERT_NE(s().area("cust"), nullptr) << c.mode;
-        EXPECT_EQ(s().area("cust")->mode(), c.expected) << c.mode;
+        ASSERT_NE(s().area("cust"), nullptr) << c.text;
+        EXPECT_EQ(s().area("cust")->mode(), c.expected) << c.text;
         core::closedbf(s(), "cust");
+
+        m_ui.expectFileErrorBox(ErrorBoxChoice::Escape);
+        expectSessionEnd([&] { core::OPENTABLE(s(), "cust", "data\\nosuchset", c.mode); }, true);
+        ASSERT_FALSE(m_ui.errorBoxes().empty()) << c.text;
+        const platform::OpenErrorDetails& shown = m_ui.errorBoxes().back().details;
+        EXPECT_EQ(shown.mode, c.text);
+        EXPECT_EQ(shown.failingLine, std::string("open cust") + (*c.text ? " " : "") + c.text);
     }
 }
 
-TEST_P(TableOpenTest, UnknownModeAndUndeclaredNamesAreRefused) {
-    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "NOUPDATE");
+TEST_P(TableOpenTest, UndeclaredNamesAreRefused) {
     core::OPENTABLE(s(), "nosuch", s().dataSet.datadir);
     core::OPENTABLE(s(), "cust; drop table cust", s().dataSet.datadir);
     EXPECT_EQ(core::Opendbf(s(), "nosuch", s().dataSet.datadir), -1);
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "AGAIN"), -1);
     EXPECT_TRUE(s().openAliases().empty());
-    EXPECT_EQ(m_ui.messages(platform::MessageKind::Message).size(), 5u);
+    EXPECT_EQ(m_ui.messages(platform::MessageKind::Message).size(), 3u);
     EXPECT_TRUE(m_ui.errorBoxes().empty());
 }
 
 TEST_P(TableOpenTest, OpenAliasWithEmptyTagLosesItsOrderButOpendbfKeepsIt) {
-    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "custnum");
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", ""), 0);
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, {}, "custnum");
+    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, {}, ""), 0);
     EXPECT_EQ(s().area("cust")->order(), "custnum");
-    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, "", "lastname"), 0);
+    EXPECT_EQ(core::Opendbf(s(), "cust", s().dataSet.datadir, {}, "lastname"), 0);
     EXPECT_EQ(s().area("cust")->order(), "lastname");
-    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "");
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, {}, "");
     EXPECT_EQ(s().area("cust")->order(), "");
-    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "custnum", "c2");
-    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2");
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, {}, "custnum", "c2");
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, {}, "", "c2");
     EXPECT_EQ(s().area("c2")->order(), "");
 }
 
 TEST_P(TableOpenTest, OpenAliasTableKeepsTheTableAlreadyUnderTheAlias) {
-    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "old");
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, {}, "", "old");
     platform::Table* first = s().area("old");
     ASSERT_NE(first, nullptr);
-    core::OpenAliasTable(s(), "orders", s().dataSet.datadir, "", "", "old");
+    core::OpenAliasTable(s(), "orders", s().dataSet.datadir, {}, "", "old");
     EXPECT_EQ(s().area("old"), first);
     EXPECT_EQ(first->schema().name(), "cust");
 }
@@ -128,7 +133,7 @@ TEST_P(TableOpenTest, StructureCheckRunsForOpentableOnlyAndAlsoWhenOpen) {
     s().select("orders");
     core::OPENTABLE(s(), "cust", s().dataSet.datadir);
     core::OPENTABLE(s(), "cust", s().dataSet.datadir);
-    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, "", "", "c2");
+    core::OpenAliasTable(s(), "cust", s().dataSet.datadir, {}, "", "c2");
     ASSERT_EQ(core::Opendbf(s(), "orders", s().dataSet.datadir), 0);
     EXPECT_EQ(checked, (std::vector<std::string>{"CUST.DBF", "CUST.DBF", "ORDERS.DBF"}));
     EXPECT_EQ(s().selected(), "orders");
@@ -209,7 +214,7 @@ TEST_P(TableOpenTest, MissingTableShowsTheFileErrorBoxAndRetryOpensItOnceCreated
         }
     };
     m_ui.expectFileErrorBox(ErrorBoxChoice::Retry);
-    core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "CUSTSRCH", 120);
+    core::OPENTABLE(s(), "notes", s().dataSet.datadir, {}, "", "CUSTSRCH", 120);
     ASSERT_NE(s().area("notes"), nullptr);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     const platform::OpenErrorDetails& shown = m_ui.errorBoxes()[0].details;
@@ -243,7 +248,7 @@ TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
     countCloseApp();
     m_ui.expectFileErrorBox(ErrorBoxChoice::ExitProgram, true);
     expectSessionEnd(
-        [&] { core::OPENTABLE(s(), "cust", s().dataSet.datadir, "", "", "ORDERS", 9); }, true);
+        [&] { core::OPENTABLE(s(), "cust", s().dataSet.datadir, {}, "", "ORDERS", 9); }, true);
     EXPECT_EQ(closeAppCalls, 1);
     ASSERT_EQ(m_ui.errorBoxes().size(), 1u);
     EXPECT_EQ(m_ui.errorBoxes()[0].details.errorNumber, 108);
@@ -255,7 +260,7 @@ TEST_P(TableOpenTest, TableHeldExclusivelyElsewhereReachesTheFileErrorBox) {
 
 TEST_P(TableOpenTest, PrintBeforeAnyLoginPrintsEmptyUserFields) {
     m_ui.expectFileErrorBox(ErrorBoxChoice::Escape, true);
-    expectSessionEnd([&] { core::OPENTABLE(s(), "notes", s().dataSet.datadir, "", "", "MAIN", 7); },
+    expectSessionEnd([&] { core::OPENTABLE(s(), "notes", s().dataSet.datadir, {}, "", "MAIN", 7); },
                      true);
     ASSERT_EQ(m_reports.requests().size(), 1u);
     const platform::ReportRequest& printed = m_reports.requests()[0];
@@ -362,7 +367,7 @@ TEST_P(IndexRebuildTest, RebuildsTheIndexAndOpensTheTableShared) {
     m_ui.expectSystemBox(
         "A backup copy of the cust table files will be created as:\rdata/testdata/cust_backup.*",
         platform::BoxAnswer::Ok);
-    core::OPENTABLE(s(), "cust", s().dataSet.datadir, "EXCLUSIVE", "custnum");
+    core::OPENTABLE(s(), "cust", s().dataSet.datadir, core::ModeClause::EXCLUSIVE, "custnum");
     platform::Table* cust = s().area("cust");
     ASSERT_NE(cust, nullptr);
     EXPECT_EQ(cust->mode(), OpenMode::Shared);

@@ -376,7 +376,7 @@ TEST_P(CardHelpersTest, GetMopValueKeepsAnOpenTableInItsOrderAndTheSelection) {
     SessionRig& rig = session();
     core::Session& s = *rig.session;
     core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-    core::OPENTABLE(s, "pmtmthds", s.dataSet.datadir, "SHARED", "methodkey");
+    core::OPENTABLE(s, "pmtmthds", s.dataSet.datadir, core::ModeClause::SHARED, "methodkey");
     s.select("cfg");
     EXPECT_EQ(payments::GetMopValue(s, "PmtMethod", "", "MethodKey"), "American Express");
     ASSERT_NE(s.area("pmtmthds"), nullptr);

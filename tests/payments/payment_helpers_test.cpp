@@ -148,7 +148,7 @@ protected:
     /// Opens `orders` in the session and makes an order its current row, as the card-batch
     /// builder has it.
     void standOnOrder(int64_t ordernum) {
-        core::OPENTABLE(session(), "orders", session().dataSet.datadir, "", "ordernum");
+        core::OPENTABLE(session(), "orders", session().dataSet.datadir, {}, "ordernum");
         ASSERT_TRUE(session().area("orders")->seek(Value(ordernum), platform::SeekMode::Exact));
     }
 

@@ -246,7 +246,7 @@ TEST_P(AboutManualTest, OpeningLeavesOtherTablesWhereTheyStood) {
     addSections(kSections);
     SessionRig& rig = newSession();
     core::Session& s = *rig.session;
-    core::OPENTABLE(s, "switches", s.dataSet.originaldir, "SHARED", "clinum");
+    core::OPENTABLE(s, "switches", s.dataSet.originaldir, core::ModeClause::SHARED, "clinum");
     platform::Table& switches = *s.area("switches");
     switches.goBottom();
     const int64_t recno = switches.recno();

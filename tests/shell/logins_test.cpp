@@ -50,7 +50,7 @@ protected:
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
         s.dataSet.datadir = folder(open);
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, core::ModeClause::SHARED, "sales_id");
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         standOn(user);
         return s;

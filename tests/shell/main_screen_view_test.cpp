@@ -263,7 +263,7 @@ protected:
         }
         (void)config::selectClientSwitches(s);
         s.area("cfg")->goTop();
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     }
     void TearDown() override {

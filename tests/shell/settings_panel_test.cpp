@@ -107,7 +107,7 @@ protected:
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value(setup.lastid), platform::SeekMode::Exact));
         s.area("logins")->replace("debugmode", Value(setup.storedDebug));
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
@@ -279,7 +279,7 @@ TEST_P(SettingsPanelTest, ThePanelStandsOverTheNewDataSetAfterDataSets) {
     core::Session& s = start({});
     s.modules.add("datasel", [](core::Session& session, const std::vector<Value>&) {
         session.closeAll();
-        core::OPENTABLE(session, "logins", session.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(session, "logins", session.dataSet.originaldir, {}, "sales_id");
         EXPECT_TRUE(session.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
     });
     SettingsPanel panel(s, false);

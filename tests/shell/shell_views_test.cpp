@@ -92,7 +92,7 @@ protected:
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
         s.dataSet.datadir = store().config().home.string() + "/data/maindata";
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, core::ModeClause::SHARED, "sales_id");
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         platform::Table* logins = s.area("logins");
         EXPECT_NE(logins, nullptr);

@@ -65,7 +65,7 @@ protected:
         }
         EXPECT_TRUE(config::selectClientSwitches(s));
         s.area("cfg")->goTop();
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         EXPECT_TRUE(s.area("logins")->seek(Value("JOE"), platform::SeekMode::Exact));
         return s;
     }

@@ -60,7 +60,7 @@ protected:
         core::Session& s = *m_rig->session;
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
-        core::OPENTABLE(s, "logins", s.dataSet.originaldir, "SHARED", "sales_id");
+        core::OPENTABLE(s, "logins", s.dataSet.originaldir, core::ModeClause::SHARED, "sales_id");
         platform::Table* logins = s.area("logins");
         EXPECT_NE(logins, nullptr);
         if (logins != nullptr) {
