@@ -52,7 +52,7 @@ struct DataSetEntry {
 /// Paints the main window in the colour of the login's data set (`datasets` row of
 /// `logins.dataset`, else of `datadir`): a colour that reads as 0 is first stored as
 /// "16711680"; sets `curdatasetbackcolor`. Without such a row the window turns the default
-/// blue and nothing is written. Returns 0.
+/// blue and nothing is written.
 void g_set_background_color(core::Session& session);
 
 /// Start-up with the two fixed data sets: the "MAIN DATA" row points at the main data

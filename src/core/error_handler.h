@@ -50,7 +50,7 @@ enum class HandlerOutcome {
 /// As above with the values themselves (a module that caught an error itself).
 [[nodiscard]] HandlerOutcome errhand(Session& session, const ErrorValues& error);
 
-/// Sets `solutionmessage` from the error number; returns 0.
+/// Sets `solutionmessage` from the error number.
 void GetSolutionMess(Session& session, int errorNumber);
 
 /// The text error log of the session's user: `logfiles/errorlog_<user id>.txt` below the
@@ -76,7 +76,7 @@ void GetSolutionMess(Session& session, int errorNumber);
 
 /// Writes an `errorlog` row from the arguments as the callers pass them: error number,
 /// message, code line, procedure, line number, running program and an optional fatal flag.
-/// A wrong count or type writes the complaint row instead. Always 0.
+/// A wrong count or type writes the complaint row instead.
 void AddRecordToErrorLogDBF(Session& session, const std::vector<platform::Value>& arguments);
 /// The typed form; modules record warnings with error number 0 and fatal false.
 void AddRecordToErrorLogDBF(Session& session, int errorNumber, std::string_view message,

@@ -25,7 +25,7 @@ inline constexpr const char* kNoInformationSolution =
                                          std::string_view alias);
 
 /// Appends the block of a failure to the open-error log in one write, so the blocks of two
-/// sessions never interleave. Always 0; a log that cannot be written is skipped, since the
+/// sessions never interleave. A log that cannot be written is skipped, since the
 /// recovery's box must still appear.
 void LOGERROR(Session& session, const platform::OpenErrorDetails& details);
 

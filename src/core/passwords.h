@@ -28,7 +28,7 @@ inline constexpr std::string_view kNewPasswordMarker = "*NEW*";
 [[nodiscard]] bool CheckPrivLevel(Session& session, int required);
 
 /// Releases the 39 password keys (A to Z, 0 to 9, Space, Backspace, Delete) of the
-/// session's key bindings; no other key. Returns 0.
+/// session's key bindings; no other key.
 void NoPswdOnKey(Session& session);
 
 /// A plain-text password as the login compares it: ASCII letters upper-cased (the

@@ -118,9 +118,9 @@ private:
 /// then holds the chosen button name. Rethrows the end of the session a command raised.
 void mainscrn(core::Session& session, std::string& btnpressed);
 /// Inverts the user's `logins.debugmode` (and `debugmode`); binds Alt+F4 and Alt+F3 while
-/// debug mode is on, releases them when off. Returns 0.
+/// debug mode is on, releases them when off.
 void setdebugmode(core::Session& session);
-/// Stores "EXIT" in `btnpressed` and ends the main screen's wait. Returns 0.
+/// Stores "EXIT" in `btnpressed` and ends the main screen's wait.
 void closescreen(core::Session& session);
 /// Alt+F9: logs the user out, closes all tables and ends the session at once (throws
 /// SessionEnd, not orderly), without the orderly close and its questions.
