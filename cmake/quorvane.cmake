@@ -24,10 +24,20 @@ function(quorvane_test name)
         ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# Store tests whose suites test no engine behaviour run on SQLite only; the list stands
+# here, each with its reason. Every other store test runs on both engines.
+set(QUORVANE_SQLITE_ONLY_TESTS
+    # The panels' button rules (which buttons show, grey out or hide the panel, which module
+    # each one starts): read from one settings row, nothing an engine decides.
+    sku_inventory_panel_test
+    reports_panel_test
+    shipping_panel_test
+    import_export_panel_test)
+
 # quorvane_store_test(NAME SOURCES ... [LINKS ...] [SHARDS n])
-# A test binary whose suites run on each engine: registered as NAME_sqlite and as
-# NAME_postgres (label postgres), which the test script runs against its own server. With
-# SHARDS n the PostgreSQL run is split into n tests (NAME_postgres_0 ...), each running its
+# A test binary whose suites run on each engine: registered as NAME_sqlite and, unless it is
+# in QUORVANE_SQLITE_ONLY_TESTS, as NAME_postgres (label postgres), which the test script
+# runs against its own server. With SHARDS n the PostgreSQL run is split into n tests (NAME_postgres_0 ...), each running its
 # share of the cases, so a binary of many slow cases runs in parallel.
 function(quorvane_store_test name)
     cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
@@ -37,6 +47,9 @@ function(quorvane_store_test name)
     target_link_libraries(${name} PRIVATE quorvane_test_support ${ARG_LINKS} GTest::gtest_main GTest::gmock)
     add_test(NAME ${name}_sqlite COMMAND ${name})
     set_tests_properties(${name}_sqlite PROPERTIES ENVIRONMENT "QUORVANE_TEST_ENGINES=sqlite;QT_QPA_PLATFORM=offscreen")
+    if(name IN_LIST QUORVANE_SQLITE_ONLY_TESTS)
+        return()
+    endif()
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
         add_test(NAME ${name}_postgres COMMAND ${name})
         set_tests_properties(${name}_postgres PROPERTIES LABELS postgres
