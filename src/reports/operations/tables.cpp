@@ -328,6 +328,17 @@ void registerOrderReportTables(platform::SchemaRegistry& registry) {
 }
 
 // The sales summaries of the dashboard and the sales reports.
+
+/// The orders of the year as the dashboard's totals read them.
+std::vector<platform::FieldDef> yearOrderFields() {
+    return std::vector<platform::FieldDef>{
+        {"ordernum", 'N', 11, 0}, {"sales_id", 'C', 3, 0},   {"advert", 'C', 9, 0},
+        {"odr_date", 'D', 8, 0},  {"odr_total", 'N', 12, 2}, {"subtotal", 'N', 12, 2},
+        {"shipping", 'N', 12, 2}, {"tax", 'C', 9, 0},        {"odr_status", 'C', 1, 0},
+        {"odr_type", 'C', 1, 0},  {"completed", 'L', 1, 0},  {"fxshipdate", 'D', 8, 0},
+    };
+}
+
 void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Sales_by_sales_person",
@@ -406,41 +417,12 @@ void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "Todays_Total",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"custnum", 'N', 10, 0},
-                {"ordernum", 'N', 11, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_total", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_status", 'C', 1, 0},
-                {"odr_type", 'C', 1, 0},
-                {"completed", 'L', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
-            },
+        .fields = platform::joinFields({{{"custnum", 'N', 10, 0}}, yearOrderFields()}),
     });
     registry.add(TableDef{
         .name = "YTD_Orders_without_today",
         .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"ordernum", 'N', 11, 0},
-                {"sales_id", 'C', 3, 0},
-                {"advert", 'C', 9, 0},
-                {"odr_date", 'D', 8, 0},
-                {"odr_total", 'N', 12, 2},
-                {"subtotal", 'N', 12, 2},
-                {"shipping", 'N', 12, 2},
-                {"tax", 'C', 9, 0},
-                {"odr_status", 'C', 1, 0},
-                {"odr_type", 'C', 1, 0},
-                {"completed", 'L', 1, 0},
-                {"fxshipdate", 'D', 8, 0},
-            },
+        .fields = yearOrderFields(),
         .tags =
             {
                 {"odr_type", "odr_type"},
