@@ -39,6 +39,10 @@ public:
     virtual std::string columnText(int column) const = 0;
     /// Rows changed by the last run of an INSERT, UPDATE or DELETE.
     virtual int64_t changes() const = 0;
+    /// Tells the engine that a run returns at most `rows` rows (a LIMIT of its own), so it
+    /// may read the whole result in one piece instead of streaming it. Engines that always
+    /// step through a result row by row ignore it.
+    virtual void setResultBound(int rows) { (void)rows; }
 };
 
 /// One connection to an engine. Throws StoreError for engine failures.
