@@ -13,14 +13,18 @@ struct pg_conn;
 
 namespace quorvane::platform {
 
+class PgStatement;
+
 /// SQL with `?` placeholders (and `?NNN`, numbered as SQLite numbers them) rewritten to
 /// PostgreSQL's `$n`, leaving quoted strings, quoted identifiers, dollar-quoted text and
 /// comments alone. `parameterCount` receives the highest parameter number.
 std::string pgPlaceholders(std::string_view sql, int& parameterCount);
 
 /// A connection to a PostgreSQL server through libpq. Statements are prepared on the server
-/// with text parameters and text results. Not for use from more than one thread at a time;
-/// its statements must not outlive it.
+/// with text parameters and text results. A run's rows stream (one at a time), so a long result
+/// is never held whole; when another command must go out before a run has been read to its
+/// end, the rest of that run is read into memory first, so statements can be interleaved
+/// freely. Not for use from more than one thread at a time; its statements must not outlive it.
 class PgConnection : public Connection {
 public:
     /// Connects with a libpq connection string or URI; throws StoreError InvalidPath with
@@ -51,8 +55,12 @@ private:
     /// can take it (never inside an aborted transaction).
     void release(const std::string& name);
     void flushReleased();
+    /// Frees the connection for a command: the run streaming on it is read to its end.
+    void settle();
 
     pg_conn* m_conn = nullptr;
+    PgStatement* m_stream = nullptr;  // the statement whose rows are still on the way
+    bool m_streamInTransaction = false;
     int64_t m_nextStatement = 0;
     std::vector<std::string> m_released;
     StatementCache m_cache;
