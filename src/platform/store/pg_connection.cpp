@@ -678,6 +678,56 @@ void PgConnection::settle() {
     }
 }
 
+int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
+                             int64_t* refusedLine) {
+    settle();
+    if (refusedLine != nullptr) {
+        *refusedLine = 0;
+    }
+    const std::string text(sql);
+    Result started(PQexec(m_conn, text.c_str()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        throw errorFor(m_conn, started.get(), sql);
+    }
+    std::string piece;
+    bool more = true;
+    try {
+        while (more) {
+            piece.clear();
+            more = write(piece);
+            if (!piece.empty() &&
+                PQputCopyData(m_conn, piece.data(), static_cast<int>(piece.size())) != 1) {
+                throw errorFor(m_conn, nullptr, sql);
+            }
+        }
+    } catch (...) {
+        // The server fails the copy, so nothing of it is written; the connection is freed.
+        PQputCopyEnd(m_conn, "the copy was abandoned");
+        while (PGresult* r = PQgetResult(m_conn)) {
+            PQclear(r);
+        }
+        throw;
+    }
+    if (PQputCopyEnd(m_conn, nullptr) != 1) {
+        throw errorFor(m_conn, nullptr, sql);
+    }
+    Result done(PQgetResult(m_conn));
+    while (PGresult* r = PQgetResult(m_conn)) {
+        PQclear(r);
+    }
+    if (!succeeded(done.get())) {
+        // The server's context ends with the copy's own line: "COPY t, line 3[, column c]...".
+        std::string context = done ? trimmed(PQresultErrorField(done.get(), PG_DIAG_CONTEXT)) : "";
+        size_t copy = context.rfind("COPY ");
+        size_t line = copy == std::string::npos ? copy : context.find(", line ", copy);
+        if (line != std::string::npos && refusedLine != nullptr) {
+            *refusedLine = std::atoll(context.c_str() + line + 7);
+        }
+        throw errorFor(m_conn, done.get(), sql);
+    }
+    return tuplesOf(done.get());
+}
+
 int PgConnection::backendPid() const {
     return PQbackendPID(m_conn);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,15 @@ public:
 
     /// The server process serving this connection (for diagnostics and lock tests).
     int backendPid() const;
+
+    /// Runs `COPY ... FROM STDIN` (text format) with the data `write` gives: each call
+    /// appends the next piece to its (emptied) argument and returns false after the last.
+    /// Returns the rows copied. The copy is one statement: it lands whole or not at all.
+    /// Throws StoreError as a statement does; `refusedLine`, when given, receives the line
+    /// of the data the server refused (0 when it names none). An exception from `write`
+    /// abandons the copy and comes through.
+    int64_t copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
+                   int64_t* refusedLine = nullptr);
 
 private:
     friend class PgStatement;

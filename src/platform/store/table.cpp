@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/store/bulk_writer.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -144,9 +145,6 @@ void Table::buildSql() {
         m_sql.insert = cols.empty() ? "INSERT INTO " + stored() + " DEFAULT VALUES" + returning
                                     : "INSERT INTO " + stored() + " (" + cols + ") VALUES (" +
                                           marks + ")" + returning;
-        m_sql.insertHead =
-            cols.empty() ? std::string() : "INSERT INTO " + stored() + " (" + cols + ") VALUES ";
-        m_sql.rowMarks = "(" + marks + ")";
     }
 }
 
@@ -515,38 +513,7 @@ const Record& Table::inLayout(const Record& values, Record& scratch) const {
 }
 
 void Table::appendAll(const std::vector<Record>& rows) {
-    // Rows per statement: few enough that the bound values stay well inside both engines'
-    // limits on parameters, many enough that a server is reached once per batch.
-    constexpr size_t kRowsPerStatement = 100;
-    if (m_sql.insertHead.empty()) {
-        for (const Record& row : rows) {
-            (void)append(row);
-        }
-        setEof();
-        return;
-    }
-    Connection& c = m_database.connection();
-    for (size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
-        const size_t n = std::min(kRowsPerStatement, rows.size() - first);
-        std::string sql = m_sql.insertHead;
-        for (size_t i = 0; i < n; ++i) {
-            sql += (i == 0 ? "" : ", ") + m_sql.rowMarks;
-        }
-        Statement& st = c.cached(sql);
-        int index = 1;
-        for (size_t i = first; i < first + n; ++i) {
-            Record converted(*m_schema);
-            const Record& r = inLayout(rows[i], converted);
-            for (int f = 0; f < r.size(); ++f) {
-                st.bind(index++, r.at(f));
-            }
-            for (const Value& k : keyValues(r)) {
-                st.bind(index++, k);
-            }
-        }
-        st.step();
-        st.reset();
-    }
+    bulkAppend(m_database, *m_schema, stored(), m_alias, rows);
     setEof();
 }
 
