@@ -65,7 +65,8 @@ std::string grouped(int64_t n) {
 /// Rows written so far and their rate, shown every few seconds.
 class Progress {
 public:
-    explicit Progress(std::FILE* out) : m_out(out), m_start(Clock::now()), m_shown(m_start) {}
+    Progress(std::FILE* out, std::chrono::seconds every)
+        : m_out(out), m_every(every), m_start(Clock::now()), m_shown(m_start) {}
 
     void wrote(const std::string& table, int64_t rows) {
         m_total += rows;
@@ -76,7 +77,7 @@ public:
         } else {
             it->second += rows;
         }
-        if (Clock::now() - m_shown >= std::chrono::seconds(2)) {
+        if (Clock::now() - m_shown >= m_every) {
             show();
         }
     }
@@ -99,6 +100,7 @@ public:
 
 private:
     std::FILE* m_out;
+    std::chrono::seconds m_every;
     Clock::time_point m_start;
     Clock::time_point m_shown;
     int64_t m_total = 0;
@@ -591,7 +593,7 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
         }
     }
 
-    Progress progress(options.progress);
+    Progress progress(options.progress, options.progressEvery);
     const Vocabulary words;
     Numbering n;
     n.seed = options.seed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,8 @@ struct DataSetOptions {
     int batchRows = 10'000;
     /// Where progress lines go (rows written and their rate); nullptr for none.
     std::FILE* progress = nullptr;
+    /// Time between two progress lines.
+    std::chrono::seconds progressEvery{2};
 };
 
 /// Rows written, by table.
