@@ -1,7 +1,7 @@
 // Fills a data set with generated customers, orders, order lines, payments and a catalogue,
 // for benchmarks and trials at scale. Not part of the program.
 //
-//   make_data_set [--customers N] [--seed S] [--skus N] [--batch ROWS] [--add]
+//   make_data_set [--customers N] [--seed S] [--skus N] [--batch ROWS] [--add] [--help]
 //                 [--home DIR | --postgres URI [--schema-prefix P]] [--workstation DIR]
 //                 [--data-set CODE]
 //
@@ -30,9 +30,11 @@ using namespace quorvane;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: make_data_set [--customers N] [--seed S] [--skus N] [--batch ROWS] [--add]\n"
+    "usage: make_data_set [--customers N] [--seed S] [--skus N] [--batch ROWS] [--add] [--help]\n"
     "                     [--home DIR | --postgres URI [--schema-prefix P]] [--workstation DIR]\n"
-    "                     [--data-set CODE]\n";
+    "                     [--data-set CODE]\n"
+    "Defaults: 1000000 customers, seed 1, 3000 SKUs, 10000 rows a batch, data set maindata;\n"
+    "the store of QUORVANE_HOME, QUORVANE_WORKSTATION and QUORVANE_DATABASE.\n";
 
 std::optional<int64_t> number(std::string_view text) {
     int64_t value = 0;
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
             return true;
         };
         int64_t n = 0;
+        if (arg == "--help") {
+            fmt::print("{}", kUsage);
+            return 0;
+        }
         if (arg == "--add") {
             options.add = true;
         } else if (arg == "--customers" && count(n)) {
