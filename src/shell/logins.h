@@ -152,6 +152,8 @@ public:
     std::string employeeno() const;
     std::string logdir() const;
     bool active() const;
+    /// The width of a field of `logins`, in characters; 0 for a field it lacks.
+    int width(std::string_view field) const;
     /// "Security Settings" is for supervisors only.
     bool securityEnabled() const { return m_session.login.g_is_supervisor; }
     LoginEditorField focus() const { return m_focus; }

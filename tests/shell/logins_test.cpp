@@ -490,6 +490,58 @@ TEST_P(LoginsTest, ListLinesInIdOrder) {
     EXPECT_EQ(list.lines()[0].text, expected);
 }
 
+/// The text of a line from its `column`-th character on.
+std::string fromCharacter(const std::string& line, std::size_t column) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < line.size(); ++at) {
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 && chars++ == column) {
+            break;
+        }
+    }
+    return line.substr(at);
+}
+
+TEST_P(LoginsTest, IdsAndNamesOfAnyScriptAreKeptWholeAndKeepTheColumns) {
+    struct Added {
+        std::string typedId;
+        std::string id;  // as stored
+        std::string name;
+    };
+    const std::vector<Added> added = {
+        {"\xC3\xA4\xC3\xB6\xC3\xBCx", "\xC3\xA4\xC3\xB6\xC3\xBC", "Zo\xC3\xAB M\xC3\xBCller"},
+        {"a\xF0\x9F\x98\x80"
+         "bc",
+         "A\xF0\x9F\x98\x80"
+         "B",
+         "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x98\x80"},
+    };
+    for (const Added& a : added) {
+        SCOPED_TRACE(a.id);
+        m_sessions.clear();
+        core::Session& s = start("SUP", true);
+        m_rig->screens.expectForm<LoginEditor>([&a](LoginEditor& e) {
+            e.setSalesId(a.typedId);
+            EXPECT_EQ(e.salesId(), a.id);
+            e.setSalesname(a.name);
+            EXPECT_TRUE(e.save());
+        });
+        ASSERT_TRUE(loginae(s, "ADD"));
+        EXPECT_TRUE(hasLogin(a.id));
+        EXPECT_EQ(loginField(a.id, "salesname"), Value(a.name));
+    }
+    core::Session& s = start("SUP", true);
+    LoginsList list(s);
+    list.open();
+    ASSERT_EQ(list.lines().size(), 5u);
+    // ID (3) and name (50) stand in the first 57 characters of every line.
+    const std::string rest = fromCharacter(list.lines()[lineOf(list, "ABC")].text, 57);
+    EXPECT_EQ(rest, std::string(9, ' ') + "0  No   Yes");
+    for (const LoginLine& line : list.lines()) {
+        EXPECT_EQ(fromCharacter(line.text, 57), rest) << line.text;
+        EXPECT_EQ(platform::charCount(line.text), 57 + rest.size()) << line.text;
+    }
+}
+
 TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
     core::Session& s = start("ABC", false);
     LoginsList list(s);
