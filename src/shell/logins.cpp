@@ -459,6 +459,11 @@ int LoginEditor::width(std::string_view field) const {
     return def == nullptr ? 0 : def->width;
 }
 
+bool LoginEditor::supervisorCopy() const {
+    const Value& value = m_copies.get("supervisor");
+    return value.isLogical() && value.logical();
+}
+
 void LoginEditor::setSalesId(std::string_view typed) {
     m_copies.set("sales_id", Value(platform::cutToWidth(platform::upper(platform::alltrim(typed)),
                                                         kLoginIdWidth)));
@@ -516,7 +521,7 @@ bool LoginEditor::leaveLogdir() {
 }
 
 void LoginEditor::setPassword() {
-    std::optional<PasswordChoice> choice = pswdae(m_session, salesId());
+    std::optional<PasswordChoice> choice = pswdae(m_session, salesId(), supervisorCopy());
     if (choice) {
         m_password = std::move(*choice);
         m_passwordChosen = true;
@@ -562,6 +567,12 @@ bool LoginEditor::save() {
     if (m_session.login.g_is_supervisor &&
         (privilege < kLowestPrivilege || privilege > kHighestPrivilege)) {
         m_session.ui().message(std::string(kPrivilegeRangeText));
+        return false;
+    }
+    const std::vector<std::pair<std::string, Value>> password = passwordFields();
+    if (supervisorCopy() &&
+        password.front().second == Value(core::Scramble(core::kNoPasswordMarker))) {
+        m_session.ui().message(std::string(kSupervisorPasswordText));
         return false;
     }
     if (integerOf(m_copies.get("employeeno")) == 0 && active() &&

@@ -181,7 +181,7 @@ public:
     void securitySettings();
 
     /// Save: checks the copies and writes them; false (with a message) when the editor
-    /// stays open.
+    /// stays open. A login with supervisor rights is not saved without a password.
     bool save();
     /// Cancel: asks "Cancel Changes?"; Yes closes without saving.
     void cancel();
@@ -194,6 +194,7 @@ public:
 
 private:
     void exportCopies() const;
+    bool supervisorCopy() const;
     void importCopies(const std::vector<std::string_view>& fields);
     bool saveNew(platform::Table& logins);
     bool saveEdited(platform::Table& logins, const std::string& id);

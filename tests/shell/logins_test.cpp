@@ -251,6 +251,19 @@ TEST_P(LoginsTest, EditorSave) {
          "",
          "ABC",
          {{"privilege", Value(1)}, {"supervisor", Value(true)}}},
+        // A login with supervisor rights is not saved without a password.
+        {"supervisor_without_password_refused",
+         "ADD",
+         "",
+         [](core::Session& s, LoginEditor& e) {
+             e.setSalesId("SV1");
+             setSecurity(s, 9);
+             e.securitySettings();
+         },
+         false,
+         std::string(kSupervisorPasswordText),
+         "SV1",
+         {{"sales_id", Value(std::string())}}},
         {"sts_login_without_employee_saved_inactive",
          "ADD",
          "",
