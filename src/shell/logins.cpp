@@ -284,6 +284,11 @@ bool LoginsList::deleteLogin() {
     if (!m_session.login.g_is_supervisor || !standOnCurrent()) {
         return false;
     }
+    // Without its own row the session could not go on: the main loop ends it.
+    if (m_lines[m_current].salesId == platform::upper(platform::alltrim(m_session.login.lastid))) {
+        m_session.ui().message(std::string(kLoginInUseText));
+        return false;
+    }
     if (!m_session.ui().yesno(std::string(kDeleteQuestion))) {
         return false;
     }

@@ -28,6 +28,8 @@ inline constexpr std::string_view kHasOrdersText =
 /// The refusal of an ID that another login holds.
 inline constexpr std::string_view kIdInUseText =
     "You have entered a Login ID that is already in use.";
+/// The refusal of a delete of the login the session is using.
+inline constexpr std::string_view kLoginInUseText = "You cannot delete the Login ID you are using.";
 /// The refusal of a privilege level outside the levels the system defines.
 inline constexpr std::string_view kPrivilegeRangeText =
     "The privilege level must be a number from 1 to 9. Set it in the Security Settings.";
@@ -71,8 +73,9 @@ public:
     void choose(int index);
     /// "Add": the editor on a new login, then the list again.
     void add();
-    /// "Delete": asks, then deletes the highlighted login unless an order of any data set
-    /// of the installation carries its ID. True when the login was deleted.
+    /// "Delete": refuses the login the session is using; otherwise asks, then deletes the
+    /// highlighted login unless an order of any data set of the installation carries its
+    /// ID. True when the login was deleted.
     bool deleteLogin();
     /// "Show 'Logged In' only": the window of the logins in use.
     void showLoggedIn();

@@ -473,7 +473,8 @@ TEST_P(LoginsTest, DeleteAnsweredNoKeepsLogin) {
 }
 
 TEST_P(LoginsTest, DeleteMovesToNextLineOrLast) {
-    core::Session& s = start("SUP", true);
+    // A supervisor session of ABD, which may delete SUP, the last line.
+    core::Session& s = start("ABD", true);
     LoginsList list(s);
     list.open();
     ASSERT_EQ(list.lines().size(), 3u);
@@ -579,17 +580,32 @@ TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
 
 TEST_P(LoginsTest, ExitNeedsOneLoginAndOwnLogin) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginsList>([this](LoginsList& list) {
-        for (const char* id : {"ABC", "ABD", "SUP"}) {
+    m_rig->screens.expectForm<LoginsList>([this, &s](LoginsList& list) {
+        for (const char* id : {"ABC", "ABD"}) {
             list.setCurrent(lineOf(list, id));
             m_rig->ui.expectYesNo("Delete highlighted Login?", true);
             EXPECT_TRUE(list.deleteLogin());
         }
+        // The login in use is refused before the question.
+        list.setCurrent(lineOf(list, "SUP"));
+        EXPECT_FALSE(list.deleteLogin());
+        EXPECT_EQ(m_rig->ui.lastMessage(), std::string(kLoginInUseText));
+        EXPECT_TRUE(hasLogin("SUP"));
+        // Another workstation deletes it.
+        {
+            auto logins = store().installation().open(*m_registry.find("logins"), "logins_w");
+            (void)logins->setOrder("sales_id");
+            ASSERT_TRUE(logins->seek(Value("SUP"), platform::SeekMode::Exact));
+            logins->deleteRecord();
+        }
+        list.refreshLines();
         list.exitButton();
         EXPECT_FALSE(list.closed());
         EXPECT_EQ(m_rig->ui.lastMessage(),
                   "If you wish to use logins, you must have at least one login ID.");
         list.fileExit();
+        // Off the row it stood on, the session reads the table afresh and misses its login.
+        s.area("logins")->goTop();
     });
     EXPECT_THROW(logins(s), core::SessionEnd);
     EXPECT_EQ(m_rig->ui.messages(platform::MessageKind::Message).back(),
