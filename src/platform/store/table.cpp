@@ -370,7 +370,7 @@ bool Table::keyMatches(const Value& sought, SeekMode mode) const {
     const std::string& want = sought.text();
     if (mode == SeekMode::Exact) {
         return m_tag->hiddenColumn
-                   ? have == padRight(want, std::max<size_t>(want.size(), have.size()))
+                   ? have == padRight(want, std::max(charCount(want), charCount(have)))
                    : have == rtrim(want);
     }
     // Stored one-field text has no trailing blanks: compare as if padded.
@@ -391,8 +391,8 @@ bool Table::seek(const Value& key, SeekMode mode) {
         if (mode == SeekMode::Exact) {
             Statement& st = c.cached(m_sql.seekEq);
             st.bind(1, Value(m_tag->hiddenColumn
-                                 ? padRight(s, std::max<size_t>(
-                                                   s.size(), static_cast<size_t>(m_tag->keyWidth)))
+                                 ? padRight(s, std::max(charCount(s),
+                                                        static_cast<size_t>(m_tag->keyWidth)))
                                  : rtrim(s)));
             row = fetch(st);
         } else {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::shell {
@@ -23,6 +24,7 @@ namespace quorvane::shell {
 using platform::addButtonRow;
 using platform::button;
 using platform::kNoCloseBox;
+using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
 
@@ -125,7 +127,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     auto* fields = new QFormLayout;
     m_id = new QLineEdit(this);
     m_id->setObjectName("txtLoginId");
-    m_id->setMaxLength(static_cast<int>(kLoginIdWidth));
+    limitCharacters(*m_id, static_cast<int>(kLoginIdWidth));
     m_password = new QLineEdit(this);
     m_password->setObjectName("txtPassword");
     // The field only shows the echo the model keeps: typing, pasting and dropping never
@@ -292,7 +294,7 @@ SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent
     auto* fields = new QFormLayout;
     auto* id = new QLineEdit(this);
     id->setObjectName("txtLoginId");
-    id->setMaxLength(static_cast<int>(kLoginIdWidth));
+    limitCharacters(*id, static_cast<int>(kLoginIdWidth));
     auto* password = new QLineEdit(this);
     password->setObjectName("txtPassword");
     password->setEchoMode(QLineEdit::Password);
