@@ -151,7 +151,7 @@ std::vector<Record> awkwardRows(const TableSchema& schema, const TableSchema& te
     quotes.set("firstname", Value("\"Q\""));
     quotes.set("balance", Value(Decimal::parseOrThrow("-0.125")));
     quotes.set("notes", Value("Müller ½ € 日本語"));
-    quotes.set("firstname", Value("Ünïcödé"));  // wider than 8 bytes: cut on a character
+    quotes.set("firstname", Value("Ünïcödéxy"));  // wider than 8 characters: cut to 8
     rows.push_back(quotes);
 
     Record wide(schema);
@@ -204,7 +204,7 @@ TEST_P(BulkAppend, StoresWhatAppendsOneByOneStore) {
 
         // The hidden keys find the rows; a second batch numbers on after the first.
         ASSERT_TRUE(bulk->setOrder("name"));
-        ASSERT_TRUE(bulk->seek(Value("O'BRIEN     ÜNïCö"), SeekMode::Exact));
+        ASSERT_TRUE(bulk->seek(Value("O'BRIEN     ÜNïCöDéX"), SeekMode::Exact));
         EXPECT_EQ(bulk->recno(), 3);
         ASSERT_TRUE(bulk->seek(Value("TAB\tHERE    A\\B\tC"), SeekMode::Exact));
         EXPECT_EQ(bulk->recno(), 1);
