@@ -121,6 +121,18 @@ int hexDigit(char c) {
     throw std::invalid_argument("bad bytea text");
 }
 
+// bytea's hex input form ("\x4142"), which takes every byte as it is.
+std::string byteaHexForm(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        text.push_back(kDigits[c >> 4]);
+        text.push_back(kDigits[c & 0x0F]);
+    }
+    return text;
+}
+
 // bytea comes back in hex output form ("\x4142").
 std::string byteaFromText(std::string_view text) {
     if (!text.starts_with("\\x")) {
@@ -393,9 +405,10 @@ private:
         m_connection.settle();
         endRun();
         m_changes = 0;
-        std::vector<const char*> values(m_params.size());
-        for (size_t i = 0; i < m_params.size(); ++i) {
-            values[i] = m_params[i] ? m_params[i]->c_str() : nullptr;
+        const std::vector<std::optional<std::string>> params = serverParams();
+        std::vector<const char*> values(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i] ? params[i]->c_str() : nullptr;
         }
         for (bool replanned = false;; replanned = true) {
             const bool inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
@@ -444,6 +457,28 @@ private:
             }
             throw errorFor(conn, first.get(), m_sql);
         }
+    }
+
+    // Parameters are sent as text, which the server reads as bytea's escape form for a bytea
+    // parameter: a backslash or a NUL byte would change or cut the bytes. Such values go to a
+    // bytea parameter in hex form; the parameter types are asked for only when one turns up.
+    std::vector<std::optional<std::string>> serverParams() const {
+        const bool awkward = std::any_of(m_params.begin(), m_params.end(), [](const auto& p) {
+            return p && p->find_first_of(std::string_view("\\\0", 2)) != std::string::npos;
+        });
+        if (!awkward) {
+            return m_params;
+        }
+        const PGresult* description = shape();
+        std::vector<std::optional<std::string>> params = m_params;
+        constexpr Oid kByteaOid = 17;
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (params[i] && i < static_cast<size_t>(PQnparams(description)) &&
+                PQparamtype(description, static_cast<int>(i)) == kByteaOid) {
+                params[i] = byteaHexForm(*params[i]);
+            }
+        }
+        return params;
     }
 
     bool advance() {

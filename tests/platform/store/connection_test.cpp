@@ -173,6 +173,11 @@ const std::vector<RoundTripCase>& roundTripCases() {
          Value(DateTime(Date(1999, 12, 31), 23, 59, 58))},
         {"EmptyDateTime", {"v", 'T', 8, 0}, Value(DateTime()), Value(DateTime())},
         {"Blob", {"v", 'W', 10, 0}, Value("PK plain bytes"), Value("PK plain bytes")},
+        // Bytes the server's text forms treat specially: a backslash, a NUL, "\\x".
+        {"BlobOfAnyBytes",
+         {"v", 'W', 10, 0},
+         Value(std::string("\\x41\0\\\xff", 7)),
+         Value(std::string("\\x41\0\\\xff", 7))},
     };
     return cases;
 }
