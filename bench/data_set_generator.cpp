@@ -108,16 +108,32 @@ private:
 };
 
 /// Rows of one table gathered into batches, each written by one appendAll in a
-/// transaction of its own.
+/// transaction of its own. An empty table is filled without its indexes, which finish()
+/// builds once over all its rows.
 class BatchWriter {
 public:
     BatchWriter(platform::Database& db, const std::string& table, int batchRows, Progress& progress)
         : m_table(db.open(db.registry().get(table), table)),
           m_blank(m_table->schema()),
           m_batchRows(static_cast<size_t>(batchRows)),
-          m_progress(progress) {
+          m_progress(progress),
+          m_withoutIndexes(m_table->recordCount() == 0) {
         m_rows.reserve(m_batchRows);
+        if (m_withoutIndexes) {
+            db.dropIndexes(m_table->schema());
+        }
     }
+    ~BatchWriter() {
+        if (m_withoutIndexes) {
+            try {
+                m_table->database().createIndexes(m_table->schema());
+            } catch (...) {
+                // A run that failed part way leaves the table to the store's index repair.
+            }
+        }
+    }
+    BatchWriter(const BatchWriter&) = delete;
+    BatchWriter& operator=(const BatchWriter&) = delete;
 
     /// The index of a field, for setAt.
     int column(std::string_view field) const {
@@ -134,6 +150,14 @@ public:
         }
         m_rows.push_back(m_blank);
         return m_rows.back();
+    }
+    /// Writes the last batch and builds the indexes an empty table was filled without.
+    void finish() {
+        flush();
+        if (m_withoutIndexes) {
+            m_table->database().createIndexes(m_table->schema());
+            m_withoutIndexes = false;
+        }
     }
     void flush() {
         if (m_rows.empty()) {
@@ -156,6 +180,7 @@ private:
     Progress& m_progress;
     std::vector<Record> m_rows;
     int64_t m_written = 0;
+    bool m_withoutIndexes;
 };
 
 /// Field indexes of each written table, looked up once.
@@ -613,8 +638,8 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
         for (const Sku& sku : catalogue.skus) {
             writeSku(skumast, s, skus, m, sku, firstOrderDay().addDays(-30));
         }
-        skumast.flush();
-        skus.flush();
+        skumast.finish();
+        skus.finish();
         result.written.skus = skumast.written();
     }
 
@@ -636,7 +661,7 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
             }
             writeCustomer(cust, f, c, orders);
         }
-        cust.flush();
+        cust.finish();
         result.written.customers = cust.written();
     }
 
@@ -658,9 +683,9 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
                        n.firstPaynum + offset);
             itemnum += order.lineCount;
         }
-        orders.flush();
-        lines.flush();
-        payments.flush();
+        orders.finish();
+        lines.finish();
+        payments.finish();
         result.written.orders = orders.written();
         result.written.lines = lines.written();
         result.written.payments = payments.written();
