@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
 #include "core/session.h"
@@ -391,6 +392,32 @@ TEST_F(WindowsTest, TheSecondClickOfADoubleClickIsNotTakenByTheWindowItOpened) {
     opener.exec();
     EXPECT_FALSE(secondClickTaken);
     EXPECT_EQ(started, std::vector<std::string>{"csitemae"});
+}
+
+TEST(MainWindowTest, TheStoreLinesStandAtTheFootAndLongOnesAreCutWithTheirTip) {
+    int argc = 1;
+    char name[] = "windows_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    TempDir dir;
+    platform::SchemaRegistry registry;
+    app::registerAllTables(registry);
+    platform::Store store(registry, testStoreConfig(Engine::Sqlite, dir.path()));
+    app::MainWindow window(store);
+    window.resize(220, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& summary = child<QLabel>(window, "storeSummary");
+    const QString full = QString::fromStdString(app::storeSummary(store));
+    EXPECT_EQ(summary.toolTip(), full);
+    EXPECT_TRUE(summary.alignment().testFlag(Qt::AlignBottom));
+    const QStringList shown = summary.text().split('\n');
+    ASSERT_EQ(shown.size(), full.split('\n').size());
+    // The folder lines are longer than the window is wide: each is cut in its middle.
+    for (const QString& line : shown.mid(1)) {
+        EXPECT_TRUE(line.contains(QChar(0x2026))) << line.toStdString();
+        EXPECT_LE(summary.fontMetrics().horizontalAdvance(line), summary.contentsRect().width());
+    }
 }
 
 // --- the third copy ----------------------------------------------------------------------
