@@ -21,11 +21,11 @@
 
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::config {
 
 using platform::addButtonRow;
-using platform::kNoCloseBox;
 using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
@@ -95,7 +95,7 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     : FormView(model, parent), m_choice(model) {
     setWindowTitle(QStringLiteral("Select Data "));
     // No close box: the form is left by a choice or by Cancel only.
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     QLabel* title = heading(QStringLiteral("Select Quorvane Data Set"), this);

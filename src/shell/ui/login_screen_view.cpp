@@ -18,12 +18,12 @@
 
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::shell {
 
 using platform::addButtonRow;
 using platform::button;
-using platform::kNoCloseBox;
 using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
@@ -86,9 +86,11 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     setWindowTitle(QString());
     // No close box and no buttons to minimise or enlarge; the title bar only when the
     // installation wants titles.
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    flags |= m_screen.showsTitleBar() ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
-    setWindowFlags(flags);
+    if (m_screen.showsTitleBar()) {
+        platform::useTitleStripWithoutCloseBox(*this);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
 
     auto* layout = new QVBoxLayout(this);
     buildMenu();
@@ -282,7 +284,7 @@ void LoginScreenView::keyPressEvent(QKeyEvent* event) {
 SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent)
     : FormView(model, parent), m_check(model) {
     setWindowTitle("Reset Logins");
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
         "A supervisor's login ID and password are needed to reset the "
