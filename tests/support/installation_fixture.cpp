@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <fmt/format.h>
+
 #include "core/passwords.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
@@ -11,10 +15,40 @@
 
 namespace quorvane::testing {
 
+namespace {
+
+void setFirstRow(platform::Database& database, const platform::SchemaRegistry& registry,
+                 const std::string& table,
+                 const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    auto t = database.open(*registry.find(table), table);
+    t->goTop();
+    if (t->eof()) {
+        (void)t->appendBlank();
+    }
+    t->replace(fields);
+}
+
+/// What an installation holds in its databases: the installation tables with the data
+/// dictionary and the `switches` row, and the data sets with their tables.
+void fillInstallation(platform::Store& s, const platform::SchemaRegistry& registry,
+                      const std::vector<std::string>& dataSets, int clientCode) {
+    const platform::DateTime now(platform::Date(2024, 3, 5), 14, 7, 9);
+    (void)maintenance::createInstallationTables(s.installation(), clientCode, now);
+    for (const std::string& code : dataSets) {
+        platform::Database& db =
+            s.dataSet(code) != nullptr ? *s.dataSet(code) : s.createDataSet(code);
+        (void)maintenance::createDataSetTables(db, clientCode);
+    }
+    setFirstRow(s.installation(), registry, "switches", {{"clinum", platform::Value(clientCode)}});
+}
+
+}  // namespace
+
 void InstallationTest::TearDown() {
     // Sessions hold locks and connections of the store's data; they go first.
     m_sessions.clear();
     StoreTest::TearDown();
+    m_caseDatabase.reset();
 }
 
 void InstallationTest::declare(platform::SchemaRegistry& registry) {
@@ -23,16 +57,39 @@ void InstallationTest::declare(platform::SchemaRegistry& registry) {
 
 void InstallationTest::createInstallation(const std::vector<std::string>& dataSets,
                                           int clientCode) {
-    platform::Store& s = store();
-    const platform::DateTime now(platform::Date(2024, 3, 5), 14, 7, 9);
-    (void)maintenance::createInstallationTables(s.installation(), clientCode, now);
-    (void)maintenance::createWorkstationTables(s.workstation(), clientCode);
-    for (const std::string& code : dataSets) {
-        platform::Database& db =
-            s.dataSet(code) != nullptr ? *s.dataSet(code) : s.createDataSet(code);
-        (void)maintenance::createDataSetTables(db, clientCode);
+    if (engine() == Engine::Postgres && !m_store) {
+        copyInstallation(dataSets, clientCode);
+        return;
     }
-    setInstallationRow("switches", {{"clinum", platform::Value(clientCode)}});
+    platform::Store& s = store();
+    fillInstallation(s, m_registry, dataSets, clientCode);
+    (void)maintenance::createWorkstationTables(s.workstation(), clientCode);
+}
+
+void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets,
+                                        int clientCode) {
+    declare(m_registry);
+    std::string contents = fmt::format("installation client {} data sets", clientCode);
+    for (const std::string& code : dataSets) {
+        contents += " " + code;
+    }
+    const platform::SchemaRegistry& registry = m_registry;
+    m_caseDatabase = std::make_unique<CaseDatabase>(
+        m_config.postgresUri, templateName(m_registry, contents),
+        [&](const platform::StoreConfig& config) {
+            platform::Store s(registry, config);
+            fillInstallation(s, registry, dataSets, clientCode);
+        });
+    // The case's database holds the template's schemas, named without a prefix.
+    m_config.postgresUri = m_caseDatabase->uri();
+    m_config.schemaPrefix.clear();
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    // What the databases cannot hold is made for each case: the workstation's tables and the
+    // data sets' folders.
+    (void)maintenance::createWorkstationTables(m_store->workstation(), clientCode);
+    for (const std::string& code : dataSets) {
+        std::filesystem::create_directories(m_store->dataSetFolder(code));
+    }
 }
 
 SessionRig& InstallationTest::newSession() {
@@ -77,13 +134,7 @@ void InstallationTest::addLogin(const std::string& id, const std::string& passwo
 
 void InstallationTest::setInstallationRow(
     const std::string& table, const std::vector<std::pair<std::string, platform::Value>>& fields) {
-    const platform::TableSchema& schema = *m_registry.find(table);
-    auto t = store().installation().open(schema, table);
-    t->goTop();
-    if (t->eof()) {
-        (void)t->appendBlank();
-    }
-    t->replace(fields);
+    setFirstRow(store().installation(), m_registry, table, fields);
 }
 
 void InstallationTest::appendRow(

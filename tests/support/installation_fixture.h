@@ -11,6 +11,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/file_support.h"
+#include "support/pg_test_databases.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::testing {
@@ -30,13 +31,17 @@ struct SessionRig {
 /// A whole installation of the program's own tables in a temporary program folder and
 /// workstation folder, on the engine of the test. Sessions are made with newSession(); the
 /// fixture's store (StoreTest::store()) writes and reads the tables as an outside party.
+/// On PostgreSQL each case has a database of its own, copied from a template that holds the
+/// installation made once for every program of the build.
 class InstallationTest : public StoreTest {
 protected:
     void TearDown() override;
     void declare(platform::SchemaRegistry& registry) override;
 
     /// The installation tables (with `cfg` and the `switches` row of `clientCode`), the
-    /// workstation tables, and the data sets named, each with every data-set table.
+    /// workstation tables, and the data sets named, each with every data-set table. On
+    /// PostgreSQL, when it comes before the store is made, the databases' part is a copy of
+    /// a template; once the store is made, it is created in place.
     void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
                             int clientCode = 0);
     /// A new session on the installation; its folders set as start-up sets them
@@ -62,6 +67,13 @@ protected:
     platform::Value loginField(const std::string& id, const std::string& field);
 
     std::vector<std::unique_ptr<SessionRig>> m_sessions;
+
+private:
+    /// The PostgreSQL case database from the template of this installation, and the store on
+    /// it.
+    void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
+
+    std::unique_ptr<CaseDatabase> m_caseDatabase;
 };
 
 }  // namespace quorvane::testing
