@@ -12,6 +12,7 @@
 #include "maintenance/new_data_set.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 
 namespace quorvane::testing {
 
@@ -26,6 +27,10 @@ void setFirstRow(platform::Database& database, const platform::SchemaRegistry& r
         (void)t->appendBlank();
     }
     t->replace(fields);
+}
+
+std::string spareCode(int number) {
+    return "spare_" + std::to_string(number);
 }
 
 /// What an installation holds in its databases: the installation tables with the data
@@ -69,17 +74,23 @@ void InstallationTest::createInstallation(const std::vector<std::string>& dataSe
 void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets,
                                         int clientCode) {
     declare(m_registry);
-    std::string contents = fmt::format("installation client {} data sets", clientCode);
+    std::string contents = fmt::format("installation client {} spares {} data sets", clientCode,
+                                       m_spareDataSets);
     for (const std::string& code : dataSets) {
         contents += " " + code;
     }
     const platform::SchemaRegistry& registry = m_registry;
+    const int spares = m_spareDataSets;
     m_caseDatabase = std::make_unique<CaseDatabase>(
         m_config.postgresUri, templateName(m_registry, contents),
         [&](const platform::StoreConfig& config) {
             platform::Store s(registry, config);
             fillInstallation(s, registry, dataSets, clientCode);
+            for (int n = 1; n <= spares; ++n) {
+                (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
+            }
         });
+    m_sparesLeft = spares;
     // The case's database holds the template's schemas, named without a prefix.
     m_config.postgresUri = m_caseDatabase->uri();
     m_config.schemaPrefix.clear();
@@ -90,6 +101,39 @@ void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets
     for (const std::string& code : dataSets) {
         std::filesystem::create_directories(m_store->dataSetFolder(code));
     }
+}
+
+platform::Database& InstallationTest::fullDataSet(const std::string& code,
+                                                  const std::set<std::string>& leaveOut) {
+    platform::Store& s = store();
+    if (m_sparesLeft > 0) {
+        // The store names a data set's schema after its code, as it finds it by the name.
+        const std::string& prefix = m_config.schemaPrefix;
+        s.connection().exec("ALTER SCHEMA " + prefix + "ds_" + spareCode(m_sparesLeft--) +
+                            " RENAME TO " + prefix + "ds_" + platform::lower(code));
+        std::filesystem::create_directories(s.dataSetFolder(code));
+        platform::Database& db = s.createDataSet(code);
+        for (const std::string& name : leaveOut) {
+            const platform::TableSchema& table = m_registry.get(name);
+            s.connection().exec("DROP TABLE " + db.qualified(db.physicalName(table) + "__all") +
+                                " CASCADE");
+        }
+        return db;
+    }
+    platform::Database& db = s.createDataSet(code);
+    for (platform::Database* target : {&db, &s.recnos(code)}) {
+        // One transaction: each table made alone would re-read every attached schema.
+        platform::Transaction tx(target->connection());
+        for (const platform::TableSchema* table : m_registry.tables(target->kind())) {
+            if (table->def().clientCode != 0 || leaveOut.contains(platform::lower(table->name())) ||
+                target->hasTable(*table)) {
+                continue;
+            }
+            target->createTable(*table);
+        }
+        tx.commit();
+    }
+    return db;
 }
 
 SessionRig& InstallationTest::newSession() {

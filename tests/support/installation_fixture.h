@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ protected:
     /// a template; once the store is made, it is created in place.
     void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
                             int clientCode = 0);
+    /// A new data set `code` holding every data-set and next-number table of client 0 but
+    /// those named in `leaveOut` (lower case), as createDataSetTables makes them. On
+    /// PostgreSQL it is one of the template's spare data sets (m_spareDataSets), renamed,
+    /// while there are spares left.
+    platform::Database& fullDataSet(const std::string& code,
+                                    const std::set<std::string>& leaveOut = {});
     /// A new session on the installation; its folders set as start-up sets them
     /// (`originaldir` the program folder, `tempdir` the workstation's temp folder, the
     /// program folder current) but nothing opened. Kept until the test ends.
@@ -67,6 +74,9 @@ protected:
     platform::Value loginField(const std::string& id, const std::string& field);
 
     std::vector<std::unique_ptr<SessionRig>> m_sessions;
+    /// How many spare data sets for fullDataSet the PostgreSQL template of createInstallation
+    /// holds (unnamed, seen by no code that looks a data set up by its name); set before it.
+    int m_spareDataSets = 0;
 
 private:
     /// The PostgreSQL case database from the template of this installation, and the store on
@@ -74,6 +84,7 @@ private:
     void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
 
     std::unique_ptr<CaseDatabase> m_caseDatabase;
+    int m_sparesLeft = 0;
 };
 
 }  // namespace quorvane::testing
