@@ -53,7 +53,6 @@ void InstallationTest::TearDown() {
     // Sessions hold locks and connections of the store's data; they go first.
     m_sessions.clear();
     StoreTest::TearDown();
-    m_caseDatabase.reset();
 }
 
 void InstallationTest::declare(platform::SchemaRegistry& registry) {
@@ -73,28 +72,18 @@ void InstallationTest::createInstallation(const std::vector<std::string>& dataSe
 
 void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets,
                                         int clientCode) {
-    declare(m_registry);
     std::string contents = fmt::format("installation client {} spares {} data sets", clientCode,
                                        m_spareDataSets);
     for (const std::string& code : dataSets) {
         contents += " " + code;
     }
-    const platform::SchemaRegistry& registry = m_registry;
-    const int spares = m_spareDataSets;
-    m_caseDatabase = std::make_unique<CaseDatabase>(
-        m_config.postgresUri, templateName(m_registry, contents),
-        [&](const platform::StoreConfig& config) {
-            platform::Store s(registry, config);
-            fillInstallation(s, registry, dataSets, clientCode);
-            for (int n = 1; n <= spares; ++n) {
-                (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
-            }
-        });
-    m_sparesLeft = spares;
-    // The case's database holds the template's schemas, named without a prefix.
-    m_config.postgresUri = m_caseDatabase->uri();
-    m_config.schemaPrefix.clear();
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    storeOnCopy(contents, [&](platform::Store& s) {
+        fillInstallation(s, m_registry, dataSets, clientCode);
+        for (int n = 1; n <= m_spareDataSets; ++n) {
+            (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
+        }
+    });
+    m_sparesLeft = m_spareDataSets;
     // What the databases cannot hold is made for each case: the workstation's tables and the
     // data sets' folders.
     (void)maintenance::createWorkstationTables(m_store->workstation(), clientCode);

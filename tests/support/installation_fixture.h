@@ -12,7 +12,6 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/file_support.h"
-#include "support/pg_test_databases.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::testing {
@@ -79,11 +78,10 @@ protected:
     int m_spareDataSets = 0;
 
 private:
-    /// The PostgreSQL case database from the template of this installation, and the store on
-    /// it.
+    /// The store on a PostgreSQL database of the case's own, copied from the template of
+    /// this installation.
     void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
 
-    std::unique_ptr<CaseDatabase> m_caseDatabase;
     int m_sparesLeft = 0;
 };
 
