@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -86,6 +88,50 @@ void makeTemplate(platform::Connection& server, const std::string& serverUri,
     }
 }
 
+/// Case databases whose cases have ended, dropped as the next case's database is made or
+/// when the program ends. Right after a case the server processes of its sessions are still
+/// ending, and a drop would wait for them (a tenth of a second at a time).
+class EndedCases {
+public:
+    ~EndedCases() { dropAll(); }
+    void add(const std::string& serverUri, const std::string& name) {
+        m_names.emplace_back(serverUri, name);
+    }
+    /// Drops the ended cases' databases on `server`, the server of `serverUri`.
+    void dropOn(platform::Connection& server, const std::string& serverUri) {
+        for (auto it = m_names.begin(); it != m_names.end();) {
+            if (it->first != serverUri) {
+                ++it;
+                continue;
+            }
+            const std::string name = it->second;
+            it = m_names.erase(it);
+            server.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        }
+    }
+
+private:
+    void dropAll() {
+        while (!m_names.empty()) {
+            const std::string serverUri = m_names.front().first;
+            try {
+                platform::PgConnection server(serverUri);
+                dropOn(server, serverUri);
+            } catch (const std::exception&) {
+                // The server goes with the test run; a database left behind harms no case.
+                std::erase_if(m_names, [&](const auto& entry) { return entry.first == serverUri; });
+            }
+        }
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_names;  // server, database
+};
+
+EndedCases& endedCases() {
+    static EndedCases cases;
+    return cases;
+}
+
 }  // namespace
 
 std::string databaseUri(const std::string& uri, const std::string& database) {
@@ -122,15 +168,11 @@ CaseDatabase::CaseDatabase(const std::string& serverUri, const std::string& temp
     server.exec("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
     server.exec("CREATE DATABASE " + m_name + " TEMPLATE " + templateName +
                 " STRATEGY FILE_COPY");
+    endedCases().dropOn(server, serverUri);
 }
 
 CaseDatabase::~CaseDatabase() {
-    try {
-        platform::PgConnection server(m_serverUri);
-        server.exec("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
-    } catch (const std::exception&) {
-        // The server goes with the test run; a database left behind harms no other case.
-    }
+    endedCases().add(m_serverUri, m_name);
 }
 
 }  // namespace quorvane::testing

@@ -18,7 +18,8 @@ std::string databaseUri(const std::string& uri, const std::string& database);
 std::string templateName(const platform::SchemaRegistry& registry, std::string_view contents);
 
 /// A database of its own for one test case on the server of `serverUri`, copied from a
-/// template; dropped (connections and all) when this goes.
+/// template. When this goes, the database is left to no one, and dropped (connections and
+/// all) as the next case's database is made or when the program ends.
 class CaseDatabase {
 public:
     /// Makes the template `templateName` first when the server does not hold it yet: `build`
