@@ -52,11 +52,12 @@ std::string buildStamp() {
     std::string out;
     for (const char* file : {QUORVANE_TEST_LIBRARY_APP, QUORVANE_TEST_LIBRARY_PLATFORM,
                              QUORVANE_TEST_LIBRARY_SUPPORT}) {
-        std::error_code error;
-        auto time = std::filesystem::last_write_time(file, error);
-        auto size = std::filesystem::file_size(file, error);
-        out += fmt::format("{} {} {}\n", file, error ? 0 : time.time_since_epoch().count(),
-                           error ? 0 : size);
+        std::error_code timeError;
+        std::error_code sizeError;
+        auto time = std::filesystem::last_write_time(file, timeError);
+        auto size = std::filesystem::file_size(file, sizeError);
+        out += fmt::format("{} {} {}\n", file, timeError ? 0 : time.time_since_epoch().count(),
+                           sizeError ? 0 : size);
     }
     return out;
 }
@@ -81,9 +82,16 @@ void makeTemplate(platform::Connection& server, const std::string& serverUri,
         config.workstation = folder.path() / "ws";
         config.postgresUri = databaseUri(serverUri, building);
         build(config);
+        // No one connects to a template, autovacuum included: a copy waits for every
+        // session on its template to end.
+        server.exec("ALTER DATABASE " + building + " WITH ALLOW_CONNECTIONS false");
         server.exec("ALTER DATABASE " + building + " RENAME TO " + name);
     } catch (...) {
-        server.exec("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
+        try {
+            server.exec("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
+        } catch (const std::exception&) {
+            // The next program to make this template drops it first.
+        }
         throw;
     }
 }
