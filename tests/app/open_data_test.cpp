@@ -163,6 +163,8 @@ std::vector<std::string> flat(const core::Session::LookupArrays::Rows& rows) {
 
 class OpenDataTest : public InstallationTest {
 protected:
+    // Most cases open one or two data sets of makeDataSet.
+    OpenDataTest() { m_spareDataSets = 2; }
     void SetUp() override {
         InstallationTest::SetUp();
         createInstallation({}, 0);
@@ -173,19 +175,18 @@ protected:
     /// client tables of other client codes).
     Database& makeDataSet(const std::string& code, const std::set<std::string>& leaveOut = {},
                           int clientCode = 0) {
-        Database& db = store().createDataSet(code);
-        for (Database* target : {&db, &store().recnos(code)}) {
-            // One transaction: each table made alone would re-read every attached schema.
-            platform::Transaction tx(target->connection());
-            for (const platform::TableSchema* table : m_registry.tables(target->kind())) {
-                int client = table->def().clientCode;
-                if ((client != 0 && client != clientCode) ||
-                    leaveOut.contains(platform::lower(table->name())) || target->hasTable(*table)) {
-                    continue;
+        Database& db = fullDataSet(code, leaveOut);
+        if (clientCode != 0) {
+            for (Database* target : {&db, &store().recnos(code)}) {
+                platform::Transaction tx(target->connection());
+                for (const platform::TableSchema* table : m_registry.tables(target->kind())) {
+                    if (table->def().clientCode == clientCode &&
+                        !leaveOut.contains(platform::lower(table->name()))) {
+                        target->createTable(*table);
+                    }
                 }
-                target->createTable(*table);
+                tx.commit();
             }
-            tx.commit();
         }
         appendRow(store().installation(), "datasets",
                   {{"setname", Value("Set " + code)},
@@ -322,7 +323,10 @@ struct PickPackCase {
     const char* dispsliptype;
 };
 
-class PickPackTest : public OpenDataTest {};
+class PickPackTest : public OpenDataTest {
+protected:
+    PickPackTest() { m_spareDataSets = 3; }
+};
 
 TEST_P(PickPackTest, SlipDefaultsComeFromTheDataSetSettings) {
     const PickPackCase cases[] = {

@@ -4,6 +4,8 @@
 #include "maintenance/tables.h"
 #include "platform/store/store.h"
 
+#include <filesystem>
+
 namespace quorvane::testing {
 
 using platform::DatabaseKind;
@@ -88,29 +90,29 @@ void CoreTest::declare(platform::SchemaRegistry& registry) {
     declareTables(registry);
 }
 
-core::Session& CoreTest::session() {
-    if (m_session) {
-        return *m_session;
-    }
-    platform::Store& other = store();
-    platform::Database& data = dataSet();
-    for (const platform::TableSchema* table : m_registry.tables()) {
-        if (m_notCreated.contains(table->name())) {
+namespace {
+
+/// The tables of the registry but those named, empty, in the databases of `kinds` (the data
+/// set "testdata" made before).
+void createTables(platform::Store& store, const platform::SchemaRegistry& registry,
+                  const std::set<std::string>& notCreated, const std::set<DatabaseKind>& kinds) {
+    for (const platform::TableSchema* table : registry.tables()) {
+        if (notCreated.contains(table->name()) || !kinds.contains(table->database())) {
             continue;
         }
         platform::Database* db = nullptr;
         switch (table->database()) {
             case DatabaseKind::DataSet:
-                db = &data;
+                db = store.dataSet("testdata");
                 break;
             case DatabaseKind::Recnos:
-                db = &other.recnos("testdata");
+                db = &store.recnos("testdata");
                 break;
             case DatabaseKind::Installation:
-                db = &other.installation();
+                db = &store.installation();
                 break;
             case DatabaseKind::Workstation:
-                db = &other.workstation();
+                db = &store.workstation();
                 break;
             case DatabaseKind::Work:
                 break;
@@ -119,6 +121,32 @@ core::Session& CoreTest::session() {
             db->createTable(*table);
         }
     }
+}
+
+}  // namespace
+
+core::Session& CoreTest::session() {
+    if (m_session) {
+        return *m_session;
+    }
+    const std::set<DatabaseKind> stored = {DatabaseKind::DataSet, DatabaseKind::Recnos,
+                                           DatabaseKind::Installation};
+    if (engine() == platform::Engine::Postgres && !m_store) {
+        std::string contents = "core tables of testdata but";
+        for (const std::string& name : m_notCreated) {
+            contents += " " + name;
+        }
+        storeOnCopy(contents, [&](platform::Store& s) {
+            (void)s.createDataSet("testdata");
+            createTables(s, m_registry, m_notCreated, stored);
+        });
+        // The data set's folder and the workstation's tables are the case's own.
+        std::filesystem::create_directories(store().dataSetFolder("testdata"));
+    } else {
+        (void)dataSet();
+        createTables(store(), m_registry, m_notCreated, stored);
+    }
+    createTables(store(), m_registry, m_notCreated, {DatabaseKind::Workstation});
     m_context = std::make_unique<platform::Context>(
         std::make_unique<platform::Store>(m_registry, m_config), m_ui, m_clock);
     m_context->setReports(&m_reports);

@@ -2,14 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <fmt/format.h>
+
 #include "core/passwords.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
 #include "maintenance/new_data_set.h"
 #include "platform/crypto/password_hash.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 
 namespace quorvane::testing {
+
+namespace {
+
+void setFirstRow(platform::Database& database, const platform::SchemaRegistry& registry,
+                 const std::string& table,
+                 const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    auto t = database.open(*registry.find(table), table);
+    t->goTop();
+    if (t->eof()) {
+        (void)t->appendBlank();
+    }
+    t->replace(fields);
+}
+
+std::string spareCode(int number) {
+    return "spare_" + std::to_string(number);
+}
+
+/// What an installation holds in its databases: the installation tables with the data
+/// dictionary and the `switches` row, and the data sets with their tables.
+void fillInstallation(platform::Store& s, const platform::SchemaRegistry& registry,
+                      const std::vector<std::string>& dataSets, int clientCode) {
+    const platform::DateTime now(platform::Date(2024, 3, 5), 14, 7, 9);
+    (void)maintenance::createInstallationTables(s.installation(), clientCode, now);
+    for (const std::string& code : dataSets) {
+        platform::Database& db =
+            s.dataSet(code) != nullptr ? *s.dataSet(code) : s.createDataSet(code);
+        (void)maintenance::createDataSetTables(db, clientCode);
+    }
+    setFirstRow(s.installation(), registry, "switches", {{"clinum", platform::Value(clientCode)}});
+}
+
+}  // namespace
 
 void InstallationTest::TearDown() {
     // Sessions hold locks and connections of the store's data; they go first.
@@ -23,16 +61,68 @@ void InstallationTest::declare(platform::SchemaRegistry& registry) {
 
 void InstallationTest::createInstallation(const std::vector<std::string>& dataSets,
                                           int clientCode) {
-    platform::Store& s = store();
-    const platform::DateTime now(platform::Date(2024, 3, 5), 14, 7, 9);
-    (void)maintenance::createInstallationTables(s.installation(), clientCode, now);
-    (void)maintenance::createWorkstationTables(s.workstation(), clientCode);
-    for (const std::string& code : dataSets) {
-        platform::Database& db =
-            s.dataSet(code) != nullptr ? *s.dataSet(code) : s.createDataSet(code);
-        (void)maintenance::createDataSetTables(db, clientCode);
+    if (engine() == Engine::Postgres && !m_store) {
+        copyInstallation(dataSets, clientCode);
+        return;
     }
-    setInstallationRow("switches", {{"clinum", platform::Value(clientCode)}});
+    platform::Store& s = store();
+    fillInstallation(s, m_registry, dataSets, clientCode);
+    (void)maintenance::createWorkstationTables(s.workstation(), clientCode);
+}
+
+void InstallationTest::copyInstallation(const std::vector<std::string>& dataSets,
+                                        int clientCode) {
+    std::string contents = fmt::format("installation client {} spares {} data sets", clientCode,
+                                       m_spareDataSets);
+    for (const std::string& code : dataSets) {
+        contents += " " + code;
+    }
+    storeOnCopy(contents, [&](platform::Store& s) {
+        fillInstallation(s, m_registry, dataSets, clientCode);
+        for (int n = 1; n <= m_spareDataSets; ++n) {
+            (void)maintenance::createDataSetTables(s.createDataSet(spareCode(n)), 0);
+        }
+    });
+    m_sparesLeft = m_spareDataSets;
+    // What the databases cannot hold is made for each case: the workstation's tables and the
+    // data sets' folders.
+    (void)maintenance::createWorkstationTables(m_store->workstation(), clientCode);
+    for (const std::string& code : dataSets) {
+        std::filesystem::create_directories(m_store->dataSetFolder(code));
+    }
+}
+
+platform::Database& InstallationTest::fullDataSet(const std::string& code,
+                                                  const std::set<std::string>& leaveOut) {
+    platform::Store& s = store();
+    if (m_sparesLeft > 0) {
+        // The store names a data set's schema after its code, as it finds it by the name.
+        const std::string& prefix = m_config.schemaPrefix;
+        s.connection().exec("ALTER SCHEMA " + prefix + "ds_" + spareCode(m_sparesLeft--) +
+                            " RENAME TO " + prefix + "ds_" + platform::lower(code));
+        std::filesystem::create_directories(s.dataSetFolder(code));
+        platform::Database& db = s.createDataSet(code);
+        for (const std::string& name : leaveOut) {
+            const platform::TableSchema& table = m_registry.get(name);
+            s.connection().exec("DROP TABLE " + db.qualified(db.physicalName(table) + "__all") +
+                                " CASCADE");
+        }
+        return db;
+    }
+    platform::Database& db = s.createDataSet(code);
+    for (platform::Database* target : {&db, &s.recnos(code)}) {
+        // One transaction: each table made alone would re-read every attached schema.
+        platform::Transaction tx(target->connection());
+        for (const platform::TableSchema* table : m_registry.tables(target->kind())) {
+            if (table->def().clientCode != 0 || leaveOut.contains(platform::lower(table->name())) ||
+                target->hasTable(*table)) {
+                continue;
+            }
+            target->createTable(*table);
+        }
+        tx.commit();
+    }
+    return db;
 }
 
 SessionRig& InstallationTest::newSession() {
@@ -77,13 +167,7 @@ void InstallationTest::addLogin(const std::string& id, const std::string& passwo
 
 void InstallationTest::setInstallationRow(
     const std::string& table, const std::vector<std::pair<std::string, platform::Value>>& fields) {
-    const platform::TableSchema& schema = *m_registry.find(table);
-    auto t = store().installation().open(schema, table);
-    t->goTop();
-    if (t->eof()) {
-        (void)t->appendBlank();
-    }
-    t->replace(fields);
+    setFirstRow(store().installation(), m_registry, table, fields);
 }
 
 void InstallationTest::appendRow(

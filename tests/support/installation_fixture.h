@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,15 +31,25 @@ struct SessionRig {
 /// A whole installation of the program's own tables in a temporary program folder and
 /// workstation folder, on the engine of the test. Sessions are made with newSession(); the
 /// fixture's store (StoreTest::store()) writes and reads the tables as an outside party.
+/// On PostgreSQL each case has a database of its own, copied from a template that holds the
+/// installation made once for every program of the build.
 class InstallationTest : public StoreTest {
 protected:
     void TearDown() override;
     void declare(platform::SchemaRegistry& registry) override;
 
     /// The installation tables (with `cfg` and the `switches` row of `clientCode`), the
-    /// workstation tables, and the data sets named, each with every data-set table.
+    /// workstation tables, and the data sets named, each with every data-set table. On
+    /// PostgreSQL, when it comes before the store is made, the databases' part is a copy of
+    /// a template; once the store is made, it is created in place.
     void createInstallation(const std::vector<std::string>& dataSets = {"maindata"},
                             int clientCode = 0);
+    /// A new data set `code` holding every data-set and next-number table of client 0 but
+    /// those named in `leaveOut` (lower case), as createDataSetTables makes them. On
+    /// PostgreSQL it is one of the template's spare data sets (m_spareDataSets), renamed,
+    /// while there are spares left.
+    platform::Database& fullDataSet(const std::string& code,
+                                    const std::set<std::string>& leaveOut = {});
     /// A new session on the installation; its folders set as start-up sets them
     /// (`originaldir` the program folder, `tempdir` the workstation's temp folder, the
     /// program folder current) but nothing opened. Kept until the test ends.
@@ -62,6 +73,16 @@ protected:
     platform::Value loginField(const std::string& id, const std::string& field);
 
     std::vector<std::unique_ptr<SessionRig>> m_sessions;
+    /// How many spare data sets for fullDataSet the PostgreSQL template of createInstallation
+    /// holds (unnamed, seen by no code that looks a data set up by its name); set before it.
+    int m_spareDataSets = 0;
+
+private:
+    /// The store on a PostgreSQL database of the case's own, copied from the template of
+    /// this installation.
+    void copyInstallation(const std::vector<std::string>& dataSets, int clientCode);
+
+    int m_sparesLeft = 0;
 };
 
 }  // namespace quorvane::testing

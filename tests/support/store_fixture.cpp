@@ -73,6 +73,7 @@ void StoreTest::SetUp() {
 void StoreTest::TearDown() {
     m_store.reset();
     dropTestSchemas(m_config);
+    m_caseDatabase.reset();
 }
 
 platform::Store& StoreTest::store() {
@@ -81,6 +82,22 @@ platform::Store& StoreTest::store() {
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
     }
     return *m_store;
+}
+
+void StoreTest::storeOnCopy(const std::string& contents,
+                            const std::function<void(platform::Store&)>& build) {
+    declare(m_registry);
+    const platform::SchemaRegistry& registry = m_registry;
+    m_caseDatabase = std::make_unique<CaseDatabase>(
+        m_config.postgresUri, templateName(m_registry, contents),
+        [&](const platform::StoreConfig& config) {
+            platform::Store s(registry, config);
+            build(s);
+        });
+    // The copy holds the template's schemas, named without a prefix.
+    m_config.postgresUri = m_caseDatabase->uri();
+    m_config.schemaPrefix.clear();
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
 }
 
 std::unique_ptr<platform::Store> StoreTest::secondStore() {

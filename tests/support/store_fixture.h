@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
+#include "support/pg_test_databases.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -36,6 +38,11 @@ protected:
     virtual void declare(platform::SchemaRegistry& registry) { (void)registry; }
 
     platform::Store& store();
+    /// Makes the store on a PostgreSQL database of the case's own, a copy of the template
+    /// that `contents` names: made once per server and build, filled by `build` through a
+    /// store of its own on the template. Only before the store is made; dropped in TearDown.
+    void storeOnCopy(const std::string& contents,
+                     const std::function<void(platform::Store&)>& build);
     /// A second store on the same data, as another session would have.
     std::unique_ptr<platform::Store> secondStore();
     /// The data set "testdata", created on first use.
@@ -46,6 +53,7 @@ protected:
     platform::SchemaRegistry m_registry;
     platform::StoreConfig m_config;
     std::unique_ptr<platform::Store> m_store;
+    std::unique_ptr<CaseDatabase> m_caseDatabase;
 };
 
 }  // namespace quorvane::testing
