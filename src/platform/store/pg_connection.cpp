@@ -415,6 +415,7 @@ const Dialect& PgConnection::dialect() const {
 }
 
 void PgConnection::exec(std::string_view sql) {
+    countExec(sql);
     Result result(PQexec(m_conn, std::string(sql).c_str()));
     if (!succeeded(result.get())) {
         throw errorFor(m_conn, result.get(), sql);
@@ -430,8 +431,9 @@ std::unique_ptr<Statement> PgConnection::prepare(std::string_view sql) {
     if (!succeeded(result.get())) {
         throw errorFor(m_conn, result.get(), sql);
     }
-    return std::make_unique<PgStatement>(*this, std::move(name), std::string(sql),
-                                         std::move(serverSql), count);
+    return counted(std::make_unique<PgStatement>(*this, std::move(name), std::string(sql),
+                                                 std::move(serverSql), count),
+                   sql);
 }
 
 Statement& PgConnection::cached(std::string_view sql) {
