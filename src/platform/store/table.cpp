@@ -632,6 +632,21 @@ void Table::refresh() {
     }
 }
 
+bool Table::reread() {
+    const bool bof = m_bof;
+    const bool found = m_found;
+    dropReadAhead();
+    Statement& st = m_database.connection().cached(m_sql.go);
+    st.setResultBound(1);
+    st.bind(1, Value(m_record.recno()));
+    if (!fetch(st)) {
+        return false;
+    }
+    m_bof = bof;
+    m_found = found;
+    return true;
+}
+
 std::vector<Value> Table::keyValues(const Record& r) const {
     std::vector<Value> keys;
     for (const CompiledTag& t : m_schema->tags()) {
@@ -768,6 +783,9 @@ public:
         }
     }
 
+    /// True when the lock was taken here (and so the row was read afresh by lock()).
+    bool taken() const { return m_taken; }
+
 private:
     Table& m_table;
     bool m_taken = false;
@@ -779,19 +797,19 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     requireRow("replace");
     WriteLock lock(*this);
     dropReadAhead();
-    // Hidden keys are computed from the stored row as it is now, not from a copy another
-    // session may have overtaken.
-    Position here = position();
-    bool hadBof = m_bof;
+    // The fields written go into the stored row as it is now, and hidden keys are computed
+    // from it, not from a copy another session may have overtaken. A lock taken here has
+    // just read the row; under the caller's own lock only hidden keys need it read again.
+    const int64_t recno = m_record.recno();
     std::vector<CompiledTag const*> hidden;
     for (const CompiledTag& t : m_schema->tags()) {
         if (t.hiddenColumn) {
             hidden.push_back(&t);
         }
     }
-    if (!hidden.empty() && !go(here.recno)) {
+    if (!lock.taken() && !hidden.empty() && !reread()) {
         throw StoreError(StoreErrorCode::Engine,
-                         "row " + std::to_string(here.recno) + " of " + m_alias + " is gone");
+                         "row " + std::to_string(recno) + " of " + m_alias + " is gone");
     }
     Record updated = m_record;
     for (const auto& [index, value] : changes) {
@@ -811,14 +829,13 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
         params.push_back(keys[k++]);
     }
     sql += " WHERE _recno = ?";
-    params.emplace_back(here.recno);
+    params.emplace_back(recno);
     Statement& st = m_database.connection().cached(sql);
     st.bindAll(params);
     st.step();
     st.reset();
     m_record = std::move(updated);
     m_hiddenKeys = std::move(keys);
-    m_bof = hadBof;
     refreshOrderKey();
 }
 
@@ -893,7 +910,19 @@ bool Table::lock(LockRetry retry) {
     if (m_database.lockBackend() == nullptr) {
         return true;
     }
-    return m_database.locks().lockRecord(lockTable(), m_record.recno(), retry);
+    const int64_t recno = m_record.recno();
+    if (!m_database.locks().lockRecord(lockTable(), recno, retry)) {
+        return false;
+    }
+    // The copy in hand may be older than the row (read ahead, or changed by another
+    // workstation since): what the caller reads and writes back under the lock starts from
+    // the row as it is stored now.
+    if (!reread()) {
+        m_database.locks().unlockRecord(lockTable(), recno);
+        throw StoreError(StoreErrorCode::Engine,
+                         "row " + std::to_string(recno) + " of " + m_alias + " is gone");
+    }
+    return true;
 }
 
 bool Table::isLocked() const {

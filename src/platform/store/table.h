@@ -31,7 +31,7 @@ enum class SeekMode { Exact, Prefix };
 /// A scan reads ahead: the rows after the current one come in batches that grow from 16
 /// rows, doubling, up to readAhead(). Buffered rows are used only while no write of this
 /// session's connection may have changed them (its write counters tell); writes by other
-/// sessions show up by the next batch at the latest.
+/// sessions show up by the next batch at the latest, and lock() reads its row afresh.
 class Table {
 public:
     /// Saved position, for procedures that must leave the table where they found it.
@@ -123,7 +123,9 @@ public:
 
     /// The table as the lock manager knows it.
     LockTable lockTable() const;
-    /// Locks the current row under the retry rule; true when granted.
+    /// Locks the current row under the retry rule; true when granted. A granted lock reads
+    /// the row again, so the current record and what is written back under the lock start
+    /// from the row as it is stored now. Throws StoreError when the row is gone.
     bool lock(LockRetry retry = {});
     bool isLocked() const;
     void unlock();
@@ -178,6 +180,8 @@ private:
     bool advance(int direction);
     void loadAhead();
     void dropReadAhead();
+    /// Reads the current row again, keeping bof and found; false when it is gone.
+    bool reread();
     void refreshOrderKey();
     bool passes() const;
     void step(int direction);

@@ -314,6 +314,58 @@ TEST_P(TableReadAheadTest, EveryMoveCaseSeesWhatOneRowAtATimeSees) {
     }
 }
 
+struct LockCase {
+    const char* name;
+    bool lockFirst;
+    std::function<void(Table&)> writeBack;  // writes amt = 99 into the current row
+};
+
+const LockCase kLockCases[] = {
+    {"LockThenGatherTheRecord", true,
+     [](Table& t) {
+         Record copy = t.record();
+         copy.set("amt", Value(int64_t{99}));
+         t.gather(copy);
+     }},
+    {"LockThenReplaceAnotherField", true, [](Table& t) { t.replace("amt", Value(int64_t{99})); }},
+    {"ReplaceUnderTheWritesOwnLock", false, [](Table& t) { t.replace("amt", Value(int64_t{99})); }},
+};
+
+TEST_P(TableReadAheadTest, LockReadsTheRowAnotherSessionChangedSinceItWasReadAhead) {
+    for (const LockCase& c : kLockCases) {
+        SCOPED_TRACE(c.name);
+        freshStore(c.name);
+        auto mine = filled(dataSet(), "rows_ahead");
+        mine->skip(1);  // the rows after the second are read ahead now
+        auto theirStore = secondStore();
+        auto theirs = theirStore->dataSet("testdata")->open(mine->schema(), "rows_ahead");
+        ASSERT_TRUE(theirs->go(5));
+        theirs->replace({{"name", Value("THEIRS")}, {"grp", Value("Z")}});
+
+        mine->skip(3);
+        ASSERT_EQ(mine->recno(), 5);
+        EXPECT_EQ(mine->get("name").text(), "N5");  // read before their change
+        if (c.lockFirst) {
+            ASSERT_TRUE(mine->lock());
+            EXPECT_EQ(mine->get("name").text(), "THEIRS");
+        }
+        c.writeBack(*mine);
+        if (c.lockFirst) {
+            mine->unlock();
+        }
+        EXPECT_EQ(mine->get("name").text(), "THEIRS");
+        EXPECT_EQ(mine->get("amt").decimal(), Decimal(99));
+
+        theirs->refresh();
+        EXPECT_EQ(theirs->get("name").text(), "THEIRS");
+        EXPECT_EQ(theirs->get("amt").decimal(), Decimal(99));
+        // The expression key follows their group too.
+        ASSERT_TRUE(theirs->setOrder("grpday"));
+        EXPECT_TRUE(theirs->seek(Value("Z ")));
+        EXPECT_EQ(theirs->recno(), 5);
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(TableReadAheadTest);
 
 }  // namespace
