@@ -1,7 +1,9 @@
 // The table store against the engines' own C APIs, on each engine: appends in one
-// transaction, exact seeks on a text tag, and next numbers committed one by one. The raw
-// side uses an equivalent plain table and the same durability, so each ratio shows what the
-// store itself costs. Nothing here asserts a time; the summary shows the ratios and goals.
+// transaction, row by row and in bulk (appendAll against a prepared insert on SQLite and
+// COPY on PostgreSQL), exact seeks on a text tag, a scan in tag order against a streamed
+// SELECT, and next numbers committed one by one. The raw side uses an equivalent plain table
+// and the same durability, so each ratio shows what the store itself costs. Nothing here
+// asserts a time; the summary shows the ratios and goals.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -303,6 +305,7 @@ public:
         auto result = exec("SHOW " + setting);
         return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
     }
+    PGconn* get() const { return m_conn; }
     std::string quoteIdentifier(const std::string& name) const {
         char* quoted = PQescapeIdentifier(m_conn, name.c_str(), name.size());
         std::string text = quoted != nullptr ? quoted : "";
@@ -479,7 +482,9 @@ public:
     }
 
     std::optional<Rates> append;
+    std::optional<Rates> appendAll;
     std::optional<Rates> seek;  // seeks per second
+    std::optional<Rates> scan;  // rows per second
     std::optional<Rates> numbers;
     std::string durability;
 
@@ -621,6 +626,137 @@ void benchAppend(benchmark::State& state, EngineBench& bench) {
     state.counters["ratio"] = rates.ratio();
 }
 
+// --- bulk appends ---------------------------------------------------------------------------
+
+double appendAllThroughTable(EngineBench& bench) {
+    auto& table = bench.freshTable();
+    std::vector<platform::Record> records;
+    records.reserve(kRows);
+    for (const auto& row : bench.rows()) {
+        platform::Record& record = records.emplace_back(table.schema());
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+            record.setAt(i, row[static_cast<size_t>(i)]);
+        }
+    }
+    const auto start = Clock::now();
+    platform::Transaction transaction(table.database().connection());
+    table.appendAll(records);
+    transaction.commit();
+    const double seconds = secondsSince(start);
+    if (table.recordCount() != kRows) {
+        throw std::runtime_error(fmt::format("the table holds {} rows after appendAll of {}",
+                                             table.recordCount(), kRows));
+    }
+    return seconds;
+}
+
+/// A value in COPY's text form: backslash, tab, newline and carriage return escaped.
+void appendCopyText(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+double appendCopyPostgres(EngineBench& bench) {
+    const std::string name = bench.freshRawTable();
+    const auto fields = benchFields();
+    const auto& rows = bench.rows();
+    auto& db = bench.pg();
+    PGconn* conn = db.get();
+    std::string columns;
+    for (const auto& f : fields) {
+        columns += (columns.empty() ? "" : ", ") + f.column();
+    }
+    const auto start = Clock::now();
+    db.exec("BEGIN");
+    PgResult copy(PQexec(conn, fmt::format("COPY {} ({}) FROM STDIN", name, columns).c_str()),
+                  &PQclear);
+    if (PQresultStatus(copy.get()) != PGRES_COPY_IN) {
+        throw std::runtime_error(fmt::format("postgres: COPY: {}", PQerrorMessage(conn)));
+    }
+    // Sent in pieces of about a megabyte, as a client streaming a file would.
+    std::string buffer;
+    buffer.reserve(1 << 21);
+    auto send = [&]() {
+        if (PQputCopyData(conn, buffer.data(), static_cast<int>(buffer.size())) != 1) {
+            throw std::runtime_error(fmt::format("postgres: COPY data: {}", PQerrorMessage(conn)));
+        }
+        buffer.clear();
+    };
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                buffer += '\t';
+            }
+            appendCopyText(buffer, pgText(fields[i], row[i]));
+        }
+        buffer += '\n';
+        if (buffer.size() >= (1 << 20)) {
+            send();
+        }
+    }
+    send();
+    if (PQputCopyEnd(conn, nullptr) != 1) {
+        throw std::runtime_error(fmt::format("postgres: COPY end: {}", PQerrorMessage(conn)));
+    }
+    PgResult done(PQgetResult(conn), &PQclear);
+    if (PQresultStatus(done.get()) != PGRES_COMMAND_OK) {
+        throw std::runtime_error(fmt::format("postgres: COPY: {}", PQerrorMessage(conn)));
+    }
+    while (PGresult* rest = PQgetResult(conn)) {
+        PQclear(rest);
+    }
+    db.exec("COMMIT");
+    const double seconds = secondsSince(start);
+    auto count = db.exec("SELECT count(*) FROM " + name);
+    if (std::atoll(PQgetvalue(count.get(), 0, 0)) != kRows) {
+        throw std::runtime_error("the raw table lacks rows");
+    }
+    return seconds;
+}
+
+void benchAppendAll(benchmark::State& state, EngineBench& bench) {
+    double tableSeconds = 0;
+    double rawSeconds = 0;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        try {
+            tableSeconds += appendAllThroughTable(bench);
+            rawSeconds += bench.engine() == platform::Engine::Sqlite ? appendRawSqlite(bench)
+                                                                     : appendCopyPostgres(bench);
+            rows += kRows;
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    if (rows == 0) {
+        return;
+    }
+    const Rates rates{rows / tableSeconds, rows / rawSeconds};
+    bench.appendAll = rates;
+    state.counters["table_rows_per_s"] = rates.table;
+    state.counters["raw_rows_per_s"] = rates.raw;
+    state.counters["ratio"] = rates.ratio();
+    state.SetLabel(bench.engine() == platform::Engine::Sqlite ? "raw: prepared insert"
+                                                              : "raw: COPY FROM STDIN");
+}
+
 // --- seeks ----------------------------------------------------------------------------------
 
 /// The bench table and the raw table filled, when the append case has not run.
@@ -740,6 +876,123 @@ void benchSeek(benchmark::State& state, EngineBench& bench) {
     state.counters["ratio"] = rates.raw / rates.table;
 }
 
+// --- scans ----------------------------------------------------------------------------------
+
+// The three fields a scan reads of each row: a text key, another text and a number.
+constexpr int kScanKey = 0;     // CUSTNO
+constexpr int kScanName = 1;    // LASTNAME
+constexpr int kScanPrice = 10;  // PRICE
+
+double scanThroughTable(EngineBench& bench) {
+    auto& table = *bench.table();
+    if (!table.setOrder(kTag)) {
+        throw std::runtime_error("the bench table has no tag custno");
+    }
+    int64_t rows = 0;
+    const auto start = Clock::now();
+    for (table.goTop(); !table.eof(); table.skip()) {
+        const platform::Record& r = table.record();
+        benchmark::DoNotOptimize(r.at(kScanKey).text().size());
+        benchmark::DoNotOptimize(r.at(kScanName).text().size());
+        benchmark::DoNotOptimize(r.at(kScanPrice).decimal());
+        ++rows;
+    }
+    const double seconds = secondsSince(start);
+    if (rows != kRows) {
+        throw std::runtime_error(fmt::format("the scan read {} rows of {}", rows, kRows));
+    }
+    return seconds;
+}
+
+/// The whole rows, as the store reads them, in the order of the tag.
+std::string rawScanSql(const std::string& name) {
+    std::string columns;
+    for (const auto& f : benchFields()) {
+        columns += (columns.empty() ? "" : ", ") + f.column();
+    }
+    return fmt::format("SELECT {} FROM {} ORDER BY custno", columns, name);
+}
+
+double scanRawSqlite(EngineBench& bench) {
+    auto& db = bench.sqlite();
+    int64_t rows = 0;
+    const auto start = Clock::now();
+    SqliteStatement select(db.get(), rawScanSql(bench.rawTable()));
+    while (select.step()) {
+        benchmark::DoNotOptimize(sqlite3_column_text(select.get(), kScanKey));
+        benchmark::DoNotOptimize(sqlite3_column_text(select.get(), kScanName));
+        benchmark::DoNotOptimize(sqlite3_column_double(select.get(), kScanPrice));
+        ++rows;
+    }
+    const double seconds = secondsSince(start);
+    if (rows != kRows) {
+        throw std::runtime_error(fmt::format("the raw scan read {} rows of {}", rows, kRows));
+    }
+    return seconds;
+}
+
+double scanRawPostgres(EngineBench& bench) {
+    PGconn* conn = bench.pg().get();
+    int64_t rows = 0;
+    const auto start = Clock::now();
+    // Single-row mode: the rows come one by one as the server sends them, never the whole
+    // result at once.
+    if (PQsendQuery(conn, rawScanSql(bench.rawTable()).c_str()) != 1 ||
+        PQsetSingleRowMode(conn) != 1) {
+        throw std::runtime_error(fmt::format("postgres: scan: {}", PQerrorMessage(conn)));
+    }
+    bool failed = false;
+    while (PGresult* result = PQgetResult(conn)) {
+        const auto status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) {
+            benchmark::DoNotOptimize(PQgetvalue(result, 0, kScanKey));
+            benchmark::DoNotOptimize(PQgetvalue(result, 0, kScanName));
+            benchmark::DoNotOptimize(std::atof(PQgetvalue(result, 0, kScanPrice)));
+            ++rows;
+        } else if (status != PGRES_TUPLES_OK) {
+            failed = true;
+        }
+        PQclear(result);
+    }
+    const double seconds = secondsSince(start);
+    if (failed || rows != kRows) {
+        throw std::runtime_error(
+            fmt::format("the raw scan read {} rows of {}: {}", rows, kRows, PQerrorMessage(conn)));
+    }
+    return seconds;
+}
+
+void benchScan(benchmark::State& state, EngineBench& bench) {
+    double tableSeconds = 0;
+    double rawSeconds = 0;
+    int64_t rows = 0;
+    try {
+        ensureFilled(bench);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    for (auto _ : state) {
+        try {
+            tableSeconds += scanThroughTable(bench);
+            rawSeconds += bench.engine() == platform::Engine::Sqlite ? scanRawSqlite(bench)
+                                                                     : scanRawPostgres(bench);
+            rows += kRows;
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    if (rows == 0) {
+        return;
+    }
+    const Rates rates{rows / tableSeconds, rows / rawSeconds};
+    bench.scan = rates;
+    state.counters["table_rows_per_s"] = rates.table;
+    state.counters["raw_rows_per_s"] = rates.raw;
+    state.counters["ratio"] = rates.ratio();
+}
+
 // --- next numbers ---------------------------------------------------------------------------
 
 double numbersThroughGetRecNo(EngineBench& bench) {
@@ -857,10 +1110,21 @@ void printSummary(const EngineBench& bench) {
         line += fmt::format(" append {:.0f} rows/s (raw {:.0f}), ratio {:.2f} (goal >= 0.5);",
                             bench.append->table, bench.append->raw, bench.append->ratio());
     }
+    if (bench.appendAll) {
+        line += fmt::format(" appendAll {:.0f} rows/s (raw {} {:.0f}), ratio {:.2f} (goal >= 0.5);",
+                            bench.appendAll->table,
+                            bench.engine() == platform::Engine::Sqlite ? "prepared insert" : "COPY",
+                            bench.appendAll->raw, bench.appendAll->ratio());
+    }
     if (bench.seek) {
         line += fmt::format(" seek {:.0f} ns (raw {:.0f}), {:.2f}x raw (goal <= 2);",
                             1e9 / bench.seek->table, 1e9 / bench.seek->raw,
                             bench.seek->raw / bench.seek->table);
+    }
+    if (bench.scan) {
+        line +=
+            fmt::format(" scan {:.0f} rows/s (raw streamed {:.0f}), ratio {:.2f} (goal >= 0.5);",
+                        bench.scan->table, bench.scan->raw, bench.scan->ratio());
     }
     if (bench.numbers) {
         line += fmt::format(" GetRecNo {:.0f}/s (raw {:.0f}), ratio {:.2f} (goal >= 0.5; {});",
@@ -899,8 +1163,17 @@ int main(int argc, char** argv) {
             [&bench](benchmark::State& state) { benchAppend(state, bench); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("append_all/" + bench.name()).c_str(),
+            [&bench](benchmark::State& state) { benchAppendAll(state, bench); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("seek/" + bench.name()).c_str(),
                                      [&bench](benchmark::State& state) { benchSeek(state, bench); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scan/" + bench.name()).c_str(),
+                                     [&bench](benchmark::State& state) { benchScan(state, bench); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(

@@ -2,7 +2,11 @@
 
 #include <sstream>
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QResizeEvent>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/ui/qt/view_helpers.h"
@@ -31,6 +35,40 @@ std::string decoded(std::string_view text) {
     const QByteArray encoded(text.data(), static_cast<qsizetype>(text.size()));
     return platform::stdText(QUrl::fromPercentEncoding(encoded));
 }
+
+/// The store's lines at the foot of the main window, below the forms that stand over its
+/// middle. They take the window's text colour, which reads on the data set's colour, and a
+/// line too long for the window is cut short with "..." (the whole text is its tool tip).
+class SummaryLabel : public QLabel {
+public:
+    SummaryLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text) {
+        setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setToolTip(text);
+        setText(text);
+        // Its width follows the window, never the other way round.
+        setMinimumWidth(1);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const int width = contentsRect().width() - 2 * margin();
+        QStringList lines = m_full.split('\n');
+        for (QString& line : lines) {
+            line = fontMetrics().elidedText(line, Qt::ElideMiddle, std::max(width, 1));
+        }
+        const QString shown = lines.join('\n');
+        if (shown != text()) {
+            setText(shown);
+        }
+    }
+
+private:
+    QString m_full;
+};
 
 }  // namespace
 
@@ -86,9 +124,8 @@ std::string storeSummary(platform::Store& store) {
 MainWindow::MainWindow(platform::Store& store, QWidget* parent) : QMainWindow(parent) {
     setObjectName("mainWindow");
     setWindowTitle("Quorvane");
-    auto* summary = new QLabel(platform::qtText(storeSummary(store)), this);
+    auto* summary = new SummaryLabel(platform::qtText(storeSummary(store)), this);
     summary->setObjectName("storeSummary");
-    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary->setMargin(12);
     setCentralWidget(summary);
     resize(640, 200);

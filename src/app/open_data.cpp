@@ -527,7 +527,9 @@ void structureSweep(Session& session, Database* db) {
         for (list.goTop(); !list.eof(); list.skip()) {
             names.push_back(platform::alltrim(list.get("tablename").text()));
         }
+        long long swept = 0;
         for (const std::string& fileName : names) {
+            ++swept;
             std::string stem = stemOf(fileName);
             if (stem.empty() || session.area(stem) != nullptr) {
                 continue;
@@ -542,6 +544,7 @@ void structureSweep(Session& session, Database* db) {
                 continue;  // the module that uses it meets the failure when it opens it
             }
             session.ui().showWait(" checking Structure of: " + platform::upper(stem) + ".DBF");
+            session.ui().waitProgress(swept, static_cast<long long>(names.size()));
             (void)maintenance::Evaluate_table_structure(session, fileName);
             session.closeArea(schema->name());
         }

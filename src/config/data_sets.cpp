@@ -16,6 +16,7 @@
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
+#include "platform/ui/ui.h"
 
 namespace quorvane::config {
 
@@ -283,7 +284,12 @@ void createDataSetFromTemplate(core::Session& session, std::string_view name) {
     platform::Store& store = session.store();
     const std::string code = platform::lower(platform::alltrim(name));
     platform::Database& created = store.createDataSet(code);
-    (void)maintenance::createDataSetTables(created, session.startup.versioncode);
+    // Every table of a data set is made here: the wait text and a bar that counts them.
+    platform::WaitNotice wait(session.ui(), kCreatingDataSetText);
+    const int total = maintenance::tablesToCreate(created, session.startup.versioncode);
+    int done = 0;
+    (void)maintenance::createDataSetTables(created, session.startup.versioncode,
+                                           [&wait, &done, total] { wait.progress(++done, total); });
     platform::Database* templ = code == "new" ? nullptr : store.dataSet("new");
     if (templ == nullptr) {
         return;

@@ -17,6 +17,8 @@ inline constexpr std::string_view kDefaultBackColor = "16711680";
 /// The names of the two fixed data sets of single-data-set installations.
 inline constexpr std::string_view kMainDataName = "MAIN DATA";
 inline constexpr std::string_view kSampleDataName = "SAMPLE DATA";
+/// The wait text while a new data set's tables are made; a bar under it counts them.
+inline constexpr const char* kCreatingDataSetText = "Creating the data set...";
 
 /// One `datasets` row as the choice list and the add/edit screen hold it.
 struct DataSetEntry {

@@ -7,6 +7,9 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
+#include "platform/ui/ui.h"
+
+#include <vector>
 
 namespace quorvane::config {
 
@@ -44,17 +47,30 @@ void prepareInstallation(core::Session& session) {
         return;
     }
 
-    (void)maintenance::createWorkstationTables(store.workstation(), session.startup.versioncode);
+    // Seconds of work on a server: the wait text and a bar that counts the tables.
+    platform::WaitNotice wait(session.ui(), kCreatingInstallationText);
+    const int client = session.startup.versioncode;
     // Data sets are databases of their own (on SQLite attached files, which cannot be
     // attached inside a transaction); making them again on a second run keeps their rows.
+    std::vector<platform::Database*> dataSets;
     for (const char* code : kDataSetCodes) {
         platform::Database* db = store.dataSet(code);
-        (void)maintenance::createDataSetTables(db != nullptr ? *db : store.createDataSet(code),
-                                               session.startup.versioncode);
+        dataSets.push_back(db != nullptr ? db : &store.createDataSet(code));
+    }
+    int total = maintenance::tablesToCreate(store.workstation(), client) +
+                maintenance::tablesToCreate(installation, client);
+    for (platform::Database* db : dataSets) {
+        total += maintenance::tablesToCreate(*db, client);
+    }
+    int done = 0;
+    const maintenance::TableStep step = [&wait, &done, total] { wait.progress(++done, total); };
+    (void)maintenance::createWorkstationTables(store.workstation(), client, step);
+    for (platform::Database* db : dataSets) {
+        (void)maintenance::createDataSetTables(*db, client, step);
     }
 
     platform::Transaction tx(installation.connection());
-    (void)maintenance::createInstallationTables(installation, session.startup.versioncode, now);
+    (void)maintenance::createInstallationTables(installation, client, now, step);
     appendRow(installation, "switches", {{"clinum", Value(session.startup.versioncode)}});
     int64_t number = 0;
     for (const auto& [name, folder] : {std::pair{kMainDataName, mainDataFolder(session)},

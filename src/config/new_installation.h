@@ -4,6 +4,9 @@
 
 namespace quorvane::config {
 
+/// The wait text while a new installation is made; a bar under it counts the tables.
+inline constexpr const char* kCreatingInstallationText = "Creating the installation...";
+
 /// Readies the installation before anything is opened. A fresh installation (no `cfg` table
 /// yet) gets the installation and workstation tables, the `cfg` row, the `switches` row of
 /// the session's client code, the data sets "maindata" and "demodata" with every data-set

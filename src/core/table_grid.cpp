@@ -90,8 +90,9 @@ bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
                 throw std::invalid_argument(text);
             }
         } else if (field.kind() == platform::ValueKind::Text) {
-            value =
-                Value(field.type == 'M' ? text : text.substr(0, static_cast<size_t>(field.width)));
+            value = Value(field.type == 'M'
+                              ? text
+                              : platform::cutToWidth(text, static_cast<size_t>(field.width)));
         } else {
             value = Value(text).as(field.kind());
         }

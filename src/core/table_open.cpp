@@ -338,8 +338,12 @@ RecoveryAction rebuildIndex(Session& session, const OpenRequest& request) {
                          "File '" + platform::lower(schema->name()) + ".dbf' does not exist.");
     }
     db->backupTable(*schema);
-    for (const platform::CompiledTag* tag : tagsToRebuild(session, *schema, parsed.stem)) {
+    const std::vector<const platform::CompiledTag*> rebuilt =
+        tagsToRebuild(session, *schema, parsed.stem);
+    long long done = 0;
+    for (const platform::CompiledTag* tag : rebuilt) {
         db->buildTag(*schema, *tag);
+        wait.progress(++done, static_cast<long long>(rebuilt.size()));
     }
     // A tag the index list lacks would fail the opening again and bring the user back to
     // the same question: build every declared tag that still has no index.

@@ -45,7 +45,7 @@ bool upgradeOne(Database& db, const TableSchema& table) {
     return changed;
 }
 
-int createTables(Database& db, int clientCode) {
+int createTables(Database& db, int clientCode, const TableStep& step) {
     // One transaction for the whole set: a new data set is made completely or not at all,
     // and the engine commits (and flushes) once instead of once per table.
     platform::Transaction tx(db.connection());
@@ -59,6 +59,9 @@ int createTables(Database& db, int clientCode) {
         } else {
             db.createTable(*table);
             ++created;
+        }
+        if (step) {
+            step();
         }
     }
     tx.commit();
@@ -79,30 +82,48 @@ bool upgradeKind(Database& db, int clientCode) {
     return changed;
 }
 
+int countFor(const Database& db, int clientCode) {
+    int count = 0;
+    for (const TableSchema* table : db.registry().tables(db.kind())) {
+        count += forClient(*table, clientCode) ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace
 
-int createDataSetTables(Database& dataSet, int clientCode) {
+int createDataSetTables(Database& dataSet, int clientCode, const TableStep& step) {
     if (!isOwnDataSet(dataSet)) {
         return -1;
     }
-    int created = createTables(dataSet, clientCode);
-    return created + createTables(dataSet.store().recnos(dataSetCode(dataSet)), clientCode);
+    int created = createTables(dataSet, clientCode, step);
+    return created +
+           createTables(dataSet.store().recnos(dataSetCode(dataSet)), clientCode, step);
 }
 
-int createInstallationTables(Database& installation, int clientCode, platform::DateTime now) {
+int tablesToCreate(Database& db, int clientCode) {
+    int count = countFor(db, clientCode);
+    if (isOwnDataSet(db)) {
+        count += countFor(db.store().recnos(dataSetCode(db)), clientCode);
+    }
+    return count;
+}
+
+int createInstallationTables(Database& installation, int clientCode, platform::DateTime now,
+                             const TableStep& step) {
     if (installation.kind() != DatabaseKind::Installation) {
         return -1;
     }
-    int created = createTables(installation, clientCode);
+    int created = createTables(installation, clientCode, step);
     (void)refreshDataDictionary(installation, now, false);
     return created;
 }
 
-int createWorkstationTables(Database& workstation, int clientCode) {
+int createWorkstationTables(Database& workstation, int clientCode, const TableStep& step) {
     if (workstation.kind() != DatabaseKind::Workstation) {
         return -1;
     }
-    return createTables(workstation, clientCode);
+    return createTables(workstation, clientCode, step);
 }
 
 bool upgradeTables(Database& database, int clientCode, platform::DateTime now) {

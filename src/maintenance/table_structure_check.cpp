@@ -213,20 +213,18 @@ void compareTags(const Table& table, const std::vector<DictionaryTag>& tags,
 void offerChanges(Session& session, Table& changes, const std::string& copyName,
                   const std::string& tableName, const std::string& question,
                   const StructureChangesViewer& viewer) {
-    auto copy = platform::WorkTable::create(
+    // Both are work tables of the session's connection: the rows are copied in the database,
+    // in their order. Stored text has no trailing blanks, so the name compares as it is.
+    std::string columns;
+    for (const platform::FieldDef& field : changes.schema().fields()) {
+        columns += (columns.empty() ? "" : ", ") + field.column();
+    }
+    auto copy = platform::WorkTable::fromQuery(
         session.store().work(),
         std::shared_ptr<const TableSchema>(std::shared_ptr<const TableSchema>(), &changes.schema()),
-        copyName);
-    Table::Position here = changes.position();
-    std::string order = changes.order();
-    (void)changes.setOrder("");
-    for (changes.goTop(); !changes.eof(); changes.skip()) {
-        if (platform::rtrim(changes.get("table_name").text()) == tableName) {
-            copy->append(changes.record());
-        }
-    }
-    (void)changes.setOrder(order);
-    changes.restore(here);
+        "SELECT " + columns + " FROM " + changes.database().qualified(changes.physicalName()) +
+            " WHERE table_name = ? ORDER BY _recno",
+        {Value(tableName)}, copyName);
     if (copy->count() > 0 && session.ui().yesno("Table: " + tableName + "\r" + question)) {
         copy->goTop();
         viewer(session, *copy);

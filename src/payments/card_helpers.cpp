@@ -173,7 +173,7 @@ std::string GetCustAddrNum(std::string_view addressLine) {
         ++end;
     }
     if (end == 0) {
-        return std::string(addressLine.substr(0, 10));
+        return platform::cutToWidth(addressLine, 10);
     }
     return std::string(addressLine.substr(0, end));
 }

@@ -20,22 +20,6 @@ constexpr std::string_view kResetRefusedText =
     "The login status could not be reset for these logins, because another workstation is "
     "changing them: ";
 
-/// The first `count` characters of a UTF-8 text (continuation bytes follow their lead).
-std::string firstCharacters(std::string_view text, std::size_t count) {
-    std::size_t characters = 0;
-    std::size_t end = 0;
-    for (; end < text.size(); ++end) {
-        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
-        if (!continuation) {
-            if (characters == count) {
-                break;
-            }
-            ++characters;
-        }
-    }
-    return std::string(text.substr(0, end));
-}
-
 /// The character a password key stands for when the key press did not say which it typed
 /// or said a character of another key.
 char keyCharacter(char key, char typed) {
@@ -77,7 +61,7 @@ void LoginScreen::open() {
     m_lastpswd.clear();
     m_pswdfld1.clear();
     (void)m_session.keys.bind("F9", [this] { LoginWithQX(); });
-    m_lastid = firstCharacters(platform::upper(m_lastid), kLoginIdWidth);
+    m_lastid = platform::cutToWidth(platform::upper(m_lastid), kLoginIdWidth);
     m_focus = LoginField::Id;
 }
 
@@ -104,7 +88,7 @@ std::string LoginScreen::editionName() const {
 }
 
 void LoginScreen::setLastid(std::string_view typed) {
-    m_lastid = firstCharacters(platform::upper(typed), kLoginIdWidth);
+    m_lastid = platform::cutToWidth(platform::upper(typed), kLoginIdWidth);
 }
 
 void LoginScreen::leaveIdField() {
@@ -219,7 +203,7 @@ void LoginScreen::helpAbout() {
 }
 
 void SupervisorCheck::setLoginId(std::string_view typed) {
-    m_loginId = firstCharacters(platform::upper(typed), kLoginIdWidth);
+    m_loginId = platform::cutToWidth(platform::upper(typed), kLoginIdWidth);
 }
 
 void SupervisorCheck::setPassword(std::string_view typed) {

@@ -62,37 +62,8 @@ std::string yesNo(const Value& value) {
     return value.isLogical() && value.logical() ? "Yes" : "No ";
 }
 
-std::string padRight(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
-}
-
-std::string padLeft(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), ' ');
-    }
-    return text;
-}
-
 int64_t integerOf(const Value& value) {
     return value.isLogical() ? 0 : (value.display().empty() ? 0 : value.integer());
-}
-
-/// The first `count` characters of a UTF-8 text.
-std::string firstCharacters(std::string_view text, std::size_t count) {
-    std::size_t characters = 0;
-    std::size_t end = 0;
-    for (; end < text.size(); ++end) {
-        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) {
-            if (characters == count) {
-                break;
-            }
-            ++characters;
-        }
-    }
-    return std::string(text.substr(0, end));
 }
 
 bool isSecret(std::string_view field) {
@@ -142,11 +113,14 @@ std::string DispPtr(core::Session& session) {
             const platform::FieldDef* def = schema.field(field);
             return def == nullptr ? std::size_t{0} : static_cast<std::size_t>(def->width);
         };
-        line = padRight(platform::rtrim(logins->get("sales_id").display()), width("sales_id")) +
+        // The list shows the lines in a fixed font: columns are counted in characters.
+        line = platform::padRight(platform::rtrim(logins->get("sales_id").display()),
+                                  width("sales_id")) +
                "  " +
-               padRight(platform::rtrim(logins->get("salesname").display()), width("salesname")) +
-               "  " + padLeft(std::to_string(integerOf(logins->get("icvernum"))), 10) + "  " +
-               yesNo(logins->get("loggedin")) + "  " + yesNo(logins->get("active"));
+               platform::padRight(platform::rtrim(logins->get("salesname").display()),
+                                  width("salesname")) +
+               "  " + platform::padLeft(std::to_string(integerOf(logins->get("icvernum"))), 10) +
+               "  " + yesNo(logins->get("loggedin")) + "  " + yesNo(logins->get("active"));
     }
     session.setMemvar("lgnptr", Value(line));
     return line;
@@ -308,6 +282,11 @@ void LoginsList::add() {
 bool LoginsList::deleteLogin() {
     // The button is greyed for other users; the command itself refuses them too.
     if (!m_session.login.g_is_supervisor || !standOnCurrent()) {
+        return false;
+    }
+    // Without its own row the session could not go on: the main loop ends it.
+    if (m_lines[m_current].salesId == platform::upper(platform::alltrim(m_session.login.lastid))) {
+        m_session.ui().message(std::string(kLoginInUseText));
         return false;
     }
     if (!m_session.ui().yesno(std::string(kDeleteQuestion))) {
@@ -480,8 +459,19 @@ bool LoginEditor::active() const {
     return value.isLogical() && value.logical();
 }
 
+int LoginEditor::width(std::string_view field) const {
+    const platform::FieldDef* def = m_copies.schema().field(field);
+    return def == nullptr ? 0 : def->width;
+}
+
+bool LoginEditor::supervisorCopy() const {
+    const Value& value = m_copies.get("supervisor");
+    return value.isLogical() && value.logical();
+}
+
 void LoginEditor::setSalesId(std::string_view typed) {
-    m_copies.set("sales_id", Value(firstCharacters(platform::upper(platform::alltrim(typed)), 3)));
+    m_copies.set("sales_id", Value(platform::cutToWidth(platform::upper(platform::alltrim(typed)),
+                                                        kLoginIdWidth)));
     m_session.setMemvar("sales_id", m_copies.get("sales_id"));
 }
 
@@ -536,7 +526,7 @@ bool LoginEditor::leaveLogdir() {
 }
 
 void LoginEditor::setPassword() {
-    std::optional<PasswordChoice> choice = pswdae(m_session, salesId());
+    std::optional<PasswordChoice> choice = pswdae(m_session, salesId(), supervisorCopy());
     if (choice) {
         m_password = std::move(*choice);
         m_passwordChosen = true;
@@ -582,6 +572,12 @@ bool LoginEditor::save() {
     if (m_session.login.g_is_supervisor &&
         (privilege < kLowestPrivilege || privilege > kHighestPrivilege)) {
         m_session.ui().message(std::string(kPrivilegeRangeText));
+        return false;
+    }
+    const std::vector<std::pair<std::string, Value>> password = passwordFields();
+    if (supervisorCopy() &&
+        password.front().second == Value(core::Scramble(core::kNoPasswordMarker))) {
+        m_session.ui().message(std::string(kSupervisorPasswordText));
         return false;
     }
     if (integerOf(m_copies.get("employeeno")) == 0 && active() &&

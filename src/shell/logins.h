@@ -28,6 +28,8 @@ inline constexpr std::string_view kHasOrdersText =
 /// The refusal of an ID that another login holds.
 inline constexpr std::string_view kIdInUseText =
     "You have entered a Login ID that is already in use.";
+/// The refusal of a delete of the login the session is using.
+inline constexpr std::string_view kLoginInUseText = "You cannot delete the Login ID you are using.";
 /// The refusal of a privilege level outside the levels the system defines.
 inline constexpr std::string_view kPrivilegeRangeText =
     "The privilege level must be a number from 1 to 9. Set it in the Security Settings.";
@@ -71,8 +73,9 @@ public:
     void choose(int index);
     /// "Add": the editor on a new login, then the list again.
     void add();
-    /// "Delete": asks, then deletes the highlighted login unless an order of any data set
-    /// of the installation carries its ID. True when the login was deleted.
+    /// "Delete": refuses the login the session is using; otherwise asks, then deletes the
+    /// highlighted login unless an order of any data set of the installation carries its
+    /// ID. True when the login was deleted.
     bool deleteLogin();
     /// "Show 'Logged In' only": the window of the logins in use.
     void showLoggedIn();
@@ -152,6 +155,8 @@ public:
     std::string employeeno() const;
     std::string logdir() const;
     bool active() const;
+    /// The width of a field of `logins`, in characters; 0 for a field it lacks.
+    int width(std::string_view field) const;
     /// "Security Settings" is for supervisors only.
     bool securityEnabled() const { return m_session.login.g_is_supervisor; }
     LoginEditorField focus() const { return m_focus; }
@@ -179,7 +184,7 @@ public:
     void securitySettings();
 
     /// Save: checks the copies and writes them; false (with a message) when the editor
-    /// stays open.
+    /// stays open. A login with supervisor rights is not saved without a password.
     bool save();
     /// Cancel: asks "Cancel Changes?"; Yes closes without saving.
     void cancel();
@@ -192,6 +197,7 @@ public:
 
 private:
     void exportCopies() const;
+    bool supervisorCopy() const;
     void importCopies(const std::vector<std::string_view>& fields);
     bool saveNew(platform::Table& logins);
     bool saveEdited(platform::Table& logins, const std::string& id);

@@ -52,8 +52,9 @@ void wipe(std::string& text) {
 
 }  // namespace
 
-PasswordForm::PasswordForm(core::Session& session, PasswordFormKind kind, std::string loginId)
-    : m_session(session), m_kind(kind), m_loginId(std::move(loginId)) {}
+PasswordForm::PasswordForm(core::Session& session, PasswordFormKind kind, std::string loginId,
+                           bool supervisor)
+    : m_session(session), m_kind(kind), m_loginId(std::move(loginId)), m_supervisor(supervisor) {}
 
 PasswordForm::~PasswordForm() {
     release();
@@ -167,6 +168,16 @@ bool PasswordForm::save() {
         enterField(PasswordFormField::First);
         return false;
     }
+    // A password of blanks is compared as none. A supervisor's empty password would leave
+    // the installation open to anyone, for good: nothing asks for a password again.
+    const bool none = core::passwordForComparison(m_password1).empty();
+    const bool marker = m_kind == PasswordFormKind::Enter && m_nextlogin;
+    if (none && !marker && supervisorLogin()) {
+        m_session.ui().message(std::string(kSupervisorPasswordText));
+        clearEntries();
+        enterField(PasswordFormField::First);
+        return false;
+    }
     if (m_kind == PasswordFormKind::Enter) {
         PasswordChoice choice;
         if (m_nextlogin) {
@@ -184,6 +195,18 @@ bool PasswordForm::save() {
     clearEntries();
     close();
     return true;
+}
+
+bool PasswordForm::supervisorLogin() {
+    if (m_kind == PasswordFormKind::Enter) {
+        return m_supervisor;
+    }
+    platform::Table* logins = m_session.area("logins");
+    if (logins == nullptr || !core::seekLoginId(*logins, platform::alltrim(m_loginId))) {
+        return false;
+    }
+    const platform::Value& supervisor = logins->get("supervisor");
+    return supervisor.isLogical() && supervisor.logical();
 }
 
 bool PasswordForm::storeNewPassword() {
@@ -250,8 +273,9 @@ bool pswdnew(core::Session& session, std::string& lastpswd, std::string_view log
     return true;
 }
 
-std::optional<PasswordChoice> pswdae(core::Session& session, std::string_view salesId) {
-    PasswordForm form(session, PasswordFormKind::Enter, std::string(salesId));
+std::optional<PasswordChoice> pswdae(core::Session& session, std::string_view salesId,
+                                     bool supervisor) {
+    PasswordForm form(session, PasswordFormKind::Enter, std::string(salesId), supervisor);
     form.open();
     session.screens().show(form);
     form.release();

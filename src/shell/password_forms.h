@@ -20,6 +20,10 @@ struct SearchLoopState {
 inline constexpr std::string_view kPasswordsDifferText =
     "The passwords you entered do not match.  Try again.";
 
+/// The refusal of an empty password for a login with supervisor rights.
+inline constexpr std::string_view kSupervisorPasswordText =
+    "A login with supervisor rights must have a password.";
+
 /// The two password forms: "pswdae" for the login editor, "pswdnew" at login.
 enum class PasswordFormKind { Enter, New };
 
@@ -38,11 +42,15 @@ enum class PasswordFormField { None, First, Second };
 /// A password typed twice, masked (forms "pswdae" "Enter Password" and "pswdnew" "You
 /// Must Enter A New Password"). Keys reach the model through the session's key bindings
 /// (pressKey), bound field by field as the focus moves; the entries stay in the model
-/// until Save and are stored only as a hash.
+/// until Save and are stored only as a hash. A login with supervisor rights cannot be
+/// left without a password: the form says so and stays open.
 class PasswordForm : public platform::ScreenModel {
 public:
-    /// `loginId`: the login the password is for (shown read only).
-    PasswordForm(core::Session& session, PasswordFormKind kind, std::string loginId);
+    /// `loginId`: the login the password is for (shown read only). `supervisor`: the login
+    /// has supervisor rights (pswdae, where they may not be saved yet; pswdnew reads them
+    /// from the login's row).
+    PasswordForm(core::Session& session, PasswordFormKind kind, std::string loginId,
+                 bool supervisor = false);
     ~PasswordForm() override;
     PasswordForm(const PasswordForm&) = delete;
     PasswordForm& operator=(const PasswordForm&) = delete;
@@ -86,9 +94,10 @@ public:
     void Pswd2Bksp();
     void Pswd2Del();
 
-    /// Save: entries that differ give the message, are emptied and the focus goes to the
-    /// first field; otherwise the result is made (pswdnew also writes the login's row) and
-    /// the form ends. False when the form stays open.
+    /// Save: entries that differ, or no password for a login with supervisor rights, give
+    /// their message, are emptied and the focus goes to the first field; otherwise the
+    /// result is made (pswdnew also writes the login's row) and the form ends. False when
+    /// the form stays open.
     bool save();
     /// Cancel: asks "Cancel Changes?"; Yes ends the form with nothing changed.
     void cancel();
@@ -109,11 +118,13 @@ private:
     void bindKeys(PasswordFormField field);
     void clearEntries();
     bool storeNewPassword();
+    bool supervisorLogin();
     void endUnchanged();
 
     core::Session& m_session;
     PasswordFormKind m_kind;
     std::string m_loginId;
+    bool m_supervisor = false;
     std::string m_password1;
     std::string m_password2;
     std::string m_pswdfld1;
@@ -135,9 +146,10 @@ void pswdnew(core::Session& session, std::string& lastpswd);
 /// leaves `lastpswd` untouched.
 bool pswdnew(core::Session& session, std::string& lastpswd, std::string_view loginId);
 
-/// The "Enter Password" form of the login editor for the login `salesId`: what the editor
-/// must store, or nullopt when the form was cancelled. Nothing is written to `logins`.
-[[nodiscard]] std::optional<PasswordChoice> pswdae(core::Session& session,
-                                                   std::string_view salesId);
+/// The "Enter Password" form of the login editor for the login `salesId` (`supervisor`: the
+/// editor's copy has supervisor rights): what the editor must store, or nullopt when the
+/// form was cancelled. Nothing is written to `logins`.
+[[nodiscard]] std::optional<PasswordChoice> pswdae(core::Session& session, std::string_view salesId,
+                                                   bool supervisor = false);
 
 }  // namespace quorvane::shell

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/passwords.h"
 #include "platform/store/database.h"
 #include "platform/store/table.h"
+#include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::config {
@@ -80,6 +83,30 @@ TEST_P(NewInstallationTest, AFreshInstallationGetsItsTablesDataSetsAndOneSupervi
                                                  logins->get("password_hash").text()))
             << typed;
     }
+}
+
+TEST_P(NewInstallationTest, AFreshInstallationShowsItsWaitAndCountsEveryTable) {
+    testing::SessionRig& rig = newSession();
+    prepareInstallation(*rig.session);
+    EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message).size(), 0u);
+    ASSERT_FALSE(rig.ui.shown().empty());
+    EXPECT_EQ(rig.ui.shown().front().kind, platform::ShownKind::Wait);
+    EXPECT_EQ(rig.ui.shown().front().text, kCreatingInstallationText);
+    EXPECT_EQ(rig.ui.currentWait(), std::nullopt);
+    // The bar ends full, having counted the tables of the workstation, the installation and
+    // both data sets with their next numbers (those of the client code 0).
+    auto count = [this](platform::DatabaseKind kind) {
+        long long n = 0;
+        for (const platform::TableSchema* table : m_registry.tables(kind)) {
+            n += table->def().clientCode == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    const long long tables = count(platform::DatabaseKind::Installation) +
+                             count(platform::DatabaseKind::Workstation) +
+                             2 * (count(platform::DatabaseKind::DataSet) +
+                                  count(platform::DatabaseKind::Recnos));
+    EXPECT_EQ(rig.ui.lastWaitProgress(), (std::pair{tables, tables}));
 }
 
 TEST_P(NewInstallationTest, AnExistingInstallationGainsWhatItsTablesLack) {

@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"NumberAndLetter", "12B Elm Road", "12"},
                       TextCase{"DigitsOnly", "4567", "4567"},
                       TextCase{"LetterFirstGivesTenCharacters", "Main Street 12", "Main Stree"},
+                      TextCase{"TenCharactersOfAnyScript",
+                               "\xC3\x84u\xC3\x9F"
+                               "ere Stra\xC3\x9F"
+                               "e 5",
+                               "\xC3\x84u\xC3\x9F"
+                               "ere Str"},
                       TextCase{"PaddedFieldKeepsBlanks", "PO Box              ", "PO Box    "},
                       TextCase{"ShortLine", "Elm", "Elm"}, TextCase{"Empty", "", ""}),
     caseName<TextCase>);

@@ -136,6 +136,10 @@ TEST_P(LoginScreenTest, IdFieldTakesThreeCharactersInUpperCase) {
     EXPECT_EQ(screen.lastid(), "ABC");
     screen.setLastid("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA9");
     EXPECT_EQ(screen.lastid(), "\xC3\xA4\xC3\xB6\xC3\xBC");
+    screen.setLastid(
+        "ab\xF0\x9F\x98\x80"
+        "x");  // an emoji is one character
+    EXPECT_EQ(screen.lastid(), "AB\xF0\x9F\x98\x80");
     screen.setLastid(" a ");
     screen.go();
     EXPECT_EQ(m_lastid, "A");

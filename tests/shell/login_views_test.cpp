@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/ui/qt/qt_screens.h"
+#include "platform/ui/qt/text_limits.h"
 #include "shell/login_screen.h"
 #include "shell/password_forms.h"
 #include "support/installation_fixture.h"
@@ -92,7 +94,7 @@ TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
         EXPECT_TRUE(view.windowTitle().isEmpty());
         EXPECT_EQ(child<QLabel>(view, "lblVersion").text().toStdString(), "Version 5.75");
         EXPECT_EQ(child<QLabel>(view, "lblEdition").text().toStdString(), "Professional Edition");
-        EXPECT_EQ(child<QLineEdit>(view, "txtLoginId").maxLength(), 3);
+        EXPECT_EQ(platform::characterLimit(child<QLineEdit>(view, "txtLoginId")), 3);
         auto& bar = child<QMenuBar>(view, "loginMenu");
         QStringList pads;
         for (QAction* pad : bar.actions()) {
@@ -125,6 +127,52 @@ TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
     EXPECT_EQ(lastid, "ABC");
     EXPECT_EQ(lastpswd, core::Scramble("pW 1"));
     EXPECT_EQ(session().keys.boundKeys(), std::vector<std::string>{});
+}
+
+/// One key press per character, each with the whole character as its text, as a keyboard
+/// or an input method delivers it (an emoji is one press of two UTF-16 units).
+void pressCharacters(QLineEdit& field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, units));
+        QApplication::sendEvent(&field, &press);
+        i += units - 1;
+    }
+}
+
+struct IdFieldCase {
+    const char* name;
+    QString typed;
+    QString pasted;      // put in at the cursor afterwards, as a paste or a drop
+    std::string lastid;  // the ID the screen hands back
+};
+
+TEST_P(LoginViewsTest, TheIdFieldHoldsThreeCharactersOfAnyScript) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const std::vector<IdFieldCase> cases = {
+        {"three_letters_of_two_bytes", QString::fromUtf8("äöü"), {}, "äöü"},
+        {"a_fourth_character_is_refused", QString::fromUtf8("äöüx"), {}, "äöü"},
+        {"an_emoji_is_one_character", "ab" + emoji, {}, "AB\xF0\x9F\x98\x80"},
+        {"an_emoji_as_fourth_is_refused_whole", "abc" + emoji, {}, "ABC"},
+        {"a_paste_that_does_not_fit_is_refused_whole", "a", QString::fromUtf8("öü") + emoji, "A"},
+        {"a_paste_that_fits_is_kept", "a", emoji + QString::fromUtf8("ü"),
+         "A\xF0\x9F\x98\x80\xC3\xBC"},
+    };
+    for (const IdFieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_steps[LoginScreen::kFormName] = [&c](FormView& view) {
+            QLineEdit& id = focusField(view, "txtLoginId");
+            pressCharacters(id, c.typed);
+            if (!c.pasted.isEmpty()) {
+                id.insert(c.pasted);
+            }
+            QTest::mouseClick(&child<QPushButton>(view, "cmdGo"), Qt::LeftButton);
+        };
+        std::string lastid;
+        std::string lastpswd;
+        openscrn(session(), lastid, lastpswd);
+        EXPECT_EQ(lastid, c.lastid);
+    }
 }
 
 TEST_P(LoginViewsTest, F9AndFileExit) {

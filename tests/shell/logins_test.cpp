@@ -251,6 +251,19 @@ TEST_P(LoginsTest, EditorSave) {
          "",
          "ABC",
          {{"privilege", Value(1)}, {"supervisor", Value(true)}}},
+        // A login with supervisor rights is not saved without a password.
+        {"supervisor_without_password_refused",
+         "ADD",
+         "",
+         [](core::Session& s, LoginEditor& e) {
+             e.setSalesId("SV1");
+             setSecurity(s, 9);
+             e.securitySettings();
+         },
+         false,
+         std::string(kSupervisorPasswordText),
+         "SV1",
+         {{"sales_id", Value(std::string())}}},
         {"sts_login_without_employee_saved_inactive",
          "ADD",
          "",
@@ -460,7 +473,8 @@ TEST_P(LoginsTest, DeleteAnsweredNoKeepsLogin) {
 }
 
 TEST_P(LoginsTest, DeleteMovesToNextLineOrLast) {
-    core::Session& s = start("SUP", true);
+    // A supervisor session of ABD, which may delete SUP, the last line.
+    core::Session& s = start("ABD", true);
     LoginsList list(s);
     list.open();
     ASSERT_EQ(list.lines().size(), 3u);
@@ -490,6 +504,58 @@ TEST_P(LoginsTest, ListLinesInIdOrder) {
     EXPECT_EQ(list.lines()[0].text, expected);
 }
 
+/// The text of a line from its `column`-th character on.
+std::string fromCharacter(const std::string& line, std::size_t column) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < line.size(); ++at) {
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80 && chars++ == column) {
+            break;
+        }
+    }
+    return line.substr(at);
+}
+
+TEST_P(LoginsTest, IdsAndNamesOfAnyScriptAreKeptWholeAndKeepTheColumns) {
+    struct Added {
+        std::string typedId;
+        std::string id;  // as stored
+        std::string name;
+    };
+    const std::vector<Added> added = {
+        {"\xC3\xA4\xC3\xB6\xC3\xBCx", "\xC3\xA4\xC3\xB6\xC3\xBC", "Zo\xC3\xAB M\xC3\xBCller"},
+        {"a\xF0\x9F\x98\x80"
+         "bc",
+         "A\xF0\x9F\x98\x80"
+         "B",
+         "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x98\x80"},
+    };
+    for (const Added& a : added) {
+        SCOPED_TRACE(a.id);
+        m_sessions.clear();
+        core::Session& s = start("SUP", true);
+        m_rig->screens.expectForm<LoginEditor>([&a](LoginEditor& e) {
+            e.setSalesId(a.typedId);
+            EXPECT_EQ(e.salesId(), a.id);
+            e.setSalesname(a.name);
+            EXPECT_TRUE(e.save());
+        });
+        ASSERT_TRUE(loginae(s, "ADD"));
+        EXPECT_TRUE(hasLogin(a.id));
+        EXPECT_EQ(loginField(a.id, "salesname"), Value(a.name));
+    }
+    core::Session& s = start("SUP", true);
+    LoginsList list(s);
+    list.open();
+    ASSERT_EQ(list.lines().size(), 5u);
+    // ID (3) and name (50) stand in the first 57 characters of every line.
+    const std::string rest = fromCharacter(list.lines()[lineOf(list, "ABC")].text, 57);
+    EXPECT_EQ(rest, std::string(9, ' ') + "0  No   Yes");
+    for (const LoginLine& line : list.lines()) {
+        EXPECT_EQ(fromCharacter(line.text, 57), rest) << line.text;
+        EXPECT_EQ(platform::charCount(line.text), 57 + rest.size()) << line.text;
+    }
+}
+
 TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
     core::Session& s = start("ABC", false);
     LoginsList list(s);
@@ -514,17 +580,32 @@ TEST_P(LoginsTest, NonSupervisorOpensOnlyOwnLogin) {
 
 TEST_P(LoginsTest, ExitNeedsOneLoginAndOwnLogin) {
     core::Session& s = start("SUP", true);
-    m_rig->screens.expectForm<LoginsList>([this](LoginsList& list) {
-        for (const char* id : {"ABC", "ABD", "SUP"}) {
+    m_rig->screens.expectForm<LoginsList>([this, &s](LoginsList& list) {
+        for (const char* id : {"ABC", "ABD"}) {
             list.setCurrent(lineOf(list, id));
             m_rig->ui.expectYesNo("Delete highlighted Login?", true);
             EXPECT_TRUE(list.deleteLogin());
         }
+        // The login in use is refused before the question.
+        list.setCurrent(lineOf(list, "SUP"));
+        EXPECT_FALSE(list.deleteLogin());
+        EXPECT_EQ(m_rig->ui.lastMessage(), std::string(kLoginInUseText));
+        EXPECT_TRUE(hasLogin("SUP"));
+        // Another workstation deletes it.
+        {
+            auto logins = store().installation().open(*m_registry.find("logins"), "logins_w");
+            (void)logins->setOrder("sales_id");
+            ASSERT_TRUE(logins->seek(Value("SUP"), platform::SeekMode::Exact));
+            logins->deleteRecord();
+        }
+        list.refreshLines();
         list.exitButton();
         EXPECT_FALSE(list.closed());
         EXPECT_EQ(m_rig->ui.lastMessage(),
                   "If you wish to use logins, you must have at least one login ID.");
         list.fileExit();
+        // Off the row it stood on, the session reads the table afresh and misses its login.
+        s.area("logins")->goTop();
     });
     EXPECT_THROW(logins(s), core::SessionEnd);
     EXPECT_EQ(m_rig->ui.messages(platform::MessageKind::Message).back(),

@@ -165,6 +165,30 @@ TEST_F(MainScreenViewTest, F5ShowsAndHidesTheIndicatorAndEscapeDoesNotLeave) {
     EXPECT_EQ(m_session->mainLoop.btnpressed, "EXIT");
 }
 
+TEST_F(MainScreenViewTest, TextsOnTheDataSetColourReadAndTheMenuBarKeepsItsLook) {
+    QColor background;
+    std::vector<std::pair<std::string, QColor>> texts;
+    QPalette bar;
+    runMain(*m_session, [&](FormView& view) {
+        background = view.palette().color(QPalette::Window);
+        for (const char* name : {"lblBrand", "lblTagline"}) {
+            auto* label = view.findChild<QLabel*>(name);
+            ASSERT_NE(label, nullptr) << name;
+            texts.emplace_back(name, label->palette().color(label->foregroundRole()));
+        }
+        bar = view.findChild<QMenuBar*>("menuBar")->palette();
+        QTest::mouseClick(&button(view, "cmdExit"), Qt::LeftButton);
+    });
+    // The data set's colour is a dark one here.
+    EXPECT_LT(background.lightness(), 128);
+    for (const auto& [name, colour] : texts) {
+        EXPECT_EQ(colour, QColor(Qt::white)) << name;
+    }
+    EXPECT_EQ(bar.color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(bar.color(QPalette::ButtonText),
+              QApplication::palette().color(QPalette::ButtonText));
+}
+
 TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
     std::string title;
     std::string text;

@@ -30,6 +30,7 @@ protected:
         createInstallation({"maindata"}, 0);
         addLogin("ABC", "Secret9");
         addLogin("NEW", "*NEW*");
+        addLogin("SUP", "*NEW*", 9, true);
         m_rig = &newSession();
         core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
     }
@@ -204,6 +205,56 @@ TEST_P(PasswordFormsTest, NewPasswordIsStoredAtOnce) {
         }
         EXPECT_TRUE(core::loginPasswordAccepted(core::UnScramble(lastpswd), stored, hash));
     }
+}
+
+struct SupervisorCase {
+    std::string name;
+    PasswordFormKind kind;
+    std::string id;
+    bool supervisor;  // what the login editor tells pswdae
+    std::string typed;
+    bool nextlogin;
+    bool saves;
+};
+
+TEST_P(PasswordFormsTest, ALoginWithSupervisorRightsMustHaveAPassword) {
+    const std::vector<SupervisorCase> cases = {
+        {"pswdnew_empty", PasswordFormKind::New, "SUP", false, "", false, false},
+        {"pswdnew_blanks_only", PasswordFormKind::New, "SUP", false, "   ", false, false},
+        {"pswdnew_password", PasswordFormKind::New, "SUP", false, "Boss 1", false, true},
+        {"pswdae_empty", PasswordFormKind::Enter, "ABC", true, "", false, false},
+        {"pswdae_empty_with_next_login", PasswordFormKind::Enter, "ABC", true, "", true, true},
+        {"pswdae_password", PasswordFormKind::Enter, "ABC", true, "Boss 1", false, true},
+    };
+    for (const SupervisorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_rig->ui.clear();
+        m_form = std::make_unique<PasswordForm>(session(), c.kind, c.id, c.supervisor);
+        m_form->open();
+        PasswordForm& form = *m_form;
+        typeInto(form, PasswordFormField::First, c.typed);
+        typeInto(form, PasswordFormField::Second, c.typed);
+        form.setNextlogin(c.nextlogin);
+        EXPECT_EQ(form.save(), c.saves);
+        EXPECT_EQ(form.closed(), c.saves);
+        if (c.saves) {
+            EXPECT_TRUE(m_rig->ui.shown().empty());
+            continue;
+        }
+        const std::vector<ShownEntry> shown = {
+            {ShownKind::Message, "A login with supervisor rights must have a password."}};
+        EXPECT_EQ(m_rig->ui.shown(), shown);
+        EXPECT_EQ(form.pswdfld1(), "");
+        EXPECT_EQ(form.focus(), PasswordFormField::First);
+        EXPECT_FALSE(form.stored());
+        EXPECT_FALSE(form.choice().has_value());
+        if (c.kind == PasswordFormKind::New) {
+            EXPECT_EQ(platform::rtrim(loginField("SUP", "password").text()), Scramble("*NEW*"));
+        }
+    }
+    // The refused entries stored nothing; the one given was stored at once.
+    EXPECT_EQ(platform::rtrim(loginField("SUP", "password").text()), "");
+    EXPECT_TRUE(core::passwordMatches("Boss 1", loginField("SUP", "password_hash").text()));
 }
 
 TEST_P(PasswordFormsTest, PswdnewOfTheSessionLogin) {

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -164,6 +166,27 @@ TEST_P(ShellViewsTest, ASupervisorAddsALoginThroughTheEditor) {
     EXPECT_EQ(platform::rtrim(loginField("XYZ", "salesname").text()), "Pat Jones");
     EXPECT_EQ(loginField("XYZ", "employeeno"), Value(int64_t{1234}));
     EXPECT_EQ(loginField("XYZ", "active"), Value(true));
+}
+
+TEST_P(ShellViewsTest, TheLoginsListLinesUpItsColumnsForNamesOfAnyScript) {
+    addLogin("\xC3\xA4\xC3\xB6\xC3\xBC", "*NONE*");  // its name: "User äöü"
+    core::Session& s = start("SUP", true);
+    int titleEnd = 0;
+    std::vector<int> columnEnds;
+    m_steps[LoginsList::kFormName] = [&](FormView& view) {
+        // Where the "ICVer #" column ends, on the titles and on each line ("  No   Yes"
+        // follows it).
+        const auto& titles = child<QLabel>(view, "lblColumns");
+        titleEnd = QFontMetrics(titles.font()).horizontalAdvance(titles.text().left(67));
+        auto& list = child<QListWidget>(view, "lstLogins");
+        const QFontMetrics metrics(list.font());
+        for (int i = 0; i < list.count(); ++i) {
+            columnEnds.push_back(metrics.horizontalAdvance(list.item(i)->text().chopped(10)));
+        }
+        click(view, "cmdExit");
+    };
+    logins(s);
+    EXPECT_EQ(columnEnds, std::vector<int>(3, titleEnd));
 }
 
 TEST_P(ShellViewsTest, DeleteAsksAndTakesTheHighlightedLogin) {

@@ -19,12 +19,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::config {
 
 using platform::addButtonRow;
-using platform::kNoCloseBox;
+using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
 
@@ -93,7 +95,7 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     : FormView(model, parent), m_choice(model) {
     setWindowTitle(QStringLiteral("Select Data "));
     // No close box: the form is left by a choice or by Cancel only.
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     QLabel* title = heading(QStringLiteral("Select Quorvane Data Set"), this);
@@ -213,7 +215,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     auto* form = new QFormLayout;
     m_name = new QLineEdit(this);
     m_name->setObjectName("txtSetname");
-    m_name->setMaxLength(50);
+    limitCharacters(*m_name, 50);
     upperCase(m_name);
     form->addRow(QStringLiteral("Data Set &Name:"), m_name);
     m_desc = new QPlainTextEdit(this);
@@ -225,7 +227,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     QPushButton* chooseFolder = button(QStringLiteral("&Directory:"), "cmdDirectory", this);
     m_directory = new QLineEdit(this);
     m_directory->setObjectName("txtDirectory");
-    m_directory->setMaxLength(150);
+    limitCharacters(*m_directory, 150);
     folderRow->addWidget(chooseFolder);
     folderRow->addWidget(m_directory, 1);
     form->addRow(folderRow);
@@ -454,7 +456,7 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
     auto* label = new QLabel(QStringLiteral("New &Directory name:"), this);
     m_name = new QLineEdit(this);
     m_name->setObjectName("txtNewdir");
-    m_name->setMaxLength(static_cast<int>(NewDataSetDialog::kMaxName));
+    limitCharacters(*m_name, static_cast<int>(NewDataSetDialog::kMaxName));
     upperCase(m_name);
     label->setBuddy(m_name);
     row->addWidget(label);

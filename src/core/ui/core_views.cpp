@@ -16,11 +16,11 @@
 #include "core/ui/menu_bars.h"
 #include "core/ui/spell_checker_view.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::core {
 
 using platform::addButtonRow;
-using platform::kNoCloseBox;
 using platform::qtText;
 using platform::stdText;
 
@@ -34,7 +34,7 @@ namespace {
 NotesFormView::NotesFormView(NotesForm& model, QWidget* parent)
     : FormView(model, parent), m_notes(model) {
     setWindowTitle(kNotesTitle);
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
@@ -121,7 +121,7 @@ void NotesFormView::closeEvent(QCloseEvent* event) {
 DispprogView::DispprogView(DispprogModel& model, QWidget* parent)
     : FormView(model, parent), m_dispprog(model) {
     setWindowTitle(QString());
-    setWindowFlags(kNoCloseBox | Qt::WindowMinimizeButtonHint);
+    platform::useTitleStripWithoutCloseBox(*this, true, true);
 
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(DispprogModel::kLabel, this);

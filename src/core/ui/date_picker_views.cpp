@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::core {
 
 using platform::addButtonRow;
-using platform::kNoCloseBox;
 using platform::qtText;
 using platform::stdText;
 
@@ -72,7 +72,7 @@ constexpr const char* kPresetNames[] = {
 DateseltView::DateseltView(DateseltForm& model, QWidget* parent)
     : FormView(model, parent), m_picker(model) {
     setWindowTitle(kDateseltTitle);
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(kDateseltFrame, this);

@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::core {
 
 using platform::button;
-using platform::kNoCloseBox;
 using platform::qtText;
 using platform::stdText;
 
@@ -32,7 +32,7 @@ namespace {
 SpellCheckerView::SpellCheckerView(SpellCheckerForm& model, QWidget* parent)
     : FormView(model, parent), m_checker(model) {
     setWindowTitle(kSpellCheckerTitle);
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     m_text = new QPlainTextEdit(this);

@@ -24,7 +24,7 @@ size_t measure(const FixedWidthLayout& layout, std::string_view text) {
 
 std::string cut(const FixedWidthLayout& layout, std::string_view text, size_t width) {
     if (layout.unit == WidthUnit::Bytes && layout.encoding == TextEncoding::Utf8) {
-        return cutToWidth(text, width);
+        return cutToBytes(text, width);
     }
     return std::string(text.substr(0, utf8Offset(text, width)));
 }

@@ -356,6 +356,31 @@ void Database::buildTag(const TableSchema& table, const CompiledTag& tag) {
     tx.commit();
 }
 
+void Database::dropIndexes(const TableSchema& table) {
+    const std::string physical = physicalName(table);
+    Transaction tx(m_connection);
+    for (const CompiledTag& tag : table.tags()) {
+        m_connection.exec(m_connection.dialect().dropIndexSql(m_schema, indexName(physical, tag)));
+    }
+    tx.commit();
+}
+
+void Database::createIndexes(const TableSchema& table) {
+    const std::string physical = physicalName(table);
+    const std::vector<std::string> live = liveIndexes(table);
+    const std::vector<std::string> statements = indexSql(table, physical);
+    Transaction tx(m_connection);
+    size_t i = 0;
+    for (const CompiledTag& tag : table.tags()) {
+        const std::string name = indexName(physical, tag);
+        if (std::find(live.begin(), live.end(), name) == live.end()) {
+            m_connection.exec(statements[i]);
+        }
+        ++i;
+    }
+    tx.commit();
+}
+
 void Database::reindex(const TableSchema& table) {
     for (const CompiledTag& tag : table.tags()) {
         buildTag(table, tag);

@@ -79,6 +79,13 @@ public:
     void reindex(const TableSchema& table);
     /// Creates the index of one tag again (recomputing its hidden column).
     void buildTag(const TableSchema& table, const CompiledTag& tag);
+    /// For filling an empty table with many rows while no session uses it: drops the
+    /// indexes of its tags, so that createIndexes() afterwards builds each once over all
+    /// the rows instead of keeping it up row by row. Writes keep the hidden key columns, so
+    /// nothing is recomputed; a table opened in between must not seek.
+    void dropIndexes(const TableSchema& table);
+    /// Creates the indexes of the table's tags that are missing.
+    void createIndexes(const TableSchema& table);
     /// Removes rows marked deleted and renumbers the rest in their order.
     void pack(const TableSchema& table);
     /// Copies the full table to `<name>_backup` (replacing an older copy).

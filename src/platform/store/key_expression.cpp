@@ -18,7 +18,7 @@ namespace {
 struct Node {
     ValueKind kind = ValueKind::Text;
     int width = 0;
-    /// Text only: every result is exactly `width` bytes. A trimming function makes its
+    /// Text only: every result is exactly `width` characters. A trimming function makes its
     /// result variable-length until a padding function fixes the width again.
     bool fixed = true;
     int field = -1;                 // a bare field reference
@@ -102,24 +102,22 @@ bool isDigit(char c) {
 
 std::string padWith(std::string_view s, size_t width, char fill, bool left) {
     std::string r = cutToWidth(s, width);
-    std::string pad(width - r.size(), fill);
+    std::string pad(width - charCount(r), fill);
     return left ? pad + r : r + pad;
 }
 
-// Byte positions as xBase counts them, moved to character boundaries so that a key never
-// holds a broken UTF-8 sequence (PostgreSQL refuses one in a UTF8 database).
-std::string sliceBytes(const std::string& s, size_t begin, size_t length) {
-    if (begin >= s.size()) {
-        return {};
+// Positions and lengths count characters, as field widths do, so a key never holds a broken
+// UTF-8 sequence (PostgreSQL refuses one in a UTF8 database).
+std::string sliceChars(std::string_view s, size_t begin, size_t length) {
+    size_t from = 0;
+    while (from < s.size() && begin > 0) {
+        ++from;
+        while (from < s.size() && isContinuation(s[from])) {
+            ++from;
+        }
+        --begin;
     }
-    size_t end = std::min(s.size(), begin + length);
-    while (begin < end && isContinuation(s[begin])) {
-        ++begin;
-    }
-    while (end < s.size() && end > begin && isContinuation(s[end])) {
-        --end;
-    }
-    return s.substr(begin, end - begin);
+    return cutToWidth(s.substr(from), length);
 }
 
 std::string formatFixed(const Value& v, int decimals) {
@@ -181,12 +179,13 @@ bool xbaseTextEquals(const std::string& a, const std::string& b) {
     if (a.size() >= b.size()) {
         return a.compare(0, b.size(), b) == 0;
     }
-    return padRight(a, b.size()) == b;
+    return a + std::string(b.size() - a.size(), ' ') == b;
 }
 
+// Blank-padded comparison of the bytes: UTF-8 keeps the order of the code points.
 int xbaseTextOrder(const std::string& a, const std::string& b) {
     size_t n = std::max(a.size(), b.size());
-    return padRight(a, n).compare(padRight(b, n));
+    return (a + std::string(n - a.size(), ' ')).compare(b + std::string(n - b.size(), ' '));
 }
 
 template <typename T>
@@ -606,7 +605,7 @@ private:
         Node n;
         if (v.isText()) {
             n.kind = ValueKind::Text;
-            n.width = static_cast<int>(v.text().size());
+            n.width = static_cast<int>(charCount(v.text()));
         } else if (v.isInteger()) {
             n.kind = ValueKind::Integer;
         } else if (v.isDecimal()) {
@@ -860,11 +859,12 @@ private:
             size_t w = static_cast<size_t>(width);
             char side = name.back();
             return textNode(args[0], width, true, [w, fill, side](const std::string& s) {
-                if (side != 'c' || s.size() >= w) {
+                const size_t length = charCount(s);
+                if (side != 'c' || length >= w) {
                     return padWith(s, w, fill, side == 'l');
                 }
-                size_t before = (w - s.size()) / 2;
-                return std::string(before, fill) + s + std::string(w - s.size() - before, fill);
+                size_t before = (w - length) / 2;
+                return std::string(before, fill) + s + std::string(w - length - before, fill);
             });
         }
         if (name == "left" || name == "right") {
@@ -882,7 +882,8 @@ private:
                 });
             }
             return textNode(args[0], width, fixed, [n, w, fixed](const std::string& s) {
-                std::string r = s.size() <= n ? s : sliceBytes(s, s.size() - n, n);
+                const size_t length = charCount(s);
+                std::string r = length <= n ? s : sliceChars(s, length - n, n);
                 return fixed ? padLeft(r, w) : r;
             });
         }
@@ -902,7 +903,7 @@ private:
             size_t w = static_cast<size_t>(width);
             bool fixed = args[0].fixed;
             return textNode(args[0], width, fixed, [begin, length, w, fixed](const std::string& s) {
-                std::string r = sliceBytes(s, begin, length);
+                std::string r = sliceChars(s, begin, length);
                 return fixed ? padRight(r, w) : r;
             });
         }
@@ -985,7 +986,7 @@ public:
         }
         Value v = m_root.eval(record);
         if (m_root.kind == ValueKind::Text && m_root.fixed &&
-            v.text().size() != static_cast<size_t>(m_root.width)) {
+            charCount(v.text()) != static_cast<size_t>(m_root.width)) {
             return Value(padRight(v.text(), static_cast<size_t>(m_root.width)));
         }
         return v;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <source_location>
 #include <stdexcept>
@@ -120,6 +121,18 @@ int hexDigit(char c) {
     throw std::invalid_argument("bad bytea text");
 }
 
+// bytea's hex input form ("\x4142"), which takes every byte as it is.
+std::string byteaHexForm(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        text.push_back(kDigits[c >> 4]);
+        text.push_back(kDigits[c & 0x0F]);
+    }
+    return text;
+}
+
 // bytea comes back in hex output form ("\x4142").
 std::string byteaFromText(std::string_view text) {
     if (!text.starts_with("\\x")) {
@@ -131,6 +144,61 @@ std::string byteaFromText(std::string_view text) {
         bytes.push_back(static_cast<char>(hexDigit(text[i]) * 16 + hexDigit(text[i + 1])));
     }
     return bytes;
+}
+
+/// Rows of a run read into memory ahead of the caller, compactly: the text of the rows in
+/// blocks that never move once written, and for each cell where it ends in its row.
+class RowBuffer {
+public:
+    void add(const PGresult* result) {
+        const int columns = PQnfields(result);
+        size_t size = 0;
+        for (int c = 0; c < columns; ++c) {
+            size += static_cast<size_t>(PQgetlength(result, 0, c));
+        }
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size) {
+            m_blocks.emplace_back().reserve(std::max(size, kBlockSize));
+        }
+        std::string& block = m_blocks.back();
+        m_rows.push_back({static_cast<uint32_t>(m_blocks.size() - 1), block.size()});
+        const size_t start = block.size();
+        for (int c = 0; c < columns; ++c) {
+            block.append(PQgetvalue(result, 0, c), static_cast<size_t>(PQgetlength(result, 0, c)));
+            uint32_t end = static_cast<uint32_t>(block.size() - start);
+            m_ends.push_back(PQgetisnull(result, 0, c) ? end | kNull : end);
+        }
+        m_columns = columns;
+    }
+    size_t rows() const { return m_rows.size(); }
+    int columns() const { return m_columns; }
+    bool isNull(size_t row, int column) const { return (end(row, column) & kNull) != 0; }
+    std::string_view text(size_t row, int column) const {
+        const Row& r = m_rows[row];
+        const uint32_t from = column == 0 ? 0 : end(row, column - 1) & ~kNull;
+        const uint32_t to = end(row, column) & ~kNull;
+        return std::string_view(m_blocks[r.block]).substr(r.offset + from, to - from);
+    }
+
+private:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+    static constexpr uint32_t kNull = 0x80000000u;
+    struct Row {
+        uint32_t block;
+        size_t offset;
+    };
+    uint32_t end(size_t row, int column) const {
+        return m_ends[row * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
+    }
+
+    std::vector<std::string> m_blocks;
+    std::deque<Row> m_rows;
+    std::deque<uint32_t> m_ends;  // the kNull bit marks a NULL
+    int m_columns = 0;
+};
+
+int64_t tuplesOf(const PGresult* result) {
+    const char* tuples = PQcmdTuples(const_cast<PGresult*>(result));
+    return tuples != nullptr && *tuples != '\0' ? std::atoll(tuples) : 0;
 }
 
 }  // namespace
@@ -225,6 +293,12 @@ std::string pgPlaceholders(std::string_view sql, int& parameterCount) {
 
 /// A statement prepared on the server. The first step runs it; later steps walk the rows it
 /// returned; the step after the last row ends the run, and the next one runs it again.
+///
+/// A run's rows come one at a time (libpq's single-row mode), so a long result is never held
+/// whole; a statement told its result is small reads it in one piece. While rows are still on
+/// the way the statement is the connection's stream: before any other command goes out the
+/// connection has it read the rest of its rows into memory, and the caller goes on reading
+/// them from there, an error at their end included.
 class PgStatement : public Statement {
 public:
     PgStatement(PgConnection& connection, std::string name, std::string sql, std::string serverSql,
@@ -234,7 +308,10 @@ public:
           m_sql(std::move(sql)),
           m_serverSql(std::move(serverSql)),
           m_params(static_cast<size_t>(parameterCount)) {}
-    ~PgStatement() override { m_connection.release(m_name); }
+    ~PgStatement() override {
+        discardRest();
+        m_connection.release(m_name);
+    }
     PgStatement(const PgStatement&) = delete;
     PgStatement& operator=(const PgStatement&) = delete;
 
@@ -243,25 +320,24 @@ public:
             throw StoreError(StoreErrorCode::Engine,
                              "no parameter " + std::to_string(index) + " in: " + m_sql);
         }
-        if (m_result) {
+        if (m_running) {
             reset();
         }
         m_params[static_cast<size_t>(index) - 1] = textForm(value);
     }
 
     bool step() override {
-        if (!m_result) {
+        if (!m_running) {
             execute();
+            return m_running;
         }
-        ++m_row;
-        if (m_row < PQntuples(m_result.get())) {
-            return true;
-        }
-        m_result.reset();
-        return false;
+        return advance();
     }
 
-    void reset() override { m_result.reset(); }
+    void reset() override {
+        discardRest();
+        endRun();
+    }
 
     int columnCount() const override { return PQnfields(shape()); }
 
@@ -272,7 +348,7 @@ public:
 
     Value column(int column, ValueKind kind, int decimals) const override {
         requireRow(column);
-        if (PQgetisnull(m_result.get(), m_row, column)) {
+        if (isNullAt(column)) {
             return Value::blank(kind);
         }
         std::string_view text = textAt(column);
@@ -309,38 +385,173 @@ public:
         return std::string(textAt(column));
     }
 
-    int64_t changes() const override { return m_changes; }
+    int64_t changes() const override {
+        // The count comes at the end of a run: a run still streaming is read to its end.
+        if (m_live) {
+            m_connection.settle();
+        }
+        return m_changes;
+    }
+
+    void setResultBound(int rows) override { m_bound = rows; }
+
+    /// Reads the rest of a streaming run into memory, so the connection can take another
+    /// command; the caller's current row stays as it is.
+    void bufferRest() { finishStream(true); }
 
 private:
     void execute() {
-        std::vector<const char*> values(m_params.size());
-        for (size_t i = 0; i < m_params.size(); ++i) {
-            values[i] = m_params[i] ? m_params[i]->c_str() : nullptr;
+        PGconn* conn = m_connection.m_conn;
+        m_connection.settle();
+        endRun();
+        m_changes = 0;
+        const std::vector<std::optional<std::string>> params = serverParams();
+        std::vector<const char*> values(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i] ? params[i]->c_str() : nullptr;
+        }
+        for (bool replanned = false;; replanned = true) {
+            const bool inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+            if (PQsendQueryPrepared(conn, m_name.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0) == 0) {
+                throw errorFor(conn, nullptr, m_sql);
+            }
+            if (m_bound <= 0) {
+                PQsetSingleRowMode(conn);
+            }
+            m_live = true;
+            m_connection.m_stream = this;
+            m_connection.m_streamInTransaction = inTransaction;
+
+            Result first(PQgetResult(conn));
+            if (first && PQresultStatus(first.get()) == PGRES_SINGLE_TUPLE) {
+                m_result = std::move(first);
+                m_row = 0;
+                m_running = true;
+                return;
+            }
+            // The whole run came in one piece, or it failed before its first row.
+            finishStream(false);
+            m_pendingError.reset();
+            if (succeeded(first.get())) {
+                m_changes = tuplesOf(first.get());
+                if (PQntuples(first.get()) > 0) {
+                    m_result = std::move(first);
+                    m_row = 0;
+                    m_running = true;
+                }
+                return;
+            }
+            // A table changed under a kept statement ("SELECT *" after a new column) makes
+            // the server refuse the old plan; outside a transaction it is prepared afresh.
+            if (!replanned && sqlStateOf(first.get()) == "0A000" &&
+                PQtransactionStatus(conn) == PQTRANS_IDLE) {
+                Result drop(PQexec(conn, ("DEALLOCATE " + m_name).c_str()));
+                m_description.reset();
+                Result again(PQprepare(conn, m_name.c_str(), m_serverSql.c_str(),
+                                       static_cast<int>(values.size()), nullptr));
+                if (!succeeded(again.get())) {
+                    throw errorFor(conn, again.get(), m_sql);
+                }
+                continue;
+            }
+            throw errorFor(conn, first.get(), m_sql);
+        }
+    }
+
+    // Parameters are sent as text, which the server reads as bytea's escape form for a bytea
+    // parameter: a backslash or a NUL byte would change or cut the bytes. Such values go to a
+    // bytea parameter in hex form; the parameter types are asked for only when one turns up.
+    std::vector<std::optional<std::string>> serverParams() const {
+        const bool awkward = std::any_of(m_params.begin(), m_params.end(), [](const auto& p) {
+            return p && p->find_first_of(std::string_view("\\\0", 2)) != std::string::npos;
+        });
+        if (!awkward) {
+            return m_params;
+        }
+        const PGresult* description = shape();
+        std::vector<std::optional<std::string>> params = m_params;
+        constexpr Oid kByteaOid = 17;
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (params[i] && i < static_cast<size_t>(PQnparams(description)) &&
+                PQparamtype(description, static_cast<int>(i)) == kByteaOid) {
+                params[i] = byteaHexForm(*params[i]);
+            }
+        }
+        return params;
+    }
+
+    bool advance() {
+        if (!m_fromBuffer && m_row + 1 < PQntuples(m_result.get())) {
+            ++m_row;
+            return true;
+        }
+        if (m_nextBuffered < m_buffer.rows()) {
+            m_fromBuffer = true;
+            m_bufferRow = m_nextBuffered++;
+            return true;
+        }
+        if (m_live) {
+            PGconn* conn = m_connection.m_conn;
+            Result next(PQgetResult(conn));
+            if (next && PQresultStatus(next.get()) == PGRES_SINGLE_TUPLE) {
+                m_result = std::move(next);
+                m_row = 0;
+                return true;
+            }
+            if (next && succeeded(next.get())) {
+                m_changes = tuplesOf(next.get());
+            } else if (next || PQstatus(conn) != CONNECTION_OK) {
+                m_pendingError = errorFor(conn, next.get(), m_sql);
+            }
+            finishStream(false);
+        }
+        if (m_pendingError) {
+            StoreError error = *m_pendingError;
+            endRun();
+            throw error;
+        }
+        endRun();
+        return false;
+    }
+
+    // Reads what is left of a streaming run up to its end, keeping the rows or dropping them;
+    // an error among them is kept for the step that reaches it.
+    void finishStream(bool keepRows) {
+        if (!m_live) {
+            return;
         }
         PGconn* conn = m_connection.m_conn;
-        Result result(PQexecPrepared(conn, m_name.c_str(), static_cast<int>(values.size()),
-                                     values.data(), nullptr, nullptr, 0));
-        // A table changed under a kept statement ("SELECT *" after a new column) makes the
-        // server refuse the old plan; outside a transaction it is prepared afresh.
-        if (!succeeded(result.get()) && sqlStateOf(result.get()) == "0A000" &&
-            PQtransactionStatus(conn) == PQTRANS_IDLE) {
-            Result drop(PQexec(conn, ("DEALLOCATE " + m_name).c_str()));
-            m_description.reset();
-            Result again(PQprepare(conn, m_name.c_str(), m_serverSql.c_str(),
-                                   static_cast<int>(values.size()), nullptr));
-            if (!succeeded(again.get())) {
-                throw errorFor(conn, again.get(), m_sql);
+        while (PGresult* raw = PQgetResult(conn)) {
+            Result r(raw);
+            ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (keepRows) {
+                    m_buffer.add(raw);
+                }
+            } else if (succeeded(raw)) {
+                m_changes = tuplesOf(raw);
+            } else if (!m_pendingError) {
+                m_pendingError = errorFor(conn, raw, m_sql);
             }
-            result.reset(PQexecPrepared(conn, m_name.c_str(), static_cast<int>(values.size()),
-                                        values.data(), nullptr, nullptr, 0));
         }
-        if (!succeeded(result.get())) {
-            throw errorFor(conn, result.get(), m_sql);
+        m_live = false;
+        if (m_connection.m_stream == this) {
+            m_connection.m_stream = nullptr;
         }
-        const char* tuples = PQcmdTuples(result.get());
-        m_changes = tuples != nullptr && *tuples != '\0' ? std::atoll(tuples) : 0;
-        m_result = std::move(result);
-        m_row = -1;
+    }
+
+    // Rows still on the way are read and dropped: the server finishes the statement (a write
+    // in it lands whole), and the connection is free for the next command.
+    void discardRest() { finishStream(false); }
+
+    void endRun() {
+        m_running = false;
+        m_fromBuffer = false;
+        m_result.reset();
+        m_buffer = RowBuffer();
+        m_nextBuffered = 0;
+        m_pendingError.reset();
     }
 
     // The result that tells the columns: the current run's, else the statement's description.
@@ -349,6 +560,7 @@ private:
             return m_result.get();
         }
         if (!m_description) {
+            m_connection.settle();
             m_description.reset(PQdescribePrepared(m_connection.m_conn, m_name.c_str()));
             if (!succeeded(m_description.get())) {
                 StoreError error = errorFor(m_connection.m_conn, m_description.get(), m_sql);
@@ -360,14 +572,24 @@ private:
     }
 
     void requireRow(int column) const {
-        if (!m_result || m_row < 0 || m_row >= PQntuples(m_result.get()) || column < 0 ||
-            column >= PQnfields(m_result.get())) {
+        const int columns = !m_running     ? 0
+                            : m_fromBuffer ? m_buffer.columns()
+                                           : PQnfields(m_result.get());
+        if (column < 0 || column >= columns) {
             throw std::logic_error("no column " + std::to_string(column) +
                                    " in the current row of: " + m_sql);
         }
     }
 
+    bool isNullAt(int column) const {
+        return m_fromBuffer ? m_buffer.isNull(m_bufferRow, column)
+                            : PQgetisnull(m_result.get(), m_row, column) != 0;
+    }
+
     std::string_view textAt(int column) const {
+        if (m_fromBuffer) {
+            return m_buffer.text(m_bufferRow, column);
+        }
         const char* text = PQgetvalue(m_result.get(), m_row, column);
         return std::string_view(text,
                                 static_cast<size_t>(PQgetlength(m_result.get(), m_row, column)));
@@ -378,9 +600,17 @@ private:
     std::string m_sql;
     std::string m_serverSql;
     std::vector<std::optional<std::string>> m_params;
-    Result m_result;
+    int m_bound = 0;         // at most this many rows: read in one piece; 0 streams
+    bool m_running = false;  // a run has a current row
+    bool m_live = false;     // rows of the run are still on the connection
+    Result m_result;         // the current row's result (or the whole run's); kept for its shape
+    int m_row = 0;
+    RowBuffer m_buffer;  // rows read ahead when another command needed the connection
+    size_t m_nextBuffered = 0;
+    size_t m_bufferRow = 0;
+    bool m_fromBuffer = false;
+    std::optional<StoreError> m_pendingError;  // came after the buffered rows
     mutable Result m_description;
-    int m_row = -1;
     int64_t m_changes = 0;
 };
 
@@ -416,6 +646,7 @@ const Dialect& PgConnection::dialect() const {
 
 void PgConnection::exec(std::string_view sql) {
     countExec(sql);
+    settle();
     Result result(PQexec(m_conn, std::string(sql).c_str()));
     if (!succeeded(result.get())) {
         throw errorFor(m_conn, result.get(), sql);
@@ -423,6 +654,7 @@ void PgConnection::exec(std::string_view sql) {
 }
 
 std::unique_ptr<Statement> PgConnection::prepare(std::string_view sql) {
+    settle();
     flushReleased();
     int count = 0;
     std::string serverSql = pgPlaceholders(sql, count);
@@ -445,6 +677,7 @@ void PgConnection::begin() {
 }
 
 void PgConnection::commit() {
+    settle();
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         exec("ROLLBACK");
         throw StoreError(
@@ -467,8 +700,69 @@ void PgConnection::rollback() {
 }
 
 bool PgConnection::inTransaction() const {
+    // While a run streams, the server reports the connection busy; whether a transaction
+    // is open is what it was when the run went out.
+    if (m_stream != nullptr) {
+        return m_streamInTransaction;
+    }
     PGTransactionStatusType status = PQtransactionStatus(m_conn);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void PgConnection::settle() {
+    if (m_stream != nullptr) {
+        m_stream->bufferRest();
+    }
+}
+
+int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
+                             int64_t* refusedLine) {
+    settle();
+    if (refusedLine != nullptr) {
+        *refusedLine = 0;
+    }
+    const std::string text(sql);
+    Result started(PQexec(m_conn, text.c_str()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        throw errorFor(m_conn, started.get(), sql);
+    }
+    std::string piece;
+    bool more = true;
+    try {
+        while (more) {
+            piece.clear();
+            more = write(piece);
+            if (!piece.empty() &&
+                PQputCopyData(m_conn, piece.data(), static_cast<int>(piece.size())) != 1) {
+                throw errorFor(m_conn, nullptr, sql);
+            }
+        }
+    } catch (...) {
+        // The server fails the copy, so nothing of it is written; the connection is freed.
+        PQputCopyEnd(m_conn, "the copy was abandoned");
+        while (PGresult* r = PQgetResult(m_conn)) {
+            PQclear(r);
+        }
+        throw;
+    }
+    if (PQputCopyEnd(m_conn, nullptr) != 1) {
+        throw errorFor(m_conn, nullptr, sql);
+    }
+    Result done(PQgetResult(m_conn));
+    while (PGresult* r = PQgetResult(m_conn)) {
+        PQclear(r);
+    }
+    if (!succeeded(done.get())) {
+        // The server's context ends with the copy's own line: "COPY t, line 3[, column c]...".
+        std::string context = done ? trimmed(PQresultErrorField(done.get(), PG_DIAG_CONTEXT)) : "";
+        size_t copy = context.rfind("COPY ");
+        size_t line = copy == std::string::npos ? copy : context.find(", line ", copy);
+        if (line != std::string::npos && refusedLine != nullptr) {
+            *refusedLine = std::atoll(context.c_str() + line + 7);
+        }
+        throw errorFor(m_conn, done.get(), sql);
+    }
+    return tuplesOf(done.get());
 }
 
 int PgConnection::backendPid() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,14 +14,18 @@ struct pg_conn;
 
 namespace quorvane::platform {
 
+class PgStatement;
+
 /// SQL with `?` placeholders (and `?NNN`, numbered as SQLite numbers them) rewritten to
 /// PostgreSQL's `$n`, leaving quoted strings, quoted identifiers, dollar-quoted text and
 /// comments alone. `parameterCount` receives the highest parameter number.
 std::string pgPlaceholders(std::string_view sql, int& parameterCount);
 
 /// A connection to a PostgreSQL server through libpq. Statements are prepared on the server
-/// with text parameters and text results. Not for use from more than one thread at a time;
-/// its statements must not outlive it.
+/// with text parameters and text results. A run's rows stream (one at a time), so a long result
+/// is never held whole; when another command must go out before a run has been read to its
+/// end, the rest of that run is read into memory first, so statements can be interleaved
+/// freely. Not for use from more than one thread at a time; its statements must not outlive it.
 class PgConnection : public Connection {
 public:
     /// Connects with a libpq connection string or URI; throws StoreError InvalidPath with
@@ -45,14 +50,27 @@ public:
     /// The server process serving this connection (for diagnostics and lock tests).
     int backendPid() const;
 
+    /// Runs `COPY ... FROM STDIN` (text format) with the data `write` gives: each call
+    /// appends the next piece to its (emptied) argument and returns false after the last.
+    /// Returns the rows copied. The copy is one statement: it lands whole or not at all.
+    /// Throws StoreError as a statement does; `refusedLine`, when given, receives the line
+    /// of the data the server refused (0 when it names none). An exception from `write`
+    /// abandons the copy and comes through.
+    int64_t copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
+                   int64_t* refusedLine = nullptr);
+
 private:
     friend class PgStatement;
     /// Queues a server-side statement for DEALLOCATE, run in batches when the connection
     /// can take it (never inside an aborted transaction).
     void release(const std::string& name);
     void flushReleased();
+    /// Frees the connection for a command: the run streaming on it is read to its end.
+    void settle();
 
     pg_conn* m_conn = nullptr;
+    PgStatement* m_stream = nullptr;  // the statement whose rows are still on the way
+    bool m_streamInTransaction = false;
     int64_t m_nextStatement = 0;
     std::vector<std::string> m_released;
     StatementCache m_cache;

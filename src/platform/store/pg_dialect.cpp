@@ -75,23 +75,33 @@ Engine PgDialect::engine() const {
     return Engine::Postgres;
 }
 
-std::string PgDialect::columnType(const FieldDef& field) const {
+std::optional<PgDialect::Numeric> PgDialect::numericColumn(const FieldDef& field) {
     switch (field.type) {
         case 'N':
             if (field.decimals == 0) {
-                return "bigint";
+                return std::nullopt;
             }
             // One digit more than the width, so every value the field's width can show fits.
-            return "numeric(" + std::to_string(std::max(field.width, field.decimals + 1) + 1) +
-                   ", " + std::to_string(field.decimals) + ")";
+            return Numeric{std::max(field.width, field.decimals + 1) + 1, field.decimals};
         case 'F':
         case 'B':
-            return "numeric(20, " + std::to_string(std::clamp(field.decimals, 0, 19)) + ")";
+            return Numeric{20, std::clamp(field.decimals, 0, 19)};
         case 'Y':
-            return "numeric(19, 4)";
+            return Numeric{19, 4};
         default:
-            return keyColumnType(field.kind());
+            return std::nullopt;
     }
+}
+
+std::string PgDialect::columnType(const FieldDef& field) const {
+    if (std::optional<Numeric> numeric = numericColumn(field)) {
+        return "numeric(" + std::to_string(numeric->precision) + ", " +
+               std::to_string(numeric->scale) + ")";
+    }
+    if (field.type == 'N') {
+        return "bigint";
+    }
+    return keyColumnType(field.kind());
 }
 
 std::string PgDialect::keyColumnType(ValueKind kind) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,14 @@ public:
     std::string lockRowsSuffix() const override;
     std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;
     std::string resetRecnoSql(std::string_view schema, std::string_view table) const override;
+
+    /// Precision and scale of the numeric column a field with decimals gets (N with
+    /// decimals, F, B, Y); nullopt for a field stored otherwise.
+    struct Numeric {
+        int precision;
+        int scale;
+    };
+    static std::optional<Numeric> numericColumn(const FieldDef& field);
 };
 
 }  // namespace quorvane::platform

@@ -51,6 +51,7 @@ Value Record::normalise(const FieldDef& field, const Value& value) {
             }
             if (field.type == 'C' || field.type == 'V') {
                 const std::string& t = value.text();
+                // The width counts characters, and no character is shorter than a byte.
                 if (t.size() <= static_cast<size_t>(field.width) &&
                     (t.empty() || t.back() != ' ')) {
                     return value;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/store/bulk_writer.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -150,9 +151,6 @@ void Table::buildSql() {
         m_sql.insert = cols.empty() ? "INSERT INTO " + stored() + " DEFAULT VALUES" + returning
                                     : "INSERT INTO " + stored() + " (" + cols + ") VALUES (" +
                                           marks + ")" + returning;
-        m_sql.insertHead =
-            cols.empty() ? std::string() : "INSERT INTO " + stored() + " (" + cols + ") VALUES ";
-        m_sql.rowMarks = "(" + marks + ")";
     }
 }
 
@@ -541,7 +539,7 @@ bool Table::keyMatches(const Value& sought, SeekMode mode) const {
     const std::string& want = sought.text();
     if (mode == SeekMode::Exact) {
         return m_tag->hiddenColumn
-                   ? have == padRight(want, std::max<size_t>(want.size(), have.size()))
+                   ? have == padRight(want, std::max(charCount(want), charCount(have)))
                    : have == rtrim(want);
     }
     // Stored one-field text has no trailing blanks: compare as if padded.
@@ -565,8 +563,8 @@ bool Table::seek(const Value& key, SeekMode mode) {
         if (mode == SeekMode::Exact) {
             Statement& st = read(Read::SeekEq, rows);
             st.bind(1, Value(m_tag->hiddenColumn
-                                 ? padRight(s, std::max<size_t>(
-                                                   s.size(), static_cast<size_t>(m_tag->keyWidth)))
+                                 ? padRight(s, std::max(charCount(s),
+                                                        static_cast<size_t>(m_tag->keyWidth)))
                                  : rtrim(s)));
             row = takeRows(st, rows, 1, false);
         } else {
@@ -718,38 +716,7 @@ const Record& Table::inLayout(const Record& values, Record& scratch) const {
 }
 
 void Table::appendAll(const std::vector<Record>& rows) {
-    // Rows per statement: few enough that the bound values stay well inside both engines'
-    // limits on parameters, many enough that a server is reached once per batch.
-    constexpr size_t kRowsPerStatement = 100;
-    if (m_sql.insertHead.empty()) {
-        for (const Record& row : rows) {
-            (void)append(row);
-        }
-        setEof();
-        return;
-    }
-    Connection& c = m_database.connection();
-    for (size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
-        const size_t n = std::min(kRowsPerStatement, rows.size() - first);
-        std::string sql = m_sql.insertHead;
-        for (size_t i = 0; i < n; ++i) {
-            sql += (i == 0 ? "" : ", ") + m_sql.rowMarks;
-        }
-        Statement& st = c.cached(sql);
-        int index = 1;
-        for (size_t i = first; i < first + n; ++i) {
-            Record converted(*m_schema);
-            const Record& r = inLayout(rows[i], converted);
-            for (int f = 0; f < r.size(); ++f) {
-                st.bind(index++, r.at(f));
-            }
-            for (const Value& k : keyValues(r)) {
-                st.bind(index++, k);
-            }
-        }
-        st.step();
-        st.reset();
-    }
+    bulkAppend(m_database, *m_schema, stored(), m_alias, rows);
     setEof();
 }
 

@@ -108,9 +108,11 @@ public:
     /// current. Returns the new record number.
     int64_t append(const Record& values);
     int64_t appendBlank();
-    /// Appends many rows at once (several to a statement), for batch runs; the rows are
-    /// written in order and get increasing record numbers. Leaves the table at its end,
-    /// with no current row.
+    /// Appends many rows at once in the engine's bulk form, for batch runs: every field, the
+    /// hidden keys and each row's deleted mark. The rows are written in order and get
+    /// increasing record numbers; they are all checked first and land whole or not at all
+    /// (StoreError "row N of the batch: ..." for a row that cannot be stored, the table left
+    /// as it was). Leaves the table at its end, with no current row.
     void appendAll(const std::vector<Record>& rows);
     /// Writes fields of the current row. Takes the row's lock when the session does not
     /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
@@ -153,7 +155,6 @@ private:
     struct Sql {
         // The reads (top to prev, the seeks) have no LIMIT: read() adds one per batch size.
         std::string top, bottom, next, prev, go, count, reccount, insert;
-        std::string insertHead, rowMarks;  // "INSERT INTO t (cols) VALUES " and "(?, ?)"
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
     };
 

@@ -196,13 +196,49 @@ std::string lower(std::string_view s) {
     return r;
 }
 
+namespace {
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The byte offset where the character after the first `chars` characters begins.
+size_t charOffset(std::string_view s, size_t chars) {
+    size_t i = 0;
+    while (i < s.size() && chars > 0) {
+        ++i;
+        while (i < s.size() && isContinuation(s[i])) {
+            ++i;
+        }
+        --chars;
+    }
+    return i;
+}
+
+}  // namespace
+
+size_t charCount(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) {
+        n += isContinuation(c) ? 0 : 1;
+    }
+    return n;
+}
+
 std::string cutToWidth(std::string_view s, size_t width) {
+    // A character takes at least one byte: text no longer in bytes fits as it is.
     if (s.size() <= width) {
         return std::string(s);
     }
-    size_t n = width;
-    // Step back over UTF-8 continuation bytes so a character is never split.
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) {
+    return std::string(s.substr(0, charOffset(s, width)));
+}
+
+std::string cutToBytes(std::string_view s, size_t bytes) {
+    if (s.size() <= bytes) {
+        return std::string(s);
+    }
+    size_t n = bytes;
+    while (n > 0 && isContinuation(s[n])) {
         --n;
     }
     return std::string(s.substr(0, n));
@@ -210,13 +246,13 @@ std::string cutToWidth(std::string_view s, size_t width) {
 
 std::string padRight(std::string_view s, size_t width) {
     std::string r = cutToWidth(s, width);
-    r.append(width - r.size(), ' ');
+    r.append(width - charCount(r), ' ');
     return r;
 }
 
 std::string padLeft(std::string_view s, size_t width) {
     std::string r = cutToWidth(s, width);
-    return std::string(width - r.size(), ' ') + r;
+    return std::string(width - charCount(r), ' ') + r;
 }
 
 }  // namespace quorvane::platform

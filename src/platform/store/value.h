@@ -77,10 +77,17 @@ std::string alltrim(std::string_view s);
 /// ASCII upper case, as xBase upper() on the stored texts.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
-/// Padded with blanks or cut to exactly `width` characters (bytes).
+/// Text widths count characters: Unicode code points of the UTF-8 text, as the engines'
+/// length() counts them. (Grapheme clusters would keep an accent with its letter, but their
+/// boundaries change with the Unicode version and no engine counts them.)
+size_t charCount(std::string_view s);
+/// Padded with blanks or cut to exactly `width` characters.
 std::string padRight(std::string_view s, size_t width);
 std::string padLeft(std::string_view s, size_t width);
-/// Cut to at most `width` bytes without splitting a UTF-8 sequence.
+/// Cut to at most `width` characters; a character is never split.
 std::string cutToWidth(std::string_view s, size_t width);
+/// Cut to at most `bytes` bytes without splitting a UTF-8 sequence, for layouts that count
+/// the bytes of UTF-8 text.
+std::string cutToBytes(std::string_view s, size_t bytes);
 
 }  // namespace quorvane::platform

@@ -281,6 +281,10 @@ void ScriptedUi::clearWait() {
     m_wait.reset();
 }
 
+void ScriptedUi::waitProgress(long long done, long long total) {
+    m_waitProgress = std::pair{done, total};
+}
+
 BoxAnswer ScriptedUi::systemBox(const SystemBox& box) {
     record(ShownKind::SystemBox, box.text);
     Expectation e = next(ShownKind::SystemBox, box.text);

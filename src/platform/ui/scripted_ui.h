@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -98,6 +99,10 @@ public:
     const std::vector<ErrorBoxShown>& errorBoxes() const { return m_errorBoxes; }
     /// The wait text showing now, if any.
     const std::optional<std::string>& currentWait() const { return m_wait; }
+    /// The last progress a wait text showed, `done` and `total`; nullopt when none.
+    const std::optional<std::pair<long long, long long>>& lastWaitProgress() const {
+        return m_waitProgress;
+    }
     /// Forgets what was shown (not the script).
     void clear();
 
@@ -108,6 +113,7 @@ public:
     void timedNotice(const std::string& text, std::chrono::milliseconds duration) override;
     void showWait(const std::string& text) override;
     void clearWait() override;
+    void waitProgress(long long done, long long total) override;
     BoxAnswer systemBox(const SystemBox& box) override;
     ErrorBoxChoice fileErrorBox(const OpenErrorDetails& details, const std::function<void()>& print,
                                 bool supportLogin) override;
@@ -148,6 +154,7 @@ private:
     std::vector<ShownEntry> m_shown;
     std::vector<ErrorBoxShown> m_errorBoxes;
     std::optional<std::string> m_wait;
+    std::optional<std::pair<long long, long long>> m_waitProgress;
     std::vector<std::string> m_failures;
 };
 

@@ -142,6 +142,13 @@ public:
     /// A wait text that stays until clearWait() or the next showWait().
     virtual void showWait(const std::string& text) = 0;
     virtual void clearWait() = 0;
+    /// Shows under the wait text how far the work behind it has come, `done` of `total`
+    /// steps, as a bar. Nothing without a wait text; the scripted and console forms show
+    /// no bar.
+    virtual void waitProgress(long long done, long long total) {
+        (void)done;
+        (void)total;
+    }
 
     virtual BoxAnswer systemBox(const SystemBox& box) = 0;
 
@@ -182,6 +189,8 @@ public:
     void show(const std::string& text) { m_ui.showWait(text); }
     /// Clears the text before the scope ends (ahead of a message box, say).
     void clear() { m_ui.clearWait(); }
+    /// Shows how far the work has come: `done` of `total` steps.
+    void progress(long long done, long long total) { m_ui.waitProgress(done, total); }
 
 private:
     Ui& m_ui;

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::shell {
 
 using platform::addButtonRow;
-using platform::kNoCloseBox;
 using platform::pictureButton;
 using platform::qtText;
 
@@ -66,7 +66,7 @@ AboutView::AboutView(AboutBox& model, QWidget* parent) : FormView(model, parent)
 ManualView::ManualView(ManualViewer& model, QWidget* parent)
     : FormView(model, parent), m_viewer(model) {
     setWindowTitle(kManualHeading);
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     auto* layout = new QVBoxLayout(this);

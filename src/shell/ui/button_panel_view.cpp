@@ -20,6 +20,7 @@
 #include "shell/sku_inventory_panel.h"
 #include "core/ui/menu_bars.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::shell {
 
@@ -50,16 +51,14 @@ QString pictureFile(const ButtonPanel& panel, const std::string& picture) {
 ButtonPanelView::ButtonPanelView(ButtonPanel& model, QWidget* parent)
     : FormView(model, parent), m_panel(model) {
     const PanelWindow& window = model.window();
-    Qt::WindowFlags flags = Qt::Dialog;
     if (!window.titleBar) {
-        flags |= Qt::FramelessWindowHint;
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    } else if (window.closeBox) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     } else {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (window.closeBox) {
-            flags |= Qt::WindowCloseButtonHint;
-        }
+        platform::useTitleStripWithoutCloseBox(*this, window.movable);
     }
-    setWindowFlags(flags);
     setWindowTitle(qtText(window.caption));
     if (const QString icon = pictureFile(model, window.icon); !icon.isEmpty()) {
         setWindowIcon(QIcon(icon));
@@ -181,6 +180,9 @@ void ButtonPanelView::refresh() {
         }
         frame->setVisible(index > 0);
     }
+    if (isVisible()) {
+        platform::sortTabOrderByPosition(*this);
+    }
 }
 
 int ButtonPanelView::exec() {
@@ -205,6 +207,10 @@ void ButtonPanelView::press(const std::string& name) {
 }
 
 bool ButtonPanelView::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // Tab goes through the buttons as they stand, row by row, not as they were made.
+        platform::sortTabOrderByPosition(*this);
+    }
     if (event->type() == QEvent::WindowActivate && !m_panel.closed() && !m_panel.hidden()) {
         m_panel.activate();
         afterCommand();

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/menu_bars.h"
+#include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::shell {
@@ -28,6 +29,7 @@ namespace quorvane::shell {
 using platform::addButtonRow;
 using platform::addStatusBar;
 using platform::button;
+using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
 
@@ -203,9 +205,10 @@ LoginEditorView::LoginEditorView(LoginEditor& model, QWidget* parent)
     auto* fields = new QFormLayout;
     m_salesId = new QLineEdit(this);
     m_salesId->setObjectName("txtSales_id");
-    m_salesId->setMaxLength(3);
+    limitCharacters(*m_salesId, m_editor.width("sales_id"));
     m_salesname = new QLineEdit(this);
     m_salesname->setObjectName("txtSalesname");
+    limitCharacters(*m_salesname, m_editor.width("salesname"));
     m_employeeno = new QLineEdit(this);
     m_employeeno->setObjectName("txtEmployeeno");
     m_employeeno->setMaxLength(4);
@@ -213,6 +216,7 @@ LoginEditorView::LoginEditorView(LoginEditor& model, QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), m_employeeno));
     m_logdir = new QLineEdit(this);
     m_logdir->setObjectName("txtLogdir");
+    limitCharacters(*m_logdir, m_editor.width("logdir"));
     m_active = new QCheckBox("Active?", this);
     m_active->setObjectName("chkActive");
     fields->addRow("Login ID:", m_salesId);

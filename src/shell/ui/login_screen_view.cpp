@@ -16,13 +16,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::shell {
 
 using platform::addButtonRow;
 using platform::button;
-using platform::kNoCloseBox;
+using platform::limitCharacters;
 using platform::qtText;
 using platform::stdText;
 
@@ -84,9 +86,11 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     setWindowTitle(QString());
     // No close box and no buttons to minimise or enlarge; the title bar only when the
     // installation wants titles.
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    flags |= m_screen.showsTitleBar() ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
-    setWindowFlags(flags);
+    if (m_screen.showsTitleBar()) {
+        platform::useTitleStripWithoutCloseBox(*this);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
 
     auto* layout = new QVBoxLayout(this);
     buildMenu();
@@ -125,7 +129,7 @@ LoginScreenView::LoginScreenView(LoginScreen& model, QWidget* parent)
     auto* fields = new QFormLayout;
     m_id = new QLineEdit(this);
     m_id->setObjectName("txtLoginId");
-    m_id->setMaxLength(static_cast<int>(kLoginIdWidth));
+    limitCharacters(*m_id, static_cast<int>(kLoginIdWidth));
     m_password = new QLineEdit(this);
     m_password->setObjectName("txtPassword");
     // The field only shows the echo the model keeps: typing, pasting and dropping never
@@ -280,7 +284,7 @@ void LoginScreenView::keyPressEvent(QKeyEvent* event) {
 SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent)
     : FormView(model, parent), m_check(model) {
     setWindowTitle("Reset Logins");
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
         "A supervisor's login ID and password are needed to reset the "
@@ -292,7 +296,7 @@ SupervisorCheckView::SupervisorCheckView(SupervisorCheck& model, QWidget* parent
     auto* fields = new QFormLayout;
     auto* id = new QLineEdit(this);
     id->setObjectName("txtLoginId");
-    id->setMaxLength(static_cast<int>(kLoginIdWidth));
+    limitCharacters(*id, static_cast<int>(kLoginIdWidth));
     auto* password = new QLineEdit(this);
     password->setObjectName("txtPassword");
     password->setEchoMode(QLineEdit::Password);

@@ -1,5 +1,6 @@
 #include "shell/ui/main_screen_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
@@ -101,14 +102,21 @@ MainScreenView::MainScreenView(MainScreen& model, QWidget* parent)
     setWindowTitle("Quorvane");
     setMinimumSize(900, 560);
 
+    // The data set's colour, and texts on it in the colour that reads there.
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourOf(model.backColor()));
+    platform::setBackground(palette, colourOf(model.backColor()));
     setPalette(palette);
     setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     bar->setObjectName("menuBar");
+    // A menu bar of the usual look, whatever colour the data set gives the screen.
+    QPalette usual = QApplication::palette();
+    // Every role counts as set, so none is taken from the screen's colours.
+    usual.setResolveMask(~QPalette::ResolveMask(0));
+    bar->setPalette(usual);
+    bar->setAutoFillBackground(true);
     mainscrnMenu(*bar, MainMenuActions{
                            .exit = [this] { command([this] { m_screen.fileExit(); }); },
                            .dataSet = [this] { command([this] { m_screen.chooseDataSet(); }); },
@@ -124,10 +132,8 @@ MainScreenView::MainScreenView(MainScreen& model, QWidget* parent)
     brandFont.setPointSize(brandFont.pointSize() + 12);
     brandFont.setBold(true);
     brand->setFont(brandFont);
-    brand->setStyleSheet("color: white;");
     auto* tagline = new QLabel("Order management for direct marketers", this);
     tagline->setObjectName("lblTagline");
-    tagline->setStyleSheet("color: white;");
     layout->addWidget(brand, 0, Qt::AlignHCenter);
     layout->addWidget(tagline, 0, Qt::AlignHCenter);
     layout->addSpacing(16);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 #include "shell/ui/login_screen_view.h"
 #include "core/ui/menu_bars.h"
 
@@ -21,7 +22,6 @@ namespace quorvane::shell {
 using platform::addButtonRow;
 using platform::addStatusBar;
 using platform::button;
-using platform::kNoCloseBox;
 using platform::qtText;
 
 namespace {
@@ -56,7 +56,7 @@ bool typesText(const QKeyEvent& key) {
 PasswordFormView::PasswordFormView(PasswordForm& model, QWidget* parent)
     : FormView(model, parent), m_form(model) {
     setWindowTitle(QString());
-    setWindowFlags(kNoCloseBox);
+    platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
     m_menu = core::putUpGenmenu(

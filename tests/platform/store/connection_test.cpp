@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,11 @@ const std::vector<RoundTripCase>& roundTripCases() {
          Value(DateTime(Date(1999, 12, 31), 23, 59, 58))},
         {"EmptyDateTime", {"v", 'T', 8, 0}, Value(DateTime()), Value(DateTime())},
         {"Blob", {"v", 'W', 10, 0}, Value("PK plain bytes"), Value("PK plain bytes")},
+        // Bytes the server's text forms treat specially: a backslash, a NUL, "\\x".
+        {"BlobOfAnyBytes",
+         {"v", 'W', 10, 0},
+         Value(std::string("\\x41\0\\\xff", 7)),
+         Value(std::string("\\x41\0\\\xff", 7))},
     };
     return cases;
 }
@@ -535,6 +541,251 @@ TEST_P(ConnectionTest, CommitAfterAFailedStatementNeverReportsSuccessFalsely) {
         // SQLite undoes only the failed statement.
         tx.commit();
         EXPECT_EQ(column("SELECT n FROM " + q("nums")), (std::vector<int64_t>{1}));
+    }
+}
+
+// ---- runs read while other statements use the connection ---------------------------------
+
+// More rows than any read-ahead holds, so a run is still streaming when the others go out.
+constexpr int kLongRun = 1500;
+
+/// Another statement on the same connection between two rows of a run: the `nth` time, it
+/// adds one row to `other`, a table of its own, and checks its own result too.
+struct InterleaveCase {
+    std::string name;
+    std::function<void(Connection& db, const std::string& other, int nth)> between;
+    int resultBound = 0;  // the run's statement told its result is small (0: not told)
+};
+
+void PrintTo(const InterleaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<InterleaveCase>& interleaveCases() {
+    static const std::vector<InterleaveCase> cases = {
+        {"Exec",
+         [](Connection& db, const std::string& other, int nth) {
+             db.exec("INSERT INTO " + other + " (n) VALUES (" + std::to_string(nth) + ")");
+         }},
+        {"KeptInsert",
+         [](Connection& db, const std::string& other, int nth) {
+             Statement& insert = db.cached("INSERT INTO " + other + " (n) VALUES (?)");
+             insert.bind(1, Value(nth));
+             EXPECT_FALSE(insert.step());
+             EXPECT_EQ(insert.changes(), 1);
+         }},
+        {"QueryInt",
+         [](Connection& db, const std::string& other, int nth) {
+             db.exec("INSERT INTO " + other + " (n) VALUES (" + std::to_string(nth) + ")");
+             EXPECT_EQ(db.queryInt("SELECT count(*) FROM " + other), nth);
+         }},
+        {"Transaction",
+         [](Connection& db, const std::string& other, int nth) {
+             Transaction tx(db);
+             db.exec("INSERT INTO " + other + " (n) VALUES (" + std::to_string(nth) + ")");
+             tx.commit();
+             EXPECT_FALSE(db.inTransaction());
+         }},
+        {"AnotherRunLeftHalfRead",
+         [](Connection& db, const std::string& other, int nth) {
+             // A second long run, read two rows and left open; the next row starts it again.
+             db.exec("INSERT INTO " + other + " (n) VALUES (" + std::to_string(nth) + ")");
+             Statement& st = db.cached("SELECT n FROM " + other + " ORDER BY n");
+             ASSERT_TRUE(st.step());
+             EXPECT_EQ(st.columnInt(0), 1);
+             if (nth > 1) {
+                 ASSERT_TRUE(st.step());
+                 EXPECT_EQ(st.columnInt(0), 2);
+             }
+         }},
+        {"PrepareAndDescribe",
+         [](Connection& db, const std::string& other, int nth) {
+             auto st = db.prepare("INSERT INTO " + other + " (n) SELECT ? RETURNING n, n * 2");
+             EXPECT_EQ(st->columnCount(), 2);
+             st->bind(1, Value(nth));
+             ASSERT_TRUE(st->step());
+             EXPECT_EQ(st->columnInt(1), 2 * nth);
+         }},
+        {"SmallResultReadWhole",
+         [](Connection& db, const std::string& other, int nth) {
+             db.exec("INSERT INTO " + other + " (n) VALUES (" + std::to_string(nth) + ")");
+         },
+         kLongRun},
+    };
+    return cases;
+}
+
+class Interleaving : public ConnectionFixture<std::tuple<Engine, InterleaveCase>> {
+protected:
+    Engine engine() const override { return std::get<0>(GetParam()); }
+
+    // `nums` holds 1 .. count.
+    void fillNumbers(int count) {
+        createTable("nums", {{"n", 'N', 8, 0}});
+        db().exec("INSERT INTO " + q("nums") +
+                  " (n) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
+                  std::to_string(count) + ") SELECT n FROM s");
+    }
+};
+
+TEST_P(Interleaving, EveryRowComesOnceInOrderWhileOthersRun) {
+    const InterleaveCase& c = std::get<1>(GetParam());
+    fillNumbers(kLongRun);
+    createTable("other", {{"n", 'N', 8, 0}});
+    std::string sql = "SELECT n, n * 10 FROM " + q("nums") + " ORDER BY n";
+    if (c.resultBound > 0) {
+        sql += " " + db().dialect().limit(c.resultBound);
+    }
+    auto run = db().prepare(sql);
+    run->setResultBound(c.resultBound);
+    int expected = 0;
+    int actions = 0;
+    while (run->step()) {
+        ++expected;
+        ASSERT_EQ(run->columnInt(0), expected);
+        // Right after the run starts, then now and then through it.
+        if (expected <= 3 || expected % 100 == 0) {
+            c.between(db(), q("other"), ++actions);
+            // The current row stays readable after the others ran.
+            ASSERT_EQ(run->columnInt(1), 10 * expected);
+            ASSERT_EQ(run->columnCount(), 2);
+        }
+    }
+    EXPECT_EQ(expected, kLongRun);
+    EXPECT_EQ(db().queryInt("SELECT count(*) FROM " + q("other")), actions);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, Interleaving,
+    ::testing::Combine(::testing::ValuesIn(quorvane::testing::testEngines()),
+                       ::testing::ValuesIn(interleaveCases())),
+    [](const ::testing::TestParamInfo<std::tuple<Engine, InterleaveCase>>& info) {
+        return std::string(std::get<0>(info.param) == Engine::Sqlite ? "Sqlite" : "Postgres") +
+               "_" + std::get<1>(info.param).name;
+    });
+
+/// A run left before its end, and what the connection does next.
+struct LeftRunCase {
+    std::string name;
+    bool inTransaction;
+    std::function<void(std::unique_ptr<Statement>& run)> leave;
+};
+
+void PrintTo(const LeftRunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeftRun : public ConnectionFixture<std::tuple<Engine, LeftRunCase>> {
+protected:
+    Engine engine() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(LeftRun, LeavesTheConnectionUsable) {
+    const LeftRunCase& c = std::get<1>(GetParam());
+    createTable("nums", {{"n", 'N', 8, 0}});
+    db().exec("INSERT INTO " + q("nums") +
+              " (n) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
+              std::to_string(kLongRun) + ") SELECT n FROM s");
+    std::optional<Transaction> tx;
+    if (c.inTransaction) {
+        tx.emplace(db());
+    }
+    auto run = db().prepare("SELECT n FROM " + q("nums") + " WHERE n >= ? ORDER BY n");
+    run->bind(1, Value(1));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(run->step());
+        EXPECT_EQ(run->columnInt(0), i);
+    }
+    c.leave(run);
+    db().exec("DELETE FROM " + q("nums") + " WHERE n > 10");
+    EXPECT_EQ(db().queryInt("SELECT max(n) FROM " + q("nums")), 10);
+    if (run) {
+        // Run again from its first row, over the table as it is now.
+        int count = 0;
+        while (run->step()) {
+            EXPECT_EQ(run->columnInt(0), ++count);
+        }
+        EXPECT_EQ(count, 10);
+    }
+    if (tx) {
+        tx->commit();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().queryInt("SELECT count(*) FROM " + q("nums")), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, LeftRun,
+    ::testing::Combine(
+        ::testing::ValuesIn(quorvane::testing::testEngines()),
+        ::testing::Values(
+            LeftRunCase{"Reset", false, [](std::unique_ptr<Statement>& run) { run->reset(); }},
+            LeftRunCase{"ResetInTransaction", true,
+                        [](std::unique_ptr<Statement>& run) { run->reset(); }},
+            LeftRunCase{"Rebound", false,
+                        // Binding a running statement ends its run.
+                        [](std::unique_ptr<Statement>& run) { run->bind(1, Value(1)); }},
+            LeftRunCase{"Destroyed", false, [](std::unique_ptr<Statement>& run) { run.reset(); }},
+            LeftRunCase{"DestroyedInTransaction", true,
+                        [](std::unique_ptr<Statement>& run) { run.reset(); }})),
+    [](const ::testing::TestParamInfo<std::tuple<Engine, LeftRunCase>>& info) {
+        return std::string(std::get<0>(info.param) == Engine::Sqlite ? "Sqlite" : "Postgres") +
+               "_" + std::get<1>(info.param).name;
+    });
+
+TEST_P(ConnectionTest, ChangesCountTheWholeRunOfAWriteThatReturnsRows) {
+    createTable("nums", {{"n", 'N', 8, 0}});
+    createTable("other", {{"n", 'N', 8, 0}});
+    db().exec("INSERT INTO " + q("nums") +
+              " (n) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " +
+              std::to_string(kLongRun) + ") SELECT n FROM s");
+    auto copy = db().prepare("INSERT INTO " + q("other") + " (n) SELECT n FROM " + q("nums") +
+                             " RETURNING n");
+    int rows = 0;
+    while (copy->step()) {
+        if (++rows == 5) {
+            EXPECT_EQ(db().queryInt("SELECT count(*) FROM " + q("nums")), kLongRun);
+        }
+    }
+    EXPECT_EQ(rows, kLongRun);
+    EXPECT_EQ(copy->changes(), kLongRun);
+    EXPECT_EQ(db().queryInt("SELECT count(*) FROM " + q("other")), kLongRun);
+}
+
+TEST_P(ConnectionTest, ErrorAfterSomeRowsComesAtItsRowWithTheSql) {
+    // Row 1000 of the run fails; the rows before it come first, whether they are read as
+    // they arrive or were read ahead because another statement ran in between.
+    const std::string failing = engine() == Engine::Postgres
+                                    ? "10 / (n - 1000)"
+                                    : "json(CASE WHEN n = 1000 THEN '{' ELSE '1' END)";
+    const std::string sql =
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+        "WHERE n < 2000) SELECT n, " +
+        failing + " FROM s";
+    for (int interleaveAt : {0, 10}) {
+        auto run = db().prepare(sql);
+        int rows = 0;
+        std::string message;
+        try {
+            while (run->step()) {
+                EXPECT_EQ(run->columnInt(0), ++rows);
+                if (rows == interleaveAt) {
+                    EXPECT_EQ(db().queryInt("SELECT 7"), 7);
+                }
+            }
+        } catch (const StoreError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(rows, 999) << "interleaved at " << interleaveAt;
+        EXPECT_NE(message.find(sql), std::string::npos) << message;
+        if (engine() == Engine::Postgres) {
+            EXPECT_NE(message.find("[22012]"), std::string::npos) << message;
+        }
+        EXPECT_EQ(db().queryInt("SELECT 8"), 8);
+        // The failed run starts again on the next step.
+        ASSERT_TRUE(run->step());
+        EXPECT_EQ(run->columnInt(0), 1);
     }
 }
 

@@ -105,7 +105,8 @@ TEST(ValueTest, ConversionsForColumns) {
     EXPECT_EQ(Value(int64_t{3}).as(ValueKind::Number).decimal(), Decimal(3));
     EXPECT_TRUE(Value("   ").isEmpty());
     EXPECT_TRUE(Value(Date()).isEmpty());
-    EXPECT_EQ(cutToWidth("caf\xc3\xa9", 4), "caf");  // never half a character
+    EXPECT_EQ(cutToWidth("caf\xc3\xa9", 4), "caf\xc3\xa9");  // widths count characters
+    EXPECT_EQ(cutToWidth("caf\xc3\xa9", 3), "caf");
     EXPECT_EQ(padLeft("42", 5), "   42");
 }
 

@@ -10,10 +10,12 @@
 #include <QTimer>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::platform {
 
 FormView::FormView(ScreenModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    installWindowConventions();
     setObjectName(qtText(model.formName()));
     setModal(true);
 }
@@ -38,7 +40,9 @@ QPushButton* FormView::addCloseButton(QBoxLayout& layout, const QString& caption
     return close;
 }
 
-QtScreens::QtScreens(QMainWindow* mainWindow) : m_mainWindow(mainWindow) {}
+QtScreens::QtScreens(QMainWindow* mainWindow) : m_mainWindow(mainWindow) {
+    installWindowConventions();
+}
 
 void QtScreens::add(std::string formName, Factory factory) {
     m_factories[std::move(formName)] = std::move(factory);
@@ -87,14 +91,18 @@ void QtScreens::setMainWindow(const MainWindowLook& look) {
     m_mainWindow->setWindowTitle(qtText(look.title));
     QPalette palette = m_mainWindow->palette();
     const int color = look.backColor;
-    palette.setColor(QPalette::Window,
-                     QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff));
+    setBackground(palette, QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff));
     m_mainWindow->setPalette(palette);
     m_mainWindow->setAutoFillBackground(true);
-    if (look.maximised) {
+    const bool wasShown = m_mainWindow->isVisible();
+    if (look.maximised && !m_mainWindow->isMaximized()) {
         m_mainWindow->showMaximized();
-    } else if (!m_mainWindow->isVisible()) {
+    } else if (!wasShown) {
         m_mainWindow->show();
+    }
+    if (!wasShown) {
+        // The start goes on with long work: the window shows its colour, not a blank.
+        paintNow(*m_mainWindow);
     }
 }
 

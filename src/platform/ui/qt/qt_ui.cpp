@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -23,13 +24,24 @@
 
 #include "platform/store/value.h"
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 
 namespace quorvane::platform {
 namespace {
 
 // Boxes the user must answer through their buttons carry a title bar without a close box.
 void removeCloseButton(QDialog& dialog) {
-    dialog.setWindowFlags(kNoCloseBox);
+    useTitleStripWithoutCloseBox(dialog);
+}
+
+/// A box that belongs to no window of the program (none is active yet, or another
+/// program's is) stands on top of every window.
+template <typename Box>
+Box& standing(Box& box) {
+    if (box.parentWidget() == nullptr) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    return box;
 }
 
 QLabel* makeTextLabel(const QString& text, const QString& name, QWidget* parent) {
@@ -527,17 +539,22 @@ QString fileDialogFilter(const std::vector<FileFilter>& filters) {
     return parts.join(";;");
 }
 
-QtUi::QtUi(QWidget* parent) : m_parent(parent) {}
+QtUi::QtUi(QWidget* parent) : m_parent(parent) {
+    installWindowConventions();
+}
 
 QtUi::~QtUi() {
     clearWait();
 }
 
 void QtUi::message(MessageKind kind, const std::string& text) {
-    std::unique_ptr<QDialog> box = makeMessageBox(kind, text, m_parent);
+    std::unique_ptr<QDialog> box = makeMessageBox(kind, text, activeOwner());
+    standing(*box);
     if (kind == MessageKind::Unavail) {
-        // The caller waits, but the other open windows stay usable.
-        box->setModal(false);
+        // The caller waits, but the other open windows stay usable: the notice blocks only
+        // the window it stands over.
+        box->setWindowModality(box->parentWidget() != nullptr ? Qt::WindowModal
+                                                              : Qt::NonModal);
         QEventLoop loop;
         QObject::connect(box.get(), &QDialog::finished, &loop, &QEventLoop::quit);
         box->show();
@@ -548,30 +565,61 @@ void QtUi::message(MessageKind kind, const std::string& text) {
 }
 
 bool QtUi::yesno(const std::string& text, bool defaultYes) {
-    std::unique_ptr<QDialog> box = makeYesNoBox(text, defaultYes, m_parent);
-    return box->exec() == QDialog::Accepted;
+    std::unique_ptr<QDialog> box = makeYesNoBox(text, defaultYes, activeOwner());
+    return standing(*box).exec() == QDialog::Accepted;
 }
 
 void QtUi::timedNotice(const std::string& text, std::chrono::milliseconds duration) {
-    std::unique_ptr<QDialog> notice = makeTimedNotice(text, duration, m_parent);
-    notice->exec();
+    std::unique_ptr<QDialog> notice = makeTimedNotice(text, duration, activeOwner());
+    standing(*notice).exec();
 }
 
 void QtUi::showWait(const std::string& text) {
-    clearWait();
-    auto* wait = new QDialog(m_parent);
+    if (m_wait) {
+        // A new text in the window shown: it stays where it is, with its bar.
+        m_wait->findChild<QLabel*>("txtWait")->setText(boxText(text, true));
+        m_wait->adjustSize();
+        paintNow(*m_wait);
+        return;
+    }
+    QWidget* owner = activeOwner();
+    auto* wait = new QDialog(owner != nullptr ? owner : m_parent.data());
     wait->setObjectName("waitWindow");
     wait->setAttribute(Qt::WA_DeleteOnClose);
+    // It tells, it asks nothing: the window the user works in keeps the focus.
+    wait->setAttribute(Qt::WA_ShowWithoutActivating);
     removeCloseButton(*wait);
     auto* layout = new QVBoxLayout(wait);
     QLabel* label = makeTextLabel(boxText(text, true), "txtWait", wait);
     label->setMinimumWidth(280);
     layout->addWidget(label);
+    auto* bar = new QProgressBar(wait);
+    bar->setObjectName("barWait");
+    bar->setTextVisible(false);
+    bar->setVisible(false);
+    layout->addWidget(bar);
     wait->setModal(false);
-    wait->show();
+    standing(*wait).show();
     m_wait = wait;
     // The caller goes straight on with long work: paint the text now.
-    QApplication::processEvents();
+    paintNow(*wait);
+}
+
+void QtUi::waitProgress(long long done, long long total) {
+    if (!m_wait || total <= 0) {
+        return;
+    }
+    auto* bar = m_wait->findChild<QProgressBar*>("barWait");
+    const bool first = !bar->isVisible();
+    // A bar counts in int: long runs are shown in coarser steps.
+    const long long scale = total / 1'000'000 + 1;
+    bar->setRange(0, static_cast<int>(total / scale));
+    bar->setValue(static_cast<int>(std::clamp(done, 0LL, total) / scale));
+    if (first) {
+        bar->setVisible(true);
+        m_wait->adjustSize();
+    }
+    paintNow(*m_wait);
 }
 
 void QtUi::clearWait() {
@@ -584,44 +632,45 @@ void QtUi::clearWait() {
 }
 
 BoxAnswer QtUi::systemBox(const SystemBox& box) {
-    std::unique_ptr<QMessageBox> dialog = makeSystemBox(box, m_parent);
-    dialog->exec();
+    std::unique_ptr<QMessageBox> dialog = makeSystemBox(box, activeOwner());
+    standing(*dialog).exec();
     return systemBoxAnswer(*dialog, box);
 }
 
 ErrorBoxChoice QtUi::fileErrorBox(const OpenErrorDetails& details,
                                   const std::function<void()>& print, bool supportLogin) {
-    std::unique_ptr<ErrorBox> box = makeFileErrorBox(details, print, supportLogin, m_parent);
-    box->exec();
+    std::unique_ptr<ErrorBox> box = makeFileErrorBox(details, print, supportLogin, activeOwner());
+    standing(*box).exec();
     return box->choice();
 }
 
 ErrorBoxChoice QtUi::changeFolderBox(const OpenErrorDetails& details,
                                      const std::function<void()>& print) {
-    std::unique_ptr<ErrorBox> box = makeChangeFolderBox(details, print, m_parent);
-    box->exec();
+    std::unique_ptr<ErrorBox> box = makeChangeFolderBox(details, print, activeOwner());
+    standing(*box).exec();
     return box->choice();
 }
 
 std::optional<std::string> QtUi::openFile(const std::string& title, const std::string& folder,
                                           const std::vector<FileFilter>& filters) {
-    return chosenPath(QFileDialog::getOpenFileName(m_parent, qtText(title), qtText(folder),
+    return chosenPath(QFileDialog::getOpenFileName(activeOwner(), qtText(title), qtText(folder),
                                                    fileDialogFilter(filters)));
 }
 
 std::optional<std::string> QtUi::saveFile(const std::string& title, const std::string& suggested,
                                           const std::vector<FileFilter>& filters) {
-    return chosenPath(QFileDialog::getSaveFileName(m_parent, qtText(title), qtText(suggested),
+    return chosenPath(QFileDialog::getSaveFileName(activeOwner(), qtText(title), qtText(suggested),
                                                    fileDialogFilter(filters)));
 }
 
 std::optional<std::string> QtUi::chooseFolder(const std::string& title, const std::string& start) {
-    return chosenPath(QFileDialog::getExistingDirectory(m_parent, qtText(title), qtText(start)));
+    return chosenPath(
+        QFileDialog::getExistingDirectory(activeOwner(), qtText(title), qtText(start)));
 }
 
 std::optional<Date> QtUi::chooseDate(const std::string& title, Date start) {
-    std::unique_ptr<QDialog> picker = makeDatePicker(title, start, m_parent);
-    if (picker->exec() != QDialog::Accepted) {
+    std::unique_ptr<QDialog> picker = makeDatePicker(title, start, activeOwner());
+    if (standing(*picker).exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     return pickedDate(*picker);
@@ -629,7 +678,9 @@ std::optional<Date> QtUi::chooseDate(const std::string& title, Date start) {
 
 std::unique_ptr<Progress> QtUi::progress(const std::string& title, long long maximum,
                                          bool cancellable) {
-    return std::make_unique<QtProgress>(title, maximum, cancellable, m_parent);
+    QWidget* owner = activeOwner();
+    return std::make_unique<QtProgress>(title, maximum, cancellable,
+                                        owner != nullptr ? owner : m_parent.data());
 }
 
 }  // namespace quorvane::platform

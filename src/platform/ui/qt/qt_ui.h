@@ -84,7 +84,10 @@ Date pickedDate(const QDialog& picker);
 /// The name filter of a file dialog: "Text files (*.txt);;All files (*)".
 QString fileDialogFilter(const std::vector<FileFilter>& filters);
 
-/// The Ui of the program: real modal Qt dialogs over the parent window.
+/// The Ui of the program: real modal Qt dialogs over the window active when they are asked
+/// for (the top modal window, else the active one); with no window of the program active
+/// they stand on top of every window. The parent window given here carries the wait window
+/// and the progress dialogs when no window is active.
 class QtUi : public Ui {
 public:
     explicit QtUi(QWidget* parent = nullptr);
@@ -100,6 +103,8 @@ public:
     void timedNotice(const std::string& text, std::chrono::milliseconds duration) override;
     void showWait(const std::string& text) override;
     void clearWait() override;
+    /// A bar under the wait text, shown from the first call on.
+    void waitProgress(long long done, long long total) override;
     BoxAnswer systemBox(const SystemBox& box) override;
     ErrorBoxChoice fileErrorBox(const OpenErrorDetails& details, const std::function<void()>& print,
                                 bool supportLogin) override;

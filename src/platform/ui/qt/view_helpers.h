@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include <QBoxLayout>
+#include <QColor>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
@@ -13,9 +15,22 @@
 
 namespace quorvane::platform {
 
-/// The window of a dialog with a title bar but without its close box.
-inline constexpr Qt::WindowFlags kNoCloseBox =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+/// A colour the eye sees as dark (its luma below the middle): pure blue is, pure yellow is not.
+inline bool darkBackground(const QColor& colour) {
+    return 299 * colour.red() + 587 * colour.green() + 114 * colour.blue() < 128'000;
+}
+
+/// A colour for text on `background` that can be read: black on light colours, white on
+/// dark ones.
+inline QColor contrastingText(const QColor& background) {
+    return darkBackground(background) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+/// Gives a palette a background colour and the text colour that reads on it.
+inline void setBackground(QPalette& palette, const QColor& background) {
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, contrastingText(background));
+}
 
 /// A text of the program (UTF-8) as Qt shows it.
 inline QString qtText(std::string_view text) {

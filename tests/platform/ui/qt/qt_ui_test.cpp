@@ -15,11 +15,13 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/ui/qt/view_helpers.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
@@ -308,6 +310,49 @@ TEST_F(QtUiTest, WaitWindowStaysUntilCleared) {
     EXPECT_EQ(textOf(*m_ui.waitWindow(), "txtWait"), "Still working");
     m_ui.clearWait();
     EXPECT_EQ(m_ui.waitWindow(), nullptr);
+}
+
+TEST_F(QtUiTest, WaitWindowShowsABarOnceItsWorkCountsSteps) {
+    m_ui.showWait("Creating the installation...");
+    QWidget* wait = m_ui.waitWindow();
+    ASSERT_NE(wait, nullptr);
+    auto* bar = wait->findChild<QProgressBar*>("barWait");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    // It tells, it asks nothing: it does not take the focus.
+    EXPECT_TRUE(wait->testAttribute(Qt::WA_ShowWithoutActivating));
+    m_ui.waitProgress(3, 12);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 3);
+    EXPECT_EQ(bar->maximum(), 12);
+    // Another text is shown in the same window, the bar kept.
+    m_ui.showWait(" checking Structure of: CUST.DBF");
+    EXPECT_EQ(m_ui.waitWindow(), wait);
+    EXPECT_EQ(textOf(*wait, "txtWait"), "checking Structure of: CUST.DBF");
+    EXPECT_EQ(bar->value(), 3);
+    m_ui.clearWait();
+    EXPECT_EQ(m_ui.waitWindow(), nullptr);
+}
+
+struct ContrastCase {
+    const char* name;
+    QColor background;
+    QColor text;
+};
+
+TEST(ContrastTest, TextOnABackgroundTakesTheColourThatReads) {
+    const ContrastCase cases[] = {
+        {"navy", QColor(0, 0, 128), Qt::white},     {"blue", QColor(0, 0, 255), Qt::white},
+        {"black", QColor(0, 0, 0), Qt::white},      {"red", QColor(200, 0, 0), Qt::white},
+        {"white", QColor(255, 255, 255), Qt::black}, {"yellow", QColor(255, 255, 0), Qt::black},
+        {"grey", QColor(240, 240, 240), Qt::black},  {"cyan", QColor(0, 255, 255), Qt::black},
+    };
+    for (const ContrastCase& c : cases) {
+        QPalette palette;
+        setBackground(palette, c.background);
+        EXPECT_EQ(palette.color(QPalette::Window), c.background) << c.name;
+        EXPECT_EQ(palette.color(QPalette::WindowText), c.text) << c.name;
+    }
 }
 
 TEST_F(QtUiTest, SystemBoxGivesTheClickedButtonAndItsDefault) {

@@ -1,0 +1,864 @@
+// The store at the size of a working data set, on each engine: a data set generated with
+// QUORVANE_BENCH_CUSTOMERS customers (default 1,000,000) and their orders, order lines and
+// payments; customer look-ups through Table (the matching tag, a seek, the found row read)
+// against the raw indexed SQL of the same look-up through the engine's C API, p50 and p95
+// over 1,000 random keys; and the peak resident memory of a full scan of the order lines
+// through Table, measured in a process of its own so the figure is the scan's. Nothing here
+// asserts a time; the summary shows the figures, the ratios and the goals.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/schema_catalog.h"
+#include "data_set_generator.h"
+#include "data_set_plan.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int kLookups = 1000;
+constexpr int64_t kDefaultCustomers = 1'000'000;
+constexpr const char* kDataSet = "scale";
+constexpr const char* kScanChild = "--scan-child";
+constexpr double kLookupGoalMs = 20.0;  // p95 of a look-up through the store
+constexpr double kLookupGoalRatio = 2.0;
+
+using Clock = std::chrono::steady_clock;
+using platform::Engine;
+using platform::Value;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int64_t customersToMake() {
+    const char* text = std::getenv("QUORVANE_BENCH_CUSTOMERS");
+    if (text == nullptr || *text == '\0') {
+        return kDefaultCustomers;
+    }
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    if (*end != '\0' || n < 1) {
+        fmt::print(stderr, "scale_bench: QUORVANE_BENCH_CUSTOMERS={} is no count; {} it is\n", text,
+                   kDefaultCustomers);
+        return kDefaultCustomers;
+    }
+    return n;
+}
+
+/// QUORVANE_BENCH_KEEP_DATA_SETS=1 keeps the generated data sets (SQLite under the temporary
+/// folder, PostgreSQL schemas with a prefix of their own, both named after the number of
+/// customers) for the next run, which uses them instead of generating them again.
+bool keepDataSets() {
+    const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
+    return text != nullptr && std::string_view(text) == "1";
+}
+
+/// The smallest text above every text that begins with `s` (the prefix seek's upper bound).
+std::string prefixBound(std::string s) {
+    while (!s.empty()) {
+        auto& last = reinterpret_cast<unsigned char&>(s.back());
+        if (last < 0xFF) {
+            ++last;
+            return s;
+        }
+        s.pop_back();
+    }
+    return s;
+}
+
+struct Percentiles {
+    double p50 = 0;  // milliseconds
+    double p95 = 0;
+};
+
+Percentiles percentiles(std::vector<double> ms) {
+    if (ms.empty()) {
+        return {};
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](size_t percent) {
+        return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
+    };
+    return {at(50), at(95)};
+}
+
+// --- the raw side ---------------------------------------------------------------------------
+
+/// A bound parameter: text, or a whole number.
+struct Param {
+    std::string text;
+    bool integer = false;
+};
+
+/// The engine's own C API on the data set's tables: prepared statements by name, each run
+/// reading every column of its first row.
+class RawEngine {
+public:
+    virtual ~RawEngine() = default;
+    /// `sql` with its parameters written ?1, ?2 ... whatever the engine.
+    virtual void prepare(const std::string& name, const std::string& sql, int params) = 0;
+    /// Runs a prepared statement; false when it finds no row. `row` receives the first row's
+    /// columns as text when given.
+    virtual bool run(const std::string& name, const std::vector<Param>& params,
+                     std::vector<std::string>* row = nullptr) = 0;
+};
+
+class RawSqlite : public RawEngine {
+public:
+    /// The data set's file attached under the schema name the store gives it, as its views
+    /// name their tables that way.
+    RawSqlite(const std::filesystem::path& file, const std::string& schema) {
+        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("sqlite: cannot open a connection");
+        }
+        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
+        exec("PRAGMA case_sensitive_like=ON");
+    }
+    ~RawSqlite() override {
+        for (auto& [name, st] : m_statements) {
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(m_db);
+    }
+    RawSqlite(const RawSqlite&) = delete;
+    RawSqlite& operator=(const RawSqlite&) = delete;
+
+    void prepare(const std::string& name, const std::string& sql, int params) override {
+        (void)params;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
+        }
+        m_statements.emplace_back(name, st);
+    }
+    bool run(const std::string& name, const std::vector<Param>& params,
+             std::vector<std::string>* row) override {
+        sqlite3_stmt* st = find(name);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            if (params[i].integer) {
+                sqlite3_bind_int64(st, index, std::atoll(params[i].text.c_str()));
+            } else {
+                sqlite3_bind_text(st, index, params[i].text.c_str(),
+                                  static_cast<int>(params[i].text.size()), SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            throw std::runtime_error(fmt::format("sqlite: {}", sqlite3_errmsg(m_db)));
+        }
+        const bool found = rc == SQLITE_ROW;
+        if (found) {
+            // Every column in its own kind, as a store row is decoded.
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                        break;
+                    default:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                }
+                if (row != nullptr) {
+                    const auto* text = sqlite3_column_text(st, c);
+                    row->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+                }
+            }
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return found;
+    }
+
+private:
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string text = error != nullptr ? error : "unknown error";
+            sqlite3_free(error);
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
+        }
+    }
+    sqlite3_stmt* find(const std::string& name) const {
+        for (const auto& [n, st] : m_statements) {
+            if (n == name) {
+                return st;
+            }
+        }
+        throw std::logic_error("no raw statement " + name);
+    }
+
+    sqlite3* m_db = nullptr;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
+};
+
+class RawPostgres : public RawEngine {
+public:
+    explicit RawPostgres(const std::string& uri) : m_conn(PQconnectdb(uri.c_str())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            const std::string error = PQerrorMessage(m_conn);
+            PQfinish(m_conn);
+            throw std::runtime_error("postgres: " + error);
+        }
+        check(PQexec(m_conn, "SET client_min_messages = warning"), "SET");
+    }
+    ~RawPostgres() override { PQfinish(m_conn); }
+    RawPostgres(const RawPostgres&) = delete;
+    RawPostgres& operator=(const RawPostgres&) = delete;
+
+    void prepare(const std::string& name, const std::string& sql, int params) override {
+        // ?1 ?2 become $1 $2.
+        std::string text = sql;
+        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) {
+            text[at] = '$';
+        }
+        check(PQprepare(m_conn, name.c_str(), text.c_str(), params, nullptr), text);
+    }
+    bool run(const std::string& name, const std::vector<Param>& params,
+             std::vector<std::string>* row) override {
+        std::vector<const char*> values;
+        for (const Param& p : params) {
+            values.push_back(p.text.c_str());
+        }
+        PGresult* result = PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()),
+                                          values.data(), nullptr, nullptr, 0);
+        check(result, name, false);
+        const bool found = PQntuples(result) > 0;
+        if (found) {
+            for (int c = 0; c < PQnfields(result); ++c) {
+                benchmark::DoNotOptimize(PQgetvalue(result, 0, c));
+                if (row != nullptr) {
+                    row->emplace_back(PQgetvalue(result, 0, c));
+                }
+            }
+        }
+        PQclear(result);
+        return found;
+    }
+
+private:
+    void check(PGresult* result, const std::string& what, bool clear = true) {
+        const auto status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(result);
+            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), what));
+        }
+        if (clear) {
+            PQclear(result);
+        }
+    }
+
+    PGconn* m_conn;
+};
+
+// --- the look-ups ---------------------------------------------------------------------------
+
+/// One kind of customer look-up: the store's way and the raw SQL of the same.
+struct LookupResult {
+    std::string name;
+    Percentiles table;
+    Percentiles raw;
+};
+
+/// The peak resident memory of a full scan of the order lines, in a process of its own.
+struct ScanMemory {
+    int64_t rows = 0;
+    long startKb = 0;  // peak before the scan: the program, its libraries and the open store
+    long peakKb = 0;
+    double seconds = 0;
+};
+
+/// "_recno, <every field>" of a table, qualified by `alias` when given.
+std::string rowColumns(const platform::TableSchema& schema, const std::string& alias = "") {
+    const std::string q = alias.empty() ? "" : alias + ".";
+    std::string s = q + "_recno";
+    for (const platform::FieldDef& f : schema.fields()) {
+        s += ", " + q + f.column();
+    }
+    return s;
+}
+
+const platform::CompiledTag& requireTag(const platform::TableSchema& schema, std::string_view tag) {
+    const platform::CompiledTag* t = schema.tag(tag);
+    if (t == nullptr) {
+        throw std::runtime_error(
+            fmt::format("{} declares no tag {}: the look-up needs one (a declaration change)",
+                        schema.name(), tag));
+    }
+    return *t;
+}
+
+/// Reads every field of the row a seek found, as a caller of the look-up would.
+void readRow(const platform::Record& r) {
+    for (int f = 0; f < r.size(); ++f) {
+        benchmark::DoNotOptimize(&r.at(f));
+    }
+}
+
+/// What one engine's cases share: a fresh folder, the store with the generated data set and
+/// the results for the summary. PostgreSQL schemas carry a prefix of their own and are
+/// dropped at the end.
+class ScaleBench {
+public:
+    ScaleBench(Engine engine, std::string postgresUri)
+        : m_engine(engine), m_customers(customersToMake()), m_keep(keepDataSets()) {
+        if (m_keep) {
+            m_folder = std::filesystem::temp_directory_path() /
+                       fmt::format("quorvane-scale-{}", m_customers);
+        } else {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "quorvane-scale-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) {
+                throw std::runtime_error("cannot make a temporary folder");
+            }
+            m_folder = pattern;
+        }
+        m_config.home = m_folder / "home";
+        m_config.workstation = m_folder / "ws";
+        std::filesystem::create_directories(m_config.home);
+        std::filesystem::create_directories(m_config.workstation);
+        if (engine == Engine::Postgres) {
+            m_config.postgresUri = std::move(postgresUri);
+            m_config.schemaPrefix = m_keep ? fmt::format("scalekeep{}_", m_customers)
+                                           : fmt::format("scale{}_", getpid());
+        }
+        app::registerAllTables(m_registry);
+    }
+    ~ScaleBench() {
+        m_store.reset();
+        if (m_keep) {
+            return;
+        }
+        try {
+            dropSchemas();
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "scale_bench: {}\n", error.what());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ScaleBench(const ScaleBench&) = delete;
+    ScaleBench& operator=(const ScaleBench&) = delete;
+
+    Engine engine() const { return m_engine; }
+    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
+    const platform::StoreConfig& config() const { return m_config; }
+
+    platform::Store& store() {
+        if (!m_store) {
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        }
+        return *m_store;
+    }
+    platform::Database& dataSet() { return bench::openDataSet(store(), kDataSet); }
+
+    /// Generates the data set the first time.
+    /// Generates the data set the first time; a kept one of the same size is used as it is.
+    const bench::DataSetResult& generated() {
+        if (!m_generation) {
+            platform::Database& db = dataSet();
+            const int64_t there = db.open(m_registry.get("cust"), "cust")->recordCount();
+            if (m_keep && there == m_customers) {
+                bench::DataSetResult kept;
+                kept.ok = true;
+                kept.written.customers = there;
+                m_generation = kept;
+                m_kept = true;
+                return *m_generation;
+            }
+            bench::DataSetOptions options;
+            options.customers = m_customers;
+            options.progress = stderr;
+            options.progressEvery = std::chrono::seconds(30);
+            fmt::print(stderr, "scale_bench {}: generating {} customers\n", name(), m_customers);
+            m_generation = bench::generateDataSet(db, options);
+            if (!m_generation->ok) {
+                throw std::runtime_error(m_generation->message);
+            }
+        }
+        return *m_generation;
+    }
+    /// The data set was kept from an earlier run, not generated by this one.
+    bool kept() const { return m_kept; }
+    bool hasGenerated() const { return m_generation.has_value(); }
+
+    std::unique_ptr<RawEngine> raw() {
+        platform::Database& db = dataSet();
+        if (m_engine == Engine::Sqlite) {
+            return std::make_unique<RawSqlite>(store().dataSetFolder(kDataSet) / "data.db",
+                                               db.schemaName());
+        }
+        return std::make_unique<RawPostgres>(m_config.postgresUri);
+    }
+
+    std::vector<LookupResult> lookups;
+    std::optional<ScanMemory> scan;
+
+private:
+    void dropSchemas() {
+        if (m_engine != Engine::Postgres || m_config.schemaPrefix.empty()) {
+            return;
+        }
+        std::vector<std::string> names;
+        PGconn* conn = PQconnectdb(m_config.postgresUri.c_str());
+        PQclear(PQexec(conn, "SET client_min_messages = warning"));
+        const char* prefix = m_config.schemaPrefix.c_str();
+        PGresult* result =
+            PQexecParams(conn, "SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", 1,
+                         nullptr, &prefix, nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(result); ++i) {
+            names.emplace_back(PQgetvalue(result, i, 0));
+        }
+        PQclear(result);
+        for (const auto& schema : names) {
+            char* quoted = PQescapeIdentifier(conn, schema.c_str(), schema.size());
+            PQclear(PQexec(conn, fmt::format("DROP SCHEMA IF EXISTS {} CASCADE", quoted).c_str()));
+            PQfreemem(quoted);
+        }
+        PQfinish(conn);
+    }
+
+    Engine m_engine;
+    int64_t m_customers;
+    bool m_keep;
+    bool m_kept = false;
+    std::filesystem::path m_folder;
+    platform::StoreConfig m_config;
+    platform::SchemaRegistry m_registry;
+    std::unique_ptr<platform::Store> m_store;
+    std::optional<bench::DataSetResult> m_generation;
+};
+
+void benchGenerate(benchmark::State& state, ScaleBench& bench) {
+    for (auto _ : state) {
+        try {
+            const bench::DataSetResult& result = bench.generated();
+            if (bench.kept()) {
+                state.SetLabel("kept from an earlier run");
+                continue;
+            }
+            state.counters["rows"] = static_cast<double>(result.written.total());
+            state.counters["rows_per_s"] =
+                static_cast<double>(result.written.total()) / result.seconds;
+            state.counters["seconds"] = result.seconds;
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+}
+
+/// Times `lookup` over every key, after one pass that warms the caches; milliseconds each.
+template <typename Lookup>
+std::vector<double> timeEach(size_t keys, Lookup&& lookup) {
+    for (size_t i = 0; i < keys; ++i) {
+        lookup(i);
+    }
+    std::vector<double> ms;
+    ms.reserve(keys);
+    for (size_t i = 0; i < keys; ++i) {
+        const auto start = Clock::now();
+        lookup(i);
+        ms.push_back(millisecondsSince(start));
+    }
+    return ms;
+}
+
+std::vector<LookupResult> runLookups(ScaleBench& bench) {
+    platform::Database& db = bench.dataSet();
+    const platform::SchemaRegistry& registry = db.registry();
+    const platform::TableSchema& cust = registry.get("cust");
+    const platform::TableSchema& orders = registry.get("orders");
+    auto raw = bench.raw();
+    const std::string custSql = db.qualified("cust");
+    const std::string ordersSql = db.qualified("orders");
+
+    // The keys: 1,000 customers and 1,000 orders picked at random.
+    raw->prepare("key", "SELECT lastname, phone, zipcode FROM " + custSql + " WHERE custnum = ?1",
+                 1);
+    raw->prepare("customers", "SELECT max(custnum) FROM " + custSql, 0);
+    raw->prepare("orders", "SELECT max(ordernum) FROM " + ordersSql, 0);
+    std::vector<std::string> most;
+    (void)raw->run("customers", {}, &most);
+    (void)raw->run("orders", {}, &most);
+    const int64_t customers = std::atoll(most.at(0).c_str());
+    const int64_t lastOrder = std::atoll(most.at(1).c_str());
+    if (customers < 1 || lastOrder < 1) {
+        throw std::runtime_error("the data set has no customers or no orders");
+    }
+    bench::Random pick(2024, bench::Stream::Customer, 0);
+    std::vector<std::string> namePrefixes, phones, zips, ordernums;
+    for (int i = 0; i < kLookups; ++i) {
+        std::vector<std::string> row;
+        if (!raw->run("key", {{std::to_string(pick.between(1, customers)), true}}, &row)) {
+            throw std::runtime_error("a customer number between 1 and the highest is missing");
+        }
+        // The first three letters, as a name is typed into a look-up.
+        namePrefixes.push_back(platform::upper(row.at(0).substr(0, 3)));
+        phones.push_back(row.at(1));
+        zips.push_back(row.at(2).substr(0, 5));
+        ordernums.push_back(std::to_string(pick.between(1, lastOrder)));
+    }
+
+    const auto& lastname = requireTag(cust, "lastname");
+    const auto& phone = requireTag(cust, "phone");
+    const auto& zipcode = requireTag(cust, "zipcode");
+    const auto& custnum = requireTag(cust, "custnum");
+    const auto& ordernum = requireTag(orders, "ordernum");
+    const std::string columns = rowColumns(cust);
+    const auto range = [&](const platform::CompiledTag& tag) {
+        return fmt::format(
+            "SELECT {} FROM {} WHERE {} >= ?1 AND {} < ?2 ORDER BY {}, _recno LIMIT 1", columns,
+            custSql, tag.column, tag.column, tag.column);
+    };
+    raw->prepare("lastname", range(lastname), 2);
+    raw->prepare("zipcode", range(zipcode), 2);
+    raw->prepare("phone",
+                 fmt::format("SELECT {} FROM {} WHERE {} = ?1 ORDER BY {}, _recno LIMIT 1", columns,
+                             custSql, phone.column, phone.column),
+                 1);
+    raw->prepare(
+        "ordernum",
+        fmt::format("SELECT {}, {} FROM {} o JOIN {} c ON c.{} = o.custnum WHERE o.{} = ?1 "
+                    "ORDER BY o._recno, c._recno LIMIT 1",
+                    rowColumns(orders, "o"), rowColumns(cust, "c"), ordersSql, custSql,
+                    custnum.column, ordernum.column),
+        1);
+
+    auto open = [&](const platform::TableSchema& schema, const char* tag) {
+        auto t = db.open(schema, schema.name());
+        if (!t->setOrder(tag)) {
+            throw std::runtime_error(fmt::format("{} has no tag {}", schema.name(), tag));
+        }
+        return t;
+    };
+    auto byName = open(cust, "lastname");
+    auto byPhone = open(cust, "phone");
+    auto byZip = open(cust, "zipcode");
+    auto byOrder = open(orders, "ordernum");
+    auto byNumber = open(cust, "custnum");
+
+    int misses = 0;
+    const auto seek = [&](platform::Table& t, const Value& key, platform::SeekMode mode) {
+        if (t.seek(key, mode)) {
+            readRow(t.record());
+        } else {
+            ++misses;
+        }
+    };
+    const auto rawRun = [&](const char* statement, std::vector<Param> params) {
+        if (!raw->run(statement, params)) {
+            ++misses;
+        }
+    };
+
+    std::vector<LookupResult> results;
+    const size_t n = kLookups;
+    results.push_back(
+        {"last-name prefix",
+         percentiles(timeEach(
+             n,
+             [&](size_t i) { seek(*byName, Value(namePrefixes[i]), platform::SeekMode::Prefix); })),
+         percentiles(timeEach(n, [&](size_t i) {
+             rawRun("lastname", {{namePrefixes[i]}, {prefixBound(namePrefixes[i])}});
+         }))});
+    results.push_back(
+        {"phone",
+         percentiles(timeEach(
+             n, [&](size_t i) { seek(*byPhone, Value(phones[i]), platform::SeekMode::Exact); })),
+         percentiles(timeEach(n, [&](size_t i) { rawRun("phone", {{phones[i]}}); }))});
+    results.push_back(
+        {"ZIP code",
+         percentiles(timeEach(
+             n, [&](size_t i) { seek(*byZip, Value(zips[i]), platform::SeekMode::Prefix); })),
+         percentiles(timeEach(n, [&](size_t i) {
+             rawRun("zipcode", {{zips[i]}, {prefixBound(zips[i])}});
+         }))});
+    // The order, then its customer: two seeks through the store, one join in SQL.
+    results.push_back(
+        {"order number",
+         percentiles(timeEach(
+             n,
+             [&](size_t i) {
+                 if (!byOrder->seek(Value(static_cast<int64_t>(std::atoll(ordernums[i].c_str()))),
+                                    platform::SeekMode::Exact)) {
+                     ++misses;
+                     return;
+                 }
+                 readRow(byOrder->record());
+                 seek(*byNumber, byOrder->get("custnum"), platform::SeekMode::Exact);
+             })),
+         percentiles(timeEach(n, [&](size_t i) {
+             rawRun("ordernum", {{ordernums[i], true}});
+         }))});
+    if (misses > 0) {
+        throw std::runtime_error(fmt::format("{} look-ups found no row", misses));
+    }
+    return results;
+}
+
+void benchLookups(benchmark::State& state, ScaleBench& bench) {
+    for (auto _ : state) {
+        try {
+            (void)bench.generated();
+            bench.lookups = runLookups(bench);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    for (const LookupResult& r : bench.lookups) {
+        std::string key = r.name;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        state.counters[key + "_p50_ms"] = r.table.p50;
+        state.counters[key + "_p95_ms"] = r.table.p95;
+        state.counters[key + "_raw_p50_ms"] = r.raw.p50;
+    }
+}
+
+// --- the scan's memory ----------------------------------------------------------------------
+
+/// The peak resident memory of this process's own address space (VmHWM), in kilobytes.
+/// getrusage's maxrss would not do: Linux carries it over from the process that forked and
+/// exec'd this one.
+long peakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return -1;
+    }
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return kb;
+}
+
+/// The child: opens the store on the data set, scans every order line through Table reading
+/// three fields, and prints what it measured on one line.
+int scanChild(int argc, char** argv) {
+    if (argc != 7) {
+        fmt::print(stderr, "scale_bench: {} needs home, workstation, URI, prefix and data set\n",
+                   kScanChild);
+        return 2;
+    }
+    try {
+        platform::StoreConfig config;
+        config.home = argv[2];
+        config.workstation = argv[3];
+        config.postgresUri = argv[4];
+        config.schemaPrefix = argv[5];
+        platform::SchemaRegistry registry;
+        app::registerAllTables(registry);
+        platform::Store store(registry, config);
+        platform::Database* db = store.dataSet(argv[6]);
+        if (db == nullptr) {
+            throw std::runtime_error(std::string("no data set ") + argv[6]);
+        }
+        const platform::TableSchema& items = registry.get("items");
+        auto lines = db->open(items, "items");
+        const int itemnum = items.fieldIndex("itemnum");
+        const int item = items.fieldIndex("item");
+        const int total = items.fieldIndex("it_total");
+        const long startKb = peakResidentKb();
+        const auto start = Clock::now();
+        int64_t rows = 0;
+        for (lines->goTop(); !lines->eof(); lines->skip()) {
+            const platform::Record& r = lines->record();
+            benchmark::DoNotOptimize(r.at(itemnum).integer());
+            benchmark::DoNotOptimize(r.at(item).text().size());
+            benchmark::DoNotOptimize(r.at(total).decimal());
+            ++rows;
+        }
+        const double seconds = millisecondsSince(start) / 1000.0;
+        fmt::print("rows={} start_kb={} peak_kb={} seconds={:.3f}\n", rows, startKb,
+                   peakResidentKb(), seconds);
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "scale_bench: {}\n", error.what());
+        return 1;
+    }
+}
+
+ScanMemory scanInChild(ScaleBench& bench) {
+    const platform::StoreConfig& config = bench.config();
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {exe,
+                                     kScanChild,
+                                     config.home.string(),
+                                     config.workstation.string(),
+                                     config.postgresUri,
+                                     config.schemaPrefix,
+                                     kDataSet};
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("scale_bench: no pipe");
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("scale_bench: no child process");
+    }
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ScanMemory m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(out.c_str(), "rows=%ld start_kb=%ld peak_kb=%ld seconds=%lf", &m.rows,
+                    &m.startKb, &m.peakKb, &m.seconds) != 4) {
+        throw std::runtime_error("the scan's process failed: " + out);
+    }
+    return m;
+}
+
+void benchScanMemory(benchmark::State& state, ScaleBench& bench) {
+    for (auto _ : state) {
+        try {
+            (void)bench.generated();
+            bench.scan = scanInChild(bench);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    if (bench.scan) {
+        state.counters["rows"] = static_cast<double>(bench.scan->rows);
+        state.counters["peak_mb"] = static_cast<double>(bench.scan->peakKb) / 1024.0;
+        state.counters["rows_per_s"] = static_cast<double>(bench.scan->rows) / bench.scan->seconds;
+    }
+}
+
+// --- summary --------------------------------------------------------------------------------
+
+void printSummary(ScaleBench& bench) {
+    const std::string head = "scale_bench " + bench.name() + ":";
+    if (bench.kept()) {
+        fmt::print("{} the data set of {} customers was kept from an earlier run\n", head,
+                   bench.generated().written.customers);
+    } else if (bench.hasGenerated()) {
+        const bench::DataSetResult& g = bench.generated();
+        const bench::DataSetCounts& w = g.written;
+        fmt::print(
+            "{} generated {} customers, {} orders, {} order lines, {} payments and {} SKUs in "
+            "{:.0f} s ({:.0f} rows/s)\n",
+            head, w.customers, w.orders, w.lines, w.payments, w.skus, g.seconds,
+            static_cast<double>(w.total()) / g.seconds);
+    }
+    for (const LookupResult& r : bench.lookups) {
+        const double ratio = r.raw.p50 > 0 ? r.table.p50 / r.raw.p50 : 0;
+        fmt::print(
+            "{} look-up by {}: p50 {:.3f} ms, p95 {:.3f} ms (raw p50 {:.3f}, p95 {:.3f}), {:.2f}x "
+            "raw at p50 (goal <= {:.0f}), p95 {} {:.0f} ms\n",
+            head, r.name, r.table.p50, r.table.p95, r.raw.p50, r.raw.p95, ratio, kLookupGoalRatio,
+            r.table.p95 < kLookupGoalMs ? "under" : "NOT under", kLookupGoalMs);
+    }
+    if (bench.scan) {
+        fmt::print(
+            "{} full scan of {} order lines through Table: peak resident memory {:.0f} MB ({:.0f} "
+            "MB when it began), {:.1f} s\n",
+            head, bench.scan->rows, static_cast<double>(bench.scan->peakKb) / 1024.0,
+            static_cast<double>(bench.scan->startKb) / 1024.0, bench.scan->seconds);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == kScanChild) {
+        return scanChild(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+
+    std::vector<std::unique_ptr<ScaleBench>> engines;
+    try {
+        engines.push_back(std::make_unique<ScaleBench>(Engine::Sqlite, ""));
+        const char* uri = std::getenv("QUORVANE_TEST_PG_URI");
+        if (uri != nullptr && *uri != '\0') {
+            engines.push_back(std::make_unique<ScaleBench>(Engine::Postgres, uri));
+        } else {
+            fmt::print("scale_bench: QUORVANE_TEST_PG_URI not set; PostgreSQL is not measured\n");
+        }
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "scale_bench: {}\n", error.what());
+        return 1;
+    }
+
+    for (auto& engine : engines) {
+        ScaleBench& bench = *engine;
+        benchmark::RegisterBenchmark(
+            ("generate/" + bench.name()).c_str(),
+            [&bench](benchmark::State& state) { benchGenerate(state, bench); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(
+            ("lookup/" + bench.name()).c_str(),
+            [&bench](benchmark::State& state) { benchLookups(state, bench); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("order_lines_scan/" + bench.name()).c_str(),
+            [&bench](benchmark::State& state) { benchScanMemory(state, bench); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+
+    for (const auto& engine : engines) {
+        printSummary(*engine);
+    }
+    engines.clear();
+    benchmark::Shutdown();
+    return 0;
+}

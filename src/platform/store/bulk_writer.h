@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+
+namespace quorvane::platform {
+
+class Database;
+
+/// Appends a batch of rows to a table of `database` in the engine's bulk form: one COPY on
+/// PostgreSQL; on SQLite one prepared insert for every row, inside one transaction (a
+/// savepoint inside the caller's). `stored` is the qualified name of the full table (deleted
+/// rows included) and `alias` names the table in messages.
+///
+/// Each row gets every field (a record of another layout gives the fields the two share by
+/// name), the hidden key columns of its tags computed as a single append computes them, and,
+/// where the database keeps deleted marks, its own mark; record numbers increase in the
+/// rows' order. Every row is checked before anything is written, and the write lands whole
+/// or not at all: a row that cannot be stored (a value that does not convert to its field's
+/// kind, a number too wide for its field, text the engine refuses) throws StoreError naming
+/// it ("row N of the batch: ..."), and the table is left as it was. An empty batch writes
+/// nothing.
+void bulkAppend(Database& database, const TableSchema& schema, const std::string& stored,
+                const std::string& alias, const std::vector<Record>& rows);
+
+}  // namespace quorvane::platform
