@@ -60,7 +60,7 @@ WriteTarget anyTarget() {
 
 // The table named at `i`: a qualified name of plain identifiers, else Any (a quoted or
 // unqualified name could be any table).
-WriteTarget tableAt(std::string_view s, size_t i) {
+WriteTarget tableAt(std::string_view s, size_t& i) {
     std::string name = lower(token(s, i, isNameChar));
     if (name == "only") {
         name = lower(token(s, i, isNameChar));
@@ -117,6 +117,24 @@ WriteTarget targetOfStatement(std::string_view s) {
     }
     if (word == "DELETE") {
         return isWord(token(s, i, isWordChar), "FROM") ? tableAt(s, i) : anyTarget();
+    }
+    if (word == "COPY") {
+        // COPY t [(columns)] FROM writes t; COPY t TO and COPY (query) TO only read.
+        i = skipSpace(s, i);
+        if (i < s.size() && s[i] == '(') {
+            return {};
+        }
+        WriteTarget t = tableAt(s, i);
+        i = skipSpace(s, i);
+        if (i < s.size() && s[i] == '(') {
+            size_t close = s.find(')', i);
+            i = close == std::string_view::npos ? s.size() : close + 1;
+        }
+        std::string_view direction = token(s, i, isWordChar);
+        if (isWord(direction, "TO")) {
+            return {};
+        }
+        return isWord(direction, "FROM") ? t : anyTarget();
     }
     return anyTarget();
 }

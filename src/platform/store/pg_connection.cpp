@@ -717,6 +717,7 @@ void PgConnection::settle() {
 
 int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
                              int64_t* refusedLine) {
+    countExec(sql);
     settle();
     if (refusedLine != nullptr) {
         *refusedLine = 0;

@@ -170,6 +170,18 @@ const MoveCase kMoveCases[] = {
           }),
       walk(kRowCount), order("name"), seek(Value("N0")), otherChanges(12, "N0A"), walk(20),
       otherChanges(41, "A"), walk(30)}},
+    {"AnotherTableOfTheSessionAppendsAllAfterTheLastBatch",
+     {top(), walk(kRowCount - 20),
+      act("other appends all",
+          [](Env& e) {
+              std::vector<Record> rows(3, Record(e.other.schema()));
+              for (size_t i = 0; i < rows.size(); ++i) {
+                  rows[i].set("num", Value(static_cast<int64_t>(600 + i)));
+                  rows[i].set("name", Value("BULK"));
+              }
+              e.other.appendAll(rows);
+          }),
+      walk(30)}},
     {"SqlOnTheConnectionWritesMidScan",
      {top(), skip(3),
       act("update",
