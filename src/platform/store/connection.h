@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store/value.h"
@@ -45,6 +46,39 @@ public:
     virtual void setResultBound(int rows) { (void)rows; }
 };
 
+/// What a run of a statement may change, as far as its SQL text tells.
+struct WriteTarget {
+    enum class Scope {
+        None,   // reads, and transaction control other than a rollback
+        Table,  // an INSERT, UPDATE or DELETE of the one qualified table in `table`
+        Any,    // anything else: DDL, rollbacks, scripts that write several tables
+    };
+    Scope scope = Scope::None;
+    std::string table;  // "schema.table" in lower case, "__all" of a full table dropped
+};
+
+/// The target of `sql` (one statement or a script of several).
+WriteTarget writeTargetOf(std::string_view sql);
+
+/// Counts the writes run on one connection: a counter per stored table and one for writes
+/// no single table's counter holds. A caller that keeps copies of rows compares the counters
+/// with the values they had when it read them, to know whether the rows may have changed.
+class WriteCounters {
+public:
+    /// The counter of one stored table, named as SQL names it ("schema.table" or the full
+    /// table's "schema.table__all"); lives as long as the connection.
+    const uint64_t* table(std::string_view qualified);
+    /// The counter of writes that name no single table.
+    const uint64_t* any() const { return &m_any; }
+    /// The counter a run of a write to `target` bumps; nullptr for None.
+    uint64_t* counterFor(const WriteTarget& target);
+    uint64_t* anyCounter() { return &m_any; }
+
+private:
+    std::unordered_map<std::string, uint64_t> m_tables;
+    uint64_t m_any = 0;
+};
+
 /// One connection to an engine. Throws StoreError for engine failures.
 class Connection {
 public:
@@ -66,6 +100,21 @@ public:
     virtual std::optional<int64_t> lastInsertRowId() const { return std::nullopt; }
     /// Convenience: one row, first column as int64; nullopt when there is no row.
     std::optional<int64_t> queryInt(std::string_view sql, const std::vector<Value>& params = {});
+
+    /// The writes run on this connection so far, each run of a writing statement and each
+    /// exec counted once under what its text writes.
+    WriteCounters& writes() { return m_writes; }
+
+protected:
+    /// `statement` (prepared from `sql`) as handed out: a statement that may write is
+    /// wrapped so that every run of it is counted in writes(). Engines pass every statement
+    /// they prepare through here.
+    std::unique_ptr<Statement> counted(std::unique_ptr<Statement> statement, std::string_view sql);
+    /// Counts a run of `sql` through exec (engines call it from exec).
+    void countExec(std::string_view sql);
+
+private:
+    WriteCounters m_writes;
 };
 
 }  // namespace quorvane::platform

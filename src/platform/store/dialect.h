@@ -56,6 +56,15 @@ public:
     virtual std::string createTableSuffix() const = 0;
     /// "LIMIT n" form.
     virtual std::string limit(int n) const;
+    /// Rows a table reads with one statement when it starts reading afresh (goTop, goBottom,
+    /// seek, or moving on after its read-ahead was dropped); later reads of a scan take more.
+    /// A server costs a round trip a statement, so a first batch saves one later; an embedded
+    /// engine costs a step a row, so a look-up reads its one row only.
+    virtual int firstReadRows() const { return 16; }
+    /// True when columns of numbers with decimals hold them exactly. False where they hold
+    /// binary approximations: a comparison said in SQL then only narrows the rows down, and
+    /// the exact test is made on the rows read.
+    virtual bool exactDecimals() const { return true; }
     /// Rebuilds the indexes of one table.
     virtual std::string reindexSql(std::string_view qualifiedTable) const = 0;
     /// Appended to a SELECT inside a write transaction so the rows read stay locked until it

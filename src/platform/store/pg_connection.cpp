@@ -645,6 +645,7 @@ const Dialect& PgConnection::dialect() const {
 }
 
 void PgConnection::exec(std::string_view sql) {
+    countExec(sql);
     settle();
     Result result(PQexec(m_conn, std::string(sql).c_str()));
     if (!succeeded(result.get())) {
@@ -662,8 +663,9 @@ std::unique_ptr<Statement> PgConnection::prepare(std::string_view sql) {
     if (!succeeded(result.get())) {
         throw errorFor(m_conn, result.get(), sql);
     }
-    return std::make_unique<PgStatement>(*this, std::move(name), std::string(sql),
-                                         std::move(serverSql), count);
+    return counted(std::make_unique<PgStatement>(*this, std::move(name), std::string(sql),
+                                                 std::move(serverSql), count),
+                   sql);
 }
 
 Statement& PgConnection::cached(std::string_view sql) {
@@ -715,6 +717,7 @@ void PgConnection::settle() {
 
 int64_t PgConnection::copyIn(std::string_view sql, const std::function<bool(std::string&)>& write,
                              int64_t* refusedLine) {
+    countExec(sql);
     settle();
     if (refusedLine != nullptr) {
         *refusedLine = 0;

@@ -270,6 +270,7 @@ const Dialect& SqliteConnection::dialect() const {
 }
 
 void SqliteConnection::exec(std::string_view sql) {
+    countExec(sql);
     std::string text(sql);
     char* message = nullptr;
     int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message);
@@ -293,7 +294,7 @@ std::unique_ptr<Statement> SqliteConnection::prepare(std::string_view sql) {
             StoreErrorCode::Engine,
             "a prepared statement holds exactly one SQL statement (SQL: " + std::string(sql) + ")");
     }
-    return std::make_unique<SqliteStatement>(m_db, stmt, std::string(sql));
+    return counted(std::make_unique<SqliteStatement>(m_db, stmt, std::string(sql)), sql);
 }
 
 Statement& SqliteConnection::cached(std::string_view sql) {

@@ -26,6 +26,8 @@ public:
                                bool unique) const override;
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
+    int firstReadRows() const override { return 1; }
+    bool exactDecimals() const override { return false; }
 };
 
 }  // namespace quorvane::platform

@@ -1,5 +1,6 @@
 #include "platform/store/table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/store/bulk_writer.h"
@@ -12,18 +13,8 @@
 namespace quorvane::platform {
 namespace {
 
-// The smallest text above every text that begins with `s`, or "" when there is none.
-std::string prefixBound(std::string s) {
-    while (!s.empty()) {
-        auto& last = reinterpret_cast<unsigned char&>(s.back());
-        if (last < 0xFF) {
-            ++last;
-            return s;
-        }
-        s.pop_back();
-    }
-    return s;
-}
+// The first read-ahead batch of a scan; each later one asks for twice as many rows.
+constexpr int kFirstBatch = 16;
 
 // A write takes the row's lock for itself only briefly; a longer wait belongs to callers
 // that lock first under the session's retry rule.
@@ -49,6 +40,13 @@ Table::Table(Database& database, std::shared_ptr<const TableSchema> schema, std:
         m_lockedOpen = true;
     }
     m_fieldBase = hasDeletedMarks() ? 2 : 1;
+    m_ahead.width = m_schema->fields().size();
+    for (const CompiledTag& t : m_schema->tags()) {
+        m_ahead.width += t.hiddenColumn ? 1 : 0;
+    }
+    WriteCounters& writes = m_database.connection().writes();
+    m_tableWrites = writes.table(m_database.qualified(m_physical));
+    m_anyWrites = writes.any();
     buildSql();
     goTop();
 }
@@ -104,25 +102,33 @@ void Table::buildSql() {
     const std::string rev = m_tag != nullptr
                                 ? key + (desc ? "" : " DESC") + ", _recno" + (desc ? "" : " DESC")
                                 : "_recno DESC";
-    const std::string lim = " " + m_database.connection().dialect().limit(1);
     const std::string gt = desc ? "<" : ">";
     const std::string lt = desc ? ">" : "<";
-    m_sql.top = head + " ORDER BY " + asc + lim;
-    m_sql.bottom = head + " ORDER BY " + rev + lim;
+    // The filter's SQL conditions go into the reads that walk the order; a seek finds its
+    // key first and then walks on through the filter, as without read-ahead.
+    const std::string& filter = m_filter.sql();
+    auto where = [&](const std::string& condition) {
+        std::string all =
+            condition.empty() || filter.empty() ? condition + filter : condition + " AND " + filter;
+        return all.empty() ? all : " WHERE " + all;
+    };
+    m_sql.top = head + where("") + " ORDER BY " + asc;
+    m_sql.bottom = head + where("") + " ORDER BY " + rev;
     if (m_tag != nullptr) {
-        m_sql.next = head + " WHERE (" + key + ", _recno) " + gt + " (?, ?) ORDER BY " + asc + lim;
-        m_sql.prev = head + " WHERE (" + key + ", _recno) " + lt + " (?, ?) ORDER BY " + rev + lim;
-        m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc + lim;
-        m_sql.seekRange =
-            head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc + lim;
-        m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc + lim;
+        m_sql.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
+        m_sql.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
+        m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
+        m_sql.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
+        m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
         m_sql.seekEqOrRange = head + " WHERE (" + key + " = ? OR (" + key + " >= ? AND " + key +
-                              " < ?)) ORDER BY " + asc + lim;
+                              " < ?)) ORDER BY " + asc;
     } else {
-        m_sql.next = head + " WHERE _recno > ? ORDER BY _recno" + lim;
-        m_sql.prev = head + " WHERE _recno < ? ORDER BY _recno DESC" + lim;
+        m_sql.next = head + where("_recno > ?") + " ORDER BY _recno";
+        m_sql.prev = head + where("_recno < ?") + " ORDER BY _recno DESC";
         m_sql.seekEq = m_sql.seekRange = m_sql.seekFrom = m_sql.seekEqOrRange = {};
     }
+    m_reads.clear();
+    dropReadAhead();
     m_sql.go = "SELECT " + selectList() + " FROM " + stored() + " WHERE _recno = ?";
     m_sql.count = "SELECT count(*) FROM " + source();
     m_sql.reccount = "SELECT count(*) FROM " + stored();
@@ -171,7 +177,17 @@ void Table::setShowDeleted(bool show) {
 }
 
 void Table::setFilter(std::function<bool(const Record&)> filter) {
-    m_filter = std::move(filter);
+    setFilter(TableFilter{{}, std::move(filter)});
+}
+
+void Table::setFilter(TableFilter filter) {
+    m_filter = CompiledFilter(*m_schema, m_database.connection().dialect(), std::move(filter));
+    buildSql();
+}
+
+void Table::setReadAhead(int maxRows) {
+    m_readAheadMax = std::max(1, maxRows);
+    dropReadAhead();
 }
 
 void Table::load(Statement& st) {
@@ -213,6 +229,7 @@ void Table::refreshOrderKey() {
 }
 
 void Table::setEof() {
+    dropReadAhead();
     m_eof = true;
     m_bof = false;
     m_record.clear();
@@ -233,13 +250,164 @@ bool Table::fetch(Statement& st) {
     return row;
 }
 
+Statement& Table::read(Read kind, int rows) {
+    Statement*& kept = m_reads[{kind, rows}];
+    if (kept == nullptr) {
+        const std::string* base = nullptr;
+        switch (kind) {
+            case Read::Top:
+                base = &m_sql.top;
+                break;
+            case Read::Bottom:
+                base = &m_sql.bottom;
+                break;
+            case Read::Next:
+                base = &m_sql.next;
+                break;
+            case Read::Prev:
+                base = &m_sql.prev;
+                break;
+            case Read::SeekEq:
+                base = &m_sql.seekEq;
+                break;
+            case Read::SeekRange:
+                base = &m_sql.seekRange;
+                break;
+            case Read::SeekFrom:
+                base = &m_sql.seekFrom;
+                break;
+            case Read::SeekEqOrRange:
+                base = &m_sql.seekEqOrRange;
+                break;
+        }
+        Connection& c = m_database.connection();
+        kept = &c.cached(*base + " " + c.dialect().limit(rows));
+    }
+    kept->reset();
+    kept->setResultBound(rows);
+    return *kept;
+}
+
+int Table::bindFilter(Statement& st, int first) const {
+    for (const Value& v : m_filter.params()) {
+        st.bind(first++, v);
+    }
+    return first;
+}
+
+bool Table::takeRows(Statement& st, int rows, int direction, bool reachesEnd) {
+    m_ahead.values.clear();
+    m_ahead.recnos.clear();
+    m_ahead.deleted.clear();
+    m_ahead.next = 0;
+    const auto& fields = m_schema->fields();
+    const int hiddenBase = m_fieldBase + static_cast<int>(fields.size());
+    int count = 0;
+    while (st.step()) {
+        if (count++ == 0) {
+            load(st);
+            continue;
+        }
+        m_ahead.recnos.push_back(st.columnInt(0));
+        m_ahead.deleted.push_back(
+            hasDeletedMarks() && st.column(1, ValueKind::Logical).logical() ? 1 : 0);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            m_ahead.values.push_back(
+                st.column(m_fieldBase + static_cast<int>(i), fields[i].kind(), fields[i].decimals));
+        }
+        int hidden = hiddenBase;
+        for (const CompiledTag& t : m_schema->tags()) {
+            if (t.hiddenColumn) {
+                m_ahead.values.push_back(st.column(hidden++, t.keyKind, 6));
+            }
+        }
+    }
+    st.reset();
+    if (count == 0) {
+        dropReadAhead();
+        return false;
+    }
+    m_ahead.direction = direction;
+    m_ahead.complete = reachesEnd && count < rows;
+    m_ahead.lastRows = count;
+    m_ahead.tableWrites = *m_tableWrites;
+    m_ahead.anyWrites = *m_anyWrites;
+    return true;
+}
+
+int Table::nextRows() const {
+    if (m_readAheadMax <= 1) {
+        return 1;
+    }
+    // Twice the rows the last read returned: a seek that matched one row starts the scan
+    // after it at the first batch, not at twice what the seek asked for.
+    int rows = m_ahead.lastRows == 0 ? m_database.connection().dialect().firstReadRows()
+                                     : std::max(kFirstBatch, m_ahead.lastRows * 2);
+    return std::clamp(rows, 1, m_readAheadMax);
+}
+
+void Table::loadAhead() {
+    const size_t row = m_ahead.next++;
+    const Value* v = m_ahead.values.data() + row * m_ahead.width;
+    const size_t fields = m_schema->fields().size();
+    m_record.setRecno(m_ahead.recnos[row]);
+    m_record.setDeleted(m_ahead.deleted[row] != 0);
+    for (size_t i = 0; i < fields; ++i) {
+        m_record.setAt(static_cast<int>(i), v[i]);
+    }
+    m_hiddenKeys.assign(v + fields, v + m_ahead.width);
+    m_eof = m_bof = false;
+    refreshOrderKey();
+}
+
+void Table::dropReadAhead() {
+    m_ahead.values.clear();
+    m_ahead.recnos.clear();
+    m_ahead.deleted.clear();
+    m_ahead.next = 0;
+    m_ahead.direction = 0;
+    m_ahead.complete = false;
+    m_ahead.lastRows = 0;
+}
+
+bool Table::advance(int direction) {
+    // Rows read ahead serve while no write on this connection may have touched them: none
+    // to this table, none the counters cannot place. Otherwise read again from the current
+    // key, as a read of one row would.
+    if (m_ahead.direction == direction && *m_tableWrites == m_ahead.tableWrites &&
+        *m_anyWrites == m_ahead.anyWrites) {
+        if (m_ahead.next < m_ahead.recnos.size()) {
+            loadAhead();
+            return true;
+        }
+        if (m_ahead.complete) {
+            return false;
+        }
+    } else {
+        dropReadAhead();
+    }
+    const int rows = nextRows();
+    Statement& st = read(direction > 0 ? Read::Next : Read::Prev, rows);
+    int n = 1;
+    if (m_tag != nullptr) {
+        st.bind(n++, m_orderKey);
+    }
+    st.bind(n++, Value(m_record.recno()));
+    bindFilter(st, n);
+    return takeRows(st, rows, direction, true);
+}
+
 bool Table::passes() const {
-    return !m_filter || m_filter(m_record);
+    return m_filter.passes(m_record);
 }
 
 void Table::goTop() {
     m_found = false;
-    if (!fetch(m_database.connection().cached(m_sql.top))) {
+    dropReadAhead();
+    const int rows = nextRows();
+    Statement& st = read(Read::Top, rows);
+    bindFilter(st, 1);
+    if (!takeRows(st, rows, 1, true)) {
         setEof();
         m_bof = true;
         return;
@@ -254,7 +422,11 @@ void Table::goTop() {
 
 void Table::goBottom() {
     m_found = false;
-    if (!fetch(m_database.connection().cached(m_sql.bottom))) {
+    dropReadAhead();
+    const int rows = nextRows();
+    Statement& st = read(Read::Bottom, rows);
+    bindFilter(st, 1);
+    if (!takeRows(st, rows, -1, true)) {
         setEof();
         m_bof = true;
         return;
@@ -271,14 +443,7 @@ void Table::goBottom() {
 void Table::step(int direction) {
     // One row on in the order, past rows the filter rejects.
     for (;;) {
-        Statement& st = m_database.connection().cached(direction > 0 ? m_sql.next : m_sql.prev);
-        if (m_tag != nullptr) {
-            st.bind(1, m_orderKey);
-            st.bind(2, Value(m_record.recno()));
-        } else {
-            st.bind(1, Value(m_record.recno()));
-        }
-        if (!fetch(st)) {
+        if (!advance(direction)) {
             if (direction > 0) {
                 setEof();
             } else {
@@ -323,7 +488,9 @@ void Table::skip(int64_t n) {
 
 bool Table::go(int64_t recno) {
     m_found = false;
+    dropReadAhead();
     Statement& st = m_database.connection().cached(m_sql.go);
+    st.setResultBound(1);
     st.bind(1, Value(recno));
     if (!fetch(st)) {
         setEof();
@@ -345,6 +512,7 @@ void Table::restore(const Position& position) {
 
 int64_t Table::recordCount() const {
     Statement& st = m_database.connection().cached(m_sql.reccount);
+    st.setResultBound(1);
     st.step();
     int64_t n = st.columnInt(0);
     st.reset();
@@ -353,6 +521,7 @@ int64_t Table::recordCount() const {
 
 int64_t Table::count() const {
     Statement& st = m_database.connection().cached(m_sql.count);
+    st.setResultBound(1);
     st.step();
     int64_t n = st.columnInt(0);
     st.reset();
@@ -384,41 +553,59 @@ bool Table::seek(const Value& key, SeekMode mode) {
     }
     Value sought =
         key.as(m_tag->keyKind == ValueKind::Logical ? ValueKind::Logical : m_tag->keyKind);
-    Connection& c = m_database.connection();
+    dropReadAhead();
+    // The rows after the first match that the same statement returns are the next rows of
+    // the order (a key range is contiguous in it), so they are read ahead.
+    const int rows = nextRows();
     bool row = false;
     if (sought.isText()) {
         std::string s = sought.text();
         if (mode == SeekMode::Exact) {
-            Statement& st = c.cached(m_sql.seekEq);
+            Statement& st = read(Read::SeekEq, rows);
             st.bind(1, Value(m_tag->hiddenColumn
                                  ? padRight(s, std::max(charCount(s),
                                                         static_cast<size_t>(m_tag->keyWidth)))
                                  : rtrim(s)));
-            row = fetch(st);
+            row = takeRows(st, rows, 1, false);
         } else {
             std::string trimmed = rtrim(s);
             std::string bound = prefixBound(s);
             if (!m_tag->hiddenColumn && trimmed.size() != s.size()) {
-                Statement& st = c.cached(m_sql.seekEqOrRange);
+                Statement& st = read(Read::SeekEqOrRange, rows);
                 st.bind(1, Value(trimmed));
                 st.bind(2, Value(s));
                 st.bind(3, Value(bound.empty() ? std::string(1, '\x7f') : bound));
-                row = fetch(st);
+                row = takeRows(st, rows, 1, false);
+                if (row) {
+                    // The key without its blanks and the keys that begin with it are two
+                    // ranges with other keys between them: read ahead within the first only.
+                    const size_t keyAt = static_cast<size_t>(m_tag->key->singleField());
+                    const bool first = m_orderKey.text() == trimmed;
+                    size_t keep = 0;
+                    while (keep < m_ahead.recnos.size() &&
+                           (m_ahead.values[keep * m_ahead.width + keyAt].text() == trimmed) ==
+                               first) {
+                        ++keep;
+                    }
+                    m_ahead.recnos.resize(keep);
+                    m_ahead.deleted.resize(keep);
+                    m_ahead.values.resize(keep * m_ahead.width);
+                }
             } else if (bound.empty()) {
-                Statement& st = c.cached(m_sql.seekFrom);
+                Statement& st = read(Read::SeekFrom, rows);
                 st.bind(1, Value(s));
-                row = fetch(st);
+                row = takeRows(st, rows, 1, true);
             } else {
-                Statement& st = c.cached(m_sql.seekRange);
+                Statement& st = read(Read::SeekRange, rows);
                 st.bind(1, Value(s));
                 st.bind(2, Value(bound));
-                row = fetch(st);
+                row = takeRows(st, rows, 1, false);
             }
         }
     } else {
-        Statement& st = c.cached(m_sql.seekEq);
+        Statement& st = read(Read::SeekEq, rows);
         st.bind(1, sought);
-        row = fetch(st);
+        row = takeRows(st, rows, 1, false);
     }
     if (!row) {
         setEof();
@@ -443,6 +630,21 @@ void Table::refresh() {
     }
 }
 
+bool Table::reread() {
+    const bool bof = m_bof;
+    const bool found = m_found;
+    dropReadAhead();
+    Statement& st = m_database.connection().cached(m_sql.go);
+    st.setResultBound(1);
+    st.bind(1, Value(m_record.recno()));
+    if (!fetch(st)) {
+        return false;
+    }
+    m_bof = bof;
+    m_found = found;
+    return true;
+}
+
 std::vector<Value> Table::keyValues(const Record& r) const {
     std::vector<Value> keys;
     for (const CompiledTag& t : m_schema->tags()) {
@@ -458,6 +660,7 @@ int64_t Table::append(const Record& values) {
     Record converted(*m_schema);
     const Record& r = inLayout(values, converted);
     Connection& c = m_database.connection();
+    dropReadAhead();
     if (m_insert == nullptr) {
         m_insert = &c.cached(m_sql.insert);
     }
@@ -547,6 +750,9 @@ public:
         }
     }
 
+    /// True when the lock was taken here (and so the row was read afresh by lock()).
+    bool taken() const { return m_taken; }
+
 private:
     Table& m_table;
     bool m_taken = false;
@@ -557,19 +763,20 @@ private:
 void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     requireRow("replace");
     WriteLock lock(*this);
-    // Hidden keys are computed from the stored row as it is now, not from a copy another
-    // session may have overtaken.
-    Position here = position();
-    bool hadBof = m_bof;
+    dropReadAhead();
+    // The fields written go into the stored row as it is now, and hidden keys are computed
+    // from it, not from a copy another session may have overtaken. A lock taken here has
+    // just read the row; under the caller's own lock only hidden keys need it read again.
+    const int64_t recno = m_record.recno();
     std::vector<CompiledTag const*> hidden;
     for (const CompiledTag& t : m_schema->tags()) {
         if (t.hiddenColumn) {
             hidden.push_back(&t);
         }
     }
-    if (!hidden.empty() && !go(here.recno)) {
+    if (!lock.taken() && !hidden.empty() && !reread()) {
         throw StoreError(StoreErrorCode::Engine,
-                         "row " + std::to_string(here.recno) + " of " + m_alias + " is gone");
+                         "row " + std::to_string(recno) + " of " + m_alias + " is gone");
     }
     Record updated = m_record;
     for (const auto& [index, value] : changes) {
@@ -589,14 +796,13 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
         params.push_back(keys[k++]);
     }
     sql += " WHERE _recno = ?";
-    params.emplace_back(here.recno);
+    params.emplace_back(recno);
     Statement& st = m_database.connection().cached(sql);
     st.bindAll(params);
     st.step();
     st.reset();
     m_record = std::move(updated);
     m_hiddenKeys = std::move(keys);
-    m_bof = hadBof;
     refreshOrderKey();
 }
 
@@ -644,6 +850,7 @@ void Table::setDeletedMark(bool deleted) {
         throw std::logic_error("work table " + m_alias + " has no deleted marks");
     }
     WriteLock lock(*this);
+    dropReadAhead();
     Statement& st =
         m_database.connection().cached("UPDATE " + stored() + " SET _deleted = ? WHERE _recno = ?");
     st.bind(1, Value(deleted));
@@ -670,7 +877,19 @@ bool Table::lock(LockRetry retry) {
     if (m_database.lockBackend() == nullptr) {
         return true;
     }
-    return m_database.locks().lockRecord(lockTable(), m_record.recno(), retry);
+    const int64_t recno = m_record.recno();
+    if (!m_database.locks().lockRecord(lockTable(), recno, retry)) {
+        return false;
+    }
+    // The copy in hand may be older than the row (read ahead, or changed by another
+    // workstation since): what the caller reads and writes back under the lock starts from
+    // the row as it is stored now.
+    if (!reread()) {
+        m_database.locks().unlockRecord(lockTable(), recno);
+        throw StoreError(StoreErrorCode::Engine,
+                         "row " + std::to_string(recno) + " of " + m_alias + " is gone");
+    }
+    return true;
 }
 
 bool Table::isLocked() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/table_filter.h"
 
 namespace quorvane::platform {
 
@@ -25,6 +27,11 @@ enum class SeekMode { Exact, Prefix };
 /// An open table: record access in the natural order or the order of a tag, seeks, appends,
 /// replaces, deleted marks and the record locks of its rows. Reads go through the view of
 /// undeleted rows unless deleted rows are shown; writes go through the full table.
+///
+/// A scan reads ahead: the rows after the current one come in batches that grow from 16
+/// rows, doubling, up to readAhead(). Buffered rows are used only while no write of this
+/// session's connection may have changed them (its write counters tell); writes by other
+/// sessions show up by the next batch at the latest, and lock() reads its row afresh.
 class Table {
 public:
     /// Saved position, for procedures that must leave the table where they found it.
@@ -56,6 +63,15 @@ public:
     bool showDeleted() const { return m_showDeleted; }
     /// A filter that navigation applies after the order; nullptr removes it.
     void setFilter(std::function<bool(const Record&)> filter);
+    /// A filter of field conditions, which the reading statements carry where the engine
+    /// can judge them, and a C++ test for the rest. Throws std::out_of_range for a field the
+    /// table lacks and std::invalid_argument for a value the field cannot hold.
+    void setFilter(TableFilter filter);
+
+    /// The most rows one statement of a scan reads (1000 unless set); 1 reads one row a
+    /// statement, with no read-ahead.
+    void setReadAhead(int maxRows);
+    int readAhead() const { return m_readAheadMax; }
 
     void goTop();
     void goBottom();
@@ -109,7 +125,9 @@ public:
 
     /// The table as the lock manager knows it.
     LockTable lockTable() const;
-    /// Locks the current row under the retry rule; true when granted.
+    /// Locks the current row under the retry rule; true when granted. A granted lock reads
+    /// the row again, so the current record and what is written back under the lock start
+    /// from the row as it is stored now. Throws StoreError when the row is gone.
     bool lock(LockRetry retry = {});
     bool isLocked() const;
     void unlock();
@@ -117,7 +135,25 @@ public:
     void unlockAll();
 
 private:
+    /// The statements that read rows in the order; each is kept in one form per batch size.
+    enum class Read { Top, Bottom, Next, Prev, SeekEq, SeekRange, SeekFrom, SeekEqOrRange };
+    /// Rows read after the current one in one direction of the order, with the write
+    /// counters as they were when read.
+    struct ReadAhead {
+        std::vector<Value> values;  // fields then hidden keys, `width` values a row
+        std::vector<int64_t> recnos;
+        std::vector<char> deleted;
+        size_t width = 0;
+        size_t next = 0;        // next row to use
+        int direction = 0;      // 1 forwards, -1 backwards, 0 nothing read ahead
+        bool complete = false;  // the rows reach the end of the order in this direction
+        int lastRows = 0;       // rows the last read returned; 0 to start afresh
+        uint64_t tableWrites = 0;
+        uint64_t anyWrites = 0;
+    };
+
     struct Sql {
+        // The reads (top to prev, the seeks) have no LIMIT: read() adds one per batch size.
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
     };
@@ -131,6 +167,22 @@ private:
     std::string source() const;
     void load(Statement& statement);
     bool fetch(Statement& statement);
+    /// The statement of a read asking for `rows` rows, reset and ready to bind.
+    Statement& read(Read kind, int rows);
+    int bindFilter(Statement& statement, int first) const;
+    /// Runs a bound read: its first row becomes current, the others are read ahead in
+    /// `direction`. `reachesEnd`: the read is bounded only by the order's end. False when it
+    /// returned no row (the current row is left as it was).
+    bool takeRows(Statement& statement, int rows, int direction, bool reachesEnd);
+    /// Size of the next read: the engine's first read when starting afresh, then doubling.
+    int nextRows() const;
+    /// Loads the next row in `direction` (the SQL conditions of the filter applied), from
+    /// the rows read ahead while they are current; false when there is none.
+    bool advance(int direction);
+    void loadAhead();
+    void dropReadAhead();
+    /// Reads the current row again, keeping bof and found; false when it is gone.
+    bool reread();
     void refreshOrderKey();
     bool passes() const;
     void step(int direction);
@@ -150,12 +202,17 @@ private:
     std::string m_order;
     const CompiledTag* m_tag = nullptr;
     bool m_showDeleted = false;
-    std::function<bool(const Record&)> m_filter;
+    CompiledFilter m_filter;
     Record m_record;
     std::vector<Value> m_hiddenKeys;  // hidden key columns of the current row
     Value m_orderKey;                 // key of the current row in the controlling order
     int m_fieldBase = 2;              // first field's column in a select
     Sql m_sql;
+    std::map<std::pair<Read, int>, Statement*> m_reads;  // kept by the connection's cache
+    ReadAhead m_ahead;
+    int m_readAheadMax = 1000;
+    const uint64_t* m_tableWrites = nullptr;  // the connection's counters (writes())
+    const uint64_t* m_anyWrites = nullptr;
     Statement* m_insert = nullptr;  // kept by the connection's statement cache
     bool m_insertReturns = true;    // the insert returns the new row's number itself
     bool m_eof = true;
