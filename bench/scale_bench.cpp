@@ -78,19 +78,6 @@ bool keepDataSets() {
     return text != nullptr && std::string_view(text) == "1";
 }
 
-/// The smallest text above every text that begins with `s` (the prefix seek's upper bound).
-std::string prefixBound(std::string s) {
-    while (!s.empty()) {
-        auto& last = reinterpret_cast<unsigned char&>(s.back());
-        if (last < 0xFF) {
-            ++last;
-            return s;
-        }
-        s.pop_back();
-    }
-    return s;
-}
-
 struct Percentiles {
     double p50 = 0;  // milliseconds
     double p95 = 0;
@@ -588,7 +575,7 @@ std::vector<LookupResult> runLookups(ScaleBench& bench) {
              n,
              [&](size_t i) { seek(*byName, Value(namePrefixes[i]), platform::SeekMode::Prefix); })),
          percentiles(timeEach(n, [&](size_t i) {
-             rawRun("lastname", {{namePrefixes[i]}, {prefixBound(namePrefixes[i])}});
+             rawRun("lastname", {{namePrefixes[i]}, {platform::prefixBound(namePrefixes[i])}});
          }))});
     results.push_back(
         {"phone",
@@ -600,7 +587,7 @@ std::vector<LookupResult> runLookups(ScaleBench& bench) {
          percentiles(timeEach(
              n, [&](size_t i) { seek(*byZip, Value(zips[i]), platform::SeekMode::Prefix); })),
          percentiles(timeEach(n, [&](size_t i) {
-             rawRun("zipcode", {{zips[i]}, {prefixBound(zips[i])}});
+             rawRun("zipcode", {{zips[i]}, {platform::prefixBound(zips[i])}});
          }))});
     // The order, then its customer: two seeks through the store, one join in SQL.
     results.push_back(

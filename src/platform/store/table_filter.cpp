@@ -291,13 +291,51 @@ void sayInSql(const Condition& k, const FieldDef& f, const Dialect& dialect,
 }  // namespace
 
 std::string prefixBound(std::string s) {
+    // UTF-8 orders by code point, byte for byte: the bound is `s` with its last character
+    // raised by one code point, which stays valid text (a raised last byte may not be).
     while (!s.empty()) {
-        auto& last = reinterpret_cast<unsigned char&>(s.back());
-        if (last < 0xFF) {
-            ++last;
-            return s;
+        size_t start = s.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) {
+            --start;
         }
-        s.pop_back();
+        const auto lead = static_cast<unsigned char>(s[start]);
+        const size_t length = s.size() - start;
+        const size_t expected = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || length != expected)) {
+            // Not a whole character: raise the last byte as raw bytes order.
+            auto& last = reinterpret_cast<unsigned char&>(s.back());
+            if (last < 0xFF) {
+                ++last;
+                return s;
+            }
+            s.pop_back();
+            continue;
+        }
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = start + 1; i < s.size(); ++i) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        }
+        s.resize(start);
+        if (cp >= 0x10FFFF) {
+            continue;
+        }
+        cp = cp + 1 == 0xD800 ? 0xE000 : cp + 1;
+        if (cp < 0x80) {
+            s.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+        return s;
     }
     return s;
 }

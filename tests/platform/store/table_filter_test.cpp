@@ -200,5 +200,20 @@ TEST_P(TableFilterTest, ARestInCppNarrowsTheConditionsAndBadConditionsAreRefused
 
 QUORVANE_INSTANTIATE_ENGINES(TableFilterTest);
 
+TEST(PrefixBound, IsTheNextTextInCodePointOrderAndStaysValidUtf8) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "abd"},
+        {"a\xC2\xBF", "a\xC3\x80"},                  // U+00BF -> U+00C0
+        {"\xE2\x82\xAC", "\xE2\x82\xAD"},              // U+20AC -> U+20AD
+        {"x\xED\x9F\xBF", "x\xEE\x80\x80"},            // U+D7FF -> U+E000, past the surrogates
+        {"a\xF4\x8F\xBF\xBF", "b"},                  // U+10FFFF has no next: raise the one before
+        {"\x7F", "\xC2\x80"},
+        {"", ""},
+    };
+    for (const auto& [text, bound] : cases) {
+        EXPECT_EQ(prefixBound(text), bound) << text;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::platform

@@ -37,6 +37,9 @@ const std::vector<WidthCase> kCases = {
      "a?b"},
     {"emoji_only", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83",
      "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82", "???"},
+    // A prefix seek's upper bound on text ending in U+00BF raises it to U+00C0, valid text
+    // for the engines (its last byte raised would not be).
+    {"ends_in_an_inverted_question_mark", "a\xC2\xBF", "a\xC2\xBF", "a\xBF "},
     // A combining accent is a character of its own.
     {"a_combining_accent_counts",
      "e\xCC\x81"
