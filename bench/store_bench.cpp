@@ -601,15 +601,17 @@ double appendRawPostgres(EngineBench& bench) {
     return seconds;
 }
 
-void benchAppend(benchmark::State& state, EngineBench& bench) {
+/// Runs a case's Table side and raw side once an iteration, each giving its seconds for
+/// kRows rows, and shows the two rates and their ratio; nullopt when a side failed.
+template <typename TableRun, typename RawRun>
+std::optional<Rates> measureRows(benchmark::State& state, TableRun tableRun, RawRun rawRun) {
     double tableSeconds = 0;
     double rawSeconds = 0;
     int64_t rows = 0;
     for (auto _ : state) {
         try {
-            tableSeconds += appendThroughTable(bench);
-            rawSeconds += bench.engine() == platform::Engine::Sqlite ? appendRawSqlite(bench)
-                                                                     : appendRawPostgres(bench);
+            tableSeconds += tableRun();
+            rawSeconds += rawRun();
             rows += kRows;
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
@@ -617,13 +619,22 @@ void benchAppend(benchmark::State& state, EngineBench& bench) {
         }
     }
     if (rows == 0) {
-        return;
+        return std::nullopt;
     }
     const Rates rates{rows / tableSeconds, rows / rawSeconds};
-    bench.append = rates;
     state.counters["table_rows_per_s"] = rates.table;
     state.counters["raw_rows_per_s"] = rates.raw;
     state.counters["ratio"] = rates.ratio();
+    return rates;
+}
+
+void benchAppend(benchmark::State& state, EngineBench& bench) {
+    bench.append = measureRows(
+        state, [&] { return appendThroughTable(bench); },
+        [&] {
+            return bench.engine() == platform::Engine::Sqlite ? appendRawSqlite(bench)
+                                                              : appendRawPostgres(bench);
+        });
 }
 
 // --- bulk appends ---------------------------------------------------------------------------
@@ -731,28 +742,12 @@ double appendCopyPostgres(EngineBench& bench) {
 }
 
 void benchAppendAll(benchmark::State& state, EngineBench& bench) {
-    double tableSeconds = 0;
-    double rawSeconds = 0;
-    int64_t rows = 0;
-    for (auto _ : state) {
-        try {
-            tableSeconds += appendAllThroughTable(bench);
-            rawSeconds += bench.engine() == platform::Engine::Sqlite ? appendRawSqlite(bench)
-                                                                     : appendCopyPostgres(bench);
-            rows += kRows;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
-    if (rows == 0) {
-        return;
-    }
-    const Rates rates{rows / tableSeconds, rows / rawSeconds};
-    bench.appendAll = rates;
-    state.counters["table_rows_per_s"] = rates.table;
-    state.counters["raw_rows_per_s"] = rates.raw;
-    state.counters["ratio"] = rates.ratio();
+    bench.appendAll = measureRows(
+        state, [&] { return appendAllThroughTable(bench); },
+        [&] {
+            return bench.engine() == platform::Engine::Sqlite ? appendRawSqlite(bench)
+                                                              : appendCopyPostgres(bench);
+        });
     state.SetLabel(bench.engine() == platform::Engine::Sqlite ? "raw: prepared insert"
                                                               : "raw: COPY FROM STDIN");
 }
@@ -963,34 +958,18 @@ double scanRawPostgres(EngineBench& bench) {
 }
 
 void benchScan(benchmark::State& state, EngineBench& bench) {
-    double tableSeconds = 0;
-    double rawSeconds = 0;
-    int64_t rows = 0;
     try {
         ensureFilled(bench);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    for (auto _ : state) {
-        try {
-            tableSeconds += scanThroughTable(bench);
-            rawSeconds += bench.engine() == platform::Engine::Sqlite ? scanRawSqlite(bench)
-                                                                     : scanRawPostgres(bench);
-            rows += kRows;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
-    if (rows == 0) {
-        return;
-    }
-    const Rates rates{rows / tableSeconds, rows / rawSeconds};
-    bench.scan = rates;
-    state.counters["table_rows_per_s"] = rates.table;
-    state.counters["raw_rows_per_s"] = rates.raw;
-    state.counters["ratio"] = rates.ratio();
+    bench.scan = measureRows(
+        state, [&] { return scanThroughTable(bench); },
+        [&] {
+            return bench.engine() == platform::Engine::Sqlite ? scanRawSqlite(bench)
+                                                              : scanRawPostgres(bench);
+        });
 }
 
 // --- next numbers ---------------------------------------------------------------------------
