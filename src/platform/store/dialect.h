@@ -65,6 +65,10 @@ public:
     /// binary approximations: a comparison said in SQL then only narrows the rows down, and
     /// the exact test is made on the rows read.
     virtual bool exactDecimals() const { return true; }
+    /// True where a comparison of (key, _recno) with a row value seeks on the key alone, so
+    /// a read after a key with many rows would step over all of them: the reads after the
+    /// current row are then two ranges, the rest of the key and the keys after it.
+    virtual bool splitsKeysetReads() const { return false; }
     /// Rebuilds the indexes of one table.
     virtual std::string reindexSql(std::string_view qualifiedTable) const = 0;
     /// Appended to a SELECT inside a write transaction so the rows read stay locked until it

@@ -28,6 +28,7 @@ public:
     std::string reindexSql(std::string_view qualifiedTable) const override;
     int firstReadRows() const override { return 1; }
     bool exactDecimals() const override { return false; }
+    bool splitsKeysetReads() const override { return true; }
 };
 
 }  // namespace quorvane::platform

@@ -117,6 +117,12 @@ void Table::buildSql() {
     if (m_tag != nullptr) {
         m_sql.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
         m_sql.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
+        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?") + " ORDER BY " + asc;
+        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
+        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
+        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
+        m_sql.nextOrder = asc;
+        m_sql.prevOrder = rev;
         m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
         m_sql.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
         m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
@@ -281,11 +287,27 @@ Statement& Table::read(Read kind, int rows) {
                 break;
         }
         Connection& c = m_database.connection();
-        kept = &c.cached(*base + " " + c.dialect().limit(rows));
+        const std::string limit = " " + c.dialect().limit(rows);
+        if (splitKeysetReads() && (kind == Read::Next || kind == Read::Prev)) {
+            // Each range is read in the order up to the batch's size; the first rows of the
+            // two together are the batch.
+            const bool next = kind == Read::Next;
+            const std::string& same = next ? m_sql.nextSameKey : m_sql.prevSameKey;
+            const std::string& other = next ? m_sql.nextLaterKeys : m_sql.prevEarlierKeys;
+            const std::string& order = next ? m_sql.nextOrder : m_sql.prevOrder;
+            kept = &c.cached("SELECT * FROM (" + same + limit + ") UNION ALL SELECT * FROM (" +
+                             other + limit + ") ORDER BY " + order + limit);
+        } else {
+            kept = &c.cached(*base + limit);
+        }
     }
     kept->reset();
     kept->setResultBound(rows);
     return *kept;
+}
+
+bool Table::splitKeysetReads() const {
+    return m_tag != nullptr && m_database.connection().dialect().splitsKeysetReads();
 }
 
 int Table::bindFilter(Statement& st, int first) const {
@@ -393,7 +415,11 @@ bool Table::advance(int direction) {
         st.bind(n++, m_orderKey);
     }
     st.bind(n++, Value(m_record.recno()));
-    bindFilter(st, n);
+    n = bindFilter(st, n);
+    if (splitKeysetReads()) {
+        st.bind(n++, m_orderKey);
+        bindFilter(st, n);
+    }
     return takeRows(st, rows, direction, true);
 }
 

@@ -156,6 +156,10 @@ private:
         // The reads (top to prev, the seeks) have no LIMIT: read() adds one per batch size.
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
+        // Where the engine splits keyset reads: next and prev as their two ranges (the rest
+        // of the current key, the keys after it), each taking its own LIMIT.
+        std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;
+        std::string nextOrder, prevOrder;
     };
 
     void buildSql();
@@ -170,6 +174,8 @@ private:
     /// The statement of a read asking for `rows` rows, reset and ready to bind.
     Statement& read(Read kind, int rows);
     int bindFilter(Statement& statement, int first) const;
+    /// True when next and prev read their two ranges apart (Sql::nextSameKey...).
+    bool splitKeysetReads() const;
     /// Runs a bound read: its first row becomes current, the others are read ahead in
     /// `direction`. `reachesEnd`: the read is bounded only by the order's end. False when it
     /// returned no row (the current row is left as it was).

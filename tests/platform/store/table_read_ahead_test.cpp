@@ -326,6 +326,38 @@ TEST_P(TableReadAheadTest, EveryMoveCaseSeesWhatOneRowAtATimeSees) {
     }
 }
 
+TEST_P(TableReadAheadTest, ScansGiveTheEnginesOwnOrderInEveryTagBothWays) {
+    // Tags with many rows to a key (three groups, shared names) are where a read after the
+    // current key must not lose or repeat the key's remaining rows.
+    Database& db = dataSet();
+    auto table = filled(db, "rows_ahead");
+    table->setFilter(TableFilter{{{"amt", Comparison::Greater, Value(int64_t{3})}}, nullptr});
+    for (const char* tag : {"num", "name", "grpday", "numdesc"}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(table->setOrder(tag));
+        const CompiledTag& t = *table->schema().tag(tag);
+        const std::string dir = t.def.descending ? " DESC" : "";
+        auto sql = db.connection().prepare(
+            "SELECT _recno FROM " + db.qualified("rows_ahead") + " WHERE amt > 3 ORDER BY " +
+            t.column + dir + ", _recno" + dir);
+        std::vector<int64_t> expected;
+        while (sql->step()) {
+            expected.push_back(sql->columnInt(0));
+        }
+        ASSERT_GT(expected.size(), 100U);
+        std::vector<int64_t> forwards;
+        for (table->goTop(); !table->eof(); table->skip()) {
+            forwards.push_back(table->recno());
+        }
+        EXPECT_EQ(forwards, expected);
+        std::vector<int64_t> backwards;
+        for (table->goBottom(); !table->bof(); table->skip(-1)) {
+            backwards.push_back(table->recno());
+        }
+        EXPECT_EQ(backwards, std::vector<int64_t>(expected.rbegin(), expected.rend()));
+    }
+}
+
 struct LockCase {
     const char* name;
     bool lockFirst;
