@@ -59,10 +59,10 @@ bool onX11() {
     return QGuiApplication::platformName() == "xcb";
 }
 
-/// The X windows the window manager lists, bottom to top.
-std::vector<WId> stackingOrder() {
+/// The window ids a property of the root window holds, in its order.
+std::vector<WId> rootWindowIds(const QString& property) {
     QProcess xprop;
-    xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    xprop.start("xprop", {"-root", property});
     xprop.waitForFinished(5000);
     std::vector<WId> ids;
     const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
@@ -73,20 +73,14 @@ std::vector<WId> stackingOrder() {
     return ids;
 }
 
+/// The X windows the window manager lists, bottom to top.
+std::vector<WId> stackingOrder() {
+    return rootWindowIds("_NET_CLIENT_LIST_STACKING");
+}
+
 /// The window the window manager holds active.
 WId activeXWindow() {
-    const std::vector<WId> ids = [] {
-        QProcess xprop;
-        xprop.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
-        xprop.waitForFinished(5000);
-        std::vector<WId> found;
-        const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-        QRegularExpressionMatchIterator it = QRegularExpression("0x[0-9a-f]+").globalMatch(out);
-        while (it.hasNext()) {
-            found.push_back(static_cast<WId>(it.next().captured().toULongLong(nullptr, 16)));
-        }
-        return found;
-    }();
+    const std::vector<WId> ids = rootWindowIds("_NET_ACTIVE_WINDOW");
     return ids.empty() ? 0 : ids.front();
 }
 
