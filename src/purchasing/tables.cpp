@@ -279,7 +279,7 @@ platform::TableLayout allitemsLayout() {
             std::vector<platform::FieldDef>{
                 {"countycode", 'N', 6, 0},
                 {"county", 'C', 15, 0},
-                {"descline", 'C', 68, 0},
+                {"descline", 'C', 78, 0},
                 {"sku", 'C', 18, 0},
                 {"defaultdsc", 'C', 50, 0},
                 {"l_filter", 'L', 1, 0},

@@ -1,6 +1,7 @@
 #include "config/ui/config_views.h"
 
 #include "config/ui/data_set_views.h"
+#include "config/ui/sales_tax_views.h"
 
 namespace quorvane::config {
 
@@ -9,6 +10,11 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<DataSetEditor, DataSetEditorView>();
     screens.addView<NewDataSetDialog, NewDataSetDialogView>();
     screens.addView<ExpressDataSetChoice, ExpressDataSetChoiceView>();
+    // Sales tax, counties and the ZIP-code picker.
+    screens.addView<SalesTaxList, SalesTaxListView>();
+    screens.addView<SalesTaxEditor, SalesTaxEditorView>();
+    screens.addView<CountyEditor, CountyEditorView>();
+    screens.addView<ZipcodeSelection, ZipcodeSelectionView>();
 }
 
 }  // namespace quorvane::config
