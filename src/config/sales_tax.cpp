@@ -116,6 +116,11 @@ Table* salestaxTable(core::Session& session) {
                              core::OpenOrder::OnTag);
 }
 
+std::string countyCodeText(int64_t countycode) {
+    const std::string digits = std::to_string(countycode);
+    return digits.size() >= 4 ? digits : platform::padLeft(digits, 4);
+}
+
 std::vector<CountyLine> countiesOfState(core::Session& session, std::string_view state) {
     std::vector<CountyLine> lines;
     Table* counties = core::openedTable(session, "salestax_by_county", session.dataSet.datadir,

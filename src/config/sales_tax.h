@@ -115,6 +115,10 @@ struct CountyLine {
     friend bool operator==(const CountyLine&, const CountyLine&) = default;
 };
 
+/// A county code as the screens show it: right-aligned in four characters (mask "9999"),
+/// a wider code whole.
+[[nodiscard]] std::string countyCodeText(int64_t countycode);
+
 /// The counties of a state in county-code order: the `salestax_by_county` rows whose
 /// `txstate` equals the code (blanks and case aside); a blank code lists the counties stored
 /// without a state.

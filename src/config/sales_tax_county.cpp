@@ -235,8 +235,7 @@ int64_t CountyEditor::countycode() const {
 }
 
 std::string CountyEditor::countycodeShown() const {
-    const std::string digits = std::to_string(countycode());
-    return digits.size() >= 4 ? digits : platform::padLeft(digits, 4);
+    return countyCodeText(countycode());
 }
 
 std::string CountyEditor::county() const {

@@ -381,9 +381,7 @@ void SalesTaxEditorView::refresh() {
     m_counties->setRowCount(static_cast<int>(counties.size()));
     for (std::size_t i = 0; i < counties.size(); ++i) {
         const int row = static_cast<int>(i);
-        const std::string code = std::to_string(counties[i].countycode);
-        m_counties->setItem(
-            row, 0, cell(code.size() >= 4 ? code : std::string(4 - code.size(), ' ') + code, true));
+        m_counties->setItem(row, 0, cell(countyCodeText(counties[i].countycode), true));
         m_counties->setItem(row, 1, cell(counties[i].county));
         m_counties->setItem(row, 2, cell(SalesTaxEditor::shown(counties[i].rate, 3), true));
     }
