@@ -326,11 +326,15 @@ void SalesTaxEditor::setCopy(std::string_view field, const Value& value) {
     m_session.setMemvar(field, m_copies.get(field));
 }
 
-void SalesTaxEditor::setState(std::string_view typed) {
+bool SalesTaxEditor::setState(std::string_view typed) {
+    if (hasControlCharacter(typed)) {
+        return false;
+    }
     const platform::FieldDef* def = m_copies.schema().field("txstate");
     setCopy("txstate", Value(platform::cutToWidth(platform::upper(platform::alltrim(typed)),
                                                   static_cast<std::size_t>(def->width))));
     refreshCounties();
+    return true;
 }
 
 bool SalesTaxEditor::setNumber(std::string_view field, std::string_view typed, int whole,
@@ -480,7 +484,7 @@ bool SalesTaxEditor::deleteCountyNow() {
 }
 
 void SalesTaxEditor::saveNow() {
-    setState(state());
+    (void)setState(state());
     const bool storable =
         (!platform::alltrim(state()).empty() || !platform::alltrim(province()).empty()) &&
         !rate().isZero();

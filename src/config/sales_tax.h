@@ -152,8 +152,9 @@ public:
     /// A number as its field shows it: the mask's decimals, no leading blanks.
     static std::string shown(platform::Decimal value, int decimals);
 
-    /// "State:": upper case, cut to two characters; the county list follows.
-    void setState(std::string_view typed);
+    /// "State:": upper case, cut to two characters; the county list follows. False (the
+    /// code unchanged) for text with a control character.
+    [[nodiscard]] bool setState(std::string_view typed);
     /// The rate fields; false (the value unchanged) for text their mask does not take.
     [[nodiscard]] bool setRate(std::string_view typed);
     [[nodiscard]] bool setGst(std::string_view typed);

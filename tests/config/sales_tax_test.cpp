@@ -127,7 +127,7 @@ TEST_P(SalesTaxScreensTest, SaveStoresOnlyACodeOrProvinceWithANonZeroRateAndAlwa
         bool closed = false;
         rig.screens.expectForm<SalesTaxEditor>([&](SalesTaxEditor& editor) {
             EXPECT_EQ(editor.mode(), c.edit ? SalesTaxMode::Edit : SalesTaxMode::Add);
-            editor.setState(c.state);
+            EXPECT_TRUE(editor.setState(c.state));
             EXPECT_TRUE(editor.setProvince(c.province));
             EXPECT_TRUE(editor.setRate(c.rate));
             editor.save();
@@ -247,7 +247,9 @@ TEST_P(SalesTaxScreensTest, NumbersBeyondTheirMaskAreRefusedNotCut) {
     EXPECT_FALSE(editor.setGst("5.125"));
     EXPECT_EQ(editor.rate(), Decimal::parseOrThrow("8.25"));
     EXPECT_EQ(editor.gst(), Decimal(0));
-    editor.setState(" nyc ");
+    EXPECT_TRUE(editor.setState(" nyc "));
+    EXPECT_EQ(editor.state(), "NY");
+    EXPECT_FALSE(editor.setState("\tA"));
     EXPECT_EQ(editor.state(), "NY");
     EXPECT_FALSE(editor.setProvince("On\ttario"));
     EXPECT_FALSE(editor.setProvince(std::string("Que\x7f")));
@@ -265,9 +267,9 @@ TEST_P(SalesTaxScreensTest, CountiesFollowTheCodeTypedAndOutliveACancelledState)
     core::Session& s = *rig.session;
     rig.screens.expectForm<SalesTaxEditor>([&](SalesTaxEditor& editor) {
         EXPECT_TRUE(editor.counties().empty());
-        editor.setState("n");
+        EXPECT_TRUE(editor.setState("n"));
         EXPECT_TRUE(editor.counties().empty());
-        editor.setState("nv");
+        EXPECT_TRUE(editor.setState("nv"));
         ASSERT_EQ(editor.counties().size(), 1U);
         EXPECT_EQ(editor.counties()[0].county, "Washoe");
 

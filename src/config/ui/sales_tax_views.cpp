@@ -293,7 +293,7 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
 
     connect(m_state, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!m_filling) {
-            m_editor.setState(stdText(text));
+            (void)m_editor.setState(stdText(text));
             refresh();
         }
     });
