@@ -71,6 +71,13 @@ void enterOnCell(QTableWidget& table, int row) {
     QTest::keyClick(&table, Qt::Key_Return);
 }
 
+/// Saves a picture of a form among the test artefacts.
+void grab(QWidget& view, const std::string& name) {
+    const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
+    fs::create_directories(artefacts);
+    EXPECT_TRUE(view.grab().save(QString::fromStdString((artefacts / (name + ".png")).string())));
+}
+
 void click(QWidget& view, const char* name) {
     QTest::mouseClick(&child<QPushButton>(view, name), Qt::LeftButton);
 }
@@ -148,6 +155,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         EXPECT_EQ(gst.text().toStdString(), "123");
         auto& counties = child<QTableWidget>(view, "grdCounties");
         ASSERT_EQ(counties.rowCount(), 1);
+        grab(view, "salestax_ae");
         EXPECT_EQ(counties.item(0, 1)->text().toStdString(), "Sonoma");
         enterOnCell(counties, 0);
         EXPECT_EQ(counties.item(0, 2)->text().toStdString(), "9.125");
@@ -165,6 +173,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         ASSERT_EQ(zips.rowCount(), 3);
         EXPECT_EQ(zips.item(0, 0)->text().toStdString(), "94949");
         EXPECT_EQ(zips.item(2, 1)->text().toStdString(), "SEBASTOPOL");
+        grab(view, "salestax_countyae");
         click(view, "cmdSave");
     };
     m_steps["zipcode_selection"] = [&](FormView& view) {
@@ -190,11 +199,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         EXPECT_TRUE(child<QPushButton>(view, "cmdAdd").isEnabled());
         // The SEBASTOPOL row moved a second time is stored once.
         EXPECT_EQ(selected.count(), 4);
-
-        const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
-        fs::create_directories(artefacts);
-        EXPECT_TRUE(view.grab().save(
-            QString::fromStdString((artefacts / "zipcode_selection.png").string())));
+        grab(view, "zipcode_selection");
         click(view, "cmdExit");
     };
     rig.ui.expectYesNo("Save your changes?", true);

@@ -235,6 +235,7 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     m_canadian = new QCheckBox(QStringLiteral("Canadian?"), this);
     m_canadian->setObjectName("chkCanadian");
     top->addWidget(m_canadian, 4, 0, 1, 2);
+    top->setRowStretch(5, 1);
 
     m_canadianGroup = new QGroupBox(QStringLiteral("Canadian Rates:"), this);
     m_canadianGroup->setObjectName("grpCanadian");
