@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "config/datacfg_editor.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
 #include "core/session.h"
@@ -90,6 +91,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerUserRights(session.modules);
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
+    // The data-set settings editor that Company Setup opens.
+    config::registerDatacfg(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

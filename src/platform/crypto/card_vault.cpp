@@ -63,17 +63,17 @@ bool makeKeyFile(const std::filesystem::path& keyFile, std::string& error) {
     std::filesystem::path temporary = keyFile;
     temporary += ".new." + std::to_string(::getpid());
     ::unlink(temporary.c_str());
-    FileDescriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0600)};
+    FileDescriptor out{
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (out.fd < 0) {
         error = systemError("The card key file cannot be made:", temporary);
         return false;
     }
     CardVault::Key key{};
     randombytes_buf(key.data(), key.size());
-    const bool written = ::write(out.fd, key.data(), key.size()) ==
-                             static_cast<ssize_t>(key.size()) &&
-                         ::fsync(out.fd) == 0;
+    const bool written =
+        ::write(out.fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+        ::fsync(out.fd) == 0;
     sodium_memzero(key.data(), key.size());
     if (!written) {
         error = systemError("The card key file cannot be written:", temporary);
@@ -159,7 +159,8 @@ std::filesystem::path cardKeyFileSetting(const std::filesystem::path& home) {
         return fallback;
     }
     QSettings ini(QString::fromStdString(file.string()), QSettings::IniFormat);
-    const std::string named = ini.value("security/card_key_file").toString().trimmed().toStdString();
+    const std::string named =
+        ini.value("security/card_key_file").toString().trimmed().toStdString();
     if (named.empty()) {
         return fallback;
     }
@@ -167,8 +168,7 @@ std::filesystem::path cardKeyFileSetting(const std::filesystem::path& home) {
     return path.is_absolute() ? path : home / path;
 }
 
-std::optional<CardVault> CardVault::open(const std::filesystem::path& keyFile,
-                                         std::string& error) {
+std::optional<CardVault> CardVault::open(const std::filesystem::path& keyFile, std::string& error) {
     ensureSodium();
     error.clear();
     if (keyFile.empty()) {
@@ -259,8 +259,9 @@ std::optional<Secret> CardVault::decrypt(std::string_view stored, std::string& e
             cipherLength, reinterpret_cast<const unsigned char*>(context.data()), context.size(),
             nonce, m_encryptionKey.data()) != 0) {
         sodium_memzero(clear.data(), clear.size());
-        error = "The encrypted value cannot be read with this key: the key is another or the "
-                "value was changed.";
+        error =
+            "The encrypted value cannot be read with this key: the key is another or the "
+            "value was changed.";
         return std::nullopt;
     }
     clear.resize(clearLength);
@@ -271,8 +272,9 @@ std::optional<Secret> CardVault::decrypt(std::string_view stored, std::string& e
 
 std::string CardVault::keyedHash(std::string_view text) const {
     std::array<unsigned char, crypto_generichash_BYTES> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(text.data()),
-                       text.size(), m_hashKey.data(), m_hashKey.size());
+    crypto_generichash(hash.data(), hash.size(),
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       m_hashKey.data(), m_hashKey.size());
     std::string hex(hash.size() * 2 + 1, '\0');
     sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
     hex.pop_back();

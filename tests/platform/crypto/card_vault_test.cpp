@@ -37,9 +37,8 @@ std::string clearOf(const CardVault& vault, const std::string& stored,
 
 TEST(CardVaultTest, RoundTripsTextsOfEveryLength) {
     const CardVault vault(keyOf(7));
-    for (const std::string& clear :
-         {std::string(), std::string("4111111111111111"), std::string("pass phrase \xC3\xA9"),
-          std::string(300, 'x')}) {
+    for (const std::string& clear : {std::string(), std::string("4111111111111111"),
+                                     std::string("pass phrase \xC3\xA9"), std::string(300, 'x')}) {
         const std::string stored = vault.encrypt(clear, "datacfg.ftppssword");
         EXPECT_EQ(stored.find(clear.empty() ? "\x01" : clear), std::string::npos);
         EXPECT_EQ(clearOf(vault, stored, "datacfg.ftppssword"), clear);
@@ -120,8 +119,7 @@ TEST_P(RefusedKeyFileTest, IsRefusedWithAReason) {
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     std::string error;
     EXPECT_FALSE(CardVault::open(keyFile, error).has_value());
-    EXPECT_NE(error.find(folder.string()), std::string::npos)
-        << error;
+    EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
     EXPECT_EQ(fs::file_size(keyFile), c.size);  // never replaced
 }
 
@@ -173,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         CardNumberCase{"Amex", "3782 822463 10005", "378282", "0005", "***********0005"},
         CardNumberCase{"FiveDigits", "12345", "12345", "2345", "*2345"},
         CardNumberCase{"FourDigits", "1234", "1234", "1234", "****"},
-        CardNumberCase{"Empty", "", "", "", ""},
-        CardNumberCase{"Marker", "*NEW*", "", "", ""},
+        CardNumberCase{"Empty", "", "", "", ""}, CardNumberCase{"Marker", "*NEW*", "", "", ""},
         CardNumberCase{"AlreadyMasked", "************1111", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
