@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,6 +110,23 @@ TEST_P(DatacfgEditorTest, AFieldAnotherSessionChangesSurvivesTheSave) {
             EXPECT_EQ(stored(field).display(), value.display()) << field;
         }
     }
+}
+
+TEST_P(DatacfgEditorTest, ASessionThatTouchesNoSecretMakesNoKeyFile) {
+    testing::SessionRig& rig = opened();
+    runEditor(rig, [&](DatacfgEditor& editor) {
+        ASSERT_TRUE(editor.setText("co_name", "No Secrets Here"));
+        saveWithYes(rig, editor);
+    });
+    EXPECT_EQ(storedText("co_name"), "No Secrets Here");
+    EXPECT_FALSE(std::filesystem::exists(platform::cardKeyFileSetting(store().config().home)));
+
+    // The first secret stored makes it, owner-only.
+    platform::Table& row = *rig.session->area("datacfg");
+    ASSERT_TRUE(storeDatacfgSecret(*rig.session, row, "ftppssword", "first"));
+    const auto key = platform::cardKeyFileSetting(store().config().home);
+    EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_P(DatacfgEditorTest, SaveAnsweredNoStaysOpenAndCancelWritesNothing) {
