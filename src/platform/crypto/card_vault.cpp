@@ -61,7 +61,8 @@ bool makeKeyFile(const std::filesystem::path& keyFile, std::string& error) {
         }
     }
     std::filesystem::path temporary = keyFile;
-    temporary += ".new." + std::to_string(::getpid());
+    // Unique per attempt, also between sessions of one process.
+    temporary += ".new." + std::to_string(::getpid()) + "." + std::to_string(randombytes_random());
     ::unlink(temporary.c_str());
     FileDescriptor out{
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};

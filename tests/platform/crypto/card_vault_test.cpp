@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 
@@ -94,6 +96,24 @@ TEST(CardVaultTest, TheKeyFileIsMadeOwnerOnlyAndReadAgain) {
     ASSERT_TRUE(second.has_value()) << error;
     EXPECT_EQ(clearOf(*second, first->encrypt("secret")), "secret");
     EXPECT_EQ(first->keyedHash("x"), second->keyedHash("x"));
+}
+
+TEST(CardVaultTest, SessionsMakingTheKeyAtOnceEndWithOneKey) {
+    for (int round = 0; round < 20; ++round) {
+        testing::TempDir dir;
+        const fs::path keyFile = dir.path() / "private" / "card.key";
+        std::optional<CardVault> vaults[2];
+        std::string errors[2];
+        std::thread other([&] { vaults[1] = CardVault::open(keyFile, errors[1]); });
+        vaults[0] = CardVault::open(keyFile, errors[0]);
+        other.join();
+        ASSERT_TRUE(vaults[0].has_value()) << errors[0];
+        ASSERT_TRUE(vaults[1].has_value()) << errors[1];
+        EXPECT_EQ(vaults[0]->keyedHash("x"), vaults[1]->keyedHash("x"));
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(keyFile.parent_path()), fs::directory_iterator()),
+            1);
+    }
 }
 
 struct RefusedKeyCase {
