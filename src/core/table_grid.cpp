@@ -76,6 +76,10 @@ bool TableGrid::isMasked(const std::string& field) const {
            m_rules.masked.end();
 }
 
+bool TableGrid::maskedColumn(size_t column) const {
+    return column < m_fields.size() && isMasked(m_fields[column]);
+}
+
 void TableGrid::readRows() {
     m_fields.clear();
     m_fieldIndex.clear();

@@ -68,6 +68,8 @@ public:
     /// The field names shown, in table order.
     const std::vector<std::string>& fields() const { return m_fields; }
     size_t rowCount() const { return m_recnos.size(); }
+    /// True when the column shown is a masked secret (typing into it should not show).
+    [[nodiscard]] bool maskedColumn(size_t column) const;
     /// A cell as text: numbers plainly, logicals as T / F, texts without trailing blanks, a
     /// masked field as "********".
     [[nodiscard]] std::string cell(size_t row, size_t column) const;

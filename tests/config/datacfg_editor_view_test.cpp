@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "config/datacfg_editor.h"
+#include "config/datacfg_secrets.h"
 #include "config/ui/config_views.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
@@ -131,6 +134,50 @@ TEST_P(DatacfgEditorViewTest, ShowsTheEightPagesAndSavesWhatWasTyped) {
     EXPECT_EQ(stored("pckslptype").text(), "PACK");
     EXPECT_EQ(stored("inv_log"), Value(true));
     EXPECT_EQ(stored("caddrcase").text(), "UPPER");
+}
+
+TEST_P(DatacfgEditorViewTest, BrowseShowsSecretsMaskedAndTakesATypedOneWithoutShowingIt) {
+    testing::SessionRig& rig = start();
+    bool browsed = false;
+    m_screens.onShown = [&](platform::FormView& view) {
+        if (view.objectName() == "datacfg") {
+            QTest::mouseClick(&child<QPushButton>(view, "cmdBrowse"), Qt::LeftButton);
+            EXPECT_TRUE(browsed);
+            rig.ui.expectYesNo("Cancel Changes?", true);
+            QTest::mouseClick(&child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
+            return;
+        }
+        ASSERT_EQ(view.objectName().toStdString(), "datacfg_browse");
+        browsed = true;
+        auto& table = child<QTableWidget>(view, "grdTable");
+        int secret = -1;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const std::string header = table.horizontalHeaderItem(column)->text().toStdString();
+            EXPECT_FALSE(header.ends_with("_enc")) << header;
+            if (header == "ftppssword") {
+                secret = column;
+            }
+        }
+        ASSERT_GE(secret, 0);
+        QTableWidgetItem* cell = table.item(0, secret);
+        table.setCurrentItem(cell);
+        table.editItem(cell);
+        auto& editor = child<QLineEdit>(table, "txtSecretCell");
+        EXPECT_EQ(editor.echoMode(), QLineEdit::Password);
+        editor.selectAll();
+        QTest::keyClicks(&editor, "typed secret");
+        QTest::keyClick(&editor, Qt::Key_Tab);
+        EXPECT_EQ(table.item(0, secret)->text().toStdString(), "********");
+        grab(view, "datacfg_browse");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
+    };
+    datacfg(*rig.session);
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(stored("ftppssword").text(), kSecretMarker);
+    std::string error;
+    std::optional<platform::Secret> clear = datacfgSecret(*rig.session, "ftppssword", error);
+    ASSERT_TRUE(clear.has_value()) << error;
+    EXPECT_EQ(clear->reveal(), "typed secret");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(DatacfgEditorViewTest);
