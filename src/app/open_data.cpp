@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "config/data_sets.h"
+#include "config/print_defaults.h"
 #include "config/settings.h"
 #include "core/folders.h"
 #include "core/next_numbers.h"
@@ -232,18 +233,6 @@ void setMainWindowTitle(Session& session, const std::string& title) {
     platform::MainWindowLook look = session.screens().mainWindow();
     look.title = title;
     session.screens().setMainWindow(look);
-}
-
-/// The default packing-slip form and slip type of the data set, as memory variables.
-void Set_Pick_or_Pack_Variables(Session& session) {
-    std::string form = config::rowText(session, "datacfg", "packslipfm");
-    std::string type =
-        platform::upper(platform::alltrim(config::rowText(session, "datacfg", "pckslptype")));
-    session.setMemvar("dftpackingslip", Value(form.empty() ? std::string("PackSlp2") : form));
-    session.setMemvar("dftsliptype", Value(type.empty() ? std::string("PICK") : type));
-    session.setMemvar(
-        "dispsliptype",
-        Value(std::string(type.empty() || type == "PICK" ? "picking ticket" : "packing slip")));
 }
 
 void remoteCursorFailed(Session& session, const std::string& cursor) {
@@ -681,7 +670,7 @@ void opendata(Session& session) {
         }
     }
 
-    Set_Pick_or_Pack_Variables(session);
+    config::Set_Pick_or_Pack_Variables(session);
 
     for (const char* name : {"cust", "orders", "items", "adverts"}) {
         open(session, name);

@@ -1,9 +1,11 @@
 #include "core/table_grid.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "core/session.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/schema.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
@@ -12,6 +14,38 @@ namespace quorvane::core {
 
 using platform::Table;
 using platform::Value;
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+/// True when the number, written with the field's decimals, takes no more characters than
+/// the field's width (sign and point included), as an xBase numeric field holds it.
+bool fitsWidth(const platform::FieldDef& field, const Value& value) {
+    // Only xBase numerics count digits; an integer's width is its size in bytes.
+    if (field.width <= 0 || (field.type != 'N' && field.type != 'F')) {
+        return true;
+    }
+    std::string text;
+    if (value.isInteger()) {
+        text = std::to_string(value.integer());
+    } else if (value.isDecimal()) {
+        text = value.decimal().round(field.decimals).toString(field.decimals);
+    } else {
+        return true;
+    }
+    return text.size() <= static_cast<size_t>(field.width);
+}
+
+}  // namespace
+
+bool isSafeFormColumn(std::string_view field) {
+    const std::string name = platform::lower(field);
+    return endsWith(name, "_enc") || endsWith(name, "_hmac") || endsWith(name, "_first6") ||
+           endsWith(name, "_last4");
+}
 
 TableGrid::TableGrid(Session& session, std::string formName, std::string alias,
                      TableGridTexts texts)
@@ -29,23 +63,53 @@ TableGrid::TableGrid(Session& session, std::string formName, std::string alias, 
     readRows();
 }
 
+void TableGrid::setRules(TableGridRules rules) {
+    for (std::string& field : rules.masked) {
+        field = platform::lower(field);
+    }
+    m_rules = std::move(rules);
+    readRows();
+}
+
+bool TableGrid::isMasked(const std::string& field) const {
+    return std::find(m_rules.masked.begin(), m_rules.masked.end(), platform::lower(field)) !=
+           m_rules.masked.end();
+}
+
+bool TableGrid::maskedColumn(size_t column) const {
+    return column < m_fields.size() && isMasked(m_fields[column]);
+}
+
 void TableGrid::readRows() {
     m_fields.clear();
+    m_fieldIndex.clear();
     m_recnos.clear();
     m_rows.clear();
     Table* table = m_source();
     if (table == nullptr) {
         return;
     }
-    for (const platform::FieldDef& field : table->schema().fields()) {
-        m_fields.push_back(field.name);
+    const auto& fields = table->schema().fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (m_rules.hideSafeForms && isSafeFormColumn(fields[i].name)) {
+            continue;
+        }
+        m_fields.push_back(fields[i].name);
+        m_fieldIndex.push_back(i);
     }
     const Table::Position start = table->position();
     for (table->goTop(); !table->eof(); table->skip()) {
         m_recnos.push_back(table->recno());
         std::vector<Value> row;
         for (const std::string& field : m_fields) {
-            row.push_back(table->get(field));
+            Value value = table->get(field);
+            if (isMasked(field)) {
+                // The grid keeps only whether a secret is there, never its text.
+                const bool set =
+                    value.isText() ? !platform::alltrim(value.text()).empty() : !value.isEmpty();
+                value = Value(std::string(set ? platform::Secret::kMasked : ""));
+            }
+            row.push_back(std::move(value));
         }
         m_rows.push_back(std::move(row));
     }
@@ -75,7 +139,21 @@ bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
         m_session.ui().message(platform::MessageKind::Message, m_texts.rowMissing);
         return false;
     }
-    const platform::FieldDef& field = table->schema().fields()[column];
+    const platform::FieldDef& field = table->schema().fields()[m_fieldIndex[column]];
+    if (isMasked(field.name)) {
+        if (text == platform::Secret::kMasked) {
+            return true;
+        }
+        if (!m_rules.write) {
+            m_session.ui().message(platform::MessageKind::Message,
+                                   m_texts.badValue + field.name + ".");
+            return false;
+        }
+        bool stored = false;
+        const bool written =
+            writeRow(*table, row, [&] { stored = m_rules.write(*table, field.name, text); });
+        return written && stored;
+    }
     Value value;
     try {
         if (field.kind() == platform::ValueKind::Logical) {
@@ -95,38 +173,45 @@ bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
                               : platform::cutToWidth(text, static_cast<size_t>(field.width)));
         } else {
             value = Value(text).as(field.kind());
+            if (m_rules.numbersWithinWidth && !fitsWidth(field, value)) {
+                throw std::out_of_range(text);
+            }
         }
     } catch (const std::exception&) {
         m_session.ui().message(platform::MessageKind::Message, m_texts.badValue + field.name + ".");
         return false;
     }
-    const Table::Position start = table->position();
+    return writeRow(*table, row, [&] { table->replace(field.name, value); });
+}
+
+bool TableGrid::writeRow(Table& table, size_t row, const std::function<void()>& write) {
+    const Table::Position start = table.position();
     bool written = false;
-    if (!table->go(m_recnos[row])) {
+    if (!table.go(m_recnos[row])) {
         m_session.ui().message(platform::MessageKind::Message, m_texts.rowMissing);
     } else {
-        const bool held = table->isLocked();
-        if (!held && !table->lock()) {
+        const bool held = table.isLocked();
+        if (!held && !table.lock()) {
             m_session.ui().message(platform::MessageKind::Message, m_texts.rowLocked);
         } else {
             try {
-                table->replace(field.name, value);
+                write();
                 written = true;
             } catch (const platform::StoreError& error) {
                 if (error.code() != platform::StoreErrorCode::RecordLocked) {
                     if (!held) {
-                        table->unlock();
+                        table.unlock();
                     }
                     throw;
                 }
                 m_session.ui().message(platform::MessageKind::Message, m_texts.rowLocked);
             }
             if (!held) {
-                table->unlock();
+                table.unlock();
             }
         }
     }
-    table->restore(start);
+    table.restore(start);
     readRows();
     return written;
 }

@@ -27,4 +27,14 @@ Context::Context(std::unique_ptr<Store> store, Ui& ui, const Clock& clock)
     }
 }
 
+CardVault* Context::cardVault(std::string& error) {
+    error.clear();
+    if (!m_cardVault) {
+        const std::filesystem::path file =
+            m_cardKeyFile.empty() ? cardKeyFileSetting(m_store->config().home) : m_cardKeyFile;
+        m_cardVault = CardVault::open(file, error);
+    }
+    return m_cardVault ? &*m_cardVault : nullptr;
+}
+
 }  // namespace quorvane::platform

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/crypto/card_vault.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
@@ -64,6 +68,15 @@ public:
     ReportCatalog& reportLayouts() { return m_reportLayouts; }
     const ReportCatalog& reportLayouts() const { return m_reportLayouts; }
 
+    /// The vault of card numbers and other secrets kept at rest, opened on first use (so a
+    /// run that never touches a secret makes no key file) from the key file named by
+    /// setCardKeyFile, else by cardKeyFileSetting of the installation folder. nullptr with
+    /// the reason in `error` when the key file cannot be made or is refused; each call
+    /// tries again until one succeeds.
+    [[nodiscard]] CardVault* cardVault(std::string& error);
+    /// Names the key file the vault is opened from; a vault opened already stays.
+    void setCardKeyFile(std::filesystem::path file) { m_cardKeyFile = std::move(file); }
+
 private:
     std::unique_ptr<Store> m_store;
     Ui& m_ui;
@@ -72,6 +85,8 @@ private:
     Screens* m_screens = nullptr;
     NoScreens m_noScreens;
     ReportCatalog m_reportLayouts;
+    std::filesystem::path m_cardKeyFile;
+    std::optional<CardVault> m_cardVault;
 };
 
 }  // namespace quorvane::platform

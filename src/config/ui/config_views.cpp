@@ -1,7 +1,9 @@
 #include "config/ui/config_views.h"
 
 #include "config/ui/data_set_views.h"
+#include "config/ui/datacfg_editor_view.h"
 #include "config/ui/sales_tax_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::config {
 
@@ -15,6 +17,9 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<SalesTaxEditor, SalesTaxEditorView>();
     screens.addView<CountyEditor, CountyEditorView>();
     screens.addView<ZipcodeSelection, ZipcodeSelectionView>();
+    // The data-set settings editor and its record editor.
+    screens.addView<DatacfgEditor, DatacfgEditorView>();
+    screens.addView<DatacfgBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::config

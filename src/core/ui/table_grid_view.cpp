@@ -1,7 +1,9 @@
 #include "core/ui/table_grid_view.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +13,24 @@ namespace quorvane::core {
 
 using platform::qtText;
 using platform::stdText;
+
+namespace {
+
+/// The cell editor of a masked secret: what is typed shows as dots, never in the clear. It
+/// starts on the mask, which committed unchanged leaves the secret as it is.
+class SecretCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setObjectName("txtSecretCell");
+        editor->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+};
+
+}  // namespace
 
 TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     : FormView(model, parent), m_grid(model) {
@@ -45,6 +65,16 @@ void TableGridView::refresh() {
         headers << qtText(field);
     }
     m_table->setHorizontalHeaderLabels(headers);
+    for (size_t column = 0; column < fields.size(); ++column) {
+        if (m_grid.maskedColumn(column)) {
+            if (m_secretDelegate == nullptr) {
+                m_secretDelegate = new SecretCellDelegate(m_table);
+            }
+            m_table->setItemDelegateForColumn(static_cast<int>(column), m_secretDelegate);
+        } else {
+            m_table->setItemDelegateForColumn(static_cast<int>(column), nullptr);
+        }
+    }
     for (size_t row = 0; row < m_grid.rowCount(); ++row) {
         for (size_t column = 0; column < fields.size(); ++column) {
             m_table->setItem(static_cast<int>(row), static_cast<int>(column),

@@ -3,6 +3,7 @@
 #include "core/table_grid.h"
 #include "platform/ui/qt/qt_screens.h"
 
+class QStyledItemDelegate;
 class QTableWidget;
 
 namespace quorvane::core {
@@ -17,6 +18,7 @@ public:
 private:
     TableGrid& m_grid;
     QTableWidget* m_table = nullptr;
+    QStyledItemDelegate* m_secretDelegate = nullptr;
     bool m_refreshing = false;
 };
 
