@@ -14,6 +14,7 @@
 #include "app/schema_catalog.h"
 #include "app/startup.h"
 #include "config/sales_tax.h"
+#include "config/setup_wizard.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
 #include "core/session.h"
@@ -92,6 +93,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
     config::registerSalesTax(session.modules);
+    config::registerSetupWizard(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

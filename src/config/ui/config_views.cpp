@@ -2,6 +2,7 @@
 
 #include "config/ui/data_set_views.h"
 #include "config/ui/sales_tax_views.h"
+#include "config/ui/setup_wizard_views.h"
 
 namespace quorvane::config {
 
@@ -15,6 +16,9 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<SalesTaxEditor, SalesTaxEditorView>();
     screens.addView<CountyEditor, CountyEditorView>();
     screens.addView<ZipcodeSelection, ZipcodeSelectionView>();
+    // The setup wizard.
+    screens.addView<SetupWizardIntro, SetupWizardIntroView>();
+    screens.addView<SetupWizard, SetupWizardView>();
 }
 
 }  // namespace quorvane::config
