@@ -127,6 +127,8 @@ void SetupWizard::answerSalesTax(bool yes) {
                     throw;
                 }
                 m_session.ui().message(std::string(kRowLockedText));
+                // The states all stay, so the page shows them again.
+                m_salesTaxYes = true;
             }
         }
         tax->refresh();

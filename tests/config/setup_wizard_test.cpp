@@ -406,6 +406,45 @@ TEST_P(SetupWizardTest, FinishWritesOnlyTheFieldsTheWizardChanged) {
     EXPECT_EQ(platform::rtrim(stored("cfg", "shipfiledr").text()), "/srv/ship");
 }
 
+TEST_P(SetupWizardTest, ALockedBandRollsBackWhatFinishWroteBeforeIt) {
+    appendRow(data(), "catalogs", {{"catnum", Value(1)}});
+    addBand(1, 1, "0", "49.99", "5");
+    addBand(1, 2, "50", "99.99", "7");
+    core::Session& s = start();
+    auto w = wizard(s);
+    w->setCompanyField("co_name", "Rolled Back");
+    w->setRunSetup(false);
+    w->setPercentages(money("10"), money("15"), money("20"));
+    ASSERT_TRUE(w->setBandCell(1, BandColumn::Description, "Locked elsewhere"));
+    // Another workstation holds the second band's row.
+    SessionRig& other = newSession();
+    other.session->dataSet.datadir = folder();
+    core::OPENTABLE(*other.session, "shipzone", folder(), core::ModeClause::Default, "zonenum");
+    platform::Table& zone = *other.session->area("shipzone");
+    ASSERT_TRUE(zone.seek(Value(2), platform::SeekMode::Exact));
+    ASSERT_TRUE(zone.lock());
+
+    m_rig->ui.expectYesNo("Save changes?", true);
+    EXPECT_FALSE(w->finish());
+    EXPECT_FALSE(w->closed());
+    EXPECT_EQ(m_rig->ui.lastMessage(), "This record is in use by another user.");
+    EXPECT_EQ(platform::rtrim(stored("datacfg", "co_name").text()), "Acme Direct");
+    EXPECT_EQ(stored("datacfg", "shipcalcmx").decimal(), money("50.00"));
+    EXPECT_TRUE(stored("cfg", "run_setup").logical());
+    EXPECT_EQ(storedBands().size(), 2U);
+
+    // Once the row is free, Finish stores everything.
+    zone.unlock();
+    m_rig->ui.expectYesNo("Save changes?", true);
+    EXPECT_TRUE(w->finish());
+    EXPECT_EQ(platform::rtrim(stored("datacfg", "co_name").text()), "Rolled Back");
+    EXPECT_EQ(stored("datacfg", "shipcalcmx").decimal(), money("100.00"));
+    EXPECT_FALSE(stored("cfg", "run_setup").logical());
+    ASSERT_EQ(storedBands().size(), 3U);
+    EXPECT_EQ(storedBands()[1].desc, "Locked elsewhere");
+    EXPECT_TRUE(storedBands()[2].percentage);
+}
+
 // --- page 2 ---------------------------------------------------------------------------------
 
 TEST_P(SetupWizardTest, TheRequestFolderIsRefilledEachTimePage2IsShown) {
@@ -572,6 +611,22 @@ TEST_P(SetupWizardTest, Page4SalesTaxStates) {
     w->setSalesTaxCurrent(0);
     w->deleteSalesTax();
     EXPECT_EQ(w->salesTaxLines().size(), 2U);
+
+    // Clearing is all or nothing: with a state held by another workstation none goes.
+    SessionRig& other = newSession();
+    other.session->dataSet.datadir = folder();
+    core::OPENTABLE(*other.session, "salestax", folder(), core::ModeClause::Default, "txstate");
+    platform::Table& held = *other.session->area("salestax");
+    ASSERT_TRUE(held.seek(Value("PA"), platform::SeekMode::Exact));
+    ASSERT_TRUE(held.lock());
+    m_rig->ui.expectYesNo("Clear all the sales tax entries?", true);
+    w->answerSalesTax(false);
+    EXPECT_EQ(m_rig->ui.lastMessage(), "This record is in use by another user.");
+    EXPECT_EQ(rowCount("salestax"), 2);
+    EXPECT_EQ(w->salesTaxLines().size(), 2U);
+    EXPECT_TRUE(w->salesTaxAnswer());  // the states kept are shown
+    EXPECT_TRUE(w->salesTaxListVisible());
+    held.unlock();
 
     // No asks before clearing; the county rows remain.
     m_rig->ui.expectYesNo("Clear all the sales tax entries?", true);
