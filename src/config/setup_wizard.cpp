@@ -8,7 +8,6 @@
 
 #include "config/settings.h"
 #include "config/setup_wizard_values.h"
-#include "shell/logins.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"

@@ -806,6 +806,33 @@ TEST_P(SetupWizardTest, Page7LoginLinesAndDeletes) {
     EXPECT_TRUE(w->loginLines()[1].text.starts_with("SUP"));
 }
 
+TEST_P(SetupWizardTest, Page7OpensTheLoginEditorAsTheLoginsListDoes) {
+    core::Session& s = start();
+    auto w = wizard(s);
+    m_rig->screens.expectForm<shell::LoginEditor>([](shell::LoginEditor& editor) {
+        EXPECT_EQ(editor.mode(), shell::LoginEditMode::Edit);
+        EXPECT_EQ(editor.salesId(), "ABD");
+        editor.setSalesname("Renamed");
+        EXPECT_TRUE(editor.save());
+    });
+    w->editLogin(1);
+    ASSERT_EQ(w->loginLines().size(), 3U);
+    EXPECT_EQ(w->loginLines()[1].text, "ABD" + std::string(8, ' ') + "Renamed");
+    EXPECT_EQ(w->loginCurrent(), 1);
+
+    m_rig->screens.expectForm<shell::LoginEditor>([](shell::LoginEditor& editor) {
+        EXPECT_EQ(editor.mode(), shell::LoginEditMode::Add);
+        editor.setSalesId("ACE");
+        editor.setSalesname("New User");
+        EXPECT_TRUE(editor.save());
+    });
+    w->addLogin();
+    ASSERT_EQ(w->loginLines().size(), 4U);
+    EXPECT_EQ(w->loginCurrent(), 2);  // the new login, in ID order
+    EXPECT_EQ(w->loginLines()[2].text, "ACE" + std::string(8, ' ') + "New User");
+    EXPECT_TRUE(m_rig->screens.done());
+}
+
 // --- frame, welcome screen, registration ----------------------------------------------------
 
 TEST_P(SetupWizardTest, NavigationAndHelpTopics) {
