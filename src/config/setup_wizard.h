@@ -305,11 +305,6 @@ private:
     int m_loginCurrent = -1;
 };
 
-/// The sales-tax list's line of the current `salestax` row: two blanks, the province of a
-/// Canadian row or the state code and twelve blanks, six blanks, the rate with three
-/// decimals.
-[[nodiscard]] std::string salesTaxLine(const platform::Record& row);
-
 /// Runs the welcome screen; then the wizard.
 void setup_wizard_intro(core::Session& session);
 void setup_wizard(core::Session& session);

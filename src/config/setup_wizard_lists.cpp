@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "config/sales_tax.h"
 #include "config/setup_wizard_values.h"
 #include "shell/logins.h"
 #include "core/table_open.h"
@@ -47,22 +48,8 @@ void copiesOf(core::Session& session, const Record& row) {
 
 // --- page 4 ---------------------------------------------------------------------------------
 
-std::string salesTaxLine(const Record& row) {
-    // The sales-tax list's line, as its own screen shows it.
-    std::string line = "  ";
-    if (logicalOf(row.get("canadian"))) {
-        line += platform::rtrim(row.get("province").display());
-    } else {
-        line += platform::rtrim(row.get("txstate").display()) + std::string(12, ' ');
-    }
-    line += std::string(6, ' ');
-    line += decimalOf(row.get("txrate")).toString(3);
-    return line;
-}
-
 Table* SetupWizard::salestax() {
-    return core::openedTable(m_session, "salestax", m_session.dataSet.datadir,
-                             core::ModeClause::Default, "txstate", {}, core::OpenOrder::OnTag);
+    return salestaxTable(m_session);
 }
 
 void SetupWizard::readSalesTax(int64_t keepRecno) {
@@ -79,7 +66,7 @@ void SetupWizard::readSalesTax(int64_t keepRecno) {
     }
     const Table::Position position = tax->position();
     for (tax->goTop(); !tax->eof(); tax->skip()) {
-        m_salesTaxLines.push_back({tax->recno(), salesTaxLine(tax->record())});
+        m_salesTaxLines.push_back({tax->recno(), SelPtr(tax->record())});
     }
     tax->restore(position);
     m_salesTaxCurrent = m_salesTaxLines.empty() ? -1 : 0;
@@ -151,8 +138,7 @@ void SetupWizard::editSalesTax(int index) {
 
 void SetupWizard::addSalesTax() {
     guarded([&] {
-        blankCopies(m_session, "salestax");
-        blankCopies(m_session, "salestax_by_county");
+        blankSalesTaxCopies(m_session);
         (void)m_session.modules.run(m_session, "salestax_ae", {Value("ADD")});
         Table* tax = salestax();
         // The state just added becomes the highlighted line.

@@ -600,7 +600,7 @@ TEST_P(SetupWizardTest, Page4SalesTaxStates) {
         lines.push_back(line.text);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"  CA" + std::string(18, ' ') + "8.250",
-                                               "  Ontario      13.000",
+                                               "  Ontario" + std::string(13, ' ') + "13.000",
                                                "  PA" + std::string(18, ' ') + "6.000"}));
 
     w->editSalesTax(2);
