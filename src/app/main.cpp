@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "config/datacfg_editor.h"
 #include "config/sales_tax.h"
+#include "config/setup_wizard.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
 #include "core/session.h"
@@ -95,6 +96,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     config::registerSalesTax(session.modules);
     // The data-set settings editor that Company Setup opens.
     config::registerDatacfg(session.modules);
+    config::registerSetupWizard(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

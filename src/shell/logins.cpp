@@ -284,28 +284,47 @@ bool LoginsList::deleteLogin() {
     if (!m_session.login.g_is_supervisor || !standOnCurrent()) {
         return false;
     }
-    // Without its own row the session could not go on: the main loop ends it.
-    if (m_lines[m_current].salesId == platform::upper(platform::alltrim(m_session.login.lastid))) {
-        m_session.ui().message(std::string(kLoginInUseText));
-        return false;
-    }
-    if (!m_session.ui().yesno(std::string(kDeleteQuestion))) {
+    if (!deleteLoginRow(m_session, m_lines[m_current].recno)) {
         return false;
     }
     Table* logins = table();
-    const std::string id = m_lines[m_current].salesId;
+    const int64_t standing = logins == nullptr || logins->eof() ? 0 : logins->recno();
+    m_lines.clear();
+    m_current = -1;
+    refreshLines();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].recno == standing) {
+            m_current = static_cast<int>(i);
+        }
+    }
+    return true;
+}
+
+bool deleteLoginRow(core::Session& session, int64_t recno) {
+    Table* logins = loginsOnId(session);
+    if (logins == nullptr || !logins->go(recno)) {
+        return false;
+    }
+    const std::string id = platform::rtrim(logins->get("sales_id").display());
+    // Without its own row the session could not go on: the main loop ends it.
+    if (id == platform::upper(platform::alltrim(session.login.lastid))) {
+        session.ui().message(std::string(kLoginInUseText));
+        return false;
+    }
+    if (!session.ui().yesno(std::string(kDeleteQuestion))) {
+        return false;
+    }
     std::string where;
     // Every data set is searched: a login deleted while its orders sit in another data set
     // would leave those orders with an entering user nobody holds.
-    if (const int carries = ordersOfLogin(m_session, id, where); carries != 0) {
-        m_session.ui().message(carries > 0 ? std::string(kHasOrdersText)
-                                           : std::string(kOrdersUnreadText) + where);
+    if (const int carries = ordersOfLogin(session, id, where); carries != 0) {
+        session.ui().message(carries > 0 ? std::string(kHasOrdersText)
+                                         : std::string(kOrdersUnreadText) + where);
         return false;
     }
-    if (!standOnCurrent()) {
+    if (!logins->go(recno)) {
         return false;
     }
-    const int64_t recno = logins->recno();
     logins->skip();
     const int64_t next = logins->eof() ? 0 : logins->recno();
     (void)logins->go(recno);
@@ -315,22 +334,13 @@ bool LoginsList::deleteLogin() {
         if (error.code() != platform::StoreErrorCode::RecordLocked) {
             throw;
         }
-        m_session.ui().message(std::string(kDeleteInUseText));
+        session.ui().message(std::string(kDeleteInUseText));
         return false;
     }
     if (next != 0) {
         (void)logins->go(next);
     } else {
         logins->goBottom();
-    }
-    const int64_t standing = logins->eof() ? 0 : logins->recno();
-    m_lines.clear();
-    m_current = -1;
-    refreshLines();
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].recno == standing) {
-            m_current = static_cast<int>(i);
-        }
     }
     return true;
 }

@@ -227,6 +227,13 @@ void logins(core::Session& session);
 /// the rights notice is shown. True when the login was saved.
 [[nodiscard]] bool loginae(core::Session& session, std::string_view aemode);
 
+/// The logins list's delete of the `logins` row `recno`: refuses the login the session is
+/// using, asks "Delete highlighted Login?", and deletes the row unless an order of any data
+/// set carries its ID (or a data set's orders could not be read), saying why it did not.
+/// After a delete `logins` stands on the row that followed, or on the last row when none
+/// follows. True when the row was deleted.
+[[nodiscard]] bool deleteLoginRow(core::Session& session, int64_t recno);
+
 /// True when an order of any data set of the installation (the open one and every data
 /// set of `datasets` whose database exists) carries the login ID. A data set whose orders
 /// cannot be read counts as carrying it, so no login is deleted unchecked; `where` then

@@ -3,6 +3,7 @@
 #include "config/ui/data_set_views.h"
 #include "config/ui/datacfg_editor_view.h"
 #include "config/ui/sales_tax_views.h"
+#include "config/ui/setup_wizard_views.h"
 #include "core/ui/table_grid_view.h"
 
 namespace quorvane::config {
@@ -20,6 +21,9 @@ void registerConfigViews(platform::QtScreens& screens) {
     // The data-set settings editor and its record editor.
     screens.addView<DatacfgEditor, DatacfgEditorView>();
     screens.addView<DatacfgBrowse, core::TableGridView>();
+    // The setup wizard.
+    screens.addView<SetupWizardIntro, SetupWizardIntroView>();
+    screens.addView<SetupWizard, SetupWizardView>();
 }
 
 }  // namespace quorvane::config
