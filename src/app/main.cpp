@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "config/company_setup.h"
 #include "config/sales_tax.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
@@ -92,6 +93,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
     config::registerSalesTax(session.modules);
+    config::registerCompanySetup(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;
