@@ -1,7 +1,10 @@
 #include "config/ui/config_views.h"
 
+#include "config/ui/cfg_editor_views.h"
+#include "config/ui/company_setup_views.h"
 #include "config/ui/data_set_views.h"
 #include "config/ui/sales_tax_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::config {
 
@@ -15,6 +18,15 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<SalesTaxEditor, SalesTaxEditorView>();
     screens.addView<CountyEditor, CountyEditorView>();
     screens.addView<ZipcodeSelection, ZipcodeSelectionView>();
+    // The installation settings editor, the client code and Company Setup.
+    screens.addView<CfgEditor, CfgEditorView>();
+    screens.addView<LookupList, LookupListView>();
+    screens.addView<CfgBrowse, core::TableGridView>();
+    screens.addView<VersionCodeScreen, VersionCodeView>();
+    screens.addView<SwitchesBrowse, core::TableGridView>();
+    screens.addView<CompanySetup, CompanySetupView>();
+    screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kOrdinaryForm);
+    screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kSupportForm);
 }
 
 }  // namespace quorvane::config
