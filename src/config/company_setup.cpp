@@ -14,6 +14,7 @@
 #include "core/table_open.h"
 #include "order_entry/order_services.h"
 #include "platform/store/database.h"
+#include "platform/store/lock_manager.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -88,54 +89,81 @@ CapitalizeResult capitalizeAddresses(core::Session& session) {
     // A cursor of its own in stored order, so the customer the session holds stays current.
     std::unique_ptr<Table> cust = open->database().open(open->schema(), "cust_capitalize");
     (void)cust->setOrder("");
-    const int64_t total = cust->count();
+    // The record numbers first, in one read: the rows are then taken one by one under their
+    // locks, each read as it is stored once its lock is held.
+    std::vector<int64_t> recnos;
+    for (cust->goTop(); !cust->eof(); cust->skip()) {
+        recnos.push_back(cust->recno());
+    }
     std::unique_ptr<platform::Progress> progress =
-        session.ui().progress("Capitalize Addresses", total, false);
+        session.ui().progress("Capitalize Addresses", static_cast<long long>(recnos.size()), false);
+    platform::LockManager& locks = session.locks();
+    const platform::LockTable lockTable = cust->lockTable();
+    const platform::LockRetry retry{kCapitalizeLockTries, kCapitalizeLockPause};
+    session.lockRetry = retry;
     platform::Connection& connection = cust->database().connection();
+    // The locks taken for the rows of a chunk are held until the chunk is committed, so no
+    // other session reads a row between its write and the commit.
+    std::vector<int64_t> lockedHere;
+    const auto releaseChunk = [&] {
+        for (int64_t recno : lockedHere) {
+            locks.unlockRecord(lockTable, recno);
+        }
+        lockedHere.clear();
+    };
     auto tx = std::make_unique<platform::Transaction>(connection);
     int inChunk = 0;
     int64_t position = 0;
-    const platform::LockRetry retry{kCapitalizeLockTries, kCapitalizeLockPause};
-    session.lockRetry = retry;
-    for (cust->goTop(); !cust->eof(); cust->skip()) {
-        ++position;
-        // A customer this session holds open keeps its lock after the run.
-        const bool heldAlready = cust->isLocked();
-        if (!cust->lock(retry)) {
-            ++result.skipped;
-            continue;
-        }
-        // One status line in a hundred: more than the eye can follow costs the run its speed.
-        if (result.written % kCapitalizeStatusEvery == 0) {
-            progress->update(position,
-                             kCapitalizeStatus + platform::rtrim(cust->get("custnum").display()));
-        }
-        std::vector<std::pair<std::string, Value>> changes;
-        for (std::string_view field : kCapitalizedFields) {
-            const Value& value = cust->get(field);
-            if (!value.isText()) {
-                continue;
+    try {
+        for (int64_t recno : recnos) {
+            ++position;
+            // A customer this session holds open keeps its lock after the run.
+            const bool heldAlready = locks.holdsRecord(lockTable, recno);
+            if (!heldAlready) {
+                if (!locks.lockRecord(lockTable, recno, retry)) {
+                    ++result.skipped;
+                    continue;
+                }
+                lockedHere.push_back(recno);
             }
-            std::string proper = order_entry::convertCase(value.text(), "PROPER");
-            if (proper != value.text()) {
-                changes.emplace_back(std::string(field), Value(std::move(proper)));
+            if (!cust->go(recno)) {
+                continue;  // deleted meanwhile
+            }
+            // One status line in a hundred: more than the eye can follow costs the run speed.
+            if (result.written % kCapitalizeStatusEvery == 0) {
+                progress->update(
+                    position, kCapitalizeStatus + platform::rtrim(cust->get("custnum").display()));
+            }
+            std::vector<std::pair<std::string, Value>> changes;
+            for (std::string_view field : kCapitalizedFields) {
+                const Value& value = cust->get(field);
+                if (!value.isText()) {
+                    continue;
+                }
+                std::string proper = order_entry::convertCase(value.text(), "PROPER");
+                if (proper != value.text()) {
+                    changes.emplace_back(std::string(field), Value(std::move(proper)));
+                }
+            }
+            if (!changes.empty()) {
+                cust->replace(changes);
+            }
+            ++result.written;
+            if (++inChunk >= kCapitalizeChunk) {
+                tx->commit();
+                releaseChunk();
+                tx = std::make_unique<platform::Transaction>(connection);
+                inChunk = 0;
             }
         }
-        if (!changes.empty()) {
-            cust->replace(changes);
-        }
-        if (!heldAlready) {
-            cust->unlock();
-        }
-        ++result.written;
-        if (++inChunk >= kCapitalizeChunk) {
-            tx->commit();
-            tx = std::make_unique<platform::Transaction>(connection);
-            inChunk = 0;
-        }
+        tx->commit();
+    } catch (...) {
+        tx.reset();
+        releaseChunk();
+        throw;
     }
-    tx->commit();
     tx.reset();
+    releaseChunk();
     progress.reset();
     session.ui().message(kCapitalizeDone);
     return result;
