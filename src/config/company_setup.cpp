@@ -189,19 +189,32 @@ void CompanySetup::open() {
                                             core::OpenOrder::OnTag)) {
         (void)catalogs->seek(Value(m_shownCatnum), platform::SeekMode::Exact);
     }
-    (void)copyCfgToMemory(m_session, false);
-    const char* station = std::getenv("ICVNUM");
-    m_icverify = station != nullptr ? station : "";
-    m_session.setMemvar("mstation", Value(m_icverify));
+    takeCopies();
 }
 
 void CompanySetup::activate() {
+    takeCopies();
+    // A choice made before the sub-screen is gone with the copies: show what save stores.
+    m_shownCatnum = m_takenCatnum;
+}
+
+void CompanySetup::takeCopies() {
+    // The row as it is stored now: another session may have written it since it was read.
+    if (Table* cfg = core::openedTable(m_session, "cfg", m_session.dataSet.originaldir,
+                                       core::ModeClause::SHARED, "", kProgram)) {
+        if (cfg->eof()) {
+            cfg->goTop();
+        }
+        if (!cfg->eof()) {
+            cfg->refresh();
+        }
+    }
     (void)copyCfgToMemory(m_session, false);
+    m_takenForceout = forceOut();
+    m_takenCatnum = wholeNumber(m_session.memvar("dftcatnum"));
     const char* station = std::getenv("ICVNUM");
     m_icverify = station != nullptr ? station : "";
     m_session.setMemvar("mstation", Value(m_icverify));
-    // A choice made before the sub-screen is gone with the copies: show what save stores.
-    m_shownCatnum = wholeNumber(m_session.memvar("dftcatnum"));
 }
 
 void CompanySetup::loadCatalogs() {
@@ -262,16 +275,23 @@ void CompanySetup::save() {
     if (!cfgCopy.take() || !datacfgCopy.take()) {
         return;
     }
-    cfgCopy.set("forceout", Value(forceout));
-    cfgCopy.set("dftcatnum", Value(catnum));
+    // Only what was changed here since the copies were taken: a flag another session
+    // raised meanwhile (an archive run's force-out) is not lowered by an untouched box.
+    if (forceout != m_takenForceout) {
+        cfgCopy.set("forceout", Value(forceout));
+    }
+    if (catnum != m_takenCatnum) {
+        cfgCopy.set("dftcatnum", Value(catnum));
+    }
     datacfgCopy.set("dftcatnum", Value(dataSetCatalog));
+    const bool forcingOut = forceout && !m_takenForceout;
     {
         const Table::Position keep = logins->position();
         platform::Transaction tx(m_session.store().connection());
         if (!cfgCopy.write() || !datacfgCopy.write()) {
             return;
         }
-        if (forceout) {
+        if (forcingOut) {
             for (logins->goTop(); !logins->eof(); logins->skip()) {
                 try {
                     logins->replace("logintime", Value(kForcedOutLoginTime));

@@ -100,10 +100,11 @@ public:
     void setForceOut(bool on);
     bool versionCodeVisible() const;
 
-    /// The save button: `forceout` and `dftcatnum` of `cfg`, `dftcatnum` of `datacfg` (1
-    /// when the catalog is gone) and, with the box ticked, "2222" in every login's
-    /// `logintime`, in one transaction; then `dftpackingslip`, and the screen closes. A row
-    /// locked by another session is reported, nothing is written and the screen stays.
+    /// The save button: `forceout` and `dftcatnum` of `cfg` where this screen changed them
+    /// since it last became active, `dftcatnum` of `datacfg` (1 when the catalog is gone)
+    /// and, when the box was ticked here, "2222" in every login's `logintime`, in one
+    /// transaction; then `dftpackingslip`, and the screen closes. A row locked by another
+    /// session is reported, nothing is written and the screen stays.
     void save();
     /// The cancel button: "Cancel Changes?"; Yes closes (nothing is written).
     void cancel();
@@ -135,11 +136,16 @@ public:
 private:
     void runModule(std::string_view name);
     void loadCatalogs();
+    /// The non-memo memory copies of `cfg` from the row as stored now, and `ICVNUM`.
+    void takeCopies();
 
     core::Session& m_session;
     std::string m_icverify;
     std::vector<CatalogChoice> m_catalogs;
     int64_t m_shownCatnum = 0;
+    /// The force-out flag and the default catalog as the copies were last taken.
+    bool m_takenForceout = false;
+    int64_t m_takenCatnum = 0;
 };
 
 /// Shows the Company Setup screen (module "miscsetg").

@@ -113,6 +113,20 @@ TEST_P(CompanySetupTest, TickingForceOutThenSavingWritesTheFlagAndEveryLoginTime
     EXPECT_EQ(cfgField("osmessage").text(), "Welcome");
 }
 
+TEST_P(CompanySetupTest, WhatAnotherSessionWroteMeanwhileSurvivesAnUntouchedSave) {
+    testing::SessionRig& rig = openedSession();
+    testing::SessionRig& other = openedSession();
+    CompanySetup setup(*rig.session);
+    setup.open();
+    // An archive run raises the flag and another workstation stores a default catalog.
+    other.session->area("cfg")->replace({{"forceout", Value(true)}, {"dftcatnum", Value(20)}});
+    setup.save();
+    EXPECT_TRUE(setup.closed());
+    EXPECT_EQ(cfgField("forceout"), Value(true));
+    EXPECT_EQ(cfgField("dftcatnum").integer(), 20);
+    EXPECT_EQ(loginField("DEF", "logintime").text(), "09:00:00");
+}
+
 TEST_P(CompanySetupTest, UntickingAndSavingLeavesTheLoginTimes) {
     setInstallationRow("cfg", {{"forceout", Value(true)}});
     testing::SessionRig& rig = openedSession();
