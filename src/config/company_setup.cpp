@@ -48,7 +48,7 @@ int64_t wholeNumber(const Value* value) {
     return 0;
 }
 
-/// Undoes a transaction's locks and the session's retry rule however the run ends.
+/// Puts the session's lock retry rule back however the run ends.
 class RetryRestore {
 public:
     explicit RetryRestore(core::Session& session)
