@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "config/company_setup.h"
 #include "config/datacfg_editor.h"
 #include "config/sales_tax.h"
 #include "config/setup_wizard.h"
@@ -97,6 +98,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     // The data-set settings editor that Company Setup opens.
     config::registerDatacfg(session.modules);
     config::registerSetupWizard(session.modules);
+    config::registerCompanySetup(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

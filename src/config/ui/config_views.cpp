@@ -1,5 +1,7 @@
 #include "config/ui/config_views.h"
 
+#include "config/ui/cfg_editor_views.h"
+#include "config/ui/company_setup_views.h"
 #include "config/ui/data_set_views.h"
 #include "config/ui/datacfg_editor_view.h"
 #include "config/ui/sales_tax_views.h"
@@ -24,6 +26,15 @@ void registerConfigViews(platform::QtScreens& screens) {
     // The setup wizard.
     screens.addView<SetupWizardIntro, SetupWizardIntroView>();
     screens.addView<SetupWizard, SetupWizardView>();
+    // The installation settings editor, the client code and Company Setup.
+    screens.addView<CfgEditor, CfgEditorView>();
+    screens.addView<LookupList, LookupListView>();
+    screens.addView<CfgBrowse, core::TableGridView>();
+    screens.addView<VersionCodeScreen, VersionCodeView>();
+    screens.addView<SwitchesBrowse, core::TableGridView>();
+    screens.addView<CompanySetup, CompanySetupView>();
+    screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kOrdinaryForm);
+    screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kSupportForm);
 }
 
 }  // namespace quorvane::config
