@@ -13,6 +13,9 @@
 #include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "config/countries.h"
+#include "config/opening_message.h"
+#include "config/order_sources.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
 #include "core/session.h"
@@ -90,6 +93,9 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerUserRights(session.modules);
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
+    config::registerCountries(session.modules);
+    config::registerOrderSources(session.modules);
+    config::registerOpeningMessageAndSetup(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

@@ -1,6 +1,8 @@
 #include "config/ui/config_views.h"
 
 #include "config/ui/data_set_views.h"
+#include "config/ui/opening_message_views.h"
+#include "config/ui/reference_list_views.h"
 
 namespace quorvane::config {
 
@@ -9,6 +11,11 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<DataSetEditor, DataSetEditorView>();
     screens.addView<NewDataSetDialog, NewDataSetDialogView>();
     screens.addView<ExpressDataSetChoice, ExpressDataSetChoiceView>();
+    screens.addView<CountryList, CountryListView>();
+    screens.addView<CountryLookup, CountryLookupView>();
+    screens.addView<SourceList, SourceListView>();
+    screens.addView<OpeningMessageEditor, OpeningMessageEditorView>();
+    screens.addView<CompletedOrderSetup, CompletedOrderSetupView>();
 }
 
 }  // namespace quorvane::config
