@@ -17,9 +17,8 @@ namespace {
 constexpr std::string_view kProgram = "COUNTRYS";
 
 Table* countryTable(core::Session& session) {
-    return core::openedTable(session, "country", session.dataSet.datadir,
-                             core::ModeClause::SHARED, "countrycd", kProgram,
-                             core::OpenOrder::OnTag);
+    return core::openedTable(session, "country", session.dataSet.datadir, core::ModeClause::SHARED,
+                             "countrycd", kProgram, core::OpenOrder::OnTag);
 }
 
 size_t widthOf(const platform::TableSchema& schema, std::string_view field) {
@@ -44,9 +43,8 @@ std::vector<std::pair<std::string, Value>> fieldsOf(const CountryRow& row) {
 }
 
 /// Every row in code order, through `line`; the table is left on the tag, at its top.
-std::vector<CountryLine> linesOf(Table* country,
-                                 std::string (*line)(const platform::TableSchema&,
-                                                     const CountryRow&)) {
+std::vector<CountryLine> linesOf(Table* country, std::string (*line)(const platform::TableSchema&,
+                                                                     const CountryRow&)) {
     std::vector<CountryLine> lines;
     if (country == nullptr) {
         return lines;

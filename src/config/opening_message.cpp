@@ -29,8 +29,8 @@ OpeningMessageEditor::OpeningMessageEditor(core::Session& session)
     : m_session(session), m_copy(session, "cfg") {}
 
 bool OpeningMessageEditor::open() {
-    if (core::openedTable(m_session, "cfg", m_session.dataSet.originaldir,
-                          core::ModeClause::SHARED, "", kProgram) == nullptr ||
+    if (core::openedTable(m_session, "cfg", m_session.dataSet.originaldir, core::ModeClause::SHARED,
+                          "", kProgram) == nullptr ||
         !m_copy.take()) {
         return false;
     }
@@ -109,8 +109,8 @@ CompletedOrderSetup::CompletedOrderSetup(core::Session& session)
     : m_session(session), m_copy(session, "datacfg") {}
 
 bool CompletedOrderSetup::open() {
-    if (core::openedTable(m_session, "datacfg", m_session.dataSet.datadir,
-                          core::ModeClause::SHARED, "", kProgram) == nullptr ||
+    if (core::openedTable(m_session, "datacfg", m_session.dataSet.datadir, core::ModeClause::SHARED,
+                          "", kProgram) == nullptr ||
         !m_copy.take()) {
         return false;
     }
@@ -158,7 +158,8 @@ void setup(core::Session& session) {
 }
 
 void registerOpeningMessageAndSetup(core::Modules& modules) {
-    modules.add("osmess", [](core::Session& session, const std::vector<Value>&) { osmess(session); });
+    modules.add("osmess",
+                [](core::Session& session, const std::vector<Value>&) { osmess(session); });
     modules.add("setup", [](core::Session& session, const std::vector<Value>&) { setup(session); });
 }
 

@@ -1,10 +1,12 @@
 #include "config/order_sources.h"
 
+#include <functional>
 #include <optional>
 
 #include "core/numbering_lock.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -63,6 +65,21 @@ std::optional<int64_t> appendNumbered(core::Session& session, Table& source,
         return std::nullopt;
     }
     return number;
+}
+
+/// Runs a write of the row the screen shows; false, with a message, when another session
+/// holds the row's lock.
+bool lockedWrite(core::Session& session, const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        session.ui().message(std::string(kSourceInUseText));
+        return false;
+    }
 }
 
 }  // namespace
@@ -197,7 +214,12 @@ bool SourceList::update() {
     if (source == nullptr || !source->go(m_shownRecno)) {
         return false;
     }
-    source->replace({{"src_num", Value(m_number)}, {"src_name", Value(platform::rtrim(m_name))}});
+    if (!lockedWrite(m_session, [&] {
+            source->replace(
+                {{"src_num", Value(m_number)}, {"src_name", Value(platform::rtrim(m_name))}});
+        })) {
+        return false;
+    }
     const int64_t keep = m_shownRecno;
     blankBoxes();
     refreshLines(keep);
@@ -216,7 +238,9 @@ bool SourceList::del() {
     if (source == nullptr || !source->go(m_shownRecno)) {
         return false;
     }
-    source->deleteRecord();
+    if (!lockedWrite(m_session, [&] { source->deleteRecord(); })) {
+        return false;
+    }
     blankBoxes();
     refreshLines(0);
     return true;
@@ -233,7 +257,8 @@ void source(core::Session& session) {
 }
 
 void registerOrderSources(core::Modules& modules) {
-    modules.add("source", [](core::Session& session, const std::vector<Value>&) { source(session); });
+    modules.add("source",
+                [](core::Session& session, const std::vector<Value>&) { source(session); });
 }
 
 }  // namespace quorvane::config

@@ -18,6 +18,10 @@ inline constexpr std::string_view kDeleteSourceQuestion = "Delete highlighted Or
 inline constexpr std::string_view kSourcesBusyText =
     "The list of order sources is in use by another workstation. Please try again.";
 
+/// Shown when the source shown stays locked by another workstation while it is written.
+inline constexpr std::string_view kSourceInUseText =
+    "The order source is being changed at another workstation. Please try again.";
+
 /// True for a name that may be stored as a source, country or other list name: no control
 /// characters (tabs and line breaks included), which a list line or a file would break on.
 [[nodiscard]] bool isPlainListText(std::string_view text);

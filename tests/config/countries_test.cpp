@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -21,8 +22,7 @@ protected:
     core::Session& start() {
         createInstallation({"maindata"});
         m_rig = &newSession();
-        m_rig->session->dataSet.datadir =
-            store().config().home.string() + "/data/maindata";
+        m_rig->session->dataSet.datadir = store().config().home.string() + "/data/maindata";
         return *m_rig->session;
     }
 
@@ -189,6 +189,26 @@ TEST_P(CountriesTest, UpdateAndDelete) {
     EXPECT_TRUE(list.del());
     EXPECT_EQ(rows(), (std::vector<CountryRow>{{"MEX", "Estados Unidos Mexicanos", "484", false}}));
     EXPECT_EQ(list.lines().size(), 1u);
+}
+
+TEST_P(CountriesTest, ARowLockedElsewhereIsReportedAndKept) {
+    core::Session& s = start();
+    addCountry("CAN", "Canada", "124", false);
+    testing::SessionRig& other = newSession();
+    other.session->dataSet.datadir = s.dataSet.datadir;
+    core::OPENTABLE(*other.session, "country", other.session->dataSet.datadir);
+    ASSERT_TRUE(other.session->area("country")->go(1));
+    ASSERT_TRUE(other.session->area("country")->lock());
+    CountryList list(s);
+    list.open();
+    list.highlight(0);
+    ASSERT_TRUE(list.setName("Kanada"));
+    EXPECT_FALSE(list.leaveName());
+    EXPECT_FALSE(list.update());
+    ui().expectYesNo(std::string(kDeleteCountryQuestion), true);
+    EXPECT_FALSE(list.del());
+    EXPECT_EQ(messages(), std::vector<std::string>(3, std::string(kCountryInUseText)));
+    EXPECT_EQ(rows(), (std::vector<CountryRow>{{"CAN", "Canada", "124", false}}));
 }
 
 TEST_P(CountriesTest, LookupSelectAndCancel) {

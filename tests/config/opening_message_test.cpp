@@ -57,8 +57,8 @@ TEST_P(OpeningMessageTest, OpeningTakesTheMessageAndTheEndDate) {
     const Case cases[] = {{"with an end date", Date(2024, 4, 1)}, {"without", Date()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setInstallationRow("cfg", {{"osmessage", Value("Spring sale\tnow on")},
-                                   {"osmenddate", Value(c.end)}});
+        setInstallationRow(
+            "cfg", {{"osmessage", Value("Spring sale\tnow on")}, {"osmenddate", Value(c.end)}});
         OpeningMessageEditor editor(s);
         ASSERT_TRUE(editor.open());
         EXPECT_EQ(editor.message(), "Spring sale\tnow on");
@@ -115,11 +115,13 @@ TEST_P(OpeningMessageTest, CancelAsksOnlyAfterAChange) {
 
 TEST_P(OpeningMessageTest, SaveWritesOnlyWhatChanged) {
     core::Session& s = start();
-    setInstallationRow("cfg", {{"osmessage", Value("Old")}, {"osmenddate", Value(Date(2024, 1, 1))}});
+    setInstallationRow("cfg",
+                       {{"osmessage", Value("Old")}, {"osmenddate", Value(Date(2024, 1, 1))}});
     OpeningMessageEditor editor(s);
     ASSERT_TRUE(editor.open());
     // Another workstation changes the end date and the company while the editor is open.
-    setInstallationRow("cfg", {{"osmenddate", Value(Date(2025, 1, 1))}, {"company", Value("Acme")}});
+    setInstallationRow("cfg",
+                       {{"osmenddate", Value(Date(2025, 1, 1))}, {"company", Value("Acme")}});
     editor.setMessage("New\tline");
     ASSERT_TRUE(editor.save());
     EXPECT_TRUE(editor.closed());
@@ -168,16 +170,11 @@ TEST_P(OpeningMessageTest, TheCriteriaScreenStoresTheChoice) {
         int64_t expected;
     };
     const Case cases[] = {
-        {"3 saved untouched", 3, -1, true, 3},
-        {"0 saved without a choice", 0, -1, true, 0},
-        {"1 chosen", 0, 1, true, 1},
-        {"2 chosen", 0, 2, true, 2},
-        {"3 chosen", 1, 3, true, 3},
-        {"4 chosen", 0, 4, true, 4},
-        {"5 chosen", 0, 5, true, 5},
-        {"outside the choices", 2, 6, true, 2},
-        {"cancelled", 2, 4, false, 2},
-        {"a stored code outside shows none", 9, -1, true, 0},
+        {"3 saved untouched", 3, -1, true, 3}, {"0 saved without a choice", 0, -1, true, 0},
+        {"1 chosen", 0, 1, true, 1},           {"2 chosen", 0, 2, true, 2},
+        {"3 chosen", 1, 3, true, 3},           {"4 chosen", 0, 4, true, 4},
+        {"5 chosen", 0, 5, true, 5},           {"outside the choices", 2, 6, true, 2},
+        {"cancelled", 2, 4, false, 2},         {"a stored code outside shows none", 9, -1, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,10 +105,10 @@ TEST_P(OrderSourcesTest, RefusalsWriteNothing) {
     EXPECT_FALSE(list.setName("TAB\tNAME"));
     EXPECT_FALSE(list.setName("LINE\nBREAK"));
     EXPECT_EQ(list.name(), "   ");
-    EXPECT_EQ(ui().messages(MessageKind::Message),
-              (std::vector<std::string>{std::string(kNoSourceNameText), std::string(kNoSourceText),
-                                        std::string(kNoSourceText),
-                                        std::string(kNoSourceNameText)}));
+    EXPECT_EQ(
+        ui().messages(MessageKind::Message),
+        (std::vector<std::string>{std::string(kNoSourceNameText), std::string(kNoSourceText),
+                                  std::string(kNoSourceText), std::string(kNoSourceNameText)}));
     EXPECT_TRUE(rows().empty());
 }
 
@@ -135,9 +135,8 @@ TEST_P(OrderSourcesTest, AddUpdateAndDelete) {
     EXPECT_FALSE(list.del());
     ui().expectYesNo(std::string(kDeleteSourceQuestion), true);
     EXPECT_TRUE(list.del());
-    EXPECT_EQ(rows(), (std::vector<Row>{{1, "WEB", true},
-                                        {2, "CALL CENTRE", false},
-                                        {3, "WEB", false}}));
+    EXPECT_EQ(rows(),
+              (std::vector<Row>{{1, "WEB", true}, {2, "CALL CENTRE", false}, {3, "WEB", false}}));
     EXPECT_TRUE(ui().remainingExpectations().empty());
     EXPECT_EQ(list.lines().size(), 2u);
 }
@@ -153,9 +152,8 @@ TEST_P(OrderSourcesTest, ADeletedHighestNumberIsNotGivenAgain) {
     ASSERT_TRUE(list.del());
     ASSERT_TRUE(list.setName("NEW STORE"));
     ASSERT_TRUE(list.add());
-    EXPECT_EQ(rows(), (std::vector<Row>{{1, "WEB", false},
-                                        {2, "OLD STORE", true},
-                                        {3, "NEW STORE", false}}));
+    EXPECT_EQ(rows(), (std::vector<Row>{
+                          {1, "WEB", false}, {2, "OLD STORE", true}, {3, "NEW STORE", false}}));
     EXPECT_EQ(appendSource(s, "YAHOO"), 4);
 }
 
@@ -170,13 +168,9 @@ TEST_P(OrderSourcesTest, AppendSourceFindsAnExistingNameOrAddsIt) {
     };
     const Case cases[] = {
         {"REPL CLUB", 5},  // the first of two of that name
-        {"REPL CLUB  ", 5},
-        {"YAHOO", 10},
-        {"YAHOO", 10},
+        {"REPL CLUB  ", 5}, {"YAHOO", 10}, {"YAHOO", 10},
         {"yahoo", 11},  // names are compared exactly
-        {"", -1},
-        {"  ", -1},
-        {"BAD\tNAME", -1},
+        {"", -1},           {"  ", -1},    {"BAD\tNAME", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +178,26 @@ TEST_P(OrderSourcesTest, AppendSourceFindsAnExistingNameOrAddsIt) {
     }
     EXPECT_EQ(rows().size(), 5u);
     EXPECT_TRUE(ui().shown().empty());
+}
+
+TEST_P(OrderSourcesTest, ARowLockedElsewhereIsReportedAndKept) {
+    core::Session& s = start();
+    addSource(1, "WEB");
+    testing::SessionRig& other = newSession();
+    other.session->dataSet.datadir = s.dataSet.datadir;
+    core::OPENTABLE(*other.session, "source", other.session->dataSet.datadir);
+    ASSERT_TRUE(other.session->area("source")->go(1));
+    ASSERT_TRUE(other.session->area("source")->lock());
+    SourceList list(s);
+    list.open();
+    ASSERT_TRUE(list.setName("WEB STORE"));
+    EXPECT_FALSE(list.update());
+    ui().expectYesNo(std::string(kDeleteSourceQuestion), true);
+    EXPECT_FALSE(list.del());
+    EXPECT_EQ(ui().messages(MessageKind::Message),
+              std::vector<std::string>(2, std::string(kSourceInUseText)));
+    EXPECT_EQ(rows(), (std::vector<Row>{{1, "WEB", false}}));
+    EXPECT_EQ(list.name(), "WEB STORE") << "the boxes keep what was typed";
 }
 
 TEST_P(OrderSourcesTest, TheListOfSourcesIsLeftAsTheOpeningBuiltIt) {
@@ -227,8 +241,8 @@ TEST_P(OrderSourcesTest, TwoProcessesAddingAtOnceGetDistinctNumbers) {
                 platform::ScriptedUi ui;
                 platform::FixedClock clock{
                     platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-                platform::Context context(
-                    std::make_unique<platform::Store>(m_registry, m_config), ui, clock);
+                platform::Context context(std::make_unique<platform::Store>(m_registry, m_config),
+                                          ui, clock);
                 core::Session s(context);
                 s.dataSet.datadir = datadir;
                 SourceList list(s);

@@ -27,8 +27,7 @@ using platform::Value;
 using testing::child;
 using testing::focusField;
 
-class ReferenceListViewsTest : public testing::QtTestApplication,
-                               public testing::InstallationTest {
+class ReferenceListViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();

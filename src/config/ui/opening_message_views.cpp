@@ -81,7 +81,8 @@ OpeningMessageEditorView::OpeningMessageEditorView(OpeningMessageEditor& model, 
     m_endDate = new QLineEdit(this);
     m_endDate->setObjectName("txtOsmenddate");
     m_endDate->setInputMask(QStringLiteral("99/99/9999"));
-    m_endDate->setMaximumWidth(m_endDate->fontMetrics().horizontalAdvance(QString(12, '9')));
+    m_endDate->setMinimumWidth(
+        m_endDate->fontMetrics().horizontalAdvance(QString(10, QChar(u'9'))) + 24);
     dateLabel->setBuddy(m_endDate);
     dateRow->addWidget(m_useEndDate);
     dateRow->addStretch();
@@ -119,9 +120,12 @@ OpeningMessageEditorView::OpeningMessageEditorView(OpeningMessageEditor& model, 
             refresh();
         }
     });
-    connect(save, &QPushButton::clicked, this, [this] { command([this] { (void)m_editor.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_editor.cancel(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { command([this] { m_editor.clearText(); }); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_editor.save(); }); });
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { command([this] { m_editor.cancel(); }); });
+    connect(clear, &QPushButton::clicked, this,
+            [this] { command([this] { m_editor.clearText(); }); });
     refresh();
     m_message->setFocus(Qt::OtherFocusReason);
 }
@@ -184,8 +188,8 @@ CompletedOrderSetupView::CompletedOrderSetupView(CompletedOrderSetup& model, QWi
         m_setup.choose(id);
         afterCommand();
     });
-    QPushButton* save =
-        picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save changes and close screen.", "save");
+    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton,
+                                "Save changes and close screen.", "save");
     QPushButton* cancel =
         picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Close screen.", "cancel");
     platform::addButtonRow(*layout, {save, cancel});

@@ -134,12 +134,13 @@ CountryListView::CountryListView(CountryList& model, QWidget* parent)
     const int nameWidth = m_list.width("countrynm");
     const int webWidth = m_list.width("web_code");
     // The headings stand over the columns countryLine lays out.
-    layout->addWidget(columnHeadings(
-        this, QStringLiteral("Country Code").leftJustified(2 + codeWidth + 12, ' ') +
-                  QStringLiteral("Country Name").leftJustified(nameWidth + 7, ' ') +
-                  QStringLiteral("Web Code").leftJustified(webWidth + 8, ' ') +
-                  QStringLiteral("Local?")));
-    m_lines = fixedList(this, "lstCountries", 2 + codeWidth + 12 + nameWidth + 7 + webWidth + 8 + 3);
+    layout->addWidget(
+        columnHeadings(this, QStringLiteral("Country Code").leftJustified(2 + codeWidth + 12, ' ') +
+                                 QStringLiteral("Country Name").leftJustified(nameWidth + 7, ' ') +
+                                 QStringLiteral("Web Code").leftJustified(webWidth + 8, ' ') +
+                                 QStringLiteral("Local?")));
+    m_lines =
+        fixedList(this, "lstCountries", 2 + codeWidth + 12 + nameWidth + 7 + webWidth + 8 + 3);
     m_lines->setToolTip(QStringLiteral("Double click on country to edit"));
     layout->addWidget(m_lines, 1);
 
@@ -164,8 +165,8 @@ CountryListView::CountryListView(CountryList& model, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = button(this, "cmdAdd", QStringLiteral("&Add"));
-    QPushButton* update =
-        button(this, "cmdUpdate", QStringLiteral("&Update"), QStringLiteral("Update highlighted record"));
+    QPushButton* update = button(this, "cmdUpdate", QStringLiteral("&Update"),
+                                 QStringLiteral("Update highlighted record"));
     QPushButton* remove = button(this, "cmdDelete", QStringLiteral("&Delete"));
     QPushButton* exit = exitButton(this, "Close screen.");
     buttons->addWidget(add);
@@ -191,12 +192,15 @@ CountryListView::CountryListView(CountryList& model, QWidget* parent)
         m_list.highlight(m_lines->row(item));
         refresh();
     });
-    forwardEdits(m_code, m_filling, [this](std::string t) { return m_list.setCode(t); },
-                 [this] { return m_list.boxes().countrycd; });
-    forwardEdits(m_name, m_filling, [this](std::string t) { return m_list.setName(t); },
-                 [this] { return m_list.boxes().countrynm; });
-    forwardEdits(m_webCode, m_filling, [this](std::string t) { return m_list.setWebCode(t); },
-                 [this] { return m_list.boxes().webCode; });
+    forwardEdits(
+        m_code, m_filling, [this](std::string t) { return m_list.setCode(t); },
+        [this] { return m_list.boxes().countrycd; });
+    forwardEdits(
+        m_name, m_filling, [this](std::string t) { return m_list.setName(t); },
+        [this] { return m_list.boxes().countrynm; });
+    forwardEdits(
+        m_webCode, m_filling, [this](std::string t) { return m_list.setWebCode(t); },
+        [this] { return m_list.boxes().webCode; });
     // clicked, not toggled: only the user's click changes the flag.
     connect(m_local, &QCheckBox::clicked, this,
             [this](bool on) { command([this, on] { (void)m_list.setLocal(on); }); });
@@ -280,13 +284,13 @@ CountryLookupView::CountryLookupView(CountryLookup& model, QWidget* parent)
         },
         [this](const char* module) { m_lookup.help(module); });
     layout->addWidget(heading(QStringLiteral(" Add/Edit Country Codes"), this));
-    layout->addWidget(columnHeadings(
-        this, QStringLiteral("Country Code").leftJustified(2 + 3 + 12, ' ') +
-                  QStringLiteral("Country Name")));
+    layout->addWidget(
+        columnHeadings(this, QStringLiteral("Country Code").leftJustified(2 + 3 + 12, ' ') +
+                                 QStringLiteral("Country Name")));
     m_lines = fixedList(this, "lstCountries", 2 + 3 + 12 + 50);
     layout->addWidget(m_lines, 1);
-    QPushButton* select =
-        button(this, "cmdSelect", QStringLiteral("&Select"), QStringLiteral("Select current country"));
+    QPushButton* select = button(this, "cmdSelect", QStringLiteral("&Select"),
+                                 QStringLiteral("Select current country"));
     QPushButton* cancel =
         button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel lookup"));
     select->setDefault(true);
@@ -383,8 +387,9 @@ SourceListView::SourceListView(SourceList& model, QWidget* parent)
         m_list.highlight(m_lines->row(item));
         refresh();
     });
-    forwardEdits(m_name, m_filling, [this](std::string t) { return m_list.setName(t); },
-                 [this] { return m_list.name(); });
+    forwardEdits(
+        m_name, m_filling, [this](std::string t) { return m_list.setName(t); },
+        [this] { return m_list.name(); });
     connect(add, &QPushButton::clicked, this, [this] { command([this] { (void)m_list.add(); }); });
     connect(update, &QPushButton::clicked, this,
             [this] { command([this] { (void)m_list.update(); }); });
