@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "config/countries.h"
+#include "config/order_sources.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -132,6 +133,30 @@ TEST_P(ReferenceListViewsTest, TheCountryLookupChoosesByEnter) {
         QTest::keyClick(&list, Qt::Key_Return);
     };
     EXPECT_EQ(ctrylkup(*rig.session), "MEX");
+}
+
+TEST_P(ReferenceListViewsTest, SourcesAddANameAndShowItsLine) {
+    testing::SessionRig& rig = start();
+    appendRow(*store().dataSet("maindata"), "source",
+              {{"src_num", Value(4)}, {"src_name", Value("WEB")}});
+    m_screens.onShown = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Order Source Maintenance");
+        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
+                  " Add/Edit Order Sources");
+        auto& number = child<QLineEdit>(view, "txtSrc_num");
+        EXPECT_TRUE(number.isReadOnly());
+        EXPECT_EQ(number.text().toStdString(), "4");
+        testing::typeInto(view, "txtSrc_name", "STORE 20");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAdd"), Qt::LeftButton);
+        auto& list = child<QListWidget>(view, "lstSources");
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.item(1)->text().toStdString(), "     5         STORE 20");
+        EXPECT_EQ(number.text().toStdString(), "");
+        grab(view, "source");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    source(*rig.session);
+    EXPECT_TRUE(rig.ui.shown().empty());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ReferenceListViewsTest);
