@@ -10,7 +10,6 @@
 #include "core/passwords.h"
 #include "core/user_login.h"
 #include "shell/login_screen.h"
-#include "platform/crypto/password_hash.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -27,7 +26,6 @@ using core::Scramble;
 using core::seekLoginId;
 using core::Session;
 using core::SessionEnd;
-using core::storedPasswordHash;
 using core::UnScramble;
 
 namespace {
@@ -89,9 +87,10 @@ void upgradeStoredPassword(Session& session, std::string_view plain, PasswordChe
         return;
     }
     if (check == PasswordCheck::AcceptedOldForm) {
-        // The reversible form goes for good once the password has been seen to match.
+        // The reversible form goes for good once the password has been seen to match. The
+        // row compared trailing blanks aside, and its hash goes on doing so.
         (void)writeLoginRow(session, *logins,
-                            {{"password_hash", platform::Value(storedPasswordHash(plain))},
+                            {{"password_hash", platform::Value(core::trimmedPasswordHash(plain))},
                              {"password", platform::Value(std::string())}});
         return;
     }
@@ -101,9 +100,8 @@ void upgradeStoredPassword(Session& session, std::string_view plain, PasswordChe
         hash.empty()) {
         return;
     }
-    if (platform::needsRehash(hash)) {
-        (void)writeLoginRow(session, *logins,
-                            {{"password_hash", platform::Value(storedPasswordHash(plain))}});
+    if (std::string rehashed = core::rehashedPassword(plain, hash); !rehashed.empty()) {
+        (void)writeLoginRow(session, *logins, {{"password_hash", platform::Value(rehashed)}});
     }
 }
 

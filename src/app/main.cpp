@@ -13,10 +13,7 @@
 #include "app/main_window.h"
 #include "app/schema_catalog.h"
 #include "app/startup.h"
-#include "config/company_setup.h"
-#include "config/datacfg_editor.h"
-#include "config/sales_tax.h"
-#include "config/setup_wizard.h"
+#include "config/config_modules.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
 #include "core/session.h"
@@ -94,11 +91,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerUserRights(session.modules);
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
-    config::registerSalesTax(session.modules);
-    // The data-set settings editor that Company Setup opens.
-    config::registerDatacfg(session.modules);
-    config::registerSetupWizard(session.modules);
-    config::registerCompanySetup(session.modules);
+    config::registerConfigModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

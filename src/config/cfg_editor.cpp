@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "core/date_pickers.h"
+#include "core/field_input.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/ui/ui.h"
@@ -29,13 +30,6 @@ const CfgNumberLimit* limitOf(std::string_view field) {
 bool isFolderField(std::string_view field) {
     return std::find(std::begin(kCfgFolderFields), std::end(kCfgFolderFields), field) !=
            std::end(kCfgFolderFields);
-}
-
-bool hasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
 }
 
 int64_t wholeNumber(const Value& value) {
@@ -99,8 +93,8 @@ platform::Date CfgEditor::date(std::string_view field) const {
 }
 
 bool CfgEditor::setText(std::string_view field, std::string_view text) {
-    if (isFolderField(field) && hasControlCharacter(text)) {
-        m_session.ui().message(kFolderControlCharacters);
+    if (isFolderField(field) && core::hasControlCharacter(text)) {
+        m_session.ui().message(core::kFolderControlCharacters);
         return false;
     }
     m_copy.set(field, Value(text));

@@ -26,9 +26,6 @@ inline constexpr const char* kBadCatalog = "This is not a valid catalog number."
 inline constexpr const char* kShipFolderPrompt = "Select the directory for the shipping files";
 inline constexpr const char* kFolderPrompt = "Select the directory";
 inline constexpr const char* kFolderButtonTip = "Select directory for shipping files";
-/// Shown when a folder typed or chosen holds a control character (a tab, a line end).
-inline constexpr const char* kFolderControlCharacters =
-    "A folder name cannot hold control characters.";
 
 /// The upper limit of a numeric field of the editor, as its input mask gives it.
 struct CfgNumberLimit {

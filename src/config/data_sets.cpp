@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <system_error>
-#include <thread>
 
 #include "core/folders.h"
+#include "core/numbering_lock.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
 #include "maintenance/new_data_set.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr std::string_view kNewFolderNotice = "You cannot use the NEW data directory...";
 constexpr std::chrono::milliseconds kNoticeTime{2000};
-/// How often the numbering of `datasets` asks for its lock before it gives up; the lock is
-/// held only for the few statements of one save, so this is a couple of seconds at most.
-constexpr int kNumberingAttempts = 100;
-constexpr std::chrono::milliseconds kNumberingPause{20};
 /// The program name the openings of these procedures report.
 constexpr std::string_view kProgram = "DATA_SETS";
 
@@ -114,47 +111,14 @@ std::vector<std::pair<std::string, Value>> fieldsOf(const DataSetEntry& e) {
     };
 }
 
-/// Runs `work` in a write transaction of the installation that no other writer of
-/// `datasets` can share: on SQLite the immediate write transaction already excludes every
-/// other writer of the database; PostgreSQL takes a table lock that conflicts with itself.
-/// Refusals are asked again a bounded number of times. False (with a message) when the
-/// table stayed locked.
-template <typename Work>
-bool underNumberingLock(core::Session& session, Table& datasets, Work&& work) {
-    platform::Database& db = datasets.database();
-    platform::Connection& connection = db.connection();
-    const std::string lockSql =
-        connection.dialect().lockTableForInsertSql(db.qualified(datasets.physicalName() + "__all"));
-    for (int attempt = 1;; ++attempt) {
-        try {
-            platform::Transaction tx(connection);
-            if (!lockSql.empty()) {
-                connection.exec(lockSql);
-            }
-            const std::string column = datasets.schema().field("datasetnum")->column();
-            const int64_t highest = connection
-                                        .queryInt("SELECT COALESCE(MAX(" + column + "), 0) FROM " +
-                                                  db.qualified(datasets.physicalName()))
-                                        .value_or(0);
-            work(highest);
-            tx.commit();
-            return true;
-        } catch (const platform::StoreError& e) {
-            if ((e.code() != platform::StoreErrorCode::InUse &&
-                 e.code() != platform::StoreErrorCode::RecordLocked) ||
-                attempt >= kNumberingAttempts) {
-                if (e.code() == platform::StoreErrorCode::InUse ||
-                    e.code() == platform::StoreErrorCode::RecordLocked) {
-                    session.ui().message(
-                        "The list of data sets is in use by another workstation. Please try "
-                        "again.");
-                    return false;
-                }
-                throw;
-            }
-            std::this_thread::sleep_for(kNumberingPause);
-        }
-    }
+constexpr std::string_view kDataSetsBusyText =
+    "The list of data sets is in use by another workstation. Please try again.";
+
+/// The numbering of `datasets` under the table's numbering lock, over its undeleted rows.
+bool underNumberingLock(core::Session& session, Table& datasets,
+                        const std::function<void(int64_t)>& work) {
+    return core::underNumberingLock(session, datasets, "datasetnum", core::CountDeleted::No,
+                                    kDataSetsBusyText, work);
 }
 
 void paintMainWindow(core::Session& session, int64_t colour) {

@@ -5,6 +5,7 @@
 
 #include "config/datacfg_secrets.h"
 #include "config/print_defaults.h"
+#include "core/field_input.h"
 #include "core/table_open.h"
 #include "platform/store/decimal.h"
 #include "platform/store/schema.h"
@@ -44,41 +45,13 @@ int maskDecimals(std::string_view max) {
     return point == std::string_view::npos ? 0 : static_cast<int>(max.size() - point - 1);
 }
 
-bool holdsControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// The number typed into a masked field, or nullopt when the mask would not take it: not a
-/// number, negative, beyond the largest value or with more decimals than the mask.
+/// The number typed into a masked field, or nullopt when the mask would not take it. The
+/// mask's digits come from its largest value ("9999.99": four whole digits, two decimals).
 std::optional<Decimal> maskedNumber(const DatacfgItem& item, const std::string& typed) {
-    const std::string text = platform::alltrim(typed);
-    if (text.empty()) {
-        return Decimal(0);
-    }
-    const std::optional<Decimal> number = Decimal::parse(text);
-    if (!number || *number < Decimal(0) || *number > Decimal::parseOrThrow(item.extra)) {
-        return std::nullopt;
-    }
-    if (number->round(maskDecimals(item.extra)) != *number) {
-        return std::nullopt;
-    }
-    return number;
-}
-
-size_t characterCount(std::string_view text) {
-    size_t count = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
+    const std::string_view max = item.extra;
+    const size_t point = max.find('.');
+    const int whole = static_cast<int>(point == std::string_view::npos ? max.size() : point);
+    return core::maskedNumber(typed, whole, maskDecimals(max));
 }
 
 }  // namespace
@@ -319,12 +292,12 @@ bool DatacfgEditor::setText(std::string_view field, const std::string& typed) {
         return false;
     }
     if (item != nullptr && (item->control == C::Folder || item->control == C::FolderDisplay) &&
-        holdsControlCharacter(typed)) {
-        m_session.ui().message(platform::MessageKind::Message, kFolderControlCharacters);
+        core::hasControlCharacter(typed)) {
+        m_session.ui().message(platform::MessageKind::Message, core::kFolderControlCharacters);
         return false;
     }
     if (def.type != 'M' &&
-        characterCount(platform::rtrim(typed)) > static_cast<size_t>(def.width)) {
+        platform::charCount(platform::rtrim(typed)) > static_cast<size_t>(def.width)) {
         return false;
     }
     m_tmpdatacfg.set(field, Value(typed));

@@ -27,9 +27,6 @@ inline constexpr const char* kCopyToShippingCaption = "Copy to Shipping Address"
 inline constexpr const char* kCopyToBillingCaption = "Copy to Billing Address";
 inline constexpr const char* kNoShippingCalculationNotice =
     "If this is left as zero, shipping will not be calculated on orders.";
-/// Shown when a folder typed or chosen holds a control character (a tab, a line break).
-inline constexpr const char* kFolderControlCharacters =
-    "A folder name cannot hold control characters (tabs, line breaks).";
 
 /// The kinds of control on the editor's pages.
 enum class DatacfgControl {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/sales_tax_county.h"
+#include "core/field_input.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/store_error.h"
@@ -46,45 +47,6 @@ bool isRecordLocked(const platform::StoreError& error) {
 }
 
 }  // namespace
-
-std::optional<Decimal> maskedNumber(std::string_view typed, int whole, int decimals) {
-    const std::string text = platform::alltrim(typed);
-    if (text.empty()) {
-        return Decimal(0);
-    }
-    int before = 0;
-    int after = 0;
-    bool point = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (point) {
-                return std::nullopt;
-            }
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            (point ? after : before) += 1;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (before > whole || after > decimals) {
-        return std::nullopt;
-    }
-    if (before == 0 && after == 0) {
-        return Decimal(0);
-    }
-    return Decimal::parse(text);
-}
-
-bool hasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void blankSalesTaxCopies(core::Session& session) {
     for (std::string_view name : {"salestax", "salestax_by_county"}) {
@@ -327,7 +289,7 @@ void SalesTaxEditor::setCopy(std::string_view field, const Value& value) {
 }
 
 bool SalesTaxEditor::setState(std::string_view typed) {
-    if (hasControlCharacter(typed)) {
+    if (core::hasControlCharacter(typed)) {
         return false;
     }
     const platform::FieldDef* def = m_copies.schema().field("txstate");
@@ -339,7 +301,7 @@ bool SalesTaxEditor::setState(std::string_view typed) {
 
 bool SalesTaxEditor::setNumber(std::string_view field, std::string_view typed, int whole,
                                int decimals) {
-    const std::optional<Decimal> number = maskedNumber(typed, whole, decimals);
+    const std::optional<Decimal> number = core::maskedNumber(typed, whole, decimals);
     if (!number) {
         return false;
     }
@@ -373,7 +335,7 @@ void SalesTaxEditor::setCanadian(bool on) {
 }
 
 bool SalesTaxEditor::setProvince(std::string_view typed) {
-    if (hasControlCharacter(typed)) {
+    if (core::hasControlCharacter(typed)) {
         return false;
     }
     setCopy("province", Value(typed));

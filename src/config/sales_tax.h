@@ -26,16 +26,6 @@ inline constexpr std::string_view kRowInUseText =
     "The row could not be deleted because another workstation is changing it. Please try "
     "again.";
 
-/// A number typed into a field of mask "999.999" (`whole` digits before the point, at most
-/// `decimals` after it; blanks around it allowed, an empty text is 0). nullopt for text the
-/// mask does not take: a sign, a letter, a fourth whole digit or a further decimal. A value
-/// beyond the mask is refused, never cut.
-[[nodiscard]] std::optional<platform::Decimal> maskedNumber(std::string_view typed, int whole,
-                                                            int decimals);
-/// True when a name holds a control character (below a blank, or DEL), which the name
-/// fields refuse.
-[[nodiscard]] bool hasControlCharacter(std::string_view text);
-
 /// Makes the blank memory copies of one `salestax` row and one `salestax_by_county` row:
 /// a memory variable named like each field, with its empty value. The two tables share
 /// `txstate`, so one variable serves both: the county screen takes the state code of the

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/sales_tax.h"
+#include "core/field_input.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
@@ -247,7 +248,7 @@ Decimal CountyEditor::rate() const {
 }
 
 bool CountyEditor::setCounty(std::string_view typed) {
-    if (hasControlCharacter(typed)) {
+    if (core::hasControlCharacter(typed)) {
         return false;
     }
     setCopy("county", Value(typed));
@@ -255,7 +256,7 @@ bool CountyEditor::setCounty(std::string_view typed) {
 }
 
 bool CountyEditor::setRate(std::string_view typed) {
-    const std::optional<Decimal> number = maskedNumber(typed, 3, 3);
+    const std::optional<Decimal> number = core::maskedNumber(typed, 3, 3);
     if (!number) {
         return false;
     }

@@ -141,9 +141,9 @@ std::string quotedValue(std::string_view text) {
     return out;
 }
 
-/// The user's log folder as a folder of this machine, after replacing an empty or missing
-/// one by `tempdir` in the user's row.
-std::string logFolder(Session& session, const std::string& tempFolder) {
+}  // namespace
+
+std::string loginLogFolder(Session& session, const std::string& tempFolder) {
     Table* logins = session.area("logins");
     std::string stored;
     if (logins != nullptr && logins->record().has("logdir") && !logins->eof()) {
@@ -158,8 +158,8 @@ std::string logFolder(Session& session, const std::string& tempFolder) {
         try {
             logins->replace("logdir", Value(session.dataSet.tempdir));
         } catch (const platform::StoreError& error) {
-            // Someone is editing the user's row: the line still goes to tempdir, and the
-            // setting is stored at the next audited save.
+            // Someone is editing the user's row: the entry still goes to tempdir, and the
+            // setting is stored at the next log entry.
             if (error.code() != platform::StoreErrorCode::RecordLocked) {
                 throw;
             }
@@ -167,8 +167,6 @@ std::string logFolder(Session& session, const std::string& tempFolder) {
     }
     return tempFolder;
 }
-
-}  // namespace
 
 std::string auditLogName(Session& session, std::string_view kind) {
     const AuditKind* k = findKind(kind);
@@ -220,7 +218,7 @@ void WriteToLog(Session& session, std::string_view kind) {
     if (tempFolder.empty()) {
         tempFolder = session.store().config().workstation.string();
     }
-    std::string folder = logFolder(session, tempFolder);
+    std::string folder = loginLogFolder(session, tempFolder);
     std::string name = auditLogName(session, kind);
     std::string line = auditLogLine(session, kind);
 

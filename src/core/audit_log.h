@@ -18,6 +18,12 @@ namespace quorvane::core {
 /// reduced to their last four digits. "" for any other kind.
 [[nodiscard]] std::string auditLogLine(Session& session, std::string_view kind);
 
+/// The user's log folder (`logdir` of the current `logins` row) as a folder of this
+/// machine. When it is empty or not an existing folder, `tempdir` is stored in its place in
+/// the row (unless another session holds the row: then it is stored at the next log entry)
+/// and `tempFolder`, the workstation's temp folder as a local folder, is given.
+[[nodiscard]] std::string loginLogFolder(Session& session, const std::string& tempFolder);
+
 /// Appends the audit line of the kind's current row to its audit file in the user's log
 /// folder, in one write. An empty or missing log folder is replaced by `tempdir` in the
 /// user's `logins` row; a log folder that cannot be written sends the line to the file of

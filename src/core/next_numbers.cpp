@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/audit_log.h"
 #include "core/open_error_log.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
@@ -379,13 +380,12 @@ bool RecnosLog(Session& session, RecnosLogType type, std::string_view table, std
     if (tempFolder.empty()) {
         tempFolder = session.store().config().workstation.string();
     }
-    std::string logFolder;
-    if (Table* logins = session.area("logins");
-        logins != nullptr && logins->record().has("logdir")) {
-        logFolder = localFolder(session, logins->get("logdir").text());
-    }
+    // An empty or missing log folder is replaced by the temp folder in the user's row, as
+    // the audit log does, so the entries are found where the setting says.
+    const std::string logFolder = loginLogFolder(session, tempFolder);
     std::string name = recnosLogName(session);
-    if (!logFolder.empty() && appendInOneWrite(std::filesystem::path(logFolder) / name, entry)) {
+    if (logFolder != tempFolder &&
+        appendInOneWrite(std::filesystem::path(logFolder) / name, entry)) {
         return true;
     }
     return appendInOneWrite(std::filesystem::path(tempFolder) / name, entry);

@@ -62,6 +62,19 @@ std::optional<unsigned char> groupCode(std::string_view group) {
     return static_cast<unsigned char>(code);
 }
 
+/// A password as rows from before blanks counted compare it: upper-cased, trailing blanks
+/// removed (the reversible form was written from the padded field, trimmed).
+std::string trimmedForComparison(std::string_view typed) {
+    return platform::upper(platform::rtrim(typed));
+}
+
+/// What a hash of the typed form is made of: a control character no typed password starts
+/// with, then the text as compared. The marker keeps the two forms apart: a trimmed text
+/// never equals a marked one.
+std::string asTypedHashText(std::string_view typed) {
+    return "\x01" + passwordForComparison(typed);
+}
+
 }  // namespace
 
 std::string Scramble(std::string_view text) {
@@ -111,15 +124,46 @@ void NoPswdOnKey(Session& session) {
 }
 
 std::string passwordForComparison(std::string_view typed) {
-    return platform::upper(platform::rtrim(typed));
+    return platform::upper(typed);
 }
 
 std::string storedPasswordHash(std::string_view typed, const platform::PasswordHashCost& cost) {
-    return platform::hashPassword(passwordForComparison(typed), cost);
+    return platform::hashPassword(asTypedHashText(typed), cost);
+}
+
+std::string trimmedPasswordHash(std::string_view typed, const platform::PasswordHashCost& cost) {
+    return platform::hashPassword(trimmedForComparison(typed), cost);
+}
+
+PasswordHashForm matchedPasswordHash(std::string_view typed, std::string_view storedHash) {
+    if (platform::verifyPassword(asTypedHashText(typed), storedHash)) {
+        return PasswordHashForm::AsTyped;
+    }
+    // A hash from before blanks counted; a hash of the typed form never matches here, since
+    // no trimmed text starts with the marker.
+    if (platform::verifyPassword(trimmedForComparison(typed), storedHash)) {
+        return PasswordHashForm::Trimmed;
+    }
+    return PasswordHashForm::None;
 }
 
 bool passwordMatches(std::string_view typed, std::string_view storedHash) {
-    return platform::verifyPassword(passwordForComparison(typed), storedHash);
+    return matchedPasswordHash(typed, storedHash) != PasswordHashForm::None;
+}
+
+std::string rehashedPassword(std::string_view typed, std::string_view storedHash) {
+    if (!platform::needsRehash(platform::rtrim(storedHash))) {
+        return {};
+    }
+    switch (matchedPasswordHash(typed, storedHash)) {
+        case PasswordHashForm::AsTyped:
+            return storedPasswordHash(typed);
+        case PasswordHashForm::Trimmed:
+            return trimmedPasswordHash(typed);
+        case PasswordHashForm::None:
+            break;
+    }
+    return {};
 }
 
 bool loginPasswordAccepted(std::string_view typed, std::string_view storedPassword,
@@ -155,8 +199,8 @@ PasswordCheck checkLoginPassword(const platform::Record& row, std::string_view p
     }
     // A row from before the hashes: the field still holds the reversible password. A value
     // that decodes to nothing is damage, not an empty password.
-    const std::string old = passwordForComparison(UnScramble(stored));
-    if (!old.empty() && old == passwordForComparison(plain)) {
+    const std::string old = trimmedForComparison(UnScramble(stored));
+    if (!old.empty() && old == trimmedForComparison(plain)) {
         return PasswordCheck::AcceptedOldForm;
     }
     return PasswordCheck::Refused;

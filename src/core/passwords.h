@@ -32,19 +32,46 @@ inline constexpr std::string_view kNewPasswordMarker = "*NEW*";
 void NoPswdOnKey(Session& session);
 
 /// A plain-text password as the login compares it: ASCII letters upper-cased (the
-/// comparison is case-blind), trailing blanks removed; everything else as typed.
+/// comparison is case-blind); blanks are password characters wherever they stand, and
+/// everything else is kept as typed.
 [[nodiscard]] std::string passwordForComparison(std::string_view typed);
 
 /// The value of logins.password_hash for a plain-text password: the Argon2id hash of
-/// passwordForComparison(typed), at the login cost unless a test asks for less. Throws
-/// std::runtime_error only when hashing fails.
+/// passwordForComparison(typed) behind a leading control character that no typed password
+/// holds, so that it is never taken for a hash from before blanks counted (made of the text
+/// with its trailing blanks removed, and still checked so). At the login cost unless a
+/// test asks for less. Throws std::runtime_error only when hashing fails.
 [[nodiscard]] std::string storedPasswordHash(
     std::string_view typed,
     const platform::PasswordHashCost& cost = platform::PasswordHashCost::interactive());
 
-/// True when the plain-text password matches a hash made by storedPasswordHash, letter
-/// case and trailing blanks aside. An empty or malformed hash matches nothing.
+/// A hash in the form of the rows from before blanks counted: of the text upper-cased with
+/// its trailing blanks removed. Only for rows that already compare so (their reversible
+/// form or such a hash), so they keep comparing as they did and their logins keep working.
+[[nodiscard]] std::string trimmedPasswordHash(
+    std::string_view typed,
+    const platform::PasswordHashCost& cost = platform::PasswordHashCost::interactive());
+
+/// The form of a stored hash that a plain-text password matched.
+enum class PasswordHashForm {
+    None,     // no match (or an empty or malformed hash)
+    AsTyped,  // made by storedPasswordHash: the text as typed, letter case aside
+    Trimmed,  // from before blanks counted: trailing blanks aside too
+};
+
+/// Which form of hash the plain-text password matches.
+[[nodiscard]] PasswordHashForm matchedPasswordHash(std::string_view typed,
+                                                   std::string_view storedHash);
+
+/// True when the plain-text password matches a stored hash, letter case aside: as typed
+/// for a hash made by storedPasswordHash, trailing blanks aside for one from before blanks
+/// counted. An empty or malformed hash matches nothing.
 [[nodiscard]] bool passwordMatches(std::string_view typed, std::string_view storedHash);
+
+/// After `typed` matched `storedHash`: the hash to store in its place when the stored one
+/// was made at another cost than the login's, in the form it matched; "" when the stored
+/// hash can stay (or `typed` does not match it).
+[[nodiscard]] std::string rehashedPassword(std::string_view typed, std::string_view storedHash);
 
 /// The login's check of a plain-text password against its logins row: `storedPassword`
 /// is logins.password (Scrambled marker or blanks), `storedHash` logins.password_hash.
@@ -71,7 +98,8 @@ enum class PasswordCheck {
 
 /// Checks a plain-text password against a `logins` row: the markers and the hash through
 /// loginPasswordAccepted; a row that still holds a reversible password instead of a hash
-/// (the field not a marker, no hash) is compared in the old way, case-blind.
+/// (the field not a marker, no hash) is compared in the old way, case-blind and trailing
+/// blanks aside.
 [[nodiscard]] PasswordCheck checkLoginPassword(const platform::Record& row, std::string_view plain);
 
 }  // namespace quorvane::core

@@ -370,9 +370,8 @@ RecoveryAction boxAnswer(Session& session, platform::ErrorBoxChoice choice, bool
             // to the failed step, as after Retry.
             return RecoveryAction::Retry;
         case platform::ErrorBoxChoice::ExitProgram:
-            if (session.login.debugmode) {
-                return RecoveryAction::Retry;
-            }
+            // In debug mode too: there is no development environment to return to, and a
+            // table that stays missing would bring the box back for ever.
             endSession(session, orderlyExit, "Exit Program in the " + box);
         case platform::ErrorBoxChoice::Escape:
             endSession(session, true, "Escape in the " + box);

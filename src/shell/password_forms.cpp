@@ -168,9 +168,9 @@ bool PasswordForm::save() {
         enterField(PasswordFormField::First);
         return false;
     }
-    // A password of blanks is compared as none. A supervisor's empty password would leave
-    // the installation open to anyone, for good: nothing asks for a password again.
-    const bool none = core::passwordForComparison(m_password1).empty();
+    // A supervisor's empty password would leave the installation open to anyone, for good:
+    // nothing asks for a password again. One of nothing but blanks is refused alike.
+    const bool none = platform::alltrim(m_password1).empty();
     const bool marker = m_kind == PasswordFormKind::Enter && m_nextlogin;
     if (none && !marker && supervisorLogin()) {
         m_session.ui().message(std::string(kSupervisorPasswordText));

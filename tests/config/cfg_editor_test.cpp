@@ -9,6 +9,7 @@
 
 #include "config/company_setup.h"
 #include "core/date_pickers.h"
+#include "core/field_input.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
 #include "support/installation_fixture.h"
@@ -223,7 +224,7 @@ TEST_P(CfgEditorTest, FoldersWithControlCharactersAreRefusedAndMissingOnesAccept
     EXPECT_FALSE(editor.setText("tocps", "/srv/cps\n/etc"));
     EXPECT_EQ(editor.text("tocps"), "");
     EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
-              (std::vector<std::string>{kFolderControlCharacters}));
+              (std::vector<std::string>{core::kFolderControlCharacters}));
     EXPECT_TRUE(editor.setText("fromcps", "/no/such/folder"));
     EXPECT_EQ(editor.text("fromcps"), "/no/such/folder");
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/datacfg_secrets.h"
+#include "core/field_input.h"
 #include "core/passwords.h"
 #include "core/table_open.h"
 #include "platform/crypto/card_vault.h"
@@ -340,7 +341,7 @@ TEST_P(DatacfgEditorTest, BadInputIsRefusedByTheField) {
             const bool folder =
                 std::string(c.field) == "icverdir" || std::string(c.field) == "dropshpdir";
             EXPECT_EQ(rig.ui.messages(MessageKind::Message),
-                      (folder && !c.accepted ? std::vector<std::string>{kFolderControlCharacters}
+                      (folder && !c.accepted ? std::vector<std::string>{core::kFolderControlCharacters}
                                              : std::vector<std::string>{}));
             rig.ui.expectYesNo(kDatacfgCancelQuestion, true);
             editor.cancel();

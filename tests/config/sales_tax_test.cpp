@@ -8,6 +8,7 @@
 
 #include "config/sales_tax_county.h"
 #include "config/sales_tax_fixture.h"
+#include "core/field_input.h"
 #include "core/table_open.h"
 
 namespace quorvane::config {
@@ -235,7 +236,7 @@ TEST_P(SalesTaxScreensTest, NumbersBeyondTheirMaskAreRefusedNotCut) {
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(maskedNumber(c.typed, 3, c.decimals), c.expected);
+        EXPECT_EQ(core::maskedNumber(c.typed, 3, c.decimals), c.expected);
     }
 
     testing::SessionRig& rig = start();

@@ -285,6 +285,37 @@ TEST_P(NextNumbersTest, UnwritableLogFolderFallsBackToTheTempFolder) {
                          "\"101\"\r\n");
 }
 
+// As the audit log does, a log folder that is empty or not there is replaced by the temp
+// folder in the user's row, so the next entries are found where the setting says.
+TEST_P(NextNumbersTest, AnEmptyOrMissingLogFolderIsSetToTheTempFolder) {
+    struct Case {
+        const char* name;
+        std::string logdir;
+        bool replaced;
+    };
+    const std::filesystem::path logs = m_dir.path() / "logs";
+    std::filesystem::create_directories(logs);
+    const Case cases[] = {
+        {"empty", "", true},
+        {"missing", (m_dir.path() / "no" / "such" / "folder").string(), true},
+        {"existing", logs.string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (session().area("logins") == nullptr) {
+            useLogFolder(c.logdir);
+        }
+        session().area("logins")->replace("logdir", Value(c.logdir));
+        std::filesystem::remove(logFile());
+        EXPECT_TRUE(core::RecnosLog(session(), core::RecnosLogType::RowCreated, "cust", "custnum"));
+        auto logins = store().installation().open(schema("logins"), "logins_read");
+        logins->goTop();
+        EXPECT_EQ(platform::rtrim(logins->get("logdir").text()),
+                  c.replaced ? session().dataSet.tempdir : c.logdir);
+        EXPECT_EQ(!log().empty(), c.replaced);
+    }
+}
+
 // Two processes, each with its own store and session on the same data set, draw numbers
 // for the same key at the same time.
 TEST_P(NextNumbersTest, TwoProcessesNeverGetTheSameNumber) {

@@ -115,31 +115,98 @@ struct ComparisonCase {
 
 class ComparisonTest : public ::testing::TestWithParam<ComparisonCase> {};
 
-TEST_P(ComparisonTest, UpperCasesAndTrimsTrailingBlanks) {
+TEST_P(ComparisonTest, UpperCasesAndKeepsEveryBlank) {
     EXPECT_EQ(passwordForComparison(GetParam().typed), GetParam().compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, ComparisonTest,
                          ::testing::Values(ComparisonCase{"Empty", "", ""},
-                                           ComparisonCase{"Blanks", "   ", ""},
+                                           ComparisonCase{"Blanks", "   ", "   "},
                                            ComparisonCase{"Lower", "secret9", "SECRET9"},
-                                           ComparisonCase{"TrailingBlanks", "Pw  ", "PW"},
+                                           ComparisonCase{"TrailingBlanks", "Pw  ", "PW  "},
                                            ComparisonCase{"LeadingBlanksKept", "  pw", "  PW"},
                                            ComparisonCase{"InnerBlankKept", "a b", "A B"},
                                            ComparisonCase{"NonAsciiAsTyped", "gr\xC3\xBC\xC3\x9F",
                                                           "GR\xC3\xBC\xC3\x9F"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PasswordMatchTest, StoredHashIgnoresCaseAndTrailingBlanks) {
+TEST(PasswordMatchTest, StoredHashIgnoresCaseButNotTrailingBlanks) {
     const std::string hash = storedPasswordHash("Secret9");
     EXPECT_FALSE(platform::needsRehash(hash));
     EXPECT_TRUE(passwordMatches("Secret9", hash));
     EXPECT_TRUE(passwordMatches("SECRET9", hash));
-    EXPECT_TRUE(passwordMatches("secret9  ", hash));
+    EXPECT_FALSE(passwordMatches("secret9  ", hash));
     EXPECT_FALSE(passwordMatches("secret", hash));
     EXPECT_FALSE(passwordMatches(" secret9", hash));
     EXPECT_FALSE(passwordMatches("", hash));
     EXPECT_FALSE(passwordMatches("secret9", ""));
+}
+
+// A blank is a password character wherever it stands; rows from before blanks counted (a
+// hash of the trimmed text, the reversible form) keep comparing trailing blanks aside.
+struct BlankCase {
+    const char* name;
+    bool oldHash;  // a hash of the trimmed text, as rows from before have
+    const char* set;
+    const char* typed;
+    bool accepted;
+};
+
+class BlankPasswordTest : public ::testing::TestWithParam<BlankCase> {};
+
+TEST_P(BlankPasswordTest, Matches) {
+    const BlankCase& c = GetParam();
+    const auto cost = platform::PasswordHashCost::minimum();
+    const std::string hash =
+        c.oldHash ? platform::hashPassword(platform::upper(platform::rtrim(c.set)), cost)
+                  : storedPasswordHash(c.set, cost);
+    EXPECT_EQ(passwordMatches(c.typed, hash), c.accepted);
+    EXPECT_EQ(matchedPasswordHash(c.typed, hash),
+              !c.accepted ? PasswordHashForm::None
+                          : (c.oldHash ? PasswordHashForm::Trimmed : PasswordHashForm::AsTyped));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, BlankPasswordTest,
+    ::testing::Values(BlankCase{"TrailingBlankTypedIsRefused", false, "pw", "pw ", false},
+                      BlankCase{"TrailingBlankSetMustBeTyped", false, "pw ", "pw", false},
+                      BlankCase{"TrailingBlankSetAndTyped", false, "pw ", "PW ", true},
+                      BlankCase{"OnlyBlanks", false, "  ", "  ", true},
+                      BlankCase{"OnlyBlanksAreNotEmpty", false, "  ", "", false},
+                      BlankCase{"LeadingBlankCounts", false, " pw", "pw", false},
+                      BlankCase{"InnerBlankCounts", false, "p w", "pw", false},
+                      BlankCase{"OldHashWithoutTheBlank", true, "pw", "pw", true},
+                      BlankCase{"OldHashTypedWithBlanks", true, "pw", "PW  ", true},
+                      BlankCase{"OldHashLeadingBlankCounts", true, "pw", " pw", false},
+                      BlankCase{"OldHashWrong", true, "pw", "pwx", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PasswordMatchTest, OldReversibleRowKeepsItsTrim) {
+    static const platform::TableSchema kLogins(platform::TableDef{
+        .name = "logins",
+        .fields = {{"password", 'C', 50, 0}, {"password_hash", 'C', 128, 0}},
+    });
+    platform::Record row(kLogins);
+    row.set("password", platform::Value(Scramble("Old Pw")));
+    EXPECT_EQ(checkLoginPassword(row, "old pw"), PasswordCheck::AcceptedOldForm);
+    EXPECT_EQ(checkLoginPassword(row, "OLD PW  "), PasswordCheck::AcceptedOldForm);
+    EXPECT_EQ(checkLoginPassword(row, " old pw"), PasswordCheck::Refused);
+}
+
+TEST(PasswordMatchTest, RehashKeepsTheFormThatMatched) {
+    const auto cheap = platform::PasswordHashCost::minimum();
+    const std::string typed = storedPasswordHash("pw", cheap);
+    const std::string trimmed = trimmedPasswordHash("pw", cheap);
+    const std::string again = rehashedPassword("pw", typed);
+    ASSERT_FALSE(again.empty());
+    EXPECT_FALSE(platform::needsRehash(again));
+    EXPECT_FALSE(passwordMatches("pw ", again));
+    const std::string old = rehashedPassword("pw  ", trimmed);
+    ASSERT_FALSE(old.empty());
+    EXPECT_TRUE(passwordMatches("pw", old));
+    EXPECT_TRUE(passwordMatches("pw ", old));
+    EXPECT_EQ(rehashedPassword("pw", again), "");
+    EXPECT_EQ(rehashedPassword("wrong", typed), "");
 }
 
 TEST(PasswordMatchTest, HashIsNotTheScrambledPassword) {

@@ -304,7 +304,7 @@ TEST_P(TableOpenTest, FileErrorBoxChoices) {
         {"escape", ErrorBoxChoice::Escape, false, true, true},
         {"escape in debug mode", ErrorBoxChoice::Escape, true, true, true},
         {"exit", ErrorBoxChoice::ExitProgram, false, true, true},
-        {"exit in debug mode retries", ErrorBoxChoice::ExitProgram, true, false, false},
+        {"exit in debug mode", ErrorBoxChoice::ExitProgram, true, true, true},
         {"suspend retries", ErrorBoxChoice::Suspend, false, false, false},
     };
     countCloseApp();
@@ -335,6 +335,16 @@ TEST_P(TableOpenTest, ChangeDirToAFolderThatIsNotThereShowsTheChangeFolderBox) {
     EXPECT_EQ(m_ui.errorBoxes()[0].details.folder, "data\\gone");
     EXPECT_EQ(m_ui.errorBoxes()[0].details.name, "");
     EXPECT_EQ(openErrorLog(), "") << "a failed change of folder is not logged";
+}
+
+TEST_P(TableOpenTest, ExitProgramInTheChangeFolderBoxEndsInDebugModeToo) {
+    countCloseApp();
+    s().login.debugmode = true;
+    m_ui.expectChangeFolderBox(ErrorBoxChoice::ExitProgram);
+    expectSessionEnd([&] { core::ChangeDir(s(), "data\\gone", "MAIN", 4); }, false);
+    EXPECT_EQ(closeAppCalls, 0) << "Exit Program ends at once";
+    EXPECT_EQ(m_ui.errorBoxes().size(), 1u);
+    EXPECT_TRUE(m_ui.remainingExpectations().empty());
 }
 
 class IndexRebuildTest : public TableOpenTest {

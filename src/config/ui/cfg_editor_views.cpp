@@ -26,17 +26,6 @@ using platform::stdText;
 
 namespace {
 
-QLabel* heading(const QString& caption, const char* name, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QString controlName(const char* prefix, const char* field) {
     QString name = QString::fromLatin1(field);
     name[0] = name[0].toUpper();
@@ -83,7 +72,7 @@ CfgEditorView::CfgEditorView(CfgEditor& model, QWidget* parent)
     : FormView(model, parent), m_editor(model) {
     setWindowFlag(Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(qtText(kCfgHeading), "lblHeading", this));
+    layout->addWidget(platform::headingLabel(this, qtText(kCfgHeading)));
     auto* line = new QLabel(qtText(kCfgSubheading), this);
     line->setObjectName("lblSubheading");
     line->setWordWrap(true);

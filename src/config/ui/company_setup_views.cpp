@@ -20,23 +20,6 @@ namespace quorvane::config {
 
 using platform::qtText;
 
-namespace {
-
-QPushButton* pictureButton(QStyle::StandardPixmap pixmap, const char* name, const QString& tip,
-                           QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(pixmap));
-    button->setIconSize(QSize(32, 32));
-    button->setToolTip(tip);
-    button->setStatusTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
-
 CompanySetupView::CompanySetupView(CompanySetup& model, QWidget* parent)
     : FormView(model, parent), m_setup(model) {
     setWindowTitle(QString());
@@ -115,10 +98,10 @@ CompanySetupView::CompanySetupView(CompanySetup& model, QWidget* parent)
     grid->addWidget(dataSets, 4, 1);
     layout->addLayout(grid);
 
-    QPushButton* save = pictureButton(QStyle::SP_DialogSaveButton, "cmdSave",
-                                      QStringLiteral("Save changes and close screen"), this);
-    QPushButton* cancel = pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel",
-                                        QStringLiteral("Close screen"), this);
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton,
+                                             QStringLiteral("Save changes and close screen"));
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Close screen"));
     connect(save, &QPushButton::clicked, this, [this] { command([this] { m_setup.save(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_setup.cancel(); }); });
     platform::addButtonRow(*layout, {save, cancel});

@@ -4,6 +4,8 @@
 #include "config/ui/company_setup_views.h"
 #include "config/ui/data_set_views.h"
 #include "config/ui/datacfg_editor_view.h"
+#include "config/ui/opening_message_views.h"
+#include "config/ui/reference_list_views.h"
 #include "config/ui/sales_tax_views.h"
 #include "config/ui/setup_wizard_views.h"
 #include "core/ui/table_grid_view.h"
@@ -35,6 +37,11 @@ void registerConfigViews(platform::QtScreens& screens) {
     screens.addView<CompanySetup, CompanySetupView>();
     screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kOrdinaryForm);
     screens.addView<LocalCfgBrowse, core::TableGridView>(LocalCfgBrowse::kSupportForm);
+    screens.addView<CountryList, CountryListView>();
+    screens.addView<CountryLookup, CountryLookupView>();
+    screens.addView<SourceList, SourceListView>();
+    screens.addView<OpeningMessageEditor, OpeningMessageEditorView>();
+    screens.addView<CompletedOrderSetup, CompletedOrderSetupView>();
 }
 
 }  // namespace quorvane::config

@@ -32,29 +32,6 @@ using platform::stdText;
 
 namespace {
 
-QLabel* heading(const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-/// A picture button: the style's icon, the tooltip for a name.
-QPushButton* pictureButton(QStyle::StandardPixmap pixmap, const char* objectName,
-                           const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(parent->style()->standardIcon(pixmap));
-    button->setIconSize(QSize(32, 32));
-    button->setToolTip(tip);
-    button->setStatusTip(tip);
-    button->setAccessibleName(tip);
-    return button;
-}
-
 QPushButton* button(const QString& caption, const char* objectName, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
@@ -98,7 +75,7 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     platform::useTitleStripWithoutCloseBox(*this);
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* title = heading(QStringLiteral("Select Quorvane Data Set"), this);
+    QLabel* title = platform::headingLabel(this, QStringLiteral("Select Quorvane Data Set"));
     title->setObjectName("lblHeading");
     layout->addWidget(title);
 
@@ -127,16 +104,16 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     layout->addWidget(m_directory);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* select = pictureButton(
-        QStyle::SP_DialogApplyButton, "cmdSelect",
-        QStringLiteral("Saves highlighted directory as current data directory"), this);
+    QPushButton* select = platform::iconButton(
+        this, "cmdSelect", QStyle::SP_DialogApplyButton,
+        QStringLiteral("Saves highlighted directory as current data directory"));
     m_add = button(QStringLiteral("&Add"), "cmdAdd", this);
     m_add->setToolTip(QStringLiteral("Add new data directory"));
     m_edit = button(QStringLiteral("&Edit"), "cmdEdit", this);
     m_edit->setToolTip(QStringLiteral("Edit highlighted data directory"));
     m_del = button(QStringLiteral("Del"), "cmdDel", this);
-    QPushButton* cancel =
-        pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel", QStringLiteral("Cancel"), this);
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Cancel"));
     buttons->addWidget(select);
     buttons->addWidget(m_add);
     buttons->addWidget(m_edit);
@@ -208,7 +185,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     : FormView(model, parent), m_editor(model) {
     setWindowTitle(QStringLiteral("Add/Edit Data Set"));
     auto* layout = new QVBoxLayout(this);
-    QLabel* title = heading(QStringLiteral("Dravik Data Set"), this);
+    QLabel* title = platform::headingLabel(this, QStringLiteral("Dravik Data Set"));
     title->setObjectName("lblHeading");
     layout->addWidget(title);
 
@@ -304,16 +281,16 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     layout->addLayout(colourRow);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* save = pictureButton(QStyle::SP_DialogSaveButton, "cmdSave",
-                                      QStringLiteral("Save changes and close screen."), this);
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton,
+                                             QStringLiteral("Save changes and close screen."));
     QPushButton* add = button(QStringLiteral("&Add"), "cmdAdd", this);
     QPushButton* remove = button(QStringLiteral("Delete"), "cmdDelete", this);
     remove->setStatusTip(QStringLiteral("Delete data set from list of available  data sets."));
     remove->setToolTip(remove->statusTip());
     QPushButton* current =
         button(QStringLiteral("&Use As Current Data Set"), "cmdUseCurrent", this);
-    QPushButton* cancel = pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel",
-                                        QStringLiteral("Close screen."), this);
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Close screen."));
     buttons->addWidget(save);
     buttons->addWidget(add);
     buttons->addWidget(remove);
@@ -449,7 +426,7 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
     : FormView(model, parent), m_dialog(model) {
     setWindowTitle(QStringLiteral("New Data Set"));
     auto* layout = new QVBoxLayout(this);
-    QLabel* title = heading(QStringLiteral("Create New Data Set Directory"), this);
+    QLabel* title = platform::headingLabel(this, QStringLiteral("Create New Data Set Directory"));
     title->setObjectName("lblHeading");
     layout->addWidget(title);
     auto* row = new QHBoxLayout;
@@ -462,10 +439,10 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
     row->addWidget(label);
     row->addWidget(m_name);
     layout->addLayout(row);
-    QPushButton* save = pictureButton(QStyle::SP_DialogSaveButton, "cmdSave",
-                                      QStringLiteral("Save changes and close screen."), this);
-    QPushButton* cancel = pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel",
-                                        QStringLiteral("Close screen."), this);
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton,
+                                             QStringLiteral("Save changes and close screen."));
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Close screen."));
     addButtonRow(*layout, {save, cancel});
     setTabOrder(m_name, save);
     setTabOrder(save, cancel);
@@ -496,7 +473,7 @@ ExpressDataSetChoiceView::ExpressDataSetChoiceView(ExpressDataSetChoice& model, 
     : FormView(model, parent), m_choice(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    QLabel* title = heading(QStringLiteral("Open Quorvane With:"), this);
+    QLabel* title = platform::headingLabel(this, QStringLiteral("Open Quorvane With:"));
     title->setObjectName("lblOpenWith");
     layout->addWidget(title);
     QPushButton* sample = button(QStringLiteral("&Sample Data"), "cmdSampleData", this);

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/field_input.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -28,30 +29,9 @@ using platform::stdText;
 
 namespace {
 
-QLabel* heading(const QString& caption, const char* objectName, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 3);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QLabel* label(const QString& caption, const char* objectName, QWidget* parent) {
     auto* made = new QLabel(caption, parent);
     made->setObjectName(objectName);
-    return made;
-}
-
-/// A picture button: the style's icon and its tip.
-QPushButton* pictureButton(QStyle::StandardPixmap pixmap, const char* objectName,
-                           const QString& tip, QWidget* parent) {
-    QPushButton* made = platform::button(parent, objectName, QString(), tip);
-    made->setIcon(parent->style()->standardIcon(pixmap));
-    made->setIconSize(QSize(32, 32));
-    made->setAccessibleName(tip);
     return made;
 }
 
@@ -89,7 +69,8 @@ void upperCase(QLineEdit* edit) {
 /// Shows a number in its field, unless the user is typing the same value there.
 void showNumber(QLineEdit* edit, platform::Decimal value, int decimals) {
     if (edit->hasFocus()) {
-        const std::optional<platform::Decimal> typed = maskedNumber(stdText(edit->text()), 3, 3);
+        const std::optional<platform::Decimal> typed =
+            core::maskedNumber(stdText(edit->text()), 3, 3);
         if (typed && *typed == value) {
             return;
         }
@@ -138,7 +119,7 @@ SalesTaxListView::SalesTaxListView(SalesTaxList& model, QWidget* parent)
     : FormView(model, parent), m_list(model) {
     setWindowTitle(QStringLiteral("Sales Tax"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(QStringLiteral("Sales Tax States"), "lblHeading", this));
+    layout->addWidget(platform::headingLabel(this, QStringLiteral("Sales Tax States")));
 
     auto* columns = new QHBoxLayout;
     QLabel* code = label(QStringLiteral("State Code"), "lblStateCode", this);
@@ -159,8 +140,8 @@ SalesTaxListView::SalesTaxListView(SalesTaxList& model, QWidget* parent)
 
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("&Add"));
     m_del = platform::button(this, "cmdDel", QStringLiteral("&Del"));
-    QPushButton* exit = pictureButton(QStyle::SP_DialogCloseButton, "cmdExit",
-                                      QStringLiteral("Close screen"), this);
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
+                                             QStringLiteral("Close screen"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(m_del);
@@ -212,8 +193,8 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     : FormView(model, parent), m_editor(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(QStringLiteral("Add/Edit Sales Tax State / Province information"),
-                              "lblHeading", this));
+    layout->addWidget(platform::headingLabel(
+        this, QStringLiteral("Add/Edit Sales Tax State / Province information")));
 
     auto* top = new QGridLayout;
     m_state = textField("txtState", 2, this);
@@ -274,9 +255,9 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     layout->addWidget(countyGroup);
 
     QPushButton* save =
-        pictureButton(QStyle::SP_DialogSaveButton, "cmdSave", QStringLiteral("Save"), this);
-    QPushButton* cancel =
-        pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel", QStringLiteral("Cancel"), this);
+        platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save"));
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Cancel"));
     platform::addButtonRow(*layout, {save, cancel});
 
     setTabOrder(m_state, m_rate);
@@ -399,7 +380,7 @@ CountyEditorView::CountyEditorView(CountyEditor& model, QWidget* parent)
     : FormView(model, parent), m_editor(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(QStringLiteral("Sales Tax Zipcode Range"), "lblHeading", this));
+    layout->addWidget(platform::headingLabel(this, QStringLiteral("Sales Tax Zipcode Range")));
 
     auto* group = new QGroupBox(QStringLiteral("Tax by County and Zipcode:"), this);
     group->setObjectName("grpCounty");
@@ -438,9 +419,9 @@ CountyEditorView::CountyEditorView(CountyEditor& model, QWidget* parent)
     layout->addWidget(group);
 
     QPushButton* save =
-        pictureButton(QStyle::SP_DialogSaveButton, "cmdSave", QStringLiteral("Save"), this);
-    QPushButton* cancel =
-        pictureButton(QStyle::SP_DialogCancelButton, "cmdCancel", QStringLiteral("Cancel"), this);
+        platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save"));
+    QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
+                                               QStringLiteral("Cancel"));
     platform::addButtonRow(*layout, {save, cancel});
 
     setTabOrder(m_rate, m_county);
@@ -495,7 +476,7 @@ ZipcodeSelectionView::ZipcodeSelectionView(ZipcodeSelection& model, QWidget* par
     : FormView(model, parent), m_selection(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading(QStringLiteral("Select Zipcodes"), "lblHeading", this));
+    layout->addWidget(platform::headingLabel(this, QStringLiteral("Select Zipcodes")));
 
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -544,7 +525,7 @@ ZipcodeSelectionView::ZipcodeSelectionView(ZipcodeSelection& model, QWidget* par
     layout->addLayout(lists);
 
     QPushButton* exit =
-        pictureButton(QStyle::SP_DialogCloseButton, "cmdExit", QStringLiteral("Exit"), this);
+        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {exit});
 
     setTabOrder(m_available, m_add);

@@ -6,11 +6,14 @@
 
 #include <QBoxLayout>
 #include <QColor>
+#include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 namespace quorvane::platform {
@@ -64,6 +67,34 @@ inline QPushButton* pictureButton(QWidget* parent, const char* name, const char*
     QPushButton* made = button(parent, name, caption);
     made->setProperty("picture", QString::fromLatin1(picture));
     return made;
+}
+
+/// A picture button drawn with one of the style's standard icons (32 pixels), the tip as
+/// its tool tip, status tip and accessible name; `picture` is kept as the property
+/// "picture" when given.
+inline QPushButton* iconButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon,
+                               const QString& tip, const char* picture = nullptr) {
+    QPushButton* made = button(parent, name, QString(), tip);
+    made->setIcon(parent->style()->standardIcon(icon));
+    made->setIconSize(QSize(32, 32));
+    made->setAccessibleName(tip);
+    if (picture != nullptr) {
+        made->setProperty("picture", QString::fromLatin1(picture));
+    }
+    return made;
+}
+
+/// A form's heading: bold, four points above the form's font, centred.
+inline QLabel* headingLabel(QWidget* parent, const QString& caption,
+                            const QString& name = QStringLiteral("lblHeading")) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 /// A row of buttons at the right, below what `layout` holds so far.
