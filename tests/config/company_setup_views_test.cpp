@@ -53,13 +53,6 @@ protected:
         return rig;
     }
 
-    /// Saves a picture of the view beside the test results.
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     Value cfgField(const std::string& field) {
         return firstRowValue(store().installation(), "cfg", field);
     }
@@ -85,11 +78,11 @@ TEST_P(CompanySetupViewsTest, TheCfgEditorShowsItsPagesAndSaves) {
         EXPECT_EQ(company.text().toStdString(), "Acme Direct");
         company.setText(QStringLiteral("Acme Direct Inc"));
         emit company.editingFinished();
-        grab(view, "cfg_company_info");
+        EXPECT_TRUE(testing::saveScreenshot(view, "cfg_company_info"));
         pages.setCurrentIndex(1);
         EXPECT_EQ(child<QPushButton>(view, "cmdShipfiledr").toolTip().toStdString(),
                   kFolderButtonTip);
-        grab(view, "cfg_shipping");
+        EXPECT_TRUE(testing::saveScreenshot(view, "cfg_shipping"));
         pages.setCurrentIndex(2);
         EXPECT_EQ(child<QPushButton>(view, "cmdOsmenddate").text().toStdString(), "End Date");
         auto& batch = child<QLineEdit>(view, "txtPsbatchsiz");
@@ -98,7 +91,7 @@ TEST_P(CompanySetupViewsTest, TheCfgEditorShowsItsPagesAndSaves) {
         QTest::keyClicks(&batch, QStringLiteral("1234567"));
         EXPECT_EQ(batch.text().toStdString(), "12345");
         emit batch.editingFinished();
-        grab(view, "cfg_misc");
+        EXPECT_TRUE(testing::saveScreenshot(view, "cfg_misc"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     rig.ui.expectYesNo(kCfgSaveQuestion, true);
@@ -125,7 +118,7 @@ TEST_P(CompanySetupViewsTest, CompanySetupSavesTheForceOutBoxAndTheCatalog) {
         EXPECT_EQ(catalog.itemText(1).toStdString(), "Fall");
         catalog.setCurrentIndex(1);
         child<QCheckBox>(view, "chkForceout").setChecked(true);
-        grab(view, "miscsetg");
+        EXPECT_TRUE(testing::saveScreenshot(view, "miscsetg"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     EXPECT_TRUE(rig.session->modules.run(*rig.session, "miscsetg"));

@@ -58,13 +58,6 @@ protected:
         return store().config().home.string() + "/data/" + code;
     }
 
-    /// Saves a picture of the view beside the test results.
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     template <typename T>
     static T* child(QWidget& view, const char* name) {
         T* widget = view.findChild<T*>(name);
@@ -98,7 +91,7 @@ TEST_P(ConfigViewsTest, DoubleClickingASetMakesItCurrent) {
         QListWidgetItem* sample = list->item(1);
         list->setCurrentItem(sample);
         EXPECT_EQ(child<QLineEdit>(view, "txtDirectory")->text().toStdString(), folder("demodata"));
-        grab(view, "datasel");
+        EXPECT_TRUE(testing::saveScreenshot(view, "datasel"));
         const QPoint at = list->visualItemRect(sample).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -156,7 +149,7 @@ TEST_P(ConfigViewsTest, TheEditorFollowsTheShippingMethod) {
         EXPECT_TRUE(charge->isEnabled());
         QTest::keyClicks(child<QLineEdit>(view, "txtSetname"), "third");
         EXPECT_EQ(child<QLineEdit>(view, "txtSetname")->text().toStdString(), "THIRD");
-        grab(view, "dataset");
+        EXPECT_TRUE(testing::saveScreenshot(view, "dataset"));
         QTest::mouseClick(child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
     };
     DataSetEditor editor(*rig.session, DataSetEditMode::Add, 0, false);
@@ -172,7 +165,7 @@ TEST_P(ConfigViewsTest, TheExpressChoiceAnswersWithItsButtons) {
         EXPECT_EQ(child<QLabel>(view, "lblOpenWith")->text().toStdString(), "Open Quorvane With:");
         EXPECT_EQ(child<QCheckBox>(view, "chkExDatasel")->text().toStdString(),
                   "Display this message at startup?");
-        grab(view, "select_express_dataset");
+        EXPECT_TRUE(testing::saveScreenshot(view, "select_express_dataset"));
         QTest::mouseClick(child<QPushButton>(view, "cmdSampleData"), Qt::LeftButton);
     };
     select_express_dataset(*rig.session);

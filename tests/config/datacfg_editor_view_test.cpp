@@ -58,12 +58,6 @@ protected:
         return firstRowValue(*store().dataSet("maindata"), "datacfg", field);
     }
 
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     platform::QtScreens m_screens;
 };
 
@@ -104,7 +98,7 @@ TEST_P(DatacfgEditorViewTest, ShowsTheEightPagesAndSavesWhatWasTyped) {
 
         for (int i = 0; i < pages.count(); ++i) {
             pages.setCurrentIndex(i);
-            grab(view, "datacfg_page" + std::to_string(i + 1));
+            EXPECT_TRUE(testing::saveScreenshot(view, "datacfg_page" + std::to_string(i + 1)));
         }
 
         pages.setCurrentIndex(0);
@@ -168,7 +162,7 @@ TEST_P(DatacfgEditorViewTest, BrowseShowsSecretsMaskedAndTakesATypedOneWithoutSh
         QTest::keyClicks(&editor, "typed secret");
         QTest::keyClick(&editor, Qt::Key_Tab);
         EXPECT_EQ(table.item(0, secret)->text().toStdString(), "********");
-        grab(view, "datacfg_browse");
+        EXPECT_TRUE(testing::saveScreenshot(view, "datacfg_browse"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
     };
     datacfg(*rig.session);

@@ -42,12 +42,6 @@ protected:
         return rig;
     }
 
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     platform::QtScreens m_screens;
 };
 
@@ -73,7 +67,7 @@ TEST_P(OpeningMessageViewsTest, TabTypesATabAndSaveStoresTheMessage) {
         QTest::mouseClick(&child<QCheckBox>(view, "chkUseEndDate"), Qt::LeftButton);
         EXPECT_TRUE(date.isEnabled());
         EXPECT_EQ(date.text().toStdString(), "03/05/2024");
-        grab(view, "osmess");
+        EXPECT_TRUE(testing::saveScreenshot(view, "osmess"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     osmess(*rig.session);
@@ -96,7 +90,7 @@ TEST_P(OpeningMessageViewsTest, TheCriteriaScreenShowsTheFiveChoices) {
         QTest::mouseClick(&child<QRadioButton>(view, "optCompCrit2"), Qt::LeftButton);
         QTest::mouseClick(&child<QRadioButton>(view, "optCompCrit4"), Qt::LeftButton);
         EXPECT_FALSE(child<QRadioButton>(view, "optCompCrit2").isChecked());
-        grab(view, "setup");
+        EXPECT_TRUE(testing::saveScreenshot(view, "setup"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     setup(*rig.session);

@@ -43,13 +43,6 @@ protected:
         return rig;
     }
 
-    /// Saves a picture of the view beside the test results.
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     std::vector<CountryRow> rows() {
         auto t = store().dataSet("maindata")->open(*m_registry.find("country"), "country_read");
         std::vector<CountryRow> out;
@@ -104,7 +97,7 @@ TEST_P(ReferenceListViewsTest, CountriesAddACodeAndANameThenExit) {
         EXPECT_EQ(list.item(0)->text().toStdString(),
                   "  CAN" + std::string(12, ' ') + "Canada" + std::string(44, ' ') +
                       std::string(7, ' ') + "124" + std::string(8, ' ') + "No");
-        grab(view, "countrys");
+        EXPECT_TRUE(testing::saveScreenshot(view, "countrys"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
     countrys(*rig.session);
@@ -152,7 +145,7 @@ TEST_P(ReferenceListViewsTest, SourcesAddANameAndShowItsLine) {
         ASSERT_EQ(list.count(), 2);
         EXPECT_EQ(list.item(1)->text().toStdString(), "     5         STORE 20");
         EXPECT_EQ(number.text().toStdString(), "");
-        grab(view, "source");
+        EXPECT_TRUE(testing::saveScreenshot(view, "source"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
     source(*rig.session);

@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 using platform::FormView;
 using testing::child;
 
-/// The build folder: the nearest folder above the test program with a CMake cache.
-fs::path buildFolder() {
-    fs::path folder = fs::canonical("/proc/self/exe").parent_path();
-    while (!folder.empty() && !fs::exists(folder / "CMakeCache.txt") &&
-           folder != folder.root_path()) {
-        folder = folder.parent_path();
-    }
-    return folder;
-}
-
 std::vector<std::string> listTexts(QListWidget& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count(); ++i) {
@@ -71,13 +61,6 @@ void enterOnCell(QTableWidget& table, int row) {
     QTest::keyClick(&table, Qt::Key_Return);
 }
 
-/// Saves a picture of a form among the test artefacts.
-void grab(QWidget& view, const std::string& name) {
-    const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
-    fs::create_directories(artefacts);
-    EXPECT_TRUE(view.grab().save(QString::fromStdString((artefacts / (name + ".png")).string())));
-}
-
 void click(QWidget& view, const char* name) {
     QTest::mouseClick(&child<QPushButton>(view, name), Qt::LeftButton);
 }
@@ -87,27 +70,10 @@ protected:
     void SetUp() override {
         SalesTaxTest::SetUp();
         registerConfigViews(m_screens);
-        m_screens.onShown = [this](FormView& view) {
-            const std::string form = view.objectName().toStdString();
-            auto it = m_steps.find(form);
-            if (it == m_steps.end()) {
-                ADD_FAILURE() << "form " << form << " was not expected";
-            } else {
-                try {
-                    it->second(view);
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << form << ": " << error.what();
-                }
-            }
-            if (view.isVisible()) {
-                ADD_FAILURE() << "form " << form << " is still open after its step";
-                view.done(0);
-            }
-        };
     }
 
     platform::QtScreens m_screens;
-    std::map<std::string, std::function<void(FormView&)>> m_steps;
+    testing::FormSteps m_steps{m_screens};
 };
 
 TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker) {
@@ -155,7 +121,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         EXPECT_EQ(gst.text().toStdString(), "123");
         auto& counties = child<QTableWidget>(view, "grdCounties");
         ASSERT_EQ(counties.rowCount(), 1);
-        grab(view, "salestax_ae");
+        EXPECT_TRUE(testing::saveScreenshot(view, "salestax_ae"));
         EXPECT_EQ(counties.item(0, 1)->text().toStdString(), "Sonoma");
         enterOnCell(counties, 0);
         EXPECT_EQ(counties.item(0, 2)->text().toStdString(), "9.125");
@@ -173,7 +139,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         ASSERT_EQ(zips.rowCount(), 3);
         EXPECT_EQ(zips.item(0, 0)->text().toStdString(), "94949");
         EXPECT_EQ(zips.item(2, 1)->text().toStdString(), "SEBASTOPOL");
-        grab(view, "salestax_countyae");
+        EXPECT_TRUE(testing::saveScreenshot(view, "salestax_countyae"));
         click(view, "cmdSave");
     };
     m_steps["zipcode_selection"] = [&](FormView& view) {
@@ -199,7 +165,7 @@ TEST_P(SalesTaxViewsTest, FromTheListThroughTheStateAndCountyScreensToThePicker)
         EXPECT_TRUE(child<QPushButton>(view, "cmdAdd").isEnabled());
         // The SEBASTOPOL row moved a second time is stored once.
         EXPECT_EQ(selected.count(), 4);
-        grab(view, "zipcode_selection");
+        EXPECT_TRUE(testing::saveScreenshot(view, "zipcode_selection"));
         click(view, "cmdExit");
     };
     rig.ui.expectYesNo("Save your changes?", true);

@@ -64,12 +64,6 @@ protected:
         return rig;
     }
 
-    static void grab(QWidget& view, const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "Testing";
-        std::filesystem::create_directories(dir);
-        view.grab().save(QString::fromStdString((dir / (name + ".png")).string()));
-    }
-
     Value stored(platform::Database& db, const std::string& table, const std::string& field) {
         return firstRowValue(db, table, field);
     }
@@ -87,7 +81,7 @@ TEST_P(SetupWizardViewsTest, TheWelcomeScreenThenSevenPagesToFinish) {
             EXPECT_EQ(view.windowTitle().toStdString(), "Quorvane Setup Wizard");
             EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
                       std::string(kWizardIntroHeading));
-            grab(view, "setup_wizard_intro");
+            EXPECT_TRUE(testing::saveScreenshot(view, "setup_wizard_intro"));
             QTest::mouseClick(&child<QPushButton>(view, "cmdContinue"), Qt::LeftButton);
             return;
         }
@@ -128,7 +122,7 @@ TEST_P(SetupWizardViewsTest, TheWelcomeScreenThenSevenPagesToFinish) {
             if (page == 7) {
                 EXPECT_EQ(child<QListWidget>(view, "lstLogins").count(), 1);
             }
-            grab(view, "setup_wizard_page" + std::to_string(page));
+            EXPECT_TRUE(testing::saveScreenshot(view, "setup_wizard_page" + std::to_string(page)));
             EXPECT_EQ(next.isEnabled(), page < 7);
             if (page < 7) {
                 QTest::mouseClick(&next, Qt::LeftButton);

@@ -34,16 +34,6 @@ namespace fs = std::filesystem;
 using platform::FormView;
 using platform::Value;
 
-/// The build folder: the nearest folder above the test program with a CMake cache.
-fs::path buildFolder() {
-    fs::path folder = fs::canonical("/proc/self/exe").parent_path();
-    while (!folder.empty() && !fs::exists(folder / "CMakeCache.txt") &&
-           folder != folder.root_path()) {
-        folder = folder.parent_path();
-    }
-    return folder;
-}
-
 using testing::child;
 using testing::focusField;
 
@@ -65,25 +55,12 @@ protected:
         core::OPENTABLE(session(), "cfg");
         core::OPENTABLE(session(), "switches");
         core::OPENTABLE(session(), "logins", {}, {}, "sales_id");
-        m_screens.onShown = [this](FormView& view) {
-            const std::string form = view.objectName().toStdString();
-            auto it = m_steps.find(form);
-            if (it == m_steps.end()) {
-                ADD_FAILURE() << "form " << form << " was not expected";
-            } else {
-                it->second(view);
-            }
-            if (view.isVisible()) {
-                ADD_FAILURE() << "form " << form << " is still open after its step";
-                view.done(0);
-            }
-        };
     }
 
     core::Session& session() { return *m_rig->session; }
 
     platform::QtScreens m_screens;
-    std::map<std::string_view, std::function<void(FormView&)>> m_steps;
+    testing::FormSteps m_steps{m_screens};
     testing::SessionRig* m_rig = nullptr;
 };
 
@@ -113,10 +90,7 @@ TEST_P(LoginViewsTest, LoginScreenTypedKeyByKey) {
         shownId = textOf(view, "txtLoginId");
         shownPassword = textOf(view, "txtPassword");
 
-        const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
-        fs::create_directories(artefacts);
-        EXPECT_TRUE(
-            view.grab().save(QString::fromStdString((artefacts / "login_screen.png").string())));
+        EXPECT_TRUE(testing::saveScreenshot(view, "login_screen"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdGo"), Qt::LeftButton);
     };
     std::string lastid;

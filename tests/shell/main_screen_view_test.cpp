@@ -44,19 +44,6 @@ using shell::kMainEntries;
 using shell::MainScreen;
 using shell::MainScreenView;
 
-/// The build folder: the first folder above the test program holding CMakeCache.txt.
-fs::path buildFolder() {
-    std::error_code error;
-    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    while (!folder.empty() && folder != folder.root_path()) {
-        if (fs::exists(folder / "CMakeCache.txt", error)) {
-            return folder;
-        }
-        folder = folder.parent_path();
-    }
-    return fs::current_path();
-}
-
 /// A visible dialog other than the main screen, e.g. a message box shown over it.
 QDialog* boxOver(const QWidget& mainScreen) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -185,8 +172,7 @@ TEST_F(MainScreenViewTest, TextsOnTheDataSetColourReadAndTheMenuBarKeepsItsLook)
         EXPECT_EQ(colour, QColor(Qt::white)) << name;
     }
     EXPECT_EQ(bar.color(QPalette::Window), QApplication::palette().color(QPalette::Window));
-    EXPECT_EQ(bar.color(QPalette::ButtonText),
-              QApplication::palette().color(QPalette::ButtonText));
+    EXPECT_EQ(bar.color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
 }
 
 TEST_F(MainScreenViewTest, HelpFileNoticeIsAnsweredAndTheScreenStays) {
@@ -308,8 +294,7 @@ TEST_P(MainScreenLookTest, ShowsTheDataSetTheIndicatorAndOneHighlightedFrame) {
     QString reportsFrame;
     QString customersFrame;
     bool saved = false;
-    const fs::path artefacts = buildFolder() / "Testing" / "artefacts";
-    fs::create_directories(artefacts);
+    const fs::path artefacts = testing::artefactFolder();
     runMain(*m_session, [&](FormView& view) {
         auto* field = view.findChild<QLineEdit*>("txtDataSet");
         ASSERT_NE(field, nullptr);

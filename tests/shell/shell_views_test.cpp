@@ -67,23 +67,6 @@ protected:
                                                {"login_id", Value("")},
                                                {"default", Value(true)}});
         registerShellViews(m_screens);
-        m_screens.onShown = [this](FormView& view) {
-            const std::string form = view.objectName().toStdString();
-            auto it = m_steps.find(form);
-            if (it == m_steps.end()) {
-                ADD_FAILURE() << "form " << form << " was not expected";
-            } else {
-                try {
-                    it->second(view);
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << form << ": " << error.what();
-                }
-            }
-            if (view.isVisible()) {
-                ADD_FAILURE() << "form " << form << " is still open after its step";
-                view.done(0);
-            }
-        };
     }
 
     /// A session of `user` with `logins` open on its row.
@@ -129,7 +112,7 @@ protected:
     }
 
     platform::QtScreens m_screens;
-    std::map<std::string_view, std::function<void(FormView&)>> m_steps;
+    testing::FormSteps m_steps{m_screens};
     testing::SessionRig* m_rig = nullptr;
 };
 

@@ -20,4 +20,19 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::filesystem::path buildFolder() {
+    std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    while (!folder.empty() && !std::filesystem::exists(folder / "CMakeCache.txt") &&
+           folder != folder.root_path()) {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+std::filesystem::path artefactFolder() {
+    const std::filesystem::path folder = buildFolder() / "Testing" / "artefacts";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 }  // namespace quorvane::testing
