@@ -32,16 +32,6 @@ bool isFolderField(std::string_view field) {
            std::end(kCfgFolderFields);
 }
 
-int64_t wholeNumber(const Value& value) {
-    if (value.isInteger()) {
-        return value.integer();
-    }
-    if (value.isDecimal()) {
-        return value.decimal().wholePart();
-    }
-    return 0;
-}
-
 }  // namespace
 
 // --- the look-up list ---------------------------------------------------------------------
@@ -61,8 +51,8 @@ std::vector<LookupRow> lookupRows(platform::Table& table, std::string_view tag,
     const std::string order = table.order();
     (void)table.setOrder(tag);
     for (table.goTop(); !table.eof(); table.skip()) {
-        rows.push_back(
-            {wholeNumber(table.get(numberField)), platform::rtrim(table.get(nameField).display())});
+        rows.push_back({platform::integerOf(table.get(numberField)),
+                        platform::rtrim(table.get(nameField).display())});
     }
     (void)table.setOrder(order);
     table.restore(start);
@@ -130,7 +120,7 @@ void CfgEditor::checkNumber(std::string_view field, std::string_view table, std:
     platform::Table* lookup =
         core::openedTable(m_session, table, m_session.dataSet.datadir, core::ModeClause::SHARED,
                           tag, kProgram, core::OpenOrder::OnTag);
-    const int64_t entered = wholeNumber(get(field));
+    const int64_t entered = platform::integerOf(get(field));
     if (lookup != nullptr && lookup->seek(Value(entered), platform::SeekMode::Exact)) {
         return;
     }

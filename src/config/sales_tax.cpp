@@ -16,6 +16,8 @@ namespace quorvane::config {
 namespace {
 
 using platform::Decimal;
+using platform::decimalOf;
+using platform::logicalOf;
 using platform::Record;
 using platform::Table;
 using platform::Value;
@@ -23,20 +25,6 @@ using platform::Value;
 constexpr std::string_view kProgram = "SALESTAX";
 /// Characters of the code column of the list: the state code and its twelve blanks.
 constexpr std::size_t kCodeColumn = 14;
-
-Decimal decimalOf(const Value& value) {
-    if (value.isDecimal()) {
-        return value.decimal();
-    }
-    if (value.isInteger()) {
-        return Decimal(value.integer());
-    }
-    return Decimal(0);
-}
-
-bool logicalOf(const Value& value) {
-    return value.isLogical() && value.logical();
-}
 
 std::string stateKey(std::string_view state) {
     return platform::upper(platform::alltrim(state));

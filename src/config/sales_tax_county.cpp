@@ -20,6 +20,8 @@ namespace quorvane::config {
 namespace {
 
 using platform::Decimal;
+using platform::decimalOf;
+using platform::integerOf;
 using platform::Record;
 using platform::Table;
 using platform::Value;
@@ -32,26 +34,6 @@ constexpr std::string_view kCountyGoneText =
 
 std::string textOf(const Record& row, std::string_view field) {
     return platform::rtrim(row.get(field).display());
-}
-
-Decimal decimalOf(const Value& value) {
-    if (value.isDecimal()) {
-        return value.decimal();
-    }
-    if (value.isInteger()) {
-        return Decimal(value.integer());
-    }
-    return Decimal(0);
-}
-
-int64_t integerOf(const Value& value) {
-    if (value.isInteger()) {
-        return value.integer();
-    }
-    if (value.isDecimal()) {
-        return value.decimal().wholePart();
-    }
-    return 0;
 }
 
 /// The key of tag `cc_zip`: the county code right-aligned in ten characters, the ZIP code.

@@ -14,20 +14,14 @@
 namespace quorvane::config::wizard_detail {
 
 using platform::Decimal;
+using platform::decimalOf;
+using platform::logicalOf;
 using platform::Record;
 using platform::Value;
 
 inline constexpr std::string_view kBadValueText = "This value does not suit the field ";
 inline constexpr std::string_view kRowMissingText = "This record is no longer in the table.";
 inline constexpr std::string_view kRowLockedText = "This record is in use by another user.";
-
-inline Decimal decimalOf(const Value& value) {
-    return value.isNumeric() ? value.decimal() : Decimal(0);
-}
-
-inline bool logicalOf(const Value& value) {
-    return value.isLogical() && value.logical();
-}
 
 /// A money or amount text as typed into a grid cell: blanks, "$" and thousands commas
 /// allowed; nullopt for anything else.

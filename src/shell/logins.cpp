@@ -62,10 +62,6 @@ std::string yesNo(const Value& value) {
     return value.isLogical() && value.logical() ? "Yes" : "No ";
 }
 
-int64_t integerOf(const Value& value) {
-    return value.isLogical() ? 0 : (value.display().empty() ? 0 : value.integer());
-}
-
 bool isSecret(std::string_view field) {
     const std::string name = platform::lower(field);
     for (std::string_view secret : kSecretFields) {

@@ -217,6 +217,24 @@ size_t charOffset(std::string_view s, size_t chars) {
 
 }  // namespace
 
+Decimal decimalOf(const Value& value) {
+    if (value.isDecimal()) {
+        return value.decimal();
+    }
+    return value.isInteger() ? Decimal(value.integer()) : Decimal(0);
+}
+
+int64_t integerOf(const Value& value) {
+    if (value.isInteger()) {
+        return value.integer();
+    }
+    return value.isDecimal() ? value.decimal().wholePart() : 0;
+}
+
+bool logicalOf(const Value& value) {
+    return value.isLogical() && value.logical();
+}
+
 size_t charCount(std::string_view s) {
     size_t n = 0;
     for (char c : s) {

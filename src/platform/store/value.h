@@ -72,6 +72,13 @@ private:
 
 /// Trailing blanks removed, as xBase rtrim().
 std::string rtrim(std::string_view s);
+/// Lenient readers of a field's value, for fields that may be blank or missing (a blank
+/// record, a column an older table lacks): a number as a Decimal and its whole part, 0 for
+/// anything that is not a number; a logical, false for anything that is not one.
+[[nodiscard]] Decimal decimalOf(const Value& value);
+[[nodiscard]] int64_t integerOf(const Value& value);
+[[nodiscard]] bool logicalOf(const Value& value);
+
 /// Leading and trailing blanks removed, as xBase alltrim().
 std::string alltrim(std::string_view s);
 /// ASCII upper case, as xBase upper() on the stored texts.
