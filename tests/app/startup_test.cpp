@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_modules.h"
 #include "config/data_sets.h"
+#include "config/setup_wizard.h"
 #include "core/session_exit.h"
 #include "core/table_open.h"
 #include "platform/store/table.h"
@@ -350,6 +352,39 @@ TEST_P(StartupTest, StartUpRunsThroughToTheMainLoopAndTheOrderlyClose) {
     for (const platform::MainWindowLook& look : rig.screens.looks) {
         EXPECT_EQ(look.title.find('\\'), std::string::npos) << look.title;
     }
+}
+
+TEST_P(StartupTest, TheSetupWizardShowsAtEveryStartUntilItsBoxIsSavedClear) {
+    createInstallation();
+    addLogin("JOE", "*NONE*", 9);
+    setInstallationRow("cfg", {{"run_setup", Value(true)}});
+    const auto start = [&](bool runNextTime) {
+        SessionRig& rig = newSession();
+        config::registerConfigModules(rig.session->modules);
+        expectLogin(rig, "JOE");
+        rig.screens.expectForm<config::SetupWizardIntro>(
+            [](config::SetupWizardIntro& intro) { intro.continueButton(); });
+        rig.screens.expectForm<config::SetupWizard>([&rig, runNextTime](config::SetupWizard& w) {
+            w.setRunSetup(runNextTime);
+            rig.ui.expectYesNo("Save changes?", true);
+            EXPECT_TRUE(w.finish());
+        });
+        expectMainScreenExit(rig);
+        EXPECT_THROW(app::mainline(*rig.session, {"JOE", "*"}), core::SessionEnd);
+        EXPECT_TRUE(rig.screens.done()) << ::testing::PrintToString(rig.screens.pending());
+        endSession(rig);
+    };
+    start(true);  // saved with the box still ticked: shown again at the next start
+    EXPECT_EQ(firstRowValue(store().installation(), "cfg", "run_setup"), Value(true));
+    start(false);
+    EXPECT_EQ(firstRowValue(store().installation(), "cfg", "run_setup"), Value(false));
+
+    SessionRig& rig = newSession();
+    config::registerConfigModules(rig.session->modules);
+    expectLogin(rig, "JOE");
+    expectMainScreenExit(rig);  // no wizard now
+    EXPECT_THROW(app::mainline(*rig.session, {"JOE", "*"}), core::SessionEnd);
+    EXPECT_TRUE(rig.screens.done()) << ::testing::PrintToString(rig.screens.pending());
 }
 
 TEST_P(StartupTest, AnOlderInstallationsDataFolderOpensAndIsTitledAsItIsOnDisk) {
