@@ -14,8 +14,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "config/cfg_editor.h"
+#include "config/company_setup.h"
+#include "config/countries.h"
 #include "config/data_sets.h"
+#include "config/datacfg_editor.h"
 #include "config/express_data_set.h"
+#include "config/opening_message.h"
+#include "config/order_sources.h"
+#include "config/sales_tax.h"
+#include "config/sales_tax_county.h"
+#include "config/setup_wizard.h"
+#include "config/version_code.h"
 #include "support/installation_fixture.h"
 #include "support/qt_support.h"
 
@@ -67,6 +77,39 @@ protected:
 
     platform::QtScreens m_screens;
 };
+
+TEST_P(ConfigViewsTest, EveryFormOfTheSettingsHasItsView) {
+    const std::string_view forms[] = {
+        CfgEditor::kFormName,
+        LookupList::kFormName,
+        CfgBrowse::kFormName,
+        CompanySetup::kFormName,
+        LocalCfgBrowse::kOrdinaryForm,
+        LocalCfgBrowse::kSupportForm,
+        CountryList::kFormName,
+        CountryLookup::kFormName,
+        DataSetChoice::kFormName,
+        DataSetEditor::kFormName,
+        NewDataSetDialog::kFormName,
+        DatacfgEditor::kFormName,
+        DatacfgBrowse::kFormName,
+        ExpressDataSetChoice::kFormName,
+        OpeningMessageEditor::kFormName,
+        CompletedOrderSetup::kFormName,
+        SourceList::kFormName,
+        SalesTaxList::kFormName,
+        SalesTaxEditor::kFormName,
+        CountyEditor::kFormName,
+        ZipcodeSelection::kFormName,
+        SetupWizardIntro::kFormName,
+        SetupWizard::kFormName,
+        SwitchesBrowse::kFormName,
+        VersionCodeScreen::kFormName,
+    };
+    for (std::string_view form : forms) {
+        EXPECT_TRUE(m_screens.has(form)) << form;
+    }
+}
 
 TEST_P(ConfigViewsTest, DoubleClickingASetMakesItCurrent) {
     testing::SessionRig& rig = start(false);
