@@ -204,7 +204,7 @@ bool SetupWizard::setSkuCell(size_t row, SkuColumn column, std::string_view text
     if (column == SkuColumn::Description) {
         value = Value(std::string(text));
     } else if (column == SkuColumn::Taxable) {
-        const std::optional<bool> on = logicalText(text);
+        const std::optional<bool> on = platform::logicalFromText(text);
         if (!on) {
             m_session.ui().message(std::string(kBadValueText) + kSkuCaptions[index]);
             return false;

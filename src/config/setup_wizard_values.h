@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
@@ -19,9 +20,11 @@ using platform::logicalOf;
 using platform::Record;
 using platform::Value;
 
-inline constexpr std::string_view kBadValueText = "This value does not suit the field ";
-inline constexpr std::string_view kRowMissingText = "This record is no longer in the table.";
-inline constexpr std::string_view kRowLockedText = "This record is in use by another user.";
+/// The grids of the pages speak as the table grid does.
+inline const core::TableGridTexts kGridTexts;
+inline const std::string& kBadValueText = kGridTexts.badValue;
+inline const std::string& kRowMissingText = kGridTexts.rowMissing;
+inline const std::string& kRowLockedText = kGridTexts.rowLocked;
 
 /// A money or amount text as typed into a grid cell: blanks, "$" and thousands commas
 /// allowed; nullopt for anything else.
@@ -36,17 +39,6 @@ inline std::optional<Decimal> amountOf(std::string_view text) {
         return Decimal(0);
     }
     return Decimal::parse(plain);
-}
-
-inline std::optional<bool> logicalText(std::string_view text) {
-    const std::string t = platform::upper(platform::alltrim(text));
-    if (t == "T" || t == "Y" || t == ".T." || t == "TRUE" || t == "YES") {
-        return true;
-    }
-    if (t.empty() || t == "F" || t == "N" || t == ".F." || t == "FALSE" || t == "NO") {
-        return false;
-    }
-    return std::nullopt;
 }
 
 }  // namespace quorvane::config::wizard_detail

@@ -157,16 +157,11 @@ bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
     Value value;
     try {
         if (field.kind() == platform::ValueKind::Logical) {
-            // Only the usual spellings: anything else is refused rather than read as false.
-            const std::string word = platform::upper(platform::alltrim(text));
-            if (word == "T" || word == ".T." || word == "Y" || word == "TRUE" || word == "1") {
-                value = Value(true);
-            } else if (word == "F" || word == ".F." || word == "N" || word == "FALSE" ||
-                       word == "0" || word.empty()) {
-                value = Value(false);
-            } else {
+            const std::optional<bool> on = platform::logicalFromText(text);
+            if (!on) {
                 throw std::invalid_argument(text);
             }
+            value = Value(*on);
         } else if (field.kind() == platform::ValueKind::Text) {
             value = Value(field.type == 'M'
                               ? text

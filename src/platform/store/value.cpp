@@ -235,6 +235,19 @@ bool logicalOf(const Value& value) {
     return value.isLogical() && value.logical();
 }
 
+std::optional<bool> logicalFromText(std::string_view text) {
+    const std::string word = upper(alltrim(text));
+    if (word == "T" || word == ".T." || word == "Y" || word == "YES" || word == "TRUE" ||
+        word == "1") {
+        return true;
+    }
+    if (word.empty() || word == "F" || word == ".F." || word == "N" || word == "NO" ||
+        word == "FALSE" || word == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
 size_t charCount(std::string_view s) {
     size_t n = 0;
     for (char c : s) {

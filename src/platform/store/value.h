@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -78,6 +79,10 @@ std::string rtrim(std::string_view s);
 [[nodiscard]] Decimal decimalOf(const Value& value);
 [[nodiscard]] int64_t integerOf(const Value& value);
 [[nodiscard]] bool logicalOf(const Value& value);
+/// A logical typed as text, in the usual spellings (T, .T., Y, YES, TRUE, 1 and their false
+/// twins, blank for false, any case); nullopt for anything else, which is refused rather
+/// than read as false.
+[[nodiscard]] std::optional<bool> logicalFromText(std::string_view text);
 
 /// Leading and trailing blanks removed, as xBase alltrim().
 std::string alltrim(std::string_view s);
