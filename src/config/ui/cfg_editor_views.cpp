@@ -202,11 +202,6 @@ void CfgEditorView::reject() {
     // Escape does not leave the editor: its two exit buttons ask first.
 }
 
-void CfgEditorView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 QLineEdit* CfgEditorView::textField(const char* field, int width) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(controlName("txt", field));

@@ -28,7 +28,6 @@ protected:
     void reject() override;
 
 private:
-    void command(const std::function<void()>& run);
     QLineEdit* textField(const char* field, int width);
     QLineEdit* numberField(const char* field, const QString& pattern);
     QLineEdit* dateField(const char* field);

@@ -124,11 +124,6 @@ void CompanySetupView::reject() {
     command([this] { m_setup.cancel(); });
 }
 
-void CompanySetupView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 void CompanySetupView::refresh() {
     m_refreshing = true;
     m_versionCode->setText(QStringLiteral("%1").arg(m_setup.versionCode(), 3));

@@ -24,8 +24,6 @@ protected:
     void reject() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     CompanySetup& m_setup;
     QLineEdit* m_versionCode = nullptr;
     QLineEdit* m_icverify = nullptr;

@@ -146,11 +146,6 @@ DataSetChoiceView::DataSetChoiceView(DataSetChoice& model, QWidget* parent)
     m_list->setFocus();
 }
 
-void DataSetChoiceView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 void DataSetChoiceView::reject() {
     // Escape does not leave the form; only Cancel does.
 }

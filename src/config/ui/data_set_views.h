@@ -28,8 +28,6 @@ protected:
     void reject() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     DataSetChoice& m_choice;
     QListWidget* m_list = nullptr;
     QPlainTextEdit* m_desc = nullptr;
@@ -48,6 +46,7 @@ public:
     void refresh() override;
 
 private:
+    /// Takes the typed charges into the model first.
     void command(const std::function<void()>& run);
     void takeCharges();
 

@@ -202,11 +202,6 @@ CountryListView::CountryListView(CountryList& model, QWidget* parent)
     m_lines->setFocus(Qt::OtherFocusReason);
 }
 
-void CountryListView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 bool CountryListView::eventFilter(QObject* watched, QEvent* event) {
     const bool left =
         event->type() == QEvent::FocusOut &&
@@ -379,11 +374,6 @@ SourceListView::SourceListView(SourceList& model, QWidget* parent)
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_list.exit(); }); });
     refresh();
     m_lines->setFocus(Qt::OtherFocusReason);
-}
-
-void SourceListView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
 }
 
 void SourceListView::reject() {

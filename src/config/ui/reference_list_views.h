@@ -25,8 +25,6 @@ protected:
     void reject() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     CountryList& m_list;
     QListWidget* m_lines = nullptr;
     QLineEdit* m_code = nullptr;
@@ -62,8 +60,6 @@ protected:
     void reject() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     SourceList& m_list;
     QListWidget* m_lines = nullptr;
     QLineEdit* m_number = nullptr;

@@ -170,11 +170,6 @@ SalesTaxListView::SalesTaxListView(SalesTaxList& model, QWidget* parent)
     m_lines->setFocus();
 }
 
-void SalesTaxListView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 void SalesTaxListView::refresh() {
     m_filling = true;
     const QSignalBlocker block(m_lines);
@@ -332,11 +327,6 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     m_state->setFocus();
 }
 
-void SalesTaxEditorView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 void SalesTaxEditorView::leaveCanadianRate() {
     m_editor.leaveCanadianRate();
     refresh();
@@ -448,11 +438,6 @@ CountyEditorView::CountyEditorView(CountyEditor& model, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this,
             [this] { command([this] { m_editor.cancel(); }); });
     m_rate->setFocus();
-}
-
-void CountyEditorView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
 }
 
 void CountyEditorView::refresh() {
@@ -573,11 +558,6 @@ ZipcodeSelectionView::ZipcodeSelectionView(ZipcodeSelection& model, QWidget* par
     connect(exit, &QPushButton::clicked, this,
             [this] { command([this] { m_selection.exitButton(); }); });
     m_available->setFocus();
-}
-
-void ZipcodeSelectionView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
 }
 
 void ZipcodeSelectionView::refresh() {

@@ -22,8 +22,6 @@ public:
     void refresh() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     SalesTaxList& m_list;
     QListWidget* m_lines = nullptr;
     QPushButton* m_del = nullptr;
@@ -37,7 +35,6 @@ public:
     void refresh() override;
 
 private:
-    void command(const std::function<void()>& run);
     void leaveCanadianRate();
 
     SalesTaxEditor& m_editor;
@@ -63,8 +60,6 @@ public:
     void refresh() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     CountyEditor& m_editor;
     QLineEdit* m_state = nullptr;
     QLineEdit* m_rate = nullptr;
@@ -81,8 +76,6 @@ public:
     void refresh() override;
 
 private:
-    void command(const std::function<void()>& run);
-
     ZipcodeSelection& m_selection;
     QListWidget* m_available = nullptr;
     QListWidget* m_selected = nullptr;

@@ -172,11 +172,6 @@ SetupWizardView::SetupWizardView(SetupWizard& model, QWidget* parent)
     refresh();
 }
 
-void SetupWizardView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 void SetupWizardView::reject() {
     // The close box ends the wizard without saving anything.
     m_wizard.closeBox();

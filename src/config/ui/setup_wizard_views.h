@@ -39,7 +39,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void command(const std::function<void()>& run);
     QWidget* generalPage();
     QWidget* cardPage();
     QWidget* printingPage();

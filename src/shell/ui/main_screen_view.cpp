@@ -199,11 +199,6 @@ void MainScreenView::refresh() {
     m_debugMode->setVisible(m_screen.debugIndicatorVisible());
 }
 
-void MainScreenView::command(const std::function<void()>& run) {
-    run();
-    afterCommand();
-}
-
 bool MainScreenView::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !m_screen.closed()) {
         // Activation, also after a dialog opened from here closed.

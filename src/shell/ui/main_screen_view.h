@@ -47,8 +47,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void command(const std::function<void()>& run);
-
     MainScreen& m_screen;
     std::array<QFrame*, kMainEntries.size()> m_frames{};
     std::array<QPushButton*, kMainEntries.size()> m_buttons{};

@@ -31,6 +31,11 @@ public:
     void afterCommand();
 
 protected:
+    /// Runs a command of the view (a button, a key) and then afterCommand().
+    void command(const std::function<void()>& run) {
+        run();
+        afterCommand();
+    }
     /// The row of a form's one button "cmdClose", at the right below the content: it runs
     /// `command` (the model's exit) and then afterCommand(). A form whose fields take Enter
     /// passes `autoDefault` false, so Enter in a field never closes it.
