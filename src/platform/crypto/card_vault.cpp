@@ -13,15 +13,10 @@
 #include <QSettings>
 #include <QString>
 
+#include "platform/crypto/sodium_init.h"
+
 namespace quorvane::platform {
 namespace {
-
-void ensureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) {
-        throw std::runtime_error("libsodium could not be initialised");
-    }
-}
 
 // crypto_kdf contexts are exactly eight characters; the two keys differ by context and id.
 constexpr char kEncryptionContext[crypto_kdf_CONTEXTBYTES + 1] = "QVvaultE";

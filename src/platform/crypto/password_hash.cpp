@@ -4,17 +4,10 @@
 
 #include <stdexcept>
 
+#include "platform/crypto/sodium_init.h"
+
 namespace quorvane::platform {
 namespace {
-
-void ensureSodium() {
-    // A function-local static is initialised once even when several threads get here
-    // together; sodium_init must have finished before any other call into libsodium.
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) {
-        throw std::runtime_error("libsodium could not be initialised");
-    }
-}
 
 /// The hash as libsodium wants it: without column padding; empty when it cannot be a hash.
 std::string hashText(std::string_view hash) {
