@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <memory>
 #include <set>
@@ -17,6 +14,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::config {
@@ -231,44 +229,22 @@ TEST_P(OrderSourcesTest, TwoProcessesAddingAtOnceGetDistinctNumbers) {
     m_rig = nullptr;
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                platform::ScriptedUi ui;
-                platform::FixedClock clock{
-                    platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-                platform::Context context(std::make_unique<platform::Store>(m_registry, m_config),
-                                          ui, clock);
-                core::Session s(context);
-                s.dataSet.datadir = datadir;
-                SourceList list(s);
-                list.open();
-                for (int i = 0; i < kEach && status == 0; ++i) {
-                    if (!list.setName("P" + std::to_string(c) + "-" + std::to_string(i)) ||
-                        !list.add()) {
-                        status = 3;
-                    }
-                }
-                if (!ui.shown().empty()) {
-                    status = 4;
-                }
-            } catch (...) {
-                status = 2;
+    testing::runInChildProcesses(2, [&](int c) {
+        platform::ScriptedUi ui;
+        platform::FixedClock clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
+        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
+                                  clock);
+        core::Session s(context);
+        s.dataSet.datadir = datadir;
+        SourceList list(s);
+        list.open();
+        for (int i = 0; i < kEach; ++i) {
+            if (!list.setName("P" + std::to_string(c) + "-" + std::to_string(i)) || !list.add()) {
+                return 3;
             }
-            _exit(status);
         }
-        children[c] = pid;
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+        return ui.shown().empty() ? 0 : 4;
+    });
     // The registry is declared already: the store is made again on it as it stands.
     m_store = std::make_unique<platform::Store>(m_registry, m_config);
     std::set<int64_t> numbers;

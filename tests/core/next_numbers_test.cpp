@@ -1,8 +1,6 @@
 #include "core/next_numbers.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -12,6 +10,7 @@
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/transaction.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -325,45 +324,28 @@ TEST_P(NextNumbersTest, TwoProcessesNeverGetTheSameNumber) {
     m_context.reset();
     m_store.reset();
     std::filesystem::path out[2] = {m_dir.path() / "numbers0.txt", m_dir.path() / "numbers1.txt"};
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                HookedUi ui;
-                platform::Context context(std::make_unique<platform::Store>(m_registry, m_config),
-                                          ui, m_clock);
-                core::Session s(context);
-                s.dataSet.datadir = "data/testdata";
-                s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
-                std::ostringstream numbers;
-                core::OPENTABLE(s, "cust", s.dataSet.datadir);
-                if (s.area("cust") == nullptr) {
-                    status = 3;
-                }
-                for (int i = 0; i < kEach && status == 0; ++i) {
-                    int64_t n = core::GetRecNo(s, "cust", "custnum");
-                    if (n < 0) {
-                        status = 4;
-                    }
-                    numbers << n << "\n";
-                }
-                std::ofstream(out[c]) << numbers.str();
-            } catch (...) {
-                status = 2;
-            }
-            _exit(status);
+    runInChildProcesses(2, [&](int c) {
+        HookedUi ui;
+        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
+                                  m_clock);
+        core::Session s(context);
+        s.dataSet.datadir = "data/testdata";
+        s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
+        std::ostringstream numbers;
+        core::OPENTABLE(s, "cust", s.dataSet.datadir);
+        if (s.area("cust") == nullptr) {
+            return 3;
         }
-        children[c] = pid;
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+        for (int i = 0; i < kEach; ++i) {
+            const int64_t n = core::GetRecNo(s, "cust", "custnum");
+            if (n < 0) {
+                return 4;
+            }
+            numbers << n << "\n";
+        }
+        std::ofstream(out[c]) << numbers.str();
+        return 0;
+    });
     std::set<int64_t> all;
     size_t count = 0;
     for (const auto& file : out) {
