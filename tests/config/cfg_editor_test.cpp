@@ -38,8 +38,7 @@ protected:
         appendRow(data, "catalogs", {{"catnum", Value(20)}, {"cattitle", Value("Fall")}});
     }
     testing::SessionRig& openedSession() {
-        testing::SessionRig& rig = newSession();
-        rig.session->dataSet.datadir = store().config().home.string() + "/data/maindata";
+        testing::SessionRig& rig = newDataSetSession();
         core::OPENTABLE(*rig.session, "cfg", rig.session->dataSet.originaldir);
         return rig;
     }

@@ -59,9 +59,8 @@ protected:
 
     /// A session on maindata with the settings rows open and the login ABC (a supervisor).
     testing::SessionRig& openedSession() {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         core::Session& s = *rig.session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);

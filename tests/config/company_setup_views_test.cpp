@@ -41,10 +41,9 @@ protected:
     }
 
     testing::SessionRig& start() {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         rig.context->setScreens(&m_screens);
         core::Session& s = *rig.session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);

@@ -34,9 +34,8 @@ protected:
 
     /// A session on the main data set with `datacfg` open on its row.
     testing::SessionRig& opened() {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         core::Session& s = *rig.session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         return rig;

@@ -40,10 +40,9 @@ protected:
     }
 
     testing::SessionRig& start() {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         rig.context->setScreens(&m_screens);
         core::Session& s = *rig.session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         s.area("datacfg")->replace({{"co_name", Value("Acme Direct")},

@@ -24,8 +24,7 @@ class OpeningMessageTest : public testing::InstallationTest {
 protected:
     core::Session& start() {
         createInstallation({"maindata"});
-        m_rig = &newSession();
-        m_rig->session->dataSet.datadir = store().config().home.string() + "/data/maindata";
+        m_rig = &newDataSetSession();
         return *m_rig->session;
     }
 

@@ -36,9 +36,8 @@ protected:
 
     testing::SessionRig& start() {
         createInstallation({"maindata"});
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         rig.context->setScreens(&m_screens);
-        rig.session->dataSet.datadir = store().config().home.string() + "/data/maindata";
         return rig;
     }
 

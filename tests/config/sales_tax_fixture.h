@@ -19,8 +19,7 @@ protected:
     /// A session on maindata with the sales-tax modules registered.
     SessionRig& start() {
         installation();
-        SessionRig& rig = newSession();
-        rig.session->dataSet.datadir = store().config().home.string() + "/data/maindata";
+        SessionRig& rig = newDataSetSession();
         config::registerSalesTax(rig.session->modules);
         return rig;
     }

@@ -51,12 +51,11 @@ protected:
     }
 
     testing::SessionRig& start() {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         rig.context->setScreens(&m_screens);
         core::Session& s = *rig.session;
         s.login.lastid = "SUP";
         s.login.g_is_supervisor = true;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.arrays.ccprocess_arr = {{Value("ICVerify")}, {Value("PC Charge")}};

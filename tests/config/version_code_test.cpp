@@ -33,9 +33,8 @@ protected:
     /// A session as start-up leaves it: `switches` open on the row of the code, the
     /// workstation row with `develmode` as given, and the login.
     testing::SessionRig& started(int code, const std::string& login, bool debug, bool develmode) {
-        testing::SessionRig& rig = newSession();
+        testing::SessionRig& rig = newDataSetSession();
         core::Session& s = *rig.session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "switches", s.dataSet.originaldir, {}, "clinum");
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         s.startup.versioncode = code;

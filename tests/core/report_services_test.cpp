@@ -50,9 +50,8 @@ class ReportServicesTest : public testing::InstallationTest {
 protected:
     Session& start() {
         createInstallation({"maindata"});
-        m_rig = &newSession();
+        m_rig = &newDataSetSession();
         Session& s = *m_rig->session;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         return s;
     }
 

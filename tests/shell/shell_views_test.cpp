@@ -71,12 +71,11 @@ protected:
 
     /// A session of `user` with `logins` open on its row.
     core::Session& start(const std::string& user, bool supervisor) {
-        m_rig = &newSession();
+        m_rig = &newDataSetSession();
         m_rig->context->setScreens(&m_screens);
         core::Session& s = *m_rig->session;
         s.login.lastid = user;
         s.login.g_is_supervisor = supervisor;
-        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
         core::OPENTABLE(s, "logins", s.dataSet.originaldir, core::ModeClause::SHARED, "sales_id");
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         platform::Table* logins = s.area("logins");

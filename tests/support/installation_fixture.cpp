@@ -125,6 +125,12 @@ platform::Database& InstallationTest::fullDataSet(const std::string& code,
     return db;
 }
 
+SessionRig& InstallationTest::newDataSetSession(const std::string& code) {
+    SessionRig& rig = newSession();
+    rig.session->dataSet.datadir = store().config().home.string() + "/data/" + code;
+    return rig;
+}
+
 SessionRig& InstallationTest::newSession() {
     store();
     auto rig = std::make_unique<SessionRig>();

@@ -54,6 +54,9 @@ protected:
     /// (`originaldir` the program folder, `tempdir` the workstation's temp folder, the
     /// program folder current) but nothing opened. Kept until the test ends.
     SessionRig& newSession();
+    /// As newSession, with the data set `code` as the session's data folder (`datadir`), as
+    /// the data-set opening leaves it; nothing opened.
+    SessionRig& newDataSetSession(const std::string& code = "maindata");
 
     /// A `logins` row. `password` is the plain text, or "*NONE*" / "*NEW*" for the
     /// markers; the hash is made at the cheapest cost.
