@@ -117,10 +117,10 @@ void Table::buildSql() {
     if (m_tag != nullptr) {
         m_sql.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
         m_sql.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
-        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?") + " ORDER BY " + asc;
-        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
-        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
-        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
+        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?");
+        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?");
+        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?");
+        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?");
         m_sql.nextOrder = asc;
         m_sql.prevOrder = rev;
         m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
@@ -289,14 +289,14 @@ Statement& Table::read(Read kind, int rows) {
         Connection& c = m_database.connection();
         const std::string limit = " " + c.dialect().limit(rows);
         if (splitKeysetReads() && (kind == Read::Next || kind == Read::Prev)) {
-            // Each range is read in the order up to the batch's size; the first rows of the
-            // two together are the batch.
+            // The two ranges as one compound in the order: the engine merges the two index
+            // walks row by row and stops at the limit. (Each range as a subquery with a limit
+            // of its own would be sorted into a temporary tree before the merge.)
             const bool next = kind == Read::Next;
             const std::string& same = next ? m_sql.nextSameKey : m_sql.prevSameKey;
             const std::string& other = next ? m_sql.nextLaterKeys : m_sql.prevEarlierKeys;
             const std::string& order = next ? m_sql.nextOrder : m_sql.prevOrder;
-            kept = &c.cached("SELECT * FROM (" + same + limit + ") UNION ALL SELECT * FROM (" +
-                             other + limit + ") ORDER BY " + order + limit);
+            kept = &c.cached(same + " UNION ALL " + other + " ORDER BY " + order + limit);
         } else {
             kept = &c.cached(*base + limit);
         }

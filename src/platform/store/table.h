@@ -157,7 +157,8 @@ private:
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
         // Where the engine splits keyset reads: next and prev as their two ranges (the rest
-        // of the current key, the keys after it), each taking its own LIMIT.
+        // of the current key, the keys after it), unordered, to be joined in one compound
+        // under the order and a LIMIT.
         std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;
         std::string nextOrder, prevOrder;
     };
