@@ -58,15 +58,6 @@ void requireSchemaName(std::string_view schema) {
     }
 }
 
-int64_t roundedInteger(double d) {
-    // Within Decimal's range the six-place rounding removes binary noise first, so 2.4999999
-    // written as 2.5 still rounds up.
-    if (std::fabs(d) < 9e12) {
-        return Decimal::fromDouble(d).round(0).wholePart();
-    }
-    return std::llround(d);
-}
-
 /// A prepared SQLite statement; a run that reached its end starts over on the next step.
 class SqliteStatement : public Statement {
 public:
@@ -148,7 +139,7 @@ public:
                         return Value(static_cast<int64_t>(sqlite3_column_int64(m_stmt, column)));
                     }
                     if (type == SQLITE_FLOAT) {
-                        return Value(roundedInteger(sqlite3_column_double(m_stmt, column)));
+                        return Value(stored_form::integerFromReal(sqlite3_column_double(m_stmt, column)));
                     }
                     break;
                 case ValueKind::Number:
@@ -195,6 +186,41 @@ public:
     std::string columnText(int column) const override {
         requireRow(column);
         return textAt(column);
+    }
+
+    void storeCells(int first, const std::vector<ValueKind>& kinds,
+                    StoredRows& rows) const override {
+        requireRow(first + static_cast<int>(kinds.size()) - 1);
+        rows.beginRow();
+        int column = first;
+        for (ValueKind kind : kinds) {
+            const int type = sqlite3_column_type(m_stmt, column);
+            if (type == SQLITE_NULL) {
+                rows.addNull();
+            } else if (kind == ValueKind::Blob) {
+                const void* data = sqlite3_column_blob(m_stmt, column);
+                rows.addBlob(std::string_view(static_cast<const char*>(data),
+                                              static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))));
+            } else if (type == SQLITE_INTEGER &&
+                       (kind == ValueKind::Integer || kind == ValueKind::Number ||
+                        kind == ValueKind::Logical)) {
+                rows.addInteger(sqlite3_column_int64(m_stmt, column));
+            } else if (type == SQLITE_FLOAT &&
+                       (kind == ValueKind::Integer || kind == ValueKind::Number ||
+                        kind == ValueKind::Logical)) {
+                rows.addReal(sqlite3_column_double(m_stmt, column));
+            } else {
+                // Text as the engine gives it for the column, whatever it holds (the column()
+                // of a text, date or blob-as-text kind reads the same).
+                const unsigned char* text = sqlite3_column_text(m_stmt, column);
+                rows.addText(text == nullptr
+                                 ? std::string_view()
+                                 : std::string_view(reinterpret_cast<const char*>(text),
+                                                    static_cast<size_t>(
+                                                        sqlite3_column_bytes(m_stmt, column))));
+            }
+            ++column;
+        }
     }
 
     int64_t changes() const override { return m_changes; }

@@ -40,9 +40,13 @@ Table::Table(Database& database, std::shared_ptr<const TableSchema> schema, std:
         m_lockedOpen = true;
     }
     m_fieldBase = hasDeletedMarks() ? 2 : 1;
-    m_ahead.width = m_schema->fields().size();
+    for (const FieldDef& f : m_schema->fields()) {
+        m_cellKinds.push_back(f.kind());
+    }
     for (const CompiledTag& t : m_schema->tags()) {
-        m_ahead.width += t.hiddenColumn ? 1 : 0;
+        if (t.hiddenColumn) {
+            m_cellKinds.push_back(t.keyKind);
+        }
     }
     WriteCounters& writes = m_database.connection().writes();
     m_tableWrites = writes.table(m_database.qualified(m_physical));
@@ -196,42 +200,59 @@ void Table::setReadAhead(int maxRows) {
     dropReadAhead();
 }
 
-void Table::load(Statement& st) {
-    m_record.setRecno(st.columnInt(0));
-    m_record.setDeleted(hasDeletedMarks() ? st.column(1, ValueKind::Logical).logical() : false);
-    const auto& fields = m_schema->fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        m_record.setAt(static_cast<int>(i), st.column(m_fieldBase + static_cast<int>(i),
-                                                      fields[i].kind(), fields[i].decimals));
+std::shared_ptr<StoredRows> Table::freshRows() {
+    // The spare rows are reused once neither the record nor the table reads from them.
+    std::shared_ptr<StoredRows> rows;
+    if (m_spareRows != nullptr && m_spareRows.use_count() == 1) {
+        rows = std::const_pointer_cast<StoredRows>(std::move(m_spareRows));
+        rows->clear();
+    } else {
+        rows = std::make_shared<StoredRows>();
     }
-    int hidden = m_fieldBase + static_cast<int>(fields.size());
-    m_hiddenKeys.clear();
-    for (const CompiledTag& t : m_schema->tags()) {
-        if (t.hiddenColumn) {
-            m_hiddenKeys.push_back(st.column(hidden++, t.keyKind, 6));
-        }
+    m_spareRows.reset();
+    return rows;
+}
+
+void Table::setCurrent(const std::shared_ptr<const StoredRows>& rows, size_t row, int64_t recno,
+                       bool deleted) {
+    m_record.readFrom(rows, row);
+    m_record.setRecno(recno);
+    m_record.setDeleted(deleted);
+    if (m_rowSource != rows) {
+        m_rowSource = rows;
     }
+    m_rowIndex = row;
+    m_keysStored = true;
     m_eof = m_bof = false;
     refreshOrderKey();
 }
 
-void Table::refreshOrderKey() {
+const Value& Table::orderKey() const {
+    if (m_orderKeyKnown) {
+        return m_orderKey;
+    }
     if (m_tag == nullptr || m_eof || m_bof) {
         m_orderKey = Value(m_record.recno());
-        return;
-    }
-    if (!m_tag->hiddenColumn) {
+    } else if (!m_tag->hiddenColumn) {
         m_orderKey = m_record.at(m_tag->key->singleField());
-        return;
-    }
-    size_t n = 0;
-    for (const CompiledTag& t : m_schema->tags()) {
-        if (&t == m_tag) {
-            break;
+    } else {
+        size_t n = 0;
+        for (const CompiledTag& t : m_schema->tags()) {
+            if (&t == m_tag) {
+                break;
+            }
+            n += t.hiddenColumn ? 1 : 0;
         }
-        n += t.hiddenColumn ? 1 : 0;
+        const size_t fields = m_schema->fields().size();
+        if (m_keysStored && m_rowSource != nullptr) {
+            m_orderKey = m_rowSource->value(m_rowIndex, fields + n, m_tag->keyKind, 6);
+        } else {
+            m_orderKey =
+                n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
+        }
     }
-    m_orderKey = n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
+    m_orderKeyKnown = true;
+    return m_orderKey;
 }
 
 void Table::setEof() {
@@ -240,6 +261,9 @@ void Table::setEof() {
     m_bof = false;
     m_record.clear();
     m_hiddenKeys.clear();
+    m_keysStored = false;
+    m_rowSource.reset();
+    refreshOrderKey();
 }
 
 void Table::setBof() {
@@ -248,12 +272,17 @@ void Table::setBof() {
 }
 
 bool Table::fetch(Statement& st) {
-    bool row = st.step();
-    if (row) {
-        load(st);
+    if (!st.step()) {
+        st.reset();
+        return false;
     }
+    std::shared_ptr<StoredRows> rows = freshRows();
+    const int64_t recno = st.columnInt(0);
+    const bool deleted = hasDeletedMarks() && st.columnInt(1) != 0;
+    st.storeCells(m_fieldBase, m_cellKinds, *rows);
     st.reset();
-    return row;
+    setCurrent(rows, 0, recno, deleted);
+    return true;
 }
 
 Statement& Table::read(Read kind, int rows) {
@@ -318,37 +347,31 @@ int Table::bindFilter(Statement& st, int first) const {
 }
 
 bool Table::takeRows(Statement& st, int rows, int direction, bool reachesEnd) {
-    m_ahead.values.clear();
+    // The rows are kept as the engine gave them; a field becomes a value only when read.
+    std::shared_ptr<StoredRows> stored = freshRows();
     m_ahead.recnos.clear();
     m_ahead.deleted.clear();
     m_ahead.next = 0;
-    const auto& fields = m_schema->fields();
-    const int hiddenBase = m_fieldBase + static_cast<int>(fields.size());
+    const bool marks = hasDeletedMarks();
     int count = 0;
     while (st.step()) {
-        if (count++ == 0) {
-            load(st);
-            continue;
-        }
+        ++count;
         m_ahead.recnos.push_back(st.columnInt(0));
-        m_ahead.deleted.push_back(
-            hasDeletedMarks() && st.column(1, ValueKind::Logical).logical() ? 1 : 0);
-        for (size_t i = 0; i < fields.size(); ++i) {
-            m_ahead.values.push_back(
-                st.column(m_fieldBase + static_cast<int>(i), fields[i].kind(), fields[i].decimals));
-        }
-        int hidden = hiddenBase;
-        for (const CompiledTag& t : m_schema->tags()) {
-            if (t.hiddenColumn) {
-                m_ahead.values.push_back(st.column(hidden++, t.keyKind, 6));
-            }
-        }
+        m_ahead.deleted.push_back(marks && st.columnInt(1) != 0 ? 1 : 0);
+        st.storeCells(m_fieldBase, m_cellKinds, *stored);
     }
     st.reset();
     if (count == 0) {
+        m_spareRows = std::move(stored);
         dropReadAhead();
         return false;
     }
+    if (m_ahead.rows != nullptr) {
+        m_spareRows = std::move(m_ahead.rows);
+    }
+    m_ahead.rows = std::move(stored);
+    m_ahead.next = 1;
+    setCurrent(m_ahead.rows, 0, m_ahead.recnos[0], m_ahead.deleted[0] != 0);
     m_ahead.direction = direction;
     m_ahead.complete = reachesEnd && count < rows;
     m_ahead.lastRows = count;
@@ -370,20 +393,15 @@ int Table::nextRows() const {
 
 void Table::loadAhead() {
     const size_t row = m_ahead.next++;
-    const Value* v = m_ahead.values.data() + row * m_ahead.width;
-    const size_t fields = m_schema->fields().size();
-    m_record.setRecno(m_ahead.recnos[row]);
-    m_record.setDeleted(m_ahead.deleted[row] != 0);
-    for (size_t i = 0; i < fields; ++i) {
-        m_record.setAt(static_cast<int>(i), v[i]);
-    }
-    m_hiddenKeys.assign(v + fields, v + m_ahead.width);
-    m_eof = m_bof = false;
-    refreshOrderKey();
+    setCurrent(m_ahead.rows, row, m_ahead.recnos[row], m_ahead.deleted[row] != 0);
 }
 
 void Table::dropReadAhead() {
-    m_ahead.values.clear();
+    // The current row may still read its fields from the rows: they become the spare ones,
+    // reused once nothing reads from them.
+    if (m_ahead.rows != nullptr) {
+        m_spareRows = std::move(m_ahead.rows);
+    }
     m_ahead.recnos.clear();
     m_ahead.deleted.clear();
     m_ahead.next = 0;
@@ -412,12 +430,12 @@ bool Table::advance(int direction) {
     Statement& st = read(direction > 0 ? Read::Next : Read::Prev, rows);
     int n = 1;
     if (m_tag != nullptr) {
-        st.bind(n++, m_orderKey);
+        st.bind(n++, orderKey());
     }
     st.bind(n++, Value(m_record.recno()));
     n = bindFilter(st, n);
     if (splitKeysetReads()) {
-        st.bind(n++, m_orderKey);
+        st.bind(n++, orderKey());
         bindFilter(st, n);
     }
     return takeRows(st, rows, direction, true);
@@ -559,9 +577,9 @@ bool Table::keyMatches(const Value& sought, SeekMode mode) const {
         return false;
     }
     if (!sought.isText()) {
-        return m_orderKey == sought;
+        return orderKey() == sought;
     }
-    const std::string& have = m_orderKey.text();
+    const std::string& have = orderKey().text();
     const std::string& want = sought.text();
     if (mode == SeekMode::Exact) {
         return m_tag->hiddenColumn
@@ -606,16 +624,15 @@ bool Table::seek(const Value& key, SeekMode mode) {
                     // The key without its blanks and the keys that begin with it are two
                     // ranges with other keys between them: read ahead within the first only.
                     const size_t keyAt = static_cast<size_t>(m_tag->key->singleField());
-                    const bool first = m_orderKey.text() == trimmed;
-                    size_t keep = 0;
+                    const bool first = orderKey().text() == trimmed;
+                    size_t keep = 1;
                     while (keep < m_ahead.recnos.size() &&
-                           (m_ahead.values[keep * m_ahead.width + keyAt].text() == trimmed) ==
-                               first) {
+                           (m_ahead.rows->value(keep, keyAt, ValueKind::Text, 0).text() ==
+                            trimmed) == first) {
                         ++keep;
                     }
                     m_ahead.recnos.resize(keep);
                     m_ahead.deleted.resize(keep);
-                    m_ahead.values.resize(keep * m_ahead.width);
                 }
             } else if (bound.empty()) {
                 Statement& st = read(Read::SeekFrom, rows);
@@ -719,6 +736,8 @@ int64_t Table::append(const Record& values) {
     m_record.setRecno(recno);
     m_record.setDeleted(false);
     m_hiddenKeys = std::move(keys);
+    m_keysStored = false;
+    m_rowSource.reset();
     m_eof = m_bof = false;
     m_found = false;
     refreshOrderKey();
@@ -829,6 +848,8 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     st.reset();
     m_record = std::move(updated);
     m_hiddenKeys = std::move(keys);
+    m_keysStored = false;
+    m_rowSource.reset();
     refreshOrderKey();
 }
 

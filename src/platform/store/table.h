@@ -12,6 +12,7 @@
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/stored_rows.h"
 #include "platform/store/table_filter.h"
 
 namespace quorvane::platform {
@@ -140,10 +141,11 @@ private:
     /// Rows read after the current one in one direction of the order, with the write
     /// counters as they were when read.
     struct ReadAhead {
-        std::vector<Value> values;  // fields then hidden keys, `width` values a row
+        // Every row the read returned, the first (made current) included: its fields then
+        // its hidden keys as stored cells, its record number and deleted mark.
+        std::shared_ptr<const StoredRows> rows;
         std::vector<int64_t> recnos;
         std::vector<char> deleted;
-        size_t width = 0;
         size_t next = 0;        // next row to use
         int direction = 0;      // 1 forwards, -1 backwards, 0 nothing read ahead
         bool complete = false;  // the rows reach the end of the order in this direction
@@ -170,8 +172,13 @@ private:
     std::string selectList() const;
     std::string stored() const;
     std::string source() const;
-    void load(Statement& statement);
+    /// Reads the statement's one row (a go or a read again) as the current row.
     bool fetch(Statement& statement);
+    /// Stored rows to fill: the spare ones when nothing reads from them any more, else new.
+    std::shared_ptr<StoredRows> freshRows();
+    /// Makes row `row` of `rows` the current row.
+    void setCurrent(const std::shared_ptr<const StoredRows>& rows, size_t row, int64_t recno,
+                    bool deleted);
     /// The statement of a read asking for `rows` rows, reset and ready to bind.
     Statement& read(Read kind, int rows);
     int bindFilter(Statement& statement, int first) const;
@@ -190,7 +197,10 @@ private:
     void dropReadAhead();
     /// Reads the current row again, keeping bof and found; false when it is gone.
     bool reread();
-    void refreshOrderKey();
+    /// Forgets the current row's key in the order, so orderKey() works it out again.
+    void refreshOrderKey() { m_orderKeyKnown = false; }
+    /// The key of the current row in the controlling order (its record number without one).
+    const Value& orderKey() const;
     bool passes() const;
     void step(int direction);
     void setEof();
@@ -211,9 +221,17 @@ private:
     bool m_showDeleted = false;
     CompiledFilter m_filter;
     Record m_record;
-    std::vector<Value> m_hiddenKeys;  // hidden key columns of the current row
-    Value m_orderKey;                 // key of the current row in the controlling order
-    int m_fieldBase = 2;              // first field's column in a select
+    // The current row as read, for its hidden keys: cells after the fields of m_rowSource's
+    // row m_rowIndex while m_keysStored, else m_hiddenKeys (a row the table wrote itself).
+    std::shared_ptr<const StoredRows> m_rowSource;
+    size_t m_rowIndex = 0;
+    bool m_keysStored = false;
+    std::vector<Value> m_hiddenKeys;
+    mutable Value m_orderKey;  // key of the current row in the controlling order
+    mutable bool m_orderKeyKnown = false;
+    std::vector<ValueKind> m_cellKinds;  // of the fields then the hidden keys, as selected
+    std::shared_ptr<const StoredRows> m_spareRows;
+    int m_fieldBase = 2;  // first field's column in a select
     Sql m_sql;
     std::map<std::pair<Read, int>, Statement*> m_reads;  // kept by the connection's cache
     ReadAhead m_ahead;
