@@ -194,6 +194,18 @@ public:
         rows.beginRow();
         int column = first;
         for (ValueKind kind : kinds) {
+            if (kind == ValueKind::Text || kind == ValueKind::Date ||
+                kind == ValueKind::DateTime) {
+                // These kinds read NULL as they read '' (blank text, the empty date), so the
+                // text alone tells all.
+                const unsigned char* text = sqlite3_column_text(m_stmt, column);
+                const int size = sqlite3_column_bytes(m_stmt, column);
+                rows.addText(text == nullptr ? std::string_view()
+                                             : std::string_view(reinterpret_cast<const char*>(text),
+                                                                static_cast<size_t>(size)));
+                ++column;
+                continue;
+            }
             const int type = sqlite3_column_type(m_stmt, column);
             if (type == SQLITE_NULL) {
                 rows.addNull();

@@ -121,12 +121,10 @@ void Table::buildSql() {
     if (m_tag != nullptr) {
         m_sql.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
         m_sql.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
-        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?");
-        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?");
-        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?");
-        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?");
-        m_sql.nextOrder = asc;
-        m_sql.prevOrder = rev;
+        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?") + " ORDER BY " + asc;
+        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
+        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
+        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
         m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
         m_sql.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
         m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
@@ -314,21 +312,22 @@ Statement& Table::read(Read kind, int rows) {
             case Read::SeekEqOrRange:
                 base = &m_sql.seekEqOrRange;
                 break;
+            case Read::NextSameKey:
+                base = &m_sql.nextSameKey;
+                break;
+            case Read::NextLaterKeys:
+                base = &m_sql.nextLaterKeys;
+                break;
+            case Read::PrevSameKey:
+                base = &m_sql.prevSameKey;
+                break;
+            case Read::PrevEarlierKeys:
+                base = &m_sql.prevEarlierKeys;
+                break;
         }
         Connection& c = m_database.connection();
         const std::string limit = " " + c.dialect().limit(rows);
-        if (splitKeysetReads() && (kind == Read::Next || kind == Read::Prev)) {
-            // The two ranges as one compound in the order: the engine merges the two index
-            // walks row by row and stops at the limit. (Each range as a subquery with a limit
-            // of its own would be sorted into a temporary tree before the merge.)
-            const bool next = kind == Read::Next;
-            const std::string& same = next ? m_sql.nextSameKey : m_sql.prevSameKey;
-            const std::string& other = next ? m_sql.nextLaterKeys : m_sql.prevEarlierKeys;
-            const std::string& order = next ? m_sql.nextOrder : m_sql.prevOrder;
-            kept = &c.cached(same + " UNION ALL " + other + " ORDER BY " + order + limit);
-        } else {
-            kept = &c.cached(*base + limit);
-        }
+        kept = &c.cached(*base + limit);
     }
     kept->reset();
     kept->setResultBound(rows);
@@ -346,21 +345,55 @@ int Table::bindFilter(Statement& st, int first) const {
     return first;
 }
 
-bool Table::takeRows(Statement& st, int rows, int direction, bool reachesEnd) {
+int Table::storeRows(Statement& st, StoredRows& stored, int most) {
     // The rows are kept as the engine gave them; a field becomes a value only when read.
+    const bool marks = hasDeletedMarks();
+    int count = 0;
+    while (count < most && st.step()) {
+        ++count;
+        m_ahead.recnos.push_back(st.columnInt(0));
+        m_ahead.deleted.push_back(marks && st.columnInt(1) != 0 ? 1 : 0);
+        st.storeCells(m_fieldBase, m_cellKinds, stored);
+    }
+    st.reset();
+    return count;
+}
+
+bool Table::takeRows(Statement& st, int rows, int direction, bool reachesEnd) {
     std::shared_ptr<StoredRows> stored = freshRows();
     m_ahead.recnos.clear();
     m_ahead.deleted.clear();
     m_ahead.next = 0;
-    const bool marks = hasDeletedMarks();
-    int count = 0;
-    while (st.step()) {
-        ++count;
-        m_ahead.recnos.push_back(st.columnInt(0));
-        m_ahead.deleted.push_back(marks && st.columnInt(1) != 0 ? 1 : 0);
-        st.storeCells(m_fieldBase, m_cellKinds, *stored);
+    const int count = storeRows(st, *stored, rows);
+    return keepRows(std::move(stored), count, rows, direction, reachesEnd);
+}
+
+bool Table::takeSplitRows(int rows, int direction) {
+    // Two plain index walks, the second only when the first leaves the batch short: a key
+    // with many rows is read on from where the last batch ended, never stepped over.
+    std::shared_ptr<StoredRows> stored = freshRows();
+    m_ahead.recnos.clear();
+    m_ahead.deleted.clear();
+    m_ahead.next = 0;
+    const bool next = direction > 0;
+    const Value key = orderKey();
+    const Value recno(m_record.recno());
+    Statement& same = read(next ? Read::NextSameKey : Read::PrevSameKey, rows);
+    same.bind(1, key);
+    same.bind(2, recno);
+    bindFilter(same, 3);
+    int count = storeRows(same, *stored, rows);
+    if (count < rows) {
+        Statement& other = read(next ? Read::NextLaterKeys : Read::PrevEarlierKeys, rows);
+        other.bind(1, key);
+        bindFilter(other, 2);
+        count += storeRows(other, *stored, rows - count);
     }
-    st.reset();
+    return keepRows(std::move(stored), count, rows, direction, true);
+}
+
+bool Table::keepRows(std::shared_ptr<StoredRows> stored, int count, int rows, int direction,
+                     bool reachesEnd) {
     if (count == 0) {
         m_spareRows = std::move(stored);
         dropReadAhead();
@@ -427,17 +460,16 @@ bool Table::advance(int direction) {
         dropReadAhead();
     }
     const int rows = nextRows();
+    if (splitKeysetReads()) {
+        return takeSplitRows(rows, direction);
+    }
     Statement& st = read(direction > 0 ? Read::Next : Read::Prev, rows);
     int n = 1;
     if (m_tag != nullptr) {
         st.bind(n++, orderKey());
     }
     st.bind(n++, Value(m_record.recno()));
-    n = bindFilter(st, n);
-    if (splitKeysetReads()) {
-        st.bind(n++, orderKey());
-        bindFilter(st, n);
-    }
+    bindFilter(st, n);
     return takeRows(st, rows, direction, true);
 }
 

@@ -137,7 +137,21 @@ public:
 
 private:
     /// The statements that read rows in the order; each is kept in one form per batch size.
-    enum class Read { Top, Bottom, Next, Prev, SeekEq, SeekRange, SeekFrom, SeekEqOrRange };
+    enum class Read {
+        Top,
+        Bottom,
+        Next,
+        Prev,
+        SeekEq,
+        SeekRange,
+        SeekFrom,
+        SeekEqOrRange,
+        // Where the engine splits keyset reads (splitKeysetReads), Next and Prev in two.
+        NextSameKey,
+        NextLaterKeys,
+        PrevSameKey,
+        PrevEarlierKeys,
+    };
     /// Rows read after the current one in one direction of the order, with the write
     /// counters as they were when read.
     struct ReadAhead {
@@ -159,10 +173,8 @@ private:
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
         // Where the engine splits keyset reads: next and prev as their two ranges (the rest
-        // of the current key, the keys after it), unordered, to be joined in one compound
-        // under the order and a LIMIT.
+        // of the current key, the keys after it), each read on its own.
         std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;
-        std::string nextOrder, prevOrder;
     };
 
     void buildSql();
@@ -188,6 +200,16 @@ private:
     /// `direction`. `reachesEnd`: the read is bounded only by the order's end. False when it
     /// returned no row (the current row is left as it was).
     bool takeRows(Statement& statement, int rows, int direction, bool reachesEnd);
+    /// Steps a bound read through at most `most` rows, adding them to `stored` and the read
+    /// ahead's record numbers and marks; returns how many it added.
+    int storeRows(Statement& statement, StoredRows& stored, int most);
+    /// Makes the rows stored the read ahead (`count` of the `rows` asked for), the first
+    /// current; false (the current row left as it was) when there are none.
+    bool keepRows(std::shared_ptr<StoredRows> stored, int count, int rows, int direction,
+                  bool reachesEnd);
+    /// The read after the current row where the engine splits it: the rest of the current
+    /// key, then the keys after it as far as the batch reaches.
+    bool takeSplitRows(int rows, int direction);
     /// Size of the next read: the engine's first read when starting afresh, then doubling.
     int nextRows() const;
     /// Loads the next row in `direction` (the SQL conditions of the filter applied), from
