@@ -630,9 +630,10 @@ bool Table::seek(const Value& key, SeekMode mode) {
     Value sought =
         key.as(m_tag->keyKind == ValueKind::Logical ? ValueKind::Logical : m_tag->keyKind);
     dropReadAhead();
-    // The rows after the first match that the same statement returns are the next rows of
-    // the order (a key range is contiguous in it), so they are read ahead.
-    const int rows = nextRows();
+    // A look-up wants its first match: more rows would cost the server reading and sending
+    // rows the caller may never visit (a key prefix many rows share). Rows after the match
+    // come with the next read, at the first batch of a scan, doubling from there.
+    const int rows = 1;
     bool row = false;
     if (sought.isText()) {
         std::string s = sought.text();

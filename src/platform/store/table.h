@@ -30,7 +30,7 @@ enum class SeekMode { Exact, Prefix };
 /// undeleted rows unless deleted rows are shown; writes go through the full table.
 ///
 /// A scan reads ahead: the rows after the current one come in batches that grow from 16
-/// rows, doubling, up to readAhead(). Buffered rows are used only while no write of this
+/// rows, doubling, up to readAhead(); a seek reads its first match alone. Buffered rows are used only while no write of this
 /// session's connection may have changed them (its write counters tell); writes by other
 /// sessions show up by the next batch at the latest, and lock() reads its row afresh.
 class Table {
