@@ -11,7 +11,6 @@ Record::Record(const TableSchema& schema) : m_schema(&schema) {
     for (const FieldDef& f : schema.fields()) {
         m_values.push_back(Value::blank(f.kind()));
     }
-    m_readAt.assign(m_values.size(), 0);
 }
 
 Record::Record(const Record& other)
@@ -19,7 +18,6 @@ Record::Record(const Record& other)
     // A copy holds values only, so it never keeps a table's stored rows alive.
     other.readAll();
     m_values = other.m_values;
-    m_readAt.assign(m_values.size(), 0);
 }
 
 Record& Record::operator=(const Record& other) {
@@ -28,7 +26,6 @@ Record& Record::operator=(const Record& other) {
         m_schema = other.m_schema;
         m_values = other.m_values;
         m_rows.reset();
-        m_readAt.assign(m_values.size(), 0);
         m_recno = other.m_recno;
         m_deleted = other.m_deleted;
     }
@@ -56,7 +53,9 @@ void Record::set(std::string_view field, const Value& value) {
 void Record::setAt(int index, const Value& value) {
     const FieldDef& f = m_schema->fields().at(static_cast<size_t>(index));
     m_values[static_cast<size_t>(index)] = normalise(f, value);
-    m_readAt[static_cast<size_t>(index)] = m_generation;
+    if (m_rows != nullptr) {
+        m_readAt[static_cast<size_t>(index)] = m_generation;
+    }
 }
 
 void Record::clear() {
@@ -68,11 +67,18 @@ void Record::clear() {
     m_deleted = false;
 }
 
-void Record::readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row) {
+void Record::readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row,
+                      size_t firstCell) {
     if (m_rows != rows) {
         m_rows = rows;
     }
     m_row = row;
+    m_firstCell = firstCell;
+    // The marks are made for the first stored row only: a record that never reads one
+    // (a memory copy being filled for a write) does without them.
+    if (m_readAt.size() != m_values.size()) {
+        m_readAt.assign(m_values.size(), 0);
+    }
     ++m_generation;
 }
 
@@ -84,7 +90,7 @@ void Record::readField(size_t index) const {
         if (kind == ValueKind::Text && (f.type == 'C' || f.type == 'V')) {
             // Stored text already in the field's form (the common case) is taken as it is;
             // the width counts characters, and no character is shorter than a byte.
-            std::string_view t = m_rows->text(m_row, index);
+            std::string_view t = m_rows->text(m_row, m_firstCell + index);
             if (t.size() <= static_cast<size_t>(f.width) && (t.empty() || t.back() != ' ')) {
                 v = Value(t);
             } else {
@@ -93,7 +99,7 @@ void Record::readField(size_t index) const {
         } else {
             // The other kinds come back in the field's kind, numbers already rounded to its
             // decimals: as a write would store them.
-            v = m_rows->value(m_row, index, kind, f.decimals);
+            v = m_rows->value(m_row, m_firstCell + index, kind, f.decimals);
         }
     } catch (const std::exception& e) {
         throw StoreError(StoreErrorCode::Engine, "column " + f.column() + " of " +

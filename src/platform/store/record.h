@@ -51,11 +51,11 @@ public:
     bool deleted() const { return m_deleted; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
 
-    /// The fields become those of row `row` of `rows` (its first cells, one a field, as a
-    /// table's reads store them), each read as a write stores it (normalise) when first asked
-    /// for. The rows must not change while the record reads from them; the record shares
-    /// them until it is set, cleared or given another row.
-    void readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row);
+    /// The fields become those of row `row` of `rows` (its cells from `firstCell` on, one a
+    /// field), each read as a write stores it (normalise) when first asked for. The rows must
+    /// not change while the record reads from them; the record shares them until it is set,
+    /// cleared or given another row.
+    void readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row, size_t firstCell);
 
     /// A value converted for a field as a write stores it.
     static Value normalise(const FieldDef& field, const Value& value);
@@ -69,9 +69,11 @@ private:
     const TableSchema* m_schema;
     mutable std::vector<Value> m_values;
     // While m_rows is set, a field whose m_readAt is not m_generation is still to be read
-    // from row m_row; each new row takes a new generation, so no mark needs clearing.
+    // from row m_row; each new row takes a new generation, so no mark needs clearing. The
+    // marks mean nothing while m_rows is not set.
     mutable std::shared_ptr<const StoredRows> m_rows;
     size_t m_row = 0;
+    size_t m_firstCell = 0;
     mutable std::vector<uint64_t> m_readAt;
     uint64_t m_generation = 0;
     int64_t m_recno = 0;

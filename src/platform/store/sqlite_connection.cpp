@@ -194,44 +194,36 @@ public:
         rows.beginRow();
         int column = first;
         for (ValueKind kind : kinds) {
+            // The column's value read through the value routines: one call into the
+            // statement a column, not one for its type and one each for its text and length.
+            // (The value is unprotected, which matters only to a connection shared between
+            // threads, and this one is not.)
+            sqlite3_value* value = sqlite3_column_value(m_stmt, column++);
             if (kind == ValueKind::Text || kind == ValueKind::Date ||
                 kind == ValueKind::DateTime) {
                 // These kinds read NULL as they read '' (blank text, the empty date), so the
                 // text alone tells all.
-                const unsigned char* text = sqlite3_column_text(m_stmt, column);
-                const int size = sqlite3_column_bytes(m_stmt, column);
-                rows.addText(text == nullptr ? std::string_view()
-                                             : std::string_view(reinterpret_cast<const char*>(text),
-                                                                static_cast<size_t>(size)));
-                ++column;
+                rows.addText(textOf(value));
                 continue;
             }
-            const int type = sqlite3_column_type(m_stmt, column);
+            const int type = sqlite3_value_type(value);
+            const bool number = kind == ValueKind::Integer || kind == ValueKind::Number ||
+                                kind == ValueKind::Logical;
             if (type == SQLITE_NULL) {
                 rows.addNull();
             } else if (kind == ValueKind::Blob) {
-                const void* data = sqlite3_column_blob(m_stmt, column);
+                const void* data = sqlite3_value_blob(value);
                 rows.addBlob(std::string_view(static_cast<const char*>(data),
-                                              static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))));
-            } else if (type == SQLITE_INTEGER &&
-                       (kind == ValueKind::Integer || kind == ValueKind::Number ||
-                        kind == ValueKind::Logical)) {
-                rows.addInteger(sqlite3_column_int64(m_stmt, column));
-            } else if (type == SQLITE_FLOAT &&
-                       (kind == ValueKind::Integer || kind == ValueKind::Number ||
-                        kind == ValueKind::Logical)) {
-                rows.addReal(sqlite3_column_double(m_stmt, column));
+                                              static_cast<size_t>(sqlite3_value_bytes(value))));
+            } else if (type == SQLITE_INTEGER && number) {
+                rows.addInteger(sqlite3_value_int64(value));
+            } else if (type == SQLITE_FLOAT && number) {
+                rows.addReal(sqlite3_value_double(value));
             } else {
                 // Text as the engine gives it for the column, whatever it holds (the column()
                 // of a text, date or blob-as-text kind reads the same).
-                const unsigned char* text = sqlite3_column_text(m_stmt, column);
-                rows.addText(text == nullptr
-                                 ? std::string_view()
-                                 : std::string_view(reinterpret_cast<const char*>(text),
-                                                    static_cast<size_t>(
-                                                        sqlite3_column_bytes(m_stmt, column))));
+                rows.addText(textOf(value));
             }
-            ++column;
         }
     }
 
@@ -243,6 +235,15 @@ private:
             throw std::logic_error("no column " + std::to_string(column) +
                                    " in the current row of: " + m_sql);
         }
+    }
+
+    static std::string_view textOf(sqlite3_value* value) {
+        const unsigned char* text = sqlite3_value_text(value);
+        if (text == nullptr) {
+            return {};
+        }
+        return std::string_view(reinterpret_cast<const char*>(text),
+                                static_cast<size_t>(sqlite3_value_bytes(value)));
     }
 
     std::string textAt(int column) const {

@@ -41,6 +41,22 @@ size_t StoredRows::cells(size_t row) const {
     return end - m_rowStart[row];
 }
 
+int64_t StoredRows::integer(size_t row, size_t cell) const {
+    const Cell& c = at(row, cell);
+    if (c.type == Type::Integer) {
+        return c.integer;
+    }
+    return value(row, cell, ValueKind::Integer, 0).integer();
+}
+
+bool StoredRows::logical(size_t row, size_t cell) const {
+    const Cell& c = at(row, cell);
+    if (c.type == Type::Integer) {
+        return c.integer != 0;
+    }
+    return value(row, cell, ValueKind::Logical, 0).logical();
+}
+
 std::string_view StoredRows::text(size_t row, size_t cell) const {
     const Cell& c = at(row, cell);
     if (c.type != Type::Text && c.type != Type::Blob) {

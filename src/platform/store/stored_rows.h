@@ -35,6 +35,9 @@ public:
     /// column() reads it: NULL as the kind's blank, numbers with decimals rounded to
     /// `decimals`, ISO dates. Throws std::invalid_argument for text the kind cannot read.
     Value value(size_t row, size_t cell, ValueKind kind, int decimals) const;
+    /// value() of an Integer or a Logical, without making a Value of the common forms.
+    int64_t integer(size_t row, size_t cell) const;
+    bool logical(size_t row, size_t cell) const;
     /// The text or bytes of a text or blob cell ("" for any other).
     std::string_view text(size_t row, size_t cell) const;
 

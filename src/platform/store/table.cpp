@@ -40,6 +40,12 @@ Table::Table(Database& database, std::shared_ptr<const TableSchema> schema, std:
         m_lockedOpen = true;
     }
     m_fieldBase = hasDeletedMarks() ? 2 : 1;
+    // A stored row holds every column of a select: the record number, the deleted mark,
+    // the fields, the hidden keys.
+    m_cellKinds.push_back(ValueKind::Integer);
+    if (hasDeletedMarks()) {
+        m_cellKinds.push_back(ValueKind::Logical);
+    }
     for (const FieldDef& f : m_schema->fields()) {
         m_cellKinds.push_back(f.kind());
     }
@@ -213,7 +219,7 @@ std::shared_ptr<StoredRows> Table::freshRows() {
 
 void Table::setCurrent(const std::shared_ptr<const StoredRows>& rows, size_t row, int64_t recno,
                        bool deleted) {
-    m_record.readFrom(rows, row);
+    m_record.readFrom(rows, row, static_cast<size_t>(m_fieldBase));
     m_record.setRecno(recno);
     m_record.setDeleted(deleted);
     if (m_rowSource != rows) {
@@ -243,7 +249,8 @@ const Value& Table::orderKey() const {
         }
         const size_t fields = m_schema->fields().size();
         if (m_keysStored && m_rowSource != nullptr) {
-            m_orderKey = m_rowSource->value(m_rowIndex, fields + n, m_tag->keyKind, 6);
+            m_orderKey = m_rowSource->value(
+                m_rowIndex, static_cast<size_t>(m_fieldBase) + fields + n, m_tag->keyKind, 6);
         } else {
             m_orderKey =
                 n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
@@ -275,11 +282,9 @@ bool Table::fetch(Statement& st) {
         return false;
     }
     std::shared_ptr<StoredRows> rows = freshRows();
-    const int64_t recno = st.columnInt(0);
-    const bool deleted = hasDeletedMarks() && st.columnInt(1) != 0;
-    st.storeCells(m_fieldBase, m_cellKinds, *rows);
+    st.storeCells(0, m_cellKinds, *rows);
     st.reset();
-    setCurrent(rows, 0, recno, deleted);
+    setCurrent(rows, 0, rows->integer(0, 0), hasDeletedMarks() && rows->logical(0, 1));
     return true;
 }
 
@@ -351,9 +356,10 @@ int Table::storeRows(Statement& st, StoredRows& stored, int most) {
     int count = 0;
     while (count < most && st.step()) {
         ++count;
-        m_ahead.recnos.push_back(st.columnInt(0));
-        m_ahead.deleted.push_back(marks && st.columnInt(1) != 0 ? 1 : 0);
-        st.storeCells(m_fieldBase, m_cellKinds, stored);
+        st.storeCells(0, m_cellKinds, stored);
+        const size_t row = stored.rows() - 1;
+        m_ahead.recnos.push_back(stored.integer(row, 0));
+        m_ahead.deleted.push_back(marks && stored.logical(row, 1) ? 1 : 0);
     }
     st.reset();
     return count;
@@ -660,7 +666,9 @@ bool Table::seek(const Value& key, SeekMode mode) {
                     const bool first = orderKey().text() == trimmed;
                     size_t keep = 1;
                     while (keep < m_ahead.recnos.size() &&
-                           (m_ahead.rows->value(keep, keyAt, ValueKind::Text, 0).text() ==
+                           (m_ahead.rows->value(keep, static_cast<size_t>(m_fieldBase) + keyAt,
+                                                ValueKind::Text, 0)
+                                .text() ==
                             trimmed) == first) {
                         ++keep;
                     }

@@ -155,8 +155,8 @@ private:
     /// Rows read after the current one in one direction of the order, with the write
     /// counters as they were when read.
     struct ReadAhead {
-        // Every row the read returned, the first (made current) included: its fields then
-        // its hidden keys as stored cells, its record number and deleted mark.
+        // Every row the read returned, the first (made current) included, as stored cells
+        // (every column of the select), with its record number and deleted mark.
         std::shared_ptr<const StoredRows> rows;
         std::vector<int64_t> recnos;
         std::vector<char> deleted;
@@ -251,7 +251,7 @@ private:
     std::vector<Value> m_hiddenKeys;
     mutable Value m_orderKey;  // key of the current row in the controlling order
     mutable bool m_orderKeyKnown = false;
-    std::vector<ValueKind> m_cellKinds;  // of the fields then the hidden keys, as selected
+    std::vector<ValueKind> m_cellKinds;  // of every column of a select, in its order
     std::shared_ptr<const StoredRows> m_spareRows;
     int m_fieldBase = 2;  // first field's column in a select
     Sql m_sql;
