@@ -235,7 +235,8 @@ const Value& Table::orderKey() const {
     if (m_orderKeyKnown) {
         return m_orderKey;
     }
-    if (m_tag == nullptr || m_eof || m_bof) {
+    // At bof the table stands on the first row, whose key it is.
+    if (m_tag == nullptr || m_eof) {
         m_orderKey = Value(m_record.recno());
     } else if (!m_tag->hiddenColumn) {
         m_orderKey = m_record.at(m_tag->key->singleField());

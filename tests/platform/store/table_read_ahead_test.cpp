@@ -442,6 +442,42 @@ TEST_P(TableReadAheadTest, LockReadsTheRowAnotherSessionChangedSinceItWasReadAhe
     }
 }
 
+TEST_P(TableReadAheadTest, AnOrderSetAtBofMovesOnFromTheFirstRowsKeyInTheNewOrder) {
+    Database& db = dataSet();
+    for (int readAhead : {1, 1000}) {
+        SCOPED_TRACE(readAhead);
+        auto table = filled(db, readAhead == 1 ? "rows_one" : "rows_ahead");
+        table->setReadAhead(readAhead);
+        ASSERT_TRUE(table->setOrder("num"));
+        table->goTop();
+        table->skip(-1);
+        ASSERT_TRUE(table->bof());
+        const int64_t first = table->recno();
+        for (const char* tag : {"name", "grpday"}) {
+            SCOPED_TRACE(tag);
+            const CompiledTag& t = *table->schema().tag(tag);
+            auto sql = db.connection().prepare("SELECT _recno FROM " +
+                                               db.qualified(table->physicalName()) + " ORDER BY " +
+                                               t.column + ", _recno");
+            std::vector<int64_t> order;
+            while (sql->step()) {
+                order.push_back(sql->columnInt(0));
+            }
+            const auto at = std::find(order.begin(), order.end(), first);
+            ASSERT_TRUE(at != order.end() && at + 1 != order.end());
+            // Standing at bof on the first row of "num", the next row in the tag's order is
+            // the one after that row.
+            ASSERT_TRUE(table->setOrder("num"));
+            table->goTop();
+            table->skip(-1);
+            ASSERT_TRUE(table->bof());
+            ASSERT_TRUE(table->setOrder(tag));
+            table->skip(1);
+            EXPECT_EQ(table->recno(), *(at + 1));
+        }
+    }
+}
+
 TEST_P(TableReadAheadTest, FieldsReadFromTheRowsReadAheadAreWhatTheStatementReadsAndAWriteStores) {
     // Rows written past the store (text too long or with blanks, numbers with more places),
     // read three ways: the engine's column() as a write would store it, the table's fields
