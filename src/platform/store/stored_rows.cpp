@@ -36,11 +36,6 @@ void StoredRows::addBytes(Type type, std::string_view bytes) {
     m_cells.push_back(c);
 }
 
-size_t StoredRows::cells(size_t row) const {
-    const size_t end = row + 1 < m_rowStart.size() ? m_rowStart[row + 1] : m_cells.size();
-    return end - m_rowStart[row];
-}
-
 int64_t StoredRows::integer(size_t row, size_t cell) const {
     const Cell& c = at(row, cell);
     if (c.type == Type::Integer) {

@@ -28,8 +28,6 @@ public:
     void addBlob(std::string_view bytes) { addBytes(Type::Blob, bytes); }
 
     size_t rows() const { return m_rowStart.size(); }
-    /// Cells in row `row`.
-    size_t cells(size_t row) const;
 
     /// Cell `cell` of row `row` read as a value of `kind`, exactly as the statement's
     /// column() reads it: NULL as the kind's blank, numbers with decimals rounded to
