@@ -3,7 +3,8 @@
 // payments; customer look-ups through Table (the matching tag, a seek, the found row read)
 // against the raw indexed SQL of the same look-up through the engine's C API, p50 and p95
 // over 1,000 random keys; and the peak resident memory of a full scan of the order lines
-// through Table, measured in a process of its own so the figure is the scan's. Nothing here
+// through Table, measured in a process of its own so the figure is the scan's, with the
+// scan's rate against a streamed SELECT of the same rows reading every column. Nothing here
 // asserts a time; the summary shows the figures, the ratios and the goals.
 
 #include <benchmark/benchmark.h>
@@ -113,6 +114,9 @@ public:
     /// columns as text when given.
     virtual bool run(const std::string& name, const std::vector<Param>& params,
                      std::vector<std::string>* row = nullptr) = 0;
+    /// Streams every row of `sql` (no parameters), reading every column of every row into a
+    /// local; returns the rows.
+    virtual int64_t scan(const std::string& sql) = 0;
 };
 
 class RawSqlite : public RawEngine {
@@ -161,19 +165,8 @@ public:
         }
         const bool found = rc == SQLITE_ROW;
         if (found) {
-            // Every column in its own kind, as a store row is decoded.
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER:
-                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                        break;
-                    case SQLITE_FLOAT:
-                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                        break;
-                    default:
-                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                        benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-                }
+                readColumn(st, c);
                 if (row != nullptr) {
                     const auto* text = sqlite3_column_text(st, c);
                     row->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
@@ -185,7 +178,43 @@ public:
         return found;
     }
 
+    int64_t scan(const std::string& sql) override {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
+        }
+        const int columns = sqlite3_column_count(st);
+        int64_t rows = 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                readColumn(st, c);
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
+        }
+        return rows;
+    }
+
 private:
+    // Every column in its own kind, as a store row is decoded.
+    static void readColumn(sqlite3_stmt* st, int c) {
+        switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+        }
+    }
+
     void exec(const std::string& sql) {
         char* error = nullptr;
         if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -250,6 +279,31 @@ public:
         PQclear(result);
         return found;
     }
+    int64_t scan(const std::string& sql) override {
+        // Single-row mode: the rows come one by one as the server sends them.
+        if (PQsendQuery(m_conn, sql.c_str()) != 1 || PQsetSingleRowMode(m_conn) != 1) {
+            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), sql));
+        }
+        int64_t rows = 0;
+        bool failed = false;
+        while (PGresult* result = PQgetResult(m_conn)) {
+            const auto status = PQresultStatus(result);
+            if (status == PGRES_SINGLE_TUPLE) {
+                for (int c = 0; c < PQnfields(result); ++c) {
+                    benchmark::DoNotOptimize(PQgetvalue(result, 0, c));
+                    benchmark::DoNotOptimize(PQgetlength(result, 0, c));
+                }
+                ++rows;
+            } else if (status != PGRES_TUPLES_OK) {
+                failed = true;
+            }
+            PQclear(result);
+        }
+        if (failed) {
+            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), sql));
+        }
+        return rows;
+    }
 
 private:
     void check(PGresult* result, const std::string& what, bool clear = true) {
@@ -281,6 +335,7 @@ struct ScanMemory {
     long startKb = 0;  // peak before the scan: the program, its libraries and the open store
     long peakKb = 0;
     double seconds = 0;
+    double rawSeconds = 0;  // the same rows through a streamed SELECT of the engine's C API
 };
 
 /// "_recno, <every field>" of a table, qualified by `alias` when given.
@@ -653,7 +708,8 @@ long peakResidentKb() {
 }
 
 /// The child: opens the store on the data set, scans every order line through Table reading
-/// three fields, and prints what it measured on one line.
+/// three fields, then the same rows through a streamed SELECT of the engine's C API reading
+/// every column, and prints what it measured on one line.
 int scanChild(int argc, char** argv) {
     if (argc != 7) {
         fmt::print(stderr, "scale_bench: {} needs home, workstation, URI, prefix and data set\n",
@@ -689,8 +745,25 @@ int scanChild(int argc, char** argv) {
             ++rows;
         }
         const double seconds = millisecondsSince(start) / 1000.0;
-        fmt::print("rows={} start_kb={} peak_kb={} seconds={:.3f}\n", rows, startKb,
-                   peakResidentKb(), seconds);
+        const long peakKb = peakResidentKb();
+        // The same rows, every column of each, through the engine's own C API.
+        std::unique_ptr<RawEngine> raw;
+        if (db->connection().engine() == Engine::Sqlite) {
+            raw = std::make_unique<RawSqlite>(store.dataSetFolder(argv[6]) / "data.db",
+                                              db->schemaName());
+        } else {
+            raw = std::make_unique<RawPostgres>(config.postgresUri);
+        }
+        const auto rawStart = Clock::now();
+        const int64_t rawRows = raw->scan("SELECT _deleted, " + rowColumns(items) + " FROM " +
+                                          db->qualified("items") + " ORDER BY _recno");
+        const double rawSeconds = millisecondsSince(rawStart) / 1000.0;
+        if (rawRows != rows) {
+            throw std::runtime_error(
+                fmt::format("the raw scan read {} rows, the table {}", rawRows, rows));
+        }
+        fmt::print("rows={} start_kb={} peak_kb={} seconds={:.3f} raw_seconds={:.3f}\n", rows,
+                   startKb, peakKb, seconds, rawSeconds);
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "scale_bench: {}\n", error.what());
@@ -740,8 +813,8 @@ ScanMemory scanInChild(ScaleBench& bench) {
     waitpid(pid, &status, 0);
     ScanMemory m;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(out.c_str(), "rows=%ld start_kb=%ld peak_kb=%ld seconds=%lf", &m.rows,
-                    &m.startKb, &m.peakKb, &m.seconds) != 4) {
+        std::sscanf(out.c_str(), "rows=%ld start_kb=%ld peak_kb=%ld seconds=%lf raw_seconds=%lf",
+                    &m.rows, &m.startKb, &m.peakKb, &m.seconds, &m.rawSeconds) != 5) {
         throw std::runtime_error("the scan's process failed: " + out);
     }
     return m;
@@ -761,6 +834,8 @@ void benchScanMemory(benchmark::State& state, ScaleBench& bench) {
         state.counters["rows"] = static_cast<double>(bench.scan->rows);
         state.counters["peak_mb"] = static_cast<double>(bench.scan->peakKb) / 1024.0;
         state.counters["rows_per_s"] = static_cast<double>(bench.scan->rows) / bench.scan->seconds;
+        state.counters["raw_rows_per_s"] =
+            static_cast<double>(bench.scan->rows) / bench.scan->rawSeconds;
     }
 }
 
@@ -794,6 +869,13 @@ void printSummary(ScaleBench& bench) {
             "MB when it began), {:.1f} s\n",
             head, bench.scan->rows, static_cast<double>(bench.scan->peakKb) / 1024.0,
             static_cast<double>(bench.scan->startKb) / 1024.0, bench.scan->seconds);
+        const double ratio =
+            bench.scan->seconds > 0 ? bench.scan->rawSeconds / bench.scan->seconds : 0;
+        fmt::print(
+            "{} Table scan / raw SELECT of the order lines: {:.2f} ({:.0f} rows/s, raw streamed "
+            "{:.0f}; goal >= 0.5)\n",
+            head, ratio, static_cast<double>(bench.scan->rows) / bench.scan->seconds,
+            static_cast<double>(bench.scan->rows) / bench.scan->rawSeconds);
     }
 }
 

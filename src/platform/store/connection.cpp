@@ -174,6 +174,10 @@ public:
         return m_inner->column(column, kind, decimals);
     }
     int64_t columnInt(int column) const override { return m_inner->columnInt(column); }
+    void storeCells(int first, const std::vector<ValueKind>& kinds,
+                    StoredRows& rows) const override {
+        m_inner->storeCells(first, kinds, rows);
+    }
     std::string columnText(int column) const override { return m_inner->columnText(column); }
     int64_t changes() const override { return m_inner->changes(); }
     void setResultBound(int rows) override { m_inner->setResultBound(rows); }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/store/stored_rows.h"
 #include "platform/store/value.h"
 
 namespace quorvane::platform {
@@ -37,6 +38,11 @@ public:
     /// the empty date, 0/1 logicals, decimals rounded to `decimals`).
     virtual Value column(int column, ValueKind kind, int decimals = 6) const = 0;
     virtual int64_t columnInt(int column) const = 0;
+    /// Adds the current row's columns from `first` on, one for each of `kinds`, to `rows` as
+    /// a new row, in the form that StoredRows::value reads as column() would: a column is
+    /// read as its kind only when its value is asked for.
+    virtual void storeCells(int first, const std::vector<ValueKind>& kinds,
+                            StoredRows& rows) const = 0;
     virtual std::string columnText(int column) const = 0;
     /// Rows changed by the last run of an INSERT, UPDATE or DELETE.
     virtual int64_t changes() const = 0;

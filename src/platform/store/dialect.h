@@ -57,7 +57,8 @@ public:
     /// "LIMIT n" form.
     virtual std::string limit(int n) const;
     /// Rows a table reads with one statement when it starts reading afresh (goTop, goBottom,
-    /// seek, or moving on after its read-ahead was dropped); later reads of a scan take more.
+    /// or moving on after its read-ahead was dropped; a seek reads its first match alone);
+    /// later reads of a scan take more.
     /// A server costs a round trip a statement, so a first batch saves one later; an embedded
     /// engine costs a step a row, so a look-up reads its one row only.
     virtual int firstReadRows() const { return 16; }

@@ -385,6 +385,29 @@ public:
         return std::string(textAt(column));
     }
 
+    void storeCells(int first, const std::vector<ValueKind>& kinds,
+                    StoredRows& rows) const override {
+        requireRow(first + static_cast<int>(kinds.size()) - 1);
+        rows.beginRow();
+        int column = first;
+        for (ValueKind kind : kinds) {
+            if (isNullAt(column)) {
+                rows.addNull();
+            } else if (kind == ValueKind::Blob) {
+                try {
+                    rows.addBlob(byteaFromText(textAt(column)));
+                } catch (const std::exception& e) {
+                    throw StoreError(StoreErrorCode::Engine, "column " + columnName(column) +
+                                                                 ": " + e.what() +
+                                                                 " (SQL: " + m_sql + ")");
+                }
+            } else {
+                rows.addText(textAt(column));
+            }
+            ++column;
+        }
+    }
+
     int64_t changes() const override {
         // The count comes at the end of a run: a run still streaming is read to its end.
         if (m_live) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/store/store_error.h"
+
 namespace quorvane::platform {
 
 Record::Record(const TableSchema& schema) : m_schema(&schema) {
@@ -11,13 +13,32 @@ Record::Record(const TableSchema& schema) : m_schema(&schema) {
     }
 }
 
+Record::Record(const Record& other)
+    : m_schema(other.m_schema), m_recno(other.m_recno), m_deleted(other.m_deleted) {
+    // A copy holds values only, so it never keeps a table's stored rows alive.
+    other.readAll();
+    m_values = other.m_values;
+}
+
+Record& Record::operator=(const Record& other) {
+    if (this != &other) {
+        other.readAll();
+        m_schema = other.m_schema;
+        m_values = other.m_values;
+        m_rows.reset();
+        m_recno = other.m_recno;
+        m_deleted = other.m_deleted;
+    }
+    return *this;
+}
+
 const Value& Record::get(std::string_view field) const {
     int i = m_schema->fieldIndex(field);
     if (i < 0) {
         throw std::out_of_range("table " + m_schema->name() + " has no field " +
                                 std::string(field));
     }
-    return m_values[static_cast<size_t>(i)];
+    return at(i);
 }
 
 void Record::set(std::string_view field, const Value& value) {
@@ -32,14 +53,71 @@ void Record::set(std::string_view field, const Value& value) {
 void Record::setAt(int index, const Value& value) {
     const FieldDef& f = m_schema->fields().at(static_cast<size_t>(index));
     m_values[static_cast<size_t>(index)] = normalise(f, value);
+    if (m_rows != nullptr) {
+        m_readAt[static_cast<size_t>(index)] = m_generation;
+    }
 }
 
 void Record::clear() {
+    m_rows.reset();
     for (size_t i = 0; i < m_values.size(); ++i) {
         m_values[i] = Value::blank(m_schema->fields()[i].kind());
     }
     m_recno = 0;
     m_deleted = false;
+}
+
+void Record::readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row,
+                      size_t firstCell) {
+    if (m_rows != rows) {
+        m_rows = rows;
+    }
+    m_row = row;
+    m_firstCell = firstCell;
+    // The marks are made for the first stored row only: a record that never reads one
+    // (a memory copy being filled for a write) does without them.
+    if (m_readAt.size() != m_values.size()) {
+        m_readAt.assign(m_values.size(), 0);
+    }
+    ++m_generation;
+}
+
+void Record::readField(size_t index) const {
+    const FieldDef& f = m_schema->fields()[index];
+    const ValueKind kind = f.kind();
+    Value& v = m_values[index];
+    try {
+        if (kind == ValueKind::Text && (f.type == 'C' || f.type == 'V')) {
+            // Stored text already in the field's form (the common case) is taken as it is;
+            // the width counts characters, and no character is shorter than a byte.
+            std::string_view t = m_rows->text(m_row, m_firstCell + index);
+            if (t.size() <= static_cast<size_t>(f.width) && (t.empty() || t.back() != ' ')) {
+                v = Value(t);
+            } else {
+                v = Value(rtrim(cutToWidth(t, static_cast<size_t>(f.width))));
+            }
+        } else {
+            // The other kinds come back in the field's kind, numbers already rounded to its
+            // decimals: as a write would store them.
+            v = m_rows->value(m_row, m_firstCell + index, kind, f.decimals);
+        }
+    } catch (const std::exception& e) {
+        throw StoreError(StoreErrorCode::Engine, "column " + f.column() + " of " +
+                                                     m_schema->name() + ": " + e.what());
+    }
+    m_readAt[index] = m_generation;
+}
+
+void Record::readAll() const {
+    if (m_rows == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        if (m_readAt[i] != m_generation) {
+            readField(i);
+        }
+    }
+    m_rows.reset();
 }
 
 Value Record::normalise(const FieldDef& field, const Value& value) {

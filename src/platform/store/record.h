@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/store/schema.h"
+#include "platform/store/stored_rows.h"
 #include "platform/store/value.h"
 
 namespace quorvane::platform {
@@ -12,14 +14,30 @@ namespace quorvane::platform {
 /// The memory copy of one row (the `m.` copies): every field of its table, each held in
 /// its column's kind. Setting a field converts the value, cuts text to the field's width
 /// and rounds numbers to its decimals, exactly as a write to the table would.
+///
+/// A table's current record reads its fields from the row as the engine gave it, each field
+/// becoming a value the first time it is read (readFrom); a copy of a record holds every
+/// field as a value. Reading a field may so change the record's memory: a record is not to be
+/// read from two threads at once.
 class Record {
 public:
     explicit Record(const TableSchema& schema);
+    Record(const Record& other);
+    Record& operator=(const Record& other);
+    Record(Record&& other) noexcept = default;
+    Record& operator=(Record&& other) noexcept = default;
+    ~Record() = default;
 
     const TableSchema& schema() const { return *m_schema; }
     /// Case-insensitive field name; throws std::out_of_range for a field the table lacks.
     const Value& get(std::string_view field) const;
-    const Value& at(int index) const { return m_values.at(static_cast<size_t>(index)); }
+    const Value& at(int index) const {
+        const Value& v = m_values.at(static_cast<size_t>(index));
+        if (m_rows != nullptr && m_readAt[static_cast<size_t>(index)] != m_generation) {
+            readField(static_cast<size_t>(index));
+        }
+        return v;
+    }
     void set(std::string_view field, const Value& value);
     void setAt(int index, const Value& value);
     bool has(std::string_view field) const { return m_schema->fieldIndex(field) >= 0; }
@@ -33,12 +51,31 @@ public:
     bool deleted() const { return m_deleted; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
 
+    /// The fields become those of row `row` of `rows` (its cells from `firstCell` on, one a
+    /// field), each read as a write stores it (normalise) when first asked for. The rows must
+    /// not change while the record reads from them; the record shares them until it is set,
+    /// cleared or given another row.
+    void readFrom(const std::shared_ptr<const StoredRows>& rows, size_t row, size_t firstCell);
+
     /// A value converted for a field as a write stores it.
     static Value normalise(const FieldDef& field, const Value& value);
 
 private:
+    /// Reads field `index` from the stored row (throws StoreError when it cannot be read).
+    void readField(size_t index) const;
+    /// Reads every field not read yet and lets go of the stored row.
+    void readAll() const;
+
     const TableSchema* m_schema;
-    std::vector<Value> m_values;
+    mutable std::vector<Value> m_values;
+    // While m_rows is set, a field whose m_readAt is not m_generation is still to be read
+    // from row m_row; each new row takes a new generation, so no mark needs clearing. The
+    // marks mean nothing while m_rows is not set.
+    mutable std::shared_ptr<const StoredRows> m_rows;
+    size_t m_row = 0;
+    size_t m_firstCell = 0;
+    mutable std::vector<uint64_t> m_readAt;
+    uint64_t m_generation = 0;
     int64_t m_recno = 0;
     bool m_deleted = false;
 };

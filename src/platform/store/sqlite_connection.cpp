@@ -58,15 +58,6 @@ void requireSchemaName(std::string_view schema) {
     }
 }
 
-int64_t roundedInteger(double d) {
-    // Within Decimal's range the six-place rounding removes binary noise first, so 2.4999999
-    // written as 2.5 still rounds up.
-    if (std::fabs(d) < 9e12) {
-        return Decimal::fromDouble(d).round(0).wholePart();
-    }
-    return std::llround(d);
-}
-
 /// A prepared SQLite statement; a run that reached its end starts over on the next step.
 class SqliteStatement : public Statement {
 public:
@@ -148,7 +139,7 @@ public:
                         return Value(static_cast<int64_t>(sqlite3_column_int64(m_stmt, column)));
                     }
                     if (type == SQLITE_FLOAT) {
-                        return Value(roundedInteger(sqlite3_column_double(m_stmt, column)));
+                        return Value(stored_form::integerFromReal(sqlite3_column_double(m_stmt, column)));
                     }
                     break;
                 case ValueKind::Number:
@@ -197,6 +188,45 @@ public:
         return textAt(column);
     }
 
+    void storeCells(int first, const std::vector<ValueKind>& kinds,
+                    StoredRows& rows) const override {
+        requireRow(first + static_cast<int>(kinds.size()) - 1);
+        rows.beginRow();
+        int column = first;
+        for (ValueKind kind : kinds) {
+            // The column's value read through the value routines: one call into the
+            // statement a column, not one for its type and one each for its text and length.
+            // (The value is unprotected, which matters only to a connection shared between
+            // threads, and this one is not.)
+            sqlite3_value* value = sqlite3_column_value(m_stmt, column++);
+            if (kind == ValueKind::Text || kind == ValueKind::Date ||
+                kind == ValueKind::DateTime) {
+                // These kinds read NULL as they read '' (blank text, the empty date), so the
+                // text alone tells all.
+                rows.addText(textOf(value));
+                continue;
+            }
+            const int type = sqlite3_value_type(value);
+            const bool number = kind == ValueKind::Integer || kind == ValueKind::Number ||
+                                kind == ValueKind::Logical;
+            if (type == SQLITE_NULL) {
+                rows.addNull();
+            } else if (kind == ValueKind::Blob) {
+                const void* data = sqlite3_value_blob(value);
+                rows.addBlob(std::string_view(static_cast<const char*>(data),
+                                              static_cast<size_t>(sqlite3_value_bytes(value))));
+            } else if (type == SQLITE_INTEGER && number) {
+                rows.addInteger(sqlite3_value_int64(value));
+            } else if (type == SQLITE_FLOAT && number) {
+                rows.addReal(sqlite3_value_double(value));
+            } else {
+                // Text as the engine gives it for the column, whatever it holds (the column()
+                // of a text, date or blob-as-text kind reads the same).
+                rows.addText(textOf(value));
+            }
+        }
+    }
+
     int64_t changes() const override { return m_changes; }
 
 private:
@@ -205,6 +235,15 @@ private:
             throw std::logic_error("no column " + std::to_string(column) +
                                    " in the current row of: " + m_sql);
         }
+    }
+
+    static std::string_view textOf(sqlite3_value* value) {
+        const unsigned char* text = sqlite3_value_text(value);
+        if (text == nullptr) {
+            return {};
+        }
+        return std::string_view(reinterpret_cast<const char*>(text),
+                                static_cast<size_t>(sqlite3_value_bytes(value)));
     }
 
     std::string textAt(int column) const {

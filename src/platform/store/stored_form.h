@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -40,7 +41,24 @@ inline int64_t integerFromText(std::string_view text) {
     return decimalFromText(text).round(0).wholePart();
 }
 
+/// A number the engine holds in binary floating point, as an integer: rounded half away from
+/// zero after the six-place rounding that removes binary noise (2.4999999 written as 2.5
+/// still rounds up).
+inline int64_t integerFromReal(double d) {
+    if (std::fabs(d) < 9e12) {
+        return Decimal::fromDouble(d).round(0).wholePart();
+    }
+    return std::llround(d);
+}
+
 inline bool logicalFromText(std::string_view text) {
+    // PostgreSQL's own forms first: they need no folding.
+    if (text == "t") {
+        return true;
+    }
+    if (text == "f") {
+        return false;
+    }
     std::string t = lower(alltrim(text));
     if (t == "t" || t == "true" || t == "1" || t == "y" || t == "yes" || t == "on") {
         return true;

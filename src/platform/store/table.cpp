@@ -40,9 +40,19 @@ Table::Table(Database& database, std::shared_ptr<const TableSchema> schema, std:
         m_lockedOpen = true;
     }
     m_fieldBase = hasDeletedMarks() ? 2 : 1;
-    m_ahead.width = m_schema->fields().size();
+    // A stored row holds every column of a select: the record number, the deleted mark,
+    // the fields, the hidden keys.
+    m_cellKinds.push_back(ValueKind::Integer);
+    if (hasDeletedMarks()) {
+        m_cellKinds.push_back(ValueKind::Logical);
+    }
+    for (const FieldDef& f : m_schema->fields()) {
+        m_cellKinds.push_back(f.kind());
+    }
     for (const CompiledTag& t : m_schema->tags()) {
-        m_ahead.width += t.hiddenColumn ? 1 : 0;
+        if (t.hiddenColumn) {
+            m_cellKinds.push_back(t.keyKind);
+        }
     }
     WriteCounters& writes = m_database.connection().writes();
     m_tableWrites = writes.table(m_database.qualified(m_physical));
@@ -121,8 +131,6 @@ void Table::buildSql() {
         m_sql.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
         m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
         m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
-        m_sql.nextOrder = asc;
-        m_sql.prevOrder = rev;
         m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
         m_sql.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
         m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
@@ -196,42 +204,61 @@ void Table::setReadAhead(int maxRows) {
     dropReadAhead();
 }
 
-void Table::load(Statement& st) {
-    m_record.setRecno(st.columnInt(0));
-    m_record.setDeleted(hasDeletedMarks() ? st.column(1, ValueKind::Logical).logical() : false);
-    const auto& fields = m_schema->fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        m_record.setAt(static_cast<int>(i), st.column(m_fieldBase + static_cast<int>(i),
-                                                      fields[i].kind(), fields[i].decimals));
+std::shared_ptr<StoredRows> Table::freshRows() {
+    // The spare rows are reused once neither the record nor the table reads from them.
+    std::shared_ptr<StoredRows> rows;
+    if (m_spareRows != nullptr && m_spareRows.use_count() == 1) {
+        rows = std::const_pointer_cast<StoredRows>(std::move(m_spareRows));
+        rows->clear();
+    } else {
+        rows = std::make_shared<StoredRows>();
     }
-    int hidden = m_fieldBase + static_cast<int>(fields.size());
-    m_hiddenKeys.clear();
-    for (const CompiledTag& t : m_schema->tags()) {
-        if (t.hiddenColumn) {
-            m_hiddenKeys.push_back(st.column(hidden++, t.keyKind, 6));
-        }
+    m_spareRows.reset();
+    return rows;
+}
+
+void Table::setCurrent(const std::shared_ptr<const StoredRows>& rows, size_t row, int64_t recno,
+                       bool deleted) {
+    m_record.readFrom(rows, row, static_cast<size_t>(m_fieldBase));
+    m_record.setRecno(recno);
+    m_record.setDeleted(deleted);
+    if (m_rowSource != rows) {
+        m_rowSource = rows;
     }
+    m_rowIndex = row;
+    m_keysStored = true;
     m_eof = m_bof = false;
     refreshOrderKey();
 }
 
-void Table::refreshOrderKey() {
-    if (m_tag == nullptr || m_eof || m_bof) {
+const Value& Table::orderKey() const {
+    if (m_orderKeyKnown) {
+        return m_orderKey;
+    }
+    // At bof the table stands on the first row, whose key it is.
+    if (m_tag == nullptr || m_eof) {
         m_orderKey = Value(m_record.recno());
-        return;
-    }
-    if (!m_tag->hiddenColumn) {
+    } else if (!m_tag->hiddenColumn) {
         m_orderKey = m_record.at(m_tag->key->singleField());
-        return;
-    }
-    size_t n = 0;
-    for (const CompiledTag& t : m_schema->tags()) {
-        if (&t == m_tag) {
-            break;
+    } else {
+        size_t n = 0;
+        for (const CompiledTag& t : m_schema->tags()) {
+            if (&t == m_tag) {
+                break;
+            }
+            n += t.hiddenColumn ? 1 : 0;
         }
-        n += t.hiddenColumn ? 1 : 0;
+        const size_t fields = m_schema->fields().size();
+        if (m_keysStored && m_rowSource != nullptr) {
+            m_orderKey = m_rowSource->value(
+                m_rowIndex, static_cast<size_t>(m_fieldBase) + fields + n, m_tag->keyKind, 6);
+        } else {
+            m_orderKey =
+                n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
+        }
     }
-    m_orderKey = n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
+    m_orderKeyKnown = true;
+    return m_orderKey;
 }
 
 void Table::setEof() {
@@ -240,6 +267,9 @@ void Table::setEof() {
     m_bof = false;
     m_record.clear();
     m_hiddenKeys.clear();
+    m_keysStored = false;
+    m_rowSource.reset();
+    refreshOrderKey();
 }
 
 void Table::setBof() {
@@ -248,12 +278,15 @@ void Table::setBof() {
 }
 
 bool Table::fetch(Statement& st) {
-    bool row = st.step();
-    if (row) {
-        load(st);
+    if (!st.step()) {
+        st.reset();
+        return false;
     }
+    std::shared_ptr<StoredRows> rows = freshRows();
+    st.storeCells(0, m_cellKinds, *rows);
     st.reset();
-    return row;
+    setCurrent(rows, 0, rows->integer(0, 0), hasDeletedMarks() && rows->logical(0, 1));
+    return true;
 }
 
 Statement& Table::read(Read kind, int rows) {
@@ -285,21 +318,22 @@ Statement& Table::read(Read kind, int rows) {
             case Read::SeekEqOrRange:
                 base = &m_sql.seekEqOrRange;
                 break;
+            case Read::NextSameKey:
+                base = &m_sql.nextSameKey;
+                break;
+            case Read::NextLaterKeys:
+                base = &m_sql.nextLaterKeys;
+                break;
+            case Read::PrevSameKey:
+                base = &m_sql.prevSameKey;
+                break;
+            case Read::PrevEarlierKeys:
+                base = &m_sql.prevEarlierKeys;
+                break;
         }
         Connection& c = m_database.connection();
         const std::string limit = " " + c.dialect().limit(rows);
-        if (splitKeysetReads() && (kind == Read::Next || kind == Read::Prev)) {
-            // Each range is read in the order up to the batch's size; the first rows of the
-            // two together are the batch.
-            const bool next = kind == Read::Next;
-            const std::string& same = next ? m_sql.nextSameKey : m_sql.prevSameKey;
-            const std::string& other = next ? m_sql.nextLaterKeys : m_sql.prevEarlierKeys;
-            const std::string& order = next ? m_sql.nextOrder : m_sql.prevOrder;
-            kept = &c.cached("SELECT * FROM (" + same + limit + ") UNION ALL SELECT * FROM (" +
-                             other + limit + ") ORDER BY " + order + limit);
-        } else {
-            kept = &c.cached(*base + limit);
-        }
+        kept = &c.cached(*base + limit);
     }
     kept->reset();
     kept->setResultBound(rows);
@@ -317,38 +351,67 @@ int Table::bindFilter(Statement& st, int first) const {
     return first;
 }
 
+int Table::storeRows(Statement& st, StoredRows& stored, int most) {
+    // The rows are kept as the engine gave them; a field becomes a value only when read.
+    const bool marks = hasDeletedMarks();
+    int count = 0;
+    while (count < most && st.step()) {
+        ++count;
+        st.storeCells(0, m_cellKinds, stored);
+        const size_t row = stored.rows() - 1;
+        m_ahead.recnos.push_back(stored.integer(row, 0));
+        m_ahead.deleted.push_back(marks && stored.logical(row, 1) ? 1 : 0);
+    }
+    st.reset();
+    return count;
+}
+
 bool Table::takeRows(Statement& st, int rows, int direction, bool reachesEnd) {
-    m_ahead.values.clear();
+    std::shared_ptr<StoredRows> stored = freshRows();
     m_ahead.recnos.clear();
     m_ahead.deleted.clear();
     m_ahead.next = 0;
-    const auto& fields = m_schema->fields();
-    const int hiddenBase = m_fieldBase + static_cast<int>(fields.size());
-    int count = 0;
-    while (st.step()) {
-        if (count++ == 0) {
-            load(st);
-            continue;
-        }
-        m_ahead.recnos.push_back(st.columnInt(0));
-        m_ahead.deleted.push_back(
-            hasDeletedMarks() && st.column(1, ValueKind::Logical).logical() ? 1 : 0);
-        for (size_t i = 0; i < fields.size(); ++i) {
-            m_ahead.values.push_back(
-                st.column(m_fieldBase + static_cast<int>(i), fields[i].kind(), fields[i].decimals));
-        }
-        int hidden = hiddenBase;
-        for (const CompiledTag& t : m_schema->tags()) {
-            if (t.hiddenColumn) {
-                m_ahead.values.push_back(st.column(hidden++, t.keyKind, 6));
-            }
-        }
+    const int count = storeRows(st, *stored, rows);
+    return keepRows(std::move(stored), count, rows, direction, reachesEnd);
+}
+
+bool Table::takeSplitRows(int rows, int direction) {
+    // Two plain index walks, the second only when the first leaves the batch short: a key
+    // with many rows is read on from where the last batch ended, never stepped over.
+    std::shared_ptr<StoredRows> stored = freshRows();
+    m_ahead.recnos.clear();
+    m_ahead.deleted.clear();
+    m_ahead.next = 0;
+    const bool next = direction > 0;
+    const Value key = orderKey();
+    const Value recno(m_record.recno());
+    Statement& same = read(next ? Read::NextSameKey : Read::PrevSameKey, rows);
+    same.bind(1, key);
+    same.bind(2, recno);
+    bindFilter(same, 3);
+    int count = storeRows(same, *stored, rows);
+    if (count < rows) {
+        Statement& other = read(next ? Read::NextLaterKeys : Read::PrevEarlierKeys, rows);
+        other.bind(1, key);
+        bindFilter(other, 2);
+        count += storeRows(other, *stored, rows - count);
     }
-    st.reset();
+    return keepRows(std::move(stored), count, rows, direction, true);
+}
+
+bool Table::keepRows(std::shared_ptr<StoredRows> stored, int count, int rows, int direction,
+                     bool reachesEnd) {
     if (count == 0) {
+        m_spareRows = std::move(stored);
         dropReadAhead();
         return false;
     }
+    if (m_ahead.rows != nullptr) {
+        m_spareRows = std::move(m_ahead.rows);
+    }
+    m_ahead.rows = std::move(stored);
+    m_ahead.next = 1;
+    setCurrent(m_ahead.rows, 0, m_ahead.recnos[0], m_ahead.deleted[0] != 0);
     m_ahead.direction = direction;
     m_ahead.complete = reachesEnd && count < rows;
     m_ahead.lastRows = count;
@@ -370,20 +433,15 @@ int Table::nextRows() const {
 
 void Table::loadAhead() {
     const size_t row = m_ahead.next++;
-    const Value* v = m_ahead.values.data() + row * m_ahead.width;
-    const size_t fields = m_schema->fields().size();
-    m_record.setRecno(m_ahead.recnos[row]);
-    m_record.setDeleted(m_ahead.deleted[row] != 0);
-    for (size_t i = 0; i < fields; ++i) {
-        m_record.setAt(static_cast<int>(i), v[i]);
-    }
-    m_hiddenKeys.assign(v + fields, v + m_ahead.width);
-    m_eof = m_bof = false;
-    refreshOrderKey();
+    setCurrent(m_ahead.rows, row, m_ahead.recnos[row], m_ahead.deleted[row] != 0);
 }
 
 void Table::dropReadAhead() {
-    m_ahead.values.clear();
+    // The current row may still read its fields from the rows: they become the spare ones,
+    // reused once nothing reads from them.
+    if (m_ahead.rows != nullptr) {
+        m_spareRows = std::move(m_ahead.rows);
+    }
     m_ahead.recnos.clear();
     m_ahead.deleted.clear();
     m_ahead.next = 0;
@@ -409,17 +467,16 @@ bool Table::advance(int direction) {
         dropReadAhead();
     }
     const int rows = nextRows();
+    if (splitKeysetReads()) {
+        return takeSplitRows(rows, direction);
+    }
     Statement& st = read(direction > 0 ? Read::Next : Read::Prev, rows);
     int n = 1;
     if (m_tag != nullptr) {
-        st.bind(n++, m_orderKey);
+        st.bind(n++, orderKey());
     }
     st.bind(n++, Value(m_record.recno()));
-    n = bindFilter(st, n);
-    if (splitKeysetReads()) {
-        st.bind(n++, m_orderKey);
-        bindFilter(st, n);
-    }
+    bindFilter(st, n);
     return takeRows(st, rows, direction, true);
 }
 
@@ -559,9 +616,9 @@ bool Table::keyMatches(const Value& sought, SeekMode mode) const {
         return false;
     }
     if (!sought.isText()) {
-        return m_orderKey == sought;
+        return orderKey() == sought;
     }
-    const std::string& have = m_orderKey.text();
+    const std::string& have = orderKey().text();
     const std::string& want = sought.text();
     if (mode == SeekMode::Exact) {
         return m_tag->hiddenColumn
@@ -580,9 +637,10 @@ bool Table::seek(const Value& key, SeekMode mode) {
     Value sought =
         key.as(m_tag->keyKind == ValueKind::Logical ? ValueKind::Logical : m_tag->keyKind);
     dropReadAhead();
-    // The rows after the first match that the same statement returns are the next rows of
-    // the order (a key range is contiguous in it), so they are read ahead.
-    const int rows = nextRows();
+    // A look-up wants its first match: more rows would cost the server reading and sending
+    // rows the caller may never visit (a key prefix many rows share). Rows after the match
+    // come with the next read, at the first batch of a scan, doubling from there.
+    const int rows = 1;
     bool row = false;
     if (sought.isText()) {
         std::string s = sought.text();
@@ -606,16 +664,17 @@ bool Table::seek(const Value& key, SeekMode mode) {
                     // The key without its blanks and the keys that begin with it are two
                     // ranges with other keys between them: read ahead within the first only.
                     const size_t keyAt = static_cast<size_t>(m_tag->key->singleField());
-                    const bool first = m_orderKey.text() == trimmed;
-                    size_t keep = 0;
+                    const bool first = orderKey().text() == trimmed;
+                    size_t keep = 1;
                     while (keep < m_ahead.recnos.size() &&
-                           (m_ahead.values[keep * m_ahead.width + keyAt].text() == trimmed) ==
-                               first) {
+                           (m_ahead.rows->value(keep, static_cast<size_t>(m_fieldBase) + keyAt,
+                                                ValueKind::Text, 0)
+                                .text() ==
+                            trimmed) == first) {
                         ++keep;
                     }
                     m_ahead.recnos.resize(keep);
                     m_ahead.deleted.resize(keep);
-                    m_ahead.values.resize(keep * m_ahead.width);
                 }
             } else if (bound.empty()) {
                 Statement& st = read(Read::SeekFrom, rows);
@@ -719,6 +778,8 @@ int64_t Table::append(const Record& values) {
     m_record.setRecno(recno);
     m_record.setDeleted(false);
     m_hiddenKeys = std::move(keys);
+    m_keysStored = false;
+    m_rowSource.reset();
     m_eof = m_bof = false;
     m_found = false;
     refreshOrderKey();
@@ -829,6 +890,8 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     st.reset();
     m_record = std::move(updated);
     m_hiddenKeys = std::move(keys);
+    m_keysStored = false;
+    m_rowSource.reset();
     refreshOrderKey();
 }
 

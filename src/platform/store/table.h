@@ -12,6 +12,7 @@
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/stored_rows.h"
 #include "platform/store/table_filter.h"
 
 namespace quorvane::platform {
@@ -29,7 +30,7 @@ enum class SeekMode { Exact, Prefix };
 /// undeleted rows unless deleted rows are shown; writes go through the full table.
 ///
 /// A scan reads ahead: the rows after the current one come in batches that grow from 16
-/// rows, doubling, up to readAhead(). Buffered rows are used only while no write of this
+/// rows, doubling, up to readAhead(); a seek reads its first match alone. Buffered rows are used only while no write of this
 /// session's connection may have changed them (its write counters tell); writes by other
 /// sessions show up by the next batch at the latest, and lock() reads its row afresh.
 class Table {
@@ -136,14 +137,29 @@ public:
 
 private:
     /// The statements that read rows in the order; each is kept in one form per batch size.
-    enum class Read { Top, Bottom, Next, Prev, SeekEq, SeekRange, SeekFrom, SeekEqOrRange };
+    enum class Read {
+        Top,
+        Bottom,
+        Next,
+        Prev,
+        SeekEq,
+        SeekRange,
+        SeekFrom,
+        SeekEqOrRange,
+        // Where the engine splits keyset reads (splitKeysetReads), Next and Prev in two.
+        NextSameKey,
+        NextLaterKeys,
+        PrevSameKey,
+        PrevEarlierKeys,
+    };
     /// Rows read after the current one in one direction of the order, with the write
     /// counters as they were when read.
     struct ReadAhead {
-        std::vector<Value> values;  // fields then hidden keys, `width` values a row
+        // Every row the read returned, the first (made current) included, as stored cells
+        // (every column of the select), with its record number and deleted mark.
+        std::shared_ptr<const StoredRows> rows;
         std::vector<int64_t> recnos;
         std::vector<char> deleted;
-        size_t width = 0;
         size_t next = 0;        // next row to use
         int direction = 0;      // 1 forwards, -1 backwards, 0 nothing read ahead
         bool complete = false;  // the rows reach the end of the order in this direction
@@ -157,9 +173,8 @@ private:
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
         // Where the engine splits keyset reads: next and prev as their two ranges (the rest
-        // of the current key, the keys after it), each taking its own LIMIT.
+        // of the current key, the keys after it), each read on its own.
         std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;
-        std::string nextOrder, prevOrder;
     };
 
     void buildSql();
@@ -169,8 +184,13 @@ private:
     std::string selectList() const;
     std::string stored() const;
     std::string source() const;
-    void load(Statement& statement);
+    /// Reads the statement's one row (a go or a read again) as the current row.
     bool fetch(Statement& statement);
+    /// Stored rows to fill: the spare ones when nothing reads from them any more, else new.
+    std::shared_ptr<StoredRows> freshRows();
+    /// Makes row `row` of `rows` the current row.
+    void setCurrent(const std::shared_ptr<const StoredRows>& rows, size_t row, int64_t recno,
+                    bool deleted);
     /// The statement of a read asking for `rows` rows, reset and ready to bind.
     Statement& read(Read kind, int rows);
     int bindFilter(Statement& statement, int first) const;
@@ -180,6 +200,16 @@ private:
     /// `direction`. `reachesEnd`: the read is bounded only by the order's end. False when it
     /// returned no row (the current row is left as it was).
     bool takeRows(Statement& statement, int rows, int direction, bool reachesEnd);
+    /// Steps a bound read through at most `most` rows, adding them to `stored` and the read
+    /// ahead's record numbers and marks; returns how many it added.
+    int storeRows(Statement& statement, StoredRows& stored, int most);
+    /// Makes the rows stored the read ahead (`count` of the `rows` asked for), the first
+    /// current; false (the current row left as it was) when there are none.
+    bool keepRows(std::shared_ptr<StoredRows> stored, int count, int rows, int direction,
+                  bool reachesEnd);
+    /// The read after the current row where the engine splits it: the rest of the current
+    /// key, then the keys after it as far as the batch reaches.
+    bool takeSplitRows(int rows, int direction);
     /// Size of the next read: the engine's first read when starting afresh, then doubling.
     int nextRows() const;
     /// Loads the next row in `direction` (the SQL conditions of the filter applied), from
@@ -189,7 +219,10 @@ private:
     void dropReadAhead();
     /// Reads the current row again, keeping bof and found; false when it is gone.
     bool reread();
-    void refreshOrderKey();
+    /// Forgets the current row's key in the order, so orderKey() works it out again.
+    void refreshOrderKey() { m_orderKeyKnown = false; }
+    /// The key of the current row in the controlling order (its record number without one).
+    const Value& orderKey() const;
     bool passes() const;
     void step(int direction);
     void setEof();
@@ -210,9 +243,17 @@ private:
     bool m_showDeleted = false;
     CompiledFilter m_filter;
     Record m_record;
-    std::vector<Value> m_hiddenKeys;  // hidden key columns of the current row
-    Value m_orderKey;                 // key of the current row in the controlling order
-    int m_fieldBase = 2;              // first field's column in a select
+    // The current row as read, for its hidden keys: cells after the fields of m_rowSource's
+    // row m_rowIndex while m_keysStored, else m_hiddenKeys (a row the table wrote itself).
+    std::shared_ptr<const StoredRows> m_rowSource;
+    size_t m_rowIndex = 0;
+    bool m_keysStored = false;
+    std::vector<Value> m_hiddenKeys;
+    mutable Value m_orderKey;  // key of the current row in the controlling order
+    mutable bool m_orderKeyKnown = false;
+    std::vector<ValueKind> m_cellKinds;  // of every column of a select, in its order
+    std::shared_ptr<const StoredRows> m_spareRows;
+    int m_fieldBase = 2;  // first field's column in a select
     Sql m_sql;
     std::map<std::pair<Read, int>, Statement*> m_reads;  // kept by the connection's cache
     ReadAhead m_ahead;

@@ -26,6 +26,37 @@ const TableLayout kRows{"rows",
 
 constexpr int kRowCount = 150;
 
+// A field of each kind, for rows written past the store in forms a write would not leave.
+const TableLayout kForms{"forms",
+                         {{"c", 'C', 5, 0},
+                          {"n", 'N', 8, 2},
+                          {"i", 'N', 6, 0},
+                          {"d", 'D', 8, 0},
+                          {"l", 'L', 1, 0},
+                          {"m", 'M', 10, 0},
+                          {"t", 'T', 8, 0}},
+                         {}};
+
+/// One stored row of `forms`, bound as these values.
+struct FormsCase {
+    const char* name;
+    std::vector<Value> values;
+};
+
+const std::vector<FormsCase> kFormsCases{
+    {"longer than the field", {Value("abcdefgh"), Value(Decimal::parseOrThrow("1.005")),
+                               Value(int64_t{7}), Value(Date(2024, 2, 29)), Value(true),
+                               Value("memo text"), Value(DateTime(Date(2024, 2, 29), 13, 5, 9))}},
+    {"trailing blanks", {Value("ab   "), Value(Decimal::parseOrThrow("-2.5")), Value(int64_t{-3}),
+                         Value(Date()), Value(false), Value("m  "), Value(DateTime())}},
+    {"empty", {Value(""), Value(Decimal()), Value(int64_t{0}), Value(Date(1900, 1, 1)),
+               Value(false), Value(""), Value(DateTime(Date(1999, 12, 31), 23, 59, 59))}},
+    {"wide characters", {Value("\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2"),
+                         Value(Decimal::parseOrThrow("123456.789")), Value(int64_t{999999}),
+                         Value(Date(2000, 1, 1)), Value(true), Value("\u00e9"),
+                         Value(DateTime(Date(2000, 1, 1), 0, 0, 1))}},
+};
+
 /// One step of a scenario, run on the table under test; `other` is a second opening of the
 /// same stored table in the same session, `theirs` the table in another session.
 struct Env {
@@ -250,6 +281,7 @@ protected:
         if (r.find("rows_one") == nullptr) {  // once, though every case makes a new store
             r.add(fromLayout(kRows, TableDef{"rows_one"}));
             r.add(fromLayout(kRows, TableDef{"rows_ahead"}));
+            r.add(fromLayout(kForms, TableDef{"forms"}));
         }
     }
 
@@ -407,6 +439,96 @@ TEST_P(TableReadAheadTest, LockReadsTheRowAnotherSessionChangedSinceItWasReadAhe
         ASSERT_TRUE(theirs->setOrder("grpday"));
         EXPECT_TRUE(theirs->seek(Value("Z ")));
         EXPECT_EQ(theirs->recno(), 5);
+    }
+}
+
+TEST_P(TableReadAheadTest, AnOrderSetAtBofMovesOnFromTheFirstRowsKeyInTheNewOrder) {
+    Database& db = dataSet();
+    for (int readAhead : {1, 1000}) {
+        SCOPED_TRACE(readAhead);
+        auto table = filled(db, readAhead == 1 ? "rows_one" : "rows_ahead");
+        table->setReadAhead(readAhead);
+        ASSERT_TRUE(table->setOrder("num"));
+        table->goTop();
+        table->skip(-1);
+        ASSERT_TRUE(table->bof());
+        const int64_t first = table->recno();
+        for (const char* tag : {"name", "grpday"}) {
+            SCOPED_TRACE(tag);
+            const CompiledTag& t = *table->schema().tag(tag);
+            auto sql = db.connection().prepare("SELECT _recno FROM " +
+                                               db.qualified(table->physicalName()) + " ORDER BY " +
+                                               t.column + ", _recno");
+            std::vector<int64_t> order;
+            while (sql->step()) {
+                order.push_back(sql->columnInt(0));
+            }
+            const auto at = std::find(order.begin(), order.end(), first);
+            ASSERT_TRUE(at != order.end() && at + 1 != order.end());
+            // Standing at bof on the first row of "num", the next row in the tag's order is
+            // the one after that row.
+            ASSERT_TRUE(table->setOrder("num"));
+            table->goTop();
+            table->skip(-1);
+            ASSERT_TRUE(table->bof());
+            ASSERT_TRUE(table->setOrder(tag));
+            table->skip(1);
+            EXPECT_EQ(table->recno(), *(at + 1));
+        }
+    }
+}
+
+TEST_P(TableReadAheadTest, FieldsReadFromTheRowsReadAheadAreWhatTheStatementReadsAndAWriteStores) {
+    // Rows written past the store (text too long or with blanks, numbers with more places),
+    // read three ways: the engine's column() as a write would store it, the table's fields
+    // as a scan and a go() give them, and a copy taken before the table moved on.
+    Database& db = dataSet();
+    const TableSchema& schema = *db.registry().find("forms");
+    db.createTable(schema);
+    std::string columns, marks;
+    for (const FieldDef& f : schema.fields()) {
+        columns += (columns.empty() ? "" : ", ") + f.column();
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    auto insert = db.connection().prepare("INSERT INTO " + db.qualified("forms__all") + " (" +
+                                          columns + ") VALUES (" + marks + ")");
+    for (const FormsCase& c : kFormsCases) {
+        insert->bindAll(c.values);
+        insert->step();
+        insert->reset();
+    }
+    auto select = db.connection().prepare("SELECT " + columns + " FROM " +
+                                          db.qualified("forms") + " ORDER BY _recno");
+    std::vector<std::vector<Value>> expected;
+    while (select->step()) {
+        std::vector<Value>& row = expected.emplace_back();
+        for (size_t i = 0; i < schema.fields().size(); ++i) {
+            const FieldDef& f = schema.fields()[i];
+            row.push_back(Record::normalise(
+                f, select->column(static_cast<int>(i), f.kind(), f.decimals)));
+        }
+    }
+    ASSERT_EQ(expected.size(), kFormsCases.size());
+
+    auto table = db.open(schema, "forms");
+    std::vector<Record> copies;
+    int64_t recno = 0;
+    for (table->goTop(); !table->eof(); table->skip()) {
+        copies.push_back(table->record());
+        const auto at = static_cast<size_t>(recno++);
+        for (size_t i = 0; i < schema.fields().size(); ++i) {
+            SCOPED_TRACE(std::string(kFormsCases[at].name) + ", " + schema.fields()[i].name);
+            EXPECT_EQ(table->record().at(static_cast<int>(i)), expected[at][i]);
+        }
+    }
+    ASSERT_EQ(copies.size(), kFormsCases.size());
+    for (size_t r = 0; r < copies.size(); ++r) {
+        ASSERT_TRUE(table->go(static_cast<int64_t>(r) + 1));
+        for (size_t i = 0; i < schema.fields().size(); ++i) {
+            SCOPED_TRACE(std::string(kFormsCases[r].name) + ", " + schema.fields()[i].name);
+            EXPECT_EQ(copies[r].at(static_cast<int>(i)), expected[r][i]);
+            EXPECT_EQ(table->get(schema.fields()[i].name), expected[r][i]);
+        }
     }
 }
 
