@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -679,6 +680,7 @@ private:
         if (f.type == 'M') {
             fail("memo field " + f.name + " cannot be part of a key");
         }
+        m_fieldsUsed.insert(index);
         Node n;
         n.kind = f.kind();
         n.field = index;
@@ -974,11 +976,19 @@ private:
     const TableSchema& m_schema;
     std::vector<Token> m_tokens;
     size_t m_next = 0;
+
+public:
+    /// The fields the expression read so far, by index.
+    const std::set<int>& fieldsUsed() const { return m_fieldsUsed; }
+
+private:
+    std::set<int> m_fieldsUsed;
 };
 
 class CompiledKey final : public KeyExpression {
 public:
-    CompiledKey(Node root, size_t fieldCount) : m_root(std::move(root)), m_fieldCount(fieldCount) {}
+    CompiledKey(Node root, size_t fieldCount, const std::set<int>& fields)
+        : m_root(std::move(root)), m_fieldCount(fieldCount), m_fields(fields.begin(), fields.end()) {}
 
     Value evaluate(const Record& record) const override {
         if (static_cast<size_t>(record.size()) != m_fieldCount) {
@@ -994,10 +1004,12 @@ public:
     ValueKind kind() const override { return m_root.kind; }
     int width() const override { return m_root.kind == ValueKind::Text ? m_root.width : 0; }
     int singleField() const override { return m_root.field; }
+    const std::vector<int>& fields() const override { return m_fields; }
 
 private:
     Node m_root;
     size_t m_fieldCount;
+    std::vector<int> m_fields;
 };
 
 }  // namespace
@@ -1019,7 +1031,8 @@ std::shared_ptr<const KeyExpression> KeyExpression::compile(std::string_view exp
     if (root.kind == ValueKind::Text && root.width == 0) {
         parser.fail("the key has no width");
     }
-    return std::make_shared<CompiledKey>(std::move(root), table.fields().size());
+    return std::make_shared<CompiledKey>(std::move(root), table.fields().size(),
+                                         parser.fieldsUsed());
 }
 
 }  // namespace quorvane::platform

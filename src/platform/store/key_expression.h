@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/value.h"
 
@@ -32,6 +33,8 @@ public:
     virtual int width() const = 0;
     /// The field index when the whole expression is one field; -1 otherwise.
     virtual int singleField() const = 0;
+    /// The indexes of the fields the expression reads, in ascending order.
+    virtual const std::vector<int>& fields() const = 0;
 };
 
 }  // namespace quorvane::platform

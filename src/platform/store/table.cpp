@@ -852,16 +852,36 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
     WriteLock lock(*this);
     dropReadAhead();
     // The fields written go into the stored row as it is now, and hidden keys are computed
-    // from it, not from a copy another session may have overtaken. A lock taken here has
-    // just read the row; under the caller's own lock only hidden keys need it read again.
+    // from it, not from a copy another session may have overtaken. Only the hidden keys
+    // whose expression reads a written field change. A lock taken here has just read the
+    // row; under the caller's own lock the row is read again only when such a key also
+    // reads a field not written.
     const int64_t recno = m_record.recno();
-    std::vector<CompiledTag const*> hidden;
-    for (const CompiledTag& t : m_schema->tags()) {
-        if (t.hiddenColumn) {
-            hidden.push_back(&t);
-        }
+    std::vector<bool> written(static_cast<size_t>(m_record.size()), false);
+    for (const auto& [index, value] : changes) {
+        written[static_cast<size_t>(index)] = true;
     }
-    if (!lock.taken() && !hidden.empty() && !reread()) {
+    std::vector<size_t> affected;  // positions among the hidden keys
+    bool readsUnwritten = false;
+    size_t position = 0;
+    for (const CompiledTag& t : m_schema->tags()) {
+        if (!t.hiddenColumn) {
+            continue;
+        }
+        const std::vector<int>& reads = t.key->fields();
+        const bool touched = std::any_of(reads.begin(), reads.end(), [&](int f) {
+            return written[static_cast<size_t>(f)];
+        });
+        if (touched) {
+            affected.push_back(position);
+            readsUnwritten = readsUnwritten ||
+                             std::any_of(reads.begin(), reads.end(), [&](int f) {
+                                 return !written[static_cast<size_t>(f)];
+                             });
+        }
+        ++position;
+    }
+    if (!lock.taken() && readsUnwritten && !reread()) {
         throw StoreError(StoreErrorCode::Engine,
                          "row " + std::to_string(recno) + " of " + m_alias + " is gone");
     }
@@ -877,10 +897,15 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
         params.push_back(updated.at(index));
     }
     std::vector<Value> keys = keyValues(updated);
-    size_t k = 0;
-    for (const CompiledTag* t : hidden) {
-        sql += ", " + t->column + " = ?";
-        params.push_back(keys[k++]);
+    std::vector<const CompiledTag*> hidden;
+    for (const CompiledTag& t : m_schema->tags()) {
+        if (t.hiddenColumn) {
+            hidden.push_back(&t);
+        }
+    }
+    for (size_t k : affected) {
+        sql += ", " + hidden[k]->column + " = ?";
+        params.push_back(keys[k]);
     }
     sql += " WHERE _recno = ?";
     params.emplace_back(recno);

@@ -170,6 +170,28 @@ TEST_P(TableTest, ReplaceKeepsExpressionKeysCurrent) {
     EXPECT_EQ(cust().get("balance").decimal().toString(2), "3.33");
 }
 
+// A write keeps every expression key right with the fewest reads: a key is written again
+// only when it reads a written field, and the row is read again first only when that key
+// also reads a field not written (here one another handle of the session changed).
+TEST_P(TableTest, ExpressionKeysOfAWriteUnderTheCallersLockReadTheRowAsStored) {
+    add(1, "Smith", "John");
+    Table& a = cust();
+    ASSERT_TRUE(a.setOrder("name"));
+    a.goTop();
+    ASSERT_TRUE(a.lock());
+    auto b = dataSet().open(*m_registry.find("cust"), "cust_b");
+    b->goTop();
+    b->replace("firstname", Value("Jack"));
+
+    a.replace("balance", Value("5"));  // no key reads it
+    EXPECT_TRUE(a.seek(Value("SMITH       JACK")));
+    a.replace("lastname", Value("Brown"));  // the name key reads firstname too
+    EXPECT_TRUE(a.seek(Value("BROWN       JACK")));
+    EXPECT_FALSE(a.seek(Value("BROWN       JOHN")));
+    a.unlock();
+    b.reset();
+}
+
 TEST_P(TableTest, DeletedRowsAreHiddenCountedRecalledAndPacked) {
     add(1, "A", "a");
     add(2, "B", "b");
