@@ -27,6 +27,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/schema_catalog.h"
 #include "data_set_generator.h"
 #include "data_set_plan.h"
@@ -466,26 +467,9 @@ public:
 
 private:
     void dropSchemas() {
-        if (m_engine != Engine::Postgres || m_config.schemaPrefix.empty()) {
-            return;
+        if (m_engine == Engine::Postgres) {
+            bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
         }
-        std::vector<std::string> names;
-        PGconn* conn = PQconnectdb(m_config.postgresUri.c_str());
-        PQclear(PQexec(conn, "SET client_min_messages = warning"));
-        const char* prefix = m_config.schemaPrefix.c_str();
-        PGresult* result =
-            PQexecParams(conn, "SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", 1,
-                         nullptr, &prefix, nullptr, nullptr, 0);
-        for (int i = 0; i < PQntuples(result); ++i) {
-            names.emplace_back(PQgetvalue(result, i, 0));
-        }
-        PQclear(result);
-        for (const auto& schema : names) {
-            char* quoted = PQescapeIdentifier(conn, schema.c_str(), schema.size());
-            PQclear(PQexec(conn, fmt::format("DROP SCHEMA IF EXISTS {} CASCADE", quoted).c_str()));
-            PQfreemem(quoted);
-        }
-        PQfinish(conn);
     }
 
     Engine m_engine;
@@ -893,11 +877,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<ScaleBench>> engines;
     try {
         engines.push_back(std::make_unique<ScaleBench>(Engine::Sqlite, ""));
-        const char* uri = std::getenv("QUORVANE_TEST_PG_URI");
-        if (uri != nullptr && *uri != '\0') {
-            engines.push_back(std::make_unique<ScaleBench>(Engine::Postgres, uri));
-        } else {
-            fmt::print("scale_bench: QUORVANE_TEST_PG_URI not set; PostgreSQL is not measured\n");
+        if (const std::optional<std::string> uri = bench::benchPostgresUri("scale_bench")) {
+            engines.push_back(std::make_unique<ScaleBench>(Engine::Postgres, *uri));
         }
     } catch (const std::exception& error) {
         fmt::print(stderr, "scale_bench: {}\n", error.what());

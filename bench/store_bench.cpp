@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/tables.h"
@@ -490,21 +491,8 @@ public:
 
 private:
     void dropSchemas() {
-        if (m_engine != platform::Engine::Postgres || m_config.schemaPrefix.empty()) {
-            return;
-        }
-        PgRaw connection(m_postgresUri);
-        // starts_with, not LIKE: the prefix's '_' would match any character.
-        connection.prepare("schemas",
-                           "SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", 1);
-        auto result = connection.run("schemas", {m_config.schemaPrefix.c_str()});
-        std::vector<std::string> names;
-        for (int i = 0; i < PQntuples(result.get()); ++i) {
-            names.emplace_back(PQgetvalue(result.get(), i, 0));
-        }
-        for (const auto& name : names) {
-            connection.exec("DROP SCHEMA IF EXISTS " + connection.quoteIdentifier(name) +
-                            " CASCADE");
+        if (m_engine == platform::Engine::Postgres) {
+            bench::dropSchemasWithPrefix(m_postgresUri, m_config.schemaPrefix);
         }
     }
 
@@ -1124,11 +1112,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<EngineBench>> engines;
     try {
         engines.push_back(std::make_unique<EngineBench>(platform::Engine::Sqlite, ""));
-        const char* uri = std::getenv("QUORVANE_TEST_PG_URI");
-        if (uri != nullptr && *uri != '\0') {
-            engines.push_back(std::make_unique<EngineBench>(platform::Engine::Postgres, uri));
-        } else {
-            fmt::print("store_bench: QUORVANE_TEST_PG_URI not set; PostgreSQL is not measured\n");
+        if (const std::optional<std::string> uri = bench::benchPostgresUri("store_bench")) {
+            engines.push_back(std::make_unique<EngineBench>(platform::Engine::Postgres, *uri));
         }
     } catch (const std::exception& error) {
         fmt::print(stderr, "store_bench: {}\n", error.what());
