@@ -38,18 +38,6 @@ QPushButton* button(const QString& caption, const char* objectName, QWidget* par
     return b;
 }
 
-/// Keeps a line edit in upper case as the user types, the cursor where it was.
-void upperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
-        const QString upper = typed.toUpper();
-        if (upper != typed) {
-            const int cursor = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(cursor);
-        }
-    });
-}
-
 QLineEdit* moneyField(const char* objectName, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
@@ -188,7 +176,7 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName("txtSetname");
     limitCharacters(*m_name, 50);
-    upperCase(m_name);
+    platform::keepUpperCase(*m_name);
     form->addRow(QStringLiteral("Data Set &Name:"), m_name);
     m_desc = new QPlainTextEdit(this);
     m_desc->setObjectName("edtDesc");
@@ -429,7 +417,7 @@ NewDataSetDialogView::NewDataSetDialogView(NewDataSetDialog& model, QWidget* par
     m_name = new QLineEdit(this);
     m_name->setObjectName("txtNewdir");
     limitCharacters(*m_name, static_cast<int>(NewDataSetDialog::kMaxName));
-    upperCase(m_name);
+    platform::keepUpperCase(*m_name);
     label->setBuddy(m_name);
     row->addWidget(label);
     row->addWidget(m_name);

@@ -54,18 +54,6 @@ QLineEdit* textField(const char* objectName, int characters, QWidget* parent) {
     return edit;
 }
 
-/// Keeps a line edit in upper case as the user types, the cursor where it was.
-void upperCase(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
-        const QString upper = typed.toUpper();
-        if (upper != typed) {
-            const int cursor = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(cursor);
-        }
-    });
-}
-
 /// Shows a number in its field, unless the user is typing the same value there.
 void showNumber(QLineEdit* edit, platform::Decimal value, int decimals) {
     if (edit->hasFocus()) {
@@ -194,7 +182,7 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     auto* top = new QGridLayout;
     m_state = textField("txtState", 2, this);
     m_state->setMaximumWidth(50);
-    upperCase(m_state);
+    platform::keepUpperCase(*m_state);
     QLabel* stateLabel = label(QStringLiteral("State:"), "lblState", this);
     stateLabel->setBuddy(m_state);
     top->addWidget(stateLabel, 0, 0);
@@ -478,7 +466,7 @@ ZipcodeSelectionView::ZipcodeSelectionView(ZipcodeSelection& model, QWidget* par
     auto* middle = new QVBoxLayout;
     m_add = platform::button(this, "cmdAdd", QStringLiteral(" Add ->"));
     m_match = textField("txtMatch", 15, this);
-    upperCase(m_match);
+    platform::keepUpperCase(*m_match);
     m_moveMatching =
         platform::button(this, "cmdMoveMatching", QStringLiteral("Move All That Match ->"));
     m_moveAll = platform::button(this, "cmdMoveAll", QStringLiteral("Move all ->>"));

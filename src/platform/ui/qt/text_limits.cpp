@@ -45,4 +45,16 @@ int characterLimit(const QLineEdit& field) {
     return limit == nullptr ? -1 : limit->limit();
 }
 
+void keepUpperCase(QLineEdit& field) {
+    QLineEdit* edit = &field;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
+        const QString upper = typed.toUpper();
+        if (upper != typed) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+}
+
 }  // namespace quorvane::platform

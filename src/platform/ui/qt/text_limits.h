@@ -11,5 +11,7 @@ namespace quorvane::platform {
 void limitCharacters(QLineEdit& field, int characters);
 /// The limit limitCharacters set on a field; -1 for a field without one.
 int characterLimit(const QLineEdit& field);
+/// Keeps a line edit in upper case as the user types, the cursor where it was.
+void keepUpperCase(QLineEdit& field);
 
 }  // namespace quorvane::platform
