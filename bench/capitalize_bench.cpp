@@ -434,27 +434,20 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    std::vector<std::unique_ptr<CapitalizeBench>> engines;
-    try {
-        engines.push_back(std::make_unique<CapitalizeBench>(Engine::Sqlite, ""));
-        if (const std::optional<std::string> uri = bench::benchPostgresUri("capitalize_bench")) {
-            engines.push_back(std::make_unique<CapitalizeBench>(Engine::Postgres, *uri));
-        }
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "capitalize_bench: {}\n", error.what());
+    std::optional<std::vector<std::unique_ptr<CapitalizeBench>>> made =
+        bench::benchesOnEachEngine<CapitalizeBench>("capitalize_bench");
+    if (!made) {
         return 1;
     }
+    std::vector<std::unique_ptr<CapitalizeBench>>& engines = *made;
     for (auto& engine : engines) {
         CapitalizeBench& bench = *engine;
-        benchmark::RegisterBenchmark(
-            ("capitalize/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchStore(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark(("raw_updates/" + bench.name()).c_str(),
-                                     [&bench](benchmark::State& state) { benchRaw(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+        bench::registerOnce(
+            "capitalize/" + bench.name(),
+            [&bench](benchmark::State& state) { benchStore(state, bench); }, benchmark::kSecond);
+        bench::registerOnce(
+            "raw_updates/" + bench.name(),
+            [&bench](benchmark::State& state) { benchRaw(state, bench); }, benchmark::kSecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& engine : engines) {

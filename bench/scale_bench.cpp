@@ -874,34 +874,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::unique_ptr<ScaleBench>> engines;
-    try {
-        engines.push_back(std::make_unique<ScaleBench>(Engine::Sqlite, ""));
-        if (const std::optional<std::string> uri = bench::benchPostgresUri("scale_bench")) {
-            engines.push_back(std::make_unique<ScaleBench>(Engine::Postgres, *uri));
-        }
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "scale_bench: {}\n", error.what());
+    std::optional<std::vector<std::unique_ptr<ScaleBench>>> made =
+        bench::benchesOnEachEngine<ScaleBench>("scale_bench");
+    if (!made) {
         return 1;
     }
+    std::vector<std::unique_ptr<ScaleBench>>& engines = *made;
 
     for (auto& engine : engines) {
         ScaleBench& bench = *engine;
-        benchmark::RegisterBenchmark(
-            ("generate/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchGenerate(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark(
-            ("lookup/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchLookups(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            ("order_lines_scan/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchScanMemory(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+        bench::registerOnce(
+            "generate/" + bench.name(),
+            [&bench](benchmark::State& state) { benchGenerate(state, bench); }, benchmark::kSecond);
+        bench::registerOnce(
+            "lookup/" + bench.name(),
+            [&bench](benchmark::State& state) { benchLookups(state, bench); },
+            benchmark::kMillisecond);
+        bench::registerOnce(
+            "order_lines_scan/" + bench.name(),
+            [&bench](benchmark::State& state) { benchScanMemory(state, bench); },
+            benchmark::kSecond);
     }
     benchmark::RunSpecifiedBenchmarks();
 

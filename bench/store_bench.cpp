@@ -1109,42 +1109,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::unique_ptr<EngineBench>> engines;
-    try {
-        engines.push_back(std::make_unique<EngineBench>(platform::Engine::Sqlite, ""));
-        if (const std::optional<std::string> uri = bench::benchPostgresUri("store_bench")) {
-            engines.push_back(std::make_unique<EngineBench>(platform::Engine::Postgres, *uri));
-        }
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "store_bench: {}\n", error.what());
+    std::optional<std::vector<std::unique_ptr<EngineBench>>> made =
+        bench::benchesOnEachEngine<EngineBench>("store_bench");
+    if (!made) {
         return 1;
     }
+    std::vector<std::unique_ptr<EngineBench>>& engines = *made;
 
     for (auto& engine : engines) {
         EngineBench& bench = *engine;
-        benchmark::RegisterBenchmark(
-            ("append/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchAppend(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            ("append_all/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchAppendAll(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("seek/" + bench.name()).c_str(),
-                                     [&bench](benchmark::State& state) { benchSeek(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("scan/" + bench.name()).c_str(),
-                                     [&bench](benchmark::State& state) { benchScan(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            ("getrecno/" + bench.name()).c_str(),
-            [&bench](benchmark::State& state) { benchNumbers(state, bench); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        bench::registerOnce(
+            "append/" + bench.name(),
+            [&bench](benchmark::State& state) { benchAppend(state, bench); },
+            benchmark::kMillisecond);
+        bench::registerOnce(
+            "append_all/" + bench.name(),
+            [&bench](benchmark::State& state) { benchAppendAll(state, bench); },
+            benchmark::kMillisecond);
+        bench::registerOnce(
+            "seek/" + bench.name(), [&bench](benchmark::State& state) { benchSeek(state, bench); },
+            benchmark::kMillisecond);
+        bench::registerOnce(
+            "scan/" + bench.name(), [&bench](benchmark::State& state) { benchScan(state, bench); },
+            benchmark::kMillisecond);
+        bench::registerOnce(
+            "getrecno/" + bench.name(),
+            [&bench](benchmark::State& state) { benchNumbers(state, bench); },
+            benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
 
