@@ -282,13 +282,11 @@ DataSetEditorView::DataSetEditorView(DataSetEditor& model, QWidget* parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    QWidget* order[] = {m_name,    m_desc,   chooseFolder, m_directory, m_active,    m_maindir,
-                        m_version, m_empty,  m_populated,  m_itemCount, m_value,     m_itemCharge,
-                        m_usOrder, m_usItem, m_order,      m_item,      m_backColor, save,
-                        add,       remove,   current,      cancel};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
+    platform::chainTabOrder({m_name,    m_desc,       chooseFolder, m_directory, m_active,
+                             m_maindir, m_version,    m_empty,      m_populated, m_itemCount,
+                             m_value,   m_itemCharge, m_usOrder,    m_usItem,    m_order,
+                             m_item,    m_backColor,  save,         add,         remove,
+                             current,   cancel});
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& value) {
         if (!m_filling) {

@@ -79,10 +79,7 @@ OpeningMessageEditorView::OpeningMessageEditorView(OpeningMessageEditor& model, 
     buttons->addWidget(clear);
     layout->addLayout(buttons);
     platform::addStatusBar(*layout, this);
-    QWidget* order[] = {m_message, m_useEndDate, m_endDate, save, cancel, clear};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
+    platform::chainTabOrder({m_message, m_useEndDate, m_endDate, save, cancel, clear});
 
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling) {

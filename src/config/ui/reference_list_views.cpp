@@ -79,6 +79,24 @@ std::vector<std::string> textsOf(const std::vector<Line>& lines) {
 }
 
 /// Forwards an edit to the model; a refused edit puts the model's value back in the box.
+/// The list's highlight follows the current line (while the view is not filling the list)
+/// and a double-click, and the view shows the highlighted row.
+template <typename View, typename List>
+void followHighlight(View& view, QListWidget& lines, const bool& filling, List& list) {
+    QObject::connect(&lines, &QListWidget::currentRowChanged, &view,
+                     [&view, &filling, &list](int row) {
+                         if (!filling) {
+                             list.highlight(row);
+                             view.refresh();
+                         }
+                     });
+    QObject::connect(&lines, &QListWidget::itemDoubleClicked, &view,
+                     [&view, &lines, &list](QListWidgetItem* item) {
+                         list.highlight(lines.row(item));
+                         view.refresh();
+                     });
+}
+
 void forwardEdits(QLineEdit* field, const bool& filling, std::function<bool(std::string)> set,
                   std::function<std::string()> current) {
     QObject::connect(field, &QLineEdit::textEdited, field,
@@ -157,21 +175,10 @@ CountryListView::CountryListView(CountryList& model, QWidget* parent)
     layout->addLayout(buttons);
     addStatusBar(*layout, this);
 
-    QWidget* order[] = {m_lines, m_code, m_name, m_webCode, m_local, add, update, remove, exit};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
+    platform::chainTabOrder(
+        {m_lines, m_code, m_name, m_webCode, m_local, add, update, remove, exit});
 
-    connect(m_lines, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling) {
-            m_list.highlight(row);
-            refresh();
-        }
-    });
-    connect(m_lines, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_list.highlight(m_lines->row(item));
-        refresh();
-    });
+    followHighlight(*this, *m_lines, m_filling, m_list);
     forwardEdits(
         m_code, m_filling, [this](std::string t) { return m_list.setCode(t); },
         [this] { return m_list.boxes().countrycd; });
@@ -348,21 +355,9 @@ SourceListView::SourceListView(SourceList& model, QWidget* parent)
     buttons->addWidget(exit);
     layout->addLayout(buttons);
     addStatusBar(*layout, this);
-    QWidget* order[] = {m_lines, m_name, add, update, remove, exit};
-    for (size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
+    platform::chainTabOrder({m_lines, m_name, add, update, remove, exit});
 
-    connect(m_lines, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling) {
-            m_list.highlight(row);
-            refresh();
-        }
-    });
-    connect(m_lines, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_list.highlight(m_lines->row(item));
-        refresh();
-    });
+    followHighlight(*this, *m_lines, m_filling, m_list);
     forwardEdits(
         m_name, m_filling, [this](std::string t) { return m_list.setName(t); },
         [this] { return m_list.name(); });

@@ -97,6 +97,17 @@ inline QLabel* headingLabel(QWidget* parent, const QString& caption,
     return label;
 }
 
+/// Tab goes from each widget to the next in the order given.
+inline void chainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+}
+
 /// A row of buttons at the right, below what `layout` holds so far.
 inline void addButtonRow(QBoxLayout& layout, std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
