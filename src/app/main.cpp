@@ -18,6 +18,8 @@
 #include "core/report_layouts.h"
 #include "core/session.h"
 #include "core/ui/core_views.h"
+#include "customers/customer_modules.h"
+#include "customers/ui/customer_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
 #include "shell/look_and_feel.h"
@@ -66,6 +68,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     core::registerCoreViews(screens);
     shell::registerShellViews(screens);
     config::registerConfigViews(screens);
+    customers::registerCustomerViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -92,6 +95,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerLookAndFeel(session.modules);
     shell::registerPanels(session.modules);
     config::registerConfigModules(session.modules);
+    customers::registerCustomerModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

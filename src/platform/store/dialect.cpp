@@ -19,6 +19,26 @@ std::string Dialect::limit(int n) const {
     return "LIMIT " + std::to_string(n);
 }
 
+std::string Dialect::likeCondition(std::string_view column) const {
+    return std::string(column) + " LIKE ? ESCAPE '\\'";
+}
+
+std::string likePattern(std::string_view text, LikeMatch match) {
+    std::string pattern;
+    pattern.reserve(text.size() + 2);
+    if (match == LikeMatch::Contains) {
+        pattern.push_back('%');
+    }
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern.push_back('\\');
+        }
+        pattern.push_back(c);
+    }
+    pattern.push_back('%');
+    return pattern;
+}
+
 const Dialect& dialectFor(Engine engine) {
     // Stateless and immutable, so one instance per engine serves every connection.
     static const SqliteDialect kSqlite;

@@ -89,7 +89,21 @@ public:
         (void)table;
         return {};
     }
+    /// "<column> LIKE ? ESCAPE '\'": the condition a pattern of likePattern() is bound to.
+    /// Both engines use the column's index for a pattern that begins with fixed text (the
+    /// columns compare bytewise: COLLATE "C", case_sensitive_like).
+    virtual std::string likeCondition(std::string_view column) const;
 };
+
+/// How a LIKE pattern matches its text.
+enum class LikeMatch {
+    Prefix,    // the value begins with the text
+    Contains,  // the text occurs anywhere in the value
+};
+
+/// A LIKE pattern for likeCondition() that matches `text` literally: '%', '_' and the
+/// escape character '\' in it are escaped, so typed text never becomes a wildcard.
+[[nodiscard]] std::string likePattern(std::string_view text, LikeMatch match);
 
 /// The dialect of an engine; lives for the program's lifetime.
 const Dialect& dialectFor(Engine engine);

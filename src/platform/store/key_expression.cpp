@@ -1,5 +1,7 @@
 #include "platform/store/key_expression.h"
 
+#include "platform/store/soundex.h"
+
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -259,9 +261,9 @@ Value addNumbers(const Value& a, const Value& b, bool subtract) {
 
 const std::vector<std::string>& functionNames() {
     static const std::vector<std::string> kNames = {
-        "upper", "lower", "dtos",    "dtoc",   "ttod",    "str",  "padr",  "padl",
-        "padc",  "left",  "right",   "substr", "alltrim", "trim", "rtrim", "ltrim",
-        "val",   "iif",   "deleted", "month",  "year",    "day"};
+        "upper", "lower", "dtos",    "dtoc",   "ttod",    "str",  "padr",   "padl",
+        "padc",  "left",  "right",   "substr", "alltrim", "trim", "rtrim",  "ltrim",
+        "val",   "iif",   "deleted", "month",  "year",    "day",  "soundex"};
     return kNames;
 }
 
@@ -796,6 +798,11 @@ private:
             return textNode(args[0], args[0].width, args[0].fixed,
                             [up](const std::string& s) { return up ? upper(s) : lower(s); });
         }
+        if (name == "soundex") {
+            requireArgs(name, args, 1, 1);
+            requireKind(name, args[0], ValueKind::Text);
+            return textNode(args[0], 4, true, [](const std::string& s) { return soundex(s); });
+        }
         if (name == "alltrim" || name == "trim" || name == "rtrim" || name == "ltrim") {
             requireArgs(name, args, 1, 1);
             requireKind(name, args[0], ValueKind::Text);
@@ -988,7 +995,9 @@ private:
 class CompiledKey final : public KeyExpression {
 public:
     CompiledKey(Node root, size_t fieldCount, const std::set<int>& fields)
-        : m_root(std::move(root)), m_fieldCount(fieldCount), m_fields(fields.begin(), fields.end()) {}
+        : m_root(std::move(root)),
+          m_fieldCount(fieldCount),
+          m_fields(fields.begin(), fields.end()) {}
 
     Value evaluate(const Record& record) const override {
         if (static_cast<size_t>(record.size()) != m_fieldCount) {

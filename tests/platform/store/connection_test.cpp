@@ -119,6 +119,33 @@ protected:
 
 QUORVANE_INSTANTIATE_ENGINES(ConnectionTest);
 
+// ---- LIKE patterns of typed text ---------------------------------------------------------
+
+TEST_P(ConnectionTest, LikePatternsMatchTypedTextLiterally) {
+    createTable("names", {{"name", 'C', 20, 0}});
+    for (const char* name : {"a%b", "axb", "a_b", "a\\b", "ab", "xa%b", "A%B"}) {
+        db().exec("INSERT INTO " + q("names") + " (name) VALUES ('" + std::string(name) + "')");
+    }
+    const std::string sql = "SELECT name FROM " + q("names") + " WHERE " +
+                            db().dialect().likeCondition("name") + " ORDER BY _recno";
+    auto matches = [&](std::string_view text, LikeMatch match) {
+        std::vector<std::string> names;
+        auto st = db().prepare(sql);
+        st->bind(1, Value(likePattern(text, match)));
+        while (st->step()) {
+            names.push_back(st->columnText(0));
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(matches("a%", LikeMatch::Prefix), (Names{"a%b"}));
+    EXPECT_EQ(matches("a_", LikeMatch::Prefix), (Names{"a_b"}));
+    EXPECT_EQ(matches("a\\", LikeMatch::Prefix), (Names{"a\\b"}));
+    EXPECT_EQ(matches("a", LikeMatch::Prefix), (Names{"a%b", "axb", "a_b", "a\\b", "ab"}));
+    EXPECT_EQ(matches("%b", LikeMatch::Contains), (Names{"a%b", "xa%b"}));
+    EXPECT_EQ(matches("", LikeMatch::Prefix).size(), 7U);
+}
+
 // ---- values written and read back --------------------------------------------------------
 
 struct RoundTripCase {
