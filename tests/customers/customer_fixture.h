@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store/database.h"
+#include "platform/store/value.h"
+#include "support/installation_fixture.h"
+
+namespace quorvane::testing {
+
+using Fields = std::vector<std::pair<std::string, platform::Value>>;
+
+/// An installation with the data set maindata and the logins ABC (privilege 9, a supervisor)
+/// and DEF (privilege 3), and sessions on it as the data-set opening leaves them for the
+/// customer screens. The fixture's store reads and writes the tables as an outside party.
+class CustomerTest : public InstallationTest {
+protected:
+    /// A session on maindata logged in as `login`: `cfg`, `logins` (on `sales_id`),
+    /// `datacfg`, `cust` (on `custnum`), `orders` and `custcmts` open, the customer modules
+    /// registered, and `sessionlogintime` matching the login's `logintime`.
+    SessionRig& start(const std::string& login = "ABC");
+    /// The installation, made on first use.
+    void installation();
+    platform::Database& data();
+
+    /// Appends a `cust` row (as another workstation would) and gives its number: the
+    /// `custnum` of `fields`, else one above the highest stored. Active, type 'P' and today's
+    /// entry date unless `fields` say otherwise.
+    int64_t addCustomer(const Fields& fields);
+    /// Appends an `orders` row of the data set.
+    void addOrder(const Fields& fields);
+    /// Appends a row to an archived year's table (made with the year's `ordrhist` row when
+    /// missing).
+    void addArchivedRow(int year, const std::string& table, const Fields& fields);
+    /// Writes fields into the `logins` row of an ID.
+    void setLogin(const std::string& id, const Fields& fields);
+    /// Writes fields into the one `datacfg` row.
+    void setDataCfg(const Fields& fields);
+
+    /// The undeleted rows of a data-set table, each as the values of `fields` joined by "|"
+    /// (text without trailing blanks), in natural order.
+    std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields);
+    /// A field of the undeleted `cust` row of a number; the test fails when there is none.
+    platform::Value customerField(int64_t custnum, const std::string& field);
+
+private:
+    bool m_created = false;
+};
+
+}  // namespace quorvane::testing
