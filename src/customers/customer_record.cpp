@@ -199,7 +199,8 @@ int SaveRec(core::Session& session, Table& cust, CustomerEdit& edit) {
         FieldValues changes;
         for (int i = 0; i < copy.size(); ++i) {
             const std::string& name = copy.schema().fields()[static_cast<size_t>(i)].name;
-            if (name == "custnum" || isOwnWriterField(name)) {
+            // The number never changes; the date and the cleared code are written below.
+            if (name == "custnum" || name == "revdate" || isOwnWriterField(name)) {
                 continue;
             }
             if (!sameValue(copy.at(i), edit.loaded.at(i))) {
