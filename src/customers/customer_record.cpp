@@ -189,9 +189,15 @@ int SaveRec(core::Session& session, Table& cust, CustomerEdit& edit) {
 
     if (adding) {
         Record row = copy;
-        if (isClearCardNumber(typedCard) && !setCustomerCard(session, row, typedCard)) {
-            copy.set("custnum", Value(int64_t{-1}));
-            return -1;
+        if (isClearCardNumber(typedCard)) {
+            if (!setCustomerCard(session, row, typedCard)) {
+                copy.set("custnum", Value(int64_t{-1}));
+                return -1;
+            }
+        } else if (trimmedText(row.get("cardnum_enc")).empty()) {
+            // Text with no number behind it (a mask, a typing slip) is no card, and none of
+            // its digits is kept.
+            (void)setCustomerCard(session, row, "");
         }
         (void)cust.append(row);
         session.setMemvar("cursourcekey", copy.get("custadvert"));
@@ -224,7 +230,8 @@ int SaveRec(core::Session& session, Table& cust, CustomerEdit& edit) {
     if (adding) {
         alignWorkArea(session, cust);
         core::WriteToLog(session, "C");
-        edit.aemode = "EDIT";
+        // The row is stored whether or not the lock is granted; a refusal has shown its
+        // message, and the screen's next write asks for the lock again.
         (void)core::LockRec(session, cust);
     }
     edit.aemode = "EDIT";
@@ -477,11 +484,18 @@ void applyPurchaseTypeExpiry(core::Session& session, Table& cust, CustomerEdit& 
     comment.set("editable", Value(false));
     comment.set("cstdisplay", Value(true));
     const FieldValues reset = {{"cp_type_no", Value(int64_t{1})}, {"cp_expires", Value(Date())}};
-    {
+    try {
         platform::Transaction transaction(cust.database().connection());
         (void)comments->append(comment);
         cust.replace(reset);
         transaction.commit();
+    } catch (const platform::StoreError& error) {
+        // Someone else holds the row: nothing is written, and the next opening tries again.
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        cust.refresh();
+        return;
     }
     setBoth(edit, reset);
 }

@@ -581,12 +581,27 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
                             "cardnum_last4"}),
               (std::vector<std::string>{"||||", "||||"}));
     EXPECT_FALSE(customers::customerCardNumber(s, cust().record()).has_value());
+    // Typed on the screen and saved: the save hands it to the card procedure.
+    edit.copy.set("cardnum", Value("378282246310005"));
+    ASSERT_EQ(customers::SaveRec(s, cust(), edit), 0);
+    EXPECT_EQ(platform::rtrim(customerField(custnum, "cardnum").text()), "***********0005");
+    EXPECT_TRUE(customers::seekCustomerByCard(s, cust(), "3782 822463 10005"));
     ASSERT_TRUE(customers::storeCustomerCard(s, cust(), "5500000000000004"));
+    // A new entry whose card text is no number keeps none of its digits.
+    cust().unlockAll();
+    CustomerEdit slip = newEntry();
+    slip.copy.set("lastname", Value("Slip"));
+    slip.copy.set("custadvert", Value("AD1"));
+    slip.copy.set("cardnum", Value("4111 11x1 1111"));
+    ASSERT_EQ(customers::SaveRec(s, cust(), slip), 0);
+    EXPECT_EQ(platform::rtrim(customerField(slip.copy.get("custnum").integer(), "cardnum").text()), "");
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    ASSERT_TRUE(cust().seek(Value(custnum), platform::SeekMode::Exact));
 
     const std::vector<std::string> columns = allCustFields();
     for (const std::string& line : rows("cust", columns)) {
         for (const char* digits : {"4111111111111111", "5500000000000004", "411111111111",
-                                   "550000000000"}) {
+                                   "550000000000", "378282246310005", "41111"}) {
             EXPECT_EQ(line.find(digits), std::string::npos) << digits;
         }
     }
@@ -596,8 +611,11 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
         for (const char* name : {"data.db", "data.db-wal"}) {
             std::ifstream in(store().dataSetFolder("maindata") / name, std::ios::binary);
             const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            if (std::string_view(name) == "data.db") {
+                EXPECT_GT(bytes.size(), 0u);
+            }
             for (const char* digits : {"4111111111111111", "5500000000000004", "411111111111",
-                                       "550000000000"}) {
+                                       "550000000000", "378282246310005"}) {
                 EXPECT_EQ(bytes.find(digits), std::string::npos) << name << " " << digits;
             }
         }
