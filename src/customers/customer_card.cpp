@@ -39,8 +39,10 @@ platform::CardVault* vaultOf(core::Session& session, bool showFailure) {
 std::optional<FieldValues> cardColumns(core::Session& session, std::string_view clearNumber) {
     const std::string trimmed = platform::alltrim(clearNumber);
     if (trimmed.empty()) {
-        return FieldValues{{"cardnum", Value("")},        {"cardnum_enc", Value("")},
-                           {"cardnum_hmac", Value("")},   {"cardnum_first6", Value("")},
+        return FieldValues{{"cardnum", Value("")},
+                           {"cardnum_enc", Value("")},
+                           {"cardnum_hmac", Value("")},
+                           {"cardnum_first6", Value("")},
                            {"cardnum_last4", Value("")}};
     }
     if (platform::cardFirst6(trimmed).empty()) {

@@ -107,7 +107,8 @@ CustomerEdit blankCustomerEdit(core::Session& session) {
     if (schema == nullptr) {
         throw std::logic_error("the table cust is not declared");
     }
-    return CustomerEdit{.copy = Record(*schema), .loaded = Record(*schema), .aemode = "", .focus = ""};
+    return CustomerEdit{
+        .copy = Record(*schema), .loaded = Record(*schema), .aemode = "", .focus = ""};
 }
 
 void loadCustomerEdit(Table& cust, CustomerEdit& edit) {
@@ -161,8 +162,10 @@ int SaveRec(core::Session& session, Table& cust, CustomerEdit& edit) {
     }
     if (!adding) {
         // The shown row, under this session's lock (taken again if it was let go).
-        if (!standOnCustomer(cust, platform::integerOf(copy.get("custnum")))) {
-            session.ui().message(std::string(kNoCustNumText));
+        const int64_t custnum = platform::integerOf(copy.get("custnum"));
+        if (!standOnCustomer(cust, custnum)) {
+            session.ui().message("Customer # " + std::to_string(custnum) +
+                                 " is no longer on file.");
             return -1;
         }
         if (!cust.isLocked() && !core::LockRec(session, cust)) {
@@ -300,19 +303,18 @@ int CalcCustTotals(core::Session& session, Table& cust, CustomerEdit& edit) {
         average = gross.round(2);
     }
     const FieldValues totals = {
-        {"gross", Value(gross)},          {"lastodate", Value(lastodate)},
-        {"last_ad", Value(lastAd)},       {"custtype", Value(type)},
-        {"ord_freq", Value(count)},       {"revdate", Value(today)},
-        {"contact_dt", Value(contact)},   {"avgtotal", Value(average)},
+        {"gross", Value(gross)},        {"lastodate", Value(lastodate)}, {"last_ad", Value(lastAd)},
+        {"custtype", Value(type)},      {"ord_freq", Value(count)},      {"revdate", Value(today)},
+        {"contact_dt", Value(contact)}, {"avgtotal", Value(average)},
     };
     cust.replace(totals);
     setBoth(edit, totals);
     // The payment screen may have replaced the default card, and the archive run the
     // archived values.
     FieldValues fromRow;
-    for (const char* name : {"cardtype", "cardnum", "exp", "cardnum_enc", "cardnum_hmac",
-                             "cardnum_first6", "cardnum_last4", "archgross", "archodrfrq",
-                             "archlstodt", "archlstadv"}) {
+    for (const char* name :
+         {"cardtype", "cardnum", "exp", "cardnum_enc", "cardnum_hmac", "cardnum_first6",
+          "cardnum_last4", "archgross", "archodrfrq", "archlstodt", "archlstadv"}) {
         if (cust.record().has(name)) {
             fromRow.emplace_back(name, cust.get(name));
         }
@@ -352,8 +354,8 @@ void shortCustTotals(core::Session& session, Table& cust, CustomerEdit& edit) {
     // The starting date only stands for "none": it is never stored as an order's date.
     const Date lastodate = latest == floor ? Date() : latest;
     const FieldValues totals = {
-        {"gross", Value(gross)},       {"lastodate", Value(lastodate)}, {"last_ad", Value(lastAd)},
-        {"custtype", Value(type)},     {"ord_freq", Value(count)},
+        {"gross", Value(gross)},   {"lastodate", Value(lastodate)}, {"last_ad", Value(lastAd)},
+        {"custtype", Value(type)}, {"ord_freq", Value(count)},
     };
     cust.replace(totals);
     setBoth(edit, totals);
@@ -434,8 +436,7 @@ std::pair<std::string, std::string> expiryCommentText(std::string_view typeName,
     const std::string padded = platform::padRight(platform::rtrim(typeName), 15);
     std::string title = "Subscription Expired: " + padded;
     std::string text = "Subscription expired: " + padded + " on " + expires.toMdy() + "\r\n" +
-                       "The Customer Purchase Type was changed to " +
-                       platform::rtrim(typeOneName);
+                       "The Customer Purchase Type was changed to " + platform::rtrim(typeOneName);
     return {std::move(title), std::move(text)};
 }
 

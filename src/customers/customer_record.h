@@ -26,10 +26,9 @@ inline constexpr std::string_view kIsShipToText =
 /// (CalcCustTotals, the archive run), the account balance (payments) and the card columns
 /// (storeCustomerCard). SaveRec in EDIT never writes them.
 inline constexpr std::string_view kOwnWriterFields[] = {
-    "gross",     "ord_freq",    "avgtotal",     "lastodate",      "last_ad",
-    "archgross", "archodrfrq",  "archlstodt",   "archlstadv",     "balance",
-    "cardnum",   "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
-    "cvv2",      "cvv2_enc",
+    "gross",        "ord_freq",       "avgtotal",      "lastodate", "last_ad",  "archgross",
+    "archodrfrq",   "archlstodt",     "archlstadv",    "balance",   "cardnum",  "cardnum_enc",
+    "cardnum_hmac", "cardnum_first6", "cardnum_last4", "cvv2",      "cvv2_enc",
 };
 
 /// The customer a screen edits: the edit copy and what the save needs beside it.

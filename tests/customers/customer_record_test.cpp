@@ -65,7 +65,8 @@ protected:
         platform::Database& theirs = other->recnos("maindata");
         platform::Transaction tx(theirs.connection());
         theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
-                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = '" + table + "'");
+                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = '" + table +
+                                 "'");
         work();
     }
     std::vector<std::string> allCustFields() {
@@ -83,13 +84,13 @@ protected:
 
 struct SaveCase {
     std::string name;
-    bool edit = false;          // on a stored customer (Smith, source key AD1)
+    bool edit = false;  // on a stored customer (Smith, source key AD1)
     std::string case4save = "ENTERED";
-    Fields typed;               // typed into the edit copy
+    Fields typed;  // typed into the edit copy
     int result = 0;
-    std::string message;        // the last message, "" for none
+    std::string message;  // the last message, "" for none
     std::string focus;
-    Fields stored;              // in the stored row afterwards (text without trailing blanks)
+    Fields stored;  // in the stored row afterwards (text without trailing blanks)
 };
 
 TEST_P(CustomerRecordTest, SaveRecRules) {
@@ -131,7 +132,9 @@ TEST_P(CustomerRecordTest, SaveRecRules) {
          .edit = true,
          .case4save = "UPPER",
          .typed = {{"firstname", Value("joe")}, {"state", Value("il")}},
-         .stored = {{"firstname", Value("JOE")}, {"lastname", Value("SMITH")}, {"state", Value("IL")}}},
+         .stored = {{"firstname", Value("JOE")},
+                    {"lastname", Value("SMITH")},
+                    {"state", Value("IL")}}},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,14 +292,20 @@ TEST_P(CustomerRecordTest, AddingWritesOneAuditLineAndEditingNone) {
     setLogin("ABC", {{"logdir", Value(logs.string())}});
     core::Session& s = session();
     CustomerEdit edit = newEntry();
-    for (const auto& [field, value] :
-         Fields{{"lastname", Value("Smith")},        {"firstname", Value("John")},
-                {"company", Value("Acme, \"Tools\"")}, {"addr", Value("1 Main St")},
-                {"city", Value("Springfield")},      {"state", Value("il")},
-                {"zipcode", Value("62701")},         {"country", Value("USA")},
-                {"phone", Value("(217) 555-1234")},  {"email", Value("j@acme.com")},
-                {"cardtype", Value("V")},            {"cardnum", Value("4111111111111111")},
-                {"exp", Value("12/27")},             {"custadvert", Value("AD1")}}) {
+    for (const auto& [field, value] : Fields{{"lastname", Value("Smith")},
+                                             {"firstname", Value("John")},
+                                             {"company", Value("Acme, \"Tools\"")},
+                                             {"addr", Value("1 Main St")},
+                                             {"city", Value("Springfield")},
+                                             {"state", Value("il")},
+                                             {"zipcode", Value("62701")},
+                                             {"country", Value("USA")},
+                                             {"phone", Value("(217) 555-1234")},
+                                             {"email", Value("j@acme.com")},
+                                             {"cardtype", Value("V")},
+                                             {"cardnum", Value("4111111111111111")},
+                                             {"exp", Value("12/27")},
+                                             {"custadvert", Value("AD1")}}) {
         edit.copy.set(field, value);
     }
     ASSERT_EQ(customers::SaveRec(s, cust(), edit), 0);
@@ -340,55 +349,105 @@ TEST_P(CustomerRecordTest, CalcCustTotalsRules) {
         {.name = "cancelled only keeps O",
          .custtype = "O",
          .orders = {{"D", "S", "50.00", d2, "CAN"}},
-         .gross = "0.00", .ordFreq = "0", .avgtotal = "0.00", .lastodate = "",
-         .lastAd = "OLD", .type = "O", .contact = ""},
+         .gross = "0.00",
+         .ordFreq = "0",
+         .avgtotal = "0.00",
+         .lastodate = "",
+         .lastAd = "OLD",
+         .type = "O",
+         .contact = ""},
         {.name = "refund and emptied parent change nothing",
          .orders = {{"P", "R", "30.00", d2, "REF"}, {"P", "E", "40.00", d2, "EMP"}},
-         .gross = "0.00", .ordFreq = "0", .avgtotal = "0.00", .lastodate = "",
-         .lastAd = "OLD", .type = "P", .contact = ""},
+         .gross = "0.00",
+         .ordFreq = "0",
+         .avgtotal = "0.00",
+         .lastodate = "",
+         .lastAd = "OLD",
+         .type = "P",
+         .contact = ""},
         {.name = "back order counts",
          .orders = {{"P", "S", "20.00", d1, "A"}, {"B", "B", "10.00", d2, "B"}},
-         .gross = "30.00", .ordFreq = "2", .avgtotal = "15.00", .lastodate = "02/01/2024",
-         .lastAd = "B", .type = "O", .contact = "02/01/2024"},
+         .gross = "30.00",
+         .ordFreq = "2",
+         .avgtotal = "15.00",
+         .lastodate = "02/01/2024",
+         .lastAd = "B",
+         .type = "O",
+         .contact = "02/01/2024"},
         {.name = "archived only",
-         .archived = {{"archgross", Value(Decimal(100))}, {"archodrfrq", Value(4)},
-                      {"archlstodt", Value(Date(2020, 5, 5))}, {"archlstadv", Value("ARCH")}},
-         .gross = "100.00", .ordFreq = "4", .avgtotal = "25.00", .lastodate = "05/05/2020",
-         .lastAd = "ARCH", .type = "O", .contact = "05/05/2020"},
+         .archived = {{"archgross", Value(Decimal(100))},
+                      {"archodrfrq", Value(4)},
+                      {"archlstodt", Value(Date(2020, 5, 5))},
+                      {"archlstadv", Value("ARCH")}},
+         .gross = "100.00",
+         .ordFreq = "4",
+         .avgtotal = "25.00",
+         .lastodate = "05/05/2020",
+         .lastAd = "ARCH",
+         .type = "O",
+         .contact = "05/05/2020"},
         {.name = "equal dates: the first stored order, and current over archived",
          .orders = {{"P", "S", "10.00", d1, "FIRST"}, {"P", "S", "20.00", d1, "SECOND"}},
-         .archived = {{"archgross", Value(Decimal(5))}, {"archodrfrq", Value(1)},
-                      {"archlstodt", Value(d1)}, {"archlstadv", Value("ARCH")}},
-         .gross = "35.00", .ordFreq = "3", .avgtotal = "11.67", .lastodate = "06/01/2023",
-         .lastAd = "FIRST", .type = "O", .contact = "06/01/2023"},
+         .archived = {{"archgross", Value(Decimal(5))},
+                      {"archodrfrq", Value(1)},
+                      {"archlstodt", Value(d1)},
+                      {"archlstadv", Value("ARCH")}},
+         .gross = "35.00",
+         .ordFreq = "3",
+         .avgtotal = "11.67",
+         .lastodate = "06/01/2023",
+         .lastAd = "FIRST",
+         .type = "O",
+         .contact = "06/01/2023"},
         {.name = "gross 0 with orders gives average 0",
          .orders = {{"P", "Z", "0.00", d1, "ZERO"}},
-         .gross = "0.00", .ordFreq = "1", .avgtotal = "0.00", .lastodate = "06/01/2023",
-         .lastAd = "ZERO", .type = "O", .contact = "06/01/2023"},
+         .gross = "0.00",
+         .ordFreq = "1",
+         .avgtotal = "0.00",
+         .lastodate = "06/01/2023",
+         .lastAd = "ZERO",
+         .type = "O",
+         .contact = "06/01/2023"},
         {.name = "gross without a count gives average gross",
          .archived = {{"archgross", Value(Decimal(80))}},
-         .gross = "80.00", .ordFreq = "0", .avgtotal = "80.00", .lastodate = "",
-         .lastAd = "OLD", .type = "P", .contact = ""},
+         .gross = "80.00",
+         .ordFreq = "0",
+         .avgtotal = "80.00",
+         .lastodate = "",
+         .lastAd = "OLD",
+         .type = "P",
+         .contact = ""},
         {.name = "a later contact date stays",
          .orders = {{"P", "S", "9.99", d1, "A"}},
          .archived = {{"contact_dt", Value(d2)}},
-         .gross = "9.99", .ordFreq = "1", .avgtotal = "9.99", .lastodate = "06/01/2023",
-         .lastAd = "A", .type = "O", .contact = "02/01/2024"},
+         .gross = "9.99",
+         .ordFreq = "1",
+         .avgtotal = "9.99",
+         .lastodate = "06/01/2023",
+         .lastAd = "A",
+         .type = "O",
+         .contact = "02/01/2024"},
     };
     core::Session& s = session();
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Fields fields = {{"lastname", Value("Total")}, {"custtype", Value(c.custtype)},
-                         {"last_ad", Value("OLD")}, {"cardtype", Value("V")}};
+        Fields fields = {{"lastname", Value("Total")},
+                         {"custtype", Value(c.custtype)},
+                         {"last_ad", Value("OLD")},
+                         {"cardtype", Value("V")}};
         fields.insert(fields.end(), c.archived.begin(), c.archived.end());
         const int64_t custnum = addCustomer(fields);
-        addOrder({{"custnum", Value(custnum + 1000)}, {"odr_total", Value(Decimal(999))},
-                  {"odr_date", Value(Date(2025, 1, 1))}, {"advert", Value("OTHER")}});
+        addOrder({{"custnum", Value(custnum + 1000)},
+                  {"odr_total", Value(Decimal(999))},
+                  {"odr_date", Value(Date(2025, 1, 1))},
+                  {"advert", Value("OTHER")}});
         for (const OrderRow& o : c.orders) {
-            addOrder({{"custnum", Value(custnum)}, {"odr_status", Value(o.status)},
+            addOrder({{"custnum", Value(custnum)},
+                      {"odr_status", Value(o.status)},
                       {"odr_type", Value(o.type)},
                       {"odr_total", Value(Decimal::parseOrThrow(o.total))},
-                      {"odr_date", Value(o.date)}, {"advert", Value(o.advert)}});
+                      {"odr_date", Value(o.date)},
+                      {"advert", Value(o.advert)}});
         }
         CustomerEdit edit = editOf(custnum);
         {
@@ -404,9 +463,8 @@ TEST_P(CustomerRecordTest, CalcCustTotalsRules) {
         const std::vector<std::string> expected = {c.gross + "|" + c.ordFreq + "|" + c.avgtotal +
                                                    "|" + c.lastodate + "|" + c.lastAd + "|" +
                                                    c.type + "|" + c.contact + "|03/05/2024"};
-        const std::vector<std::string> names = {"gross",   "ord_freq", "avgtotal",
-                                                "lastodate", "last_ad", "custtype",
-                                                "contact_dt", "revdate"};
+        const std::vector<std::string> names = {"gross",   "ord_freq", "avgtotal",   "lastodate",
+                                                "last_ad", "custtype", "contact_dt", "revdate"};
         std::string row;
         std::string copy;
         auto text = [](const Value& v) {
@@ -443,9 +501,12 @@ TEST_P(CustomerRecordTest, ShortTotalsCountEveryOrderButCancelled) {
                   {"P", "R", "5.00", Date(2023, 2, 1), "REF"},
                   {"D", "S", "50.00", Date(2023, 3, 1), "CAN"}};
     for (const auto& o : orders) {
-        addOrder({{"custnum", Value(custnum)}, {"odr_status", Value(o.status)},
-                  {"odr_type", Value(o.type)}, {"odr_total", Value(Decimal::parseOrThrow(o.total))},
-                  {"odr_date", Value(o.date)}, {"advert", Value(o.advert)}});
+        addOrder({{"custnum", Value(custnum)},
+                  {"odr_status", Value(o.status)},
+                  {"odr_type", Value(o.type)},
+                  {"odr_total", Value(Decimal::parseOrThrow(o.total))},
+                  {"odr_date", Value(o.date)},
+                  {"advert", Value(o.advert)}});
     }
     core::Session& s = session();
     CustomerEdit edit = editOf(custnum);
@@ -483,10 +544,12 @@ TEST_P(CustomerRecordTest, DeleteRule) {
         ui().clear();
         const int64_t custnum = addCustomer({{"lastname", Value("Gone")}});
         appendRow(data(), "orvlcust", {{"ocnum", Value(custnum)}, {"custnum", Value(custnum)}});
-        appendRow(data(), "orvlcust", {{"ocnum", Value(custnum + 500)}, {"custnum", Value(custnum + 1)}});
+        appendRow(data(), "orvlcust",
+                  {{"ocnum", Value(custnum + 500)}, {"custnum", Value(custnum + 1)}});
         Fields order = {{"ordernum", Value(++ordernum)}, {"custnum", Value(int64_t{8000})}};
         if (!c.field.empty()) {
-            order.push_back({c.field, c.field == "custnum" ? Value(custnum) : Value(Decimal(custnum))});
+            order.push_back(
+                {c.field, c.field == "custnum" ? Value(custnum) : Value(Decimal(custnum))});
         }
         if (c.where == "orders") {
             addOrder(order);
@@ -564,8 +627,10 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
     const struct {
         std::string number;
         bool found;
-    } seeks[] = {{"5500000000000004", true}, {"5500 0000 0000 0004", true},
-                 {"4111111111111111", false}, {"", false}};
+    } seeks[] = {{"5500000000000004", true},
+                 {"5500 0000 0000 0004", true},
+                 {"4111111111111111", false},
+                 {"", false}};
     for (const auto& k : seeks) {
         SCOPED_TRACE(k.number);
         EXPECT_EQ(customers::seekCustomerByCard(s, cust(), k.number), k.found);
@@ -577,9 +642,9 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
     ASSERT_TRUE(cust().seek(Value(custnum), platform::SeekMode::Exact));
     ASSERT_TRUE(customers::storeCustomerCard(s, cust(), "4111111111111111"));
     ASSERT_TRUE(customers::storeCustomerCard(s, cust(), ""));
-    EXPECT_EQ(rows("cust", {"cardnum", "cardnum_enc", "cardnum_hmac", "cardnum_first6",
-                            "cardnum_last4"}),
-              (std::vector<std::string>{"||||", "||||"}));
+    EXPECT_EQ(
+        rows("cust", {"cardnum", "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4"}),
+        (std::vector<std::string>{"||||", "||||"}));
     EXPECT_FALSE(customers::customerCardNumber(s, cust().record()).has_value());
     // Typed on the screen and saved: the save hands it to the card procedure.
     edit.copy.set("cardnum", Value("378282246310005"));
@@ -594,7 +659,8 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
     slip.copy.set("custadvert", Value("AD1"));
     slip.copy.set("cardnum", Value("4111 11x1 1111"));
     ASSERT_EQ(customers::SaveRec(s, cust(), slip), 0);
-    EXPECT_EQ(platform::rtrim(customerField(slip.copy.get("custnum").integer(), "cardnum").text()), "");
+    EXPECT_EQ(platform::rtrim(customerField(slip.copy.get("custnum").integer(), "cardnum").text()),
+              "");
     ASSERT_TRUE(cust().setOrder("custnum"));
     ASSERT_TRUE(cust().seek(Value(custnum), platform::SeekMode::Exact));
 
@@ -625,8 +691,10 @@ TEST_P(CustomerRecordTest, NoClearCardDigitsAreStored) {
 // --- the purchase-type expiry ----------------------------------------------------------
 
 TEST_P(CustomerRecordTest, ExpiredPurchaseTypeFallsBackToTypeOne) {
-    appendRow(data(), "customer_purchase_types", {{"type_num", Value(1)}, {"purch_type", Value("RETAIL")}});
-    appendRow(data(), "customer_purchase_types", {{"type_num", Value(2)}, {"purch_type", Value("GOLD CLUB")}});
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(1)}, {"purch_type", Value("RETAIL")}});
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(2)}, {"purch_type", Value("GOLD CLUB")}});
     const struct {
         std::string name;
         Date expires;
@@ -655,7 +723,8 @@ TEST_P(CustomerRecordTest, ExpiredPurchaseTypeFallsBackToTypeOne) {
         }
         EXPECT_EQ(comments,
                   std::vector<std::string>{
-                      std::to_string(custnum) + "|Subscription Expired: GOLD CLUB|"
+                      std::to_string(custnum) +
+                      "|Subscription Expired: GOLD CLUB|"
                       "Subscription expired: GOLD CLUB       on 03/04/2024\r\n"
                       "The Customer Purchase Type was changed to RETAIL|03/04/2024|14:07:09|DEF|0|"
                       ".F.|.T."});
@@ -673,7 +742,8 @@ TEST_P(CustomerRecordTest, ExpiredPurchaseTypeFallsBackToTypeOne) {
 }
 
 TEST_P(CustomerRecordTest, ExpiryWithoutACommentNumberChangesNothing) {
-    appendRow(data(), "customer_purchase_types", {{"type_num", Value(1)}, {"purch_type", Value("RETAIL")}});
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(1)}, {"purch_type", Value("RETAIL")}});
     core::Session& s = session();
     ASSERT_GT(core::GetRecNo(s, "custcmts", "custcmtnum"), 0);
     const int64_t custnum = addCustomer({{"lastname", Value("Club")},
