@@ -190,6 +190,11 @@ std::string CustomerView::expiryText() const {
     return digits.substr(0, 2) + "/" + digits.substr(2, 2);
 }
 
+std::string CustomerView::grossText() const {
+    const Value& gross = m_row.get("gross");
+    return gross.isNumeric() ? gross.decimal().toString(2) : std::string();
+}
+
 std::string CustomerView::phoneText(std::string_view field) const {
     const std::string text = platform::alltrim(textOf(m_row.get(field)));
     if (text.empty()) {

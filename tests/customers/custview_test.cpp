@@ -118,6 +118,7 @@ TEST_P(CustomerViewTest, FormatsOfTheShownBoxes) {
     EXPECT_EQ(view.expiryText(), "12/26");
     EXPECT_EQ(view.phoneText("phone"), "(555) 123-4567");
     EXPECT_EQ(view.phoneText("fax"), "");
+    EXPECT_EQ(view.grossText(), "0.00");
     for (const char* code : {"C", "O", "P", "V", "M", "A", "D", "", "Z", "v"}) {
         SCOPED_TRACE(code);
         const std::string words = cardTypeText(code);

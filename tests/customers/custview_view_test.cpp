@@ -50,7 +50,8 @@ TEST_P(CustomerViewViewTest, ShowsTheCustomerAndDropsWhatWasTyped) {
                  {"exp", Value("0327")},
                  {"custtype", Value("O")},
                  {"comments", Value("Prefers mornings.")},
-                 {"phone", Value("2025550143")}});
+                 {"phone", Value("2025550143")},
+                 {"gross", Value(platform::Decimal::parse("1234.5").value())}});
     addDataRow("country", {{"countrycd", Value("UK")}, {"countrynm", Value("United Kingdom")}});
     addOrder({{"ordernum", Value(int64_t{1000001})}, {"custnum", Value(int64_t{4321})}});
     addDataRow("orvlcust", {{"custnum", Value(int64_t{4321})}, {"ocodr_st", Value("A")}});
@@ -70,6 +71,7 @@ TEST_P(CustomerViewViewTest, ShowsTheCustomerAndDropsWhatWasTyped) {
         EXPECT_EQ(child<QLineEdit>(view, "txtCountryName").text().toStdString(), "United Kingdom");
         EXPECT_EQ(child<QLineEdit>(view, "txtMop").text().toStdString(), "MasterCard");
         EXPECT_EQ(child<QLineEdit>(view, "txtPhone").text().toStdString(), "(202) 555-0143");
+        EXPECT_EQ(child<QLineEdit>(view, "txtGross").text().toStdString(), "1234.50");
         EXPECT_TRUE(child<QLineEdit>(view, "txtLastname").isReadOnly());
         EXPECT_EQ(child<QLineEdit>(view, "txtLastname").focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(child<QRadioButton>(view, "optOrdered").isChecked());

@@ -233,7 +233,7 @@ void CustomerViewView::refresh() {
     m_prospect->setChecked(type == 1);
     m_ordered->setChecked(type == 2);
     m_shipTo->setChecked(type == 3);
-    m_gross->setText(field("gross"));
+    m_gross->setText(qtText(m_view.grossText()));
     const Value lastodate = m_view.value("lastodate");
     m_lastodate->setText(
         qtText(lastodate.isDate() && !lastodate.date().isEmpty() ? lastodate.date().toMdy() : ""));
