@@ -6,12 +6,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "customer_fixture.h"
 #include "customers/city_lookup.h"
+#include "customers/cust_not_found.h"
+#include "customers/duplicates_on_entry.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -69,6 +72,61 @@ TEST_P(LookupViewsTest, ACityTypedInTheChoiceIsAddedInCapitals) {
     EXPECT_EQ(platform::rtrim(zipcodes->get("city").text()), "SPRINGDALE");
     EXPECT_EQ(platform::rtrim(zipcodes->get("zipcode").text()), "12345");
     EXPECT_EQ(platform::rtrim(zipcodes->get("cityadd_by").text()), "ABC");
+}
+
+TEST_P(LookupViewsTest, EnterChoosesARowOfTheNotFoundListAndOfTheDuplicates) {
+    installation();
+    appendRow(store().installation(), "zipcodes",
+              {{"zipcode", Value("12345")}, {"city", Value("ALPHA")}, {"state", Value("NY")}});
+    appendRow(store().installation(), "zipcodes",
+              {{"zipcode", Value("12399")}, {"city", Value("BETA")}, {"state", Value("pa")}});
+    addCustomer(
+        {{"lastname", Value("Smith")}, {"firstname", Value("Al")}, {"zipcode", Value("12345")}});
+    const int64_t second = addCustomer(
+        {{"lastname", Value("Smith")}, {"firstname", Value("Bo")}, {"zipcode", Value("12345")}});
+    setDataCfg({{"caddrcase", Value("AS_IS")}});
+    testing::SessionRig& rig = start();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    s.setMemvar("czipcode", Value("123"));
+    s.setMemvar("clastname", Value("Smith"));
+
+    testing::FormSteps steps(m_screens);
+    steps["cust_not_found"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(),
+                  "Customer Was Not Found Using The Selected Criteria");
+        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(), "Add a New Customer");
+        EXPECT_TRUE(child<QLineEdit>(view, "txtClastname").isReadOnly());
+        EXPECT_EQ(child<QLineEdit>(view, "txtGc_city").text().toStdString(), "ALPHA");
+        auto& list = child<QTreeWidget>(view, "lstCur_zips");
+        ASSERT_EQ(list.topLevelItemCount(), 2);
+        list.setFocus();
+        list.setCurrentItem(list.topLevelItem(1));
+        QTest::keyClick(&list, Qt::Key_Return);
+        EXPECT_TRUE(view.isVisible()) << "Enter chooses without closing";
+        EXPECT_EQ(child<QLineEdit>(view, "txtCzipcode").text().toStdString(), "12399");
+        EXPECT_EQ(child<QLineEdit>(view, "txtGc_state").text().toStdString(), "PA");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAddCustomer"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(cust_not_found(s));
+    EXPECT_EQ(s.memvar("gc_city")->text(), "BETA");
+
+    steps["dupdisp"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Duplicate's found");
+        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
+                  "Name                   City                              Phone ");
+        view.reject();
+        EXPECT_TRUE(view.isVisible()) << "no close box";
+        auto& list = child<QListWidget>(view, "lstDupcusts");
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.item(1)->text().toStdString(), "Bo Smith  -  ,     ");
+        list.setFocus();
+        list.setCurrentRow(1);
+        QTest::keyClick(&list, Qt::Key_Return);
+    };
+    const DuplicateOutcome outcome = checkDuplicatesOnEntry(s, "Smith", "12345", -1);
+    EXPECT_EQ(outcome.answer, DuplicateAnswer::Switch);
+    EXPECT_EQ(outcome.custnum, second);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(LookupViewsTest);
