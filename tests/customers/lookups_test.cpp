@@ -389,6 +389,16 @@ TEST_P(LookupsTest, CandidatesShareTheFiveDigitAreaAndTheLastNameAsStored) {
     const int64_t self = addCustomer({{"lastname", Value("Smith")}, {"zipcode", Value("12345")}});
     const int64_t shortZip = addCustomer({{"lastname", Value("Jones")}, {"zipcode", Value("123")}});
     addCustomer({{"lastname", Value("Jones")}, {"zipcode", Value("12345")}});
+    const int64_t gone = addCustomer({{"lastname", Value("Smith")}, {"zipcode", Value("12345")}});
+    {
+        auto cust = data().open(*m_registry.find("cust"), "cust_delete");
+        for (cust->goTop(); !cust->eof(); cust->skip()) {
+            if (cust->get("custnum").integer() == gone) {
+                cust->deleteRecord();
+                break;
+            }
+        }
+    }
     struct Case {
         const char* name;
         const char* lastname;
