@@ -4,6 +4,7 @@
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/ship_to.h"
 
 namespace quorvane::customers {
 
@@ -14,6 +15,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerDuplicatesOnEntry(modules);
     registerCityLookup(modules);
     registerCountyLookup(modules);
+    // Ship-to recipients.
+    registerShipToModules(modules);
 }
 
 }  // namespace quorvane::customers
