@@ -1,12 +1,18 @@
 #include "customers/ui/customer_views.h"
 
 #include "customers/ui/lookup_views.h"
+#include "customers/ship_to.h"
+#include "customers/ui/ship_to_views.h"
 
 namespace quorvane::customers {
 
 void registerCustomerViews(platform::QtScreens& screens) {
     (void)screens;
     registerLookupViews(screens);
+    // Ship-to recipients.
+    screens.addView<ShipToSearch, ShipToSearchView>();
+    screens.addView<ShipToScreen, ShipToScreenView>();
+    screens.addView<ShipToOrdersLookup, ShipToOrdersLookupView>();
 }
 
 }  // namespace quorvane::customers
