@@ -439,22 +439,24 @@ TEST_P(ShipToTest, ARecipientGoneBeforeItsSaveIsNotSaved) {
 
 struct CancelCase {
     const char* name;
-    bool edit;   // a change typed before Cancel
-    int answer;  // -1: no question expected; else the answer to "Cancel Changes?"
+    int64_t custnum;  // 0: a new recipient
+    bool edit;        // a change typed before Cancel
+    int answer;       // -1: no question expected; else the answer to "Cancel Changes?"
     bool closed;
 };
 
 TEST_P(ShipToTest, CancelAsksOnlyWhenTheScreenHoldsChanges) {
     const CancelCase cases[] = {
-        {"unchanged: closes at once", false, -1, true},
-        {"changed, Yes", true, 1, true},
-        {"changed, No: stays", true, 0, false},
+        {"unchanged: closes at once", 4, false, -1, true},
+        {"changed, Yes", 4, true, 1, true},
+        {"changed, No: stays", 4, true, 0, false},
+        {"a new recipient always counts as changed", 0, false, 1, true},
     };
     core::Session& s = caller(4, 4);
     customers();
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ShipToScreen screen(s, 4);
+        ShipToScreen screen(s, c.custnum);
         ASSERT_TRUE(screen.open());
         if (c.edit) {
             screen.setText("city", "Palo Alto");
@@ -468,6 +470,7 @@ TEST_P(ShipToTest, CancelAsksOnlyWhenTheScreenHoldsChanges) {
         EXPECT_TRUE(m_rig->ui.remainingExpectations().empty());
     }
     EXPECT_EQ(customerField(4, "city").text(), "");
+    EXPECT_EQ(rows("cust", {"custnum"}).size(), 7u) << "a cancelled new recipient leaves no row";
 }
 
 TEST_P(ShipToTest, RemoveAsksOnlyWhenTheCallerHadARecipient) {
