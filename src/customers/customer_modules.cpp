@@ -5,6 +5,7 @@
 #include "customers/cust_not_found.h"
 #include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/ship_to.h"
 
 namespace quorvane::customers {
 
@@ -16,6 +17,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerDuplicatesOnEntry(modules);
     registerCityLookup(modules);
     registerCountyLookup(modules);
+    // Ship-to recipients.
+    registerShipToModules(modules);
 }
 
 }  // namespace quorvane::customers

@@ -1,8 +1,10 @@
 #include "customers/ui/customer_views.h"
 
 #include "customers/custview.h"
+#include "customers/ship_to.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/ship_to_views.h"
 
 namespace quorvane::customers {
 
@@ -10,6 +12,10 @@ void registerCustomerViews(platform::QtScreens& screens) {
     // The customer view.
     screens.addView<CustomerView, CustomerViewView>();
     registerLookupViews(screens);
+    // Ship-to recipients.
+    screens.addView<ShipToSearch, ShipToSearchView>();
+    screens.addView<ShipToScreen, ShipToScreenView>();
+    screens.addView<ShipToOrdersLookup, ShipToOrdersLookupView>();
 }
 
 }  // namespace quorvane::customers
