@@ -498,6 +498,24 @@ TEST_P(CustomerSearchTest, TheLoopOpensWhatTheOutcomeSays) {
     }
 }
 
+TEST_P(CustomerSearchTest, PreferencesOpenWithSavingAndTheKeysComeBack) {
+    SessionRig& rig = session();
+    std::vector<std::vector<Value>> opened_;
+    std::vector<std::string> keysMeanwhile;
+    rig.session->modules.add("logins_preferences",
+                             [&](core::Session& s, const std::vector<Value>& args) {
+                                 opened_.push_back(args);
+                                 keysMeanwhile = s.keys.boundKeys();
+                             });
+    auto search = opened(rig);
+    search->preferences();
+    EXPECT_EQ(opened_, std::vector<std::vector<Value>>({{Value(true)}}));
+    EXPECT_TRUE(keysMeanwhile.empty());
+    EXPECT_EQ(rig.session->keys.boundKeys(),
+              std::vector<std::string>({"F10", "F12", "F7", "F8", "F9"}));
+    EXPECT_FALSE(search->closed());
+}
+
 TEST_P(CustomerSearchTest, QuickQuoteOnlyWithTheSwitch) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "SwitchOn" : "SwitchOff");
