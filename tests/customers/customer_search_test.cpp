@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "config/settings.h"
 #include "core/table_open.h"
 #include "customer_fixture.h"
@@ -622,6 +623,23 @@ TEST_P(CustomerSearchTest, LoginTakenOverElsewhereEndsTheSession) {
     EXPECT_THROW(search.open(), core::SessionEnd);
     EXPECT_EQ(rig.ui.lastMessage(), customers::kIdInUseText);
     EXPECT_EQ(rig.session->area("cust"), nullptr);
+}
+
+TEST_P(CustomerSearchTest, OpeningReleasesRecordLocksButKeepsTheWorkstationLock) {
+    SessionRig& rig = session();
+    core::Session& s = *rig.session;
+    app::takeSessionRow(s);
+    platform::Table* local = s.area("local_cfg");
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->isLocked());
+    platform::Table& cust = *s.area("cust");
+    ASSERT_TRUE(cust.seek(Value(int64_t{3}), platform::SeekMode::Exact));
+    ASSERT_TRUE(cust.lock());
+    auto search = opened(rig);
+    EXPECT_FALSE(cust.isLocked());
+    EXPECT_TRUE(local->isLocked());
+    local->refresh();
+    EXPECT_EQ(local->get("last_atv").dateTime(), rig.clock.now());
 }
 
 TEST_P(CustomerSearchTest, OpeningEmptiesTheListAndPutsTheFocus) {
