@@ -465,11 +465,11 @@ void CustomerSearch::SearchOrdernum(int64_t ordernum) {
         if (seekCustomer(live.get("custnum").integer())) {
             end(SearchOutcome::EditCurrent);
         } else {
-            m_session.ui().message(kOrderWithoutCustomerText);
+            tell(kOrderWithoutCustomerText);
         }
         return;
     }
-    if (!m_session.ui().yesno(kCheckArchivesQuestion)) {
+    if (!ask(kCheckArchivesQuestion)) {
         return;
     }
     if (!searchArchives("ordernum", Value(ordernum), false)) {
@@ -503,11 +503,11 @@ bool CustomerSearch::Search_Alt_Ordernum(const std::string& altOrdernum) {
             setOrdernum(live.get("ordernum").integer());
             end(SearchOutcome::EditCurrent);
         } else {
-            m_session.ui().message(kOrderWithoutCustomerText);
+            tell(kOrderWithoutCustomerText);
         }
         return false;
     }
-    if (!m_session.ui().yesno(kCheckArchivesQuestion)) {
+    if (!ask(kCheckArchivesQuestion)) {
         return false;
     }
     if (!searchArchives("oth_odrnum", Value(altOrdernum), true)) {
@@ -516,10 +516,21 @@ bool CustomerSearch::Search_Alt_Ordernum(const std::string& altOrdernum) {
     return false;
 }
 
+// The "Searching Customers..." notice goes before a box of the order searches opens.
+void CustomerSearch::tell(const std::string& text) {
+    m_session.ui().clearWait();
+    m_session.ui().message(text);
+}
+
+bool CustomerSearch::ask(const std::string& question) {
+    m_session.ui().clearWait();
+    return m_session.ui().yesno(question);
+}
+
 bool CustomerSearch::searchArchives(std::string_view tag, const Value& key, bool setsOrdernum) {
     const auto years = maintenance::archiveYears(m_session);
     if (!years) {
-        m_session.ui().message(std::string(maintenance::kOrdrhistMissingText));
+        tell(std::string(maintenance::kOrdrhistMissingText));
         return true;
     }
     for (const maintenance::ArchiveYear& year : *years) {
@@ -530,7 +541,7 @@ bool CustomerSearch::searchArchives(std::string_view tag, const Value& key, bool
             continue;
         }
         if (!seekCustomer(archived->get("custnum").integer())) {
-            m_session.ui().message(kArchivedOrderWithoutCustomerText);
+            tell(kArchivedOrderWithoutCustomerText);
             return true;
         }
         // From now on the customer's history shows archived orders, through which the

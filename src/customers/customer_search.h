@@ -233,6 +233,8 @@ private:
     /// a hit or the walk stopped at one (a message shown); false when no year holds it.
     bool searchArchives(std::string_view tag, const platform::Value& key, bool setsOrdernum);
     void clearBoxes();
+    void tell(const std::string& text);
+    [[nodiscard]] bool ask(const std::string& question);
 
     core::Session& m_session;
     bool m_titleBar = true;
