@@ -404,6 +404,19 @@ TEST_P(CustomerSearchTest, SoundexPreferenceAppliesFromTheNextSearch) {
     EXPECT_EQ(listed(*search), std::vector<int64_t>({2, 3}));
 }
 
+TEST_P(CustomerSearchTest, MissingLoginRowMeansPlainComparisons) {
+    setLogin("ABC", {{"sndx_srch", Value(true)}});
+    SessionRig& rig = session();
+    auto search = opened(rig);
+    rig.session->login.lastid = "ZZZ";
+    search->setLastname("Smyth");
+    search->search();
+    EXPECT_EQ(rig.ui.lastMessage(),
+              "Unable to locate sales ID [ ZZZ ] in the LOGINS table.  The "
+              "LOGINS table may need to be reindexed.");
+    EXPECT_EQ(listed(*search), std::vector<int64_t>({3}));
+}
+
 TEST_P(CustomerSearchTest, EveryBoxEmptyEmptiesTheListAndClearAsksFirst) {
     SessionRig& rig = session();
     auto search = opened(rig);
