@@ -3,6 +3,7 @@
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
+#include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
 #include "customers/ship_to.h"
@@ -19,6 +20,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerCountyLookup(modules);
     // Ship-to recipients.
     registerShipToModules(modules);
+    // The customer and order search.
+    registerCustomerSearch(modules);
 }
 
 }  // namespace quorvane::customers

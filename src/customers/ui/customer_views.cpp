@@ -1,7 +1,9 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
+#include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ship_to_views.h"
@@ -16,6 +18,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<ShipToSearch, ShipToSearchView>();
     screens.addView<ShipToScreen, ShipToScreenView>();
     screens.addView<ShipToOrdersLookup, ShipToOrdersLookupView>();
+    // The customer and order search.
+    screens.addView<CustomerSearch, CustomerSearchView>();
 }
 
 }  // namespace quorvane::customers
