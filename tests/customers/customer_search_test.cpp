@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "core/table_open.h"
 #include "customer_fixture.h"
+#include "customers/cust_not_found.h"
 #include "platform/store/table.h"
 
 namespace quorvane::testing {
@@ -340,7 +341,7 @@ TEST_P(CustomerSearchTest, CustomerNumberBoxClosesOnAFoundCustomer) {
 
 struct NotFoundCase {
     const char* name;
-    std::optional<bool> add;  // what the not-found screen answers; none: not built
+    std::optional<bool> add;  // what a stand-in not-found screen answers; none: the real one
     bool closes;
 };
 
@@ -348,7 +349,7 @@ TEST_P(CustomerSearchTest, NoMatchOpensTheNotFoundScreen) {
     const std::vector<NotFoundCase> cases = {
         {"AddChosen", true, true},
         {"Cancelled", false, false},
-        {"ScreenNotBuilt", std::nullopt, false},
+        {"RealScreenAddChosen", std::nullopt, true},
     };
     for (const NotFoundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +361,9 @@ TEST_P(CustomerSearchTest, NoMatchOpensTheNotFoundScreen) {
                                          ++opened_;
                                          s.setMemvar("vl_go_to_cust_screen_with_add", Value(add));
                                      });
+        } else {
+            rig.screens.expectForm<customers::CustNotFound>(
+                [](customers::CustNotFound& form) { form.addCustomer(); });
         }
         auto search = opened(rig);
         search->setLastname("Zz");
