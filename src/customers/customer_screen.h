@@ -10,7 +10,10 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "customers/county_lookup.h"
+#include "platform/crypto/secret.h"
 #include "platform/store/record.h"
+#include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
 #include "shell/look_and_feel.h"
@@ -30,7 +33,6 @@ inline constexpr std::string_view kCityButtonTip =
     "Calls screen that allows you to add a city or choose from multiple cities for the "
     "entered zip code";
 inline constexpr std::string_view kInvalidCountryText = "Invalid Country Code!";
-inline constexpr std::string_view kCountyNotFoundText = " County not found in sales tax table. ";
 inline constexpr std::string_view kOverwriteStateText =
     "Overwrite state with first 2 characters of province?";
 inline constexpr std::string_view kMissingDotText =
@@ -298,35 +300,48 @@ public:
     void UnPrepareDisplay();
 
 private:
-    struct Impl;
+    enum class Move { First, Previous, Next, Last };
 
-    bool lockShownOrStay(int64_t targetRecno);
-    bool moveTo(int direction);
-    void showRow();
+    platform::Table* cust();
+    bool standOnShown();
+    bool openSteps();
+    void closeScreen();
+    void clearCallCard();
     void blankEntry(bool fromSearch);
+    void popUpFlaggedComments();
+    static std::string commentColumns(const platform::Table& comments);
+    void openSearchOrder();
     void buildPaymentMethods();
     void buildPurchaseTypes();
     void rebuildComments();
-    void recalcTotals();
-    bool runOrderEntry(const std::string& mode, int64_t ordernum);
-    void closeAfterOrder();
-    void popUpFlaggedComments();
-    void openSearchOrder();
+    std::optional<std::string> countryName(std::string_view code);
+    void applyLook();
+    std::string caseRule();
+    void applyCase(std::string_view field);
     bool leaveZipcode();
+    bool switchToDuplicate(int64_t custnum);
     bool leaveCountry();
     bool leaveCounty();
     bool leaveProvince();
     bool leaveEmail();
     bool leaveSourceKey(LeaveKey key);
     void shortEntryJump(std::string_view field, LeaveKey key);
-    void switchToDuplicate(int64_t custnum);
+    int saveSteps();
+    bool moveTo(Move move);
+    void showRow();
+    void blankAfterDelete();
+    bool runOrderEntry(const std::string& mode, int64_t ordernum);
+    void recalcTotals();
+    void orderHistSteps();
     void readBackAfterComments();
-    void applyLook();
+    void withCommentsText(const std::string& text, const std::vector<platform::Value>& arguments);
     void setFocus(std::string field) { m_focus = std::move(field); }
     void redraw() { ++m_redrawGeneration; }
 
     core::Session& m_session;
     std::unique_ptr<CustomerEdit> m_edit;
+    int64_t m_shownRecno = 0;  // the `cust` row shown (and locked); 0 for a new entry
+    std::optional<platform::Secret> m_pendingCard;  // a card number typed, stored by the save
     std::string m_curcusttype = "Unknown";
     int m_custTypeNumber = 0;
     std::vector<PaymentMethod> m_amethods;
@@ -347,7 +362,8 @@ private:
     int m_redrawGeneration = 0;
     std::string m_focus;
     bool m_ended = false;
-    CustomerScreen* m_previousActive = nullptr;
+    bool m_registered = false;
+    void* m_previousActive = nullptr;
 };
 
 /// Runs the customer screen in a mode ("ADD" or "EDIT") and returns when it has closed.
