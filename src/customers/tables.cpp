@@ -404,7 +404,7 @@ std::vector<platform::TagDef> custTags() {
         {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
         {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
         {"gross", "gross"},         {"contact_dt", "contact_dt"},
-        {"phone", "phone"},         {"cardnum", "cardnum"},
+        {"phone", "phone"},         {"cardnum", "cardnum_hmac"},
     };
 }
 
