@@ -61,7 +61,10 @@ void loadCustomerEdit(platform::Table& cust, CustomerEdit& edit);
 /// CalcCustTotals: 0. Writes the totals into the row (`cust` on it, locked) and the copy.
 [[nodiscard]] int CalcCustTotals(core::Session& session, platform::Table& cust, CustomerEdit& edit);
 
-/// The short totals rule after an order opened from the search (4.102 step 2.5).
+/// The short totals after an order opened from the search: every order of the customer but
+/// a cancelled one counts, whatever its type; `gross`, `ord_freq`, `lastodate`, `last_ad` and
+/// `custtype` are written into the row and the copy (the archived values, the average, the
+/// revision and contact dates are left alone). No counted order leaves `lastodate` empty.
 void shortCustTotals(core::Session& session, platform::Table& cust, CustomerEdit& edit);
 
 /// The delete rule: false after its message when an order of the data set or of an archived

@@ -196,9 +196,13 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
 void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(custcmtsLayout(),
                                       {.name = "ccmtstmp", .database = DatabaseKind::Work}));
-    registry.add(
-        platform::fromLayout(config::salestaxByCountyLayout(),
-                             {.name = "countys_by_state", .database = DatabaseKind::Work}));
+    // The county choice lists a state's counties by name and finds a code passed in.
+    registry.add(TableDef{
+        .name = "countys_by_state",
+        .database = DatabaseKind::Work,
+        .fields = config::salestaxByCountyLayout().fields,
+        .tags = platform::joinTags({config::salestaxByCountyLayout().tags, {{"county", "county"}}}),
+    });
     registry.add(platform::fromLayout(zipcodesLayout(),
                                       {.name = "cur_zips", .database = DatabaseKind::Work}));
     registry.add(
@@ -312,6 +316,32 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"datetime", "dtos(entdate)+time"},
                 {"datetimeds", "dtos(entdate)+time", true},
             },
+    });
+    // The order lines of the customer details print: every field of the order but the card
+    // secrets, then the line, its description (room for the certificate suffix) and total.
+    std::vector<platform::FieldDef> custdtlsFields;
+    for (const platform::FieldDef& field : order_entry::ordersFields()) {
+        if (field.name != "cardnum_enc" && field.name != "cardnum_hmac" && field.name != "cvv2" &&
+            field.name != "cvv2_enc") {
+            custdtlsFields.push_back(field);
+        }
+    }
+    for (const platform::FieldDef& field : std::vector<platform::FieldDef>{
+             {"itemnum", 'N', 10, 0},
+             {"item", 'C', 18, 0},
+             {"it_unlist", 'N', 9, 2},
+             {"taxable", 'L', 1, 0},
+             {"discount", 'N', 10, 2},
+             {"quanto", 'N', 10, 0},
+             {"desc", 'C', 120, 0},
+             {"itemtotal", 'N', 12, 2},
+         }) {
+        custdtlsFields.push_back(field);
+    }
+    registry.add(TableDef{
+        .name = "custdtls_itemtemp",
+        .database = DatabaseKind::Work,
+        .fields = std::move(custdtlsFields),
     });
 }
 

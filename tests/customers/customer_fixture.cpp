@@ -102,6 +102,17 @@ void CustomerTest::addArchivedRow(int year, const std::string& table, const Fiel
     appendRow(folder, table, fields);
 }
 
+void CustomerTest::addDataRow(const std::string& table, const Fields& fields) {
+    appendRow(data(), table, fields);
+}
+
+void CustomerTest::dropDataSetTable(const std::string& table) {
+    platform::Database& db = data();
+    const std::string physical = db.physicalName(*m_registry.find(table));
+    db.connection().exec("DROP VIEW " + db.qualified(physical));
+    db.connection().exec("DROP TABLE " + db.qualified(physical + "__all"));
+}
+
 void CustomerTest::setLogin(const std::string& id, const Fields& fields) {
     installation();
     auto logins = store().installation().open(*m_registry.find("logins"), "logins_set");

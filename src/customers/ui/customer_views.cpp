@@ -1,9 +1,15 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/custview.h"
+#include "customers/ui/custview_view.h"
+#include "customers/ui/lookup_views.h"
+
 namespace quorvane::customers {
 
 void registerCustomerViews(platform::QtScreens& screens) {
-    (void)screens;
+    // The customer view.
+    screens.addView<CustomerView, CustomerViewView>();
+    registerLookupViews(screens);
 }
 
 }  // namespace quorvane::customers
