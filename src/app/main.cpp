@@ -19,6 +19,7 @@
 #include "core/session.h"
 #include "core/ui/core_views.h"
 #include "customers/customer_modules.h"
+#include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
@@ -27,6 +28,7 @@
 #include "shell/ui/shell_views.h"
 #include "shell/user_rights.h"
 #include "platform/context.h"
+#include "platform/net/desktop_mail.h"
 #include "platform/report/qt/qt_report_printer.h"
 #include "platform/report/report_service.h"
 #include "platform/store/schema.h"
@@ -72,10 +74,13 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
+    customers::registerCustomerLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
     context.setScreens(&screens);
+    platform::DesktopMailHandler mailHandler;
+    context.setMailHandler(&mailHandler);
     if (untilLogin) {
         // A benchmark of the start: leave as soon as the login window is on the screen.
         // Nothing has been written since the login began, and the store's files are

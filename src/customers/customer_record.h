@@ -26,10 +26,9 @@ inline constexpr std::string_view kIsShipToText =
 /// (CalcCustTotals, the archive run), the account balance (payments) and the card columns
 /// (storeCustomerCard). SaveRec in EDIT never writes them.
 inline constexpr std::string_view kOwnWriterFields[] = {
-    "gross",     "ord_freq",    "avgtotal",     "lastodate",      "last_ad",
-    "archgross", "archodrfrq",  "archlstodt",   "archlstadv",     "balance",
-    "cardnum",   "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
-    "cvv2",      "cvv2_enc",
+    "gross",        "ord_freq",       "avgtotal",      "lastodate", "last_ad",  "archgross",
+    "archodrfrq",   "archlstodt",     "archlstadv",    "balance",   "cardnum",  "cardnum_enc",
+    "cardnum_hmac", "cardnum_first6", "cardnum_last4", "cvv2",      "cvv2_enc",
 };
 
 /// The customer a screen edits: the edit copy and what the save needs beside it.
@@ -55,12 +54,17 @@ void loadCustomerEdit(platform::Table& cust, CustomerEdit& edit);
 /// display values back first (UnPrepareDisplay). ADD draws the number, then inserts the whole
 /// row in one write; EDIT writes only the fields that differ from `loaded` (never the totals,
 /// `balance` or the card columns, which their own procedures write); a stored `cvv2` is cleared.
+/// A clear card number typed into the copy's `cardnum` is stored through the card procedure
+/// (customer_card.h): the row keeps only its masked form, and an empty `cardnum` clears it.
 [[nodiscard]] int SaveRec(core::Session& session, platform::Table& cust, CustomerEdit& edit);
 
 /// CalcCustTotals: 0. Writes the totals into the row (`cust` on it, locked) and the copy.
 [[nodiscard]] int CalcCustTotals(core::Session& session, platform::Table& cust, CustomerEdit& edit);
 
-/// The short totals rule after an order opened from the search (4.102 step 2.5).
+/// The short totals after an order opened from the search: every order of the customer but
+/// a cancelled one counts, whatever its type; `gross`, `ord_freq`, `lastodate`, `last_ad` and
+/// `custtype` are written into the row and the copy (the archived values, the average, the
+/// revision and contact dates are left alone). No counted order leaves `lastodate` empty.
 void shortCustTotals(core::Session& session, platform::Table& cust, CustomerEdit& edit);
 
 /// The delete rule: false after its message when an order of the data set or of an archived

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] std::string customerNumberText() const;
     /// The card number on file, masked but its last four digits (empty without one).
     [[nodiscard]] std::string cardText() const;
+    /// Gross sales with two decimals.
+    [[nodiscard]] std::string grossText() const;
+    /// A phone or fax field in the mask "(###) ###-#### ########".
+    [[nodiscard]] std::string phoneText(std::string_view field) const;
     /// The expiry in the form "##/##".
     [[nodiscard]] std::string expiryText() const;
     [[nodiscard]] int64_t orderCount() const { return m_orderCount; }

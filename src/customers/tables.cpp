@@ -313,6 +313,32 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"datetimeds", "dtos(entdate)+time", true},
             },
     });
+    // The order lines of the customer details print: every field of the order but the card
+    // secrets, then the line, its description (room for the certificate suffix) and total.
+    std::vector<platform::FieldDef> custdtlsFields;
+    for (const platform::FieldDef& field : order_entry::ordersFields()) {
+        if (field.name != "cardnum_enc" && field.name != "cardnum_hmac" && field.name != "cvv2" &&
+            field.name != "cvv2_enc") {
+            custdtlsFields.push_back(field);
+        }
+    }
+    for (const platform::FieldDef& field : std::vector<platform::FieldDef>{
+             {"itemnum", 'N', 10, 0},
+             {"item", 'C', 18, 0},
+             {"it_unlist", 'N', 9, 2},
+             {"taxable", 'L', 1, 0},
+             {"discount", 'N', 10, 2},
+             {"quanto", 'N', 10, 0},
+             {"desc", 'C', 120, 0},
+             {"itemtotal", 'N', 12, 2},
+         }) {
+        custdtlsFields.push_back(field);
+    }
+    registry.add(TableDef{
+        .name = "custdtls_itemtemp",
+        .database = DatabaseKind::Work,
+        .fields = std::move(custdtlsFields),
+    });
 }
 
 }  // namespace
@@ -404,7 +430,7 @@ std::vector<platform::TagDef> custTags() {
         {"donotmail", "donotmail"}, {"badaddr", "badaddr"},
         {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
         {"gross", "gross"},         {"contact_dt", "contact_dt"},
-        {"phone", "phone"},         {"cardnum", "cardnum"},
+        {"phone", "phone"},         {"cardnum", "cardnum_hmac"},
     };
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/crypto/card_vault.h"
+#include "platform/net/desktop_mail.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
@@ -61,6 +62,9 @@ public:
     /// The report service; nullptr until one is set (a run without printing).
     ReportService* reports() const { return m_reports; }
     void setReports(ReportService* reports) { m_reports = reports; }
+    /// The desktop's mail handler; nullptr until one is set (then no mail can be opened).
+    MailHandler* mailHandler() const { return m_mailHandler; }
+    void setMailHandler(MailHandler* handler) { m_mailHandler = handler; }
     /// The forms' host; until one is set, a host that has no view for any form.
     Screens& screens() { return m_screens != nullptr ? *m_screens : m_noScreens; }
     void setScreens(Screens* screens) { m_screens = screens; }
@@ -82,6 +86,7 @@ private:
     Ui& m_ui;
     const Clock& m_clock;
     ReportService* m_reports = nullptr;
+    MailHandler* m_mailHandler = nullptr;
     Screens* m_screens = nullptr;
     NoScreens m_noScreens;
     ReportCatalog m_reportLayouts;

@@ -18,13 +18,13 @@ void CustomerTest::installation() {
     createInstallation({"maindata"});
     addLogin("ABC", "*NONE*", 9, true);
     addLogin("DEF", "*NONE*", 3, false);
+    m_created = true;
     for (const char* id : {"ABC", "DEF"}) {
         setLogin(id, {{"logintime", Value("09:00:00")},
                       {"loggedin", Value(true)},
                       {"case4save", Value("ENTERED")},
                       {"dataset", Value("data/maindata")}});
     }
-    m_created = true;
 }
 
 platform::Database& CustomerTest::data() {
@@ -84,6 +84,7 @@ void CustomerTest::addOrder(const Fields& fields) {
 }
 
 void CustomerTest::addArchivedRow(int year, const std::string& table, const Fields& fields) {
+    installation();
     platform::Database& folder = *store().yearFolder("maindata", year);
     const platform::TableSchema& schema = *m_registry.find(table);
     if (!folder.hasTable(schema)) {
@@ -101,7 +102,19 @@ void CustomerTest::addArchivedRow(int year, const std::string& table, const Fiel
     appendRow(folder, table, fields);
 }
 
+void CustomerTest::addDataRow(const std::string& table, const Fields& fields) {
+    appendRow(data(), table, fields);
+}
+
+void CustomerTest::dropDataSetTable(const std::string& table) {
+    platform::Database& db = data();
+    const std::string physical = db.physicalName(*m_registry.find(table));
+    db.connection().exec("DROP VIEW " + db.qualified(physical));
+    db.connection().exec("DROP TABLE " + db.qualified(physical + "__all"));
+}
+
 void CustomerTest::setLogin(const std::string& id, const Fields& fields) {
+    installation();
     auto logins = store().installation().open(*m_registry.find("logins"), "logins_set");
     for (logins->goTop(); !logins->eof(); logins->skip()) {
         if (platform::rtrim(logins->get("sales_id").text()) == id) {

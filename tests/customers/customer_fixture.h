@@ -35,6 +35,10 @@ protected:
     /// Appends a row to an archived year's table (made with the year's `ordrhist` row when
     /// missing).
     void addArchivedRow(int year, const std::string& table, const Fields& fields);
+    /// Appends a row to any table of the data set.
+    void addDataRow(const std::string& table, const Fields& fields);
+    /// Removes a table of the data set (view and rows), as a lost file.
+    void dropDataSetTable(const std::string& table);
     /// Writes fields into the `logins` row of an ID.
     void setLogin(const std::string& id, const Fields& fields);
     /// Writes fields into the one `datacfg` row.

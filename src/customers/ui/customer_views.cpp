@@ -1,9 +1,13 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/custview.h"
+#include "customers/ui/custview_view.h"
+
 namespace quorvane::customers {
 
 void registerCustomerViews(platform::QtScreens& screens) {
-    (void)screens;
+    // The customer view.
+    screens.addView<CustomerView, CustomerViewView>();
 }
 
 }  // namespace quorvane::customers

@@ -635,8 +635,24 @@ private:
         }
         for (const TextLine& line : m_layout.summary) {
             const FontSpec& fontSpec = line.font ? *line.font : m_layout.fonts.detail;
-            ensureSpace(lineHeight(fontSpec));
-            textLine(line, BandKind::Summary, m_layout.fonts.detail, m_y);
+            const std::string text =
+                line.compute ? line.compute(m_values) : expandPlaceholders(line.text, m_values);
+            // A value of several lines (a memo's text) prints as that many summary lines,
+            // each moving to a new page when it no longer fits.
+            size_t start = 0;
+            do {
+                const size_t end = text.find('\n', start);
+                std::string piece =
+                    text.substr(start, end == std::string::npos ? end : end - start);
+                if (!piece.empty() && piece.back() == '\r') {
+                    piece.pop_back();
+                }
+                TextLine one = line;
+                one.compute = [piece](const ReportValues&) { return piece; };
+                ensureSpace(lineHeight(fontSpec));
+                textLine(one, BandKind::Summary, m_layout.fonts.detail, m_y);
+                start = end == std::string::npos ? end : end + 1;
+            } while (start != std::string::npos);
         }
     }
 

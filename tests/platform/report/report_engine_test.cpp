@@ -639,6 +639,27 @@ TEST(ReportEngineNoRowsTest, RunsTheTitleAndSummaryWithoutRows) {
     EXPECT_EQ(items(doc, BandKind::PageFooter)[0]->text, "Page 1 of 1");
 }
 
+TEST(ReportEngineNoRowsTest, ASummaryValueOfSeveralLinesPrintsOneLineEach) {
+    ReportLayout layout;
+    layout.name = "memo";
+    layout.pageNumbers = PageNumbering::None;
+    layout.summary = {{"Notes:"}, {"{memo}"}, {"End"}};
+    ReportValues values{{"memo", Value("first\r\nsecond\n\nfourth")}};
+    ReportDocument doc = runReport(layout, nullptr, values, false);
+    std::vector<std::string> texts;
+    std::vector<double> ys;
+    for (const TextItem* item : items(doc, BandKind::Summary)) {
+        texts.push_back(item->text);
+        ys.push_back(item->y);
+    }
+    ASSERT_EQ(texts, (std::vector<std::string>{"Notes:", "first", "second", "fourth", "End"}));
+    const double line = ys[2] - ys[1];
+    EXPECT_GT(line, 0.0);
+    EXPECT_DOUBLE_EQ(ys[1] - ys[0], line);
+    EXPECT_DOUBLE_EQ(ys[3] - ys[2], 2 * line);  // the empty line keeps its place
+    EXPECT_DOUBLE_EQ(ys[4] - ys[3], line);
+}
+
 struct FormatCase {
     const char* name;
     Value value;
