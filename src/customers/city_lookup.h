@@ -72,7 +72,7 @@ public:
     void highlight(int index);
 
     /// "Select", Enter or a double click: `temp_cities` stands on the highlighted row and the
-    /// choice is made; closes. Over an empty list nothing is chosen.
+    /// choice is made; closes. Over an empty list nothing happens (the form stays).
     void select();
     /// The exit button: no choice; closes.
     void exitButton();
@@ -80,6 +80,8 @@ public:
     /// "Name of New City": capitals, cut to the width of `city`; control characters refused.
     const std::string& newCity() const { return m_newCity; }
     bool setNewCity(std::string_view typed);
+    /// The width of `city`, in characters: what the box takes.
+    int newCityWidth() const;
     /// "Add": after its messages and question, appends the city to `zipcodes` (ZIP code and
     /// state of the highlighted row, or of the calling screen over an empty list; the user's
     /// ID and today) and to `temp_cities`, whose current row it becomes; the choice is made

@@ -1,12 +1,21 @@
 #include "customers/customer_modules.h"
 
 #include "customers/custview.h"
+#include "customers/city_lookup.h"
+#include "customers/county_lookup.h"
+#include "customers/cust_not_found.h"
+#include "customers/duplicates_on_entry.h"
 
 namespace quorvane::customers {
 
 void registerCustomerModules(core::Modules& modules) {
     // The customer view and its order count.
     registerCustomerViewModule(modules);
+    // The look-ups: customer not found, duplicates on entry, city and county choices.
+    registerCustNotFound(modules);
+    registerDuplicatesOnEntry(modules);
+    registerCityLookup(modules);
+    registerCountyLookup(modules);
 }
 
 }  // namespace quorvane::customers

@@ -196,9 +196,13 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
 void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(platform::fromLayout(custcmtsLayout(),
                                       {.name = "ccmtstmp", .database = DatabaseKind::Work}));
-    registry.add(
-        platform::fromLayout(config::salestaxByCountyLayout(),
-                             {.name = "countys_by_state", .database = DatabaseKind::Work}));
+    // The county choice lists a state's counties by name and finds a code passed in.
+    registry.add(TableDef{
+        .name = "countys_by_state",
+        .database = DatabaseKind::Work,
+        .fields = config::salestaxByCountyLayout().fields,
+        .tags = platform::joinTags({config::salestaxByCountyLayout().tags, {{"county", "county"}}}),
+    });
     registry.add(platform::fromLayout(zipcodesLayout(),
                                       {.name = "cur_zips", .database = DatabaseKind::Work}));
     registry.add(

@@ -2,12 +2,14 @@
 
 #include "customers/custview.h"
 #include "customers/ui/custview_view.h"
+#include "customers/ui/lookup_views.h"
 
 namespace quorvane::customers {
 
 void registerCustomerViews(platform::QtScreens& screens) {
     // The customer view.
     screens.addView<CustomerView, CustomerViewView>();
+    registerLookupViews(screens);
 }
 
 }  // namespace quorvane::customers

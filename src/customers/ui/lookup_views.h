@@ -21,6 +21,7 @@ public:
     void refresh() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
