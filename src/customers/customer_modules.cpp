@@ -1,10 +1,11 @@
 #include "customers/customer_modules.h"
 
+#include "customers/custview.h"
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
-#include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/customer_screen.h"
 
 namespace quorvane::customers {
 
@@ -16,6 +17,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerDuplicatesOnEntry(modules);
     registerCityLookup(modules);
     registerCountyLookup(modules);
+    // The customer screen.
+    registerCustomerScreen(modules);
 }
 
 }  // namespace quorvane::customers

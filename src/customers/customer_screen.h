@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -302,6 +303,9 @@ public:
 private:
     enum class Move { First, Previous, Next, Last };
 
+    /// Runs a command of the screen under the model's guard (once, when commands nest).
+    void command(const std::function<void()>& steps);
+
     platform::Table* cust();
     bool standOnShown();
     bool openSteps();
@@ -363,6 +367,7 @@ private:
     std::string m_focus;
     bool m_ended = false;
     bool m_registered = false;
+    bool m_inCommand = false;
     void* m_previousActive = nullptr;
 };
 
