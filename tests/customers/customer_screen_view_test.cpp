@@ -1,14 +1,29 @@
-#include "customers/ui/customer_menu.h"
+#include "customers/ui/customer_screen_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 
+#include "customers/customer_fixture.h"
+#include "customers/customer_screen.h"
+#include "customers/ui/customer_menu.h"
+#include "customers/ui/customer_views.h"
+#include "platform/store/table.h"
 #include "support/qt_support.h"
 
 namespace quorvane::customers {
@@ -227,6 +242,244 @@ TEST_F(CustomerMenuTest, TheRecordPadFollowsTheScreensFlagsAndTicksOneSortOrder)
         EXPECT_EQ(ticked, c.ticked) << c.name;
     }
 }
+
+// --- the customer screen through its widgets ---------------------------------------------
+
+using platform::FormView;
+using platform::Value;
+using testing::child;
+
+std::string textOf(QWidget& view, const char* name) {
+    return child<QLineEdit>(view, name).text().toStdString();
+}
+
+void click(QWidget& view, const char* name) {
+    QTest::mouseClick(&child<QPushButton>(view, name), Qt::LeftButton);
+}
+
+/// Lets the queued focus moves of the form run.
+void settle() {
+    QTest::qWait(20);
+}
+
+bool shownText(const platform::ScriptedUi& ui, const std::string& text) {
+    const auto& shown = ui.shown();
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const platform::ShownEntry& entry) { return entry.text == text; });
+}
+
+class CustomerScreenViewTest : public testing::QtTestApplication, public testing::CustomerTest {
+protected:
+    void SetUp() override {
+        CustomerTest::SetUp();
+        registerCustomerViews(m_screens);
+    }
+
+    /// Two stored customers, ADAMS (1) and BAKER (2), and a session standing on ADAMS.
+    testing::SessionRig& startOnAdams() {
+        for (const auto& [number, last, first] :
+             {std::tuple{1, "ADAMS", "Ann"}, std::tuple{2, "BAKER", "Bill"}}) {
+            (void)addCustomer({{"custnum", Value(int64_t{number})},
+                               {"lastname", Value(last)},
+                               {"firstname", Value(first)},
+                               {"zipcode", Value("94949")},
+                               {"custadvert", Value("WEB")},
+                               {"ok2email", Value(true)}});
+        }
+        testing::SessionRig& rig = start();
+        rig.context->setScreens(&m_screens);
+        platform::Table* cust = rig.session->area("cust");
+        EXPECT_TRUE(cust->seek(Value(int64_t{1}), platform::SeekMode::Exact));
+        return rig;
+    }
+
+    platform::QtScreens m_screens;
+    testing::FormSteps m_steps{m_screens};
+};
+
+TEST_P(CustomerScreenViewTest, OpensOnAStoredCustomerMovesToTheNextAndSavesItThroughTheWidgets) {
+    installation();
+    // Light yellow fields with navy text.
+    setInstallationRow("look_and_feel_default_settings",
+                       {{"txt_bcolor", Value(int64_t{255 + 256 * 255 + 65536 * 224})},
+                        {"txt_fcolor", Value(int64_t{65536 * 128})},
+                        {"themes", Value(true)}});
+    testing::SessionRig& rig = startOnAdams();
+    bool ran = false;
+    m_steps["customer"] = [&](FormView& view) {
+        ran = true;
+        EXPECT_EQ(textOf(view, "txtLastname"), "ADAMS");
+        EXPECT_EQ(textOf(view, "txtFirstname"), "Ann");
+        EXPECT_EQ(textOf(view, "txtTotalCustomers"), "2");
+        auto& bar = child<QMenuBar>(view, "customer_menu");
+        EXPECT_EQ(bar.actions().size(), 5);
+        EXPECT_TRUE(child<QAction>(view, "itmLastName").isChecked());
+        EXPECT_FALSE(child<QLabel>(view, "lblDoNotPhone").isVisibleTo(&view));
+        for (const char* name : {"txtLastname", "txtCountycode", "txtPhone", "txtCustadvert"}) {
+            const QString sheet = child<QLineEdit>(view, name).styleSheet();
+            EXPECT_TRUE(sheet.contains("#ffffe0") && sheet.contains("#000080"))
+                << name << ": " << sheet.toStdString();
+        }
+        EXPECT_TRUE(testing::saveScreenshot(view, "customer"));
+
+        click(view, "cmdNext");
+        settle();
+        EXPECT_EQ(textOf(view, "txtLastname"), "BAKER");
+        EXPECT_NE(textOf(view, "txtCustnum").find('2'), std::string::npos);
+        // "Do Not Phone" shows its warning as soon as it is ticked.
+        auto& donotphone = child<QCheckBox>(view, "chkDonotphone");
+        QTest::mouseClick(&donotphone, Qt::LeftButton, {}, QPoint(6, donotphone.height() / 2));
+        EXPECT_TRUE(child<QLabel>(view, "lblDoNotPhone").isVisibleTo(&view));
+
+        testing::typeInto(view, "txtFirstname", "Bob");
+        click(view, "cmdSave");
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerScreen(*rig.session, "EDIT");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(customerField(2, "firstname"), Value("Bob"));
+    EXPECT_EQ(customerField(2, "donotphone"), Value(true));
+    EXPECT_EQ(customerField(1, "firstname"), Value("Ann"));
+    EXPECT_TRUE(rig.ui.failures().empty());
+}
+
+TEST_P(CustomerScreenViewTest, F8LooksUpTheCountryOnlyFromTheCountryField) {
+    installation();
+    appendRow(data(), "country", {{"countrycd", Value("CAN")}, {"countrynm", Value("Canada")}});
+    testing::SessionRig& rig = startOnAdams();
+    int lookups = 0;
+    rig.session->modules.add("ctrylkup", [&](core::Session& session, const auto&) {
+        ++lookups;
+        session.setMemvar("itemvalue", Value("CAN"));
+    });
+    m_steps["customer"] = [&](FormView& view) {
+        QLineEdit& city = testing::focusField(view, "txtCity");
+        QTest::keyClick(&city, Qt::Key_F8);
+        EXPECT_EQ(lookups, 0);
+
+        QLineEdit& country = testing::focusField(view, "txtCountry");
+        settle();
+        EXPECT_EQ(child<QStatusBar>(view, "statusBar").currentMessage().toStdString(),
+                  "Press <F8> to lookup country.");
+        EXPECT_EQ(country.toolTip().toStdString(), "Press <F8> to lookup country");
+        QTest::keyClick(&country, Qt::Key_F8);
+        settle();
+        EXPECT_EQ(lookups, 1);
+        EXPECT_EQ(country.text().toStdString(), "CAN");
+        EXPECT_TRUE(country.hasFocus());
+
+        // Leaving the field shows the code's name; the status line goes with the focus.
+        testing::focusField(view, "txtCity");
+        settle();
+        EXPECT_EQ(textOf(view, "txtCountrynm"), "Canada");
+        EXPECT_TRUE(child<QStatusBar>(view, "statusBar").currentMessage().isEmpty());
+        rig.ui.expectYesNo("Cancel Changes?", true);
+        QTest::keyClick(&view, Qt::Key_Escape);
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerScreen(*rig.session, "EDIT");
+    EXPECT_TRUE(rig.ui.remainingExpectations().empty());
+    EXPECT_EQ(customerField(1, "country"), Value(""));
+}
+
+TEST_P(CustomerScreenViewTest, TheScreensKeysRestWhileAnotherScreenIsActive) {
+    testing::SessionRig& rig = startOnAdams();
+    bool keyReachedTheCustomerScreen = false;
+    // The details screen stands in as a window of its own over the customer screen.
+    rig.session->modules.add("customer_details", [&](core::Session&, const auto&) {
+        QDialog details(QApplication::activeModalWidget());
+        details.setObjectName("customer_details");
+        QTimer::singleShot(0, &details, [&] {
+            (void)QTest::qWaitForWindowActive(&details);
+            QTest::keyClick(&details, Qt::Key_F12);
+            keyReachedTheCustomerScreen = shownText(rig.ui, std::string(kCustomFormText));
+            details.accept();
+        });
+        details.exec();
+    });
+    m_steps["customer"] = [&](FormView& view) {
+        QLineEdit& first = testing::focusField(view, "txtFirstname");
+        QTest::keyClick(&first, Qt::Key_F6);
+        settle();
+        EXPECT_FALSE(keyReachedTheCustomerScreen);
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        QTest::keyClick(&first, Qt::Key_F12);
+        EXPECT_TRUE(shownText(rig.ui, std::string(kCustomFormText)));
+        click(view, "cmdCancel");
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerScreen(*rig.session, "EDIT");
+}
+
+TEST_P(CustomerScreenViewTest, ANewEntryShadesTheLessUsedFieldsAndMasksThePhone) {
+    installation();
+    setInstallationRow("look_and_feel_default_settings",
+                       {{"txt_bcolor", Value(int64_t{0xffffff})}, {"txt_fcolor", Value(int64_t{0})}});
+    setDataCfg({{"shortctto", Value(true)}});
+    testing::SessionRig& rig = start();
+    rig.context->setScreens(&m_screens);
+    m_steps["customer"] = [&](FormView& view) {
+        const QString shade = QStringLiteral("#414141");
+        for (const char* name : {"txtCompany", "txtFax", "txtProvince", "txtSalutation",
+                                 "txtEvephone", "txtCellphone", "txtTitle", "txtCountry",
+                                 "txtUrl", "txtCountrynm"}) {
+            EXPECT_TRUE(child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
+                << name;
+        }
+        for (const char* name : {"txtLastname", "txtPhone", "txtEmail"}) {
+            EXPECT_FALSE(child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
+                << name;
+        }
+        EXPECT_EQ(textOf(view, "txtCustnum").find_first_not_of(' '),
+                  textOf(view, "txtCustnum").find("-1"));
+
+        // An empty phone shows its mask's punctuation only while it has the focus; letters
+        // do not go into the number.
+        QLineEdit& phone = child<QLineEdit>(view, "txtPhone");
+        EXPECT_EQ(phone.displayText().toStdString(), "");
+        testing::focusField(view, "txtPhone");
+        settle();
+        EXPECT_EQ(phone.displayText().toStdString(), "(   )    -          ");
+        phone.setCursorPosition(1);
+        QTest::keyClicks(&phone, "41a5");
+        EXPECT_EQ(phone.displayText().toStdString(), "(415)    -          ");
+        phone.selectAll();
+        QTest::keyClick(&phone, Qt::Key_Delete);
+        testing::focusField(view, "txtEmail");
+        settle();
+        EXPECT_EQ(phone.displayText().toStdString(), "");
+        EXPECT_TRUE(testing::saveScreenshot(view, "customer_add"));
+
+        // Short entry: Enter in the last name goes on to the address, Tab in the state to
+        // the phone; elsewhere the focus takes the tab order.
+        struct Jump {
+            const char* from;
+            const char* typed;
+            Qt::Key key;
+            const char* to;
+        };
+        for (const Jump& jump : {Jump{"txtLastname", "SMITH", Qt::Key_Return, "txtAddr"},
+                                 Jump{"txtState", "ca", Qt::Key_Tab, "txtPhone"},
+                                 Jump{"txtAddr", "1 MAIN ST", Qt::Key_Return, "txtAddr2"}}) {
+            testing::typeInto(view, jump.from, jump.typed);
+            QTest::keyClick(&child<QLineEdit>(view, jump.from), jump.key);
+            settle();
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << jump.from;
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), jump.to)
+                << jump.from;
+        }
+        EXPECT_EQ(textOf(view, "txtState"), "CA");
+
+        rig.ui.expectYesNo("Cancel Changes?", true);
+        click(view, "cmdCancel");
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerScreen(*rig.session, "ADD");
+    EXPECT_TRUE(rig.ui.remainingExpectations().empty());
+}
+
+QUORVANE_INSTANTIATE_ENGINES(CustomerScreenViewTest);
 
 }  // namespace
 }  // namespace quorvane::customers
