@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -219,25 +220,31 @@ TEST_F(CustomerMenuTest, TheRecordPadFollowsTheScreensFlagsAndTicksOneSortOrder)
         std::vector<bool> ticked;   // Customer No, Last Name, Zip Code, Last Order Date
     };
     const std::vector<Case> cases = {
-        {"on the first row", {false, false, true, true, 'L'}, {false, false, true, true},
+        {"on the first row",
+         {false, false, true, true, 'L'},
+         {false, false, true, true},
          {false, true, false, false}},
-        {"on the last row", {true, true, false, false, 'Z'}, {true, true, false, false},
+        {"on the last row",
+         {true, true, false, false, 'Z'},
+         {true, true, false, false},
          {false, false, true, false}},
-        {"an empty table", {false, false, false, false, 'C'}, {false, false, false, false},
+        {"an empty table",
+         {false, false, false, false, 'C'},
+         {false, false, false, false},
          {true, false, false, false}},
-        {"in between", {true, true, true, true, 'O'}, {true, true, true, true},
+        {"in between",
+         {true, true, true, true, 'O'},
+         {true, true, true, true},
          {false, false, false, true}},
     };
     for (const Case& c : cases) {
         showCustomerMenuState(m_bar, c.state);
-        const std::vector<bool> enabled = {item("itmFirst").isEnabled(),
-                                           item("itmPrevious").isEnabled(),
-                                           item("itmNext").isEnabled(),
-                                           item("itmLast").isEnabled()};
-        const std::vector<bool> ticked = {item("itmCustomerNo").isChecked(),
-                                          item("itmLastName").isChecked(),
-                                          item("itmZipCode").isChecked(),
-                                          item("itmLastOrderDate").isChecked()};
+        const std::vector<bool> enabled = {
+            item("itmFirst").isEnabled(), item("itmPrevious").isEnabled(),
+            item("itmNext").isEnabled(), item("itmLast").isEnabled()};
+        const std::vector<bool> ticked = {
+            item("itmCustomerNo").isChecked(), item("itmLastName").isChecked(),
+            item("itmZipCode").isChecked(), item("itmLastOrderDate").isChecked()};
         EXPECT_EQ(enabled, c.enabled) << c.name;
         EXPECT_EQ(ticked, c.ticked) << c.name;
     }
@@ -414,21 +421,23 @@ TEST_P(CustomerScreenViewTest, TheScreensKeysRestWhileAnotherScreenIsActive) {
 
 TEST_P(CustomerScreenViewTest, ANewEntryShadesTheLessUsedFieldsAndMasksThePhone) {
     installation();
-    setInstallationRow("look_and_feel_default_settings",
-                       {{"txt_bcolor", Value(int64_t{0xffffff})}, {"txt_fcolor", Value(int64_t{0})}});
+    setInstallationRow("look_and_feel_default_settings", {{"txt_bcolor", Value(int64_t{0xffffff})},
+                                                          {"txt_fcolor", Value(int64_t{0})}});
     setDataCfg({{"shortctto", Value(true)}});
     testing::SessionRig& rig = start();
     rig.context->setScreens(&m_screens);
     m_steps["customer"] = [&](FormView& view) {
         const QString shade = QStringLiteral("#414141");
-        for (const char* name : {"txtCompany", "txtFax", "txtProvince", "txtSalutation",
-                                 "txtEvephone", "txtCellphone", "txtTitle", "txtCountry",
-                                 "txtUrl", "txtCountrynm"}) {
-            EXPECT_TRUE(child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
+        for (const char* name :
+             {"txtCompany", "txtFax", "txtProvince", "txtSalutation", "txtEvephone", "txtCellphone",
+              "txtTitle", "txtCountry", "txtUrl", "txtCountrynm"}) {
+            EXPECT_TRUE(
+                child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
                 << name;
         }
         for (const char* name : {"txtLastname", "txtPhone", "txtEmail"}) {
-            EXPECT_FALSE(child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
+            EXPECT_FALSE(
+                child<QLineEdit>(view, name).styleSheet().contains(shade, Qt::CaseInsensitive))
                 << name;
         }
         EXPECT_EQ(textOf(view, "txtCustnum").find_first_not_of(' '),
@@ -477,6 +486,39 @@ TEST_P(CustomerScreenViewTest, ANewEntryShadesTheLessUsedFieldsAndMasksThePhone)
     };
     runCustomerScreen(*rig.session, "ADD");
     EXPECT_TRUE(rig.ui.remainingExpectations().empty());
+}
+
+TEST_P(CustomerScreenViewTest, TheMenuBarFollowsTheMovesAndTheSortOrderAndF3PutsItUpAgain) {
+    testing::SessionRig& rig = startOnAdams();
+    m_steps["customer"] = [&](FormView& view) {
+        child<QAction>(view, "itmLast").trigger();
+        EXPECT_EQ(textOf(view, "txtLastname"), "BAKER");
+        EXPECT_TRUE(child<QAction>(view, "itmFirst").isEnabled());
+        EXPECT_FALSE(child<QAction>(view, "itmNext").isEnabled());
+        EXPECT_FALSE(child<QAction>(view, "itmLast").isEnabled());
+
+        child<QAction>(view, "itmZipCode").trigger();
+        EXPECT_TRUE(child<QAction>(view, "itmZipCode").isChecked());
+        EXPECT_FALSE(child<QAction>(view, "itmLastName").isChecked());
+
+        QLineEdit& first = testing::focusField(view, "txtFirstname");
+        const QPointer<QMenu> before = &child<QMenu>(view, "padRecord");
+        QTest::keyClick(&first, Qt::Key_F3);
+        // The pads are made anew, with the Record pad's state as it was.
+        QMenu& after = child<QMenu>(child<QMenuBar>(view, "customer_menu"), "padRecord");
+        EXPECT_NE(&after, before.data());
+        EXPECT_TRUE(before.isNull() || before->parent() == nullptr);
+        EXPECT_EQ(after.actions().size(), 6);
+        EXPECT_TRUE(child<QAction>(after, "itmZipCode").isChecked());
+        EXPECT_FALSE(child<QAction>(after, "itmNext").isEnabled());
+
+        click(view, "cmdCancel");
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerScreen(*rig.session, "EDIT");
+    const Value* sort = rig.session->memvar("msortorder");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(*sort, Value("Z"));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CustomerScreenViewTest);

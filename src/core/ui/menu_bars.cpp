@@ -127,11 +127,14 @@ void comscrns(QMenuBar& bar, const ComscrnsActions& actions) {
     addItem(*file, "E&xit", "itmExit", actions.cancelAndExit);
 
     QMenu* edit = addPad(bar, "&Edit", "padEdit");
-    addItem(*edit, "&Undo", "itmUndo", focusWidgetCommand("undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    addItem(*edit, "&Redo", "itmRedo", focusWidgetCommand("redo"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    addItem(*edit, "&Undo", "itmUndo", focusWidgetCommand("undo"),
+            QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addItem(*edit, "&Redo", "itmRedo", focusWidgetCommand("redo"),
+            QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
     addItem(*edit, "Cu&t", "itmCut", focusWidgetCommand("cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(*edit, "&Copy", "itmCopy", focusWidgetCommand("copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(*edit, "&Copy", "itmCopy", focusWidgetCommand("copy"),
+            QKeySequence(Qt::CTRL | Qt::Key_C));
     addItem(*edit, "&Paste", "itmPaste", focusWidgetCommand("paste"),
             QKeySequence(Qt::CTRL | Qt::Key_V));
 

@@ -33,12 +33,14 @@ void enable(QMenuBar& bar, const char* objectName, bool on) {
 
 std::vector<core::MenuPad> customerMenuPads(const CustomerMenuActions& a) {
     return {
-        {"&File", "padFile",
+        {"&File",
+         "padFile",
          {
              {"&Save", "itmSave", a.save},
              {"E&xit", "itmExit", a.exit},
          }},
-        {"&Edit", "padEdit",
+        {"&Edit",
+         "padEdit",
          {
              {"&Undo", "itmUndo", core::focusWidgetCommand("undo")},
              {"&Redo", "itmRedo", core::focusWidgetCommand("redo")},
@@ -50,7 +52,8 @@ std::vector<core::MenuPad> customerMenuPads(const CustomerMenuActions& a) {
              {"&Add a Customer", "itmAddACustomer", a.addCust},
              {"&Delete Customer", "itmDeleteCustomer", a.delCust},
          }},
-        {"&Record", "padRecord",
+        {"&Record",
+         "padRecord",
          {
              {"&First", "itmFirst", a.firstRec},
              {"&Previous", "itmPrevious", a.prevRec},
@@ -67,7 +70,8 @@ std::vector<core::MenuPad> customerMenuPads(const CustomerMenuActions& a) {
                   {"Last &Order Date", "itmLastOrderDate", a.sortByLastOrderDate, {}, true},
               }},
          }},
-        {"&Process", "padProcess",
+        {"&Process",
+         "padProcess",
          {
              {"&New Order", "itmNewOrder", a.newOrder},
              {"Order &History", "itmOrderHistory", a.orderHist},
@@ -77,7 +81,8 @@ std::vector<core::MenuPad> customerMenuPads(const CustomerMenuActions& a) {
              {"&Print Customer Details", "itmPrintCustomerDetails", a.printCustDtl},
              {"Print &Label", "itmPrintLabel", a.printLabel},
          }},
-        {"&Help", "padHelp",
+        {"&Help",
+         "padHelp",
          {
              {"&Help File", "itmHelpFile", a.helpFile},
              {"&Info / Special Offers", "itmInfoSpecialOffers", a.osmessod},

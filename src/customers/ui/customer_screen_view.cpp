@@ -189,8 +189,8 @@ CustomerScreenView::CustomerScreenView(CustomerScreen& model, QWidget* parent)
     QLineEdit* addr2 = entryField("addr2");
     addRow(new QWidget(this), {addr2});
 
-    QPushButton* citySelect = platform::button(this, "cmdCitySelect",
-                                               QStringLiteral("City/St/Zip:"), qtText(kCityButtonTip));
+    QPushButton* citySelect = platform::button(
+        this, "cmdCitySelect", QStringLiteral("City/St/Zip:"), qtText(kCityButtonTip));
     QLineEdit* city = entryField("city");
     QLineEdit* state = entryField("state");
     QLineEdit* zipcode = entryField("zipcode");
@@ -304,18 +304,19 @@ CustomerScreenView::CustomerScreenView(CustomerScreen& model, QWidget* parent)
                                               QStringLiteral("First"));
     QPushButton* previous = platform::iconButton(this, "cmdPrevious", QStyle::SP_MediaSeekBackward,
                                                  QStringLiteral("Previous"));
-    QPushButton* next = platform::iconButton(this, "cmdNext", QStyle::SP_MediaSeekForward,
-                                             QStringLiteral("Next"));
-    QPushButton* last = platform::iconButton(this, "cmdLast", QStyle::SP_MediaSkipForward,
-                                             QStringLiteral("Last"));
+    QPushButton* next =
+        platform::iconButton(this, "cmdNext", QStyle::SP_MediaSeekForward, QStringLiteral("Next"));
+    QPushButton* last =
+        platform::iconButton(this, "cmdLast", QStyle::SP_MediaSkipForward, QStringLiteral("Last"));
     QPushButton* newOrders =
         platform::button(this, "cmdNewOrders", QStringLiteral("New Orders <F4>"));
-    m_orderHistory = platform::button(this, "cmdOrderHistory", QStringLiteral("Order History <F5>"));
+    m_orderHistory =
+        platform::button(this, "cmdOrderHistory", QStringLiteral("Order History <F5>"));
     QPushButton* details = platform::button(this, "cmdDetails", QStringLiteral("Details <F6>"));
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"));
     QPushButton* del = platform::button(this, "cmdDelete", QStringLiteral("Delete"));
-    m_lookAndFeel = platform::button(this, "cmdLookAndFeel",
-                                     QStringLiteral("Set Look and Feel Settings"));
+    m_lookAndFeel =
+        platform::button(this, "cmdLookAndFeel", QStringLiteral("Set Look and Feel Settings"));
     QPushButton* save = platform::button(this, "cmdSave", QStringLiteral("Save"));
     QPushButton* cancel = platform::button(this, "cmdCancel", QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
@@ -332,10 +333,10 @@ CustomerScreenView::CustomerScreenView(CustomerScreen& model, QWidget* parent)
     layout->addLayout(buttons);
     m_status = platform::addStatusBar(*layout, this);
 
-    platform::chainTabOrder({firstname, lastname, company, addr, addr2, citySelect, city, state,
-                             zipcode, country, province, phone, fax, evephone, cellphone, email,
-                             emailButton, url, salutation, title, m_sourceKey, custadvert,
-                             countycode, county});
+    platform::chainTabOrder({firstname,  lastname, company,     addr,       addr2,       citySelect,
+                             city,       state,    zipcode,     country,    province,    phone,
+                             fax,        evephone, cellphone,   email,      emailButton, url,
+                             salutation, title,    m_sourceKey, custadvert, countycode,  county});
     QWidget* previousWidget = county;
     for (const auto& [field, text] : flags) {
         (void)text;
@@ -347,7 +348,8 @@ CustomerScreenView::CustomerScreenView(CustomerScreen& model, QWidget* parent)
                              m_orderHistory, details, add, del, m_lookAndFeel, save, cancel});
 
     auto run = [this](QPushButton* b, std::function<void()> action) {
-        connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { act(action); });
+        connect(b, &QPushButton::clicked, this,
+                [this, action = std::move(action)] { act(action); });
     };
     run(first, [this] { (void)m_screen.firstRec(); });
     run(previous, [this] { (void)m_screen.prevRec(); });
@@ -386,8 +388,8 @@ QLineEdit* CustomerScreenView::entryField(std::string_view field) {
     edit->setObjectName(controlName("txt", field));
     const int width = field == "countycode" ? 4 : fieldWidth(field);
     if (field == "countycode") {
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
         edit->setAlignment(Qt::AlignRight);
     } else if (!isPhone(field)) {
         platform::limitCharacters(*edit, width);
@@ -426,31 +428,30 @@ void CustomerScreenView::buildMenu() {
     auto act = [this](std::function<void()> action) {
         return [this, action = std::move(action)] { this->act(action); };
     };
-    putUpCustomerMenu(
-        *m_menu,
-        CustomerMenuActions{
-            .save = act([this] { (void)m_screen.save(); }),
-            .exit = act([this] { (void)m_screen.exitScreen(); }),
-            .addCust = act([this] { (void)m_screen.addCust(); }),
-            .delCust = act([this] { (void)m_screen.delCust(); }),
-            .firstRec = act([this] { (void)m_screen.firstRec(); }),
-            .prevRec = act([this] { (void)m_screen.prevRec(); }),
-            .nextRec = act([this] { (void)m_screen.nextRec(); }),
-            .lastRec = act([this] { (void)m_screen.lastRec(); }),
-            .sortByCustNo = act([this] { m_screen.setSortOrder('C'); }),
-            .sortByLastName = act([this] { m_screen.setSortOrder('L'); }),
-            .sortByZipCode = act([this] { m_screen.setSortOrder('Z'); }),
-            .sortByLastOrderDate = act([this] { m_screen.setSortOrder('O'); }),
-            .newOrder = act([this] { m_screen.newOrder('S'); }),
-            .orderHist = act([this] { m_screen.orderHist(); }),
-            .newZeroOrder = act([this] { m_screen.newOrder('Z'); }),
-            .newRefundOrder = act([this] { m_screen.newOrder('R'); }),
-            .printCustDtl = act([this] { m_screen.printCustDtl(); }),
-            .printLabel = act([this] { m_screen.printLabel(); }),
-            .helpFile = act([this] { m_screen.help("manual"); }),
-            .osmessod = act([this] { m_screen.help("osmessod"); }),
-            .about = act([this] { m_screen.help("about"); }),
-        });
+    putUpCustomerMenu(*m_menu,
+                      CustomerMenuActions{
+                          .save = act([this] { (void)m_screen.save(); }),
+                          .exit = act([this] { (void)m_screen.exitScreen(); }),
+                          .addCust = act([this] { (void)m_screen.addCust(); }),
+                          .delCust = act([this] { (void)m_screen.delCust(); }),
+                          .firstRec = act([this] { (void)m_screen.firstRec(); }),
+                          .prevRec = act([this] { (void)m_screen.prevRec(); }),
+                          .nextRec = act([this] { (void)m_screen.nextRec(); }),
+                          .lastRec = act([this] { (void)m_screen.lastRec(); }),
+                          .sortByCustNo = act([this] { m_screen.setSortOrder('C'); }),
+                          .sortByLastName = act([this] { m_screen.setSortOrder('L'); }),
+                          .sortByZipCode = act([this] { m_screen.setSortOrder('Z'); }),
+                          .sortByLastOrderDate = act([this] { m_screen.setSortOrder('O'); }),
+                          .newOrder = act([this] { m_screen.newOrder('S'); }),
+                          .orderHist = act([this] { m_screen.orderHist(); }),
+                          .newZeroOrder = act([this] { m_screen.newOrder('Z'); }),
+                          .newRefundOrder = act([this] { m_screen.newOrder('R'); }),
+                          .printCustDtl = act([this] { m_screen.printCustDtl(); }),
+                          .printLabel = act([this] { m_screen.printLabel(); }),
+                          .helpFile = act([this] { m_screen.help("manual"); }),
+                          .osmessod = act([this] { m_screen.help("osmessod"); }),
+                          .about = act([this] { m_screen.help("about"); }),
+                      });
 }
 
 void CustomerScreenView::bindKeys() {
@@ -578,8 +579,8 @@ bool CustomerScreenView::eventFilter(QObject* watched, QEvent* event) {
                 m_status->clearMessage();
             }
             if (movesBetweenFields(focus)) {
-                const LeaveKey key = focus.reason() == Qt::TabFocusReason ? LeaveKey::Tab
-                                                                            : LeaveKey::Other;
+                const LeaveKey key =
+                    focus.reason() == Qt::TabFocusReason ? LeaveKey::Tab : LeaveKey::Other;
                 if (leave(field, key)) {
                     (void)followFocusRequest();
                 }
@@ -593,8 +594,8 @@ bool CustomerScreenView::eventFilter(QObject* watched, QEvent* event) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (isEnter(key)) {
                 // Enter leaves the field as Tab does; the screen may send the focus elsewhere.
-                if (leave(field, LeaveKey::Enter) && !followFocusRequest() &&
-                    !m_screen.closed() && edit->hasFocus()) {
+                if (leave(field, LeaveKey::Enter) && !followFocusRequest() && !m_screen.closed() &&
+                    edit->hasFocus()) {
                     m_leaving = true;
                     focusNextChild();
                     m_leaving = false;
