@@ -3,6 +3,7 @@
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
+#include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
@@ -22,6 +23,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerShipToModules(modules);
     // The customer and order search.
     registerCustomerSearch(modules);
+    // The customer screen.
+    registerCustomerScreen(modules);
 }
 
 }  // namespace quorvane::customers
