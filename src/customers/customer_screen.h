@@ -11,6 +11,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "customers/phone_entry.h"
 #include "customers/county_lookup.h"
 #include "platform/crypto/secret.h"
 #include "platform/store/record.h"
@@ -58,10 +59,6 @@ inline constexpr std::string_view kCustomFormText = "Custom form has not been cr
 /// The argument the comments list is run with from this screen.
 inline constexpr std::string_view kCallerName = "CUSTOMER SCREEN";
 
-/// The entry mask of the phone fields: '#' a digit (or a blank), 'X' any character.
-inline constexpr std::string_view kPhoneMask = "(###) ###-#### XXXXX";
-/// What an empty phone field shows when it gets the focus: the mask's punctuation.
-inline constexpr std::string_view kPhoneEmptyText = "(   )    -          ";
 /// The fields entered through kPhoneMask.
 inline constexpr std::array<std::string_view, 4> kPhoneFields = {"phone", "fax", "evephone",
                                                                  "cellphone"};

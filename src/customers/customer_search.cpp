@@ -323,7 +323,7 @@ void CustomerSearch::setAltOrdernum(std::string_view text) {
 void CustomerSearch::enterPhone() {
     m_focus = SearchControl::Phone;
     if (phone().empty()) {
-        m_session.setMemvar("cphone", Value(std::string(kPhonePreset)));
+        m_session.setMemvar("cphone", Value(std::string(kPhoneEmptyText)));
     }
 }
 
@@ -451,7 +451,7 @@ void CustomerSearch::CollectNames() {
 
 void CustomerSearch::SearchOrdernum(int64_t ordernum) {
     const auto nothing = [this] {
-        m_session.ui().showWait(kNoOrdersText);
+        m_session.ui().showWait(kNoMatchingOrdersText);
         m_noticeStays = true;
         m_focus = SearchControl::OrderNum;
     };
@@ -479,7 +479,7 @@ void CustomerSearch::SearchOrdernum(int64_t ordernum) {
 
 bool CustomerSearch::Search_Alt_Ordernum(const std::string& altOrdernum) {
     const auto nothing = [this] {
-        m_session.ui().showWait(kNoOrdersText);
+        m_session.ui().showWait(kNoMatchingOrdersText);
         m_noticeStays = true;
         m_focus = SearchControl::AltOrderNum;
     };

@@ -10,6 +10,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "customers/phone_entry.h"
 #include "platform/store/table.h"
 #include "platform/ui/screens.h"
 
@@ -42,7 +43,7 @@ inline constexpr const char* kCustomerNotFoundNotice = "Customer number was not 
 inline constexpr std::chrono::seconds kCustomerNotFoundTime{2};
 inline constexpr const char* kSearchingText = "Searching Customers...";
 inline constexpr const char* kNoCustomersText = "No matching customers found!";
-inline constexpr const char* kNoOrdersText = "No matching orders found!";
+inline constexpr const char* kNoMatchingOrdersText = "No matching orders found!";
 inline constexpr const char* kMultipleOrdersText =
     "Multiple orders found for the selected alternate order no.";
 inline constexpr std::chrono::seconds kMultipleOrdersTime{2};
@@ -54,9 +55,6 @@ inline constexpr const char* kArchivedOrderWithoutCustomerText =
 inline constexpr const char* kCheckArchivesQuestion =
     "Order record not found.  Check the archived data?";
 inline constexpr const char* kClearQuestion = " Clear Variables?";
-/// The phone box's mask, and what it holds when entered empty (the mask's fixed characters).
-inline constexpr const char* kPhoneMask = "(###) ###-#### XXXXX";
-inline constexpr const char* kPhonePreset = "(   )    -          ";
 
 /// The controls of the search screen that take the focus.
 enum class SearchControl {

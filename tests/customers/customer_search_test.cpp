@@ -387,7 +387,7 @@ TEST_P(CustomerSearchTest, PhoneMaskAloneLeavesTheListOrListsAllButShipTos) {
     // The box entered and left empty holds only the mask's fixed characters.
     search->setPhone("");
     search->enterPhone();
-    EXPECT_EQ(search->phone(), customers::kPhonePreset);
+    EXPECT_EQ(search->phone(), customers::kPhoneEmptyText);
     search->search();
     EXPECT_EQ(listed(*search), std::vector<int64_t>({1}));
 
