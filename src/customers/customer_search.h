@@ -35,9 +35,6 @@ inline constexpr std::chrono::seconds kOpenForceOutTime{10};
 inline constexpr const char* kSearchForceOutText =
     " Sorry, but Dravikpro is being shutdown for maintaince. Sorry for the inconvenience ";
 inline constexpr std::chrono::seconds kSearchForceOutTime{10};
-inline constexpr const char* kIdInUseText =
-    " Your ID is being used by another user.  You will need to Log in with a different Login "
-    "ID. ";
 
 inline constexpr const char* kCustomerNotFoundNotice = "Customer number was not found.";
 inline constexpr std::chrono::seconds kCustomerNotFoundTime{2};

@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "config/settings.h"
+#include "core/session_exit.h"
 #include "core/table_open.h"
 #include "customer_fixture.h"
 #include "customers/cust_not_found.h"
@@ -638,7 +639,7 @@ TEST_P(CustomerSearchTest, LoginTakenOverElsewhereEndsTheSession) {
     SessionRig& rig = session();
     CustomerSearch search(*rig.session);
     EXPECT_THROW(search.open(), core::SessionEnd);
-    EXPECT_EQ(rig.ui.lastMessage(), customers::kIdInUseText);
+    EXPECT_EQ(rig.ui.lastMessage(), core::kLoginTakenOverText);
     EXPECT_EQ(rig.session->area("cust"), nullptr);
 }
 
