@@ -25,21 +25,13 @@ namespace quorvane::config {
 using platform::addStatusBar;
 using platform::button;
 using platform::fillList;
+using platform::fixedList;
 using platform::limitCharacters;
 using platform::qtText;
 using platform::showText;
 using platform::stdText;
 
 namespace {
-
-/// A list in the fixed font, so the columns its lines lay out in blanks line up.
-QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
-    return list;
-}
 
 QLabel* columnHeadings(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);

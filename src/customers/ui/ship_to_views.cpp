@@ -36,19 +36,12 @@ namespace quorvane::customers {
 
 using platform::button;
 using platform::fillList;
+using platform::fixedList;
 using platform::qtText;
 using platform::showText;
 using platform::stdText;
 
 namespace {
-
-QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
-    return list;
-}
 
 void setText(QPlainTextEdit& field, const std::string& text) {
     if (field.toPlainText() != qtText(text)) {

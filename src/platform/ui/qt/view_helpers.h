@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,16 @@ inline void showText(QLineEdit& field, std::string_view text) {
         field.setText(shown);
         field.setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
     }
+}
+
+/// A list in the fixed font, so the columns its lines lay out in blanks line up, wide
+/// enough for `characters` characters.
+inline QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
+    return list;
 }
 
 /// Fills a list with its lines unless it holds them already, and highlights row `current`
