@@ -1,9 +1,11 @@
 #include "customers/customer_modules.h"
 
+#include "customers/customer_search.h"
+
 namespace quorvane::customers {
 
 void registerCustomerModules(core::Modules& modules) {
-    (void)modules;
+    registerCustomerSearch(modules);
 }
 
 }  // namespace quorvane::customers
