@@ -37,12 +37,16 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "customers/customer_modules.h"
+#include "customers/customer_query.h"
+#include "customers/customer_search.h"
 #include "data_set_generator.h"
 #include "data_set_plan.h"
 #include "maintenance/new_data_set.h"
 #include "platform/context.h"
 #include "platform/store/database.h"
+#include "platform/store/connection.h"
 #include "platform/store/dialect.h"
+#include "platform/store/key_expression.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/soundex.h"
@@ -394,6 +398,8 @@ struct KindResult {
     bool storeTimed = false;
     std::string plan;  // of the raw SQL, for the first key
     bool scans = false;
+    std::string storePlan;  // of the customer query CSearch runs, for the first key
+    bool storeScans = false;
 };
 
 /// The keys of one kind: what is typed into the search boxes.
@@ -423,18 +429,18 @@ std::string custColumns(const platform::TableSchema& cust) {
 }
 
 /// The list's line of a customer, in the engine's SQL: number, name, company, address, city
-/// and phone at their places.
+/// and phone in their fixed columns, trailing blanks trimmed.
 std::string desclineSql(Engine engine) {
     if (engine == Engine::Sqlite) {
-        return "printf('%10d', custnum) || '  ' || "
-               "substr(printf('%-25s', substr(rtrim(lastname), 1, 20) || ', ' || "
-               "substr(firstname, 1, 15)), 1, 25) || ' [' || substr(company, 1, 25) || ']   ' || "
-               "substr(addr, 1, 15) || '   ' || substr(city, 1, 15) || ' ' || phone";
+        return "rtrim(printf('%10d', custnum) || '  ' || "
+               "printf('%-25.25s', substr(lastname, 1, 20) || ', ' || substr(firstname, 1, 15)) || "
+               "' [' || printf('%-25.25s', company) || ']   ' || printf('%-15.15s', addr) || "
+               "'   ' || printf('%-15.15s', city) || ' ' || phone)";
     }
-    return "lpad(custnum::text, 10) || '  ' || "
-           "rpad(left(rtrim(lastname), 20) || ', ' || left(firstname, 15), 25) || ' [' || "
-           "left(company, 25) || ']   ' || left(addr, 15) || '   ' || left(city, 15) || ' ' || "
-           "phone";
+    return "rtrim(lpad(custnum::text, 10) || '  ' || "
+           "rpad(left(lastname, 20) || ', ' || left(firstname, 15), 25) || ' [' || "
+           "rpad(company, 25) || ']   ' || rpad(addr, 15) || '   ' || rpad(city, 15) || ' ' || "
+           "phone)";
 }
 
 // --- one engine -----------------------------------------------------------------------------
@@ -569,15 +575,21 @@ public:
         prepare();
         return bench::openDataSet(*m_store, kDataSet);
     }
-    /// Writes one field of the benchmark user's `logins` row, as the preferences screen does.
-    void setLogin(const std::string& field, const Value& value) {
-        prepare();
-        auto logins = m_store->installation().open(m_registry.get("logins"), "logins_bench");
-        if (!logins->setOrder("sales_id") ||
-            !logins->seek(Value(kUser), platform::SeekMode::Exact)) {
+    /// Writes one logical field of the benchmark user's `logins` row, as the preferences
+    /// screen saves it, through the session's own connection (no record lock left behind).
+    void setLogin(const std::string& field, bool on) {
+        platform::Database& installation = session().store().installation();
+        const platform::TableSchema& logins = m_registry.get("logins");
+        auto update = installation.connection().prepare(
+            "UPDATE " + installation.qualified(logins.sqlName() + "__all") + " SET " +
+            logins.field(field)->column() + " = ? WHERE " + logins.field("sales_id")->column() +
+            " = ?");
+        update->bind(1, Value(on));
+        update->bind(2, Value(kUser));
+        (void)update->step();
+        if (update->changes() != 1) {
             throw std::runtime_error("the benchmark's logins row is missing");
         }
-        logins->replace(field, value);
     }
 
     std::unique_ptr<RawEngine> raw() {
@@ -690,73 +702,218 @@ std::vector<Keys> pickKeys(RawEngine& raw, platform::Database& db, size_t count)
     return keys;
 }
 
-/// Times `search` over every key, after a pass over the first ones that warms the caches;
-/// milliseconds each.
-std::vector<double> timeEach(size_t keys, const std::function<void(size_t)>& search) {
+/// One search of one key: the milliseconds of the part timed and the rows it found.
+struct Run {
+    double ms = 0;
+    int64_t rows = 0;
+};
+
+/// Runs `search` over every key, after a pass over the first ones that warms the caches.
+std::vector<Run> runEach(size_t keys, const std::function<Run(size_t)>& search) {
     for (size_t i = 0; i < std::min(keys, kWarmKeys); ++i) {
-        search(i);
+        (void)search(i);
     }
-    std::vector<double> ms;
-    ms.reserve(keys);
+    std::vector<Run> runs;
+    runs.reserve(keys);
     for (size_t i = 0; i < keys; ++i) {
-        const auto start = Clock::now();
-        search(i);
-        ms.push_back(millisecondsSince(start));
+        runs.push_back(search(i));
     }
-    return ms;
+    return runs;
 }
 
-/// The raw SQL of each kind: the condition on the tag's column, the rows into a temporary
-/// table in the order of the list. Empty condition: the kind has no tag to search by.
+/// A run timed as a whole.
+template <typename Search>
+Run timed(Search&& search) {
+    const auto start = Clock::now();
+    const int64_t rows = search();
+    return {millisecondsSince(start), rows};
+}
+
+Percentiles percentilesOf(const std::vector<Run>& runs) {
+    std::vector<double> ms;
+    for (const Run& r : runs) {
+        ms.push_back(r.ms);
+    }
+    return percentiles(std::move(ms));
+}
+
+double meanRows(const std::vector<Run>& runs) {
+    int64_t total = 0;
+    for (const Run& r : runs) {
+        total += r.rows;
+    }
+    return runs.empty() ? 0 : static_cast<double>(total) / static_cast<double>(runs.size());
+}
+
+/// The key of a tag for a row holding `typed` in `field`, as the store computes it; for a
+/// prefix, only as many characters as were typed (cut to the field's width).
+std::string keyOf(const platform::TableSchema& cust, const platform::CompiledTag& tag,
+                  std::string_view field, const std::string& typed, bool prefix) {
+    platform::Record row(cust);
+    const std::string cut = typed.substr(0, static_cast<size_t>(cust.field(field)->width));
+    row.set(field, Value(cut));
+    const std::string key = platform::rtrim(tag.key->evaluate(row).text());
+    return prefix ? key.substr(0, std::min(key.size(), cut.size())) : key;
+}
+
+/// The raw SQL of each kind: the condition on the tag's column and the value bound to it.
+/// Empty condition: the kind has no tag to search by.
 struct RawSearch {
-    std::string condition;  // with ?1
+    std::string condition;  // with one ?
     std::string missing;    // the tag the kind lacks
     std::function<std::string(const std::string&)> bound;
 };
 
 RawSearch rawSearchOf(Kind kind, const platform::TableSchema& cust, const platform::Dialect& d) {
-    const auto width = [&](const char* field) {
-        return static_cast<size_t>(cust.field(field)->width);
-    };
-    const auto like = [&](const char* expression, const char* field) -> RawSearch {
+    const auto prefix = [&](const char* expression, const char* field) -> RawSearch {
         const platform::CompiledTag* tag = tagOf(cust, expression);
         if (tag == nullptr) {
             return {"", expression, {}};
         }
-        const size_t w = width(field);
-        return {d.likeCondition(tag->column), "", [w](const std::string& typed) {
-                    return platform::likePattern(platform::upper(typed.substr(0, w)),
+        return {d.likeCondition(tag->column), "", [&cust, tag, field](const std::string& typed) {
+                    return platform::likePattern(keyOf(cust, *tag, field, typed, true),
                                                  platform::LikeMatch::Prefix);
                 }};
     };
     switch (kind) {
         case Kind::Surname:
-            return like("upper(lastname)", "lastname");
+            return prefix("upper(lastname)", "lastname");
         case Kind::Company:
-            return like("upper(company)", "company");
+            return prefix("upper(company)", "company");
         case Kind::Phone:
-        case Kind::Zip: {
-            const char* field = kind == Kind::Phone ? "phone" : "zipcode";
-            const platform::CompiledTag* tag = tagOf(cust, field);
-            if (tag == nullptr) {
-                return {"", field, {}};
-            }
-            return {d.likeCondition(tag->column), "", [](const std::string& typed) {
-                        return platform::likePattern(typed, platform::LikeMatch::Prefix);
-                    }};
-        }
+            return prefix("phone", "phone");
+        case Kind::Zip:
+            return prefix("zipcode", "zipcode");
         case Kind::Soundex: {
             const platform::CompiledTag* tag = tagOf(cust, "soundex(lastname)");
             if (tag == nullptr) {
                 return {"", "soundex(lastname)", {}};
             }
-            return {tag->column + " = ?", "",
-                    [](const std::string& typed) { return platform::soundex(typed); }};
+            return {tag->column + " = ?", "", [&cust, tag](const std::string& typed) {
+                        return keyOf(cust, *tag, "lastname", typed, false);
+                    }};
         }
         case Kind::Order:
             break;
     }
     return {"", "", {}};
+}
+
+/// The search screen's side of one kind: the boxes filled as typed and CSearch run, the list's
+/// rows read from `srchtemp`; for an order number, the screen closing on the order's customer.
+class StoreSearch {
+public:
+    StoreSearch(SearchBench& bench, Kind kind) : m_bench(bench), m_kind(kind) {
+        if (kind == Kind::Soundex) {
+            bench.setLogin("sndx_srch", true);
+        }
+    }
+    ~StoreSearch() {
+        if (m_kind == Kind::Soundex) {
+            m_bench.setLogin("sndx_srch", false);
+        }
+    }
+    StoreSearch(const StoreSearch&) = delete;
+    StoreSearch& operator=(const StoreSearch&) = delete;
+
+    Run run(const std::string& typed) {
+        core::Session& session = m_bench.session();
+        // An order found closes the screen: each order number gets a screen of its own.
+        if (!m_model || m_kind == Kind::Order) {
+            m_model = std::make_unique<customers::CustomerSearch>(session);
+            m_model->open();
+        }
+        customers::CustomerSearch& model = *m_model;
+        model.setCustnum(0);
+        model.setOrdernum(0);
+        model.setLastname("");
+        model.setCompany("");
+        model.setZipcode("");
+        model.setPhone("");
+        model.setAltOrdernum("");
+        switch (m_kind) {
+            case Kind::Surname:
+            case Kind::Soundex:
+                model.setLastname(typed);
+                break;
+            case Kind::Phone:
+                model.setPhone(typed);
+                break;
+            case Kind::Zip:
+                model.setZipcode(typed);
+                break;
+            case Kind::Company:
+                model.setCompany(typed);
+                break;
+            case Kind::Order:
+                model.setOrdernum(std::atoll(typed.c_str()));
+                break;
+        }
+        m_bench.ui().clear();
+        const auto start = Clock::now();
+        const customers::SearchKind ran = model.CSearch();
+        const double ms = millisecondsSince(start);
+        if (m_kind == Kind::Order) {
+            const bool found = ran == customers::SearchKind::OrderSearch && model.decided() &&
+                               model.outcome() == customers::SearchOutcome::EditCurrent;
+            return {ms, found ? 1 : 0};
+        }
+        return {ms, static_cast<int64_t>(model.rows().size())};
+    }
+
+    /// The plan of the customer query CSearch runs for `typed`, on the session's own
+    /// connection; empty for an order number.
+    std::string plan(const std::string& typed) {
+        if (m_kind == Kind::Order) {
+            return {};
+        }
+        core::Session& session = m_bench.session();
+        if (!m_model) {
+            m_model = std::make_unique<customers::CustomerSearch>(session);
+            m_model->open();
+        }
+        platform::Table& cust = *session.area("cust");
+        platform::Table& srchtemp = m_model->srchtemp();
+        customers::CustomerQueryValues values;
+        (m_kind == Kind::Surname || m_kind == Kind::Soundex ? values.lastname
+         : m_kind == Kind::Phone                            ? values.phone
+         : m_kind == Kind::Zip                              ? values.zipcode
+                                                            : values.company) = typed;
+        customers::CustomerQueryRules rules;
+        rules.soundex = m_kind == Kind::Soundex;
+        const std::optional<customers::CustomerCondition> condition =
+            customers::customerCondition(cust, values, rules);
+        if (!condition) {
+            return "no condition";
+        }
+        std::vector<Value> params = customers::blankKeys(srchtemp);
+        params.insert(params.end(), condition->params.begin(), condition->params.end());
+        platform::Connection& connection = srchtemp.database().connection();
+        const bool sqlite = connection.engine() == Engine::Sqlite;
+        auto explain = connection.prepare(
+            (sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") +
+            customers::customerSelectSql(cust, srchtemp, *condition));
+        explain->bindAll(params);
+        std::string out;
+        while (explain->step()) {
+            std::string line = explain->columnText(sqlite ? explain->columnCount() - 1 : 0);
+            line.erase(0, line.find_first_not_of(' '));
+            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
+                line.erase(cost, line.find(')', cost) + 1 - cost);
+            }
+            out += (out.empty() ? "" : "; ") + line;
+        }
+        return out;
+    }
+
+private:
+    SearchBench& m_bench;
+    Kind m_kind;
+    std::unique_ptr<customers::CustomerSearch> m_model;
+};
+
+bool scans(const std::string& plan) {
+    return plan.find("SCAN ") != std::string::npos || plan.find("Seq Scan") != std::string::npos;
 }
 
 std::vector<KindResult> runSearches(SearchBench& bench) {
@@ -768,65 +925,70 @@ std::vector<KindResult> runSearches(SearchBench& bench) {
     const size_t n = bench.keys();
 
     // The list's order: the last name and then the first name in capitals, at full width.
-    const platform::CompiledTag* odrtagTag = tagOf(cust, "upper(lastname)+upper(firstname)");
-    const platform::CompiledTag* lastnameTag = tagOf(cust, "upper(lastname)");
-    const std::string odrtag =
-        odrtagTag != nullptr
-            ? odrtagTag->column
-            : (bench.engine() == Engine::Sqlite
-                   ? "substr(printf('%-" + std::to_string(cust.field("lastname")->width) +
-                         "s', " + lastnameTag->column + "), 1, " +
-                         std::to_string(cust.field("lastname")->width) + ") || upper(firstname)"
-                   : "rpad(" + lastnameTag->column + ", " +
-                         std::to_string(cust.field("lastname")->width) + ") || upper(firstname)");
-    const std::string select = custColumns(cust) + ", " + odrtag + " AS odrtag, " +
-                               desclineSql(bench.engine()) + " AS descline FROM " +
-                               db.qualified("cust");
+    const platform::CompiledTag* odrtag = tagOf(cust, "upper(lastname)+upper(firstname)");
+    if (odrtag == nullptr) {
+        throw std::runtime_error("cust has no tag upper(lastname)+upper(firstname) to list by");
+    }
+    const std::string select = custColumns(cust) + ", rtrim(" + odrtag->column +
+                               ") AS odrtag, " + desclineSql(bench.engine()) +
+                               " AS descline FROM " + db.qualified("cust");
     const std::string temp = bench.engine() == Engine::Sqlite ? "temp.raw_search" : "raw_search";
     raw->exec("DROP TABLE IF EXISTS " + temp);
     raw->exec("CREATE TEMPORARY TABLE raw_search AS SELECT " + select + " WHERE 1 = 0");
     raw->prepare("empty", "DELETE FROM " + temp, 0);
-    const std::string ordersSql = db.qualified("orders");
-    const std::string orderSql =
-        "SELECT c.* FROM " + ordersSql + " o JOIN " + db.qualified("cust") +
-        " c ON c.custnum = o.custnum WHERE o.ordernum = ?1 ORDER BY o._recno, c._recno LIMIT 1";
+    const std::string orderSql = "SELECT c.* FROM " + db.qualified("orders") + " o JOIN " +
+                                 db.qualified("cust") +
+                                 " c ON c.custnum = o.custnum WHERE o.ordernum = ?1 ORDER BY "
+                                 "o._recno, c._recno LIMIT 1";
     raw->prepare("order", orderSql, 1);
 
     std::vector<KindResult> results;
     for (const KindInfo& info : kKinds) {
         KindResult result{info};
         const std::vector<std::string>& typed = keys[static_cast<size_t>(info.kind)].typed;
-        std::function<int64_t(size_t)> rawRun;
+        std::function<Run(size_t)> rawRun;
         if (info.kind == Kind::Order) {
             result.plan = raw->plan(orderSql, {{typed[0], true}});
-            rawRun = [&](size_t i) { return raw->run("order", {{typed[i], true}}); };
+            rawRun = [&](size_t i) {
+                return timed([&] { return raw->run("order", {{typed[i], true}}); });
+            };
         } else {
             const RawSearch search = rawSearchOf(info.kind, cust, dialect);
             if (search.condition.empty()) {
-                result.skipped = fmt::format("cust has no tag {}: the search scans", search.missing);
+                result.skipped = fmt::format("cust has no tag {}", search.missing);
                 results.push_back(std::move(result));
                 continue;
             }
             const std::string insert = "INSERT INTO " + temp + " SELECT " + select + " WHERE " +
-                                       search.condition + " ORDER BY odrtag";
+                                       search.condition + " ORDER BY " + odrtag->column +
+                                       ", _recno";
             const std::string statement = fmt::format("search{}", static_cast<int>(info.kind));
             raw->prepare(statement, insert, 1);
             result.plan = raw->plan(insert, {{search.bound(typed[0])}});
             rawRun = [&, statement, bound = search.bound](size_t i) {
-                (void)raw->run("empty", {});
-                return raw->run(statement, {{bound(typed[i])}});
+                const std::string pattern = bound(typed[i]);
+                return timed([&] {
+                    (void)raw->run("empty", {});
+                    return raw->run(statement, {{pattern}});
+                });
             };
         }
-        result.scans = result.plan.find("SCAN") != std::string::npos ||
-                       result.plan.find("Seq Scan") != std::string::npos;
+        result.scans = scans(result.plan);
 
-        std::vector<int64_t> rawRows(n);
-        result.raw = percentiles(timeEach(n, [&](size_t i) { rawRows[i] = rawRun(i); }));
-        int64_t total = 0;
-        for (int64_t r : rawRows) {
-            total += r;
+        StoreSearch store(bench, info.kind);
+        result.storePlan = store.plan(typed[0]);
+        result.storeScans = scans(result.storePlan);
+        const std::vector<Run> rawRuns = runEach(n, rawRun);
+        const std::vector<Run> storeRuns =
+            runEach(n, [&](size_t i) { return store.run(typed[i]); });
+        result.raw = percentilesOf(rawRuns);
+        result.rawRows = meanRows(rawRuns);
+        result.store = percentilesOf(storeRuns);
+        result.storeRows = meanRows(storeRuns);
+        result.storeTimed = true;
+        for (size_t i = 0; i < n; ++i) {
+            result.differing += rawRuns[i].rows == storeRuns[i].rows ? 0 : 1;
         }
-        result.rawRows = static_cast<double>(total) / static_cast<double>(n);
         results.push_back(std::move(result));
     }
     return results;
@@ -910,7 +1072,12 @@ void printSummary(const SearchBench& bench) {
                 met = met && ratio <= kGoalRatio && r.differing == 0;
             }
         }
-        fmt::print("{} {} plan{}: {}\n", head, r.info.name, r.scans ? " (SCANS)" : "", r.plan);
+        fmt::print("{} {} raw SQL's plan{}: {}\n", head, r.info.name, r.scans ? " (SCANS)" : "",
+                   r.plan);
+        if (!r.storePlan.empty()) {
+            fmt::print("{} {} CSearch's plan{}: {}\n", head, r.info.name,
+                       r.storeScans ? " (SCANS)" : "", r.storePlan);
+        }
     }
     fmt::print("{} goal: the searches within {:.0f}x the raw SQL at p95: {}\n", head, kGoalRatio,
                met ? "met" : "NOT met");
