@@ -6,7 +6,8 @@
 // rows ready; for an order number, the customer found) against the raw indexed SQL of the
 // same search through the engine's C API: the same condition on the same index, the same
 // order, into a temporary table. Nothing here asserts a time; the summary shows the figures,
-// the result sizes, the p95 ratio and, per engine, whether the goal is met.
+// the result sizes, the p95 ratio, both plans, on PostgreSQL the room `srchtemp` takes after
+// each kind's searches, and per engine whether the goal is met.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -36,6 +37,7 @@
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_query.h"
 #include "customers/customer_search.h"
@@ -400,6 +402,8 @@ struct KindResult {
     bool scans = false;
     std::string storePlan;  // of the customer query CSearch runs, for the first key
     bool storeScans = false;
+    /// PostgreSQL: what `srchtemp` takes after the kind's searches.
+    std::optional<int64_t> searchTableBytes;
 };
 
 /// The keys of one kind: what is typed into the search boxes.
@@ -455,7 +459,8 @@ public:
         : m_engine(engine),
           m_customers(countFromEnvironment("QUORVANE_BENCH_SEARCH_CUSTOMERS", kDefaultCustomers)),
           m_keys(countFromEnvironment("QUORVANE_BENCH_SEARCH_KEYS", kDefaultKeys)),
-          m_keep(keepDataSets()) {
+          m_keep(keepDataSets()),
+          m_vacuum(countFromEnvironment("QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1) {
         if (m_keep) {
             m_folder = std::filesystem::temp_directory_path() /
                        fmt::format("quorvane-search-{}", m_customers);
@@ -502,6 +507,10 @@ public:
     std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t customers() const { return m_customers; }
     size_t keys() const { return static_cast<size_t>(m_keys); }
+    /// QUORVANE_BENCH_SEARCH_VACUUM=1: on PostgreSQL `srchtemp` is vacuumed after each search,
+    /// outside the time, so the rows earlier searches deleted do not pile up in it (the server
+    /// never vacuums a session's temporary tables itself).
+    bool vacuum() const { return m_vacuum; }
 
     /// Generates the data set and makes the installation the first time; a kept data set of
     /// the same size is used as it is.
@@ -640,6 +649,7 @@ private:
     int64_t m_customers;
     int64_t m_keys;
     bool m_keep;
+    bool m_vacuum;
     bool m_kept = false;
     bool m_prepared = false;
     std::filesystem::path m_folder;
@@ -858,7 +868,23 @@ public:
                                model.outcome() == customers::SearchOutcome::EditCurrent;
             return {ms, found ? 1 : 0};
         }
-        return {ms, static_cast<int64_t>(model.rows().size())};
+        const auto rows = static_cast<int64_t>(model.rows().size());
+        if (m_bench.vacuum() && m_bench.engine() == Engine::Postgres) {
+            platform::Table& srchtemp = model.srchtemp();
+            srchtemp.database().connection().exec("VACUUM " + core::sqlSource(srchtemp));
+        }
+        return {ms, rows};
+    }
+
+    /// The bytes `srchtemp` takes on PostgreSQL, its indexes with it (the rows deleted and not
+    /// yet vacuumed count); nullopt on SQLite, or before a search made it.
+    std::optional<int64_t> searchTableBytes() {
+        if (!m_model || m_bench.engine() != Engine::Postgres) {
+            return std::nullopt;
+        }
+        platform::Table& srchtemp = m_model->srchtemp();
+        return srchtemp.database().connection().queryInt(
+            "SELECT pg_total_relation_size('" + core::sqlSource(srchtemp) + "')");
     }
 
     /// The plan of the customer query CSearch runs for `typed`, on the session's own
@@ -986,6 +1012,7 @@ std::vector<KindResult> runSearches(SearchBench& bench) {
         result.store = percentilesOf(storeRuns);
         result.storeRows = meanRows(storeRuns);
         result.storeTimed = true;
+        result.searchTableBytes = store.searchTableBytes();
         for (size_t i = 0; i < n; ++i) {
             result.differing += rawRuns[i].rows == storeRuns[i].rows ? 0 : 1;
         }
@@ -1071,6 +1098,11 @@ void printSummary(const SearchBench& bench) {
             if (r.info.goal) {
                 met = met && ratio <= kGoalRatio && r.differing == 0;
             }
+        }
+        if (r.searchTableBytes) {
+            fmt::print("{} {}: srchtemp takes {:.1f} MB after these searches{}\n", head,
+                       r.info.name, static_cast<double>(*r.searchTableBytes) / (1024.0 * 1024.0),
+                       bench.vacuum() ? " (vacuumed after each)" : "");
         }
         fmt::print("{} {} raw SQL's plan{}: {}\n", head, r.info.name, r.scans ? " (SCANS)" : "",
                    r.plan);
