@@ -507,9 +507,9 @@ public:
     std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t customers() const { return m_customers; }
     size_t keys() const { return static_cast<size_t>(m_keys); }
-    /// QUORVANE_BENCH_SEARCH_VACUUM=1: on PostgreSQL `srchtemp` is vacuumed after each search,
-    /// outside the time, so the rows earlier searches deleted do not pile up in it (the server
-    /// never vacuums a session's temporary tables itself).
+    /// QUORVANE_BENCH_SEARCH_VACUUM=1: on PostgreSQL `srchtemp` and the raw side's table are
+    /// vacuumed after each search, outside the time, so the rows earlier searches deleted do
+    /// not pile up in them (the server never vacuums a session's temporary tables itself).
     bool vacuum() const { return m_vacuum; }
 
     /// Generates the data set and makes the installation the first time; a kept data set of
@@ -961,7 +961,9 @@ std::vector<KindResult> runSearches(SearchBench& bench) {
     const std::string temp = bench.engine() == Engine::Sqlite ? "temp.raw_search" : "raw_search";
     raw->exec("DROP TABLE IF EXISTS " + temp);
     raw->exec("CREATE TEMPORARY TABLE raw_search AS SELECT " + select + " WHERE 1 = 0");
+    // Emptied as srchtemp is, and on PostgreSQL vacuumed with it when asked.
     raw->prepare("empty", "DELETE FROM " + temp, 0);
+    const bool vacuumRaw = bench.vacuum() && bench.engine() == Engine::Postgres;
     const std::string orderSql = "SELECT c.* FROM " + db.qualified("orders") + " o JOIN " +
                                  db.qualified("cust") +
                                  " c ON c.custnum = o.custnum WHERE o.ordernum = ?1 ORDER BY "
@@ -993,10 +995,14 @@ std::vector<KindResult> runSearches(SearchBench& bench) {
             result.plan = raw->plan(insert, {{search.bound(typed[0])}});
             rawRun = [&, statement, bound = search.bound](size_t i) {
                 const std::string pattern = bound(typed[i]);
-                return timed([&] {
+                const Run run = timed([&] {
                     (void)raw->run("empty", {});
                     return raw->run(statement, {{pattern}});
                 });
+                if (vacuumRaw) {
+                    raw->exec("VACUUM " + temp);
+                }
+                return run;
             };
         }
         result.scans = scans(result.plan);
