@@ -434,6 +434,7 @@ std::string trackingNumber(Random& r) {
 }
 
 struct OrderWriters {
+    bool linesAndPayments;
     BatchWriter& orders;
     const OrderColumns& o;
     BatchWriter& lines;
@@ -467,7 +468,9 @@ void writeOrder(OrderWriters& w, uint64_t seed, const Catalogue& catalogue, cons
     row.setAt(f.odrTotal, Value(o.total));
     row.setAt(f.weight, Value(o.weight));
     row.setAt(f.odrWeight, Value(o.weight));
-    row.setAt(f.paynum, Value(paynum));
+    if (w.linesAndPayments) {
+        row.setAt(f.paynum, Value(paynum));
+    }
     row.setAt(f.mop, Value(c.payMop));
     row.setAt(f.processed, Value(true));
     if (c.paysByCard) {
@@ -492,6 +495,9 @@ void writeOrder(OrderWriters& w, uint64_t seed, const Catalogue& catalogue, cons
         row.setAt(f.shiptrack, Value(trackingNumber(r)));
         row.setAt(f.shipcost, Value((o.shipping * Decimal::fromRaw(800'000)).round(2)));
         row.setAt(f.numPkgs, Value(static_cast<int64_t>(1)));
+    }
+    if (!w.linesAndPayments) {
+        return;
     }
 
     for (int i = 0; i < o.lineCount; ++i) {
@@ -619,7 +625,7 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
     }
 
     Progress progress(options.progress, options.progressEvery);
-    const Vocabulary words;
+    const Vocabulary words(options.spread);
     Numbering n;
     n.seed = options.seed;
     n.customers = options.customers;
@@ -673,7 +679,7 @@ DataSetResult generateDataSet(platform::Database& dataSet, const DataSetOptions&
         const OrderColumns o(orders);
         const LineColumns l(lines);
         const PaymentColumns p(payments);
-        OrderWriters w{orders, o, lines, l, payments, p};
+        OrderWriters w{options.linesAndPayments, orders, o, lines, l, payments, p};
         int64_t itemnum = n.firstItemnum;
         for (size_t i = 0; i < keys.size(); ++i) {
             const Customer c = makeCustomer(n, words, keys[i].customer);

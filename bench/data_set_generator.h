@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data_set_plan.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 
@@ -21,6 +22,11 @@ struct DataSetOptions {
     /// Adds to a data set that holds rows already (numbers go on from its highest ones);
     /// without it such a data set is refused.
     bool add = false;
+    /// How widely names, ZIP codes and order counts spread; the defaults give the usual rows.
+    Spread spread;
+    /// Writes the order lines and payments of the orders (and the orders' payment numbers);
+    /// without them only customers, orders and the catalogue are made.
+    bool linesAndPayments = true;
     /// Rows to one appendAll and one transaction.
     int batchRows = 10'000;
     /// Where progress lines go (rows written and their rate); nullptr for none.
@@ -55,8 +61,8 @@ platform::Database& openDataSet(platform::Store& store, std::string_view code);
 /// The tables the generator fills, in the order it fills them.
 const std::vector<std::string>& generatedTables();
 
-/// Fills a data set with customers, their orders with two to five lines and a payment each,
-/// and a catalogue of SKUs the lines are drawn from, through Table::appendAll in batches of
+/// Fills a data set with customers, their orders with two to five lines and a payment each
+/// (orders alone without `linesAndPayments`), and a catalogue of SKUs the lines are drawn from, through Table::appendAll in batches of
 /// `batchRows`, one transaction a batch. The rows follow from the seed alone (and, when
 /// adding, from the highest numbers already there). Refuses a data set whose generated
 /// tables hold rows unless `add`; when adding to a data set with a catalogue, lines are

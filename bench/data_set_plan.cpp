@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/store/value.h"
 
@@ -70,7 +71,73 @@ std::string lowerAlnum(std::string_view s) {
 
 }  // namespace
 
-Vocabulary::Vocabulary() {
+namespace {
+
+/// The joints of the three-part family names: Ash + en + ford, Wood + s + worth.
+constexpr const char* kSurnameJoints[] = {"en", "er", "es", "ing", "s", "el", "am", "ow"};
+
+/// Every code of the cities' own ZIP ranges, in order.
+std::vector<int> cityCodes() {
+    std::vector<int> codes;
+    for (const City& c : cities()) {
+        for (int zip = c.zipLow; zip <= c.zipHigh; ++zip) {
+            codes.push_back(zip);
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+/// The codes of `count` smaller places, outside every city's range, spread over the
+/// country's ZIP codes from 00501 to 99950; each named after its own code and belonging to
+/// the city nearest below it in ZIP order (the first city for codes below every city).
+std::vector<Place> smallerPlaces(int count) {
+    const std::vector<int> taken = cityCodes();
+    std::vector<int> free;
+    for (int zip = 501; zip <= 99950; ++zip) {
+        if (!std::binary_search(taken.begin(), taken.end(), zip)) {
+            free.push_back(zip);
+        }
+    }
+    Random order(0, Stream::Sku, 1);
+    for (size_t i = free.size(); i > 1; --i) {
+        std::swap(free[i - 1], free[order.below(i)]);
+    }
+    free.resize(std::min(free.size(), static_cast<size_t>(std::max(count, 0))));
+    std::sort(free.begin(), free.end());
+
+    std::vector<size_t> byZip(cities().size());
+    for (size_t i = 0; i < byZip.size(); ++i) {
+        byZip[i] = i;
+    }
+    std::sort(byZip.begin(), byZip.end(),
+              [](size_t a, size_t b) { return cities()[a].zipLow < cities()[b].zipLow; });
+    std::vector<Place> places;
+    places.reserve(free.size());
+    size_t below = 0;  // in byZip
+    for (int zip : free) {
+        while (below + 1 < byZip.size() && cities()[byZip[below + 1]].zipLow <= zip) {
+            ++below;
+        }
+        const uint64_t h = mixBits(static_cast<uint64_t>(zip));
+        const auto starts = surnameStarts();
+        const auto ends = surnameEnds();
+        places.push_back({zip,
+                          std::string(starts[h % starts.size()]) +
+                              ends[(h / starts.size()) % ends.size()],
+                          byZip[below]});
+    }
+    return places;
+}
+
+}  // namespace
+
+int cityZipCodes() {
+    return static_cast<int>(cityCodes().size());
+}
+
+Vocabulary::Vocabulary(const Spread& spread) {
     surname = WeightedChoice::of(surnames());
     male = WeightedChoice::of(maleFirstNames());
     female = WeightedChoice::of(femaleFirstNames());
@@ -89,6 +156,15 @@ Vocabulary::Vocabulary() {
             tailNames.push_back(std::string(start) + end);
         }
     }
+    if (spread.rareSurnames) {
+        for (const char* start : surnameStarts()) {
+            for (const char* joint : kSurnameJoints) {
+                for (const char* end : surnameEnds()) {
+                    tailNames.push_back(std::string(start) + joint + end);
+                }
+            }
+        }
+    }
     Random order(0, Stream::Sku, 0);
     for (size_t i = tailNames.size(); i > 1; --i) {
         std::swap(tailNames[i - 1], tailNames[order.below(i)]);
@@ -98,6 +174,25 @@ Vocabulary::Vocabulary() {
             static_cast<int64_t>(100000.0 / std::pow(static_cast<double>(i) + 30.0, 0.8)));
     }
     tail = WeightedChoice(tailWeights);
+
+    if (spread.zipCodes > cityZipCodes()) {
+        places = smallerPlaces(spread.zipCodes - cityZipCodes());
+        // People per place: most places small, a few large.
+        std::vector<int64_t> weights;
+        weights.reserve(places.size());
+        for (const Place& p : places) {
+            Random size(0, Stream::Sku, 1'000'000 + static_cast<uint64_t>(p.zip));
+            const double u = size.unit();
+            weights.push_back(20 + static_cast<int64_t>(2000.0 * u * u * u));
+        }
+        place = WeightedChoice(weights);
+    }
+    if (!spread.orderWeights.empty()) {
+        if (spread.orderWeights.size() > static_cast<size_t>(kMaxOrders) + 1) {
+            throw std::invalid_argument("more order weights than orders a customer can have");
+        }
+        orders = WeightedChoice(spread.orderWeights);
+    }
 }
 
 void Catalogue::rank() {
@@ -252,10 +347,18 @@ Customer makeCustomer(const Numbering& n, const Vocabulary& words, int64_t index
         }
     }
 
-    const City& city = cities()[words.city.pick(r)];
-    c.city = city.name;
+    const City* home = &cities()[words.city.pick(r)];
+    if (!words.places.empty() && r.chance(kPlaceShare)) {
+        const Place& place = words.places[words.place.pick(r)];
+        home = &cities()[place.city];
+        c.city = place.town;
+        c.zipcode = fmt::format("{:05d}", place.zip);
+    } else {
+        c.city = home->name;
+        c.zipcode = fmt::format("{:05d}", r.between(home->zipLow, home->zipHigh));
+    }
+    const City& city = *home;
     c.state = city.state;
-    c.zipcode = fmt::format("{:05d}", r.between(city.zipLow, city.zipHigh));
     if (r.chance(0.25)) {
         c.zipcode += "-" + r.digits(4);
     }
@@ -309,16 +412,20 @@ Customer makeCustomer(const Numbering& n, const Vocabulary& words, int64_t index
         c.card = makeCard(r);
     }
 
-    // 0 to 6 orders, 1.57 on average: the first on the day the customer came, the others
-    // at any later day of the five years.
+    // 0 to 6 orders, 1.57 on average unless the spread weighs them itself: the first on the
+    // day the customer came, the others at any later day of the five years.
     static constexpr int64_t kOrderWeights[kMaxOrders + 1] = {20, 40, 20, 10, 5, 3, 2};
-    const uint64_t x = r.below(100);
-    int64_t cumulative = 0;
-    for (int k = 0; k <= kMaxOrders; ++k) {
-        cumulative += kOrderWeights[k];
-        if (static_cast<int64_t>(x) < cumulative) {
-            c.orderCount = k;
-            break;
+    if (words.orders) {
+        c.orderCount = static_cast<int>(words.orders->pick(r));
+    } else {
+        const uint64_t x = r.below(100);
+        int64_t cumulative = 0;
+        for (int k = 0; k <= kMaxOrders; ++k) {
+            cumulative += kOrderWeights[k];
+            if (static_cast<int64_t>(x) < cumulative) {
+                c.orderCount = k;
+                break;
+            }
         }
     }
     const int64_t left = lastOrderDay().dayNumber() - c.entdate.dayNumber();

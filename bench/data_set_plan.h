@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,13 +76,49 @@ private:
     std::vector<int64_t> m_cumulative;
 };
 
+/// How widely names, places and order counts spread beyond the word lists' own. The defaults
+/// give the data sets every run has made so far, row for row.
+struct Spread {
+    /// ZIP codes in all, the cities' own ranges and those of the smaller places around them:
+    /// 0 keeps every customer in a ZIP code of its city's range; above the cities' own count,
+    /// kPlaceShare of the customers live in the smaller places, whose codes fill the rest.
+    int zipCodes = 0;
+    /// The long tail of family names takes three-part names (Ash + en + ford) besides the
+    /// two-part ones, ten times as many, so that the rarer names are each as rare as they are
+    /// in a real list.
+    bool rareSurnames = false;
+    /// Weights of a customer having 0, 1, ... kMaxOrders orders; empty for the usual mix, 1.57
+    /// orders on average.
+    std::vector<int64_t> orderWeights;
+};
+
+/// The share of customers living in the smaller places when a Spread gives them ZIP codes.
+inline constexpr double kPlaceShare = 0.6;
+
+/// A smaller place: its ZIP code, its town, and the city nearest below it in ZIP order, whose
+/// state and telephone area codes it shares.
+struct Place {
+    int zip = 0;
+    std::string town;
+    size_t city = 0;  // in cities()
+};
+
 /// The frequency lists as weighted choices, and the long tail of family names.
 struct Vocabulary {
-    Vocabulary();
+    explicit Vocabulary(const Spread& spread = {});
 
     WeightedChoice surname, male, female, suffix, domain, salesId, city, tail;
     std::vector<std::string> tailNames;
+    /// The smaller places of a ZIP spread, in ZIP order, and how many people live in each;
+    /// empty without one.
+    std::vector<Place> places;
+    WeightedChoice place;
+    /// The orders a customer has when the spread weighs them itself.
+    std::optional<WeightedChoice> orders;
 };
+
+/// How many distinct ZIP codes the cities' own ranges hold.
+int cityZipCodes();
 
 struct Sku {
     std::string code;

@@ -1,4 +1,5 @@
 #include "data_set_generator.h"
+#include "data_set_plan.h"
 
 #include <algorithm>
 #include <map>
@@ -246,6 +247,71 @@ TEST_P(DataSetGeneratorTest, RefusesADataSetWithRowsUnlessAskedToAdd) {
     (void)items->appendBlank();
     EXPECT_FALSE(bench::generateDataSet(lines, small(10)).ok);
     EXPECT_EQ(lines.open(lines.registry().get("cust"), "cust")->recordCount(), 0);
+}
+
+TEST_P(DataSetGeneratorTest, ASpreadWidensZipCodesNamesAndOrderCounts) {
+    // The places fill the ZIP codes the cities leave, each outside every city's range.
+    bench::Spread spread;
+    spread.zipCodes = 40'000;
+    spread.rareSurnames = true;
+    spread.orderWeights = {5, 15, 20, 24, 16, 11, 9};  // 3.00 orders on average
+    const bench::Vocabulary usual;
+    const bench::Vocabulary wide(spread);
+    EXPECT_TRUE(usual.places.empty());
+    EXPECT_EQ(wide.tailNames.size(), 9 * usual.tailNames.size());
+    ASSERT_EQ(static_cast<int>(wide.places.size()) + bench::cityZipCodes(), 40'000);
+    std::set<int> zips;
+    for (const bench::Place& p : wide.places) {
+        zips.insert(p.zip);
+        for (const bench::City& c : bench::cities()) {
+            ASSERT_FALSE(p.zip >= c.zipLow && p.zip <= c.zipHigh) << p.zip << " in " << c.name;
+        }
+    }
+    EXPECT_EQ(zips.size(), wide.places.size());
+
+    Database& db = dataSet("spread");
+    bench::DataSetOptions options = small(1500);
+    options.spread = spread;
+    options.linesAndPayments = false;
+    const auto result = bench::generateDataSet(db, options);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.written.lines + result.written.payments, 0);
+    EXPECT_EQ(db.open(db.registry().get("items"), "items")->recordCount(), 0);
+    const auto cust = rows(db, "cust");
+    const auto orders = rows(db, "orders");
+    const double perCustomer =
+        static_cast<double>(orders.size()) / static_cast<double>(cust.size());
+    EXPECT_GT(perCustomer, 2.8);
+    EXPECT_LT(perCustomer, 3.2);
+    std::map<int64_t, int64_t> ordersOf;
+    for (const Record& o : orders) {
+        EXPECT_EQ(integer(o, "paynum"), 0) << "no payment was written";
+        ++ordersOf[integer(o, "custnum")];
+    }
+
+    // About kPlaceShare of the customers live in a smaller place, in the state and area code
+    // of the city below it.
+    int inPlaces = 0;
+    for (const Record& c : cust) {
+        EXPECT_EQ(integer(c, "ord_freq"), ordersOf[integer(c, "custnum")]);
+        const int zip = std::stoi(c.get("zipcode").text().substr(0, 5));
+        const auto place =
+            std::find_if(wide.places.begin(), wide.places.end(),
+                         [&](const bench::Place& p) { return p.zip == zip; });
+        if (place == wide.places.end()) {
+            continue;
+        }
+        ++inPlaces;
+        const bench::City& city = bench::cities()[place->city];
+        EXPECT_EQ(c.get("city").text(), place->town);
+        EXPECT_EQ(c.get("state").text(), city.state);
+        const std::string area = c.get("phone").text().substr(1, 3);
+        EXPECT_TRUE(area == city.areaCode ||
+                    (city.otherAreaCode != nullptr && area == city.otherAreaCode))
+            << c.get("phone").text() << " in " << city.name;
+    }
+    EXPECT_GT(inPlaces, 1500 * 0.5);
+    EXPECT_LT(inPlaces, 1500 * 0.7);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(DataSetGeneratorTest);

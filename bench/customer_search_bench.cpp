@@ -1,0 +1,1154 @@
+// The customer and order search at the size of a working data set, on each engine: a data
+// set of QUORVANE_BENCH_SEARCH_CUSTOMERS customers (default 1,000,000) with three orders each
+// on average, their names, ZIP codes and phones spread as a real list's are (see
+// searchOptions). For QUORVANE_BENCH_SEARCH_KEYS random keys of each kind (default 1,000) the
+// search is timed end to end as the search screen runs it (`srchtemp` filled, the list's
+// rows ready; for an order number, the customer found) against the raw indexed SQL of the
+// same search through the engine's C API: the same condition on the same index, the same
+// order, into a temporary table. Nothing here asserts a time; the summary shows the figures,
+// the result sizes, the p95 ratio, both plans, on PostgreSQL the room `srchtemp` takes after
+// each kind's searches, and per engine whether the goal is met.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/schema_catalog.h"
+#include "app/startup.h"
+#include "bench_support.h"
+#include "core/passwords.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "customers/customer_modules.h"
+#include "customers/customer_query.h"
+#include "customers/customer_search.h"
+#include "data_set_generator.h"
+#include "data_set_plan.h"
+#include "maintenance/new_data_set.h"
+#include "platform/context.h"
+#include "platform/store/database.h"
+#include "platform/store/connection.h"
+#include "platform/store/dialect.h"
+#include "platform/store/key_expression.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/soundex.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/scripted_ui.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int64_t kDefaultCustomers = 1'000'000;
+constexpr int64_t kDefaultKeys = 1'000;
+constexpr const char* kDataSet = "search";
+constexpr const char* kUser = "BEN";
+constexpr const char* kLoginTime = "09:00:00";
+constexpr double kGoalRatio = 2.0;
+/// Keys searched once before the timed pass, to warm the caches.
+constexpr size_t kWarmKeys = 100;
+
+using Clock = std::chrono::steady_clock;
+using platform::Engine;
+using platform::Value;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int64_t countFromEnvironment(const char* name, int64_t fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    if (*end != '\0' || n < 1) {
+        fmt::print(stderr, "customer_search_bench: {}={} is no count; {} it is\n", name, text,
+                   fallback);
+        return fallback;
+    }
+    return n;
+}
+
+/// QUORVANE_BENCH_KEEP_DATA_SETS=1 keeps the generated data sets (SQLite under the temporary
+/// folder, PostgreSQL schemas with a prefix of their own, both named after the number of
+/// customers) for the next run, which uses them instead of generating them again.
+bool keepDataSets() {
+    const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
+    return text != nullptr && std::string_view(text) == "1";
+}
+
+/// A customer list as a direct marketer's is: 40,000 ZIP codes, the rarer family names each
+/// rare, three orders a customer on average; order lines and payments are left out, as the
+/// search reads neither.
+bench::DataSetOptions searchOptions(int64_t customers) {
+    bench::DataSetOptions options;
+    options.customers = customers;
+    options.spread.zipCodes = 40'000;
+    options.spread.rareSurnames = true;
+    options.spread.orderWeights = {5, 15, 20, 24, 16, 11, 9};
+    options.linesAndPayments = false;
+    options.progress = stderr;
+    options.progressEvery = std::chrono::seconds(30);
+    return options;
+}
+
+struct Percentiles {
+    double p50 = 0;  // milliseconds
+    double p95 = 0;
+};
+
+Percentiles percentiles(std::vector<double> ms) {
+    if (ms.empty()) {
+        return {};
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](size_t percent) {
+        return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
+    };
+    return {at(50), at(95)};
+}
+
+// --- the raw side ---------------------------------------------------------------------------
+
+/// A bound parameter: text, or a whole number.
+struct Param {
+    std::string text;
+    bool integer = false;
+};
+
+/// The engine's own C API on the data set's tables: statements prepared by name, run with
+/// their parameters bound.
+class RawEngine {
+public:
+    virtual ~RawEngine() = default;
+    virtual void exec(const std::string& sql) = 0;
+    /// `sql` with its parameters written ?1, ?2 ... whatever the engine.
+    virtual void prepare(const std::string& name, const std::string& sql, int params) = 0;
+    /// Runs a prepared statement: the rows it wrote, or for a query the rows it returned
+    /// (every column of each read).
+    virtual int64_t run(const std::string& name, const std::vector<Param>& params) = 0;
+    /// The rows of a query, every column as text.
+    virtual std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                                       const std::vector<Param>& params) = 0;
+    /// The engine's plan of a statement, one line a step.
+    virtual std::string plan(const std::string& sql, const std::vector<Param>& params) = 0;
+};
+
+class RawSqlite : public RawEngine {
+public:
+    /// The data set's file attached under the schema name the store gives it, as its views
+    /// name their tables that way; LIKE compares case and all, as the store's connections do.
+    RawSqlite(const std::filesystem::path& file, const std::string& schema) {
+        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("sqlite: cannot open a connection");
+        }
+        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
+        exec("PRAGMA case_sensitive_like=ON");
+        sqlite3_busy_timeout(m_db, 10000);
+    }
+    ~RawSqlite() override {
+        for (auto& [name, st] : m_statements) {
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(m_db);
+    }
+    RawSqlite(const RawSqlite&) = delete;
+    RawSqlite& operator=(const RawSqlite&) = delete;
+
+    void exec(const std::string& sql) override {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string text = error != nullptr ? error : "unknown error";
+            sqlite3_free(error);
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
+        }
+    }
+    void prepare(const std::string& name, const std::string& sql, int params) override {
+        (void)params;
+        m_statements.emplace_back(name, compile(sql));
+    }
+    int64_t run(const std::string& name, const std::vector<Param>& params) override {
+        sqlite3_stmt* st = find(name);
+        bind(st, params);
+        int64_t rows = 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            }
+            ++rows;
+        }
+        if (rc != SQLITE_DONE) {
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), name));
+        }
+        if (sqlite3_column_count(st) == 0) {
+            rows = sqlite3_changes64(m_db);
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rows;
+    }
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               const std::vector<Param>& params) override {
+        sqlite3_stmt* st = compile(sql);
+        bind(st, params);
+        std::vector<std::vector<std::string>> out;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string>& row = out.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* text = sqlite3_column_text(st, c);
+                row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+    std::string plan(const std::string& sql, const std::vector<Param>& params) override {
+        std::string out;
+        for (const auto& row : rows("EXPLAIN QUERY PLAN " + sql, params)) {
+            out += (out.empty() ? "" : "; ") + row.back();
+        }
+        return out;
+    }
+
+private:
+    sqlite3_stmt* compile(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
+        }
+        return st;
+    }
+    static void bind(sqlite3_stmt* st, const std::vector<Param>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            if (params[i].integer) {
+                sqlite3_bind_int64(st, index, std::atoll(params[i].text.c_str()));
+            } else {
+                sqlite3_bind_text(st, index, params[i].text.c_str(),
+                                  static_cast<int>(params[i].text.size()), SQLITE_STATIC);
+            }
+        }
+    }
+    sqlite3_stmt* find(const std::string& name) const {
+        for (const auto& [n, st] : m_statements) {
+            if (n == name) {
+                return st;
+            }
+        }
+        throw std::logic_error("no raw statement " + name);
+    }
+
+    sqlite3* m_db = nullptr;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
+};
+
+class RawPostgres : public RawEngine {
+public:
+    explicit RawPostgres(const std::string& uri) : m_conn(PQconnectdb(uri.c_str())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            const std::string error = PQerrorMessage(m_conn);
+            PQfinish(m_conn);
+            throw std::runtime_error("postgres: " + error);
+        }
+        exec("SET client_min_messages = warning");
+    }
+    ~RawPostgres() override { PQfinish(m_conn); }
+    RawPostgres(const RawPostgres&) = delete;
+    RawPostgres& operator=(const RawPostgres&) = delete;
+
+    void exec(const std::string& sql) override { PQclear(check(PQexec(m_conn, sql.c_str()), sql)); }
+    void prepare(const std::string& name, const std::string& sql, int params) override {
+        const std::string text = dollars(sql);
+        PQclear(check(PQprepare(m_conn, name.c_str(), text.c_str(), params, nullptr), text));
+    }
+    int64_t run(const std::string& name, const std::vector<Param>& params) override {
+        const std::vector<const char*> values = pointers(params);
+        PGresult* result =
+            check(PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()),
+                                 values.data(), nullptr, nullptr, 0),
+                  name);
+        int64_t rows = 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            rows = PQntuples(result);
+            for (int r = 0; r < PQntuples(result); ++r) {
+                for (int c = 0; c < PQnfields(result); ++c) {
+                    benchmark::DoNotOptimize(PQgetvalue(result, r, c));
+                }
+            }
+        } else {
+            rows = std::atoll(PQcmdTuples(result));
+        }
+        PQclear(result);
+        return rows;
+    }
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               const std::vector<Param>& params) override {
+        const std::string text = dollars(sql);
+        const std::vector<const char*> values = pointers(params);
+        PGresult* result = check(PQexecParams(m_conn, text.c_str(), static_cast<int>(values.size()),
+                                              nullptr, values.data(), nullptr, nullptr, 0),
+                                 text);
+        std::vector<std::vector<std::string>> out;
+        for (int r = 0; r < PQntuples(result); ++r) {
+            std::vector<std::string>& row = out.emplace_back();
+            for (int c = 0; c < PQnfields(result); ++c) {
+                row.emplace_back(PQgetvalue(result, r, c));
+            }
+        }
+        PQclear(result);
+        return out;
+    }
+    std::string plan(const std::string& sql, const std::vector<Param>& params) override {
+        std::string out;
+        for (const auto& row : rows("EXPLAIN " + sql, params)) {
+            std::string line = row.front();
+            line.erase(0, line.find_first_not_of(' '));
+            // The estimates aside: the steps are what tells a scan from a search.
+            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
+                line.erase(cost, line.find(')', cost) + 1 - cost);
+            }
+            out += (out.empty() ? "" : "; ") + line;
+        }
+        return out;
+    }
+
+private:
+    /// ?1 ?2 become $1 $2, and a bare ? the next number.
+    static std::string dollars(std::string text) {
+        int bare = 0;
+        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) {
+            const bool numbered = at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(
+                                                              text[at + 1])) != 0;
+            text.replace(at, 1, numbered ? "$" : "$" + std::to_string(++bare));
+        }
+        return text;
+    }
+    static std::vector<const char*> pointers(const std::vector<Param>& params) {
+        std::vector<const char*> values;
+        for (const Param& p : params) {
+            values.push_back(p.text.c_str());
+        }
+        return values;
+    }
+    PGresult* check(PGresult* result, const std::string& what) {
+        const auto status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(result);
+            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), what));
+        }
+        return result;
+    }
+
+    PGconn* m_conn;
+};
+
+// --- the kinds of search ----------------------------------------------------------------------
+
+enum class Kind { Surname, Phone, Zip, Order, Soundex, Company };
+
+struct KindInfo {
+    Kind kind;
+    const char* name;
+    /// Counted in the goal: the searches the order desk runs all day.
+    bool goal;
+};
+
+constexpr KindInfo kKinds[] = {
+    {Kind::Surname, "surname", true},  {Kind::Phone, "area code + exchange", true},
+    {Kind::Zip, "ZIP code", true},     {Kind::Order, "order number", true},
+    {Kind::Soundex, "Soundex", false}, {Kind::Company, "company", false},
+};
+
+/// What one kind measured.
+struct KindResult {
+    KindInfo info;
+    /// Empty when the kind was measured; else why not.
+    std::string skipped;
+    Percentiles store;
+    Percentiles raw;
+    double storeRows = 0;  // mean rows found a key
+    double rawRows = 0;
+    /// Keys whose two searches found a different number of rows.
+    int differing = 0;
+    /// False until the search through the screen's model was timed.
+    bool storeTimed = false;
+    std::string plan;  // of the raw SQL, for the first key
+    bool scans = false;
+    std::string storePlan;  // of the customer query CSearch runs, for the first key
+    bool storeScans = false;
+    /// PostgreSQL: what `srchtemp` takes after the kind's searches.
+    std::optional<int64_t> searchTableBytes;
+};
+
+/// The keys of one kind: what is typed into the search boxes.
+struct Keys {
+    std::vector<std::string> typed;
+};
+
+/// The tag of `cust` whose key expression is `expression` (spelled as declared); nullptr
+/// when the table has none.
+const platform::CompiledTag* tagOf(const platform::TableSchema& schema,
+                                   std::string_view expression) {
+    for (const platform::CompiledTag& tag : schema.tags()) {
+        if (platform::upper(tag.def.expression) == platform::upper(expression)) {
+            return &tag;
+        }
+    }
+    return nullptr;
+}
+
+/// The fields of `cust` in table order as SQL columns.
+std::string custColumns(const platform::TableSchema& cust) {
+    std::string s;
+    for (const platform::FieldDef& f : cust.fields()) {
+        s += (s.empty() ? "" : ", ") + f.column();
+    }
+    return s;
+}
+
+/// The list's line of a customer, in the engine's SQL: number, name, company, address, city
+/// and phone in their fixed columns, trailing blanks trimmed.
+std::string desclineSql(Engine engine) {
+    if (engine == Engine::Sqlite) {
+        return "rtrim(printf('%10d', custnum) || '  ' || "
+               "printf('%-25.25s', substr(lastname, 1, 20) || ', ' || substr(firstname, 1, 15)) || "
+               "' [' || printf('%-25.25s', company) || ']   ' || printf('%-15.15s', addr) || "
+               "'   ' || printf('%-15.15s', city) || ' ' || phone)";
+    }
+    return "rtrim(lpad(custnum::text, 10) || '  ' || "
+           "rpad(left(lastname, 20) || ', ' || left(firstname, 15), 25) || ' [' || "
+           "rpad(company, 25) || ']   ' || rpad(addr, 15) || '   ' || rpad(city, 15) || ' ' || "
+           "phone)";
+}
+
+// --- one engine -----------------------------------------------------------------------------
+
+/// What one engine's cases share: a folder, the store with the generated data set, the
+/// installation with the benchmark's login, a session over it as the data-set opening leaves
+/// it, and the results for the summary. PostgreSQL schemas carry a prefix of their own and
+/// are dropped at the end unless kept.
+class SearchBench {
+public:
+    SearchBench(Engine engine, std::string postgresUri)
+        : m_engine(engine),
+          m_customers(countFromEnvironment("QUORVANE_BENCH_SEARCH_CUSTOMERS", kDefaultCustomers)),
+          m_keys(countFromEnvironment("QUORVANE_BENCH_SEARCH_KEYS", kDefaultKeys)),
+          m_keep(keepDataSets()),
+          m_vacuum(countFromEnvironment("QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1) {
+        if (m_keep) {
+            m_folder = std::filesystem::temp_directory_path() /
+                       fmt::format("quorvane-search-{}", m_customers);
+        } else {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "quorvane-search-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) {
+                throw std::runtime_error("cannot make a temporary folder");
+            }
+            m_folder = pattern;
+        }
+        m_config.home = m_folder / "home";
+        m_config.workstation = m_folder / "ws";
+        std::filesystem::create_directories(m_config.home);
+        std::filesystem::create_directories(m_config.workstation);
+        if (engine == Engine::Postgres) {
+            m_config.postgresUri = std::move(postgresUri);
+            m_config.schemaPrefix = m_keep ? fmt::format("searchkeep{}_", m_customers)
+                                           : fmt::format("search{}_", getpid());
+        }
+        app::registerAllTables(m_registry);
+    }
+    ~SearchBench() {
+        m_session.reset();
+        m_context.reset();
+        m_store.reset();
+        if (m_keep) {
+            return;
+        }
+        try {
+            if (m_engine == Engine::Postgres) {
+                bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
+            }
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "customer_search_bench: {}\n", error.what());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    SearchBench(const SearchBench&) = delete;
+    SearchBench& operator=(const SearchBench&) = delete;
+
+    Engine engine() const { return m_engine; }
+    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
+    int64_t customers() const { return m_customers; }
+    size_t keys() const { return static_cast<size_t>(m_keys); }
+    /// QUORVANE_BENCH_SEARCH_VACUUM=1: on PostgreSQL `srchtemp` and the raw side's table are
+    /// vacuumed after each search, outside the time, so the rows earlier searches deleted do
+    /// not pile up in them (the server never vacuums a session's temporary tables itself).
+    bool vacuum() const { return m_vacuum; }
+
+    /// Generates the data set and makes the installation the first time; a kept data set of
+    /// the same size is used as it is.
+    void prepare() {
+        if (m_prepared) {
+            return;
+        }
+        auto store = std::make_unique<platform::Store>(m_registry, m_config);
+        platform::Database& db = bench::openDataSet(*store, kDataSet);
+        const int64_t there = db.open(m_registry.get("cust"), "cust")->recordCount();
+        if (m_keep && there == m_customers) {
+            m_kept = true;
+        } else {
+            fmt::print(stderr, "customer_search_bench {}: generating {} customers\n", name(),
+                       m_customers);
+            m_generation = bench::generateDataSet(db, searchOptions(m_customers));
+            if (!m_generation->ok) {
+                throw std::runtime_error(m_generation->message);
+            }
+        }
+        if (m_engine == Engine::Postgres) {
+            // The statistics the server's autovacuum gathers after a load, so the plans are
+            // those of a data set in use.
+            db.connection().exec("ANALYZE " + db.qualified("cust__all"));
+            db.connection().exec("ANALYZE " + db.qualified("orders__all"));
+        }
+        makeInstallation(*store);
+        m_store = std::move(store);
+        m_prepared = true;
+    }
+
+    /// The session of the search: logged in as the benchmark's user, with `cfg`, `logins`
+    /// (on the user's row), `datacfg`, `cust` (on `custnum`), `orders` and `custcmts` open as
+    /// the data-set opening leaves them, and the customer modules registered. Its Ui answers
+    /// nothing and records the notices.
+    core::Session& session() {
+        prepare();
+        if (!m_session) {
+            m_context = std::make_unique<platform::Context>(
+                std::make_unique<platform::Store>(m_registry, m_config), m_ui, m_clock);
+            m_context->setScreens(&m_screens);
+            m_session = std::make_unique<core::Session>(*m_context);
+            core::Session& s = *m_session;
+            app::connectSession(s);
+            const platform::StoreConfig& config = s.store().config();
+            s.dataSet.originaldir = config.home.string();
+            s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
+            s.dataSet.dataroot = s.dataSet.originaldir + "/data";
+            s.dataSet.datadir = s.dataSet.dataroot + "/" + kDataSet;
+            s.dataSet.tempdir = (config.workstation / "temp").string();
+            std::filesystem::create_directories(s.dataSet.tempdir);
+            s.setCurrentFolder(s.store().normaliseFolder(s.dataSet.originaldir));
+            core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+            core::OPENTABLE(s, "logins", s.dataSet.originaldir, {}, "sales_id");
+            core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+            for (const char* table : {"orders", "custcmts"}) {
+                core::OPENTABLE(s, table, s.dataSet.datadir);
+            }
+            core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
+            s.login.lastid = kUser;
+            s.login.privlevel = 9;
+            s.login.sessionlogintime = kLoginTime;
+            (void)s.area("logins")->seek(Value(kUser), platform::SeekMode::Exact);
+            customers::registerCustomerModules(s.modules);
+        }
+        return *m_session;
+    }
+    platform::ScriptedUi& ui() { return m_ui; }
+
+    platform::Database& dataSet() {
+        prepare();
+        return bench::openDataSet(*m_store, kDataSet);
+    }
+    /// Writes one logical field of the benchmark user's `logins` row, as the preferences
+    /// screen saves it, through the session's own connection (no record lock left behind).
+    void setLogin(const std::string& field, bool on) {
+        platform::Database& installation = session().store().installation();
+        const platform::TableSchema& logins = m_registry.get("logins");
+        auto update = installation.connection().prepare(
+            "UPDATE " + installation.qualified(logins.sqlName() + "__all") + " SET " +
+            logins.field(field)->column() + " = ? WHERE " + logins.field("sales_id")->column() +
+            " = ?");
+        update->bind(1, Value(on));
+        update->bind(2, Value(kUser));
+        (void)update->step();
+        if (update->changes() != 1) {
+            throw std::runtime_error("the benchmark's logins row is missing");
+        }
+    }
+
+    std::unique_ptr<RawEngine> raw() {
+        platform::Database& db = dataSet();
+        if (m_engine == Engine::Sqlite) {
+            return std::make_unique<RawSqlite>(m_store->dataSetFolder(kDataSet) / "data.db",
+                                               db.schemaName());
+        }
+        return std::make_unique<RawPostgres>(m_config.postgresUri);
+    }
+
+    bool kept() const { return m_kept; }
+    const std::optional<bench::DataSetResult>& generation() const { return m_generation; }
+
+    std::vector<KindResult> results;
+
+private:
+    /// The installation's tables and the benchmark's login, logged in at kLoginTime, its
+    /// data set the generated one.
+    void makeInstallation(platform::Store& store) {
+        (void)maintenance::createInstallationTables(store.installation(), 0,
+                                                    platform::DateTime(platform::Date(2024, 3, 5),
+                                                                       9, 0, 0));
+        (void)maintenance::createWorkstationTables(store.workstation(), 0);
+        auto logins = store.installation().open(m_registry.get("logins"), "logins");
+        if (!logins->setOrder("sales_id")) {
+            throw std::logic_error("logins has no tag sales_id");
+        }
+        if (!logins->seek(Value(kUser), platform::SeekMode::Exact)) {
+            platform::Record row(logins->schema());
+            row.set("sales_id", Value(kUser));
+            row.set("salesname", Value("Benchmark"));
+            row.set("password", Value(core::Scramble(core::kNoPasswordMarker)));
+            row.set("privilege", Value(int64_t{9}));
+            row.set("supervisor", Value(true));
+            row.set("active", Value(true));
+            (void)logins->append(row);
+            (void)logins->seek(Value(kUser), platform::SeekMode::Exact);
+        }
+        logins->replace({{"logintime", Value(kLoginTime)},
+                         {"loggedin", Value(true)},
+                         {"sndx_srch", Value(false)},
+                         {"srch_no_st", Value(false)},
+                         {"dataset", Value(std::string("data/") + kDataSet)}});
+    }
+
+    Engine m_engine;
+    int64_t m_customers;
+    int64_t m_keys;
+    bool m_keep;
+    bool m_vacuum;
+    bool m_kept = false;
+    bool m_prepared = false;
+    std::filesystem::path m_folder;
+    platform::StoreConfig m_config;
+    platform::SchemaRegistry m_registry;
+    std::unique_ptr<platform::Store> m_store;
+    std::optional<bench::DataSetResult> m_generation;
+    platform::ScriptedUi m_ui;
+    platform::ScriptedScreens m_screens;
+    platform::SystemClock m_clock;
+    std::unique_ptr<platform::Context> m_context;
+    std::unique_ptr<core::Session> m_session;
+};
+
+/// Picks the keys of every kind from random customers and orders: each a key someone at the
+/// order desk would type (a last name as the customer spells it, the area code and exchange,
+/// the five-digit ZIP code, a live order number, the first two words of a company).
+std::vector<Keys> pickKeys(RawEngine& raw, platform::Database& db, size_t count) {
+    const std::string custSql = db.qualified("cust");
+    const auto most = raw.rows(
+        "SELECT max(custnum), (SELECT max(ordernum) FROM " + db.qualified("orders") + ") FROM " +
+            custSql,
+        {});
+    const int64_t customers = std::atoll(most.at(0).at(0).c_str());
+    const int64_t lastOrder = std::atoll(most.at(0).at(1).c_str());
+    if (customers < 1 || lastOrder < 1) {
+        throw std::runtime_error("the data set has no customers or no orders");
+    }
+    bench::Random pick(2024, bench::Stream::Customer, 0);
+    std::vector<Keys> keys(std::size(kKinds));
+    const auto at = [&](Kind kind) -> std::vector<std::string>& {
+        return keys[static_cast<size_t>(kind)].typed;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const std::string custnum = std::to_string(pick.between(1, customers));
+        const auto row = raw.rows("SELECT lastname, phone, zipcode FROM " + custSql +
+                                      " WHERE custnum = ?1",
+                                  {{custnum, true}});
+        if (row.empty()) {
+            throw std::runtime_error("a customer number between 1 and the highest is missing");
+        }
+        at(Kind::Surname).push_back(row[0][0]);
+        at(Kind::Soundex).push_back(row[0][0]);
+        at(Kind::Phone).push_back(row[0][1].substr(0, 9));
+        at(Kind::Zip).push_back(row[0][2].substr(0, 5));
+        at(Kind::Order).push_back(std::to_string(pick.between(1, lastOrder)));
+        auto company = raw.rows("SELECT company FROM " + custSql +
+                                    " WHERE custnum >= ?1 AND company <> '' ORDER BY custnum LIMIT 1",
+                                {{std::to_string(pick.between(1, customers)), true}});
+        if (company.empty()) {
+            company = raw.rows("SELECT company FROM " + custSql +
+                                   " WHERE company <> '' ORDER BY custnum LIMIT 1",
+                               {});
+        }
+        std::string words = company.empty() ? "" : company[0][0];
+        const size_t first = words.find(' ');
+        const size_t second = first == std::string::npos ? first : words.find(' ', first + 1);
+        at(Kind::Company).push_back(words.substr(0, second));
+    }
+    return keys;
+}
+
+/// One search of one key: the milliseconds of the part timed and the rows it found.
+struct Run {
+    double ms = 0;
+    int64_t rows = 0;
+};
+
+/// Runs `search` over every key, after a pass over the first ones that warms the caches.
+std::vector<Run> runEach(size_t keys, const std::function<Run(size_t)>& search) {
+    for (size_t i = 0; i < std::min(keys, kWarmKeys); ++i) {
+        (void)search(i);
+    }
+    std::vector<Run> runs;
+    runs.reserve(keys);
+    for (size_t i = 0; i < keys; ++i) {
+        runs.push_back(search(i));
+    }
+    return runs;
+}
+
+/// A run timed as a whole.
+template <typename Search>
+Run timed(Search&& search) {
+    const auto start = Clock::now();
+    const int64_t rows = search();
+    return {millisecondsSince(start), rows};
+}
+
+Percentiles percentilesOf(const std::vector<Run>& runs) {
+    std::vector<double> ms;
+    for (const Run& r : runs) {
+        ms.push_back(r.ms);
+    }
+    return percentiles(std::move(ms));
+}
+
+double meanRows(const std::vector<Run>& runs) {
+    int64_t total = 0;
+    for (const Run& r : runs) {
+        total += r.rows;
+    }
+    return runs.empty() ? 0 : static_cast<double>(total) / static_cast<double>(runs.size());
+}
+
+/// The key of a tag for a row holding `typed` in `field`, as the store computes it; for a
+/// prefix, only as many characters as were typed (cut to the field's width).
+std::string keyOf(const platform::TableSchema& cust, const platform::CompiledTag& tag,
+                  std::string_view field, const std::string& typed, bool prefix) {
+    platform::Record row(cust);
+    const std::string cut = typed.substr(0, static_cast<size_t>(cust.field(field)->width));
+    row.set(field, Value(cut));
+    const std::string key = platform::rtrim(tag.key->evaluate(row).text());
+    return prefix ? key.substr(0, std::min(key.size(), cut.size())) : key;
+}
+
+/// The raw SQL of each kind: the condition on the tag's column and the value bound to it.
+/// Empty condition: the kind has no tag to search by.
+struct RawSearch {
+    std::string condition;  // with one ?
+    std::string missing;    // the tag the kind lacks
+    std::function<std::string(const std::string&)> bound;
+};
+
+RawSearch rawSearchOf(Kind kind, const platform::TableSchema& cust, const platform::Dialect& d) {
+    const auto prefix = [&](const char* expression, const char* field) -> RawSearch {
+        const platform::CompiledTag* tag = tagOf(cust, expression);
+        if (tag == nullptr) {
+            return {"", expression, {}};
+        }
+        return {d.likeCondition(tag->column), "", [&cust, tag, field](const std::string& typed) {
+                    return platform::likePattern(keyOf(cust, *tag, field, typed, true),
+                                                 platform::LikeMatch::Prefix);
+                }};
+    };
+    switch (kind) {
+        case Kind::Surname:
+            return prefix("upper(lastname)", "lastname");
+        case Kind::Company:
+            return prefix("upper(company)", "company");
+        case Kind::Phone:
+            return prefix("phone", "phone");
+        case Kind::Zip:
+            return prefix("zipcode", "zipcode");
+        case Kind::Soundex: {
+            const platform::CompiledTag* tag = tagOf(cust, "soundex(lastname)");
+            if (tag == nullptr) {
+                return {"", "soundex(lastname)", {}};
+            }
+            return {tag->column + " = ?", "", [&cust, tag](const std::string& typed) {
+                        return keyOf(cust, *tag, "lastname", typed, false);
+                    }};
+        }
+        case Kind::Order:
+            break;
+    }
+    return {"", "", {}};
+}
+
+/// The search screen's side of one kind: the boxes filled as typed and CSearch run, the list's
+/// rows read from `srchtemp`; for an order number, the screen closing on the order's customer.
+class StoreSearch {
+public:
+    StoreSearch(SearchBench& bench, Kind kind) : m_bench(bench), m_kind(kind) {
+        if (kind == Kind::Soundex) {
+            bench.setLogin("sndx_srch", true);
+        }
+    }
+    ~StoreSearch() {
+        if (m_kind == Kind::Soundex) {
+            m_bench.setLogin("sndx_srch", false);
+        }
+    }
+    StoreSearch(const StoreSearch&) = delete;
+    StoreSearch& operator=(const StoreSearch&) = delete;
+
+    Run run(const std::string& typed) {
+        core::Session& session = m_bench.session();
+        // An order found closes the screen: each order number gets a screen of its own.
+        if (!m_model || m_kind == Kind::Order) {
+            m_model = std::make_unique<customers::CustomerSearch>(session);
+            m_model->open();
+        }
+        customers::CustomerSearch& model = *m_model;
+        model.setCustnum(0);
+        model.setOrdernum(0);
+        model.setLastname("");
+        model.setCompany("");
+        model.setZipcode("");
+        model.setPhone("");
+        model.setAltOrdernum("");
+        switch (m_kind) {
+            case Kind::Surname:
+            case Kind::Soundex:
+                model.setLastname(typed);
+                break;
+            case Kind::Phone:
+                model.setPhone(typed);
+                break;
+            case Kind::Zip:
+                model.setZipcode(typed);
+                break;
+            case Kind::Company:
+                model.setCompany(typed);
+                break;
+            case Kind::Order:
+                model.setOrdernum(std::atoll(typed.c_str()));
+                break;
+        }
+        m_bench.ui().clear();
+        const auto start = Clock::now();
+        const customers::SearchKind ran = model.CSearch();
+        const double ms = millisecondsSince(start);
+        if (m_kind == Kind::Order) {
+            const bool found = ran == customers::SearchKind::OrderSearch && model.decided() &&
+                               model.outcome() == customers::SearchOutcome::EditCurrent;
+            return {ms, found ? 1 : 0};
+        }
+        const auto rows = static_cast<int64_t>(model.rows().size());
+        if (m_bench.vacuum() && m_bench.engine() == Engine::Postgres) {
+            platform::Table& srchtemp = model.srchtemp();
+            srchtemp.database().connection().exec("VACUUM " + core::sqlSource(srchtemp));
+        }
+        return {ms, rows};
+    }
+
+    /// The bytes `srchtemp` takes on PostgreSQL, its indexes with it (the rows deleted and not
+    /// yet vacuumed count); nullopt on SQLite, or before a search made it.
+    std::optional<int64_t> searchTableBytes() {
+        if (!m_model || m_bench.engine() != Engine::Postgres) {
+            return std::nullopt;
+        }
+        platform::Table& srchtemp = m_model->srchtemp();
+        return srchtemp.database().connection().queryInt(
+            "SELECT pg_total_relation_size('" + core::sqlSource(srchtemp) + "')");
+    }
+
+    /// The plan of the customer query CSearch runs for `typed`, on the session's own
+    /// connection; empty for an order number.
+    std::string plan(const std::string& typed) {
+        if (m_kind == Kind::Order) {
+            return {};
+        }
+        core::Session& session = m_bench.session();
+        if (!m_model) {
+            m_model = std::make_unique<customers::CustomerSearch>(session);
+            m_model->open();
+        }
+        platform::Table& cust = *session.area("cust");
+        platform::Table& srchtemp = m_model->srchtemp();
+        customers::CustomerQueryValues values;
+        (m_kind == Kind::Surname || m_kind == Kind::Soundex ? values.lastname
+         : m_kind == Kind::Phone                            ? values.phone
+         : m_kind == Kind::Zip                              ? values.zipcode
+                                                            : values.company) = typed;
+        customers::CustomerQueryRules rules;
+        rules.soundex = m_kind == Kind::Soundex;
+        const std::optional<customers::CustomerCondition> condition =
+            customers::customerCondition(cust, values, rules);
+        if (!condition) {
+            return "no condition";
+        }
+        std::vector<Value> params = customers::blankKeys(srchtemp);
+        params.insert(params.end(), condition->params.begin(), condition->params.end());
+        platform::Connection& connection = srchtemp.database().connection();
+        const bool sqlite = connection.engine() == Engine::Sqlite;
+        auto explain = connection.prepare(
+            (sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") +
+            customers::customerSelectSql(cust, srchtemp, *condition));
+        explain->bindAll(params);
+        std::string out;
+        while (explain->step()) {
+            std::string line = explain->columnText(sqlite ? explain->columnCount() - 1 : 0);
+            line.erase(0, line.find_first_not_of(' '));
+            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
+                line.erase(cost, line.find(')', cost) + 1 - cost);
+            }
+            out += (out.empty() ? "" : "; ") + line;
+        }
+        return out;
+    }
+
+private:
+    SearchBench& m_bench;
+    Kind m_kind;
+    std::unique_ptr<customers::CustomerSearch> m_model;
+};
+
+bool scans(const std::string& plan) {
+    return plan.find("SCAN ") != std::string::npos || plan.find("Seq Scan") != std::string::npos;
+}
+
+std::vector<KindResult> runSearches(SearchBench& bench) {
+    platform::Database& db = bench.dataSet();
+    const platform::TableSchema& cust = db.registry().get("cust");
+    const platform::Dialect& dialect = platform::dialectFor(bench.engine());
+    auto raw = bench.raw();
+    const std::vector<Keys> keys = pickKeys(*raw, db, bench.keys());
+    const size_t n = bench.keys();
+
+    // The list's order: the last name and then the first name in capitals, at full width.
+    const platform::CompiledTag* odrtag = tagOf(cust, "upper(lastname)+upper(firstname)");
+    if (odrtag == nullptr) {
+        throw std::runtime_error("cust has no tag upper(lastname)+upper(firstname) to list by");
+    }
+    const std::string select = custColumns(cust) + ", rtrim(" + odrtag->column +
+                               ") AS odrtag, " + desclineSql(bench.engine()) +
+                               " AS descline FROM " + db.qualified("cust");
+    const std::string temp = bench.engine() == Engine::Sqlite ? "temp.raw_search" : "raw_search";
+    raw->exec("DROP TABLE IF EXISTS " + temp);
+    raw->exec("CREATE TEMPORARY TABLE raw_search AS SELECT " + select + " WHERE 1 = 0");
+    // Emptied as srchtemp is, and on PostgreSQL vacuumed with it when asked.
+    raw->prepare("empty", "DELETE FROM " + temp, 0);
+    const bool vacuumRaw = bench.vacuum() && bench.engine() == Engine::Postgres;
+    const std::string orderSql = "SELECT c.* FROM " + db.qualified("orders") + " o JOIN " +
+                                 db.qualified("cust") +
+                                 " c ON c.custnum = o.custnum WHERE o.ordernum = ?1 ORDER BY "
+                                 "o._recno, c._recno LIMIT 1";
+    raw->prepare("order", orderSql, 1);
+
+    std::vector<KindResult> results;
+    for (const KindInfo& info : kKinds) {
+        KindResult result{info};
+        const std::vector<std::string>& typed = keys[static_cast<size_t>(info.kind)].typed;
+        std::function<Run(size_t)> rawRun;
+        if (info.kind == Kind::Order) {
+            result.plan = raw->plan(orderSql, {{typed[0], true}});
+            rawRun = [&](size_t i) {
+                return timed([&] { return raw->run("order", {{typed[i], true}}); });
+            };
+        } else {
+            const RawSearch search = rawSearchOf(info.kind, cust, dialect);
+            if (search.condition.empty()) {
+                result.skipped = fmt::format("cust has no tag {}", search.missing);
+                results.push_back(std::move(result));
+                continue;
+            }
+            const std::string insert = "INSERT INTO " + temp + " SELECT " + select + " WHERE " +
+                                       search.condition + " ORDER BY " + odrtag->column +
+                                       ", _recno";
+            const std::string statement = fmt::format("search{}", static_cast<int>(info.kind));
+            raw->prepare(statement, insert, 1);
+            result.plan = raw->plan(insert, {{search.bound(typed[0])}});
+            rawRun = [&, statement, bound = search.bound](size_t i) {
+                const std::string pattern = bound(typed[i]);
+                const Run run = timed([&] {
+                    (void)raw->run("empty", {});
+                    return raw->run(statement, {{pattern}});
+                });
+                if (vacuumRaw) {
+                    raw->exec("VACUUM " + temp);
+                }
+                return run;
+            };
+        }
+        result.scans = scans(result.plan);
+
+        StoreSearch store(bench, info.kind);
+        result.storePlan = store.plan(typed[0]);
+        result.storeScans = scans(result.storePlan);
+        const std::vector<Run> rawRuns = runEach(n, rawRun);
+        const std::vector<Run> storeRuns =
+            runEach(n, [&](size_t i) { return store.run(typed[i]); });
+        result.raw = percentilesOf(rawRuns);
+        result.rawRows = meanRows(rawRuns);
+        result.store = percentilesOf(storeRuns);
+        result.storeRows = meanRows(storeRuns);
+        result.storeTimed = true;
+        result.searchTableBytes = store.searchTableBytes();
+        for (size_t i = 0; i < n; ++i) {
+            result.differing += rawRuns[i].rows == storeRuns[i].rows ? 0 : 1;
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+void benchGenerate(benchmark::State& state, SearchBench& bench) {
+    for (auto _ : state) {
+        try {
+            bench.prepare();
+            if (bench.kept()) {
+                state.SetLabel("kept from an earlier run");
+            }
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+}
+
+void benchSearches(benchmark::State& state, SearchBench& bench) {
+    for (auto _ : state) {
+        try {
+            bench.prepare();
+            bench.results = runSearches(bench);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+    for (const KindResult& r : bench.results) {
+        if (!r.skipped.empty()) {
+            continue;
+        }
+        std::string key = r.info.name;
+        std::replace_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '+'; }, '_');
+        state.counters[key + "_p95_ms"] = r.store.p95;
+        state.counters[key + "_raw_p95_ms"] = r.raw.p95;
+    }
+}
+
+// --- summary --------------------------------------------------------------------------------
+
+void printSummary(const SearchBench& bench) {
+    const std::string head = "customer_search_bench " + bench.name() + ":";
+    if (bench.kept()) {
+        fmt::print("{} the data set of {} customers was kept from an earlier run\n", head,
+                   bench.customers());
+    } else if (bench.generation()) {
+        const bench::DataSetCounts& w = bench.generation()->written;
+        fmt::print("{} generated {} customers and {} orders in {:.0f} s\n", head, w.customers,
+                   w.orders, bench.generation()->seconds);
+    }
+    if (bench.results.empty()) {
+        fmt::print("{} not measured\n", head);
+        return;
+    }
+    bool met = true;
+    for (const KindResult& r : bench.results) {
+        if (!r.skipped.empty()) {
+            fmt::print("{} {}: not measured ({})\n", head, r.info.name, r.skipped);
+            met = met && !r.info.goal;
+            continue;
+        }
+        const std::string rawText =
+            fmt::format("raw SQL {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms", r.rawRows, r.raw.p50,
+                        r.raw.p95);
+        if (!r.storeTimed) {
+            fmt::print("{} {} ({} keys): the search not timed; {}\n", head, r.info.name,
+                       bench.keys(), rawText);
+            met = met && !r.info.goal;
+        } else {
+            const double ratio = r.raw.p95 > 0 ? r.store.p95 / r.raw.p95 : 0;
+            fmt::print("{} {} ({} keys): CSearch {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms; {}; "
+                       "{:.2f}x raw at p95{}\n",
+                       head, r.info.name, bench.keys(), r.storeRows, r.store.p50, r.store.p95,
+                       rawText, ratio,
+                       r.differing > 0
+                           ? fmt::format("; {} keys found other rows than the raw SQL", r.differing)
+                           : "");
+            if (r.info.goal) {
+                met = met && ratio <= kGoalRatio && r.differing == 0;
+            }
+        }
+        if (r.searchTableBytes) {
+            fmt::print("{} {}: srchtemp takes {:.1f} MB after these searches{}\n", head,
+                       r.info.name, static_cast<double>(*r.searchTableBytes) / (1024.0 * 1024.0),
+                       bench.vacuum() ? " (vacuumed after each)" : "");
+        }
+        fmt::print("{} {} raw SQL's plan{}: {}\n", head, r.info.name, r.scans ? " (SCANS)" : "",
+                   r.plan);
+        if (!r.storePlan.empty()) {
+            fmt::print("{} {} CSearch's plan{}: {}\n", head, r.info.name,
+                       r.storeScans ? " (SCANS)" : "", r.storePlan);
+        }
+    }
+    fmt::print("{} goal: the searches within {:.0f}x the raw SQL at p95: {}\n", head, kGoalRatio,
+               met ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::optional<std::vector<std::unique_ptr<SearchBench>>> made =
+        bench::benchesOnEachEngine<SearchBench>("customer_search_bench");
+    if (!made) {
+        return 1;
+    }
+    std::vector<std::unique_ptr<SearchBench>>& engines = *made;
+    for (auto& engine : engines) {
+        SearchBench& bench = *engine;
+        bench::registerOnce(
+            "generate/" + bench.name(),
+            [&bench](benchmark::State& state) { benchGenerate(state, bench); }, benchmark::kSecond);
+        bench::registerOnce(
+            "customer_search/" + bench.name(),
+            [&bench](benchmark::State& state) { benchSearches(state, bench); },
+            benchmark::kSecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& engine : engines) {
+        printSummary(*engine);
+    }
+    engines.clear();
+    benchmark::Shutdown();
+    return 0;
+}
