@@ -9,6 +9,7 @@
 #include "platform/store/key_expression.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
+#include "platform/store/work_table.h"
 
 namespace quorvane::customers {
 
@@ -192,10 +193,10 @@ int64_t fill(Table& cust, Table& srchtemp, const std::string& where,
     const std::string sql = "INSERT INTO " + core::sqlSource(srchtemp) + " (" +
                             searchColumns(cust, srchtemp).insert + ") " +
                             selectSql(cust, srchtemp, where, orderBy);
-    auto statement = srchtemp.database().connection().prepare(sql);
-    statement->bindAll(params);
-    (void)statement->step();
-    const int64_t stored = statement->changes();
+    platform::Statement& statement = srchtemp.database().connection().cached(sql);
+    statement.bindAll(params);
+    (void)statement.step();
+    const int64_t stored = statement.changes();
     srchtemp.goTop();
     return stored;
 }
@@ -265,6 +266,10 @@ int64_t Create_Mult_Order_Cursor(Table& cust, Table& orders, Table& srchtemp,
 }
 
 void emptySearchTable(Table& srchtemp) {
+    if (auto* work = dynamic_cast<platform::WorkTable*>(&srchtemp)) {
+        work->zap();
+        return;
+    }
     srchtemp.database().connection().exec("DELETE FROM " + core::sqlSource(srchtemp));
     srchtemp.goTop();
 }

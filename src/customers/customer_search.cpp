@@ -522,12 +522,12 @@ bool CustomerSearch::searchArchives(std::string_view tag, const Value& key, bool
 void CustomerSearch::readRows() {
     m_rows.clear();
     Table& table = srchtemp();
-    auto statement = table.database().connection().prepare(
+    platform::Statement& statement = table.database().connection().cached(
         "SELECT " + core::columnOf(table, "s", "custnum") + ", " +
         core::columnOf(table, "s", "descline") + " FROM " + core::sqlSource(table) +
         " s ORDER BY s._recno");
-    while (statement->step()) {
-        m_rows.push_back({statement->columnInt(0), statement->columnText(1)});
+    while (statement.step()) {
+        m_rows.push_back({statement.columnInt(0), statement.columnText(1)});
     }
     m_highlight = m_rows.empty() ? -1 : 0;
     ++m_rowsVersion;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,16 @@ public:
         (void)schema;
         (void)table;
         return {};
+    }
+    /// Whether a work table that has had `rowsDeleted` rows emptied out by DELETE since it
+    /// was made or last truncated is truncated instead at its next emptying. PostgreSQL
+    /// never vacuums a temporary table, so the dead rows of a table emptied and filled again
+    /// and again (the search's list) would slow every later read; a TRUNCATE, though, costs
+    /// a fixed while of its own (a new file for the table and each index). Never on SQLite,
+    /// where a DELETE leaves nothing behind.
+    virtual bool truncatesWorkTable(int64_t rowsDeleted) const {
+        (void)rowsDeleted;
+        return false;
     }
     /// "<column> LIKE ? ESCAPE '\'": the condition a pattern of likePattern() is bound to.
     /// Both engines use the column's index for a pattern that begins with fixed text (the

@@ -247,6 +247,11 @@ std::string PgDialect::reindexSql(std::string_view qualifiedTable) const {
     return cat({"REINDEX TABLE ", qualifiedTable});
 }
 
+bool PgDialect::truncatesWorkTable(int64_t rowsDeleted) const {
+    // Some thousand dead rows cost a search less than the truncation does.
+    return rowsDeleted >= 5000;
+}
+
 std::string PgDialect::lockRowsSuffix() const {
     return " FOR UPDATE NOWAIT";
 }

@@ -28,6 +28,7 @@ public:
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
     std::string lockRowsSuffix() const override;
+    bool truncatesWorkTable(int64_t rowsDeleted) const override;
     std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;
     std::string resetRecnoSql(std::string_view schema, std::string_view table) const override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/dialect.h"
 
 namespace quorvane::platform {
 namespace {
@@ -27,6 +28,20 @@ void dropIfExists(Database& work, const TableSchema& layout) {
 WorkTable::WorkTable(Database& work, std::shared_ptr<const TableSchema> layout, std::string alias)
     : Table(work, layout, work.physicalName(*layout), alias.empty() ? layout->name() : alias,
             OpenMode::Exclusive) {}
+
+void WorkTable::zap() {
+    Connection& connection = database().connection();
+    const std::string table = database().qualified(physicalName());
+    if (connection.dialect().truncatesWorkTable(m_rowsDeleted)) {
+        connection.exec("TRUNCATE TABLE " + table);
+        m_rowsDeleted = 0;
+    } else {
+        Statement& remove = connection.cached("DELETE FROM " + table);
+        (void)remove.step();
+        m_rowsDeleted += remove.changes();
+    }
+    goTop();
+}
 
 WorkTable::~WorkTable() {
     try {

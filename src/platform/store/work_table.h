@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     ~WorkTable() override;
 
     WorkTable(Database& work, std::shared_ptr<const TableSchema> layout, std::string alias);
+
+    /// Removes every row (ZAP) and stands at the (empty) top.
+    void zap();
+
+private:
+    int64_t m_rowsDeleted = 0;  // emptied by DELETE since the table was made or truncated
 };
 
 }  // namespace quorvane::platform

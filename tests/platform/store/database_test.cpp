@@ -243,6 +243,30 @@ TEST_P(DatabaseTest, WorkTablesJoinStoredTables) {
     EXPECT_EQ(work->recordCount(), 2);
 }
 
+TEST_P(DatabaseTest, ZapEmptiesAWorkTableAgainAndAgain) {
+    auto layout = std::make_shared<const TableSchema>(
+        TableDef{"ListTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {{"line", "line"}}});
+    auto work = WorkTable::create(store().work(), layout);
+    // Enough rounds that the emptied rows pass what PostgreSQL lets a DELETE leave behind,
+    // so the table is truncated on the way and keeps working after it.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Record> rows(2000, Record(*layout));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].set("line", Value("L" + std::to_string(round) + "_" + std::to_string(i)));
+        }
+        work->appendAll(rows);
+        ASSERT_EQ(work->recordCount(), 2000);
+        work->zap();
+        EXPECT_TRUE(work->eof());
+        EXPECT_EQ(work->recordCount(), 0);
+    }
+    (void)work->appendBlank();
+    ASSERT_TRUE(work->setOrder("line"));
+    work->goTop();
+    EXPECT_FALSE(work->eof());
+    EXPECT_EQ(work->recordCount(), 1);
+}
+
 QUORVANE_INSTANTIATE_ENGINES(DatabaseTest);
 
 }  // namespace
