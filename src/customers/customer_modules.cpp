@@ -1,11 +1,13 @@
 #include "customers/customer_modules.h"
 
-#include "customers/custview.h"
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
-#include "customers/duplicates_on_entry.h"
 #include "customers/customer_screen.h"
+#include "customers/customer_search.h"
+#include "customers/custview.h"
+#include "customers/duplicates_on_entry.h"
+#include "customers/ship_to.h"
 
 namespace quorvane::customers {
 
@@ -17,6 +19,10 @@ void registerCustomerModules(core::Modules& modules) {
     registerDuplicatesOnEntry(modules);
     registerCityLookup(modules);
     registerCountyLookup(modules);
+    // Ship-to recipients.
+    registerShipToModules(modules);
+    // The customer and order search.
+    registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
 }

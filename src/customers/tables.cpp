@@ -435,6 +435,11 @@ std::vector<platform::TagDef> custTags() {
         {"donotrent", "donotrent"}, {"ord_freq", "ord_freq"},
         {"gross", "gross"},         {"contact_dt", "contact_dt"},
         {"phone", "phone"},         {"cardnum", "cardnum_hmac"},
+        // The customer search compares and orders through these keys.
+        {"sndx_last", "soundex(lastname)"},
+        {"sndx_comp", "soundex(company)"},
+        {"upcompany", "upper(company)"},
+        {"odrtag", "upper(lastname)+upper(firstname)"},
     };
 }
 

@@ -1,8 +1,12 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/ship_to.h"
+#include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/ship_to_views.h"
 
 namespace quorvane::customers {
 
@@ -10,6 +14,12 @@ void registerCustomerViews(platform::QtScreens& screens) {
     // The customer view.
     screens.addView<CustomerView, CustomerViewView>();
     registerLookupViews(screens);
+    // Ship-to recipients.
+    screens.addView<ShipToSearch, ShipToSearchView>();
+    screens.addView<ShipToScreen, ShipToScreenView>();
+    screens.addView<ShipToOrdersLookup, ShipToOrdersLookupView>();
+    // The customer and order search.
+    screens.addView<CustomerSearch, CustomerSearchView>();
 }
 
 }  // namespace quorvane::customers

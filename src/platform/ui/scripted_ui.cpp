@@ -255,6 +255,7 @@ std::string ScriptedUi::lastMessage() const {
 void ScriptedUi::clear() {
     m_shown.clear();
     m_errorBoxes.clear();
+    m_noticeTimes.clear();
 }
 
 void ScriptedUi::message(MessageKind kind, const std::string& text) {
@@ -268,7 +269,7 @@ bool ScriptedUi::yesno(const std::string& text, bool defaultYes) {
 }
 
 void ScriptedUi::timedNotice(const std::string& text, std::chrono::milliseconds duration) {
-    (void)duration;
+    m_noticeTimes.push_back(duration);
     record(ShownKind::TimedNotice, text);
 }
 

@@ -99,6 +99,8 @@ public:
     const std::vector<ErrorBoxShown>& errorBoxes() const { return m_errorBoxes; }
     /// The wait text showing now, if any.
     const std::optional<std::string>& currentWait() const { return m_wait; }
+    /// How long each timed notice was to stay, in the order shown.
+    const std::vector<std::chrono::milliseconds>& noticeTimes() const { return m_noticeTimes; }
     /// The last progress a wait text showed, `done` and `total`; nullopt when none.
     const std::optional<std::pair<long long, long long>>& lastWaitProgress() const {
         return m_waitProgress;
@@ -154,6 +156,7 @@ private:
     std::vector<ShownEntry> m_shown;
     std::vector<ErrorBoxShown> m_errorBoxes;
     std::optional<std::string> m_wait;
+    std::vector<std::chrono::milliseconds> m_noticeTimes;
     std::optional<std::pair<long long, long long>> m_waitProgress;
     std::vector<std::string> m_failures;
 };
