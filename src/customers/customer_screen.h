@@ -12,6 +12,7 @@
 #include "core/modules.h"
 #include "core/session.h"
 #include "customers/county_lookup.h"
+#include "customers/customer_search.h"
 #include "platform/crypto/secret.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
@@ -53,13 +54,12 @@ inline constexpr std::string_view kInactiveNewOrderText =
 inline constexpr std::string_view kInactiveText = "Customer is currently Inactive.  Make Active?";
 inline constexpr std::string_view kSearchArchivesText =
     "No orders were found in the main data files. Search the archives?";
-inline constexpr std::string_view kNoOrdersText = "No Orders on file for this customer.";
+inline constexpr std::string_view kNoOrdersOnFileText = "No Orders on file for this customer.";
 inline constexpr std::string_view kCustomFormText = "Custom form has not been created.";
 /// The argument the comments list is run with from this screen.
 inline constexpr std::string_view kCallerName = "CUSTOMER SCREEN";
 
-/// The entry mask of the phone fields: '#' a digit (or a blank), 'X' any character.
-inline constexpr std::string_view kPhoneMask = "(###) ###-#### XXXXX";
+// The entry mask of the phone fields, kPhoneMask, is the search's (customer_search.h).
 /// What an empty phone field shows when it gets the focus: the mask's punctuation.
 inline constexpr std::string_view kPhoneEmptyText = "(   )    -          ";
 /// The fields entered through kPhoneMask.

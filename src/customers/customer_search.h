@@ -55,7 +55,7 @@ inline constexpr const char* kCheckArchivesQuestion =
     "Order record not found.  Check the archived data?";
 inline constexpr const char* kClearQuestion = " Clear Variables?";
 /// The phone box's mask, and what it holds when entered empty (the mask's fixed characters).
-inline constexpr const char* kPhoneMask = "(###) ###-#### XXXXX";
+inline constexpr std::string_view kPhoneMask = "(###) ###-#### XXXXX";
 inline constexpr const char* kPhonePreset = "(   )    -          ";
 
 /// The controls of the search screen that take the focus.
