@@ -16,6 +16,8 @@
 
 namespace quorvane::app {
 
+using core::endProgram;
+using core::forcedDown;
 using core::HandlerOutcome;
 using core::Session;
 using core::SessionEnd;
@@ -30,9 +32,6 @@ constexpr const char* kLockLostBefore =
     " Unable to get LOCAL session lock. You may want to reboot. ";
 constexpr const char* kLockLostAfter =
     " Unable to get lOCAL session lock. You may want to reboot. ";
-constexpr const char* kIdTakenText =
-    " Your ID is being used by another user.  You will need to Log in with a different Login "
-    "ID. ";
 
 /// The module that a dispatch runs, as Alt+F12 reports it, for the time of the dispatch.
 class RunningProgram {
@@ -48,31 +47,6 @@ private:
     Session& m_session;
     std::string m_saved;
 };
-
-/// Ends the session as the program's own quit does: through the shutdown hook (the orderly
-/// close) while it is set, else at once.
-[[noreturn]] void endProgram(Session& session, const std::string& reason) {
-    const bool orderly = static_cast<bool>(session.hooks.closeApp);
-    if (orderly) {
-        auto hook = session.hooks.closeApp;
-        hook(session);
-    }
-    throw SessionEnd(reason, orderly);
-}
-
-bool forcedDown(Session& session) {
-    Table* cfg = session.area("cfg");
-    if (cfg == nullptr || !cfg->record().has("forceout")) {
-        return false;
-    }
-    // Another session may have raised the flag since this one last looked.
-    if (cfg->eof()) {
-        cfg->goTop();
-    } else {
-        cfg->refresh();
-    }
-    return !cfg->eof() && cfg->get("forceout").logical();
-}
 
 void forcedDownCheck(Session& session) {
     if (!forcedDown(session) || session.isSupportLogin()) {
@@ -103,26 +77,6 @@ void writeLastActivity(Session& session) {
     if (Table* logins = userLoginRow(session)) {
         logins->replace("last_actv", Value(session.clock().now()));
     }
-}
-
-/// Step 13: another session logged in with this ID since this one did.
-void idCheck(Session& session) {
-    Table* logins = userLoginRow(session);
-    if (logins == nullptr || !logins->record().has("logintime")) {
-        return;
-    }
-    if (platform::alltrim(session.login.sessionlogintime) ==
-        platform::alltrim(logins->get("logintime").text())) {
-        return;
-    }
-    session.ui().message(kIdTakenText);
-    if (session.login.debugmode || session.startup.glcommandlinedebugmode) {
-        session.hooks.closeApp = nullptr;
-        throw SessionEnd("the login ID is used by another session", false);
-    }
-    // The user was told to log in with another ID; going on would let two people work
-    // under one ID. The close leaves the other session's login marked as logged in.
-    endProgram(session, "the login ID is used by another session");
 }
 
 void dispatch(Session& session) {
@@ -190,7 +144,7 @@ void mainLoop(Session& session) {
             session.ui().timedNotice(kLockLostAfter, std::chrono::seconds(4));
             endForLostLock(session);
         }
-        idCheck(session);  // 13
+        core::loginTakenOverCheck(session);  // 13
     }
     closeapp(session);
 }

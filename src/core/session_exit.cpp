@@ -163,4 +163,48 @@ void RestoreSets(Session& session) {
     session.hooks.closeApp = saved.closeApp;
 }
 
+void endProgram(Session& session, const std::string& reason) {
+    const bool orderly = static_cast<bool>(session.hooks.closeApp);
+    if (orderly) {
+        auto hook = session.hooks.closeApp;
+        hook(session);
+    }
+    throw SessionEnd(reason, orderly);
+}
+
+bool forcedDown(Session& session) {
+    Table* cfg = session.area("cfg");
+    if (cfg == nullptr || !cfg->record().has("forceout")) {
+        return false;
+    }
+    if (cfg->eof()) {
+        cfg->goTop();
+    } else {
+        cfg->refresh();
+    }
+    return !cfg->eof() && cfg->get("forceout").logical();
+}
+
+void loginTakenOverCheck(Session& session) {
+    Table* logins = userLoginRow(session);
+    if (logins == nullptr || !logins->record().has("logintime")) {
+        return;
+    }
+    if (platform::alltrim(session.login.sessionlogintime) ==
+        platform::alltrim(logins->get("logintime").text())) {
+        return;
+    }
+    session.ui().message(std::string(kLoginTakenOverText));
+    if (session.login.debugmode || session.startup.glcommandlinedebugmode) {
+        session.hooks.closeApp = nullptr;
+        throw SessionEnd("the login ID is used by another session", false);
+    }
+    // The user was told to log in with another ID; going on would let two people work
+    // under one ID. The close leaves the other session's login marked as logged in.
+    if (!session.hooks.closeApp) {
+        session.closeAll();
+    }
+    endProgram(session, "the login ID is used by another session");
+}
+
 }  // namespace quorvane::core

@@ -17,6 +17,23 @@ inline constexpr const char* kClearForceoutQuestion = " The CFG.FORCEOUT flag is
 /// Nothing when the user's row is not found.
 void logOutUser(Session& session);
 
+/// The message of a login ID that another session has logged in with since this one did.
+inline constexpr std::string_view kLoginTakenOverText =
+    " Your ID is being used by another user.  You will need to Log in with a different Login "
+    "ID. ";
+
+/// Ends the session as the program's own quit does: through the shutdown hook (the orderly
+/// close) while it is set, else at once (SessionEnd, not orderly). `reason` names why.
+[[noreturn]] void endProgram(Session& session, const std::string& reason);
+/// `cfg.forceout` as it is stored now (another session may have raised it since this one
+/// read the row); false without `cfg` or the field.
+[[nodiscard]] bool forcedDown(Session& session);
+/// When the user's `logins` row holds another `logintime` than this session wrote (the ID
+/// logged in elsewhere): shows kLoginTakenOverText and ends the session, the tables closed
+/// (by the orderly close when it is set); in debug mode the run is cancelled instead and the
+/// tables stay open. Nothing otherwise, or without the row or the field.
+void loginTakenOverCheck(Session& session);
+
 /// The orderly close (Ctrl+F12, the shutdown hook, the end of the main loop): logs the user
 /// out, offers the support login to clear `cfg.forceout`, closes all tables and ends the
 /// session (throws SessionEnd, orderly), in debug mode too: there is no development

@@ -264,7 +264,6 @@ private:
     Session& m_session;
 };
 
-
 /// The tags to build: those `table_indexes` lists for the table when it is open (in its
 /// present order), else every tag the registry declares.
 std::vector<const platform::CompiledTag*> tagsToRebuild(Session& session, const TableSchema& schema,
@@ -482,6 +481,26 @@ int Opendbf(Session& session, std::string_view name, std::string_view folder, Mo
         setTag(session, *table, tag);
     }
     return 0;
+}
+
+std::unique_ptr<Table> openApart(Session& session, std::string_view folder, std::string_view name,
+                                 std::string_view alias, std::string_view tag) {
+    Database* database = folderDatabase(session, folder);
+    const TableSchema* schema = session.store().registry().find(name);
+    if (database == nullptr || schema == nullptr || !database->hasTable(*schema)) {
+        return nullptr;
+    }
+    std::unique_ptr<Table> table = database->open(*schema, std::string(alias));
+    if (!tag.empty() && !table->setOrder(tag)) {
+        return nullptr;
+    }
+    return table;
+}
+
+std::unique_ptr<Table> openDataSetApart(Session& session, std::string_view name,
+                                        std::string_view suffix, std::string_view tag) {
+    return openApart(session, session.dataSet.datadir, name,
+                     std::string(name) + std::string(suffix), tag);
 }
 
 void closedbf(Session& session, std::string_view alias) {

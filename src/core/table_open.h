@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,18 @@ void OpenAliasTable(Session& session, std::string_view name, std::string_view fo
 /// open alias keeps its order unless a tag is given. Other store failures are thrown.
 [[nodiscard]] int Opendbf(Session& session, std::string_view name, std::string_view folder = {},
                           ModeClause mode = ModeClause::Default, std::string_view tag = {});
+/// A table of a folder opened shared apart from the work areas, under `alias`, on `tag`
+/// (natural order when empty), so that reading it moves no work area's table. nullptr when
+/// the folder is none of the store's, has no such table, or the table has no such tag.
+[[nodiscard]] std::unique_ptr<platform::Table> openApart(Session& session, std::string_view folder,
+                                                         std::string_view name,
+                                                         std::string_view alias,
+                                                         std::string_view tag = {});
+/// openApart in the current data set's folder, under the table's name and `suffix`.
+[[nodiscard]] std::unique_ptr<platform::Table> openDataSetApart(Session& session,
+                                                                std::string_view name,
+                                                                std::string_view suffix,
+                                                                std::string_view tag = {});
 /// Closes the table under an alias; the now empty work area is selected.
 void closedbf(Session& session, std::string_view alias);
 /// Makes a folder current; a folder that cannot be reached shows the change-folder box

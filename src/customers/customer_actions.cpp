@@ -130,7 +130,7 @@ void CustomerScreen::orderHistSteps() {
         counted = CountOrders(m_session, custnum);
     }
     if (counted.count == 0) {
-        m_session.ui().message(std::string(kNoOrdersOnFileText));
+        m_session.ui().message(std::string(kNoOrdersText));
         return;
     }
     if (!isActive(m_edit->copy) && m_session.ui().yesno(std::string(kInactiveText))) {
@@ -141,7 +141,7 @@ void CustomerScreen::orderHistSteps() {
     }
     const int64_t ordernum = historyOrderToOpen(m_session, custnum, counted.inclarchived);
     if (ordernum == 0) {
-        m_session.ui().message(std::string(kNoOrdersOnFileText));
+        m_session.ui().message(std::string(kNoOrdersText));
         return;
     }
     if (!runOrderEntry("EDIT", ordernum)) {

@@ -43,17 +43,6 @@ int64_t countMainOrders(const Table& orders, int64_t custnum) {
         .value_or(0);
 }
 
-/// A table of the data set opened apart from the work areas, in natural order, so that the
-/// caller's areas keep their order and position.
-std::unique_ptr<Table> openDataTable(core::Session& session, std::string_view name) {
-    platform::Database* data = core::folderDatabase(session, session.dataSet.datadir);
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (data == nullptr || schema == nullptr || !data->hasTable(*schema)) {
-        return nullptr;
-    }
-    return data->open(*schema, std::string(name) + "_orders_of_customer");
-}
-
 struct ArchivedOrder {
     int64_t ordernum = 0;
     bool processed = false;
@@ -86,7 +75,8 @@ void setShowArchived(core::Session& session, bool on) {
 
 OrderCount CountOrders(core::Session& session, int64_t custnum) {
     OrderCount result;
-    if (std::unique_ptr<Table> orders = openDataTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders =
+            core::openDataSetApart(session, "orders", "_orders_of_customer")) {
         result.count = countMainOrders(*orders, custnum);
     }
     result.larchonly = result.count == 0;
@@ -115,7 +105,8 @@ OrderCount CountOrders(core::Session& session, int64_t custnum) {
 
 int64_t historyOrderToOpen(core::Session& session, int64_t custnum, bool inclarchived) {
     const int64_t custnumKey = custnum;
-    if (std::unique_ptr<Table> orders = openDataTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders =
+            core::openDataSetApart(session, "orders", "_orders_of_customer")) {
         orders->setFilter([custnumKey](const platform::Record& row) {
             return row.get("custnum").integer() == custnumKey &&
                    row.get("ordernum").integer() < kFirstSubOrder;

@@ -38,22 +38,6 @@ std::string dateText(const Value& value) {
     return (value.isDate() ? value.date() : platform::Date()).toMdy();
 }
 
-/// A table of the data set opened apart from the work areas (natural order, or `tag`);
-/// nullptr when the data set has no such table.
-std::unique_ptr<Table> openDataTable(core::Session& session, std::string_view name,
-                                     std::string_view tag = {}) {
-    platform::Database* data = core::folderDatabase(session, session.dataSet.datadir);
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (data == nullptr || schema == nullptr || !data->hasTable(*schema)) {
-        return nullptr;
-    }
-    std::unique_ptr<Table> table = data->open(*schema, std::string(name) + "_custdtls");
-    if (!tag.empty() && !table->setOrder(tag)) {
-        return nullptr;
-    }
-    return table;
-}
-
 /// The rows of `table` whose `custnum` is the customer's, in the table's order.
 template <class Visit>
 void forCustomerRows(Table& table, int64_t custnum, Visit visit) {
@@ -65,8 +49,9 @@ void forCustomerRows(Table& table, int64_t custnum, Visit visit) {
 }
 
 std::string clubsText(core::Session& session, int64_t custnum) {
-    std::unique_ptr<Table> orvlcust = openDataTable(session, "orvlcust");
-    std::unique_ptr<Table> orvello = openDataTable(session, "orvello", "orvlnum");
+    std::unique_ptr<Table> orvlcust = core::openDataSetApart(session, "orvlcust", "_custdtls");
+    std::unique_ptr<Table> orvello =
+        core::openDataSetApart(session, "orvello", "_custdtls", "orvlnum");
     if (orvlcust == nullptr || orvello == nullptr) {
         return {};
     }
@@ -84,7 +69,7 @@ std::string clubsText(core::Session& session, int64_t custnum) {
 }
 
 std::string printedCommentsText(core::Session& session, int64_t custnum) {
-    std::unique_ptr<Table> custcmts = openDataTable(session, "custcmts");
+    std::unique_ptr<Table> custcmts = core::openDataSetApart(session, "custcmts", "_custdtls");
     if (custcmts == nullptr) {
         return {};
     }
@@ -147,7 +132,7 @@ platform::ReportColumn column(std::string caption, std::string field, double wid
 }  // namespace
 
 std::string allCommentsText(core::Session& session, int64_t custnum) {
-    std::unique_ptr<Table> custcmts = openDataTable(session, "custcmts");
+    std::unique_ptr<Table> custcmts = core::openDataSetApart(session, "custcmts", "_custdtls");
     if (custcmts == nullptr) {
         return {};
     }
@@ -177,10 +162,10 @@ void PrintCustDtl(core::Session& session, const Record& customer) {
     std::unique_ptr<platform::WorkTable> itemtemp = platform::WorkTable::create(
         store.work(), store.registry().layout(kItemTempTable), "itemtemp");
     std::vector<Record> lines;
-    std::unique_ptr<Table> skus = openDataTable(session, "skus", "item");
+    std::unique_ptr<Table> skus = core::openDataSetApart(session, "skus", "_custdtls", "item");
     if (skus != nullptr) {
-        std::unique_ptr<Table> orders = openDataTable(session, "orders");
-        std::unique_ptr<Table> items = openDataTable(session, "items");
+        std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_custdtls");
+        std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_custdtls");
         if (orders != nullptr && items != nullptr) {
             collectLines(*itemtemp, *orders, *items, *skus, custnum, lines);
         }
@@ -207,7 +192,8 @@ void PrintCustDtl(core::Session& session, const Record& customer) {
         lines.push_back(std::move(blank));
     }
 
-    if (std::unique_ptr<Table> giftcert = openDataTable(session, "giftcert", "gc_itemnum")) {
+    if (std::unique_ptr<Table> giftcert =
+            core::openDataSetApart(session, "giftcert", "_custdtls", "gc_itemnum")) {
         for (Record& line : lines) {
             if (line.get("itemnum").integer() != 0 &&
                 giftcert->seek(line.get("itemnum"), platform::SeekMode::Exact)) {

@@ -49,22 +49,6 @@ bool sameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-/// A table of the current data set opened apart from the work areas, so that reading it
-/// moves no screen's table. nullptr when the data set has no such table.
-std::unique_ptr<Table> openDataSetTable(core::Session& session, std::string_view name,
-                                        std::string_view tag = {}) {
-    platform::Database* folder = core::folderDatabase(session, session.dataSet.datadir);
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (folder == nullptr || schema == nullptr || !folder->hasTable(*schema)) {
-        return nullptr;
-    }
-    std::unique_ptr<Table> table = folder->open(*schema, std::string(name) + "_rec");
-    if (!tag.empty() && !table->setOrder(tag)) {
-        return nullptr;
-    }
-    return table;
-}
-
 /// Puts `cust` on the row of a customer number when it stands elsewhere, keeping its order.
 /// False when the customer is not there.
 bool standOnCustomer(Table& cust, int64_t custnum) {
@@ -259,7 +243,7 @@ int CalcCustTotals(core::Session& session, Table& cust, CustomerEdit& edit) {
     if (platform::rtrim(stored.get("custtype").text()) == "O") {
         type = "O";
     }
-    if (std::unique_ptr<Table> orders = openDataSetTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_rec")) {
         orders->setFilter(platform::TableFilter{
             .conditions = {{"custnum", platform::Comparison::Equal, Value(custnum)}}});
         // Stored order: on equal dates the order met first keeps its source key.
@@ -334,7 +318,7 @@ void shortCustTotals(core::Session& session, Table& cust, CustomerEdit& edit) {
     Decimal gross;
     int64_t count = 0;
     std::string type = platform::rtrim(edit.copy.get("custtype").text());
-    if (std::unique_ptr<Table> orders = openDataSetTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_rec")) {
         orders->setFilter(platform::TableFilter{
             .conditions = {{"custnum", platform::Comparison::Equal, Value(custnum)}}});
         for (orders->goTop(); !orders->eof(); orders->skip()) {
@@ -378,7 +362,7 @@ bool customerMayBeDeleted(core::Session& session, int64_t custnum) {
         }
         return false;
     };
-    if (std::unique_ptr<Table> orders = openDataSetTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_rec")) {
         if (names(*orders)) {
             return false;
         }
@@ -405,7 +389,8 @@ bool deleteCustomer(core::Session& session, Table& cust) {
     try {
         platform::Transaction transaction(cust.database().connection());
         cust.deleteRecord();
-        if (std::unique_ptr<Table> memberships = openDataSetTable(session, "orvlcust")) {
+        if (std::unique_ptr<Table> memberships =
+                core::openDataSetApart(session, "orvlcust", "_rec")) {
             memberships->setFilter(platform::TableFilter{
                 .conditions = {{"custnum", platform::Comparison::Equal, Value(custnum)}}});
             std::vector<int64_t> recnos;
@@ -452,7 +437,8 @@ void applyPurchaseTypeExpiry(core::Session& session, Table& cust, CustomerEdit& 
     }
     std::string typeName;
     std::string typeOneName;
-    if (std::unique_ptr<Table> types = openDataSetTable(session, "customer_purchase_types")) {
+    if (std::unique_ptr<Table> types =
+            core::openDataSetApart(session, "customer_purchase_types", "_rec")) {
         const int64_t current = platform::integerOf(edit.copy.get("cp_type_no"));
         for (types->goTop(); !types->eof(); types->skip()) {
             const int64_t number = platform::integerOf(types->get("type_num"));
@@ -464,7 +450,7 @@ void applyPurchaseTypeExpiry(core::Session& session, Table& cust, CustomerEdit& 
             }
         }
     }
-    std::unique_ptr<Table> comments = openDataSetTable(session, "custcmts");
+    std::unique_ptr<Table> comments = core::openDataSetApart(session, "custcmts", "_rec");
     if (comments == nullptr) {
         return;
     }

@@ -11,8 +11,8 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "customers/phone_entry.h"
 #include "customers/county_lookup.h"
-#include "customers/customer_search.h"
 #include "platform/crypto/secret.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
@@ -54,14 +54,11 @@ inline constexpr std::string_view kInactiveNewOrderText =
 inline constexpr std::string_view kInactiveText = "Customer is currently Inactive.  Make Active?";
 inline constexpr std::string_view kSearchArchivesText =
     "No orders were found in the main data files. Search the archives?";
-inline constexpr std::string_view kNoOrdersOnFileText = "No Orders on file for this customer.";
+inline constexpr std::string_view kNoOrdersText = "No Orders on file for this customer.";
 inline constexpr std::string_view kCustomFormText = "Custom form has not been created.";
 /// The argument the comments list is run with from this screen.
 inline constexpr std::string_view kCallerName = "CUSTOMER SCREEN";
 
-// The entry mask of the phone fields, kPhoneMask, is the search's (customer_search.h).
-/// What an empty phone field shows when it gets the focus: the mask's punctuation.
-inline constexpr std::string_view kPhoneEmptyText = "(   )    -          ";
 /// The fields entered through kPhoneMask.
 inline constexpr std::array<std::string_view, 4> kPhoneFields = {"phone", "fax", "evephone",
                                                                  "cellphone"};

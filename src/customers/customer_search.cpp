@@ -43,30 +43,8 @@ int64_t numberVar(const Session& session, std::string_view name) {
     return value != nullptr && value->isNumeric() ? value->integer() : 0;
 }
 
-[[noreturn]] void endProgram(Session& session, const std::string& reason) {
-    const bool orderly = static_cast<bool>(session.hooks.closeApp);
-    if (orderly) {
-        auto hook = session.hooks.closeApp;
-        hook(session);
-    }
-    throw SessionEnd(reason, orderly);
-}
-
 bool forcedOut(Session& session) {
-    if (session.isSupportLogin()) {
-        return false;
-    }
-    Table* cfg = session.area("cfg");
-    if (cfg == nullptr || !cfg->record().has("forceout")) {
-        return false;
-    }
-    // A supervisor on another workstation raises the flag: read the row as stored now.
-    if (cfg->eof()) {
-        cfg->goTop();
-    } else {
-        cfg->refresh();
-    }
-    return !cfg->eof() && cfg->get("forceout").logical();
+    return !session.isSupportLogin() && core::forcedDown(session);
 }
 
 void setLoginField(Session& session, std::string_view field, const Value& value) {
@@ -152,22 +130,7 @@ void CustomerSearch::open() {
 }
 
 void CustomerSearch::loginTimeCheck() {
-    Table* logins = core::userLoginRow(m_session);
-    if (logins == nullptr || !logins->record().has("logintime")) {
-        return;
-    }
-    if (platform::alltrim(m_session.login.sessionlogintime) ==
-        platform::alltrim(logins->get("logintime").text())) {
-        return;
-    }
-    m_session.ui().message(kIdInUseText);
-    if (m_session.login.debugmode || m_session.startup.glcommandlinedebugmode) {
-        // Debug mode cancels the run and leaves the tables open for a look.
-        m_session.hooks.closeApp = nullptr;
-        throw SessionEnd("the login ID is used by another session", false);
-    }
-    m_session.closeAll();
-    endProgram(m_session, "the login ID is used by another session");
+    core::loginTakenOverCheck(m_session);
 }
 
 void CustomerSearch::checkForceOut(const char* text, std::chrono::seconds time, bool noticeFirst) {
@@ -182,7 +145,7 @@ void CustomerSearch::checkForceOut(const char* text, std::chrono::seconds time, 
         core::logOutUser(m_session);
         m_session.ui().timedNotice(text, time);
     }
-    endProgram(m_session, "the installation is forced down");
+    core::endProgram(m_session, "the installation is forced down");
 }
 
 void CustomerSearch::arm() {
@@ -323,7 +286,7 @@ void CustomerSearch::setAltOrdernum(std::string_view text) {
 void CustomerSearch::enterPhone() {
     m_focus = SearchControl::Phone;
     if (phone().empty()) {
-        m_session.setMemvar("cphone", Value(std::string(kPhonePreset)));
+        m_session.setMemvar("cphone", Value(std::string(kPhoneEmptyText)));
     }
 }
 
@@ -451,7 +414,7 @@ void CustomerSearch::CollectNames() {
 
 void CustomerSearch::SearchOrdernum(int64_t ordernum) {
     const auto nothing = [this] {
-        m_session.ui().showWait(kNoOrdersText);
+        m_session.ui().showWait(kNoMatchingOrdersText);
         m_noticeStays = true;
         m_focus = SearchControl::OrderNum;
     };
@@ -479,7 +442,7 @@ void CustomerSearch::SearchOrdernum(int64_t ordernum) {
 
 bool CustomerSearch::Search_Alt_Ordernum(const std::string& altOrdernum) {
     const auto nothing = [this] {
-        m_session.ui().showWait(kNoOrdersText);
+        m_session.ui().showWait(kNoMatchingOrdersText);
         m_noticeStays = true;
         m_focus = SearchControl::AltOrderNum;
     };
@@ -740,7 +703,7 @@ void passForceOut(Session& session) {
     core::logOutUser(session);
     session.closeAll();
     session.ui().timedNotice(kPassForceOutText, kPassForceOutTime);
-    endProgram(session, "the installation is forced down");
+    core::endProgram(session, "the installation is forced down");
 }
 
 void startPass(Session& session) {

@@ -10,6 +10,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "customers/phone_entry.h"
 #include "platform/store/table.h"
 #include "platform/ui/screens.h"
 
@@ -34,15 +35,12 @@ inline constexpr std::chrono::seconds kOpenForceOutTime{10};
 inline constexpr const char* kSearchForceOutText =
     " Sorry, but Dravikpro is being shutdown for maintaince. Sorry for the inconvenience ";
 inline constexpr std::chrono::seconds kSearchForceOutTime{10};
-inline constexpr const char* kIdInUseText =
-    " Your ID is being used by another user.  You will need to Log in with a different Login "
-    "ID. ";
 
 inline constexpr const char* kCustomerNotFoundNotice = "Customer number was not found.";
 inline constexpr std::chrono::seconds kCustomerNotFoundTime{2};
 inline constexpr const char* kSearchingText = "Searching Customers...";
 inline constexpr const char* kNoCustomersText = "No matching customers found!";
-inline constexpr const char* kNoOrdersText = "No matching orders found!";
+inline constexpr const char* kNoMatchingOrdersText = "No matching orders found!";
 inline constexpr const char* kMultipleOrdersText =
     "Multiple orders found for the selected alternate order no.";
 inline constexpr std::chrono::seconds kMultipleOrdersTime{2};
@@ -54,9 +52,6 @@ inline constexpr const char* kArchivedOrderWithoutCustomerText =
 inline constexpr const char* kCheckArchivesQuestion =
     "Order record not found.  Check the archived data?";
 inline constexpr const char* kClearQuestion = " Clear Variables?";
-/// The phone box's mask, and what it holds when entered empty (the mask's fixed characters).
-inline constexpr std::string_view kPhoneMask = "(###) ###-#### XXXXX";
-inline constexpr const char* kPhonePreset = "(   )    -          ";
 
 /// The controls of the search screen that take the focus.
 enum class SearchControl {

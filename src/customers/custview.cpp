@@ -28,20 +28,6 @@ std::string textOf(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
 }
 
-std::unique_ptr<Table> openDataTable(core::Session& session, std::string_view name,
-                                     std::string_view tag = {}) {
-    platform::Database* data = core::folderDatabase(session, session.dataSet.datadir);
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (data == nullptr || schema == nullptr || !data->hasTable(*schema)) {
-        return nullptr;
-    }
-    std::unique_ptr<Table> table = data->open(*schema, std::string(name) + "_custview");
-    if (!tag.empty() && !table->setOrder(tag)) {
-        return nullptr;
-    }
-    return table;
-}
-
 /// Orders of the customer that are not cancelled, whatever their kind.
 int64_t countNotCancelled(const Table& orders, int64_t custnum) {
     const std::string sql = "SELECT COUNT(*) FROM " +
@@ -89,7 +75,7 @@ std::string cardTypeText(std::string_view cardtype) {
 
 int64_t custviewOrderCount(core::Session& session, int64_t custnum, const platform::Date& entdate) {
     int64_t count = 0;
-    if (std::unique_ptr<Table> orders = openDataTable(session, "orders")) {
+    if (std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_custview")) {
         count = countNotCancelled(*orders, custnum);
     }
     const auto years = maintenance::archiveYears(session);
@@ -121,7 +107,8 @@ void CustomerView::PrepareDisplay() {
     m_countryName.clear();
     const std::string country = platform::alltrim(textOf(m_row.get("country")));
     if (!country.empty()) {
-        if (std::unique_ptr<Table> table = openDataTable(m_session, "country", "countrycd")) {
+        if (std::unique_ptr<Table> table =
+                core::openDataSetApart(m_session, "country", "_custview", "countrycd")) {
             if (table->seek(Value(country), platform::SeekMode::Exact)) {
                 m_countryName = textOf(table->get("countrynm"));
             }
@@ -129,7 +116,8 @@ void CustomerView::PrepareDisplay() {
     }
 
     bool member = false;
-    if (std::unique_ptr<Table> orvlcust = openDataTable(m_session, "orvlcust")) {
+    if (std::unique_ptr<Table> orvlcust =
+            core::openDataSetApart(m_session, "orvlcust", "_custview")) {
         const int64_t custnum = m_row.get("custnum").integer();
         orvlcust->setFilter([custnum](const Record& row) {
             return row.get("custnum").integer() == custnum &&
@@ -228,7 +216,8 @@ void CustomerView::clubs() {
     guarded([this] {
         const int64_t custnum = m_row.get("custnum").integer();
         bool any = false;
-        if (std::unique_ptr<Table> orvlcust = openDataTable(m_session, "orvlcust")) {
+        if (std::unique_ptr<Table> orvlcust =
+                core::openDataSetApart(m_session, "orvlcust", "_custview")) {
             orvlcust->setFilter(
                 [custnum](const Record& row) { return row.get("custnum").integer() == custnum; });
             orvlcust->goTop();

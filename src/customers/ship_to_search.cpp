@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/session_exit.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
 #include "core/work_selections.h"
@@ -27,10 +28,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-constexpr const char* kIdTakenText =
-    " Your ID is being used by another user.  You will need to Log in with a different Login "
-    "ID. ";
 
 std::string textOf(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
@@ -82,27 +79,6 @@ std::optional<bool> soundexPreference(Session& session) {
     return logins->record().has("sndx_srch") && platform::logicalOf(logins->get("sndx_srch"));
 }
 
-/// The login check of the search screen, as the main loop makes it after a dispatch.
-void checkLoginStillOurs(Session& session) {
-    Table* logins = core::userLoginRow(session);
-    if (logins == nullptr || !logins->record().has("logintime")) {
-        return;
-    }
-    if (platform::alltrim(session.login.sessionlogintime) ==
-        platform::alltrim(textOf(logins->get("logintime")))) {
-        return;
-    }
-    session.ui().message(kIdTakenText);
-    const bool orderly = static_cast<bool>(session.hooks.closeApp);
-    if (orderly) {
-        auto close = session.hooks.closeApp;
-        close(session);
-    } else {
-        session.closeAll();
-    }
-    throw core::SessionEnd("the login ID is used by another session", orderly);
-}
-
 }  // namespace
 
 std::string shipToDescline(const Record& customer) {
@@ -125,7 +101,7 @@ int64_t ShipToSearch::buyer() const {
 }
 
 void ShipToSearch::open() {
-    checkLoginStillOurs(m_session);
+    core::loginTakenOverCheck(m_session);
     m_lastname.clear();
     m_firstname.clear();
     m_zipcode.clear();

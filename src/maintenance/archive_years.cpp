@@ -31,17 +31,8 @@ std::optional<std::vector<ArchiveYear>> archiveYears(core::Session& session) {
 
 std::unique_ptr<platform::Table> openArchiveTable(core::Session& session, const ArchiveYear& year,
                                                   std::string_view name, std::string_view tag) {
-    platform::Database* folder = core::folderDatabase(session, year.folder);
-    const platform::TableSchema* schema = session.store().registry().find(name);
-    if (folder == nullptr || schema == nullptr || !folder->hasTable(*schema)) {
-        return nullptr;
-    }
-    std::unique_ptr<platform::Table> table =
-        folder->open(*schema, "y" + std::to_string(year.year) + "_" + std::string(name));
-    if (!tag.empty() && !table->setOrder(tag)) {
-        return nullptr;
-    }
-    return table;
+    return core::openApart(session, year.folder, name,
+                           "y" + std::to_string(year.year) + "_" + std::string(name), tag);
 }
 
 }  // namespace quorvane::maintenance

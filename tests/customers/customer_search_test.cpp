@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "config/settings.h"
+#include "core/session_exit.h"
 #include "core/table_open.h"
 #include "customer_fixture.h"
 #include "customers/cust_not_found.h"
@@ -387,7 +388,7 @@ TEST_P(CustomerSearchTest, PhoneMaskAloneLeavesTheListOrListsAllButShipTos) {
     // The box entered and left empty holds only the mask's fixed characters.
     search->setPhone("");
     search->enterPhone();
-    EXPECT_EQ(search->phone(), customers::kPhonePreset);
+    EXPECT_EQ(search->phone(), customers::kPhoneEmptyText);
     search->search();
     EXPECT_EQ(listed(*search), std::vector<int64_t>({1}));
 
@@ -638,7 +639,7 @@ TEST_P(CustomerSearchTest, LoginTakenOverElsewhereEndsTheSession) {
     SessionRig& rig = session();
     CustomerSearch search(*rig.session);
     EXPECT_THROW(search.open(), core::SessionEnd);
-    EXPECT_EQ(rig.ui.lastMessage(), customers::kIdInUseText);
+    EXPECT_EQ(rig.ui.lastMessage(), core::kLoginTakenOverText);
     EXPECT_EQ(rig.session->area("cust"), nullptr);
 }
 

@@ -24,48 +24,20 @@ namespace quorvane::config {
 
 using platform::addStatusBar;
 using platform::button;
+using platform::fillList;
+using platform::fixedList;
 using platform::limitCharacters;
 using platform::qtText;
+using platform::showText;
 using platform::stdText;
 
 namespace {
-
-/// A list in the fixed font, so the columns its lines lay out in blanks line up.
-QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
-    return list;
-}
 
 QLabel* columnHeadings(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName("lblColumns");
     label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return label;
-}
-
-void fillList(QListWidget& list, const std::vector<std::string>& texts, int current) {
-    const QSignalBlocker block(&list);
-    bool same = list.count() == static_cast<int>(texts.size());
-    for (int i = 0; same && i < list.count(); ++i) {
-        same = list.item(i)->text() == qtText(texts[static_cast<size_t>(i)]);
-    }
-    if (!same) {
-        list.clear();
-        for (const std::string& text : texts) {
-            list.addItem(qtText(text));
-        }
-    }
-    list.setCurrentRow(current);
-}
-
-void setText(QLineEdit& field, const std::string& text) {
-    if (field.text() != qtText(text)) {
-        const QSignalBlocker block(&field);
-        field.setText(qtText(text));
-    }
 }
 
 template <typename Line>
@@ -241,9 +213,9 @@ void CountryListView::refresh() {
     m_filling = true;
     fillList(*m_lines, textsOf(m_list.lines()), m_list.current());
     const CountryRow& boxes = m_list.boxes();
-    setText(*m_code, boxes.countrycd);
-    setText(*m_name, boxes.countrynm);
-    setText(*m_webCode, boxes.webCode);
+    showText(*m_code, boxes.countrycd);
+    showText(*m_name, boxes.countrynm);
+    showText(*m_webCode, boxes.webCode);
     {
         const QSignalBlocker block(m_local);
         m_local->setChecked(boxes.isLocal);
@@ -378,8 +350,8 @@ void SourceListView::reject() {
 void SourceListView::refresh() {
     m_filling = true;
     fillList(*m_lines, textsOf(m_list.lines()), m_list.current());
-    setText(*m_number, m_list.number() == 0 ? std::string() : std::to_string(m_list.number()));
-    setText(*m_name, m_list.name());
+    showText(*m_number, m_list.number() == 0 ? std::string() : std::to_string(m_list.number()));
+    showText(*m_name, m_list.name());
     m_filling = false;
 }
 

@@ -25,6 +25,7 @@
 namespace quorvane::config {
 
 using platform::qtText;
+using platform::showText;
 using platform::stdText;
 
 namespace {
@@ -64,14 +65,6 @@ void showNumber(QLineEdit* edit, platform::Decimal value, int decimals) {
         }
     }
     edit->setText(qtText(SalesTaxEditor::shown(value, decimals)));
-}
-
-/// Shows a text in its field, unless it holds it already (the cursor stays where it is).
-void showText(QLineEdit* edit, const std::string& text) {
-    const QString wanted = qtText(text);
-    if (edit->text() != wanted) {
-        edit->setText(wanted);
-    }
 }
 
 QTableWidget* grid(const char* objectName, const QStringList& headings, QWidget* parent) {
@@ -322,11 +315,11 @@ void SalesTaxEditorView::leaveCanadianRate() {
 
 void SalesTaxEditorView::refresh() {
     m_filling = true;
-    showText(m_state, m_editor.state());
+    showText(*m_state, m_editor.state());
     showNumber(m_rate, m_editor.rate(), 3);
     m_byCounty->setChecked(m_editor.taxByCounty());
     m_canadian->setChecked(m_editor.canadian());
-    showText(m_province, m_editor.province());
+    showText(*m_province, m_editor.province());
     showNumber(m_gst, m_editor.gst(), 2);
     showNumber(m_hst, m_editor.hst(), 2);
     showNumber(m_pst, m_editor.pst(), 2);
@@ -430,10 +423,10 @@ CountyEditorView::CountyEditorView(CountyEditor& model, QWidget* parent)
 
 void CountyEditorView::refresh() {
     m_filling = true;
-    showText(m_state, m_editor.state());
+    showText(*m_state, m_editor.state());
     showNumber(m_rate, m_editor.rate(), 3);
-    showText(m_code, m_editor.countycodeShown());
-    showText(m_county, m_editor.county());
+    showText(*m_code, m_editor.countycodeShown());
+    showText(*m_county, m_editor.county());
     const auto& zips = m_editor.zipLines();
     m_zips->setRowCount(static_cast<int>(zips.size()));
     for (std::size_t i = 0; i < zips.size(); ++i) {
@@ -561,7 +554,7 @@ void ZipcodeSelectionView::refresh() {
     };
     fill(m_available, picker.availableLines(), picker.availableCurrent());
     fill(m_selected, picker.selectedLines(), picker.selectedCurrent());
-    showText(m_match, m_selection.match());
+    showText(*m_match, m_selection.match());
     m_add->setEnabled(picker.moveOneEnabled());
     m_moveMatching->setEnabled(picker.moveMatchingEnabled());
     m_moveAll->setEnabled(picker.moveAllEnabled());

@@ -40,16 +40,6 @@ QAction* addItem(QMenu& pad, const char* text, const char* objectName, const Men
     return item;
 }
 
-/// The standard editing command of the widget that has the focus (line edits and text
-/// areas have them as slots); nothing for a widget without it.
-MenuAction onFocusWidget(const char* command) {
-    return [command] {
-        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr) {
-            (void)QMetaObject::invokeMethod(focus, command);
-        }
-    };
-}
-
 /// Help > Table of Contents and About, the last pad of every shared bar.
 void addHelpPad(QMenuBar& bar, const MenuAction& manual, const MenuAction* osmessod,
                 const MenuAction& about) {
@@ -76,7 +66,40 @@ void clearBar(QMenuBar& bar) {
     }
 }
 
+void addBars(QMenu& pad, const std::vector<MenuBar>& bars) {
+    for (const MenuBar& bar : bars) {
+        if (bar.text.empty()) {
+            pad.addSeparator();
+        } else if (!bar.bars.empty()) {
+            QMenu* sub = pad.addMenu(qtText(bar.text));
+            sub->setObjectName(qtText(bar.objectName));
+            sub->menuAction()->setObjectName(qtText(bar.objectName));
+            addBars(*sub, bar.bars);
+        } else {
+            QAction* item = addItem(pad, bar.text.c_str(), bar.objectName.c_str(), bar.action);
+            item->setCheckable(bar.checkable);
+        }
+    }
+}
+
 }  // namespace
+
+MenuAction focusWidgetCommand(const char* command) {
+    // Line edits and text areas have the editing commands as slots.
+    return [command] {
+        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr) {
+            (void)QMetaObject::invokeMethod(focus, command);
+        }
+    };
+}
+
+void putUpMenuBar(QMenuBar& bar, const std::vector<MenuPad>& pads) {
+    clearBar(bar);
+    for (const MenuPad& described : pads) {
+        QMenu* pad = addPad(bar, described.title.c_str(), described.objectName.c_str());
+        addBars(*pad, described.bars);
+    }
+}
 
 void genmenu(QMenuBar& bar, const GenMenuActions& actions) {
     clearBar(bar);
@@ -85,9 +108,9 @@ void genmenu(QMenuBar& bar, const GenMenuActions& actions) {
 
     // The Edit pad has no underlined letter; Alt+E still opens it.
     QMenu* edit = addPad(bar, "Edit", "padEdit");
-    addItem(*edit, "Cu&t", "itmCut", onFocusWidget("cut"));
-    addItem(*edit, "&Copy", "itmCopy", onFocusWidget("copy"));
-    addItem(*edit, "&Paste", "itmPaste", onFocusWidget("paste"));
+    addItem(*edit, "Cu&t", "itmCut", focusWidgetCommand("cut"));
+    addItem(*edit, "&Copy", "itmCopy", focusWidgetCommand("copy"));
+    addItem(*edit, "&Paste", "itmPaste", focusWidgetCommand("paste"));
     auto* openEdit = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_E), &bar);
     openEdit->setObjectName("keyOpenEdit");
     openEdit->setContext(Qt::WindowShortcut);
@@ -104,12 +127,15 @@ void comscrns(QMenuBar& bar, const ComscrnsActions& actions) {
     addItem(*file, "E&xit", "itmExit", actions.cancelAndExit);
 
     QMenu* edit = addPad(bar, "&Edit", "padEdit");
-    addItem(*edit, "&Undo", "itmUndo", onFocusWidget("undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    addItem(*edit, "&Redo", "itmRedo", onFocusWidget("redo"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    addItem(*edit, "&Undo", "itmUndo", focusWidgetCommand("undo"),
+            QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addItem(*edit, "&Redo", "itmRedo", focusWidgetCommand("redo"),
+            QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
-    addItem(*edit, "Cu&t", "itmCut", onFocusWidget("cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addItem(*edit, "&Copy", "itmCopy", onFocusWidget("copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(*edit, "&Paste", "itmPaste", onFocusWidget("paste"),
+    addItem(*edit, "Cu&t", "itmCut", focusWidgetCommand("cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(*edit, "&Copy", "itmCopy", focusWidgetCommand("copy"),
+            QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(*edit, "&Paste", "itmPaste", focusWidgetCommand("paste"),
             QKeySequence(Qt::CTRL | Qt::Key_V));
 
     addHelpPad(bar, actions.manual, nullptr, actions.about);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QLayout;
 class QMenuBar;
@@ -9,6 +11,38 @@ class QWidget;
 namespace quorvane::core {
 
 using MenuAction = std::function<void()>;
+
+/// One bar of a pad as plain data: its text with the access key marked by "&" ("E&xit"),
+/// the object name of its action, and what it runs. A bar without text is a separator line;
+/// a bar with `bars` is a sub-menu (its object name names the sub-menu). A checkable bar
+/// shows a tick, which the screen sets again after its action has run.
+struct MenuBar {
+    std::string text;
+    std::string objectName;
+    MenuAction action;
+    std::vector<MenuBar> bars;
+    bool checkable = false;
+};
+
+/// A pad of a menu bar: its title with its access key ("&File"), its object name, its bars.
+struct MenuPad {
+    std::string title;
+    std::string objectName;
+    std::vector<MenuBar> bars;
+};
+
+/// A separator line between two bars of a pad.
+inline MenuBar menuSeparator() {
+    return MenuBar{};
+}
+
+/// The standard editing command ("undo", "redo", "cut", "copy", "paste") of the widget that
+/// has the focus when the bar is chosen; nothing for a widget without it.
+[[nodiscard]] MenuAction focusWidgetCommand(const char* command);
+
+/// Fills `bar` with the pads described, replacing every pad it had (as the shared bars
+/// below do). An empty action leaves its bar doing nothing.
+void putUpMenuBar(QMenuBar& bar, const std::vector<MenuPad>& pads);
 
 /// The items of the general bar that act on the screen or start a module.
 struct GenMenuActions {

@@ -1,8 +1,10 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
+#include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
@@ -20,6 +22,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<ShipToOrdersLookup, ShipToOrdersLookupView>();
     // The customer and order search.
     screens.addView<CustomerSearch, CustomerSearchView>();
+    // The customer screen.
+    screens.addView<CustomerScreen, CustomerScreenView>();
 }
 
 }  // namespace quorvane::customers

@@ -35,42 +35,13 @@
 namespace quorvane::customers {
 
 using platform::button;
+using platform::fillList;
+using platform::fixedList;
 using platform::qtText;
+using platform::showText;
 using platform::stdText;
 
 namespace {
-
-QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
-    return list;
-}
-
-void fillList(QListWidget& list, const std::vector<std::string>& texts, int current) {
-    const QSignalBlocker block(&list);
-    bool same = list.count() == static_cast<int>(texts.size());
-    for (int i = 0; same && i < list.count(); ++i) {
-        same = list.item(i)->text() == qtText(texts[static_cast<size_t>(i)]);
-    }
-    if (!same) {
-        list.clear();
-        for (const std::string& text : texts) {
-            list.addItem(qtText(text));
-        }
-    }
-    list.setCurrentRow(current);
-}
-
-void setText(QLineEdit& field, const std::string& text) {
-    if (field.text() != qtText(text)) {
-        const QSignalBlocker block(&field);
-        const int cursor = field.cursorPosition();
-        field.setText(qtText(text));
-        field.setCursorPosition(std::min(cursor, static_cast<int>(field.text().size())));
-    }
-}
 
 void setText(QPlainTextEdit& field, const std::string& text) {
     if (field.toPlainText() != qtText(text)) {
@@ -225,9 +196,9 @@ void ShipToSearchView::closeEvent(QCloseEvent* event) {
 
 void ShipToSearchView::refresh() {
     m_filling = true;
-    setText(*m_lastname, m_search.lastname());
-    setText(*m_firstname, m_search.firstname());
-    setText(*m_zipcode, m_search.zipcode());
+    showText(*m_lastname, m_search.lastname());
+    showText(*m_firstname, m_search.firstname());
+    showText(*m_zipcode, m_search.zipcode());
     std::vector<std::string> texts;
     for (const ShipToLine& line : m_search.lines()) {
         texts.push_back(line.descline);
@@ -475,7 +446,7 @@ void ShipToScreenView::refresh() {
     m_custnum->setText(qtText(m_screen.custnumText()));
     for (const auto& [field, edit] : m_boxes) {
         if (edit->inputMask().isEmpty()) {
-            setText(*edit, m_screen.text(field));
+            showText(*edit, m_screen.text(field));
         } else if (platform::rtrim(stdText(edit->displayText())) !=
                    platform::rtrim(m_screen.text(field))) {
             const QSignalBlocker block(edit);

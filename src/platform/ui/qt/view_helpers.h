@@ -1,16 +1,22 @@
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QBoxLayout>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QString>
 #include <QStyle>
@@ -43,6 +49,45 @@ inline QString qtText(std::string_view text) {
 /// A text of a widget as the program keeps it (UTF-8).
 inline std::string stdText(const QString& text) {
     return text.toStdString();
+}
+
+/// Shows a text in a line edit unless it holds it already; the cursor keeps its place (as
+/// far as the new text reaches) and no signal of the edit goes out.
+inline void showText(QLineEdit& field, std::string_view text) {
+    const QString shown = qtText(text);
+    if (field.text() != shown) {
+        const QSignalBlocker block(&field);
+        const int cursor = field.cursorPosition();
+        field.setText(shown);
+        field.setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
+    }
+}
+
+/// A list in the fixed font, so the columns its lines lay out in blanks line up, wide
+/// enough for `characters` characters.
+inline QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 24);
+    return list;
+}
+
+/// Fills a list with its lines unless it holds them already, and highlights row `current`
+/// (-1: none); no signal of the list goes out.
+inline void fillList(QListWidget& list, const std::vector<std::string>& lines, int current) {
+    const QSignalBlocker block(&list);
+    bool same = list.count() == static_cast<int>(lines.size());
+    for (int i = 0; same && i < list.count(); ++i) {
+        same = list.item(i)->text() == qtText(lines[static_cast<size_t>(i)]);
+    }
+    if (!same) {
+        list.clear();
+        for (const std::string& line : lines) {
+            list.addItem(qtText(line));
+        }
+    }
+    list.setCurrentRow(current);
 }
 
 /// A push button of a form: its object name, its caption and, when `tip` is not empty, the
