@@ -308,6 +308,7 @@ void CustomerScreen::end() {
             table->unlockAll();
         }
     }
+    m_session.closeArea("ccmtstmp");
     if (m_registered) {
         auto& activeScreen = m_session.part<screen_detail::ActiveCustomerScreen>();
         if (activeScreen.screen == this) {

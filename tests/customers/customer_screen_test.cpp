@@ -499,6 +499,38 @@ TEST_P(CustomerScreenTest, ShortEntryShadesAndJumps) {
     finish(*edit);
 }
 
+TEST_P(CustomerScreenTest, ATypedCardNumberIsKeptOnlyMaskedAndStoredThroughTheVault) {
+    for (const char* mode : {"EDIT", "ADD"}) {
+        SCOPED_TRACE(mode);
+        core::Session& s = begin();
+        std::unique_ptr<CustomerScreen> screen;
+        if (std::string(mode) == "EDIT") {
+            screen = openEdit(s, addCustomer({{"lastname", Value("Card")}}));
+        } else {
+            s.setMemvar("clastname", Value("Card"));
+            s.setMemvar("gc_city", Value("Town"));
+            screen = std::make_unique<CustomerScreen>(s, "ADD");
+            ASSERT_TRUE(screen->open());
+            ASSERT_TRUE(screen->setValue("custadvert", Value("K")));
+        }
+        EXPECT_FALSE(screen->setValue("cardnum", Value("not a card")));
+        ASSERT_TRUE(screen->setValue("cardnum", Value("4111-1111-1111-1111")));
+        EXPECT_EQ(screen->text("cardnum"), "************1111");
+        for (int i = 0; i < screen->edit().copy.size(); ++i) {
+            const Value& v = screen->edit().copy.at(i);
+            EXPECT_FALSE(v.isText() && v.text().find("4111") != std::string::npos)
+                << screen->edit().copy.schema().fields()[static_cast<size_t>(i)].name;
+        }
+        ASSERT_EQ(screen->save(), 0);
+        const int64_t custnum = platform::integerOf(screen->value("custnum"));
+        EXPECT_EQ(customerField(custnum, "cardnum").text(), "************1111");
+        EXPECT_EQ(customerField(custnum, "cardnum_last4").text(), "1111");
+        EXPECT_FALSE(customerField(custnum, "cardnum_enc").text().empty());
+        EXPECT_EQ(customerField(custnum, "cardnum_enc").text().find("4111"), std::string::npos);
+        finish(*screen);
+    }
+}
+
 // --- navigation -------------------------------------------------------------------------
 
 TEST_P(CustomerScreenTest, NextOnTheLastRowSavesAndStays) {
@@ -545,6 +577,86 @@ TEST_P(CustomerScreenTest, ARowHeldElsewhereKeepsTheScreenOnItsLockedRow) {
     EXPECT_EQ(customerField(shown, "firstname").text(), "Al");
     EXPECT_EQ(customerField(next, "firstname").text(), "");
     finish(*screen);
+}
+
+TEST_P(CustomerScreenTest, TheSortOrderDecidesTheFirstRow) {
+    const int64_t a = addCustomer({{"lastname", Value("Moss")}, {"zipcode", Value("90000")},
+                                   {"lastodate", Value(Date(2024, 1, 9))}});
+    const int64_t b = addCustomer({{"lastname", Value("Abel")}, {"zipcode", Value("50000")},
+                                   {"lastodate", Value(Date(2023, 1, 9))}});
+    const int64_t c = addCustomer({{"lastname", Value("Zane")}, {"zipcode", Value("10000")},
+                                   {"lastodate", Value(Date(2024, 6, 9))}});
+    struct Case {
+        char order;
+        char ticked;
+        int64_t first;
+        int64_t last;
+    };
+    const Case cases[] = {{'C', 'C', a, c}, {'L', 'L', b, c}, {'Z', 'Z', c, a},
+                          {'O', 'O', b, c}, {'x', 'C', a, c}};
+    core::Session& s = begin();
+    auto screen = openEdit(s, a);
+    EXPECT_EQ(screen->sortOrder(), 'L') << "the first opening sorts by last name";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(1, k.order));
+        screen->setSortOrder(k.order);
+        EXPECT_EQ(screen->sortOrder(), k.ticked);
+        EXPECT_EQ(s.memvar("msortorder")->text(), std::string(1, k.ticked));
+        EXPECT_TRUE(screen->firstRec());
+        EXPECT_EQ(platform::integerOf(screen->value("custnum")), k.first);
+        EXPECT_TRUE(screen->lastRec());
+        EXPECT_EQ(platform::integerOf(screen->value("custnum")), k.last);
+    }
+    finish(*screen);
+}
+
+TEST_P(CustomerScreenTest, RedrawFollowsDoNotPhoneAndTheOrderHistory) {
+    struct Case {
+        const char* type;
+        int64_t orders;
+        bool historyEnabled;
+    };
+    const Case cases[] = {{"P", 0, false}, {"O", 0, true}, {"P", 2, true}, {"S", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + std::to_string(c.orders));
+        const int64_t custnum = addCustomer({{"lastname", Value("Draw")},
+                                             {"custtype", Value(c.type)},
+                                             {"ord_freq", Value(c.orders)}});
+        core::Session& s = begin();
+        auto screen = openEdit(s, custnum);
+        EXPECT_EQ(screen->orderHistoryEnabled(), c.historyEnabled);
+        EXPECT_FALSE(screen->doNotPhoneVisible());
+        ASSERT_TRUE(screen->setValue("donotphone", Value(true)));
+        EXPECT_TRUE(screen->doNotPhoneVisible());
+        ASSERT_TRUE(screen->setValue("company", Value("Firm")));
+        EXPECT_TRUE(screen->leaveField("company"));
+        EXPECT_TRUE(platform::logicalOf(screen->value("business")));
+        finish(*screen);
+    }
+}
+
+TEST_P(CustomerScreenTest, AnExpiredPurchaseTypeIsResetOnceAndItsCommentPopsUp) {
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(1)}, {"purch_type", Value("Retail")}});
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(2)}, {"purch_type", Value("Gold")}});
+    const int64_t custnum = addCustomer({{"lastname", Value("Gold")},
+                                         {"cp_type_no", Value(2)},
+                                         {"cp_expires", Value(Date(2024, 3, 4))}});
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        m_calls.clear();
+        core::Session& s = begin();
+        fake(s, "cstnotes");
+        auto screen = openEdit(s, custnum);
+        EXPECT_EQ(platform::integerOf(screen->value("cp_type_no")), 1);
+        EXPECT_EQ(screen->c_cust_purchase_type(), "Retail");
+        EXPECT_EQ(customerField(custnum, "cp_type_no").integer(), 1);
+        EXPECT_EQ(rows("custcmts", {"custnum"}).size(), 1u) << "one expiry comment";
+        ASSERT_EQ(callsOf("cstnotes").size(), 1u);
+        EXPECT_EQ(callsOf("cstnotes")[0].arguments.size(), 1u) << "with its number";
+        finish(*screen);
+    }
 }
 
 // --- leaving ----------------------------------------------------------------------------
