@@ -34,6 +34,7 @@
 #include "app/schema_catalog.h"
 #include "app/startup.h"
 #include "bench_support.h"
+#include "raw_engine.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -72,6 +73,10 @@ constexpr double kGoalRatio = 2.0;
 constexpr size_t kWarmKeys = 100;
 
 using Clock = std::chrono::steady_clock;
+using bench::Param;
+using bench::Percentiles;
+using bench::percentiles;
+using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
 
@@ -116,257 +121,6 @@ bench::DataSetOptions searchOptions(int64_t customers) {
     options.progressEvery = std::chrono::seconds(30);
     return options;
 }
-
-struct Percentiles {
-    double p50 = 0;  // milliseconds
-    double p95 = 0;
-};
-
-Percentiles percentiles(std::vector<double> ms) {
-    if (ms.empty()) {
-        return {};
-    }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](size_t percent) {
-        return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
-    };
-    return {at(50), at(95)};
-}
-
-// --- the raw side ---------------------------------------------------------------------------
-
-/// A bound parameter: text, or a whole number.
-struct Param {
-    std::string text;
-    bool integer = false;
-};
-
-/// The engine's own C API on the data set's tables: statements prepared by name, run with
-/// their parameters bound.
-class RawEngine {
-public:
-    virtual ~RawEngine() = default;
-    virtual void exec(const std::string& sql) = 0;
-    /// `sql` with its parameters written ?1, ?2 ... whatever the engine.
-    virtual void prepare(const std::string& name, const std::string& sql, int params) = 0;
-    /// Runs a prepared statement: the rows it wrote, or for a query the rows it returned
-    /// (every column of each read).
-    virtual int64_t run(const std::string& name, const std::vector<Param>& params) = 0;
-    /// The rows of a query, every column as text.
-    virtual std::vector<std::vector<std::string>> rows(const std::string& sql,
-                                                       const std::vector<Param>& params) = 0;
-    /// The engine's plan of a statement, one line a step.
-    virtual std::string plan(const std::string& sql, const std::vector<Param>& params) = 0;
-};
-
-class RawSqlite : public RawEngine {
-public:
-    /// The data set's file attached under the schema name the store gives it, as its views
-    /// name their tables that way; LIKE compares case and all, as the store's connections do.
-    RawSqlite(const std::filesystem::path& file, const std::string& schema) {
-        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("sqlite: cannot open a connection");
-        }
-        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
-        exec("PRAGMA case_sensitive_like=ON");
-        sqlite3_busy_timeout(m_db, 10000);
-    }
-    ~RawSqlite() override {
-        for (auto& [name, st] : m_statements) {
-            sqlite3_finalize(st);
-        }
-        sqlite3_close_v2(m_db);
-    }
-    RawSqlite(const RawSqlite&) = delete;
-    RawSqlite& operator=(const RawSqlite&) = delete;
-
-    void exec(const std::string& sql) override {
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string text = error != nullptr ? error : "unknown error";
-            sqlite3_free(error);
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
-        }
-    }
-    void prepare(const std::string& name, const std::string& sql, int params) override {
-        (void)params;
-        m_statements.emplace_back(name, compile(sql));
-    }
-    int64_t run(const std::string& name, const std::vector<Param>& params) override {
-        sqlite3_stmt* st = find(name);
-        bind(st, params);
-        int64_t rows = 0;
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            }
-            ++rows;
-        }
-        if (rc != SQLITE_DONE) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), name));
-        }
-        if (sqlite3_column_count(st) == 0) {
-            rows = sqlite3_changes64(m_db);
-        }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        return rows;
-    }
-    std::vector<std::vector<std::string>> rows(const std::string& sql,
-                                               const std::vector<Param>& params) override {
-        sqlite3_stmt* st = compile(sql);
-        bind(st, params);
-        std::vector<std::vector<std::string>> out;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<std::string>& row = out.emplace_back();
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const auto* text = sqlite3_column_text(st, c);
-                row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-            }
-        }
-        sqlite3_finalize(st);
-        return out;
-    }
-    std::string plan(const std::string& sql, const std::vector<Param>& params) override {
-        std::string out;
-        for (const auto& row : rows("EXPLAIN QUERY PLAN " + sql, params)) {
-            out += (out.empty() ? "" : "; ") + row.back();
-        }
-        return out;
-    }
-
-private:
-    sqlite3_stmt* compile(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
-        }
-        return st;
-    }
-    static void bind(sqlite3_stmt* st, const std::vector<Param>& params) {
-        for (size_t i = 0; i < params.size(); ++i) {
-            const int index = static_cast<int>(i) + 1;
-            if (params[i].integer) {
-                sqlite3_bind_int64(st, index, std::atoll(params[i].text.c_str()));
-            } else {
-                sqlite3_bind_text(st, index, params[i].text.c_str(),
-                                  static_cast<int>(params[i].text.size()), SQLITE_STATIC);
-            }
-        }
-    }
-    sqlite3_stmt* find(const std::string& name) const {
-        for (const auto& [n, st] : m_statements) {
-            if (n == name) {
-                return st;
-            }
-        }
-        throw std::logic_error("no raw statement " + name);
-    }
-
-    sqlite3* m_db = nullptr;
-    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
-};
-
-class RawPostgres : public RawEngine {
-public:
-    explicit RawPostgres(const std::string& uri) : m_conn(PQconnectdb(uri.c_str())) {
-        if (PQstatus(m_conn) != CONNECTION_OK) {
-            const std::string error = PQerrorMessage(m_conn);
-            PQfinish(m_conn);
-            throw std::runtime_error("postgres: " + error);
-        }
-        exec("SET client_min_messages = warning");
-    }
-    ~RawPostgres() override { PQfinish(m_conn); }
-    RawPostgres(const RawPostgres&) = delete;
-    RawPostgres& operator=(const RawPostgres&) = delete;
-
-    void exec(const std::string& sql) override { PQclear(check(PQexec(m_conn, sql.c_str()), sql)); }
-    void prepare(const std::string& name, const std::string& sql, int params) override {
-        const std::string text = dollars(sql);
-        PQclear(check(PQprepare(m_conn, name.c_str(), text.c_str(), params, nullptr), text));
-    }
-    int64_t run(const std::string& name, const std::vector<Param>& params) override {
-        const std::vector<const char*> values = pointers(params);
-        PGresult* result =
-            check(PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()),
-                                 values.data(), nullptr, nullptr, 0),
-                  name);
-        int64_t rows = 0;
-        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
-            rows = PQntuples(result);
-            for (int r = 0; r < PQntuples(result); ++r) {
-                for (int c = 0; c < PQnfields(result); ++c) {
-                    benchmark::DoNotOptimize(PQgetvalue(result, r, c));
-                }
-            }
-        } else {
-            rows = std::atoll(PQcmdTuples(result));
-        }
-        PQclear(result);
-        return rows;
-    }
-    std::vector<std::vector<std::string>> rows(const std::string& sql,
-                                               const std::vector<Param>& params) override {
-        const std::string text = dollars(sql);
-        const std::vector<const char*> values = pointers(params);
-        PGresult* result = check(PQexecParams(m_conn, text.c_str(), static_cast<int>(values.size()),
-                                              nullptr, values.data(), nullptr, nullptr, 0),
-                                 text);
-        std::vector<std::vector<std::string>> out;
-        for (int r = 0; r < PQntuples(result); ++r) {
-            std::vector<std::string>& row = out.emplace_back();
-            for (int c = 0; c < PQnfields(result); ++c) {
-                row.emplace_back(PQgetvalue(result, r, c));
-            }
-        }
-        PQclear(result);
-        return out;
-    }
-    std::string plan(const std::string& sql, const std::vector<Param>& params) override {
-        std::string out;
-        for (const auto& row : rows("EXPLAIN " + sql, params)) {
-            std::string line = row.front();
-            line.erase(0, line.find_first_not_of(' '));
-            // The estimates aside: the steps are what tells a scan from a search.
-            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
-                line.erase(cost, line.find(')', cost) + 1 - cost);
-            }
-            out += (out.empty() ? "" : "; ") + line;
-        }
-        return out;
-    }
-
-private:
-    /// ?1 ?2 become $1 $2, and a bare ? the next number.
-    static std::string dollars(std::string text) {
-        int bare = 0;
-        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) {
-            const bool numbered = at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(
-                                                              text[at + 1])) != 0;
-            text.replace(at, 1, numbered ? "$" : "$" + std::to_string(++bare));
-        }
-        return text;
-    }
-    static std::vector<const char*> pointers(const std::vector<Param>& params) {
-        std::vector<const char*> values;
-        for (const Param& p : params) {
-            values.push_back(p.text.c_str());
-        }
-        return values;
-    }
-    PGresult* check(PGresult* result, const std::string& what) {
-        const auto status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            PQclear(result);
-            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), what));
-        }
-        return result;
-    }
-
-    PGconn* m_conn;
-};
 
 // --- the kinds of search ----------------------------------------------------------------------
 
@@ -604,10 +358,9 @@ public:
     std::unique_ptr<RawEngine> raw() {
         platform::Database& db = dataSet();
         if (m_engine == Engine::Sqlite) {
-            return std::make_unique<RawSqlite>(m_store->dataSetFolder(kDataSet) / "data.db",
-                                               db.schemaName());
+            return bench::rawSqlite(m_store->dataSetFolder(kDataSet) / "data.db", db.schemaName());
         }
-        return std::make_unique<RawPostgres>(m_config.postgresUri);
+        return bench::rawPostgres(m_config.postgresUri);
     }
 
     bool kept() const { return m_kept; }
@@ -619,9 +372,8 @@ private:
     /// The installation's tables and the benchmark's login, logged in at kLoginTime, its
     /// data set the generated one.
     void makeInstallation(platform::Store& store) {
-        (void)maintenance::createInstallationTables(store.installation(), 0,
-                                                    platform::DateTime(platform::Date(2024, 3, 5),
-                                                                       9, 0, 0));
+        (void)maintenance::createInstallationTables(
+            store.installation(), 0, platform::DateTime(platform::Date(2024, 3, 5), 9, 0, 0));
         (void)maintenance::createWorkstationTables(store.workstation(), 0);
         auto logins = store.installation().open(m_registry.get("logins"), "logins");
         if (!logins->setOrder("sales_id")) {
@@ -669,10 +421,9 @@ private:
 /// the five-digit ZIP code, a live order number, the first two words of a company).
 std::vector<Keys> pickKeys(RawEngine& raw, platform::Database& db, size_t count) {
     const std::string custSql = db.qualified("cust");
-    const auto most = raw.rows(
-        "SELECT max(custnum), (SELECT max(ordernum) FROM " + db.qualified("orders") + ") FROM " +
-            custSql,
-        {});
+    const auto most = raw.rows("SELECT max(custnum), (SELECT max(ordernum) FROM " +
+                                   db.qualified("orders") + ") FROM " + custSql,
+                               {});
     const int64_t customers = std::atoll(most.at(0).at(0).c_str());
     const int64_t lastOrder = std::atoll(most.at(0).at(1).c_str());
     if (customers < 1 || lastOrder < 1) {
@@ -685,9 +436,9 @@ std::vector<Keys> pickKeys(RawEngine& raw, platform::Database& db, size_t count)
     };
     for (size_t i = 0; i < count; ++i) {
         const std::string custnum = std::to_string(pick.between(1, customers));
-        const auto row = raw.rows("SELECT lastname, phone, zipcode FROM " + custSql +
-                                      " WHERE custnum = ?1",
-                                  {{custnum, true}});
+        const auto row =
+            raw.rows("SELECT lastname, phone, zipcode FROM " + custSql + " WHERE custnum = ?1",
+                     {{custnum, true}});
         if (row.empty()) {
             throw std::runtime_error("a customer number between 1 and the highest is missing");
         }
@@ -696,13 +447,14 @@ std::vector<Keys> pickKeys(RawEngine& raw, platform::Database& db, size_t count)
         at(Kind::Phone).push_back(row[0][1].substr(0, 9));
         at(Kind::Zip).push_back(row[0][2].substr(0, 5));
         at(Kind::Order).push_back(std::to_string(pick.between(1, lastOrder)));
-        auto company = raw.rows("SELECT company FROM " + custSql +
-                                    " WHERE custnum >= ?1 AND company <> '' ORDER BY custnum LIMIT 1",
-                                {{std::to_string(pick.between(1, customers)), true}});
+        auto company =
+            raw.rows("SELECT company FROM " + custSql +
+                         " WHERE custnum >= ?1 AND company <> '' ORDER BY custnum LIMIT 1",
+                     {{std::to_string(pick.between(1, customers)), true}});
         if (company.empty()) {
-            company = raw.rows("SELECT company FROM " + custSql +
-                                   " WHERE company <> '' ORDER BY custnum LIMIT 1",
-                               {});
+            company = raw.rows(
+                "SELECT company FROM " + custSql + " WHERE company <> '' ORDER BY custnum LIMIT 1",
+                {});
         }
         std::string words = company.empty() ? "" : company[0][0];
         const size_t first = words.find(' ');
@@ -883,8 +635,8 @@ public:
             return std::nullopt;
         }
         platform::Table& srchtemp = m_model->srchtemp();
-        return srchtemp.database().connection().queryInt(
-            "SELECT pg_total_relation_size('" + core::sqlSource(srchtemp) + "')");
+        return srchtemp.database().connection().queryInt("SELECT pg_total_relation_size('" +
+                                                         core::sqlSource(srchtemp) + "')");
     }
 
     /// The plan of the customer query CSearch runs for `typed`, on the session's own
@@ -916,9 +668,8 @@ public:
         params.insert(params.end(), condition->params.begin(), condition->params.end());
         platform::Connection& connection = srchtemp.database().connection();
         const bool sqlite = connection.engine() == Engine::Sqlite;
-        auto explain = connection.prepare(
-            (sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") +
-            customers::customerSelectSql(cust, srchtemp, *condition));
+        auto explain = connection.prepare((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") +
+                                          customers::customerSelectSql(cust, srchtemp, *condition));
         explain->bindAll(params);
         std::string out;
         while (explain->step()) {
@@ -955,9 +706,9 @@ std::vector<KindResult> runSearches(SearchBench& bench) {
     if (odrtag == nullptr) {
         throw std::runtime_error("cust has no tag upper(lastname)+upper(firstname) to list by");
     }
-    const std::string select = custColumns(cust) + ", rtrim(" + odrtag->column +
-                               ") AS odrtag, " + desclineSql(bench.engine()) +
-                               " AS descline FROM " + db.qualified("cust");
+    const std::string select = custColumns(cust) + ", rtrim(" + odrtag->column + ") AS odrtag, " +
+                               desclineSql(bench.engine()) + " AS descline FROM " +
+                               db.qualified("cust");
     const std::string temp = bench.engine() == Engine::Sqlite ? "temp.raw_search" : "raw_search";
     raw->exec("DROP TABLE IF EXISTS " + temp);
     raw->exec("CREATE TEMPORARY TABLE raw_search AS SELECT " + select + " WHERE 1 = 0");
@@ -1056,7 +807,8 @@ void benchSearches(benchmark::State& state, SearchBench& bench) {
             continue;
         }
         std::string key = r.info.name;
-        std::replace_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '+'; }, '_');
+        std::replace_if(
+            key.begin(), key.end(), [](char c) { return c == ' ' || c == '+'; }, '_');
         state.counters[key + "_p95_ms"] = r.store.p95;
         state.counters[key + "_raw_p95_ms"] = r.raw.p95;
     }
@@ -1085,22 +837,22 @@ void printSummary(const SearchBench& bench) {
             met = met && !r.info.goal;
             continue;
         }
-        const std::string rawText =
-            fmt::format("raw SQL {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms", r.rawRows, r.raw.p50,
-                        r.raw.p95);
+        const std::string rawText = fmt::format("raw SQL {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms",
+                                                r.rawRows, r.raw.p50, r.raw.p95);
         if (!r.storeTimed) {
             fmt::print("{} {} ({} keys): the search not timed; {}\n", head, r.info.name,
                        bench.keys(), rawText);
             met = met && !r.info.goal;
         } else {
             const double ratio = r.raw.p95 > 0 ? r.store.p95 / r.raw.p95 : 0;
-            fmt::print("{} {} ({} keys): CSearch {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms; {}; "
-                       "{:.2f}x raw at p95{}\n",
-                       head, r.info.name, bench.keys(), r.storeRows, r.store.p50, r.store.p95,
-                       rawText, ratio,
-                       r.differing > 0
-                           ? fmt::format("; {} keys found other rows than the raw SQL", r.differing)
-                           : "");
+            fmt::print(
+                "{} {} ({} keys): CSearch {:.1f} rows, p50 {:.3f} ms, p95 {:.3f} ms; {}; "
+                "{:.2f}x raw at p95{}\n",
+                head, r.info.name, bench.keys(), r.storeRows, r.store.p50, r.store.p95, rawText,
+                ratio,
+                r.differing > 0
+                    ? fmt::format("; {} keys found other rows than the raw SQL", r.differing)
+                    : "");
             if (r.info.goal) {
                 met = met && ratio <= kGoalRatio && r.differing == 0;
             }
@@ -1141,8 +893,7 @@ int main(int argc, char** argv) {
             [&bench](benchmark::State& state) { benchGenerate(state, bench); }, benchmark::kSecond);
         bench::registerOnce(
             "customer_search/" + bench.name(),
-            [&bench](benchmark::State& state) { benchSearches(state, bench); },
-            benchmark::kSecond);
+            [&bench](benchmark::State& state) { benchSearches(state, bench); }, benchmark::kSecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& engine : engines) {

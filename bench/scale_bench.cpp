@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "raw_engine.h"
 #include "app/schema_catalog.h"
 #include "data_set_generator.h"
 #include "data_set_plan.h"
@@ -50,6 +51,10 @@ constexpr double kLookupGoalMs = 20.0;  // p95 of a look-up through the store
 constexpr double kLookupGoalRatio = 2.0;
 
 using Clock = std::chrono::steady_clock;
+using bench::Param;
+using bench::Percentiles;
+using bench::percentiles;
+using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
 
@@ -79,247 +84,6 @@ bool keepDataSets() {
     const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
     return text != nullptr && std::string_view(text) == "1";
 }
-
-struct Percentiles {
-    double p50 = 0;  // milliseconds
-    double p95 = 0;
-};
-
-Percentiles percentiles(std::vector<double> ms) {
-    if (ms.empty()) {
-        return {};
-    }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](size_t percent) {
-        return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
-    };
-    return {at(50), at(95)};
-}
-
-// --- the raw side ---------------------------------------------------------------------------
-
-/// A bound parameter: text, or a whole number.
-struct Param {
-    std::string text;
-    bool integer = false;
-};
-
-/// The engine's own C API on the data set's tables: prepared statements by name, each run
-/// reading every column of its first row.
-class RawEngine {
-public:
-    virtual ~RawEngine() = default;
-    /// `sql` with its parameters written ?1, ?2 ... whatever the engine.
-    virtual void prepare(const std::string& name, const std::string& sql, int params) = 0;
-    /// Runs a prepared statement; false when it finds no row. `row` receives the first row's
-    /// columns as text when given.
-    virtual bool run(const std::string& name, const std::vector<Param>& params,
-                     std::vector<std::string>* row = nullptr) = 0;
-    /// Streams every row of `sql` (no parameters), reading every column of every row into a
-    /// local; returns the rows.
-    virtual int64_t scan(const std::string& sql) = 0;
-};
-
-class RawSqlite : public RawEngine {
-public:
-    /// The data set's file attached under the schema name the store gives it, as its views
-    /// name their tables that way.
-    RawSqlite(const std::filesystem::path& file, const std::string& schema) {
-        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("sqlite: cannot open a connection");
-        }
-        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
-        exec("PRAGMA case_sensitive_like=ON");
-    }
-    ~RawSqlite() override {
-        for (auto& [name, st] : m_statements) {
-            sqlite3_finalize(st);
-        }
-        sqlite3_close_v2(m_db);
-    }
-    RawSqlite(const RawSqlite&) = delete;
-    RawSqlite& operator=(const RawSqlite&) = delete;
-
-    void prepare(const std::string& name, const std::string& sql, int params) override {
-        (void)params;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
-        }
-        m_statements.emplace_back(name, st);
-    }
-    bool run(const std::string& name, const std::vector<Param>& params,
-             std::vector<std::string>* row) override {
-        sqlite3_stmt* st = find(name);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const int index = static_cast<int>(i) + 1;
-            if (params[i].integer) {
-                sqlite3_bind_int64(st, index, std::atoll(params[i].text.c_str()));
-            } else {
-                sqlite3_bind_text(st, index, params[i].text.c_str(),
-                                  static_cast<int>(params[i].text.size()), SQLITE_STATIC);
-            }
-        }
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            throw std::runtime_error(fmt::format("sqlite: {}", sqlite3_errmsg(m_db)));
-        }
-        const bool found = rc == SQLITE_ROW;
-        if (found) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                readColumn(st, c);
-                if (row != nullptr) {
-                    const auto* text = sqlite3_column_text(st, c);
-                    row->emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-                }
-            }
-        }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        return found;
-    }
-
-    int64_t scan(const std::string& sql) override {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
-        }
-        const int columns = sqlite3_column_count(st);
-        int64_t rows = 0;
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                readColumn(st, c);
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
-        }
-        return rows;
-    }
-
-private:
-    // Every column in its own kind, as a store row is decoded.
-    static void readColumn(sqlite3_stmt* st, int c) {
-        switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                break;
-            case SQLITE_FLOAT:
-                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                break;
-            default:
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-        }
-    }
-
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string text = error != nullptr ? error : "unknown error";
-            sqlite3_free(error);
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
-        }
-    }
-    sqlite3_stmt* find(const std::string& name) const {
-        for (const auto& [n, st] : m_statements) {
-            if (n == name) {
-                return st;
-            }
-        }
-        throw std::logic_error("no raw statement " + name);
-    }
-
-    sqlite3* m_db = nullptr;
-    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
-};
-
-class RawPostgres : public RawEngine {
-public:
-    explicit RawPostgres(const std::string& uri) : m_conn(PQconnectdb(uri.c_str())) {
-        if (PQstatus(m_conn) != CONNECTION_OK) {
-            const std::string error = PQerrorMessage(m_conn);
-            PQfinish(m_conn);
-            throw std::runtime_error("postgres: " + error);
-        }
-        check(PQexec(m_conn, "SET client_min_messages = warning"), "SET");
-    }
-    ~RawPostgres() override { PQfinish(m_conn); }
-    RawPostgres(const RawPostgres&) = delete;
-    RawPostgres& operator=(const RawPostgres&) = delete;
-
-    void prepare(const std::string& name, const std::string& sql, int params) override {
-        // ?1 ?2 become $1 $2.
-        std::string text = sql;
-        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) {
-            text[at] = '$';
-        }
-        check(PQprepare(m_conn, name.c_str(), text.c_str(), params, nullptr), text);
-    }
-    bool run(const std::string& name, const std::vector<Param>& params,
-             std::vector<std::string>* row) override {
-        std::vector<const char*> values;
-        for (const Param& p : params) {
-            values.push_back(p.text.c_str());
-        }
-        PGresult* result = PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()),
-                                          values.data(), nullptr, nullptr, 0);
-        check(result, name, false);
-        const bool found = PQntuples(result) > 0;
-        if (found) {
-            for (int c = 0; c < PQnfields(result); ++c) {
-                benchmark::DoNotOptimize(PQgetvalue(result, 0, c));
-                if (row != nullptr) {
-                    row->emplace_back(PQgetvalue(result, 0, c));
-                }
-            }
-        }
-        PQclear(result);
-        return found;
-    }
-    int64_t scan(const std::string& sql) override {
-        // Single-row mode: the rows come one by one as the server sends them.
-        if (PQsendQuery(m_conn, sql.c_str()) != 1 || PQsetSingleRowMode(m_conn) != 1) {
-            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), sql));
-        }
-        int64_t rows = 0;
-        bool failed = false;
-        while (PGresult* result = PQgetResult(m_conn)) {
-            const auto status = PQresultStatus(result);
-            if (status == PGRES_SINGLE_TUPLE) {
-                for (int c = 0; c < PQnfields(result); ++c) {
-                    benchmark::DoNotOptimize(PQgetvalue(result, 0, c));
-                    benchmark::DoNotOptimize(PQgetlength(result, 0, c));
-                }
-                ++rows;
-            } else if (status != PGRES_TUPLES_OK) {
-                failed = true;
-            }
-            PQclear(result);
-        }
-        if (failed) {
-            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), sql));
-        }
-        return rows;
-    }
-
-private:
-    void check(PGresult* result, const std::string& what, bool clear = true) {
-        const auto status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            PQclear(result);
-            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), what));
-        }
-        if (clear) {
-            PQclear(result);
-        }
-    }
-
-    PGconn* m_conn;
-};
 
 // --- the look-ups ---------------------------------------------------------------------------
 
@@ -456,10 +220,9 @@ public:
     std::unique_ptr<RawEngine> raw() {
         platform::Database& db = dataSet();
         if (m_engine == Engine::Sqlite) {
-            return std::make_unique<RawSqlite>(store().dataSetFolder(kDataSet) / "data.db",
-                                               db.schemaName());
+            return bench::rawSqlite(store().dataSetFolder(kDataSet) / "data.db", db.schemaName());
         }
-        return std::make_unique<RawPostgres>(m_config.postgresUri);
+        return bench::rawPostgres(m_config.postgresUri);
     }
 
     std::vector<LookupResult> lookups;
@@ -533,8 +296,8 @@ std::vector<LookupResult> runLookups(ScaleBench& bench) {
     raw->prepare("customers", "SELECT max(custnum) FROM " + custSql, 0);
     raw->prepare("orders", "SELECT max(ordernum) FROM " + ordersSql, 0);
     std::vector<std::string> most;
-    (void)raw->run("customers", {}, &most);
-    (void)raw->run("orders", {}, &most);
+    (void)raw->first("customers", {}, &most);
+    (void)raw->first("orders", {}, &most);
     const int64_t customers = std::atoll(most.at(0).c_str());
     const int64_t lastOrder = std::atoll(most.at(1).c_str());
     if (customers < 1 || lastOrder < 1) {
@@ -544,7 +307,7 @@ std::vector<LookupResult> runLookups(ScaleBench& bench) {
     std::vector<std::string> namePrefixes, phones, zips, ordernums;
     for (int i = 0; i < kLookups; ++i) {
         std::vector<std::string> row;
-        if (!raw->run("key", {{std::to_string(pick.between(1, customers)), true}}, &row)) {
+        if (!raw->first("key", {{std::to_string(pick.between(1, customers)), true}}, &row)) {
             throw std::runtime_error("a customer number between 1 and the highest is missing");
         }
         // The first three letters, as a name is typed into a look-up.
@@ -601,7 +364,7 @@ std::vector<LookupResult> runLookups(ScaleBench& bench) {
         }
     };
     const auto rawRun = [&](const char* statement, std::vector<Param> params) {
-        if (!raw->run(statement, params)) {
+        if (!raw->first(statement, params)) {
             ++misses;
         }
     };
@@ -733,10 +496,9 @@ int scanChild(int argc, char** argv) {
         // The same rows, every column of each, through the engine's own C API.
         std::unique_ptr<RawEngine> raw;
         if (db->connection().engine() == Engine::Sqlite) {
-            raw = std::make_unique<RawSqlite>(store.dataSetFolder(argv[6]) / "data.db",
-                                              db->schemaName());
+            raw = bench::rawSqlite(store.dataSetFolder(argv[6]) / "data.db", db->schemaName());
         } else {
-            raw = std::make_unique<RawPostgres>(config.postgresUri);
+            raw = bench::rawPostgres(config.postgresUri);
         }
         const auto rawStart = Clock::now();
         const int64_t rawRows = raw->scan("SELECT _deleted, " + rowColumns(items) + " FROM " +
