@@ -1,6 +1,10 @@
 #include "bench_support.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -43,6 +47,49 @@ void dropSchemasWithPrefix(const std::string& uri, const std::string& prefix) {
         PQfreemem(quoted);
     }
     PQfinish(conn);
+}
+
+BenchPlace makeBenchPlace(std::string_view name, int64_t size, bool keep, platform::Engine engine,
+                          std::string postgresUri) {
+    BenchPlace place;
+    if (keep) {
+        place.folder =
+            std::filesystem::temp_directory_path() / fmt::format("quorvane-{}-{}", name, size);
+    } else {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / fmt::format("quorvane-{}-XXXXXX", name))
+                .string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        place.folder = pattern;
+    }
+    place.config.home = place.folder / "home";
+    place.config.workstation = place.folder / "ws";
+    std::filesystem::create_directories(place.config.home);
+    std::filesystem::create_directories(place.config.workstation);
+    if (engine == platform::Engine::Postgres) {
+        place.config.postgresUri = std::move(postgresUri);
+        place.config.schemaPrefix =
+            keep ? fmt::format("{}keep{}_", name, size) : fmt::format("{}{}_", name, getpid());
+    }
+    return place;
+}
+
+void removeBenchPlace(const BenchPlace& place, bool keep, platform::Engine engine,
+                      std::string_view bench) {
+    if (keep) {
+        return;
+    }
+    try {
+        if (engine == platform::Engine::Postgres) {
+            dropSchemasWithPrefix(place.config.postgresUri, place.config.schemaPrefix);
+        }
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}: {}\n", bench, error.what());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(place.folder, ignored);
 }
 
 }  // namespace quorvane::bench

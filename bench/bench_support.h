@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "platform/store/connection.h"
+#include "platform/store/store.h"
 
 namespace quorvane::bench {
 
@@ -23,12 +26,26 @@ namespace quorvane::bench {
 /// server of `uri`; nothing for an empty prefix.
 void dropSchemasWithPrefix(const std::string& uri, const std::string& prefix);
 
+/// Where a benchmark keeps its installation: a folder of its own holding the home and the
+/// workstation folders, and on PostgreSQL the server and a schema prefix of its own. A kept
+/// place has a fixed name from `name` and `size`, so a later run finds its data set again;
+/// any other is made afresh.
+struct BenchPlace {
+    std::filesystem::path folder;
+    platform::StoreConfig config;
+};
+[[nodiscard]] BenchPlace makeBenchPlace(std::string_view name, int64_t size, bool keep,
+                                        platform::Engine engine, std::string postgresUri);
+/// Drops the place's schemas and removes its folder, unless it is kept; a failure is told on
+/// the error output under the benchmark's name.
+void removeBenchPlace(const BenchPlace& place, bool keep, platform::Engine engine,
+                      std::string_view bench);
+
 /// A benchmark's object on each engine it measures, made as `Bench(engine, uri)`: SQLite,
 /// and PostgreSQL when benchPostgresUri gives a server. nullopt, with the reason printed,
 /// when one of them cannot be made.
 template <class Bench>
-std::optional<std::vector<std::unique_ptr<Bench>>> benchesOnEachEngine(
-    std::string_view benchName) {
+std::optional<std::vector<std::unique_ptr<Bench>>> benchesOnEachEngine(std::string_view benchName) {
     std::vector<std::unique_ptr<Bench>> engines;
     try {
         engines.push_back(std::make_unique<Bench>(platform::Engine::Sqlite, ""));

@@ -214,45 +214,17 @@ public:
           m_customers(countFromEnvironment("QUORVANE_BENCH_SEARCH_CUSTOMERS", kDefaultCustomers)),
           m_keys(countFromEnvironment("QUORVANE_BENCH_SEARCH_KEYS", kDefaultKeys)),
           m_keep(keepDataSets()),
-          m_vacuum(countFromEnvironment("QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1) {
-        if (m_keep) {
-            m_folder = std::filesystem::temp_directory_path() /
-                       fmt::format("quorvane-search-{}", m_customers);
-        } else {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "quorvane-search-XXXXXX").string();
-            if (mkdtemp(pattern.data()) == nullptr) {
-                throw std::runtime_error("cannot make a temporary folder");
-            }
-            m_folder = pattern;
-        }
-        m_config.home = m_folder / "home";
-        m_config.workstation = m_folder / "ws";
-        std::filesystem::create_directories(m_config.home);
-        std::filesystem::create_directories(m_config.workstation);
-        if (engine == Engine::Postgres) {
-            m_config.postgresUri = std::move(postgresUri);
-            m_config.schemaPrefix = m_keep ? fmt::format("searchkeep{}_", m_customers)
-                                           : fmt::format("search{}_", getpid());
-        }
+          m_vacuum(countFromEnvironment("QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1),
+          m_place(
+              bench::makeBenchPlace("search", m_customers, m_keep, engine, std::move(postgresUri))),
+          m_config(m_place.config) {
         app::registerAllTables(m_registry);
     }
     ~SearchBench() {
         m_session.reset();
         m_context.reset();
         m_store.reset();
-        if (m_keep) {
-            return;
-        }
-        try {
-            if (m_engine == Engine::Postgres) {
-                bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
-            }
-        } catch (const std::exception& error) {
-            fmt::print(stderr, "customer_search_bench: {}\n", error.what());
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        bench::removeBenchPlace(m_place, m_keep, m_engine, "customer_search_bench");
     }
     SearchBench(const SearchBench&) = delete;
     SearchBench& operator=(const SearchBench&) = delete;
@@ -404,8 +376,8 @@ private:
     bool m_vacuum;
     bool m_kept = false;
     bool m_prepared = false;
-    std::filesystem::path m_folder;
-    platform::StoreConfig m_config;
+    bench::BenchPlace m_place;
+    platform::StoreConfig& m_config;
     platform::SchemaRegistry m_registry;
     std::unique_ptr<platform::Store> m_store;
     std::optional<bench::DataSetResult> m_generation;

@@ -62,11 +62,11 @@ platform::Database& openDataSet(platform::Store& store, std::string_view code);
 const std::vector<std::string>& generatedTables();
 
 /// Fills a data set with customers, their orders with two to five lines and a payment each
-/// (orders alone without `linesAndPayments`), and a catalogue of SKUs the lines are drawn from, through Table::appendAll in batches of
-/// `batchRows`, one transaction a batch. The rows follow from the seed alone (and, when
-/// adding, from the highest numbers already there). Refuses a data set whose generated
-/// tables hold rows unless `add`; when adding to a data set with a catalogue, lines are
-/// drawn from that catalogue. The data set's next numbers of customers, orders, lines and
+/// (orders alone without `linesAndPayments`), and a catalogue of SKUs the lines are drawn from,
+/// through Table::appendAll in batches of `batchRows`, one transaction a batch. The rows follow
+/// from the seed alone (and, when adding, from the highest numbers already there). Refuses a data
+/// set whose generated tables hold rows unless `add`; when adding to a data set with a catalogue,
+/// lines are drawn from that catalogue. The data set's next numbers of customers, orders, lines and
 /// payments are raised to the highest numbers written. Store failures are thrown.
 [[nodiscard]] DataSetResult generateDataSet(platform::Database& dataSet,
                                             const DataSetOptions& options);

@@ -123,10 +123,9 @@ std::vector<Place> smallerPlaces(int count) {
         const uint64_t h = mixBits(static_cast<uint64_t>(zip));
         const auto starts = surnameStarts();
         const auto ends = surnameEnds();
-        places.push_back({zip,
-                          std::string(starts[h % starts.size()]) +
-                              ends[(h / starts.size()) % ends.size()],
-                          byZip[below]});
+        places.push_back(
+            {zip, std::string(starts[h % starts.size()]) + ends[(h / starts.size()) % ends.size()],
+             byZip[below]});
     }
     return places;
 }

@@ -136,41 +136,17 @@ void readRow(const platform::Record& r) {
 class ScaleBench {
 public:
     ScaleBench(Engine engine, std::string postgresUri)
-        : m_engine(engine), m_customers(customersToMake()), m_keep(keepDataSets()) {
-        if (m_keep) {
-            m_folder = std::filesystem::temp_directory_path() /
-                       fmt::format("quorvane-scale-{}", m_customers);
-        } else {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "quorvane-scale-XXXXXX").string();
-            if (mkdtemp(pattern.data()) == nullptr) {
-                throw std::runtime_error("cannot make a temporary folder");
-            }
-            m_folder = pattern;
-        }
-        m_config.home = m_folder / "home";
-        m_config.workstation = m_folder / "ws";
-        std::filesystem::create_directories(m_config.home);
-        std::filesystem::create_directories(m_config.workstation);
-        if (engine == Engine::Postgres) {
-            m_config.postgresUri = std::move(postgresUri);
-            m_config.schemaPrefix = m_keep ? fmt::format("scalekeep{}_", m_customers)
-                                           : fmt::format("scale{}_", getpid());
-        }
+        : m_engine(engine),
+          m_customers(customersToMake()),
+          m_keep(keepDataSets()),
+          m_place(
+              bench::makeBenchPlace("scale", m_customers, m_keep, engine, std::move(postgresUri))),
+          m_config(m_place.config) {
         app::registerAllTables(m_registry);
     }
     ~ScaleBench() {
         m_store.reset();
-        if (m_keep) {
-            return;
-        }
-        try {
-            dropSchemas();
-        } catch (const std::exception& error) {
-            fmt::print(stderr, "scale_bench: {}\n", error.what());
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        bench::removeBenchPlace(m_place, m_keep, m_engine, "scale_bench");
     }
     ScaleBench(const ScaleBench&) = delete;
     ScaleBench& operator=(const ScaleBench&) = delete;
@@ -229,18 +205,12 @@ public:
     std::optional<ScanMemory> scan;
 
 private:
-    void dropSchemas() {
-        if (m_engine == Engine::Postgres) {
-            bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
-        }
-    }
-
     Engine m_engine;
     int64_t m_customers;
     bool m_keep;
     bool m_kept = false;
-    std::filesystem::path m_folder;
-    platform::StoreConfig m_config;
+    bench::BenchPlace m_place;
+    platform::StoreConfig& m_config;
     platform::SchemaRegistry m_registry;
     std::unique_ptr<platform::Store> m_store;
     std::optional<bench::DataSetResult> m_generation;
