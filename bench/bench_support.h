@@ -65,4 +65,46 @@ void registerOnce(const std::string& name, Run run, benchmark::TimeUnit unit) {
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))->Iterations(1)->Unit(unit);
 }
 
+/// One case of a benchmark measured on each engine: its name (the engine's name follows
+/// it), what it runs and the unit its time is shown in.
+template <class Bench>
+struct EngineCase {
+    std::string name;
+    void (*run)(benchmark::State& state, Bench& bench);
+    benchmark::TimeUnit unit;
+};
+
+/// The main of a benchmark measured on each engine: starts Google Benchmark, makes the
+/// benchmark's object on each engine (benchesOnEachEngine), registers every case once on
+/// each, runs them, hands each object to `summary` for its lines, and ends the objects
+/// before the library shuts down. The program's exit status.
+template <class Bench, class Summary>
+int runOnEachEngine(int argc, char** argv, std::string_view benchName,
+                    const std::vector<EngineCase<Bench>>& cases, Summary summary) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    std::optional<std::vector<std::unique_ptr<Bench>>> made = benchesOnEachEngine<Bench>(benchName);
+    if (!made) {
+        return 1;
+    }
+    std::vector<std::unique_ptr<Bench>>& engines = *made;
+    for (auto& engine : engines) {
+        Bench& bench = *engine;
+        for (const EngineCase<Bench>& c : cases) {
+            registerOnce(
+                c.name + "/" + bench.name(),
+                [&bench, run = c.run](benchmark::State& state) { run(state, bench); }, c.unit);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    for (auto& engine : engines) {
+        summary(*engine);
+    }
+    engines.clear();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace quorvane::bench

@@ -430,30 +430,8 @@ void printSummary(const CapitalizeBench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::optional<std::vector<std::unique_ptr<CapitalizeBench>>> made =
-        bench::benchesOnEachEngine<CapitalizeBench>("capitalize_bench");
-    if (!made) {
-        return 1;
-    }
-    std::vector<std::unique_ptr<CapitalizeBench>>& engines = *made;
-    for (auto& engine : engines) {
-        CapitalizeBench& bench = *engine;
-        bench::registerOnce(
-            "capitalize/" + bench.name(),
-            [&bench](benchmark::State& state) { benchStore(state, bench); }, benchmark::kSecond);
-        bench::registerOnce(
-            "raw_updates/" + bench.name(),
-            [&bench](benchmark::State& state) { benchRaw(state, bench); }, benchmark::kSecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    for (const auto& engine : engines) {
-        printSummary(*engine);
-    }
-    engines.clear();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<CapitalizeBench>(argc, argv, "capitalize_bench",
+                                                   {{"capitalize", benchStore, benchmark::kSecond},
+                                                    {"raw_updates", benchRaw, benchmark::kSecond}},
+                                                   printSummary);
 }

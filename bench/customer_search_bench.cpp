@@ -848,30 +848,9 @@ void printSummary(const SearchBench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::optional<std::vector<std::unique_ptr<SearchBench>>> made =
-        bench::benchesOnEachEngine<SearchBench>("customer_search_bench");
-    if (!made) {
-        return 1;
-    }
-    std::vector<std::unique_ptr<SearchBench>>& engines = *made;
-    for (auto& engine : engines) {
-        SearchBench& bench = *engine;
-        bench::registerOnce(
-            "generate/" + bench.name(),
-            [&bench](benchmark::State& state) { benchGenerate(state, bench); }, benchmark::kSecond);
-        bench::registerOnce(
-            "customer_search/" + bench.name(),
-            [&bench](benchmark::State& state) { benchSearches(state, bench); }, benchmark::kSecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    for (const auto& engine : engines) {
-        printSummary(*engine);
-    }
-    engines.clear();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<SearchBench>(
+        argc, argv, "customer_search_bench",
+        {{"generate", benchGenerate, benchmark::kSecond},
+         {"customer_search", benchSearches, benchmark::kSecond}},
+        printSummary);
 }

@@ -601,38 +601,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == kScanChild) {
         return scanChild(argc, argv);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-
-    std::optional<std::vector<std::unique_ptr<ScaleBench>>> made =
-        bench::benchesOnEachEngine<ScaleBench>("scale_bench");
-    if (!made) {
-        return 1;
-    }
-    std::vector<std::unique_ptr<ScaleBench>>& engines = *made;
-
-    for (auto& engine : engines) {
-        ScaleBench& bench = *engine;
-        bench::registerOnce(
-            "generate/" + bench.name(),
-            [&bench](benchmark::State& state) { benchGenerate(state, bench); }, benchmark::kSecond);
-        bench::registerOnce(
-            "lookup/" + bench.name(),
-            [&bench](benchmark::State& state) { benchLookups(state, bench); },
-            benchmark::kMillisecond);
-        bench::registerOnce(
-            "order_lines_scan/" + bench.name(),
-            [&bench](benchmark::State& state) { benchScanMemory(state, bench); },
-            benchmark::kSecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-
-    for (const auto& engine : engines) {
-        printSummary(*engine);
-    }
-    engines.clear();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<ScaleBench>(
+        argc, argv, "scale_bench",
+        {{"generate", benchGenerate, benchmark::kSecond},
+         {"lookup", benchLookups, benchmark::kMillisecond},
+         {"order_lines_scan", benchScanMemory, benchmark::kSecond}},
+        printSummary);
 }

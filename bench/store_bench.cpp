@@ -1104,45 +1104,12 @@ void printSummary(const EngineBench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-
-    std::optional<std::vector<std::unique_ptr<EngineBench>>> made =
-        bench::benchesOnEachEngine<EngineBench>("store_bench");
-    if (!made) {
-        return 1;
-    }
-    std::vector<std::unique_ptr<EngineBench>>& engines = *made;
-
-    for (auto& engine : engines) {
-        EngineBench& bench = *engine;
-        bench::registerOnce(
-            "append/" + bench.name(),
-            [&bench](benchmark::State& state) { benchAppend(state, bench); },
-            benchmark::kMillisecond);
-        bench::registerOnce(
-            "append_all/" + bench.name(),
-            [&bench](benchmark::State& state) { benchAppendAll(state, bench); },
-            benchmark::kMillisecond);
-        bench::registerOnce(
-            "seek/" + bench.name(), [&bench](benchmark::State& state) { benchSeek(state, bench); },
-            benchmark::kMillisecond);
-        bench::registerOnce(
-            "scan/" + bench.name(), [&bench](benchmark::State& state) { benchScan(state, bench); },
-            benchmark::kMillisecond);
-        bench::registerOnce(
-            "getrecno/" + bench.name(),
-            [&bench](benchmark::State& state) { benchNumbers(state, bench); },
-            benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-
-    for (const auto& engine : engines) {
-        printSummary(*engine);
-    }
-    engines.clear();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnEachEngine<EngineBench>(
+        argc, argv, "store_bench",
+        {{"append", benchAppend, benchmark::kMillisecond},
+         {"append_all", benchAppendAll, benchmark::kMillisecond},
+         {"seek", benchSeek, benchmark::kMillisecond},
+         {"scan", benchScan, benchmark::kMillisecond},
+         {"getrecno", benchNumbers, benchmark::kMillisecond}},
+        printSummary);
 }
