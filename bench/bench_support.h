@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -21,6 +22,12 @@ namespace quorvane::bench {
 /// The PostgreSQL server the benchmarks measure on: QUORVANE_TEST_PG_URI, which the test
 /// script sets. nullopt, with a line saying PostgreSQL is not measured, when it is not set.
 [[nodiscard]] std::optional<std::string> benchPostgresUri(std::string_view benchName);
+
+/// Milliseconds since `start` on the steady clock.
+inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 /// Drops every schema whose name starts with `prefix` (a benchmark's own data sets) on the
 /// server of `uri`; nothing for an empty prefix.

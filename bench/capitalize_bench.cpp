@@ -8,11 +8,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +24,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "raw_engine.h"
 #include "app/schema_catalog.h"
 #include "config/company_setup.h"
 #include "core/session.h"
@@ -67,176 +65,6 @@ int64_t customersToMake() {
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-/// One row as the raw side reads it: its record number and the nine fields.
-struct RawRow {
-    int64_t recno = 0;
-    std::array<std::string, config::kCapitalizedFields.size()> fields;
-};
-
-/// The engine's C API on the customers table: read every undeleted row in stored order,
-/// then one prepared UPDATE a row, a commit every `chunk` rows.
-class RawEngine {
-public:
-    virtual ~RawEngine() = default;
-    virtual std::vector<RawRow> readRows(const std::string& select) = 0;
-    virtual void writeRows(const std::string& update, const std::vector<RawRow>& rows,
-                           int chunk) = 0;
-};
-
-class RawSqlite : public RawEngine {
-public:
-    RawSqlite(const std::filesystem::path& file, const std::string& schema) {
-        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("sqlite: cannot open a connection");
-        }
-        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
-        // As durable as the store's own commits.
-        exec(fmt::format("PRAGMA {}.synchronous = FULL", schema));
-        sqlite3_busy_timeout(m_db, 10000);
-    }
-    ~RawSqlite() override { sqlite3_close_v2(m_db); }
-    RawSqlite(const RawSqlite&) = delete;
-    RawSqlite& operator=(const RawSqlite&) = delete;
-
-    std::vector<RawRow> readRows(const std::string& select) override {
-        sqlite3_stmt* st = prepare(select);
-        std::vector<RawRow> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            RawRow row;
-            row.recno = sqlite3_column_int64(st, 0);
-            for (size_t f = 0; f < row.fields.size(); ++f) {
-                const auto* text = sqlite3_column_text(st, static_cast<int>(f) + 1);
-                row.fields[f] = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(st);
-        return rows;
-    }
-
-    void writeRows(const std::string& update, const std::vector<RawRow>& rows, int chunk) override {
-        sqlite3_stmt* st = prepare(update);
-        exec("BEGIN IMMEDIATE");
-        int inChunk = 0;
-        std::array<std::string, config::kCapitalizedFields.size()> proper;
-        for (const RawRow& row : rows) {
-            for (size_t f = 0; f < row.fields.size(); ++f) {
-                proper[f] = order_entry::convertCase(row.fields[f], "PROPER");
-                sqlite3_bind_text(st, static_cast<int>(f) + 1, proper[f].c_str(),
-                                  static_cast<int>(proper[f].size()), SQLITE_STATIC);
-            }
-            sqlite3_bind_int64(st, static_cast<int>(row.fields.size()) + 1, row.recno);
-            if (sqlite3_step(st) != SQLITE_DONE) {
-                throw std::runtime_error(fmt::format("sqlite: {}", sqlite3_errmsg(m_db)));
-            }
-            sqlite3_reset(st);
-            if (++inChunk >= chunk) {
-                exec("COMMIT");
-                exec("BEGIN IMMEDIATE");
-                inChunk = 0;
-            }
-        }
-        exec("COMMIT");
-        sqlite3_finalize(st);
-    }
-
-private:
-    sqlite3_stmt* prepare(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", sqlite3_errmsg(m_db), sql));
-        }
-        return st;
-    }
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string text = error != nullptr ? error : "unknown error";
-            sqlite3_free(error);
-            throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
-        }
-    }
-
-    sqlite3* m_db = nullptr;
-};
-
-class RawPostgres : public RawEngine {
-public:
-    explicit RawPostgres(const std::string& uri) : m_conn(PQconnectdb(uri.c_str())) {
-        if (PQstatus(m_conn) != CONNECTION_OK) {
-            const std::string error = PQerrorMessage(m_conn);
-            PQfinish(m_conn);
-            throw std::runtime_error("postgres: " + error);
-        }
-        check(PQexec(m_conn, "SET client_min_messages = warning"), "SET");
-    }
-    ~RawPostgres() override { PQfinish(m_conn); }
-    RawPostgres(const RawPostgres&) = delete;
-    RawPostgres& operator=(const RawPostgres&) = delete;
-
-    std::vector<RawRow> readRows(const std::string& select) override {
-        PGresult* result = PQexec(m_conn, select.c_str());
-        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-            PQclear(result);
-            throw std::runtime_error(fmt::format("postgres: {}", PQerrorMessage(m_conn)));
-        }
-        std::vector<RawRow> rows;
-        rows.reserve(static_cast<size_t>(PQntuples(result)));
-        for (int r = 0; r < PQntuples(result); ++r) {
-            RawRow row;
-            row.recno = std::atoll(PQgetvalue(result, r, 0));
-            for (size_t f = 0; f < row.fields.size(); ++f) {
-                row.fields[f] = PQgetvalue(result, r, static_cast<int>(f) + 1);
-            }
-            rows.push_back(std::move(row));
-        }
-        PQclear(result);
-        return rows;
-    }
-
-    void writeRows(const std::string& update, const std::vector<RawRow>& rows, int chunk) override {
-        std::string text = update;
-        int number = 0;
-        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) {
-            text.replace(at, 1, "$" + std::to_string(++number));
-        }
-        check(PQprepare(m_conn, "capitalize", text.c_str(), number, nullptr), text);
-        check(PQexec(m_conn, "BEGIN"), "BEGIN");
-        int inChunk = 0;
-        std::array<std::string, config::kCapitalizedFields.size() + 1> values;
-        std::array<const char*, config::kCapitalizedFields.size() + 1> pointers{};
-        for (const RawRow& row : rows) {
-            for (size_t f = 0; f < row.fields.size(); ++f) {
-                values[f] = order_entry::convertCase(row.fields[f], "PROPER");
-                pointers[f] = values[f].c_str();
-            }
-            values.back() = std::to_string(row.recno);
-            pointers.back() = values.back().c_str();
-            check(PQexecPrepared(m_conn, "capitalize", static_cast<int>(pointers.size()),
-                                 pointers.data(), nullptr, nullptr, 0),
-                  "capitalize");
-            if (++inChunk >= chunk) {
-                check(PQexec(m_conn, "COMMIT"), "COMMIT");
-                check(PQexec(m_conn, "BEGIN"), "BEGIN");
-                inChunk = 0;
-            }
-        }
-        check(PQexec(m_conn, "COMMIT"), "COMMIT");
-        check(PQexec(m_conn, "DEALLOCATE capitalize"), "DEALLOCATE");
-    }
-
-private:
-    void check(PGresult* result, const std::string& what) {
-        const auto status = PQresultStatus(result);
-        PQclear(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            throw std::runtime_error(fmt::format("postgres: {}: {}", PQerrorMessage(m_conn), what));
-        }
-    }
-
-    PGconn* m_conn;
-};
 
 /// One engine: a fresh folder, the store with the generated customers, a session over it
 /// and the two figures. PostgreSQL schemas carry a prefix of their own, dropped at the end.
@@ -324,18 +152,37 @@ public:
             set += (set.empty() ? "" : ", ") + column + " = ?";
         }
         const std::string table = db.qualified("cust__all");
-        std::unique_ptr<RawEngine> raw;
-        if (m_engine == Engine::Sqlite) {
-            raw = std::make_unique<RawSqlite>(
-                m_context->store().dataSetFolder(kDataSet) / "data.db", db.schemaName());
-        } else {
-            raw = std::make_unique<RawPostgres>(m_config.postgresUri);
-        }
+        // The engine's C API: every undeleted row read in stored order, then one prepared
+        // UPDATE a row, a commit every kCapitalizeChunk rows.
+        std::unique_ptr<bench::RawEngine> raw =
+            m_engine == Engine::Sqlite
+                ? bench::rawSqlite(m_context->store().dataSetFolder(kDataSet) / "data.db",
+                                   db.schemaName())
+                : bench::rawPostgres(m_config.postgresUri);
+        const size_t fields = config::kCapitalizedFields.size();
         const auto start = Clock::now();
-        const std::vector<RawRow> rows = raw->readRows(
-            "SELECT _recno" + columns + " FROM " + table + " WHERE NOT _deleted ORDER BY _recno");
-        raw->writeRows("UPDATE " + table + " SET " + set + " WHERE _recno = ?", rows,
-                       config::kCapitalizeChunk);
+        const std::vector<std::vector<std::string>> rows = raw->rows(
+            "SELECT _recno" + columns + " FROM " + table + " WHERE NOT _deleted ORDER BY _recno",
+            {});
+        raw->prepare("capitalize", "UPDATE " + table + " SET " + set + " WHERE _recno = ?",
+                     static_cast<int>(fields) + 1);
+        std::vector<bench::Param> params(fields + 1);
+        params.back().integer = true;
+        raw->begin();
+        int inChunk = 0;
+        for (const std::vector<std::string>& row : rows) {
+            for (size_t f = 0; f < fields; ++f) {
+                params[f].text = order_entry::convertCase(row[f + 1], "PROPER");
+            }
+            params.back().text = row[0];
+            (void)raw->run("capitalize", params);
+            if (++inChunk >= config::kCapitalizeChunk) {
+                raw->commit();
+                raw->begin();
+                inChunk = 0;
+            }
+        }
+        raw->commit();
         return secondsSince(start);
     }
 

@@ -73,16 +73,13 @@ constexpr double kGoalRatio = 2.0;
 constexpr size_t kWarmKeys = 100;
 
 using Clock = std::chrono::steady_clock;
+using bench::millisecondsSince;
 using bench::Param;
 using bench::Percentiles;
 using bench::percentiles;
 using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 int64_t countFromEnvironment(const char* name, int64_t fallback) {
     const char* text = std::getenv(name);
@@ -645,12 +642,8 @@ public:
         explain->bindAll(params);
         std::string out;
         while (explain->step()) {
-            std::string line = explain->columnText(sqlite ? explain->columnCount() - 1 : 0);
-            line.erase(0, line.find_first_not_of(' '));
-            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
-                line.erase(cost, line.find(')', cost) + 1 - cost);
-            }
-            out += (out.empty() ? "" : "; ") + line;
+            out += (out.empty() ? "" : "; ") +
+                   bench::planStep(explain->columnText(sqlite ? explain->columnCount() - 1 : 0));
         }
         return out;
     }

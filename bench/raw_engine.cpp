@@ -24,6 +24,14 @@ Percentiles percentiles(std::vector<double> ms) {
     return {at(50), at(95)};
 }
 
+std::string planStep(std::string line) {
+    line.erase(0, line.find_first_not_of(' '));
+    if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
+        line.erase(cost, line.find(')', cost) + 1 - cost);
+    }
+    return line;
+}
+
 namespace {
 
 class RawSqlite : public RawEngine {
@@ -34,6 +42,7 @@ public:
         }
         exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
         exec("PRAGMA case_sensitive_like=ON");
+        exec(fmt::format("PRAGMA {}.synchronous = FULL", schema));
         sqlite3_busy_timeout(m_db, 10000);
     }
     ~RawSqlite() override {
@@ -53,6 +62,8 @@ public:
             throw std::runtime_error(fmt::format("sqlite: {}: {}", text, sql));
         }
     }
+    void begin() override { exec("BEGIN IMMEDIATE"); }
+    void commit() override { exec("COMMIT"); }
     void prepare(const std::string& name, const std::string& sql, int params) override {
         (void)params;
         m_statements.emplace_back(name, compile(sql));
@@ -201,6 +212,8 @@ public:
     RawPostgres& operator=(const RawPostgres&) = delete;
 
     void exec(const std::string& sql) override { PQclear(check(PQexec(m_conn, sql.c_str()), sql)); }
+    void begin() override { exec("BEGIN"); }
+    void commit() override { exec("COMMIT"); }
     void prepare(const std::string& name, const std::string& sql, int params) override {
         const std::string text = dollars(sql);
         PQclear(check(PQprepare(m_conn, name.c_str(), text.c_str(), params, nullptr), text));
@@ -281,13 +294,7 @@ public:
     std::string plan(const std::string& sql, const std::vector<Param>& params) override {
         std::string out;
         for (const auto& row : rows("EXPLAIN " + sql, params)) {
-            std::string line = row.front();
-            line.erase(0, line.find_first_not_of(' '));
-            // The estimates aside: the steps are what tells a scan from a search.
-            if (const size_t cost = line.find("  (cost="); cost != std::string::npos) {
-                line.erase(cost, line.find(')', cost) + 1 - cost);
-            }
-            out += (out.empty() ? "" : "; ") + line;
+            out += (out.empty() ? "" : "; ") + planStep(row.front());
         }
         return out;
     }

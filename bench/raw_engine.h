@@ -17,6 +17,10 @@ struct Percentiles {
 /// The percentiles of timings in milliseconds; zeros for none.
 Percentiles percentiles(std::vector<double> ms);
 
+/// One line of an engine's plan as the benchmarks print it: without its indent and
+/// PostgreSQL's cost estimates, since the steps are what tells a scan from a search.
+std::string planStep(std::string line);
+
 /// A bound parameter: text, or a whole number.
 struct Param {
     std::string text;
@@ -29,6 +33,9 @@ class RawEngine {
 public:
     virtual ~RawEngine() = default;
     virtual void exec(const std::string& sql) = 0;
+    /// A write transaction, as the store begins one (SQLite: BEGIN IMMEDIATE), and its commit.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
     /// `sql` with its parameters written ?1, ?2 (or ?) whatever the engine.
     virtual void prepare(const std::string& name, const std::string& sql, int params) = 0;
     /// Runs a prepared query for its first row, reading every column of it; false when it
@@ -49,7 +56,8 @@ public:
 };
 
 /// An SQLite data set's file attached under the schema name the store gives it (its views
-/// name their tables that way); LIKE compares case and all, as the store's connections do.
+/// name their tables that way); LIKE compares case and all and commits are as durable as the
+/// store's connections make them.
 std::unique_ptr<RawEngine> rawSqlite(const std::filesystem::path& file, const std::string& schema);
 /// A PostgreSQL connection of its own.
 std::unique_ptr<RawEngine> rawPostgres(const std::string& uri);

@@ -51,16 +51,13 @@ constexpr double kLookupGoalMs = 20.0;  // p95 of a look-up through the store
 constexpr double kLookupGoalRatio = 2.0;
 
 using Clock = std::chrono::steady_clock;
+using bench::millisecondsSince;
 using bench::Param;
 using bench::Percentiles;
 using bench::percentiles;
 using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 int64_t customersToMake() {
     const char* text = std::getenv("QUORVANE_BENCH_CUSTOMERS");
