@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "core/field_input.h"
 #include "core/open_error_log.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
@@ -73,16 +74,6 @@ std::string safeNamePart(std::string_view text) {
         bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                      c == '_' || c == '-';
         out += plain ? c : '_';
-    }
-    return out;
-}
-
-std::string digitsOf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += c;
-        }
     }
     return out;
 }

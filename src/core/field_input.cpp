@@ -47,4 +47,14 @@ bool hasControlCharacter(std::string_view text) {
     return false;
 }
 
+std::string digitsOf(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
 }  // namespace quorvane::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/store/decimal.h"
@@ -14,6 +15,9 @@ inline constexpr const char* kFolderControlCharacters =
 /// True when the text holds a control character (below a blank, or DEL), which the name,
 /// code and folder fields of the screens refuse.
 [[nodiscard]] bool hasControlCharacter(std::string_view text);
+
+/// The digits 0 to 9 of a text, in order; every other character is dropped.
+[[nodiscard]] std::string digitsOf(std::string_view text);
 
 /// A number typed into a field whose input mask has `whole` digits before the point and
 /// `decimals` after it ("999.999" is 3 and 3; blanks around the number allowed, an empty

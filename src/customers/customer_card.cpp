@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/field_input.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/value.h"
 
@@ -14,16 +15,6 @@ using platform::Value;
 namespace {
 
 using FieldValues = std::vector<std::pair<std::string, Value>>;
-
-std::string digitsOf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            out += c;
-        }
-    }
-    return out;
-}
 
 platform::CardVault* vaultOf(core::Session& session, bool showFailure) {
     std::string error;
@@ -53,7 +44,7 @@ std::optional<FieldValues> cardColumns(core::Session& session, std::string_view 
     if (vault == nullptr) {
         return std::nullopt;
     }
-    const std::string digits = digitsOf(trimmed);
+    const std::string digits = core::digitsOf(trimmed);
     return FieldValues{
         {"cardnum", Value(platform::maskCardNumber(digits))},
         {"cardnum_enc", Value(vault->encrypt(digits, kCustCardContext))},
@@ -102,7 +93,7 @@ std::optional<platform::Secret> customerCardNumber(core::Session& session, const
 }
 
 std::string customerCardHash(core::Session& session, std::string_view clearNumber) {
-    const std::string digits = digitsOf(clearNumber);
+    const std::string digits = core::digitsOf(clearNumber);
     if (digits.empty()) {
         return {};
     }
