@@ -30,10 +30,6 @@ bool secretField(std::string_view name) {
     return name == "cardnum_enc" || name == "cardnum_hmac" || name == "cvv2" || name == "cvv2_enc";
 }
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
-}
-
 std::string dateText(const Value& value) {
     return (value.isDate() ? value.date() : platform::Date()).toMdy();
 }
@@ -61,9 +57,9 @@ std::string clubsText(core::Session& session, int64_t custnum) {
         if (!orvello->seek(membership.get("orvlnum"), platform::SeekMode::Exact)) {
             return;
         }
-        text += textOf(orvello->get("orvlname")) + "   " + dateText(membership.get("oc_start")) +
-                "  " + dateText(membership.get("oc_end")) + "  " +
-                std::to_string(membership.get("ocshiptoct").integer()) + "\n";
+        text += platform::rtrim(orvello->get("orvlname").display()) + "   " +
+                dateText(membership.get("oc_start")) + "  " + dateText(membership.get("oc_end")) +
+                "  " + std::to_string(membership.get("ocshiptoct").integer()) + "\n";
     });
     return text;
 }
@@ -76,9 +72,10 @@ std::string printedCommentsText(core::Session& session, int64_t custnum) {
     std::string text;
     forCustomerRows(*custcmts, custnum, [&](const Record& comment) {
         text += "\n" + std::string(78, '_') + " \n" +
-                "ENTERED BY:  " + textOf(comment.get("sales_id")) +
+                "ENTERED BY:  " + platform::rtrim(comment.get("sales_id").display()) +
                 "      DATE ENTERED: " + dateText(comment.get("entdate")) + "\n" +
-                std::string(76, '.') + "\n" + textOf(comment.get("comments")) + "\n";
+                std::string(76, '.') + "\n" + platform::rtrim(comment.get("comments").display()) +
+                "\n";
     });
     return text;
 }
@@ -108,7 +105,7 @@ void collectLines(const Table& layoutOf, Table& orders, Table& items, Table& sku
                  {"itemnum", "item", "it_unlist", "taxable", "discount", "quanto"}) {
                 line.set(field, items.get(field));
             }
-            line.set("desc", Value(textOf(skus.get("desc"))));
+            line.set("desc", Value(platform::rtrim(skus.get("desc").display())));
             line.set("itemtotal", items.get("it_total"));
             lines.push_back(std::move(line));
         }
@@ -139,9 +136,10 @@ std::string allCommentsText(core::Session& session, int64_t custnum) {
     std::string text;
     forCustomerRows(*custcmts, custnum, [&](const Record& comment) {
         text += std::string(70, '_') + "\n" + "DATE ENTERED: " + dateText(comment.get("entdate")) +
-                "\n" + "SALES PERSON: " + textOf(comment.get("sales_id")) + "\n" +
-                "       TITLE: " + platform::alltrim(textOf(comment.get("title"))) + "\n" +
-                std::string(63, '.') + "\n" + textOf(comment.get("comments")) + "\n\n";
+                "\n" + "SALES PERSON: " + platform::rtrim(comment.get("sales_id").display()) +
+                "\n" + "       TITLE: " + platform::alltrim(comment.get("title").display()) + "\n" +
+                std::string(63, '.') + "\n" + platform::rtrim(comment.get("comments").display()) +
+                "\n\n";
     });
     return text;
 }
@@ -197,8 +195,8 @@ void PrintCustDtl(core::Session& session, const Record& customer) {
         for (Record& line : lines) {
             if (line.get("itemnum").integer() != 0 &&
                 giftcert->seek(line.get("itemnum"), platform::SeekMode::Exact)) {
-                const std::string number = platform::alltrim(textOf(giftcert->get("gc_gcnum")));
-                line.set("desc", Value(textOf(line.get("desc")) + " (GC# " +
+                const std::string number = platform::alltrim(giftcert->get("gc_gcnum").display());
+                line.set("desc", Value(platform::rtrim(line.get("desc").display()) + " (GC# " +
                                        (number.empty() ? std::string("BLANK") : number) + ")"));
             }
         }

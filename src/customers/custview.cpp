@@ -24,10 +24,6 @@ namespace {
 constexpr std::string_view kEditableFields[] = {"active",   "donotmail", "badaddr",
                                                 "custtype", "comments",  "custadvert"};
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
-}
-
 /// Orders of the customer that are not cancelled, whatever their kind.
 int64_t countNotCancelled(const Table& orders, int64_t custnum) {
     const std::string sql = "SELECT COUNT(*) FROM " +
@@ -102,15 +98,15 @@ CustomerView::CustomerView(core::Session& session, const Record& row)
 }
 
 void CustomerView::PrepareDisplay() {
-    m_cardTypeText = cardTypeText(textOf(m_row.get("cardtype")));
+    m_cardTypeText = cardTypeText(platform::rtrim(m_row.get("cardtype").display()));
 
     m_countryName.clear();
-    const std::string country = platform::alltrim(textOf(m_row.get("country")));
+    const std::string country = platform::alltrim(m_row.get("country").display());
     if (!country.empty()) {
         if (std::unique_ptr<Table> table =
                 core::openDataSetApart(m_session, "country", "_custview", "countrycd")) {
             if (table->seek(Value(country), platform::SeekMode::Exact)) {
-                m_countryName = textOf(table->get("countrynm"));
+                m_countryName = platform::rtrim(table->get("countrynm").display());
             }
         }
     }
@@ -152,7 +148,7 @@ std::string CustomerView::customerNumberText() const {
 }
 
 std::string CustomerView::cardText() const {
-    const std::string stored = platform::alltrim(textOf(m_row.get("cardnum")));
+    const std::string stored = platform::alltrim(m_row.get("cardnum").display());
     if (onlyMaskOrDigits(stored)) {
         return stored;
     }
@@ -160,13 +156,13 @@ std::string CustomerView::cardText() const {
     if (const std::string masked = platform::maskCardNumber(stored); !masked.empty()) {
         return masked;
     }
-    const std::string last4 = platform::alltrim(textOf(m_row.get("cardnum_last4")));
+    const std::string last4 = platform::alltrim(m_row.get("cardnum_last4").display());
     return last4.empty() ? std::string() : std::string(12, '*') + last4;
 }
 
 std::string CustomerView::expiryText() const {
     std::string digits;
-    for (const char c : textOf(m_row.get("exp"))) {
+    for (const char c : platform::rtrim(m_row.get("exp").display())) {
         if (c >= '0' && c <= '9') {
             digits += c;
         }
@@ -184,7 +180,7 @@ std::string CustomerView::grossText() const {
 }
 
 std::string CustomerView::phoneText(std::string_view field) const {
-    const std::string text = platform::alltrim(textOf(m_row.get(field)));
+    const std::string text = platform::alltrim(m_row.get(field).display());
     if (text.empty()) {
         return {};
     }
@@ -202,7 +198,7 @@ std::string CustomerView::phoneText(std::string_view field) const {
 }
 
 int CustomerView::customerTypeChoice() const {
-    const std::string type = platform::alltrim(textOf(m_row.get("custtype")));
+    const std::string type = platform::alltrim(m_row.get("custtype").display());
     if (type == "P")
         return 1;
     if (type == "O")

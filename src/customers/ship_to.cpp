@@ -31,10 +31,6 @@ constexpr const char* kProgram = "SHIPTO";
 constexpr std::string_view kCasedFields[] = {"firstname", "lastname", "company",
                                              "addr",      "addr2",    "city"};
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
-}
-
 int64_t memvarNumber(const Session& session, std::string_view name) {
     const Value* value = session.memvar(name);
     return value == nullptr ? 0 : platform::integerOf(*value);
@@ -68,7 +64,7 @@ std::optional<std::string> countryNameOf(Session& session, const std::string& co
     const Table::Position position = country->position();
     std::optional<std::string> name;
     if (country->setOrder("countrycd") && country->seek(Value(code), platform::SeekMode::Exact)) {
-        name = textOf(country->get("countrynm"));
+        name = platform::rtrim(country->get("countrynm").display());
     }
     (void)country->setOrder(order);
     country->restore(position);
@@ -121,7 +117,7 @@ std::string ShipToScreen::userCase(std::string_view text) {
     std::string choice = "ENTERED";
     if (Table* logins = core::userLoginRow(m_session);
         logins != nullptr && logins->record().has("case4save")) {
-        choice = platform::upper(platform::alltrim(textOf(logins->get("case4save"))));
+        choice = platform::upper(platform::alltrim(logins->get("case4save").display()));
     }
     return order_entry::convertCase(text, choice);
 }
@@ -133,7 +129,7 @@ void ShipToScreen::finish(int64_t result) {
 
 bool ShipToScreen::open() {
     const Value* gift = m_session.memvar("giftmsg");
-    m_giftmsg = gift == nullptr ? std::string() : textOf(*gift);
+    m_giftmsg = gift == nullptr ? std::string() : platform::rtrim(gift->display());
     const int64_t shiptohold = memvarNumber(m_session, "shiptohold");
     // A screen closed any other way gives the previous recipient back, as Cancel does.
     m_result = shiptohold;
@@ -196,7 +192,7 @@ int64_t ShipToScreen::custnum() const {
 }
 
 std::string ShipToScreen::text(std::string_view field) const {
-    return textOf(m_copy.get(field));
+    return platform::rtrim(m_copy.get(field).display());
 }
 
 bool ShipToScreen::flag(std::string_view field) const {
@@ -324,8 +320,8 @@ void ShipToScreen::lookupCountry() {
             return;
         }
         const Value* chosen = m_session.memvar("itemvalue");
-        if (chosen != nullptr && !textOf(*chosen).empty()) {
-            m_copy.set("country", Value(platform::upper(textOf(*chosen))));
+        if (chosen != nullptr && !platform::rtrim(chosen->display()).empty()) {
+            m_copy.set("country", Value(platform::upper(platform::rtrim(chosen->display()))));
             countryLeft();
         }
         m_focus = "country";
@@ -341,7 +337,7 @@ bool ShipToScreen::changed() {
         return true;
     }
     for (std::string_view field : kShipToTextFields) {
-        if (textOf(table->get(field)) != text(field)) {
+        if (platform::rtrim(table->get(field).display()) != text(field)) {
             return true;
         }
     }

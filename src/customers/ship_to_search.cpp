@@ -29,20 +29,17 @@ using platform::Value;
 
 namespace {
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
-}
-
 std::string memvarText(const Session& session, std::string_view name) {
     const Value* value = session.memvar(name);
-    return value == nullptr ? std::string() : textOf(*value);
+    return value == nullptr ? std::string() : platform::rtrim(value->display());
 }
 
 /// A field as an xBase expression reads it: padded to its width, then cut to `characters`.
 std::string leftOf(const Record& row, std::string_view field, size_t characters) {
     const platform::FieldDef* def = row.schema().field(field);
     const size_t width = def == nullptr ? characters : static_cast<size_t>(def->width);
-    return platform::cutToWidth(platform::padRight(textOf(row.get(field)), width), characters);
+    return platform::cutToWidth(
+        platform::padRight(platform::rtrim(row.get(field).display()), width), characters);
 }
 
 /// The work table of the list: every field of `cust` and the list text.
@@ -84,10 +81,10 @@ std::optional<bool> soundexPreference(Session& session) {
 std::string shipToDescline(const Record& customer) {
     const std::string number = std::to_string(platform::integerOf(customer.get("custnum")));
     std::string line = platform::padLeft(number, std::max<size_t>(6, number.size()));
-    line += " " + platform::alltrim(textOf(customer.get("lastname"))) + ", " +
+    line += " " + platform::alltrim(customer.get("lastname").display()) + ", " +
             leftOf(customer, "firstname", 18) + " [" + leftOf(customer, "company", 15) + "] " +
             leftOf(customer, "addr", 13) + "  " + leftOf(customer, "city", 12) + " " +
-            textOf(customer.get("phone"));
+            platform::rtrim(customer.get("phone").display());
     return platform::rtrim(line);
 }
 
@@ -153,8 +150,7 @@ void ShipToSearch::fillList(const std::string& where, const std::vector<Value>& 
             row.setAt(static_cast<int>(i),
                       statement->column(static_cast<int>(i), fields[i].kind(), fields[i].decimals));
         }
-        if (soundexInCode &&
-            platform::soundex(platform::rtrim(textOf(row.get("lastname")))) != soundexCode) {
+        if (soundexInCode && platform::soundex(row.get("lastname").display()) != soundexCode) {
             continue;
         }
         row.set("descline", Value(shipToDescline(row)));
@@ -169,7 +165,8 @@ void ShipToSearch::fillList(const std::string& where, const std::vector<Value>& 
 
     m_lines.clear();
     for (const Record& row : rows) {
-        m_lines.push_back({platform::integerOf(row.get("custnum")), textOf(row.get("descline"))});
+        m_lines.push_back({platform::integerOf(row.get("custnum")),
+                           platform::rtrim(row.get("descline").display())});
     }
     m_current = m_lines.empty() ? -1 : 0;
 }
@@ -329,8 +326,8 @@ ShipToOrdersLookup::ShipToOrdersLookup(Session& session) : m_session(session) {
     }
     m_current = m_lines.empty() ? -1 : 0;
     if (Table* cust = session.area("cust"); cust != nullptr && !cust->eof()) {
-        m_for = platform::alltrim(textOf(cust->get("firstname"))) + " " +
-                platform::alltrim(textOf(cust->get("lastname"))) + "   [" +
+        m_for = platform::alltrim(cust->get("firstname").display()) + " " +
+                platform::alltrim(cust->get("lastname").display()) + "   [" +
                 std::to_string(platform::integerOf(cust->get("custnum"))) + "]";
     }
 }

@@ -39,10 +39,6 @@ QLabel* caption(QWidget* parent, const char* text) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : platform::rtrim(value.display());
-}
-
 bool tickedIn(const Value& value) {
     return value.isLogical() && value.logical();
 }
@@ -211,7 +207,9 @@ CustomerViewView::CustomerViewView(CustomerView& model, QWidget* parent)
 
 void CustomerViewView::refresh() {
     m_filling = true;
-    auto field = [this](std::string_view name) { return qtText(textOf(m_view.value(name))); };
+    auto field = [this](std::string_view name) {
+        return qtText(platform::rtrim(m_view.value(name).display()));
+    };
     m_custnum->setText(qtText(m_view.customerNumberText()));
     m_card->setText(qtText(m_view.cardText()));
     m_exp->setText(qtText(m_view.expiryText()));
