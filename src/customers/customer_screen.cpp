@@ -62,8 +62,8 @@ namespace {
 constexpr std::string_view kReleasedTables[] = {"cust", "orders", "payments", "items"};
 
 /// The fields converted by the login's case rule when they are left.
-constexpr std::string_view kCaseFields[] = {"firstname", "lastname", "company", "addr",    "addr2",
-                                            "city",      "salutation", "title", "province"};
+constexpr std::string_view kCaseFields[] = {
+    "firstname", "lastname", "company", "addr", "addr2", "city", "salutation", "title", "province"};
 
 /// Fields kept in upper case as they are typed.
 constexpr std::string_view kUpperFields[] = {"state", "zipcode", "country", "custadvert"};
@@ -171,8 +171,7 @@ std::string withThousands(int64_t number) {
 // --- life of the screen ---------------------------------------------------------------
 
 CustomerScreen::CustomerScreen(core::Session& session, std::string mode)
-    : m_session(session),
-      m_edit(std::make_unique<CustomerEdit>(blankCustomerEdit(session))) {
+    : m_session(session), m_edit(std::make_unique<CustomerEdit>(blankCustomerEdit(session))) {
     m_edit->aemode = platform::upper(platform::alltrim(mode)) == "EDIT" ? "EDIT" : "ADD";
 }
 
@@ -181,8 +180,7 @@ CustomerScreen::~CustomerScreen() {
 }
 
 CustomerScreen* CustomerScreen::active(core::Session& session) {
-    return static_cast<CustomerScreen*>(
-        session.part<screen_detail::ActiveCustomerScreen>().screen);
+    return static_cast<CustomerScreen*>(session.part<screen_detail::ActiveCustomerScreen>().screen);
 }
 
 Table* CustomerScreen::cust() {
@@ -248,9 +246,8 @@ bool CustomerScreen::openSteps() {
     if (platform::alltrim(memText(m_session, "msortorder")).empty()) {
         m_session.setMemvar("msortorder", Value("L"));
     }
-    m_sortOrder = sortLetter(memText(m_session, "msortorder").empty()
-                                 ? 'L'
-                                 : memText(m_session, "msortorder")[0]);
+    m_sortOrder = sortLetter(
+        memText(m_session, "msortorder").empty() ? 'L' : memText(m_session, "msortorder")[0]);
     m_totalCustomers = table->recordCount();
     m_shortEntry = config::rowLogical(m_session, "datacfg", "shortctto");
 
@@ -404,10 +401,10 @@ void CustomerScreen::popUpFlaggedComments() {
         for (rows->goTop(); !rows->eof(); rows->skip()) {
             const std::string title = platform::alltrim(rows->get("title").text());
             const Value entered = rows->get("entdate");
-            std::string text = std::string(70, '_') + "\n" + "DATE ENTERED: " +
-                               entered.display() + "      SALES PERSON: " +
-                               platform::rtrim(rows->get("sales_id").text()) + "\n\n" +
-                               "TITLE: " + title + "\n" + rows->get("comments").text() + "\n\n\n";
+            std::string text =
+                std::string(70, '_') + "\n" + "DATE ENTERED: " + entered.display() +
+                "      SALES PERSON: " + platform::rtrim(rows->get("sales_id").text()) + "\n\n" +
+                "TITLE: " + title + "\n" + rows->get("comments").text() + "\n\n\n";
             flagged.push_back({platform::integerOf(rows->get("custcmtnum")), std::move(text),
                                title.rfind("Subscription Expired", 0) == 0});
         }
@@ -496,10 +493,9 @@ void CustomerScreen::buildPurchaseTypes() {
                                    platform::rtrim(types->get("purch_type").text())});
     }
     types->restore(here);
-    std::stable_sort(m_purchaseTypes.begin(), m_purchaseTypes.end(),
-                     [](const PurchaseType& a, const PurchaseType& b) {
-                         return a.typeNum < b.typeNum;
-                     });
+    std::stable_sort(
+        m_purchaseTypes.begin(), m_purchaseTypes.end(),
+        [](const PurchaseType& a, const PurchaseType& b) { return a.typeNum < b.typeNum; });
 }
 
 void CustomerScreen::rebuildComments() {
@@ -518,9 +514,9 @@ void CustomerScreen::rebuildComments() {
             " DESC, _recno DESC",
         {Value(custnum)}, "ccmtstmp"));
     for (list.goTop(); !list.eof(); list.skip()) {
-        m_commentLines.push_back({platform::integerOf(list.get("custcmtnum")),
-                                  list.get("entdate").display() + "  " +
-                                      platform::rtrim(list.get("title").text())});
+        m_commentLines.push_back(
+            {platform::integerOf(list.get("custcmtnum")),
+             list.get("entdate").display() + "  " + platform::rtrim(list.get("title").text())});
     }
     list.goTop();
 }
@@ -760,18 +756,12 @@ std::string CustomerScreen::takeFocusRequest() {
     return std::exchange(m_focus, std::string());
 }
 
-std::string CustomerScreen::caseRule() {
-    Table* login = core::userLoginRow(m_session);
-    return login != nullptr ? platform::rtrim(login->get("case4save").text()) : "ENTERED";
-}
-
 void CustomerScreen::applyCase(std::string_view field) {
     if (platform::logicalOf(m_edit->copy.get("no_case"))) {
         return;
     }
-    const std::string rule = caseRule();
-    m_edit->copy.set(field, Value(order_entry::convertCase(
-                                platform::rtrim(m_edit->copy.get(field).text()), rule)));
+    m_edit->copy.set(field, Value(order_entry::Change_Case(
+                                m_session, platform::rtrim(m_edit->copy.get(field).text()))));
 }
 
 bool CustomerScreen::leaveField(std::string_view name, LeaveKey key) {
@@ -781,8 +771,7 @@ bool CustomerScreen::leaveField(std::string_view name, LeaveKey key) {
         if (isOneOf(field, kCaseFields) && field != "province") {
             applyCase(field);
         }
-        if (field == "company" &&
-            !platform::alltrim(m_edit->copy.get("company").text()).empty()) {
+        if (field == "company" && !platform::alltrim(m_edit->copy.get("company").text()).empty()) {
             m_edit->copy.set("business", Value(true));
             redraw();
         } else if (field == "zipcode") {
@@ -1023,10 +1012,10 @@ void CustomerScreen::lookupCountry() {
 void CustomerScreen::chooseCounty() {
     command([&] {
         const platform::Record& copy = m_edit->copy;
-        const std::optional<int64_t> chosen = customers::chooseCounty(
-            m_session, platform::rtrim(copy.get("state").text()),
-            platform::integerOf(copy.get("countycode")),
-            platform::rtrim(copy.get("zipcode").text()));
+        const std::optional<int64_t> chosen =
+            customers::chooseCounty(m_session, platform::rtrim(copy.get("state").text()),
+                                    platform::integerOf(copy.get("countycode")),
+                                    platform::rtrim(copy.get("zipcode").text()));
         if (chosen) {
             m_edit->copy.set("countycode", Value(*chosen));
             (void)leaveCounty();

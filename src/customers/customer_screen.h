@@ -317,7 +317,6 @@ private:
     void rebuildComments();
     std::optional<std::string> countryName(std::string_view code);
     void applyLook();
-    std::string caseRule();
     void applyCase(std::string_view field);
     bool leaveZipcode();
     bool switchToDuplicate(int64_t custnum);

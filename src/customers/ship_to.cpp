@@ -113,15 +113,6 @@ Table* ShipToScreen::cust() {
     return custTable(m_session);
 }
 
-std::string ShipToScreen::userCase(std::string_view text) {
-    std::string choice = "ENTERED";
-    if (Table* logins = core::userLoginRow(m_session);
-        logins != nullptr && logins->record().has("case4save")) {
-        choice = platform::upper(platform::alltrim(logins->get("case4save").display()));
-    }
-    return order_entry::convertCase(text, choice);
-}
-
 void ShipToScreen::finish(int64_t result) {
     m_result = result;
     close();
@@ -146,8 +137,10 @@ bool ShipToScreen::open() {
         m_copy.set("active", Value(true));
         m_copy.set("custtype", Value("S"));
         m_copy.set("sales_id", Value(platform::alltrim(m_session.login.lastid)));
-        m_copy.set("firstname", Value(userCase(platform::alltrim(m_start.firstname))));
-        m_copy.set("lastname", Value(userCase(platform::alltrim(m_start.lastname))));
+        m_copy.set("firstname", Value(order_entry::Change_Case(
+                                    m_session, platform::alltrim(m_start.firstname))));
+        m_copy.set("lastname",
+                   Value(order_entry::Change_Case(m_session, platform::alltrim(m_start.lastname))));
         m_copy.set("zipcode", Value(platform::upper(platform::alltrim(m_start.zipcode))));
     } else {
         if (!seekCustomer(*table, m_requested)) {
@@ -232,7 +225,7 @@ void ShipToScreen::leaveField(std::string_view field) {
     guarded([&] {
         m_focus.clear();
         if (isOneOf(field, kCasedFields)) {
-            m_copy.set(field, Value(userCase(text(field))));
+            m_copy.set(field, Value(order_entry::Change_Case(m_session, text(field))));
         }
         if (isPhoneField(field) &&
             platform::rtrim(text(field)) == platform::rtrim(kShipToPhoneFrame)) {

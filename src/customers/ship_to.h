@@ -217,7 +217,6 @@ private:
     void countryLeft();
     void fillCityFromZip();
     bool changed();
-    std::string userCase(std::string_view text);
     void finish(int64_t result);
 
     core::Session& m_session;

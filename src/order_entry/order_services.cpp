@@ -311,6 +311,10 @@ void Convert_Case_Of_Cust_Fields(Session& session, platform::Record& customer) {
     }
 }
 
+std::string Change_Case(Session& session, std::string_view text) {
+    return convertCase(text, userCaseChoice(session));
+}
+
 void Print_Label(Session& session, std::optional<int64_t> custnum) {
     const std::string selected = session.selected();
     const int64_t number =

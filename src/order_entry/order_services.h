@@ -46,6 +46,10 @@ inline constexpr std::string_view kCaseConvertedFields[] = {
 /// the text as entered.
 void Convert_Case_Of_Cust_Fields(core::Session& session, platform::Record& customer);
 
+/// Text in the current user's letter case (`case4save` of the user's `logins` row), the rule
+/// Convert_Case_Of_Cust_Fields applies to the name and address fields. A user missing from
+/// `logins` keeps the text as entered.
+[[nodiscard]] std::string Change_Case(core::Session& session, std::string_view text);
 /// Prints one customer's mailing label through `prtlabs`, with `srchtemp` holding that
 /// customer's row; without a number, the customer of the current `cust` record. A number
 /// below 1 shows its message and prints nothing.
