@@ -9,6 +9,7 @@
 #include "core/table_open.h"
 #include "core/user_login.h"
 #include "core/work_selections.h"
+#include "customers/customer_orders.h"
 #include "customers/customer_query.h"
 #include "maintenance/archive_years.h"
 #include "platform/store/connection.h"
@@ -509,7 +510,7 @@ bool CustomerSearch::searchArchives(std::string_view tag, const Value& key, bool
         }
         // From now on the customer's history shows archived orders, through which the
         // customer screen reaches this one.
-        setLoginField(m_session, "showarch", Value(true));
+        setShowArchived(m_session, true);
         if (setsOrdernum) {
             setOrdernum(archived->get("ordernum").integer());
         }
