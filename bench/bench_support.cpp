@@ -92,4 +92,24 @@ void removeBenchPlace(const BenchPlace& place, bool keep, platform::Engine engin
     std::filesystem::remove_all(place.folder, ignored);
 }
 
+int64_t countFromEnvironment(std::string_view benchName, const char* variable, int64_t fallback) {
+    const char* text = std::getenv(variable);
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    if (*end != '\0' || n < 1) {
+        fmt::print(stderr, "{}: {}={} is no count; {} it is\n", benchName, variable, text,
+                   fallback);
+        return fallback;
+    }
+    return n;
+}
+
+bool keepDataSets() {
+    const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
+    return text != nullptr && std::string_view(text) == "1";
+}
+
 }  // namespace quorvane::bench

@@ -23,6 +23,16 @@ namespace quorvane::bench {
 /// script sets. nullopt, with a line saying PostgreSQL is not measured, when it is not set.
 [[nodiscard]] std::optional<std::string> benchPostgresUri(std::string_view benchName);
 
+/// A count set by the environment variable `variable`: `fallback` when it is not set, and
+/// also (with a line saying so under the benchmark's name) when it is no whole number of 1 or
+/// more.
+[[nodiscard]] int64_t countFromEnvironment(std::string_view benchName, const char* variable,
+                                           int64_t fallback);
+/// QUORVANE_BENCH_KEEP_DATA_SETS=1 keeps the generated data sets (SQLite under the temporary
+/// folder, PostgreSQL schemas with a prefix of their own, both named after their size) for
+/// the next run, which uses them instead of generating them again.
+[[nodiscard]] bool keepDataSets();
+
 /// Milliseconds since `start` on the steady clock.
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -47,21 +47,6 @@ constexpr double kGoalRatio = 3.0;
 using Clock = std::chrono::steady_clock;
 using platform::Engine;
 
-int64_t customersToMake() {
-    const char* text = std::getenv("QUORVANE_BENCH_CAPITALIZE_CUSTOMERS");
-    if (text == nullptr || *text == '\0') {
-        return kDefaultCustomers;
-    }
-    char* end = nullptr;
-    const long long n = std::strtoll(text, &end, 10);
-    if (*end != '\0' || n < 1) {
-        fmt::print(stderr, "capitalize_bench: QUORVANE_BENCH_CAPITALIZE_CUSTOMERS={} is no count\n",
-                   text);
-        return kDefaultCustomers;
-    }
-    return n;
-}
-
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -71,7 +56,9 @@ double secondsSince(Clock::time_point start) {
 class CapitalizeBench {
 public:
     CapitalizeBench(Engine engine, std::string postgresUri)
-        : m_engine(engine), m_customers(customersToMake()) {
+        : m_engine(engine),
+          m_customers(bench::countFromEnvironment(
+              "capitalize_bench", "QUORVANE_BENCH_CAPITALIZE_CUSTOMERS", kDefaultCustomers)) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quorvane-capitalize-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {

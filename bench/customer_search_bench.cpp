@@ -81,29 +81,6 @@ using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
 
-int64_t countFromEnvironment(const char* name, int64_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') {
-        return fallback;
-    }
-    char* end = nullptr;
-    const long long n = std::strtoll(text, &end, 10);
-    if (*end != '\0' || n < 1) {
-        fmt::print(stderr, "customer_search_bench: {}={} is no count; {} it is\n", name, text,
-                   fallback);
-        return fallback;
-    }
-    return n;
-}
-
-/// QUORVANE_BENCH_KEEP_DATA_SETS=1 keeps the generated data sets (SQLite under the temporary
-/// folder, PostgreSQL schemas with a prefix of their own, both named after the number of
-/// customers) for the next run, which uses them instead of generating them again.
-bool keepDataSets() {
-    const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
-    return text != nullptr && std::string_view(text) == "1";
-}
-
 /// A customer list as a direct marketer's is: 40,000 ZIP codes, the rarer family names each
 /// rare, three orders a customer on average; order lines and payments are left out, as the
 /// search reads neither.
@@ -208,10 +185,13 @@ class SearchBench {
 public:
     SearchBench(Engine engine, std::string postgresUri)
         : m_engine(engine),
-          m_customers(countFromEnvironment("QUORVANE_BENCH_SEARCH_CUSTOMERS", kDefaultCustomers)),
-          m_keys(countFromEnvironment("QUORVANE_BENCH_SEARCH_KEYS", kDefaultKeys)),
-          m_keep(keepDataSets()),
-          m_vacuum(countFromEnvironment("QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1),
+          m_customers(bench::countFromEnvironment(
+              "customer_search_bench", "QUORVANE_BENCH_SEARCH_CUSTOMERS", kDefaultCustomers)),
+          m_keys(bench::countFromEnvironment("customer_search_bench", "QUORVANE_BENCH_SEARCH_KEYS",
+                                             kDefaultKeys)),
+          m_keep(bench::keepDataSets()),
+          m_vacuum(bench::countFromEnvironment("customer_search_bench",
+                                               "QUORVANE_BENCH_SEARCH_VACUUM", 0) == 1),
           m_place(
               bench::makeBenchPlace("search", m_customers, m_keep, engine, std::move(postgresUri))),
           m_config(m_place.config) {

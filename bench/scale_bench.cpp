@@ -59,29 +59,6 @@ using bench::RawEngine;
 using platform::Engine;
 using platform::Value;
 
-int64_t customersToMake() {
-    const char* text = std::getenv("QUORVANE_BENCH_CUSTOMERS");
-    if (text == nullptr || *text == '\0') {
-        return kDefaultCustomers;
-    }
-    char* end = nullptr;
-    const long long n = std::strtoll(text, &end, 10);
-    if (*end != '\0' || n < 1) {
-        fmt::print(stderr, "scale_bench: QUORVANE_BENCH_CUSTOMERS={} is no count; {} it is\n", text,
-                   kDefaultCustomers);
-        return kDefaultCustomers;
-    }
-    return n;
-}
-
-/// QUORVANE_BENCH_KEEP_DATA_SETS=1 keeps the generated data sets (SQLite under the temporary
-/// folder, PostgreSQL schemas with a prefix of their own, both named after the number of
-/// customers) for the next run, which uses them instead of generating them again.
-bool keepDataSets() {
-    const char* text = std::getenv("QUORVANE_BENCH_KEEP_DATA_SETS");
-    return text != nullptr && std::string_view(text) == "1";
-}
-
 // --- the look-ups ---------------------------------------------------------------------------
 
 /// One kind of customer look-up: the store's way and the raw SQL of the same.
@@ -134,8 +111,9 @@ class ScaleBench {
 public:
     ScaleBench(Engine engine, std::string postgresUri)
         : m_engine(engine),
-          m_customers(customersToMake()),
-          m_keep(keepDataSets()),
+          m_customers(bench::countFromEnvironment("scale_bench", "QUORVANE_BENCH_CUSTOMERS",
+                                                  kDefaultCustomers)),
+          m_keep(bench::keepDataSets()),
           m_place(
               bench::makeBenchPlace("scale", m_customers, m_keep, engine, std::move(postgresUri))),
           m_config(m_place.config) {
