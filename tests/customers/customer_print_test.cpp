@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +13,7 @@
 #include "platform/store/date.h"
 #include "platform/store/value.h"
 #include "support/file_support.h"
+#include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
@@ -25,19 +23,6 @@ namespace {
 using platform::Date;
 using platform::Value;
 using testing::Fields;
-
-void ensureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "customer_print_test";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 /// Hands every run to the PDF writer instead of the preview.
 class PdfInstead : public platform::ReportService {
@@ -207,7 +192,7 @@ TEST_P(CustomerPrintTest, AMissingYearListShowsItsMessageAndTheLiveLinesStandAlo
 }
 
 TEST_P(CustomerPrintTest, TheRenderedDetailsReadBackFromThePdf) {
-    ensureGuiApplication();
+    testing::ensureGuiApplication();
     installation();
     fill();
     testing::SessionRig& rig = start();

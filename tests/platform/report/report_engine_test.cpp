@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/file_support.h"
+#include "support/gui_application.h"
 #include "support/store_fixture.h"
 
 namespace quorvane::platform {
@@ -31,21 +30,6 @@ constexpr int kRows = 1000;
 constexpr int kRegions = 4;
 constexpr int kSourcesPerRegion = 5;
 const std::array<std::string, kRegions> kRegionNames{"EAST", "NORTH", "SOUTH", "WEST"};
-
-// The PDF writer needs fonts, so a QGuiApplication; one for the whole test program, left
-// alive to the end so no window-system object outlives it.
-void ensureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        return;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    static int argc = 1;
-    static char name[] = "report_engine_test";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 // Money text written independently of the engine: cents with a thousands comma.
 std::string money(int64_t cents) {
@@ -351,7 +335,7 @@ std::optional<std::string> pdfText(const std::filesystem::path& pdf) {
 }
 
 TEST_P(ReportEngineTest, PdfTextReadsBackTheTotals) {
-    ensureGuiApplication();
+    testing::ensureGuiApplication();
     const Expected e = expectedTotals();
     ReportDocument doc = runReport(salesLayout(), &sales(), kValues);
     std::filesystem::path pdf = m_dir.path() / "sales.pdf";
@@ -569,7 +553,7 @@ TEST_P(ReportEngineTest, PdfServiceHandsPreviewsAndPrintsToThePrinter) {
 }
 
 TEST_P(ReportEngineTest, PdfServiceWritesTheFileAndRefusesUnknownLayouts) {
-    ensureGuiApplication();
+    testing::ensureGuiApplication();
     ReportCatalog catalog;
     catalog.add(salesLayout());
     catalog.add(sheetOf30());
