@@ -6,6 +6,8 @@
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/demographics.h"
+#include "customers/purchase_types.h"
 #include "customers/duplicates_on_entry.h"
 #include "customers/ship_to.h"
 
@@ -25,6 +27,9 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
+    // Demographics and customer purchase types.
+    registerDemographicModules(modules);
+    registerPurchaseTypeModules(modules);
 }
 
 }  // namespace quorvane::customers

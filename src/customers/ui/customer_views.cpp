@@ -7,6 +7,8 @@
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
+#include "customers/ui/demographics_views.h"
+#include "customers/ui/purchase_types_views.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ship_to_views.h"
 
@@ -24,6 +26,9 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // Demographics and customer purchase types.
+    registerDemographicViews(screens);
+    registerPurchaseTypeViews(screens);
 }
 
 }  // namespace quorvane::customers
