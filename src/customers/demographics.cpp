@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
+#include <optional>
+#include <string>
 
 #include "customers/customer_screen.h"
 #include "core/numbering_lock.h"

@@ -1,7 +1,10 @@
 #include "customers/purchase_types.h"
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "config/settings_copy.h"
 #include "core/numbering_lock.h"
