@@ -2,6 +2,7 @@
 
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
+#include "customers/customer_comments.h"
 #include "customers/cust_not_found.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
@@ -25,6 +26,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
+    // The comments list, the add/edit form and the pop-up note.
+    registerCustomerComments(modules);
 }
 
 }  // namespace quorvane::customers

@@ -1,9 +1,11 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/customer_comments.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
+#include "customers/ui/customer_comments_views.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
@@ -24,6 +26,10 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The comments list, the add/edit form and the pop-up note.
+    screens.addView<CustomerComments, CustomerCommentsView>();
+    screens.addView<CommentForm, CommentFormView>();
+    screens.addView<CommentNote, CommentNoteView>();
 }
 
 }  // namespace quorvane::customers
