@@ -41,9 +41,9 @@ std::string_view sortTag(CommentSort sort) {
     return "datetimeds";
 }
 
-/// Runs a help module; the manual on the screen's topic.
+/// Runs a help module; the manual on the screen's topic (0: the screen has none).
 void runHelp(core::Session& session, std::string_view module, int topic) {
-    if (platform::lower(module) == "manual") {
+    if (platform::lower(module) == "manual" && topic > 0) {
         (void)session.modules.run(session, module, {Value(int64_t{topic})});
     } else {
         (void)session.modules.run(session, module);

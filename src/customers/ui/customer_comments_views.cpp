@@ -82,6 +82,7 @@ CustomerCommentsView::CustomerCommentsView(CustomerComments& model, QWidget* par
     heading->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(heading);
     m_lines = platform::fixedList(this, "lstComments", 100);
+    m_lines->setMinimumHeight(m_lines->fontMetrics().lineSpacing() * 14);
     layout->addWidget(m_lines, 1);
 
     auto* sorts = new QGroupBox(QStringLiteral(" Sort Order "), this);
@@ -107,6 +108,7 @@ CustomerCommentsView::CustomerCommentsView(CustomerComments& model, QWidget* par
     titleRow->addWidget(m_title, 1);
     layout->addLayout(titleRow);
     m_text = textBox(this, "edtComments");
+    m_text->setMinimumHeight(100);
     layout->addWidget(m_text);
 
     QPushButton* add = platform::iconButton(this, "cmdAdd", QStyle::SP_FileDialogNewFolder,
