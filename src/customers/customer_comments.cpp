@@ -63,8 +63,8 @@ std::unique_ptr<Table> storedComment(core::Session& session, int64_t custcmtnum)
 
 /// The logical field of the current login's `logins` row (false without the row).
 bool loginFlag(core::Session& session, std::string_view field) {
-    std::unique_ptr<Table> logins =
-        core::openApart(session, session.dataSet.originaldir, "logins", "logins_cmtsae", "sales_id");
+    std::unique_ptr<Table> logins = core::openApart(session, session.dataSet.originaldir, "logins",
+                                                    "logins_cmtsae", "sales_id");
     if (logins == nullptr ||
         !logins->seek(Value(session.login.lastid), platform::SeekMode::Exact) ||
         logins->schema().field(field) == nullptr) {
@@ -122,20 +122,19 @@ std::string stripped(const Value& value) {
 // --- shared pieces ----------------------------------------------------------------------
 
 const std::vector<std::string>& commentSortCaptions() {
-    static const std::vector<std::string> captions = {
-        "Last Entered on Top", "Last Entered on Bottom", "Login ID"};
+    static const std::vector<std::string> captions = {"Last Entered on Top",
+                                                      "Last Entered on Bottom", "Login ID"};
     return captions;
 }
 
 std::string commentListLine(const Record& comment) {
     const Value& entered = comment.get("entdate");
-    const std::string date = entered.isDate() && !entered.date().isEmpty()
-                                 ? entered.date().toMdy()
-                                 : std::string(10, ' ');
+    const std::string date = entered.isDate() && !entered.date().isEmpty() ? entered.date().toMdy()
+                                                                           : std::string(10, ' ');
     const int64_t ordernum = platform::integerOf(comment.get("ordernum"));
-    const std::string order =
-        ordernum == 0 ? std::string(12, ' ')
-                      : " " + platform::padLeft(std::to_string(ordernum), 10) + "   ";
+    const std::string order = ordernum == 0
+                                  ? std::string(12, ' ')
+                                  : " " + platform::padLeft(std::to_string(ordernum), 10) + "   ";
     return date + " " + platform::padRight(comment.get("time").text(), 8) + " " +
            platform::padRight(comment.get("sales_id").text(), 3) + order +
            platform::rtrim(comment.get("title").text());
@@ -413,8 +412,9 @@ bool CommentForm::writeBack() {
         m_session.ui().message(std::string(kCommentNotFoundText));
         return false;
     }
-    const std::vector<std::pair<std::string, Value>> fields = {
-        {"title", Value(m_title)}, {"comments", Value(m_comments)}, {"cstdisplay", Value(m_display)}};
+    const std::vector<std::pair<std::string, Value>> fields = {{"title", Value(m_title)},
+                                                               {"comments", Value(m_comments)},
+                                                               {"cstdisplay", Value(m_display)}};
     if (!writeLocked(m_session, *comments, fields)) {
         return false;
     }
@@ -459,8 +459,7 @@ void CommentNote::setShowAgain(bool shown) {
         }
         std::unique_ptr<Table> comments = storedComment(m_session, m_number);
         if (comments == nullptr || comments->eof()) {
-            m_session.ui().message(std::string(kNoteCommentMissingText) +
-                                   std::to_string(m_number));
+            m_session.ui().message(std::string(kNoteCommentMissingText) + std::to_string(m_number));
             return;
         }
         (void)writeLocked(m_session, *comments, {{"cstdisplay", Value(shown)}});

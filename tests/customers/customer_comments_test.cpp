@@ -50,8 +50,9 @@ protected:
         auto other = secondStore();
         platform::Database& theirs = other->recnos("maindata");
         platform::Transaction tx(theirs.connection());
-        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
-                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = 'custcmts'");
+        theirs.connection().exec(
+            "UPDATE " + theirs.qualified("recnos__all") +
+            " SET lastnum = lastnum WHERE lower(trim(tablename)) = 'custcmts'");
         work();
     }
 
@@ -83,16 +84,22 @@ TEST_P(CustomerCommentsTest, ListLinesAndHeadingAreLaidOutByTheByte) {
     };
     const std::vector<Case> cases = {
         {"no order, short login",
-         {{"entdate", Value(kToday)}, {"time", Value("14:07:09")}, {"sales_id", Value("AB")},
+         {{"entdate", Value(kToday)},
+          {"time", Value("14:07:09")},
+          {"sales_id", Value("AB")},
           {"title", Value("Called back")}},
          "03/05/2024 14:07:09 AB             Called back"},
         {"order in ten digits",
-         {{"entdate", Value(Date(2023, 12, 31))}, {"time", Value("09:01:02")},
-          {"sales_id", Value("ABC")}, {"ordernum", Value(int64_t{1234567})},
+         {{"entdate", Value(Date(2023, 12, 31))},
+          {"time", Value("09:01:02")},
+          {"sales_id", Value("ABC")},
+          {"ordernum", Value(int64_t{1234567})},
           {"title", Value("Refund Reason:  Damaged")}},
          "12/31/2023 09:01:02 ABC    1234567   Refund Reason:  Damaged"},
         {"ten-digit order, empty title",
-         {{"entdate", Value(kToday)}, {"time", Value("23:59:59")}, {"sales_id", Value("QX")},
+         {{"entdate", Value(kToday)},
+          {"time", Value("23:59:59")},
+          {"sales_id", Value("QX")},
           {"ordernum", Value(int64_t{9876543210})}},
          "03/05/2024 23:59:59 QX  9876543210   "},
         {"no date, no time",
@@ -100,7 +107,6 @@ TEST_P(CustomerCommentsTest, ListLinesAndHeadingAreLaidOutByTheByte) {
          "                    DEF            Imported"},
     };
     installation();
-    platform::Record row(*m_registry.find("tmpcmts"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Record one(*m_registry.find("tmpcmts"));
@@ -117,19 +123,35 @@ TEST_P(CustomerCommentsTest, TheThreeOrdersOverTheCustomersComments) {
     const int64_t custnum = addCustomer({{"lastname", Value("Sorted")}});
     const int64_t other = addCustomer({{"lastname", Value("Other")}});
     // Stored in this order; an expiry notice written today is dated the expiry day.
-    addComment(1, custnum, {{"entdate", Value(Date(2024, 3, 1))}, {"time", Value("10:00:00")},
-                            {"sales_id", Value("DEF")}, {"title", Value("first DEF")}});
-    addComment(2, custnum, {{"entdate", Value(Date(2024, 3, 2))}, {"time", Value("08:00:00")},
-                            {"sales_id", Value("ABC")}, {"title", Value("second ABC")}});
-    addComment(3, other, {{"entdate", Value(Date(2024, 3, 3))}, {"sales_id", Value("ABC")},
-                          {"title", Value("someone else's")}});
-    addComment(4, custnum, {{"entdate", Value(Date(2024, 3, 1))}, {"time", Value("09:00:00")},
-                            {"sales_id", Value("DEF")}, {"title", Value("third DEF")}});
-    addComment(5, custnum, {{"entdate", Value(Date(2024, 2, 20))}, {"time", Value("14:07:09")},
-                            {"sales_id", Value("ABC")},
-                            {"title", Value("Subscription Expired: Gold")}});
-    addComment(6, custnum, {{"entdate", Value(Date(2024, 3, 2))}, {"time", Value("08:00:00")},
-                            {"sales_id", Value("ABC")}, {"title", Value("same time later")}});
+    addComment(1, custnum,
+               {{"entdate", Value(Date(2024, 3, 1))},
+                {"time", Value("10:00:00")},
+                {"sales_id", Value("DEF")},
+                {"title", Value("first DEF")}});
+    addComment(2, custnum,
+               {{"entdate", Value(Date(2024, 3, 2))},
+                {"time", Value("08:00:00")},
+                {"sales_id", Value("ABC")},
+                {"title", Value("second ABC")}});
+    addComment(3, other,
+               {{"entdate", Value(Date(2024, 3, 3))},
+                {"sales_id", Value("ABC")},
+                {"title", Value("someone else's")}});
+    addComment(4, custnum,
+               {{"entdate", Value(Date(2024, 3, 1))},
+                {"time", Value("09:00:00")},
+                {"sales_id", Value("DEF")},
+                {"title", Value("third DEF")}});
+    addComment(5, custnum,
+               {{"entdate", Value(Date(2024, 2, 20))},
+                {"time", Value("14:07:09")},
+                {"sales_id", Value("ABC")},
+                {"title", Value("Subscription Expired: Gold")}});
+    addComment(6, custnum,
+               {{"entdate", Value(Date(2024, 3, 2))},
+                {"time", Value("08:00:00")},
+                {"sales_id", Value("ABC")},
+                {"title", Value("same time later")}});
     core::Session& s = begin();
     auto titles = [](const CustomerComments& list) {
         std::vector<std::string> out;
@@ -144,14 +166,11 @@ TEST_P(CustomerCommentsTest, TheThreeOrdersOverTheCustomersComments) {
     };
     const std::vector<Case> cases = {
         {CommentSort::LastOnBottom,
-         {"Subscription Expired: Gold", "third DEF", "first DEF", "second ABC",
-          "same time later"}},
+         {"Subscription Expired: Gold", "third DEF", "first DEF", "second ABC", "same time later"}},
         {CommentSort::LoginId,
-         {"second ABC", "Subscription Expired: Gold", "same time later", "first DEF",
-          "third DEF"}},
+         {"second ABC", "Subscription Expired: Gold", "same time later", "first DEF", "third DEF"}},
         {CommentSort::LastOnTop,
-         {"same time later", "second ABC", "first DEF", "third DEF",
-          "Subscription Expired: Gold"}},
+         {"same time later", "second ABC", "first DEF", "third DEF", "Subscription Expired: Gold"}},
     };
     runList(s, custnum, [&](CustomerComments& list) {
         EXPECT_EQ(list.sortOrder(), CommentSort::LastOnTop) << "the list opens newest first";
@@ -170,9 +189,9 @@ TEST_P(CustomerCommentsTest, TheThreeOrdersOverTheCustomersComments) {
         list.exitList();
     });
     EXPECT_EQ(s.area("tmpcmts"), nullptr) << "the work table goes with the list";
-    EXPECT_EQ(commentSortCaptions(), (std::vector<std::string>{"Last Entered on Top",
-                                                               "Last Entered on Bottom",
-                                                               "Login ID"}));
+    EXPECT_EQ(
+        commentSortCaptions(),
+        (std::vector<std::string>{"Last Entered on Top", "Last Entered on Bottom", "Login ID"}));
     finish();
 }
 
@@ -180,12 +199,16 @@ TEST_P(CustomerCommentsTest, TheThreeOrdersOverTheCustomersComments) {
 
 TEST_P(CustomerCommentsTest, EditRulesInTheirOrder) {
     const int64_t custnum = addCustomer({{"lastname", Value("Rules")}});
-    addOrder({{"ordernum", Value(int64_t{5001})}, {"custnum", Value(custnum)},
+    addOrder({{"ordernum", Value(int64_t{5001})},
+              {"custnum", Value(custnum)},
               {"odr_date", Value(kToday)}});
-    addOrder({{"ordernum", Value(int64_t{5002})}, {"custnum", Value(custnum)},
+    addOrder({{"ordernum", Value(int64_t{5002})},
+              {"custnum", Value(custnum)},
               {"odr_date", Value(kYesterday)}});
-    addArchivedRow(2023, "orders", {{"ordernum", Value(int64_t{5003})},
-                                    {"custnum", Value(custnum)}, {"odr_date", Value(kToday)}});
+    addArchivedRow(2023, "orders",
+                   {{"ordernum", Value(int64_t{5003})},
+                    {"custnum", Value(custnum)},
+                    {"odr_date", Value(kToday)}});
     struct Case {
         const char* name;
         const char* login;
@@ -235,8 +258,8 @@ TEST_P(CustomerCommentsTest, EditRulesInTheirOrder) {
 // --- the add/edit form: saving ------------------------------------------------------------
 
 TEST_P(CustomerCommentsTest, AddWritesTheCommentAndTheListShowsIt) {
-    const int64_t custnum = addCustomer({{"firstname", Value("Ada  ")},
-                                         {"lastname", Value("Lovelace")}});
+    const int64_t custnum =
+        addCustomer({{"firstname", Value("Ada  ")}, {"lastname", Value("Lovelace")}});
     core::Session& s = begin("DEF");
     const std::string text = "   " + std::string(58, 'x') + "yz and more after the sixtieth";
     runList(s, custnum, [&](CustomerComments& list) {
@@ -257,16 +280,16 @@ TEST_P(CustomerCommentsTest, AddWritesTheCommentAndTheListShowsIt) {
         });
         list.addComment();
         ASSERT_EQ(list.lines().size(), 1u);
-        EXPECT_EQ(list.lines()[0], "03/05/2024 14:07:09 DEF            " +
-                                       std::string(58, 'x') + "yz");
+        EXPECT_EQ(list.lines()[0],
+                  "03/05/2024 14:07:09 DEF            " + std::string(58, 'x') + "yz");
         EXPECT_EQ(list.currentText(), text);
         list.exitList();
     });
-    EXPECT_EQ(rows("custcmts", {"custcmtnum", "custnum", "ordernum", "title", "comments",
-                                "entdate", "time", "sales_id", "editable", "cstdisplay"}),
-              std::vector<std::string>{"1|" + std::to_string(custnum) + "|0|" +
-                                       std::string(58, 'x') + "yz|" + text +
-                                       "|03/05/2024|14:07:09|DEF|.F.|.T."});
+    EXPECT_EQ(
+        rows("custcmts", {"custcmtnum", "custnum", "ordernum", "title", "comments", "entdate",
+                          "time", "sales_id", "editable", "cstdisplay"}),
+        std::vector<std::string>{"1|" + std::to_string(custnum) + "|0|" + std::string(58, 'x') +
+                                 "yz|" + text + "|03/05/2024|14:07:09|DEF|.F.|.T."});
     finish();
 }
 
@@ -313,10 +336,14 @@ TEST_P(CustomerCommentsTest, NoNumberWritesNothingAndKeepsTheFormOpen) {
 
 TEST_P(CustomerCommentsTest, ViewSaveAlwaysAsksAndWritesBackOnlyItsThreeFields) {
     const int64_t custnum = addCustomer({{"lastname", Value("Viewed")}});
-    addComment(7, custnum, {{"entdate", Value(kYesterday)}, {"time", Value("08:30:00")},
-                            {"sales_id", Value("QX")}, {"ordernum", Value(int64_t{0})},
-                            {"title", Value("Old title")}, {"comments", Value("Old text")},
-                            {"cstdisplay", Value(false)}});
+    addComment(7, custnum,
+               {{"entdate", Value(kYesterday)},
+                {"time", Value("08:30:00")},
+                {"sales_id", Value("QX")},
+                {"ordernum", Value(int64_t{0})},
+                {"title", Value("Old title")},
+                {"comments", Value("Old text")},
+                {"cstdisplay", Value(false)}});
     core::Session& s = begin();  // a supervisor: may edit yesterday's comment
     runList(s, custnum, [&](CustomerComments& list) {
         // Unchanged, still asked; No keeps the form open.
@@ -346,8 +373,8 @@ TEST_P(CustomerCommentsTest, ViewSaveAlwaysAsksAndWritesBackOnlyItsThreeFields) 
         EXPECT_EQ(list.currentText(), "New text");
         list.exitList();
     });
-    EXPECT_EQ(rows("custcmts", {"custcmtnum", "title", "comments", "cstdisplay", "entdate",
-                                "time", "sales_id", "ordernum", "editable"}),
+    EXPECT_EQ(rows("custcmts", {"custcmtnum", "title", "comments", "cstdisplay", "entdate", "time",
+                                "sales_id", "ordernum", "editable"}),
               std::vector<std::string>{"7|New title|New text|.T.|03/04/2024|08:30:00|QX|0|.F."});
     finish();
 }
@@ -421,8 +448,7 @@ TEST_P(CustomerCommentsTest, ThePopUpBoxWritesTheDisplayFlagAtOnce) {
     };
     const std::vector<Case> cases = {
         {"the comment's box", 3, true, {false, true, false}, {".F.", ".T.", ".F."}, {}},
-        {"a missing comment", 99, true, {false}, {".F."},
-         {"Could not find Comment # 99"}},
+        {"a missing comment", 99, true, {false}, {".F."}, {"Could not find Comment # 99"}},
         {"no number", 0, false, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -436,8 +462,7 @@ TEST_P(CustomerCommentsTest, ThePopUpBoxWritesTheDisplayFlagAtOnce) {
             for (std::size_t i = 0; i < c.clicks.size(); ++i) {
                 note.setShowAgain(c.clicks[i]);
                 EXPECT_EQ(note.showAgain(), c.clicks[i]);
-                EXPECT_EQ(rows("custcmts", {"cstdisplay"}),
-                          std::vector<std::string>{c.stored[i]})
+                EXPECT_EQ(rows("custcmts", {"cstdisplay"}), std::vector<std::string>{c.stored[i]})
                     << "written before the note closes";
             }
             note.setText("typed in the note");
@@ -454,12 +479,15 @@ TEST_P(CustomerCommentsTest, ThePopUpBoxWritesTheDisplayFlagAtOnce) {
 }
 
 TEST_P(CustomerCommentsTest, OpeningACustomerPopsUpExpiryNoticesAloneAndTheRestTogether) {
-    const int64_t custnum = addCustomer({{"lastname", Value("Flagged")}, {"comments", Value("own")}});
+    const int64_t custnum =
+        addCustomer({{"lastname", Value("Flagged")}, {"comments", Value("own")}});
     auto comment = [&](int64_t number, const char* title, bool shown) {
-        addComment(number, custnum, {{"entdate", Value(Date(2024, 2, number))},
-                                     {"sales_id", Value("ABC")}, {"title", Value(title)},
-                                     {"comments", Value("text " + std::to_string(number))},
-                                     {"cstdisplay", Value(shown)}});
+        addComment(number, custnum,
+                   {{"entdate", Value(Date(2024, 2, number))},
+                    {"sales_id", Value("ABC")},
+                    {"title", Value(title)},
+                    {"comments", Value("text " + std::to_string(number))},
+                    {"cstdisplay", Value(shown)}});
     };
     comment(11, "Call back", true);
     comment(12, "Subscription Expired: Gold", true);
@@ -496,10 +524,9 @@ TEST_P(CustomerCommentsTest, OpeningACustomerPopsUpExpiryNoticesAloneAndTheRestT
         EXPECT_EQ(screen.text("comments"), "own") << "the customer's own text comes back";
         screen.end();  // left without saving
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         block(12, "Subscription Expired: Gold"),
-                         block(15, "Subscription Expired: Silver"),
-                         block(11, "Call back") + block(14, "Also shown")}));
+    EXPECT_EQ(texts, (std::vector<std::string>{block(12, "Subscription Expired: Gold"),
+                                               block(15, "Subscription Expired: Silver"),
+                                               block(11, "Call back") + block(14, "Also shown")}));
     EXPECT_EQ(rows("custcmts", {"custcmtnum", "cstdisplay"}),
               (std::vector<std::string>{"11|.T.", "12|.F.", "13|.F.", "14|.T.", "15|.T."}))
         << "the box's change stays, though the customer was not saved";
@@ -521,8 +548,8 @@ TEST_P(CustomerCommentsTest, OpeningACustomerPopsUpExpiryNoticesAloneAndTheRestT
 }
 
 TEST_P(CustomerCommentsTest, TheCustomerScreensCommentsButtonRunsTheListAndReadsTheRowBack) {
-    const int64_t custnum = addCustomer({{"firstname", Value("Nora")},
-                                         {"lastname", Value("Screen")}});
+    const int64_t custnum =
+        addCustomer({{"firstname", Value("Nora")}, {"lastname", Value("Screen")}});
     core::Session& s = begin();
     platform::Table* cust = s.area("cust");
     ASSERT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact));

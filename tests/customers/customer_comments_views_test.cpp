@@ -53,16 +53,23 @@ protected:
 
 TEST_P(CustomerCommentsViewsTest, TheListAndTheAddFormThroughTheirViews) {
     installation();
-    const int64_t custnum = addCustomer({{"firstname", Value("Ada")},
-                                         {"lastname", Value("Lovelace")}});
-    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{1})}, {"custnum", Value(custnum)},
-                            {"entdate", Value(Date(2024, 3, 1))}, {"time", Value("10:00:00")},
-                            {"sales_id", Value("QX")}, {"title", Value("Older")},
+    const int64_t custnum =
+        addCustomer({{"firstname", Value("Ada")}, {"lastname", Value("Lovelace")}});
+    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{1})},
+                            {"custnum", Value(custnum)},
+                            {"entdate", Value(Date(2024, 3, 1))},
+                            {"time", Value("10:00:00")},
+                            {"sales_id", Value("QX")},
+                            {"title", Value("Older")},
                             {"comments", Value("Older text")}});
-    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{2})}, {"custnum", Value(custnum)},
-                            {"entdate", Value(Date(2024, 3, 2))}, {"time", Value("09:00:00")},
-                            {"sales_id", Value("QX")}, {"ordernum", Value(int64_t{4242})},
-                            {"title", Value("Newer")}, {"comments", Value("Newer text")}});
+    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{2})},
+                            {"custnum", Value(custnum)},
+                            {"entdate", Value(Date(2024, 3, 2))},
+                            {"time", Value("09:00:00")},
+                            {"sales_id", Value("QX")},
+                            {"ordernum", Value(int64_t{4242})},
+                            {"title", Value("Newer")},
+                            {"comments", Value("Newer text")}});
     testing::SessionRig& rig = start("DEF");
     rig.context->setScreens(&m_screens);
     core::Session& s = *rig.session;
@@ -143,7 +150,8 @@ TEST_P(CustomerCommentsViewsTest, TheListAndTheAddFormThroughTheirViews) {
 TEST_P(CustomerCommentsViewsTest, ThePopUpNotesBoxWritesAtOnce) {
     installation();
     const int64_t custnum = addCustomer({{"lastname", Value("Pop")}});
-    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{5})}, {"custnum", Value(custnum)},
+    addDataRow("custcmts", {{"custcmtnum", Value(int64_t{5})},
+                            {"custnum", Value(custnum)},
                             {"title", Value("Subscription Expired: Gold")},
                             {"cstdisplay", Value(true)}});
     testing::SessionRig& rig = start();
@@ -151,8 +159,7 @@ TEST_P(CustomerCommentsViewsTest, ThePopUpNotesBoxWritesAtOnce) {
     std::string text = "A note";
     m_steps["cstnotes"] = [&](FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Customer Comments");
-        EXPECT_EQ(child<QPlainTextEdit>(view, "edtComments").toPlainText().toStdString(),
-                  "A note");
+        EXPECT_EQ(child<QPlainTextEdit>(view, "edtComments").toPlainText().toStdString(), "A note");
         auto& box = child<QCheckBox>(view, "chkShowAgain");
         EXPECT_FALSE(box.isHidden());
         EXPECT_TRUE(box.isChecked());

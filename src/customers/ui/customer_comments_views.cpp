@@ -90,8 +90,7 @@ CustomerCommentsView::CustomerCommentsView(CustomerComments& model, QWidget* par
     auto* sortRow = new QHBoxLayout(sorts);
     const char* names[] = {"optLastOnTop", "optLastOnBottom", "optLoginId"};
     for (int i = 0; i < 3; ++i) {
-        m_sorts[i] = new QRadioButton(
-            qtText(commentSortCaptions()[static_cast<size_t>(i)]), sorts);
+        m_sorts[i] = new QRadioButton(qtText(commentSortCaptions()[static_cast<size_t>(i)]), sorts);
         m_sorts[i]->setObjectName(names[i]);
         sortRow->addWidget(m_sorts[i]);
         connect(m_sorts[i], &QRadioButton::clicked, this, [this, i] {
@@ -179,8 +178,7 @@ CommentFormView::CommentFormView(CommentForm& model, QWidget* parent)
     m_title = new QLineEdit(this);
     m_title->setObjectName("txtTitle");
     platform::limitCharacters(*m_title, static_cast<int>(kCommentTitleWidth));
-    m_title->setMinimumWidth(
-        m_title->fontMetrics().horizontalAdvance(QString(40, 'W')) + 12);
+    m_title->setMinimumWidth(m_title->fontMetrics().horizontalAdvance(QString(40, 'W')) + 12);
     auto addRow = [&](int row, const char* caption, QWidget* box, int span = 1) {
         auto* label = new QLabel(QString::fromUtf8(caption), this);
         label->setBuddy(box);
@@ -230,13 +228,15 @@ CommentFormView::CommentFormView(CommentForm& model, QWidget* parent)
     });
     connect(m_display, &QCheckBox::clicked, this,
             [this](bool on) { command([this, on] { m_form.setDisplay(on); }); });
-    connect(m_save, &QPushButton::clicked, this, [this] { command([this] { (void)m_form.save(); }); });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_form.save(); }); });
     connect(cancel, &QPushButton::clicked, this,
             [this] { command([this] { (void)m_form.cancel(); }); });
     connect(m_spellCheck, &QPushButton::clicked, this,
             [this] { command([this] { m_form.spellCheck(); }); });
     refresh();
-    (m_form.editable() ? static_cast<QWidget*>(m_title) : m_display)->setFocus(Qt::OtherFocusReason);
+    (m_form.editable() ? static_cast<QWidget*>(m_title) : m_display)
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 void CommentFormView::reject() {
@@ -286,8 +286,8 @@ CommentNoteView::CommentNoteView(CommentNote& model, QWidget* parent)
     m_showAgain->setObjectName("chkShowAgain");
     m_showAgain->setVisible(m_note.boxVisible());
     layout->addWidget(m_showAgain);
-    QPushButton* ok = platform::button(this, "cmdOK", QStringLiteral("OK"),
-                                       QStringLiteral("Close screen."));
+    QPushButton* ok =
+        platform::button(this, "cmdOK", QStringLiteral("OK"), QStringLiteral("Close screen."));
     platform::addButtonRow(*layout, {ok});
     platform::addStatusBar(*layout, this);
     platform::chainTabOrder({m_text, m_showAgain, ok});
