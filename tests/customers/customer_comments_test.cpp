@@ -405,6 +405,42 @@ TEST_P(CustomerCommentsTest, AMissingCommentIsNotSavedAndTheFormStays) {
     finish();
 }
 
+TEST_P(CustomerCommentsTest, ACommentHeldByAnotherSessionIsNotOverwritten) {
+    const int64_t custnum = addCustomer({{"lastname", Value("Held")}});
+    addComment(
+        9, custnum,
+        {{"entdate", Value(kToday)}, {"title", Value("Held title")}, {"cstdisplay", Value(true)}});
+    core::Session& other = begin("DEF");
+    platform::Table* theirs = other.area("custcmts");
+    theirs->goTop();
+    ASSERT_TRUE(theirs->lock());
+    core::Session& s = begin();
+    runList(s, custnum, [&](CustomerComments& list) {
+        screens().expectForm<CommentForm>([&](CommentForm& form) {
+            EXPECT_TRUE(form.setTitle("Mine"));
+            ui().expectYesNo(std::string(kCommentChangesQuestion), true);
+            EXPECT_FALSE(form.save());
+            EXPECT_FALSE(form.closed());
+            EXPECT_EQ(ui().lastMessage().rfind("Record is locked by another user.", 0), 0u);
+            ui().expectYesNo(std::string(kCommentCancelQuestion), true);
+            EXPECT_TRUE(form.cancel());
+        });
+        list.viewComment();
+        EXPECT_EQ(list.currentTitle(), "Held title");
+        list.exitList();
+    });
+    std::string text;
+    screens().expectForm<CommentNote>([](CommentNote& note) {
+        note.setShowAgain(false);
+        note.exitNote();
+    });
+    cstnotes(s, text, 9);
+    EXPECT_EQ(rows("custcmts", {"title", "cstdisplay"}),
+              std::vector<std::string>{"Held title|.T."});
+    theirs->unlock();
+    finish();
+}
+
 TEST_P(CustomerCommentsTest, TheSpellCheckButtonIsOpenOnlyForAnEditableText) {
     const int64_t custnum = addCustomer({{"lastname", Value("Spell")}});
     core::Session& s = begin("DEF");
