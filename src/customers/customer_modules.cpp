@@ -3,12 +3,13 @@
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
+#include "customers/customer_comments.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/demographics.h"
-#include "customers/purchase_types.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/purchase_types.h"
 #include "customers/ship_to.h"
 
 namespace quorvane::customers {
@@ -30,6 +31,8 @@ void registerCustomerModules(core::Modules& modules) {
     // Demographics and customer purchase types.
     registerDemographicModules(modules);
     registerPurchaseTypeModules(modules);
+    // The comments list, the add/edit form and the pop-up note.
+    registerCustomerComments(modules);
 }
 
 }  // namespace quorvane::customers

@@ -409,21 +409,17 @@ void CustomerScreen::popUpFlaggedComments() {
                                title.rfind("Subscription Expired", 0) == 0});
         }
     }
-    const Value kept = m_edit->copy.get("comments");
     std::string others;
     for (const Flagged& one : flagged) {
         if (one.expiry) {
-            m_edit->copy.set("comments", Value(one.text));
-            (void)m_session.modules.run(m_session, "cstnotes", {Value(one.number)});
+            withCommentsText(one.text, {Value(one.number)});
         } else {
             others += one.text;
         }
     }
     if (!others.empty()) {
-        m_edit->copy.set("comments", Value(others));
-        (void)m_session.modules.run(m_session, "cstnotes", {});
+        withCommentsText(others, {});
     }
-    m_edit->copy.set("comments", kept);
 }
 
 std::string CustomerScreen::commentColumns(const Table& comments) {

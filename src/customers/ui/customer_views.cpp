@@ -1,15 +1,17 @@
 #include "customers/ui/customer_views.h"
 
+#include "customers/customer_comments.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
+#include "customers/ui/customer_comments_views.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/demographics_views.h"
-#include "customers/ui/purchase_types_views.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/purchase_types_views.h"
 #include "customers/ui/ship_to_views.h"
 
 namespace quorvane::customers {
@@ -29,6 +31,10 @@ void registerCustomerViews(platform::QtScreens& screens) {
     // Demographics and customer purchase types.
     registerDemographicViews(screens);
     registerPurchaseTypeViews(screens);
+    // The comments list, the add/edit form and the pop-up note.
+    screens.addView<CustomerComments, CustomerCommentsView>();
+    screens.addView<CommentForm, CommentFormView>();
+    screens.addView<CommentNote, CommentNoteView>();
 }
 
 }  // namespace quorvane::customers
