@@ -43,7 +43,7 @@ constexpr std::string_view kShipToOrdersTable = "ShpToTmp";
 constexpr int kMusicBuyerClient = 34;
 
 /// The boxes of the screen bound straight to the edit copy.
-constexpr std::string_view kBoundFields[] = {"termsdesc", "comments", "no_case",
+constexpr std::string_view kBoundFields[] = {"termsdesc",  "comments",   "no_case",
                                              "contact_dt", "cp_expires", "entdate"};
 
 bool isBoundField(std::string_view field) {
@@ -258,8 +258,8 @@ void CustomerDetails::buildCatalogsSent() {
     if (number > 0) {
         if (std::unique_ptr<Table> sent =
                 core::openDataSetApart(m_session, "catalogs_sent_to_custs", "_details")) {
-            sent->setFilter(platform::TableFilter{{{"custnum", platform::Comparison::Equal,
-                                                    Value(number)}}});
+            sent->setFilter(
+                platform::TableFilter{{{"custnum", platform::Comparison::Equal, Value(number)}}});
             std::unique_ptr<Table> catalogs =
                 core::openDataSetApart(m_session, "catalogs", "_details", "catnum");
             for (sent->goTop(); !sent->eof(); sent->skip()) {
@@ -401,15 +401,15 @@ bool CustomerDetails::leaveExpiry() {
 
 std::string CustomerDetails::cvvMask() const {
     const Value* code = m_session.memvar("vc_todayscc_cvv2num");
-    const size_t digits = code != nullptr && code->isText() ? platform::alltrim(code->text()).size()
-                                                             : 0;
+    const size_t digits =
+        code != nullptr && code->isText() ? platform::alltrim(code->text()).size() : 0;
     return std::string(digits, '*');
 }
 
 bool CustomerDetails::setCvv(std::string_view typed) {
     const std::string code = platform::alltrim(typed);
-    if (code.size() > 4 || !std::all_of(code.begin(), code.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; })) {
+    if (code.size() > 4 ||
+        !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     return m_screen.setValue("cvv2", Value(code));
@@ -464,7 +464,8 @@ void CustomerDetails::viewRecord() {
         if (!m_viewRecordEnabled) {
             return;
         }
-        std::unique_ptr<Table> cust = core::openDataSetApart(m_session, "cust", "_details", "custnum");
+        std::unique_ptr<Table> cust =
+            core::openDataSetApart(m_session, "cust", "_details", "custnum");
         if (cust == nullptr || !cust->seek(Value(custnum()), platform::SeekMode::Exact)) {
             m_session.ui().message("Customer # " + std::to_string(custnum()) +
                                    " is no longer on file.");
@@ -487,8 +488,8 @@ bool CustomerDetails::buildShipToOrders() {
     const int64_t recipient = custnum();
     int64_t found = 0;
     auto addFrom = [&](Table& orders) {
-        orders.setFilter(platform::TableFilter{
-            {{"shiptocust", platform::Comparison::Equal, Value(recipient)}}});
+        orders.setFilter(
+            platform::TableFilter{{{"shiptocust", platform::Comparison::Equal, Value(recipient)}}});
         for (orders.goTop(); !orders.eof(); orders.skip()) {
             if (buyers == nullptr ||
                 !buyers->seek(orders.get("custnum"), platform::SeekMode::Exact)) {
@@ -657,8 +658,8 @@ void CustomerDetails::continuityClubs() {
         bool anyClub = false;
         if (std::unique_ptr<Table> orvello =
                 core::openDataSetApart(m_session, "orvello", "_details")) {
-            orvello->setFilter(platform::TableFilter{
-                {{"active", platform::Comparison::Equal, Value(true)}}});
+            orvello->setFilter(
+                platform::TableFilter{{{"active", platform::Comparison::Equal, Value(true)}}});
             orvello->goTop();
             anyClub = !orvello->eof();
         }
@@ -727,8 +728,9 @@ void runCustomerDetails(core::Session& session) {
 }
 
 void registerCustomerDetails(core::Modules& modules) {
-    modules.add("customer_details",
-                [](core::Session& session, const std::vector<Value>&) { runCustomerDetails(session); });
+    modules.add("customer_details", [](core::Session& session, const std::vector<Value>&) {
+        runCustomerDetails(session);
+    });
 }
 
 }  // namespace quorvane::customers

@@ -31,7 +31,8 @@ inline constexpr std::string_view kNoRfmRowsText =
     "There are no weights/scores on record for this customer.";
 /// Followed by kRfmNoSettingText or by the setting's value.
 inline constexpr std::string_view kRfmMissingText = "Unable to locate RFM file:  ";
-inline constexpr std::string_view kRfmNoSettingText = "No directory specified in the DATACFG table.";
+inline constexpr std::string_view kRfmNoSettingText =
+    "No directory specified in the DATACFG table.";
 inline constexpr std::string_view kTodaysDateTip = "Sets Last Contact Date to today's date.";
 inline constexpr std::string_view kRfmScoresTip = "Displays RFM scores for this customer.";
 inline constexpr std::string_view kMemberText = "Member";
@@ -72,9 +73,9 @@ private:
 
 /// What the RFM scores file gave for one customer.
 struct RfmScores {
-    std::string message;                          // set when nothing is to be shown
-    std::vector<std::string> headings;            // the file's field names, lower case
-    std::vector<std::vector<std::string>> rows;   // in ascending `wtsetnum`
+    std::string message;                         // set when nothing is to be shown
+    std::vector<std::string> headings;           // the file's field names, lower case
+    std::vector<std::vector<std::string>> rows;  // in ascending `wtsetnum`
 };
 
 /// Reads the RFM scores file that `rfm_file` of `datacfg` names (a DBF made outside the

@@ -63,11 +63,13 @@ protected:
 
     void addMethods() {
         appendRow(data(), "pmtmthds",
-                  {{"pmtmethod", Value("Visa")}, {"methodkey", Value("V")},
-                   {"displayord", Value("1")}, {"mask", Value("9999-9999-9999-9999")}});
-        appendRow(data(), "pmtmthds",
-                  {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")},
-                   {"displayord", Value("2")}});
+                  {{"pmtmethod", Value("Visa")},
+                   {"methodkey", Value("V")},
+                   {"displayord", Value("1")},
+                   {"mask", Value("9999-9999-9999-9999")}});
+        appendRow(
+            data(), "pmtmthds",
+            {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")}, {"displayord", Value("2")}});
     }
 
     std::unique_ptr<CustomerScreen> openEdit(core::Session& s, int64_t custnum) {
@@ -103,17 +105,17 @@ protected:
     /// Registers a module that records its calls and then runs `then`.
     void fake(core::Session& s, const std::string& name,
               std::function<void(core::Session&, const std::vector<Value>&)> then = {}) {
-        s.modules.add(name, [this, name, then](core::Session& session,
-                                               const std::vector<Value>& arguments) {
-            Call call{name, {}};
-            for (const Value& argument : arguments) {
-                call.arguments.push_back(argument.display());
-            }
-            m_calls.push_back(call);
-            if (then) {
-                then(session, arguments);
-            }
-        });
+        s.modules.add(
+            name, [this, name, then](core::Session& session, const std::vector<Value>& arguments) {
+                Call call{name, {}};
+                for (const Value& argument : arguments) {
+                    call.arguments.push_back(argument.display());
+                }
+                m_calls.push_back(call);
+                if (then) {
+                    then(session, arguments);
+                }
+            });
     }
 
     void finish(CustomerDetails& details, CustomerScreen& screen) {
@@ -156,11 +158,11 @@ TEST_P(CustomerDetailsTest, TheCardBoxShowsTheMaskedNumberAndKeepsItUnlessRetype
     struct Case {
         const char* name;
         const char* cardtype;
-        int chooseMethod;        // -1: none chosen
-        const char* typed;       // nullptr: the box is passed through untouched
+        int chooseMethod;   // -1: none chosen
+        const char* typed;  // nullptr: the box is passed through untouched
         bool accepted;
-        const char* shownBefore; // the box on opening
-        const char* stored;      // the number in the vault after the save
+        const char* shownBefore;  // the box on opening
+        const char* stored;       // the number in the vault after the save
     };
     const Case cases[] = {
         {"listed method shows the masked number", "V", -1, nullptr, true, "************1111",
@@ -172,8 +174,7 @@ TEST_P(CustomerDetailsTest, TheCardBoxShowsTheMaskedNumberAndKeepsItUnlessRetype
         {"a new number loses its dashes", "V", -1, "4222-2222-2222-2", true, "************1111",
          "4222222222222"},
         {"an emptied box clears the number", "V", -1, "", true, "************1111", ""},
-        {"an edited mask is refused", "V", -1, "***********1111", false, "************1111",
-         kVisa},
+        {"an edited mask is refused", "V", -1, "***********1111", false, "************1111", kVisa},
         {"letters are refused", "V", -1, "abc", false, "************1111", kVisa},
     };
     for (const Case& c : cases) {
@@ -223,8 +224,8 @@ TEST_P(CustomerDetailsTest, TheExpiryIsCheckedAsItIsLeft) {
     };
     // The clock stands on 03/05/2024.
     const Case cases[] = {
-        {"12/80", true},  {"01/81", false}, {"", true},       {"/", true},      {"  /  ", true},
-        {"03/24", true},  {"02/24", false}, {"12/23", false}, {"13/30", false}, {"01/25", true},
+        {"12/80", true}, {"01/81", false}, {"", true},       {"/", true},      {"  /  ", true},
+        {"03/24", true}, {"02/24", false}, {"12/23", false}, {"13/30", false}, {"01/25", true},
     };
     const int64_t custnum = addCustomer({{"lastname", Value("Exp")}});
     core::Session& s = begin();
@@ -236,9 +237,9 @@ TEST_P(CustomerDetailsTest, TheExpiryIsCheckedAsItIsLeft) {
         ui().clear();
         ASSERT_TRUE(details.setExpiry(c.typed));
         EXPECT_EQ(details.leaveExpiry(), c.valid);
-        EXPECT_EQ(messages(), c.valid ? std::vector<std::string>{}
-                                      : std::vector<std::string>{
-                                            "Invalid credit card expiration date."});
+        EXPECT_EQ(messages(),
+                  c.valid ? std::vector<std::string>{}
+                          : std::vector<std::string>{"Invalid credit card expiration date."});
     }
     ASSERT_TRUE(details.setExpiry("12/80"));
     details.exit();
@@ -260,8 +261,8 @@ TEST_P(CustomerDetailsTest, TheSecurityCodeGoesOnlyToTheCallsSecret) {
         const char* secret;
     };
     const Case cases[] = {
-        {"123", true, "123"}, {"12345", false, "123"}, {"12a", false, "123"},
-        {"9876", true, "9876"}, {"", true, ""},        {"4321", true, "4321"},
+        {"123", true, "123"},   {"12345", false, "123"}, {"12a", false, "123"},
+        {"9876", true, "9876"}, {"", true, ""},          {"4321", true, "4321"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -355,13 +356,17 @@ TEST_P(CustomerDetailsTest, TheCatalogsSentAreTheCustomersInTheOrderTheyWereReco
     addDataRow("catalogs", {{"catnum", Value(7)}, {"cattitle", Value("Spring")}});
     addDataRow("catalogs", {{"catnum", Value(8)}, {"cattitle", Value("Autumn")}});
     const Fields sent[] = {
-        {{"custnum", Value(custnum)}, {"catnum", Value(8)},
+        {{"custnum", Value(custnum)},
+         {"catnum", Value(8)},
          {"tag_dt_tm", Value(DateTime(Date(2023, 9, 1), 9, 0, 0))}},
-        {{"custnum", Value(custnum)}, {"catnum", Value(7)},
+        {{"custnum", Value(custnum)},
+         {"catnum", Value(7)},
          {"tag_dt_tm", Value(DateTime(Date(2023, 3, 1), 8, 30, 0))}},
-        {{"custnum", Value(custnum + 100)}, {"catnum", Value(7)},
+        {{"custnum", Value(custnum + 100)},
+         {"catnum", Value(7)},
          {"tag_dt_tm", Value(DateTime(Date(2023, 1, 1), 8, 0, 0))}},
-        {{"custnum", Value(custnum)}, {"catnum", Value(9)},
+        {{"custnum", Value(custnum)},
+         {"catnum", Value(9)},
          {"tag_dt_tm", Value(DateTime(Date(2024, 1, 2), 10, 0, 0))}},
     };
     for (const Fields& row : sent) {
@@ -444,11 +449,11 @@ TEST_P(CustomerDetailsTest, ViewRecordShowsTheStoredRowWithoutItsCardSecrets) {
 TEST_P(CustomerDetailsTest, ShipTosFindTheOrdersShippedToTheCustomer) {
     struct Case {
         const char* name;
-        bool live;       // live orders ship to the recipient
-        bool archived;   // an archived year's order ships to it
+        bool live;      // live orders ship to the recipient
+        bool archived;  // an archived year's order ships to it
         bool showarch;
         int privlevel;
-        bool order1;     // the order screen is built in
+        bool order1;          // the order screen is built in
         const char* message;  // shown instead of an order, or ""
         int64_t opened;       // the order opened, 0 for none
     };
@@ -464,18 +469,24 @@ TEST_P(CustomerDetailsTest, ShipTosFindTheOrdersShippedToTheCustomer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_calls.clear();
-        const int64_t buyer = addCustomer({{"lastname", Value("Buyer")}, {"firstname", Value("Bo")}});
+        const int64_t buyer =
+            addCustomer({{"lastname", Value("Buyer")}, {"firstname", Value("Bo")}});
         const int64_t other = addCustomer({{"lastname", Value("Second")}});
         const int64_t recipient = addCustomer({{"lastname", Value("Recipient")}});
         if (c.live) {
-            addOrder({{"ordernum", Value(int64_t{2000001})}, {"custnum", Value(other)},
-                      {"shiptocust", Value(recipient)}, {"odr_date", Value(Date(2024, 1, 5))}});
-            addOrder({{"ordernum", Value(int64_t{2000002})}, {"custnum", Value(buyer)},
-                      {"shiptocust", Value(recipient)}, {"odr_date", Value(Date(2024, 2, 5))}});
+            addOrder({{"ordernum", Value(int64_t{2000001})},
+                      {"custnum", Value(other)},
+                      {"shiptocust", Value(recipient)},
+                      {"odr_date", Value(Date(2024, 1, 5))}});
+            addOrder({{"ordernum", Value(int64_t{2000002})},
+                      {"custnum", Value(buyer)},
+                      {"shiptocust", Value(recipient)},
+                      {"odr_date", Value(Date(2024, 2, 5))}});
         }
         if (c.archived) {
             addArchivedRow(2019, "orders",
-                           {{"ordernum", Value(int64_t{3000001})}, {"custnum", Value(buyer)},
+                           {{"ordernum", Value(int64_t{3000001})},
+                            {"custnum", Value(buyer)},
                             {"shiptocust", Value(recipient)}});
         }
         setLogin("ABC", {{"showarch", Value(c.showarch)}});
@@ -530,7 +541,8 @@ TEST_P(CustomerDetailsTest, ShipTosCancelledInTheLookupOpensNothing) {
     const int64_t buyer = addCustomer({{"lastname", Value("Buyer")}});
     const int64_t recipient = addCustomer({{"lastname", Value("Recipient")}});
     for (int64_t order : {2000001, 2000002}) {
-        addOrder({{"ordernum", Value(order)}, {"custnum", Value(buyer)},
+        addOrder({{"ordernum", Value(order)},
+                  {"custnum", Value(buyer)},
                   {"shiptocust", Value(recipient)}});
     }
     core::Session& s = begin();
@@ -549,7 +561,8 @@ TEST_P(CustomerDetailsTest, ShipTosCancelledInTheLookupOpensNothing) {
 TEST_P(CustomerDetailsTest, ShipTosLeaveTheScreenOnTheBuyerItLocks) {
     const int64_t buyer = addCustomer({{"lastname", Value("Buyer")}});
     const int64_t recipient = addCustomer({{"lastname", Value("Recipient")}});
-    addOrder({{"ordernum", Value(int64_t{2000001})}, {"custnum", Value(buyer)},
+    addOrder({{"ordernum", Value(int64_t{2000001})},
+              {"custnum", Value(buyer)},
               {"shiptocust", Value(recipient)}});
     core::Session& s = begin();
     fake(s, "order1", [&](core::Session& session, const std::vector<Value>&) {
@@ -584,13 +597,13 @@ TEST_P(CustomerDetailsTest, PaymentOnAccountRereadsOnlyTheBalance) {
         const bool adding = std::string(mode) == "ADD";
         const int64_t stored = addCustomer({{"lastname", Value("Owes")}, {"active", Value(false)}});
         core::Session& s = begin();
-        fake(s, "payment_on_account_grid", [&](core::Session& session,
-                                               const std::vector<Value>& args) {
-            ASSERT_EQ(args.size(), 1u);
-            writeCustomer(session, platform::integerOf(args[0]),
-                       {{"balance", Value(Decimal::parse("-5").value())},
-                        {"firstname", Value("Elsewhere")}});
-        });
+        fake(s, "payment_on_account_grid",
+             [&](core::Session& session, const std::vector<Value>& args) {
+                 ASSERT_EQ(args.size(), 1u);
+                 writeCustomer(session, platform::integerOf(args[0]),
+                               {{"balance", Value(Decimal::parse("-5").value())},
+                                {"firstname", Value("Elsewhere")}});
+             });
         auto screen = adding ? openAdd(s) : openEdit(s, stored);
         ASSERT_TRUE(screen->setValue("company", Value("Typed Co")));
         CustomerDetails details(s, *screen);
@@ -598,11 +611,13 @@ TEST_P(CustomerDetailsTest, PaymentOnAccountRereadsOnlyTheBalance) {
         details.paymentOnAccount();
         const int64_t custnum = platform::integerOf(screen->value("custnum"));
         ASSERT_GT(custnum, 0);
-        EXPECT_EQ(m_calls, (std::vector<Call>{{"payment_on_account_grid", {std::to_string(custnum)}}}));
+        EXPECT_EQ(m_calls,
+                  (std::vector<Call>{{"payment_on_account_grid", {std::to_string(custnum)}}}));
         EXPECT_EQ(details.balanceText(), "$-5.00");
         EXPECT_EQ(screen->text("company"), "Typed Co") << "the copy keeps what was typed";
         EXPECT_EQ(screen->text("firstname"), "") << "only the balance is read again";
-        EXPECT_EQ(customerField(custnum, "active").logical(), adding) << "a new one is saved active";
+        EXPECT_EQ(customerField(custnum, "active").logical(), adding)
+            << "a new one is saved active";
         details.exit();
         finish(details, *screen);
     }
@@ -634,21 +649,51 @@ TEST_P(CustomerDetailsTest, ClubCaptionsAndTheModeEachClubScreenOpensIn) {
         bool activeClub;                         // a month club is active in orvello
         const char* continuity;
         const char* replenishment;
-        std::vector<Call> calls;                 // after both buttons
+        std::vector<Call> calls;  // after both buttons
         bool noClubsMessage;
     };
     // Club rows stay from case to case: the case without an active club comes first.
     const Case cases[] = {
-        {"no active club set up", {"A"}, {}, false, "Member", "Not Member",
-         {{"clubords_rp", {"ADD"}}}, true},
-        {"no memberships", {}, {}, true, "Not Member", "Not Member",
-         {{"clubords", {"ADD"}}, {"clubords_rp", {"ADD"}}}, false},
-        {"active ones", {"A"}, {"A"}, true, "Member", "Member",
-         {{"clubords", {"EDIT"}}, {"clubords_rp", {"EDIT"}}}, false},
-        {"a cancelled month club only", {"D"}, {"D"}, true, "Not Member", "Not Member",
-         {{"clubords", {"ADD"}}, {"clubords_rp", {"EDIT"}}}, false},
-        {"on hold", {"H"}, {}, true, "Not Member", "Not Member",
-         {{"clubords", {"EDIT"}}, {"clubords_rp", {"ADD"}}}, false},
+        {"no active club set up",
+         {"A"},
+         {},
+         false,
+         "Member",
+         "Not Member",
+         {{"clubords_rp", {"ADD"}}},
+         true},
+        {"no memberships",
+         {},
+         {},
+         true,
+         "Not Member",
+         "Not Member",
+         {{"clubords", {"ADD"}}, {"clubords_rp", {"ADD"}}},
+         false},
+        {"active ones",
+         {"A"},
+         {"A"},
+         true,
+         "Member",
+         "Member",
+         {{"clubords", {"EDIT"}}, {"clubords_rp", {"EDIT"}}},
+         false},
+        {"a cancelled month club only",
+         {"D"},
+         {"D"},
+         true,
+         "Not Member",
+         "Not Member",
+         {{"clubords", {"ADD"}}, {"clubords_rp", {"EDIT"}}},
+         false},
+        {"on hold",
+         {"H"},
+         {},
+         true,
+         "Not Member",
+         "Not Member",
+         {{"clubords", {"EDIT"}}, {"clubords_rp", {"ADD"}}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,8 +701,9 @@ TEST_P(CustomerDetailsTest, ClubCaptionsAndTheModeEachClubScreenOpensIn) {
         const int64_t custnum = addCustomer({{"lastname", Value("Member")}});
         addDataRow("orvello", {{"orvlnum", Value(1)}, {"active", Value(c.activeClub)}});
         for (const char* status : c.monthStatuses) {
-            addDataRow("orvlcust", {{"custnum", Value(custnum)}, {"orvlnum", Value(1)},
-                                    {"ocodr_st", Value(status)}});
+            addDataRow(
+                "orvlcust",
+                {{"custnum", Value(custnum)}, {"orvlnum", Value(1)}, {"ocodr_st", Value(status)}});
         }
         for (const char* status : c.clubStatuses) {
             addDataRow("clubs", {{"custnum", Value(custnum)}, {"ocodr_st", Value(status)}});
@@ -673,9 +719,9 @@ TEST_P(CustomerDetailsTest, ClubCaptionsAndTheModeEachClubScreenOpensIn) {
         details.continuityClubs();
         details.replenishmentClub();
         EXPECT_EQ(m_calls, c.calls);
-        EXPECT_EQ(messages(), c.noClubsMessage ? std::vector<std::string>{std::string(
-                                                     kNoClubsSetUpText)}
-                                               : std::vector<std::string>{});
+        EXPECT_EQ(messages(), c.noClubsMessage
+                                  ? std::vector<std::string>{std::string(kNoClubsSetUpText)}
+                                  : std::vector<std::string>{});
         EXPECT_FALSE(details.closed());
         details.exit();
         finish(details, *screen);
@@ -700,6 +746,31 @@ TEST_P(CustomerDetailsTest, AClubScreensNewCallEndsTheCustomersEditing) {
     finish(details, *screen);
 }
 
+TEST_P(CustomerDetailsTest, TheCaptionsAreSetAgainAfterEachClubScreen) {
+    const int64_t custnum = addCustomer({{"lastname", Value("Joiner")}});
+    addDataRow("orvello", {{"orvlnum", Value(1)}, {"active", Value(true)}});
+    core::Session& s = begin();
+    fake(s, "clubords", [&](core::Session&, const std::vector<Value>&) {
+        addDataRow("orvlcust",
+                   {{"custnum", Value(custnum)}, {"orvlnum", Value(1)}, {"ocodr_st", Value("A")}});
+    });
+    fake(s, "clubords_rp", [&](core::Session&, const std::vector<Value>&) {
+        addDataRow("clubs", {{"custnum", Value(custnum)}, {"ocodr_st", Value("A")}});
+    });
+    auto screen = openEdit(s, custnum);
+    CustomerDetails details(s, *screen);
+    details.open();
+    const int menus = screen->menuGeneration();
+    details.continuityClubs();
+    EXPECT_EQ(details.continuityCaption(), "Member");
+    EXPECT_EQ(details.replenishmentCaption(), "Not Member");
+    details.replenishmentClub();
+    EXPECT_EQ(details.replenishmentCaption(), "Member");
+    EXPECT_EQ(screen->menuGeneration(), menus + 2) << "the customer menu bar shown again";
+    details.exit();
+    finish(details, *screen);
+}
+
 TEST_P(CustomerDetailsTest, AnUnbuiltClubScreenChangesNothingMore) {
     const int64_t custnum = addCustomer({{"lastname", Value("Plain")}});
     core::Session& s = begin();
@@ -721,10 +792,9 @@ TEST_P(CustomerDetailsTest, RfmScoresComeFromTheOutsideFile) {
     const std::filesystem::path file = folder.path() / "RFMSCORE.DBF";
     const int64_t custnum = addCustomer({{"lastname", Value("Scored")}});
     {
-        platform::DbfWriter writer(file,
-                                   {{"custnum", 'N', 10, 0}, {"wtsetnum", 'N', 10, 0},
-                                    {"score", 'C', 10, 0}},
-                                   platform::DbfFormat::FoxPro, Date(2024, 1, 1));
+        platform::DbfWriter writer(
+            file, {{"custnum", 'N', 10, 0}, {"wtsetnum", 'N', 10, 0}, {"score", 'C', 10, 0}},
+            platform::DbfFormat::FoxPro, Date(2024, 1, 1));
         const std::vector<std::vector<Value>> rows = {
             {Value(custnum), Value(3), Value("third")},
             {Value(custnum + 1), Value(1), Value("other")},
@@ -796,7 +866,7 @@ TEST_P(CustomerDetailsTest, DemographicsOpenForASavedCustomerByClient) {
         const char* name;
         const char* mode;
         int client;
-        int answer;  // -1: not asked; 0 No; 1 Yes
+        int answer;          // -1: not asked; 0 No; 1 Yes
         const char* module;  // "" when nothing opens
     };
     const Case cases[] = {

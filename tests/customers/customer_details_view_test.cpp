@@ -40,9 +40,9 @@ protected:
     /// Visa card ends in 1111.
     testing::SessionRig& openCustomer(bool hideCards) {
         installation();
-        appendRow(data(), "pmtmthds",
-                  {{"pmtmethod", Value("Visa")}, {"methodkey", Value("V")},
-                   {"displayord", Value("1")}});
+        appendRow(
+            data(), "pmtmthds",
+            {{"pmtmethod", Value("Visa")}, {"methodkey", Value("V")}, {"displayord", Value("1")}});
         appendRow(data(), "customer_purchase_types",
                   {{"type_num", Value(1)}, {"purch_type", Value("Retail")}});
         addDataRow("catalogs", {{"catnum", Value(7)}, {"cattitle", Value("Spring Book")}});
@@ -50,10 +50,11 @@ protected:
                                  {"cardtype", Value("V")},
                                  {"exp", Value("12/30")},
                                  {"balance", Value(platform::Decimal::parse("20").value())}});
-        addDataRow("catalogs_sent_to_custs",
-                   {{"custnum", Value(m_custnum)},
-                    {"catnum", Value(7)},
-                    {"tag_dt_tm", Value(platform::DateTime(platform::Date(2023, 3, 1), 8, 30, 0))}});
+        addDataRow(
+            "catalogs_sent_to_custs",
+            {{"custnum", Value(m_custnum)},
+             {"catnum", Value(7)},
+             {"tag_dt_tm", Value(platform::DateTime(platform::Date(2023, 3, 1), 8, 30, 0))}});
         setDataCfg({{"hide_ccnum", Value(hideCards)}});
         testing::SessionRig& rig = start();
         rig.context->setScreens(&m_screens);

@@ -83,8 +83,8 @@ CustomerDetailsView::CustomerDetailsView(CustomerDetails& model, QWidget* parent
     m_exp->setInputMask(QStringLiteral("00/00"));
     m_cvv2 = box(payment, "txtCvv2", 4);
     m_cvv2->setEchoMode(QLineEdit::Password);
-    m_cvv2->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9*]{0,4}")), m_cvv2));
+    m_cvv2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]{0,4}")), m_cvv2));
     m_terms = new QComboBox(payment);
     m_terms->setObjectName("cboTerms");
     m_balance = shownBox(payment, "txtBalance", 12);
@@ -113,7 +113,8 @@ CustomerDetailsView::CustomerDetailsView(CustomerDetails& model, QWidget* parent
     m_catalogs = new QTableWidget(catalogs);
     m_catalogs->setObjectName("grdCatHist");
     m_catalogs->setColumnCount(2);
-    m_catalogs->setHorizontalHeaderLabels({QStringLiteral("  Catalog"), QStringLiteral("  Date/Time")});
+    m_catalogs->setHorizontalHeaderLabels(
+        {QStringLiteral("  Catalog"), QStringLiteral("  Date/Time")});
     m_catalogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_catalogs->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_catalogs->horizontalHeader()->setStretchLastSection(true);
@@ -138,8 +139,8 @@ CustomerDetailsView::CustomerDetailsView(CustomerDetails& model, QWidget* parent
     misc->setObjectName("grpMisc");
     auto* mgrid = new QGridLayout(misc);
     m_contactDt = box(misc, "txtContactDt", 10);
-    QPushButton* today = platform::button(misc, "cmdToday", QStringLiteral("Today's Date"),
-                                          qtText(kTodaysDateTip));
+    QPushButton* today =
+        platform::button(misc, "cmdToday", QStringLiteral("Today's Date"), qtText(kTodaysDateTip));
     m_lastRfm = shownBox(misc, "txtLastRfm", 20);
     QPushButton* rfm = platform::button(misc, "cmdRfmScores", QStringLiteral("RFM Score(s)"),
                                         qtText(kRfmScoresTip));
@@ -259,10 +260,11 @@ CustomerDetailsView::CustomerDetailsView(CustomerDetails& model, QWidget* parent
     clicked(m_replenishment, &CustomerDetails::replenishmentClub);
     clicked(demographics, &CustomerDetails::demographics);
 
-    platform::chainTabOrder({m_mop, m_cardnum, m_exp, m_cvv2, m_terms, paymentOnAccount,
-                             m_catalogs, m_purchaseType, m_cpExpires, m_contactDt, today, rfm,
-                             m_comments, m_noCase, m_entdate, m_continuity, m_replenishment,
-                             m_viewRecord, shipTos, demographics, exit});
+    platform::chainTabOrder(
+        {m_mop,      m_cardnum,      m_exp,       m_cvv2,       m_terms,         paymentOnAccount,
+         m_catalogs, m_purchaseType, m_cpExpires, m_contactDt,  today,           rfm,
+         m_comments, m_noCase,       m_entdate,   m_continuity, m_replenishment, m_viewRecord,
+         shipTos,    demographics,   exit});
     refresh();
 }
 
@@ -341,7 +343,8 @@ void CustomerDetailsView::refresh() {
     const std::vector<CatalogSent>& sent = m_details.catalogsSent();
     m_catalogs->setRowCount(static_cast<int>(sent.size()));
     for (size_t row = 0; row < sent.size(); ++row) {
-        m_catalogs->setItem(static_cast<int>(row), 0, new QTableWidgetItem(qtText(sent[row].title)));
+        m_catalogs->setItem(static_cast<int>(row), 0,
+                            new QTableWidgetItem(qtText(sent[row].title)));
         m_catalogs->setItem(static_cast<int>(row), 1,
                             new QTableWidgetItem(qtText(sent[row].dateTime)));
     }
