@@ -233,8 +233,8 @@ void CustomerDetails::finish() {
     }
     if (m_cardTyped && !m_screen.closed()) {
         // Closed while the box was still being typed in: taken as leaving it; a number
-        // refused there is dropped with its message and the stored one kept.
-        if (!leaveCard()) {
+        // refused there is dropped (its message shown once) and the stored one kept.
+        if (!takeCard(false)) {
             m_cardTyped = false;
         }
     }
@@ -361,6 +361,10 @@ bool CustomerDetails::typeCard(std::string_view typed) {
 }
 
 bool CustomerDetails::leaveCard() {
+    return takeCard(true);
+}
+
+bool CustomerDetails::takeCard(bool repeatMessage) {
     if (!m_cardTyped) {
         return true;
     }
@@ -374,7 +378,10 @@ bool CustomerDetails::leaveCard() {
     }
     // A mask is not a number: only digits typed anew replace the stored card.
     if (number.find('*') != std::string::npos || !m_screen.setValue("cardnum", Value(number))) {
-        m_session.ui().message("Invalid credit card number.");
+        if (repeatMessage || m_refusedCard != m_cardBox) {
+            m_session.ui().message("Invalid credit card number.");
+        }
+        m_refusedCard = m_cardBox;
         return false;
     }
     m_cardTyped = false;
@@ -448,7 +455,7 @@ bool CustomerDetails::choosePurchaseType(int64_t typeNum) {
 // --- buttons -------------------------------------------------------------------------------
 
 bool CustomerDetails::saveCustomer() {
-    if (!leaveCard()) {
+    if (!takeCard(false)) {
         return false;
     }
     if (m_screen.save() != 0) {
@@ -705,7 +712,12 @@ void CustomerDetails::help() {
 }
 
 void CustomerDetails::exit() {
-    guarded([&] { close(); });
+    guarded([&] {
+        // As leaving the card box first: a number refused there keeps the screen open.
+        if (takeCard(false)) {
+            close();
+        }
+    });
 }
 
 // --- the module ----------------------------------------------------------------------------

@@ -188,13 +188,17 @@ public:
     void demographics();
     /// Help topic 11.
     void help();
-    /// The exit button.
+    /// The exit button: as leaving the card box first; a refused number keeps the screen
+    /// open.
     void exit();
 
 private:
     void buildCatalogsSent();
     void setClubCaptions();
     void resetCardBox();
+    /// leaveCard; with `repeatMessage` false the message is not shown again for the text
+    /// refused last (the view has shown it as the box was left).
+    bool takeCard(bool repeatMessage);
     int64_t custnum() const;
     bool adding() const;
     bool saveCustomer();
@@ -207,6 +211,7 @@ private:
     CustomerScreen& m_screen;
     std::string m_cardBox;
     bool m_cardTyped = false;
+    std::string m_refusedCard;  // the card box's text refused last
     bool m_cardHidden = false;
     bool m_viewRecordEnabled = true;
     std::vector<CatalogSent> m_catalogs;

@@ -199,6 +199,9 @@ TEST_P(CustomerDetailsTest, TheCardBoxShowsTheMaskedNumberAndKeepsItUnlessRetype
                                          : std::vector<std::string>{"Invalid credit card number."});
         if (!c.accepted) {
             EXPECT_EQ(details.cardBox(), c.typed) << "the box stays as typed";
+            details.exit();
+            EXPECT_FALSE(details.closed()) << "a refused number keeps the screen open";
+            EXPECT_EQ(messages().size(), 1u) << "its message shown once";
             ASSERT_TRUE(details.typeCard(c.shownBefore));
             EXPECT_TRUE(details.leaveCard());
         }
@@ -214,6 +217,36 @@ TEST_P(CustomerDetailsTest, TheCardBoxShowsTheMaskedNumberAndKeepsItUnlessRetype
         EXPECT_EQ(storedCard(custnum), c.stored);
         EXPECT_EQ(customerField(custnum, "cardtype").text(),
                   c.chooseMethod == 1 ? "V" : c.cardtype);
+    }
+}
+
+TEST_P(CustomerDetailsTest, ClosingWhileTypingTakesTheCardAsIfItsBoxWereLeft) {
+    addMethods();
+    struct Case {
+        const char* typed;
+        bool refused;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"4222 2222 2222 2", false, "4222222222222"},
+        {"no number", true, kVisa},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int64_t custnum =
+            customerWithCard({{"lastname", Value("Typist")}, {"cardtype", Value("V")}});
+        core::Session& s = begin();
+        auto screen = openEdit(s, custnum);
+        screens().expectForm<CustomerDetails>([&](CustomerDetails& details) {
+            ASSERT_TRUE(details.typeCard(c.typed));
+            // The close box, with the cursor still in the card box.
+        });
+        screen->details();
+        EXPECT_EQ(messages(), c.refused ? std::vector<std::string>{"Invalid credit card number."}
+                                        : std::vector<std::string>{});
+        ASSERT_EQ(screen->save(), 0);
+        screen->end();
+        EXPECT_EQ(storedCard(custnum), c.stored);
     }
 }
 

@@ -141,6 +141,25 @@ TEST_P(CustomerDetailsViewTest, ShowsTheCopyAndTakesACardWithoutShowingItsDigits
     m_screen->end();
 }
 
+TEST_P(CustomerDetailsViewTest, ARefusedCardKeepsTheScreenOpenWithOneMessage) {
+    testing::SessionRig& rig = openCustomer(false);
+    m_steps["customer_details"] = [&](FormView& view) {
+        testing::typeInto(view, "txtCardnum", "abc");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
+                  std::vector<std::string>{"Invalid credit card number."});
+        QLineEdit& card = testing::focusField(view, "txtCardnum");
+        card.selectAll();
+        QTest::keyClick(&card, Qt::Key_Delete);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    };
+    runCustomerDetails(*rig.session);
+    EXPECT_EQ(m_screen->text("cardnum"), "") << "the emptied box clears the number";
+    m_screen->end();
+}
+
 TEST_P(CustomerDetailsViewTest, HiddenCardsCannotBeReadOrChanged) {
     testing::SessionRig& rig = openCustomer(true);
     m_steps["customer_details"] = [&](FormView& view) {
