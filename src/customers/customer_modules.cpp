@@ -4,6 +4,7 @@
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
 #include "customers/customer_comments.h"
+#include "customers/customer_details.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
@@ -33,6 +34,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerPurchaseTypeModules(modules);
     // The comments list, the add/edit form and the pop-up note.
     registerCustomerComments(modules);
+    // The customer details screen.
+    registerCustomerDetails(modules);
 }
 
 }  // namespace quorvane::customers

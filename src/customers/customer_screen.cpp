@@ -1219,6 +1219,71 @@ void CustomerScreen::setSortOrder(char order) {
     }
 }
 
+// --- for the details screen -------------------------------------------------------------
+
+bool CustomerScreen::showCustomer(int64_t custnum) {
+    Table* table = cust();
+    if (table == nullptr) {
+        return false;
+    }
+    (void)standOnShown();
+    const Table::Position here = table->position();
+    const std::string order = table->order();
+    int64_t target = 0;
+    if (table->setOrder("custnum") && table->seek(Value(custnum), platform::SeekMode::Exact)) {
+        target = table->recno();
+    }
+    (void)table->setOrder(order);
+    if (target == 0) {
+        table->restore(here);
+        m_session.ui().message("Customer # " + std::to_string(custnum) + " is no longer on file.");
+        return false;
+    }
+    if (target != m_shownRecno) {
+        // As a move: the new row is held before the shown one is let go.
+        (void)table->go(target);
+        if (!core::LockRec(m_session, *table)) {
+            if (!standOnShown()) {
+                table->restore(here);
+            }
+            return false;
+        }
+        if (m_shownRecno > 0) {
+            screen_detail::releaseRecord(m_session, *table, m_shownRecno);
+        }
+        (void)table->go(target);
+    }
+    table->refresh();
+    showRow();
+    redraw();
+    return true;
+}
+
+void CustomerScreen::rereadShown() {
+    Table* table = cust();
+    if (table == nullptr || !standOnShown()) {
+        return;
+    }
+    table->refresh();
+    showRow();
+    redraw();
+}
+
+void CustomerScreen::rereadField(std::string_view field) {
+    Table* table = cust();
+    if (table == nullptr || !standOnShown() || !m_edit->copy.has(field)) {
+        return;
+    }
+    table->refresh();
+    m_edit->copy.set(field, table->get(field));
+    m_edit->loaded.set(field, table->get(field));
+    redraw();
+}
+
+void CustomerScreen::endForNewCall() {
+    closeScreen();
+}
+
 // --- the module ---------------------------------------------------------------------------
 
 void runCustomerScreen(core::Session& session, const std::string& mode) {

@@ -297,6 +297,23 @@ public:
     /// UnPrepareDisplay: the chosen method's key and the current purchase type into the copy.
     void UnPrepareDisplay();
 
+    // --- for the details screen ---------------------------------------------------------
+    /// Makes the stored customer of a number the shown one, as a move does: its row is
+    /// locked before the shown one is let go, then read into the copy and its display
+    /// prepared (mode "EDIT"). False when it is not on file (message shown) or its lock is
+    /// refused (LockRec's message): the shown customer stays, still locked.
+    bool showCustomer(int64_t custnum);
+    /// Reads the shown customer's stored row into the copy again and prepares the display.
+    void rereadShown();
+    /// Reads one field of the shown customer's stored row into the copy (and what was
+    /// loaded), every other change of the copy kept.
+    void rereadField(std::string_view field);
+    /// The customer's editing ends and the screen closes (back to the search): the shown
+    /// row is let go.
+    void endForNewCall();
+    /// Asks the view to draw the screen again.
+    void refreshDisplay() { redraw(); }
+
 private:
     enum class Move { First, Previous, Next, Last };
 

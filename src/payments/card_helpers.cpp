@@ -46,8 +46,15 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+/// No expiry given: blanks, or the bare slash of the box's mask (with any blanks around it,
+/// as a box that drops its blanks hands it back).
 bool isEmptyExpiry(std::string_view expiry) {
-    return expiry == kEmptyExpiry || isBlank(expiry);
+    if (isBlank(expiry)) {
+        return true;
+    }
+    const size_t slash = expiry.find('/');
+    return slash != std::string_view::npos && isBlank(expiry.substr(0, slash)) &&
+           isBlank(expiry.substr(slash + 1));
 }
 
 /// A two-character number field of an expiry text: one or two digits, blanks around them

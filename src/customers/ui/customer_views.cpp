@@ -1,11 +1,13 @@
 #include "customers/ui/customer_views.h"
 
 #include "customers/customer_comments.h"
+#include "customers/customer_details.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
 #include "customers/ui/customer_comments_views.h"
+#include "customers/ui/customer_details_view.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
@@ -35,6 +37,10 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerComments, CustomerCommentsView>();
     screens.addView<CommentForm, CommentFormView>();
     screens.addView<CommentNote, CommentNoteView>();
+    // The customer details screen and its read-only windows.
+    screens.addView<CustomerDetails, CustomerDetailsView>();
+    screens.addView<DetailsGrid, DetailsGridView>(DetailsGrid::kRecordForm);
+    screens.addView<DetailsGrid, DetailsGridView>(DetailsGrid::kRfmForm);
 }
 
 }  // namespace quorvane::customers
