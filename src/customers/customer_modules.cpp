@@ -3,10 +3,12 @@
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
+#include "customers/customer_filter.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/filter_dialogs.h"
 #include "customers/ship_to.h"
 
 namespace quorvane::customers {
@@ -25,6 +27,9 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
+    // The customer and order filter and its criteria dialogs.
+    registerCustomerFilter(modules);
+    registerFilterDialogs(modules);
 }
 
 }  // namespace quorvane::customers

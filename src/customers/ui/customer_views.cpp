@@ -4,6 +4,7 @@
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/ship_to.h"
+#include "customers/ui/customer_filter_views.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
@@ -24,6 +25,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The customer and order filter and its criteria dialogs.
+    registerCustomerFilterViews(screens);
 }
 
 }  // namespace quorvane::customers
