@@ -379,6 +379,34 @@ void selectOrders(core::Session& session, Table& filttemp, Table& cust, Table& o
     insertRows(filttemp, columns, from, where, std::move(params));
 }
 
+/// A table of an archived year open in a work area for one pass; nullptr when it could not
+/// be opened (or no table was asked for).
+struct YearTable {
+    YearTable(core::Session& session, const maintenance::ArchiveYear& year, std::string_view name,
+              const std::string& prefix)
+        : m_session(session), m_alias(prefix + std::string(name)) {
+        if (name.empty()) {
+            return;
+        }
+        core::OpenAliasTable(session, name, year.folder, core::ModeClause::Default, {}, m_alias,
+                             kProgram);
+        table = session.area(m_alias);
+    }
+    ~YearTable() {
+        if (table != nullptr) {
+            m_session.closeArea(m_alias);
+        }
+    }
+    YearTable(const YearTable&) = delete;
+    YearTable& operator=(const YearTable&) = delete;
+
+    Table* table = nullptr;
+
+private:
+    core::Session& m_session;
+    std::string m_alias;
+};
+
 /// LoadArchData: the archived years' matching orders, newest year first; with the date
 /// range only the years from the begin date's (1 January 1980 when empty) to the end date's.
 void LoadArchData(core::Session& session, Table& filttemp, Table& cust,
@@ -398,13 +426,15 @@ void LoadArchData(core::Session& session, Table& filttemp, Table& cust,
         if (criteria.usedaterange && (year.year < firstYear || year.year > lastYear)) {
             continue;
         }
-        std::unique_ptr<Table> orders = maintenance::openArchiveTable(session, year, "orders");
-        if (orders == nullptr) {
+        // The year's tables go through the opener, so a missing one brings the table-open
+        // error box; they are closed again after the year's selection.
+        const std::string prefix = "y" + std::to_string(year.year) + "_filter_";
+        YearTable orders(session, year, "orders", prefix);
+        YearTable items(session, year, criteria.selitems ? "items" : "", prefix);
+        if (orders.table == nullptr) {
             continue;
         }
-        std::unique_ptr<Table> items =
-            criteria.selitems ? maintenance::openArchiveTable(session, year, "items") : nullptr;
-        selectOrders(session, filttemp, cust, *orders, items.get(), criteria);
+        selectOrders(session, filttemp, cust, *orders.table, items.table, criteria);
     }
 }
 

@@ -377,6 +377,27 @@ TEST_P(CustomerFilterTest, TheProspectListIgnoresOrderCriteriaAndSortsByName) {
     EXPECT_EQ(custnums(*rig.session), (std::vector<int64_t>{3}));
 }
 
+TEST_P(CustomerFilterTest, AMissingArchiveListOrYearTable) {
+    installation();
+    fill();
+    testing::SessionRig& rig = start();
+    FilterCriteria criteria = defaultFilterCriteria(*rig.session);
+    criteria.inclarchdata = true;
+
+    // A year listed whose tables are gone: the table-open error box.
+    addDataRow("ordrhist", {{"year", Value(2019)}, {"dirname", Value("2019")}});
+    rig.ui.expectFileErrorBox(platform::ErrorBoxChoice::ExitProgram);
+    EXPECT_THROW((void)custfilt(*rig.session, criteria), core::SessionEnd);
+
+    // No list of years: its message, and the live rows stand alone.
+    dropDataSetTable("ordrhist");
+    testing::SessionRig& second = start();
+    (void)custfilt(*second.session, criteria);
+    EXPECT_EQ(ordernums(*second.session), (std::vector<int64_t>{1000001, 1000006}));
+    EXPECT_EQ(second.ui.messages(platform::MessageKind::Message),
+              std::vector<std::string>{"ERROR -111: Unable to open table ORDRHIST"});
+}
+
 // --- the card criterion --------------------------------------------------------------------
 
 TEST_P(CustomerFilterTest, TheCardCriterionReadsVaultedNumbers) {
