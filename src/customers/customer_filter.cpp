@@ -178,6 +178,7 @@ std::vector<int64_t> decryptedMatches(core::Session& session, Table& orders,
     std::string error;
     platform::CardVault* vault = session.context().cardVault(error);
     if (vault == nullptr) {
+        session.ui().message("Unable to open the card key file: " + error);
         return matches;
     }
     const std::string sql = "SELECT o._recno, " + core::columnOf(orders, "o", "cardnum_enc") +

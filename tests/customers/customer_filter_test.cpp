@@ -96,6 +96,7 @@ protected:
         addDataRow("items", line(1000001, "A1"));
         addDataRow("items", line(1000001, "B2"));
         addDataRow("items", line(1000003, "C3"));
+        addDataRow("items", line(1000006, ""));  // a line without an item never passes
 
         archived(2023,
                  {{"ordernum", Value(int64_t{900001})}, {"odr_date", Value(Date(2023, 6, 1))}});
@@ -194,6 +195,20 @@ const std::vector<SelectionCase> kSelectionCases = {
          c.advlist = "SPRING05 FALL05";
      },
      {1000001, 1000002}},
+    {"a percent sign in the key list is a character",
+     [](FilterCriteria& c) {
+         everyBoxOff(c);
+         c.seladv = true;
+         c.advlist = "X%X";
+     },
+     {}},
+    {"quotes in the key list",
+     [](FilterCriteria& c) {
+         everyBoxOff(c);
+         c.seladv = true;
+         c.advlist = "'XX',\"Q\"";
+     },
+     {1000003}},
     {"an empty source-key list finds nothing",
      [](FilterCriteria& c) {
          everyBoxOff(c);
