@@ -816,11 +816,7 @@ void CustomerFilter::doOpenRow() {
     }
     m_session.setMemvar("cursourcekey", Value(std::string()));
     if (m_kind == FilterListKind::Prospects) {
-        m_hidden = true;
-        struct Shown {
-            bool& hidden;
-            ~Shown() { hidden = false; }
-        } shown{m_hidden};
+        // The view steps out of sight while the customer screen runs.
         (void)m_session.modules.run(m_session, "customer", {Value("EDIT")});
     } else {
         (void)m_session.modules.run(m_session, "order1", {Value("EDIT"), Value(row.ordernum)});

@@ -157,8 +157,6 @@ public:
     FilterListKind listKind() const { return m_kind; }
     int highlighted() const { return m_highlight; }
     void highlight(int row);
-    /// True while a row's customer screen runs over the filter.
-    bool hidden() const { return m_hidden; }
 
     /// Find: the narrowing question, the selection, the list.
     void find();
@@ -184,7 +182,6 @@ private:
     std::vector<FilterRow> m_rows;
     FilterListKind m_kind = FilterListKind::None;
     int m_highlight = -1;
-    bool m_hidden = false;
 };
 
 /// The module `custfilt`: hook 8 first (a client program replaces the screen), else the
