@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +94,53 @@ TEST_P(CustomerFilterViewsTest, FindListsTheOrdersAndProspectsOnlyDisablesTheOrd
     };
     ASSERT_TRUE(s.modules.run(s, "custfilt"));
     EXPECT_NE(s.area("filttemp"), nullptr);
+}
+
+TEST_P(CustomerFilterViewsTest, TheItemPickerAndTheCardDialogSetTheirCriteria) {
+    installation();
+    for (const auto& [item, desc] : std::vector<std::pair<const char*, const char*>>{
+             {"AB1", "Blue Shirt"}, {"CD1", "Red Hat"}}) {
+        addDataRow("skus", {{"item", Value(item)}, {"descrip", Value(desc)}});
+    }
+    testing::SessionRig& rig = start();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+
+    testing::FormSteps steps(m_screens);
+    steps["select_items_for_filter"] = [&](platform::FormView& view) {
+        EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
+                  "Select Items For Filter");
+        auto& available = child<QListWidget>(view, "lstAllitems");
+        auto& selected = child<QListWidget>(view, "lstUseditem");
+        ASSERT_EQ(available.count(), 2);
+        EXPECT_EQ(available.toolTip().toStdString(), "Double-click to add to selected list");
+        EXPECT_TRUE(child<QPushButton>(view, "cmdUse").isEnabled());
+        EXPECT_FALSE(child<QPushButton>(view, "cmdDontUse").isEnabled());
+        EXPECT_FALSE(child<QPushButton>(view, "cmdRemoveAll").isEnabled());
+        emit available.itemDoubleClicked(available.item(1));
+        ASSERT_EQ(selected.count(), 1);
+        EXPECT_EQ(selected.item(0)->text().toStdString(), "CD1                 Red Hat");
+        EXPECT_TRUE(child<QPushButton>(view, "cmdDontUse").isEnabled());
+        EXPECT_TRUE(testing::saveScreenshot(view, "select_items_for_filter"));
+        view.reject();
+        EXPECT_TRUE(view.isVisible()) << "no close box";
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    steps["addccsch"] = [&](platform::FormView& view) {
+        testing::typeInto(view, "txtSrchcardnum", QStringLiteral("4111x"));
+        EXPECT_EQ(child<QLineEdit>(view, "txtSrchcardnum").text().toStdString(), "4111X");
+        view.reject();  // the close box keeps the number
+    };
+    steps["custfilt"] = [&](platform::FormView& view) {
+        child<QCheckBox>(view, "chkSelitems").click();
+        EXPECT_TRUE(child<QCheckBox>(view, "chkSelitems").isChecked());
+        child<QCheckBox>(view, "chkUseccnum").click();
+        EXPECT_TRUE(child<QCheckBox>(view, "chkUseccnum").isChecked());
+        EXPECT_EQ(child<QLineEdit>(view, "txtSrchcardnum").text().toStdString(), "4111X");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    ASSERT_TRUE(s.modules.run(s, "custfilt"));
+    EXPECT_EQ(s.memvar("itemlist")->text(), "CD1");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CustomerFilterViewsTest);
