@@ -5,11 +5,13 @@
 #include "customers/cust_not_found.h"
 #include "customers/customer_comments.h"
 #include "customers/customer_details.h"
+#include "customers/customer_filter.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/demographics.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/filter_dialogs.h"
 #include "customers/purchase_types.h"
 #include "customers/ship_to.h"
 
@@ -36,6 +38,9 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerComments(modules);
     // The customer details screen.
     registerCustomerDetails(modules);
+    // The customer and order filter and its criteria dialogs.
+    registerCustomerFilter(modules);
+    registerFilterDialogs(modules);
 }
 
 }  // namespace quorvane::customers

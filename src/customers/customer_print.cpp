@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/table_open.h"
+#include "customers/customer_filter.h"
 #include "maintenance/archive_years.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
@@ -254,6 +255,7 @@ void registerCustomerLayouts(platform::ReportCatalog& catalog) {
         textLine("Comments:"), textLine("{custcomm}"),
     };
     catalog.add(std::move(details));
+    registerCustomerFilterLayouts(catalog);
 }
 
 }  // namespace quorvane::customers

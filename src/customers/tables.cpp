@@ -207,21 +207,32 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                                       {.name = "cur_zips", .database = DatabaseKind::Work}));
     registry.add(
         platform::fromLayout(custLayout(), {.name = "dupcusts", .database = DatabaseKind::Work}));
+    // The filter's list: the order's fields without the card's safe forms and security code
+    // (the list and its print never hold them), the customer's fields at the widths of `cust`
+    // (so `uppboth` keys as `cust`'s `odrtag` does) and the list line of 117 characters.
     registry.add(TableDef{
         .name = "filttemp",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::ordersFields(),
-            std::vector<platform::FieldDef>{
-                {"lastname", 'C', 40, 0},
-                {"firstname", 'C', 40, 0},
-                {"city", 'C', 60, 0},
-                {"phone", 'C', 60, 0},
-                {"active", 'L', 1, 0},
-                {"selected", 'C', 3, 0},
-                {"listbox", 'C', 85, 0},
-            },
-        }),
+        .fields =
+            [] {
+                std::vector<platform::FieldDef> fields;
+                for (const platform::FieldDef& field : order_entry::ordersFields()) {
+                    if (field.name != "cardnum_enc" && field.name != "cardnum_hmac" &&
+                        field.name != "cardnum_first6" && field.name != "cardnum_last4" &&
+                        field.name != "cvv2" && field.name != "cvv2_enc") {
+                        fields.push_back(field);
+                    }
+                }
+                for (const platform::FieldDef& field : custFields()) {
+                    if (field.name == "lastname" || field.name == "firstname" ||
+                        field.name == "city" || field.name == "phone" || field.name == "active") {
+                        fields.push_back(field);
+                    }
+                }
+                fields.push_back({"selected", 'C', 3, 0});
+                fields.push_back({"listbox", 'C', 117, 0});
+                return fields;
+            }(),
         .tags = platform::joinTags({
             order_entry::ordersTags(),
             std::vector<platform::TagDef>{

@@ -8,6 +8,7 @@
 #include "customers/ship_to.h"
 #include "customers/ui/customer_comments_views.h"
 #include "customers/ui/customer_details_view.h"
+#include "customers/ui/customer_filter_views.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
@@ -41,6 +42,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerDetails, CustomerDetailsView>();
     screens.addView<DetailsGrid, DetailsGridView>(DetailsGrid::kRecordForm);
     screens.addView<DetailsGrid, DetailsGridView>(DetailsGrid::kRfmForm);
+    // The customer and order filter and its criteria dialogs.
+    registerCustomerFilterViews(screens);
 }
 
 }  // namespace quorvane::customers

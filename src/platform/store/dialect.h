@@ -104,6 +104,12 @@ public:
     /// Both engines use the column's index for a pattern that begins with fixed text (the
     /// columns compare bytewise: COLLATE "C", case_sensitive_like).
     virtual std::string likeCondition(std::string_view column) const;
+    /// Where the text `needle` first occurs in `haystack` (both SQL expressions): 1 for the
+    /// first character, 0 when absent. An empty needle is found at 1 on both engines, so a
+    /// caller testing "occurs in the list" must refuse an empty key itself.
+    virtual std::string positionOf(std::string_view haystack, std::string_view needle) const = 0;
+    /// A date column as ISO text "YYYY-MM-DD" (the empty date "0001-01-01").
+    virtual std::string isoDateText(std::string_view column) const = 0;
 };
 
 /// How a LIKE pattern matches its text.

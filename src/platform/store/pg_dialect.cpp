@@ -267,4 +267,12 @@ std::string PgDialect::resetRecnoSql(std::string_view schema, std::string_view t
                 "), 0) + 1, false)"});
 }
 
+std::string PgDialect::positionOf(std::string_view haystack, std::string_view needle) const {
+    return "strpos(" + std::string(haystack) + ", " + std::string(needle) + ")";
+}
+
+std::string PgDialect::isoDateText(std::string_view column) const {
+    return "to_char(" + std::string(column) + ", 'YYYY-MM-DD')";
+}
+
 }  // namespace quorvane::platform

@@ -27,6 +27,8 @@ public:
                                bool unique) const override;
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
+    std::string positionOf(std::string_view haystack, std::string_view needle) const override;
+    std::string isoDateText(std::string_view column) const override;
     std::string lockRowsSuffix() const override;
     bool truncatesWorkTable(int64_t rowsDeleted) const override;
     std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;

@@ -127,4 +127,12 @@ std::string SqliteDialect::reindexSql(std::string_view qualifiedTable) const {
     return cat({"REINDEX ", qualifiedTable});
 }
 
+std::string SqliteDialect::positionOf(std::string_view haystack, std::string_view needle) const {
+    return "instr(" + std::string(haystack) + ", " + std::string(needle) + ")";
+}
+
+std::string SqliteDialect::isoDateText(std::string_view column) const {
+    return std::string(column);
+}
+
 }  // namespace quorvane::platform

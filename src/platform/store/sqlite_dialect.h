@@ -26,6 +26,8 @@ public:
                                bool unique) const override;
     std::string createTableSuffix() const override;
     std::string reindexSql(std::string_view qualifiedTable) const override;
+    std::string positionOf(std::string_view haystack, std::string_view needle) const override;
+    std::string isoDateText(std::string_view column) const override;
     int firstReadRows() const override { return 1; }
     bool exactDecimals() const override { return false; }
     bool splitsKeysetReads() const override { return true; }

@@ -146,6 +146,44 @@ TEST_P(ConnectionTest, LikePatternsMatchTypedTextLiterally) {
     EXPECT_EQ(matches("", LikeMatch::Prefix).size(), 7U);
 }
 
+// ---- the position of a text and dates as text ------------------------------------------
+
+TEST_P(ConnectionTest, PositionOfATextIsOneBasedAndFindsAnEmptyTextFirst) {
+    const std::string sql = "SELECT " + db().dialect().positionOf("?", "?");
+    const struct {
+        const char* haystack;
+        const char* needle;
+        int64_t expected;
+    } cases[] = {
+        {"SPRING05 FALL05", "FALL0", 10},
+        {"SPRING05 FALL05", "fall0", 0},
+        {"a%b", "%", 2},
+        {"", "A", 0},
+        {"ABC", "", 1},
+        {"", "", 1},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(db().queryInt(sql, {Value(row.haystack), Value(row.needle)}), row.expected)
+            << row.haystack << " / " << row.needle;
+    }
+}
+
+TEST_P(ConnectionTest, ADateColumnReadsAsIsoText) {
+    createTable("dates", {{"d", 'D', 8, 0}});
+    auto insert = db().prepare("INSERT INTO " + q("dates") + " (d) VALUES (?)");
+    insert->bind(1, Value(platform::Date(2024, 3, 5)));
+    (void)insert->step();
+    insert->bind(1, Value(platform::Date()));
+    (void)insert->step();
+    std::vector<std::string> texts;
+    auto st = db().prepare("SELECT " + db().dialect().isoDateText("d") + " FROM " + q("dates") +
+                           " ORDER BY _recno");
+    while (st->step()) {
+        texts.push_back(st->columnText(0));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"2024-03-05", "0001-01-01"}));
+}
+
 // ---- values written and read back --------------------------------------------------------
 
 struct RoundTripCase {
