@@ -689,6 +689,22 @@ void DuplicateCheckCriteria::setEnddate(Date date) {
     m_criteria.range = core::ReportRange::Custom;
 }
 
+bool DuplicateCheckCriteria::typeBegdate(std::string_view text) {
+    const std::optional<Date> date = Date::parseMdy(text);
+    if (date) {
+        setBegdate(*date);
+    }
+    return date.has_value();
+}
+
+bool DuplicateCheckCriteria::typeEnddate(std::string_view text) {
+    const std::optional<Date> date = Date::parseMdy(text);
+    if (date) {
+        setEnddate(*date);
+    }
+    return date.has_value();
+}
+
 void DuplicateCheckCriteria::startDate() {
     guarded([this] {
         core::DateseltForm picker(m_session, m_criteria.dates.begin);

@@ -133,6 +133,9 @@ public:
     /// A date typed in a box: the range becomes "Custom".
     void setBegdate(platform::Date date);
     void setEnddate(platform::Date date);
+    /// Text typed in a box (MM/DD/YYYY); false, and nothing changed, when it is no date.
+    [[nodiscard]] bool typeBegdate(std::string_view text);
+    [[nodiscard]] bool typeEnddate(std::string_view text);
     /// "Start Date" and "End Date": the date picker on the box's date; a chosen date is
     /// taken and the range becomes "Custom"; Cancel changes nothing.
     void startDate();

@@ -7,6 +7,7 @@
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
+#include "customers/ui/duplicate_check_views.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ship_to_views.h"
 
@@ -24,6 +25,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The batch duplicate check: its criteria and preferences screens.
+    registerDuplicateCheckViews(screens);
 }
 
 }  // namespace quorvane::customers
