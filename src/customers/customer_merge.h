@@ -10,6 +10,7 @@
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
+#include "platform/store/schema.h"
 
 namespace quorvane::customers {
 
@@ -54,6 +55,10 @@ struct MergeExclusion {
     std::string_view reason;
 };
 [[nodiscard]] const std::vector<MergeExclusion>& mergeExclusions();
+
+/// The declared data-set tables the merge rewrites: each with a customer-number field that
+/// is not excluded, whichever client it belongs to.
+[[nodiscard]] std::vector<std::string> mergedTables(const platform::SchemaRegistry& registry);
 
 /// One table the merge rewrites: its stored name and the customer-number fields it holds.
 struct MergeTarget {

@@ -3,12 +3,14 @@
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/merge_screens.h"
 #include "customers/ship_to.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/duplicate_check_views.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/merge_views.h"
 #include "customers/ui/ship_to_views.h"
 
 namespace quorvane::customers {
@@ -25,6 +27,9 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The customer merge: the side-by-side screen and the individual entry.
+    screens.addView<CustomerMergeScreen, CustomerMergeView>();
+    screens.addView<IndividualMergeEntry, IndividualMergeEntryView>();
     // The batch duplicate check: its criteria and preferences screens.
     registerDuplicateCheckViews(screens);
 }
