@@ -6,6 +6,7 @@
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/duplicate_check.h"
 #include "customers/duplicates_on_entry.h"
 #include "customers/merge_screens.h"
 #include "customers/ship_to.h"
@@ -28,6 +29,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerScreen(modules);
     // The customer merge: the individual merge and the merge screen.
     registerCustomerMergeModules(modules);
+    // The batch duplicate check.
+    registerDuplicateCheck(modules);
 }
 
 }  // namespace quorvane::customers

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/table_open.h"
+#include "customers/customer_merge.h"
 #include "customers/lookup_tables.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
@@ -666,6 +667,26 @@ void Customer_Duplicate_Check(core::Session& session, bool continuing,
     }
     reviewPotentialDuplicates(session, continuing, steps);
     (void)deleteProcessedQueueRows(session);
+}
+
+DuplicateCheckSteps mergeSteps() {
+    DuplicateCheckSteps steps;
+    steps.automerge = [](core::Session& session, int64_t kept, int64_t away) {
+        return l_Automerge(session, kept, away);
+    };
+    steps.review = [](core::Session& session, int64_t left, int64_t right) {
+        return customer_duplicate_merge(session, left, right, "");
+    };
+    return steps;
+}
+
+void registerDuplicateCheck(core::Modules& modules) {
+    modules.add("Customer_Duplicate_Check",
+                [](core::Session& session, const std::vector<Value>& arguments) {
+                    const bool continuing = !arguments.empty() && arguments[0].isLogical() &&
+                                            arguments[0].logical();
+                    Customer_Duplicate_Check(session, continuing, mergeSteps());
+                });
 }
 
 // --- the criteria screen -------------------------------------------------------------------

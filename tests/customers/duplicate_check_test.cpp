@@ -12,7 +12,9 @@
 
 #include "core/table_open.h"
 #include "customer_fixture.h"
+#include "customers/merge_screens.h"
 #include "platform/store/database.h"
+#include "platform/store/decimal.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "support/child_processes.h"
@@ -473,6 +475,82 @@ TEST_P(DuplicateCheckTest, ThePreferencesScreenStoresOnSaveOnly) {
     EXPECT_EQ(platform::integerOf(firstRowValue(data(), "datacfg", "subst_addr")), 4);
     EXPECT_TRUE(platform::logicalOf(firstRowValue(data(), "settings_merge_purge", "use_cconly")));
     EXPECT_TRUE(screens().done());
+}
+
+// --- with the merge itself ------------------------------------------------------------------
+
+TEST_P(DuplicateCheckTest, AMutualPairMergedOnItsFirstRowIsNotShownAgain) {
+    (void)session();
+    setPreferences({}, 4);
+    add({1, "SMITH", "12 Oak St", "12345"});
+    add({2, "SMITH", "12 Oak St", "12345"});
+    screens().expectForm<DuplicateCheckCriteria>(
+        [](DuplicateCheckCriteria& screen) { screen.runCheck(); });
+    ui().expectYesNo("Do you want to review them now?", true);
+    screens().expectForm<CustomerMergeScreen>([&](CustomerMergeScreen& screen) {
+        EXPECT_EQ(screen.left().custnum, 1);
+        EXPECT_EQ(screen.right().custnum, 2);
+        EXPECT_EQ(screen.totalLeft(), 2);
+        ui().expectYesNo("Merge customer 2 into customer 1?", true);
+        screen.mergeIntoLeft();
+    });
+    ASSERT_TRUE(session().modules.run(session(), "Customer_Duplicate_Check", {Value(false)}));
+    EXPECT_TRUE(screens().done());
+    EXPECT_TRUE(ui().remainingExpectations().empty());
+    EXPECT_EQ(rows("cust", {"custnum"}), std::vector<std::string>{"1"});
+    EXPECT_TRUE(queue().empty()) << "both orientations processed, then deleted by the close";
+}
+
+TEST_P(DuplicateCheckTest, LeaveMarksOnlyThatPairsRowsAndStoppingKeepsTheRest) {
+    (void)session();
+    setPreferences({}, 4);
+    for (int64_t n = 1; n <= 3; ++n) {
+        add({n, "SMITH", "12 Oak St", "12345"});
+    }
+    screens().expectForm<DuplicateCheckCriteria>(
+        [](DuplicateCheckCriteria& screen) { screen.runCheck(); });
+    ui().expectYesNo("Do you want to review them now?", true);
+    screens().expectForm<CustomerMergeScreen>([&](CustomerMergeScreen& screen) {
+        EXPECT_EQ(screen.right().custnum, 2);
+        ui().expectYesNo("Mark these customers as not duplicates", true);
+        screen.leave();
+    });
+    screens().expectForm<CustomerMergeScreen>([&](CustomerMergeScreen& screen) {
+        EXPECT_EQ(screen.left().custnum, 1);
+        EXPECT_EQ(screen.right().custnum, 3);
+        ui().expectYesNo("Abort reviewing potential duplicate records?", true);
+        ui().expectYesNo("Save remaining potential duplicates", true);
+        screen.stopProcessing();
+    });
+    Customer_Duplicate_Check(session(), false, mergeSteps());
+    EXPECT_TRUE(screens().done());
+    EXPECT_TRUE(ui().remainingExpectations().empty());
+    EXPECT_EQ(rows("not_duplicates", {"custnum1", "custnum2"}), std::vector<std::string>{"1|2"});
+    // Customer 2's pairs with customer 3 still wait for their review.
+    EXPECT_EQ(queue(), (std::vector<std::string>{"1|3", "2|3", "3|1", "3|2"}));
+}
+
+TEST_P(DuplicateCheckTest, TheAutomaticMergeKeepsThePrimeAndALockedCandidateIsLeftAlone) {
+    (void)session();
+    setPreferences({}, 4);
+    add({1, "SMITH", "12 Oak St", "12345", {{"gross", Value(*platform::Decimal::parse("10.00"))}}});
+    add({2, "SMITH", "12 Oak St", "12345", {{"gross", Value(*platform::Decimal::parse("5.50"))}}});
+    add({3, "JONES", "1 Elm St", "54321"});
+    add({4, "JONES", "1 Elm St", "54321"});
+    // Another workstation holds customer 4.
+    testing::SessionRig& other = start("DEF");
+    Table* held = other.session->area("cust");
+    ASSERT_TRUE(held->seek(Value(int64_t{4}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock());
+    const DuplicateScanResult result = scanForDuplicates(
+        session(), {ReportRange::Today, {kToday, kToday}, "", true}, mergeSteps());
+    EXPECT_EQ(result.merged, 1);
+    EXPECT_EQ(rows("cust", {"custnum", "gross"}),
+              (std::vector<std::string>{"1|15.5", "3|0", "4|0"}));
+    EXPECT_NE(ui().lastMessage().find("Customer 4 could not be locked. Data was NOT merged!"),
+              std::string::npos)
+        << ui().lastMessage();
+    EXPECT_TRUE(queue().empty()) << "a pair refused its merge is neither merged nor queued";
 }
 
 // --- a kill in the middle of the scan ---------------------------------------------------
