@@ -56,15 +56,14 @@ double secondsSince(Clock::time_point start) {
 }
 
 // Last names from syllables, so that their Soundex codes spread as real names do.
-constexpr const char* kFirstSyllables[] = {"SM", "J", "BR", "W", "M", "D", "T", "AND", "TH",
-                                           "H",  "MAR", "G", "CL", "R", "L", "K", "P", "N",
-                                           "B",  "F"};
+constexpr const char* kFirstSyllables[] = {"SM",  "J", "BR", "W", "M", "D", "T", "AND", "TH", "H",
+                                           "MAR", "G", "CL", "R", "L", "K", "P", "N",   "B",  "F"};
 constexpr const char* kMiddleSyllables[] = {"I", "O", "A", "E", "U", "Y", "EA", "OU", "AI", "IE"};
-constexpr const char* kLastSyllables[] = {"TH", "NES", "OWN", "LSON", "RRIS", "VIS", "YLOR",
-                                          "ERS", "MAS", "LL", "TIN", "RCIA", "ARK", "OSS",
+constexpr const char* kLastSyllables[] = {"TH",   "NES", "OWN",   "LSON",  "RRIS", "VIS", "YLOR",
+                                          "ERS",  "MAS", "LL",    "TIN",   "RCIA", "ARK", "OSS",
                                           "EWIS", "ING", "ARKER", "ELSON", "AKER", "ORD"};
-constexpr const char* kStreets[] = {"OAK ST", "MAPLE AVE", "ELM RD", "PINE LN", "CEDAR CT",
-                                    "MAIN ST", "HILL RD", "LAKE DR"};
+constexpr const char* kStreets[] = {"OAK ST",   "MAPLE AVE", "ELM RD",  "PINE LN",
+                                    "CEDAR CT", "MAIN ST",   "HILL RD", "LAKE DR"};
 
 template <size_t N>
 const char* pick(const char* const (&list)[N], int64_t n) {
@@ -127,8 +126,8 @@ public:
         const double seconds = secondsSince(start);
         storePairs = result.queued;
         if (result.primes != m_planted) {
-            throw std::runtime_error(fmt::format("the scan examined {} of {} customers",
-                                                 result.primes, m_planted));
+            throw std::runtime_error(
+                fmt::format("the scan examined {} of {} customers", result.primes, m_planted));
         }
         return seconds;
     }
@@ -142,21 +141,25 @@ public:
                                    db.schemaName())
                 : bench::rawPostgres(m_place.config.postgresUri);
         const std::string cust = db.qualified("cust");
-        const std::string keys = "custnum, revdate, _k_sbzipcode, _k_lastname, _k_sndx_last, "
-                                 "upper(substr(addr, 1, " + std::to_string(kSubstAddr) + "))";
+        const std::string keys =
+            "custnum, revdate, _k_sbzipcode, _k_lastname, _k_sndx_last, "
+            "upper(substr(addr, 1, " +
+            std::to_string(kSubstAddr) + "))";
         const std::string primesSql = "SELECT " + keys + " FROM " + cust +
                                       " WHERE custnum > ? ORDER BY custnum LIMIT " +
                                       std::to_string(kPrimeBatch);
         const std::string rule =
             " FROM " + cust +
             " WHERE _k_sbzipcode = ? AND (_k_lastname = ? OR _k_sndx_last = ?) AND "
-            "upper(substr(addr, 1, " + std::to_string(kSubstAddr) + ")) = ? AND custnum <> ?";
+            "upper(substr(addr, 1, " +
+            std::to_string(kSubstAddr) + ")) = ? AND custnum <> ?";
         raw->prepare("candidates", "SELECT custnum, revdate" + rule + " ORDER BY custnum", 5);
         // A prime's pairs go in as the scan writes them: one transaction for the prime.
         raw->prepare("queue",
                      "INSERT INTO " + db.qualified("potential_duplicates__all") +
                          " (primecust, prevdate, dupcust, drevdate, processed, _deleted) "
-                         "SELECT ?, ?, custnum, revdate, ?, ?" + rule + " ORDER BY custnum",
+                         "SELECT ?, ?, custnum, revdate, ?, ?" +
+                         rule + " ORDER BY custnum",
                      9);
         const bench::Param no{m_engine == Engine::Sqlite ? "0" : "false",
                               m_engine == Engine::Sqlite};
@@ -226,10 +229,12 @@ private:
             r.set("entdate", Value(Date(2024, 1, 1)));
             r.set("revdate", Value(Date(2024, 1, 1).addDays(i % 300)));
             const int64_t n = i * 7919;
-            r.set("lastname", Value(std::string(pick(kFirstSyllables, n)) +
-                                    pick(kMiddleSyllables, n / 20) + pick(kLastSyllables, n / 200)));
+            r.set("lastname",
+                  Value(std::string(pick(kFirstSyllables, n)) + pick(kMiddleSyllables, n / 20) +
+                        pick(kLastSyllables, n / 200)));
             r.set("firstname", Value(fmt::format("F{}", i % 997)));
-            r.set("addr", Value(fmt::format("{} {}", 100 + (i * 31) % 9000, pick(kStreets, i / 7))));
+            r.set("addr",
+                  Value(fmt::format("{} {}", 100 + (i * 31) % 9000, pick(kStreets, i / 7))));
             r.set("city", Value("SPRINGFIELD"));
             r.set("state", Value("IL"));
             r.set("zipcode", Value(fmt::format("{:05}", 10'000 + (i * 104'729) % kZipCodes)));

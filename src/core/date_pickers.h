@@ -76,11 +76,11 @@ enum class ReportRange {
 };
 
 inline constexpr std::array<ReportRange, 15> kReportRanges = {
-    ReportRange::All,          ReportRange::Today,        ReportRange::Yesterday,
-    ReportRange::MonthToDate,  ReportRange::LastMonth,    ReportRange::Last3Months,
-    ReportRange::Last6Months,  ReportRange::Months4To6,   ReportRange::Months7To9,
-    ReportRange::Months7To12,  ReportRange::Months13To18, ReportRange::Months18Plus,
-    ReportRange::YearToDate,   ReportRange::LastYear,     ReportRange::Custom,
+    ReportRange::All,         ReportRange::Today,        ReportRange::Yesterday,
+    ReportRange::MonthToDate, ReportRange::LastMonth,    ReportRange::Last3Months,
+    ReportRange::Last6Months, ReportRange::Months4To6,   ReportRange::Months7To9,
+    ReportRange::Months7To12, ReportRange::Months13To18, ReportRange::Months18Plus,
+    ReportRange::YearToDate,  ReportRange::LastYear,     ReportRange::Custom,
 };
 
 /// The name a range has in the list ("13 to 18 months").

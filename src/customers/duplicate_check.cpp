@@ -39,8 +39,8 @@ constexpr int kMaxSubstAddr = 99;
 constexpr int kPrimeBatch = 500;
 
 Table* dataTable(core::Session& session, std::string_view name, std::string_view tag = {}) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default,
-                             tag, kProgram);
+    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
+                             kProgram);
 }
 
 /// The first row of a one-row settings table, read afresh; nullptr when the table is not
@@ -189,9 +189,8 @@ public:
                 if (isFlagged(listed.custadvert)) {
                     continue;
                 }
-                if (!progress->update(result.primes,
-                                      std::string(kCheckingCustomerText) +
-                                          std::to_string(listed.custnum))) {
+                if (!progress->update(result.primes, std::string(kCheckingCustomerText) +
+                                                         std::to_string(listed.custnum))) {
                     result.cancelled = true;
                     return result;
                 }
@@ -416,8 +415,8 @@ private:
                  exactDuplicates(prime.fields, candidate.fields, m_preferences.rmvAddr2))) {
                 // A refused merge (its messages shown) leaves the pair neither merged nor
                 // queued.
-                if (m_steps.automerge && m_steps.automerge(m_session, prime.custnum,
-                                                           candidate.custnum)) {
+                if (m_steps.automerge &&
+                    m_steps.automerge(m_session, prime.custnum, candidate.custnum)) {
                     ++result.merged;
                     primeChanged = true;
                 }
@@ -581,8 +580,8 @@ bool exactDuplicates(const CustomerNameAddress& a, const CustomerNameAddress& b,
     };
     return same(a.company, b.company) && same(a.lastname, b.lastname) &&
            same(a.firstname, b.firstname) && same(a.addr, b.addr) &&
-           (rmvAddr2 || same(a.addr2, b.addr2)) && same(a.city, b.city) &&
-           same(a.state, b.state) && same(a.zipcode, b.zipcode);
+           (rmvAddr2 || same(a.addr2, b.addr2)) && same(a.city, b.city) && same(a.state, b.state) &&
+           same(a.zipcode, b.zipcode);
 }
 
 // --- the run -------------------------------------------------------------------------------
@@ -683,8 +682,8 @@ DuplicateCheckSteps mergeSteps() {
 void registerDuplicateCheck(core::Modules& modules) {
     modules.add("Customer_Duplicate_Check",
                 [](core::Session& session, const std::vector<Value>& arguments) {
-                    const bool continuing = !arguments.empty() && arguments[0].isLogical() &&
-                                            arguments[0].logical();
+                    const bool continuing =
+                        !arguments.empty() && arguments[0].isLogical() && arguments[0].logical();
                     Customer_Duplicate_Check(session, continuing, mergeSteps());
                 });
 }
@@ -697,7 +696,8 @@ DuplicateCheckCriteria::DuplicateCheckCriteria(core::Session& session) : m_sessi
 
 void DuplicateCheckCriteria::chooseRange(core::ReportRange range) {
     m_criteria.range = range;
-    m_criteria.dates = core::reportRange(range, m_session.clock().today(), m_criteria.dates, Date());
+    m_criteria.dates =
+        core::reportRange(range, m_session.clock().today(), m_criteria.dates, Date());
 }
 
 void DuplicateCheckCriteria::setBegdate(Date date) {

@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Date(2023, 12, 1), Date(2023, 12, 31)},
         ReportRangeCase{"Last3MonthsOnMay31", ReportRange::Last3Months, Date(2023, 5, 31), k1980,
                         Date(2023, 2, 28), Date(2023, 5, 31)},
-        ReportRangeCase{"Last6MonthsOnAugust31", ReportRange::Last6Months, Date(2024, 8, 31),
-                        k1980, Date(2024, 2, 29), Date(2024, 8, 31)},
+        ReportRangeCase{"Last6MonthsOnAugust31", ReportRange::Last6Months, Date(2024, 8, 31), k1980,
+                        Date(2024, 2, 29), Date(2024, 8, 31)},
         ReportRangeCase{"Months4To6", ReportRange::Months4To6, Date(2024, 3, 5), k1980,
                         Date(2023, 9, 5), Date(2023, 12, 4)},
         // Three months back from May 31 is February 29; the day before, February 28.
@@ -185,11 +185,10 @@ TEST(ReportRangeCaptionTest, AreTheFifteenNamesInOrder) {
         EXPECT_EQ(core::reportRangeFromCaption(core::reportRangeCaption(range)), range);
     }
     EXPECT_EQ(captions,
-              (std::vector<std::string>{"All", "Today", "Yesterday", "Month To Date",
-                                        "Last Month", "Last 3 months", "Last 6 months",
-                                        "4 to 6 months", "7 to 9 months", "7 to 12 months",
-                                        "13 to 18 months", "18 plus months", "Year To Date",
-                                        "Last Year", "Custom"}));
+              (std::vector<std::string>{"All", "Today", "Yesterday", "Month To Date", "Last Month",
+                                        "Last 3 months", "Last 6 months", "4 to 6 months",
+                                        "7 to 9 months", "7 to 12 months", "13 to 18 months",
+                                        "18 plus months", "Year To Date", "Last Year", "Custom"}));
     EXPECT_EQ(core::reportRangeFromCaption("18 Plus Months"), std::nullopt);
 }
 

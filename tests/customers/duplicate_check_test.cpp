@@ -62,7 +62,8 @@ protected:
     core::Session& session() {
         if (m_rig == nullptr) {
             m_rig = &start();
-            core::OPENTABLE(*m_rig->session, "potential_duplicates", m_rig->session->dataSet.datadir);
+            core::OPENTABLE(*m_rig->session, "potential_duplicates",
+                            m_rig->session->dataSet.datadir);
         }
         return *m_rig->session;
     }
@@ -82,14 +83,10 @@ protected:
     }
 
     void add(const Customer& c) {
-        Fields fields{{"custnum", Value(c.custnum)},
-                      {"lastname", Value(c.lastname)},
-                      {"firstname", Value("PAT")},
-                      {"addr", Value(c.addr)},
-                      {"city", Value("SPRINGFIELD")},
-                      {"state", Value("IL")},
-                      {"zipcode", Value(c.zipcode)},
-                      {"custadvert", Value("AD1")},
+        Fields fields{{"custnum", Value(c.custnum)},       {"lastname", Value(c.lastname)},
+                      {"firstname", Value("PAT")},         {"addr", Value(c.addr)},
+                      {"city", Value("SPRINGFIELD")},      {"state", Value("IL")},
+                      {"zipcode", Value(c.zipcode)},       {"custadvert", Value("AD1")},
                       {"revdate", Value(Date(2024, 1, 1))}};
         for (const auto& field : c.more) {
             fields.push_back(field);
@@ -122,8 +119,7 @@ protected:
         };
         steps.review = [this](core::Session&, int64_t left, int64_t right) {
             m_reviewed.push_back(std::to_string(left) + "," + std::to_string(right));
-            return m_stopAt == m_reviewed.size() ? MergeScreenEnd::Stopped
-                                                 : MergeScreenEnd::Closed;
+            return m_stopAt == m_reviewed.size() ? MergeScreenEnd::Stopped : MergeScreenEnd::Closed;
         };
         return steps;
     }
@@ -288,7 +284,8 @@ TEST_P(DuplicateCheckTest, TheScanQueuesAndMergesByTheCandidateRuleAndItsCases) 
         }
         setPreferences(c.preferences, c.preferences.substAddr);
         m_merged.clear();
-        const DuplicateScanResult result = scanForDuplicates(session(), c.criteria, recordingSteps());
+        const DuplicateScanResult result =
+            scanForDuplicates(session(), c.criteria, recordingSteps());
         EXPECT_EQ(queue(), c.queue);
         EXPECT_EQ(m_merged, c.merged);
         EXPECT_EQ(result.queued, static_cast<int64_t>(c.queue.size()));
@@ -331,8 +328,7 @@ TEST_P(DuplicateCheckTest, QueueRowsCarryBothRevisionDatesAndTheProgressCountsPr
         }
     }
     EXPECT_EQ(progress, (std::vector<std::string>{std::string(kDuplicateCheckProgressTitle),
-                                                  "Checking customer: 1",
-                                                  "Checking customer: 2"}));
+                                                  "Checking customer: 1", "Checking customer: 2"}));
 }
 
 TEST_P(DuplicateCheckTest, CancellingBetweenPrimesEndsTheScanAndTheReviewFollows) {
@@ -343,14 +339,12 @@ TEST_P(DuplicateCheckTest, CancellingBetweenPrimesEndsTheScanAndTheReviewFollows
     }
     ui().cancelProgressAfter(3);  // the third update (prime 3) answers "cancel"
     ui().expectYesNo("Do you want to review them now?", true);
-    screens().expectForm<DuplicateCheckCriteria>([](DuplicateCheckCriteria& screen) {
-        screen.runCheck();
-    });
+    screens().expectForm<DuplicateCheckCriteria>(
+        [](DuplicateCheckCriteria& screen) { screen.runCheck(); });
     Customer_Duplicate_Check(session(), false, recordingSteps());
     EXPECT_TRUE(screens().done());
     EXPECT_TRUE(ui().remainingExpectations().empty());
-    EXPECT_EQ(queue(),
-              (std::vector<std::string>{"1|2", "1|3", "1|4", "2|1", "2|3", "2|4"}));
+    EXPECT_EQ(queue(), (std::vector<std::string>{"1|2", "1|3", "1|4", "2|1", "2|3", "2|4"}));
     EXPECT_EQ(m_reviewed.size(), 6u);
 }
 
@@ -364,13 +358,13 @@ TEST_P(DuplicateCheckTest, TheReviewPutsTheLaterRevisionLeftAndPassesOverMissing
     Table* cust = session().area("cust");
     ASSERT_TRUE(cust->seek(Value(int64_t{5}), platform::SeekMode::Exact));
     cust->deleteRecord();
-    addQueueRow(1, Date(2024, 1, 1), 2, Date(2024, 2, 1));      // later dupcust: 2 left
-    addQueueRow(3, Date(2024, 2, 1), 4, Date(2024, 2, 1));      // equal: the prime left
-    addQueueRow(1, Date(2024, 2, 1), 5, Date(2024, 1, 1));      // 5 deleted: passed over
-    addQueueRow(6, Date(2024, 2, 1), 9, Date(2024, 1, 1));      // 9 never on file
+    addQueueRow(1, Date(2024, 1, 1), 2, Date(2024, 2, 1));        // later dupcust: 2 left
+    addQueueRow(3, Date(2024, 2, 1), 4, Date(2024, 2, 1));        // equal: the prime left
+    addQueueRow(1, Date(2024, 2, 1), 5, Date(2024, 1, 1));        // 5 deleted: passed over
+    addQueueRow(6, Date(2024, 2, 1), 9, Date(2024, 1, 1));        // 9 never on file
     addQueueRow(2, Date(2024, 2, 1), 6, Date(2024, 1, 1), true);  // processed
     addQueueRow(6, Date(2024, 3, 1), 1, Date(2024, 1, 1));
-    addQueueRow(4, Date(2024, 3, 1), 6, Date(2024, 1, 1));      // after the stop
+    addQueueRow(4, Date(2024, 3, 1), 6, Date(2024, 1, 1));  // after the stop
     m_stopAt = 3;
     reviewPotentialDuplicates(session(), true, recordingSteps());
     EXPECT_EQ(m_reviewed, (std::vector<std::string>{"2,1", "3,4", "6,1"}));
@@ -597,12 +591,12 @@ TEST_P(DuplicateCheckTest, AKillMidScanLosesOnlyThePrimeUnderWayAndTheRunContinu
     });
     m_store = std::make_unique<platform::Store>(m_registry, m_config);
     // Primes 1 and 2 landed whole; prime 3's rows went with the kill.
-    EXPECT_EQ(queue(), (std::vector<std::string>{"1|2", "1|3", "1|4", "1|5", "2|1", "2|3",
-                                                 "2|4", "2|5"}));
+    EXPECT_EQ(queue(),
+              (std::vector<std::string>{"1|2", "1|3", "1|4", "1|5", "2|1", "2|3", "2|4", "2|5"}));
     // "Continue previous run": the review walks what landed.
     Customer_Duplicate_Check(session(), true, recordingSteps());
-    EXPECT_EQ(m_reviewed, (std::vector<std::string>{"1,2", "1,3", "1,4", "1,5", "2,1", "2,3",
-                                                    "2,4", "2,5"}));
+    EXPECT_EQ(m_reviewed,
+              (std::vector<std::string>{"1,2", "1,3", "1,4", "1,5", "2,1", "2,3", "2,4", "2,5"}));
     EXPECT_TRUE(screens().done());
 }
 

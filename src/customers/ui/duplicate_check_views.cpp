@@ -113,7 +113,8 @@ DuplicateCheckCriteriaView::DuplicateCheckCriteriaView(DuplicateCheckCriteria& m
     });
     connect(m_begdate, &QLineEdit::editingFinished, this, [this] { typed(m_begdate, true); });
     connect(m_enddate, &QLineEdit::editingFinished, this, [this] { typed(m_enddate, false); });
-    connect(start, &QPushButton::clicked, this, [this] { command([this] { m_model.startDate(); }); });
+    connect(start, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.startDate(); }); });
     connect(end, &QPushButton::clicked, this, [this] { command([this] { m_model.endDate(); }); });
     connect(m_sourceKey, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setSourceKey(stdText(text)); });
