@@ -272,7 +272,10 @@ private:
         m_primesSql = "SELECT " + m_columns.select() + " FROM " + m_source + " c WHERE " +
                       m_columns.custnum() + " > ?" + where + " ORDER BY " + m_columns.custnum() +
                       " " + dialect.limit(kPrimeBatch);
-        m_countSql = "SELECT COUNT(*) FROM " + m_source + " c WHERE 1 = 1" + where;
+        // By source key, so that the prime customers of flagged keys are left out of the count
+        // as the walk passes them over.
+        m_countSql = "SELECT " + m_columns.custadvert() + ", COUNT(*) FROM " + m_source +
+                     " c WHERE 1 = 1" + where + " GROUP BY " + m_columns.custadvert();
         m_rereadSql = "SELECT " + m_columns.select() + " FROM " + m_source + " c WHERE " +
                       m_columns.custnum() + " = ?";
         // The prime customer meets its own rule, so each query brings it back as it stands
@@ -302,7 +305,12 @@ private:
     int64_t countPrimes() {
         Statement& st = m_connection.cached(m_countSql);
         (void)bindPrimeFilter(st, 1);
-        const int64_t n = st.step() ? st.columnInt(0) : 0;
+        int64_t n = 0;
+        while (st.step()) {
+            if (!isFlagged(st.column(0, ValueKind::Text).text())) {
+                n += st.columnInt(1);
+            }
+        }
         st.reset();
         return n;
     }
