@@ -374,6 +374,21 @@ TEST_P(DuplicateCheckTest, TheReviewPutsTheLaterRevisionLeftAndPassesOverMissing
     EXPECT_EQ(queue(), (std::vector<std::string>{"1|2", "3|4", "1|5", "6|9", "6|1", "4|6"}));
 }
 
+TEST_P(DuplicateCheckTest, APairWhoseCustomerIsMergedLaterInTheScanIsPassedOverAndStays) {
+    (void)session();
+    setPreferences({}, 4);
+    add({1, "SMITH", "12 Oak St", "12345", {{"city", Value("ALTON")}}});
+    add({2, "SMITH", "12 Oak St", "12345"});
+    add({3, "SMITH", "12 Oak St", "12345"});
+    (void)scanForDuplicates(session(), automatic(), recordingSteps());
+    EXPECT_EQ(m_merged, std::vector<std::string>{"2<3"});
+    EXPECT_EQ(queue(), (std::vector<std::string>{"1|2", "1|3", "2|1"}));
+    reviewPotentialDuplicates(session(), true, recordingSteps());
+    EXPECT_EQ(m_reviewed, (std::vector<std::string>{"1,2", "2,1"}));
+    EXPECT_EQ(deleteProcessedQueueRows(session()), 0);
+    EXPECT_EQ(queue(), (std::vector<std::string>{"1|2", "1|3", "2|1"}));
+}
+
 TEST_P(DuplicateCheckTest, NoToReviewingNowKeepsTheRowsAndAnEmptyQueueSaysSo) {
     (void)session();
     add({1, "SMITH", "12 Oak St", "12345"});
