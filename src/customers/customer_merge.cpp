@@ -170,7 +170,8 @@ bool keyReadsField(const TableSchema& schema, std::string_view field) {
     return false;
 }
 
-/// The record locks a merge takes, given back together whichever way it ends.
+/// The record locks a merge takes, given back together whichever way it ends. The rows of
+/// a table are asked for in one request, so thousands of orders cost one round trip.
 class MergeLocks {
 public:
     explicit MergeLocks(platform::LockManager& locks) : m_locks(locks) {}
@@ -178,26 +179,28 @@ public:
     MergeLocks(const MergeLocks&) = delete;
     MergeLocks& operator=(const MergeLocks&) = delete;
 
-    [[nodiscard]] bool lock(const platform::LockTable& table, int64_t recno) {
-        if (table.backend == nullptr) {
+    /// True when every row is held; false with `refused` the row another session holds.
+    [[nodiscard]] bool lock(const platform::LockTable& table, const std::vector<int64_t>& recnos,
+                            int64_t& refused) {
+        if (table.backend == nullptr || recnos.empty()) {
             return true;
         }
-        if (!m_locks.lockRecord(table, recno, kMergeLockRetry)) {
+        if (!m_locks.lockRecords(table, recnos, kMergeLockRetry, &refused)) {
             return false;
         }
-        m_held.emplace_back(table, recno);
+        m_held.emplace_back(table, recnos);
         return true;
     }
     void releaseAll() {
-        for (const auto& [table, recno] : m_held) {
-            m_locks.unlockRecord(table, recno);
+        for (const auto& [table, recnos] : m_held) {
+            m_locks.unlockRecords(table, recnos);
         }
         m_held.clear();
     }
 
 private:
     platform::LockManager& m_locks;
-    std::vector<std::pair<platform::LockTable, int64_t>> m_held;
+    std::vector<std::pair<platform::LockTable, std::vector<int64_t>>> m_held;
 };
 
 std::string lockedRowText(std::string_view table, int64_t recno) {
@@ -374,7 +377,9 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
     // The customers first, the left-hand (prime) one before the other.
     const int64_t first = request.first == away ? away : kept;
     for (const int64_t number : {first, first == kept ? away : kept}) {
-        if (!findCustomer(*cust, number) || !locks.lock(cust->lockTable(), cust->recno())) {
+        int64_t refused = 0;
+        if (!findCustomer(*cust, number) ||
+            !locks.lock(cust->lockTable(), {cust->recno()}, refused)) {
             if (!cust->eof()) {
                 session.ui().message(lockedRowText("cust", cust->recno()));
             }
@@ -413,13 +418,12 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                     FieldRows found{.target = t, .field = field,
                                     .recnos = rowsNaming(*target.database, target.target.physical,
                                                          *target.schema->field(field), away)};
-                    for (const int64_t recno : found.recnos) {
-                        if (!locks.lock(lockTable, recno)) {
-                            session.ui().message(lockedRowText(target.target.physical, recno));
-                            session.ui().message("Customer " + awayText +
-                                                 " could not be merged. Data was NOT merged!");
-                            return MergeOutcome::Locked;
-                        }
+                    int64_t refused = 0;
+                    if (!locks.lock(lockTable, found.recnos, refused)) {
+                        session.ui().message(lockedRowText(target.target.physical, refused));
+                        session.ui().message("Customer " + awayText +
+                                             " could not be merged. Data was NOT merged!");
+                        return MergeOutcome::Locked;
                     }
                     rows.push_back(std::move(found));
                 }
@@ -437,13 +441,12 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                     queueRows.push_back(select->columnInt(0));
                 }
                 const platform::LockTable lockTable = lockTableOf(data, data.physicalName(*queue));
-                for (const int64_t recno : queueRows) {
-                    if (!locks.lock(lockTable, recno)) {
-                        session.ui().message(lockedRowText(queue->name(), recno));
-                        session.ui().message("Customer " + awayText +
-                                             " could not be merged. Data was NOT merged!");
-                        return MergeOutcome::Locked;
-                    }
+                int64_t refused = 0;
+                if (!locks.lock(lockTable, queueRows, refused)) {
+                    session.ui().message(lockedRowText(queue->name(), refused));
+                    session.ui().message("Customer " + awayText +
+                                         " could not be merged. Data was NOT merged!");
+                    return MergeOutcome::Locked;
                 }
             }
 
