@@ -35,7 +35,8 @@ namespace {
 
 /// How a merge asks for each lock: a few tries with a short pause, never an endless wait,
 /// so that a row held elsewhere refuses the merge instead of hanging it.
-constexpr platform::LockRetry kMergeLockRetry{.attempts = 10, .pause = std::chrono::milliseconds(50)};
+constexpr platform::LockRetry kMergeLockRetry{.attempts = 10,
+                                              .pause = std::chrono::milliseconds(50)};
 
 /// How often the whole merge is tried again when rows naming D appeared between the lock
 /// pass and the rewrite (another workstation saving an order for D at that moment).
@@ -302,9 +303,8 @@ KeptValues keptValuesOf(const MergeSide& kept, const MergeSide& away, bool keptF
         v.avgtotal = v.gross;
     }
     // A customer who has ordered never goes back to being a prospect.
-    const bool ordered = kept.custtype == "O" || away.custtype == "O" ||
-                         v.gross > Decimal() || v.ord_freq > 0 || v.archgross > Decimal() ||
-                         v.archodrfrq > 0;
+    const bool ordered = kept.custtype == "O" || away.custtype == "O" || v.gross > Decimal() ||
+                         v.ord_freq > 0 || v.archgross > Decimal() || v.archodrfrq > 0;
     v.custtype = ordered ? "O" : kept.custtype;
     v.custadvert = kept.custadvert;
     if (clientCode == 42 &&
@@ -345,7 +345,8 @@ CustomerCounts l_Count_Orders(core::Session& session, int64_t custnum) {
     if (years && !years->empty()) {
         platform::WaitNotice notice(session.ui(), "Calculating Archived Order Counts ...");
         for (const maintenance::ArchiveYear& year : *years) {
-            if (std::unique_ptr<Table> orders = maintenance::openArchiveTable(session, year, "orders")) {
+            if (std::unique_ptr<Table> orders =
+                    maintenance::openArchiveTable(session, year, "orders")) {
                 counts.orders += countWhere(*orders, "custnum", true);
                 counts.orderShipTo += countWhere(*orders, "shiptocust", true);
             }
@@ -359,8 +360,8 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
     const int64_t away = request.away;
     const std::string keptText = std::to_string(kept);
     const std::string awayText = std::to_string(away);
-    std::unique_ptr<Table> cust = core::openApart(session, session.dataSet.datadir, "cust", "cust",
-                                                  "custnum");
+    std::unique_ptr<Table> cust =
+        core::openApart(session, session.dataSet.datadir, "cust", "cust", "custnum");
     if (cust == nullptr) {
         session.ui().message("Unable to merge the customers: the table cust cannot be opened.");
         return MergeOutcome::Failed;
@@ -400,8 +401,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
         }
     }
     const platform::TableSchema* queue = session.store().registry().find("potential_duplicates");
-    const bool markQueue =
-        request.markQueue && queue != nullptr && data.hasTable(*queue);
+    const bool markQueue = request.markQueue && queue != nullptr && data.hasTable(*queue);
 
     platform::WaitNotice notice(session.ui(), "Merging " + awayText + " into " + keptText);
     for (int attempt = 1; attempt <= kMergeAttempts; ++attempt) {
@@ -415,7 +415,8 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const platform::LockTable lockTable =
                     lockTableOf(*target.database, target.target.physical);
                 for (const std::string& field : target.target.fields) {
-                    FieldRows found{.target = t, .field = field,
+                    FieldRows found{.target = t,
+                                    .field = field,
                                     .recnos = rowsNaming(*target.database, target.target.physical,
                                                          *target.schema->field(field), away)};
                     int64_t refused = 0;
@@ -468,7 +469,8 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                     for (table->goTop(); !table->eof(); table->skip()) {
                         keptHasRow = true;
                         if (cards) {
-                            const std::string hash = platform::rtrim(table->get("cardnum_hmac").text());
+                            const std::string hash =
+                                platform::rtrim(table->get("cardnum_hmac").text());
                             if (!hash.empty()) {
                                 keptCards.insert(hash);
                             }
@@ -501,10 +503,9 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                             throw RowsAppeared{};
                         }
                         const bool drop =
-                            special &&
-                            ((oneRow && keptHasRow) ||
-                             (cards && keptCards.contains(
-                                           platform::rtrim(table->get("cardnum_hmac").text()))));
+                            special && ((oneRow && keptHasRow) ||
+                                        (cards && keptCards.contains(platform::rtrim(
+                                                      table->get("cardnum_hmac").text()))));
                         if (drop) {
                             // D's row stays under its deleted mark, with D's number.
                             if (!table->deleted()) {
