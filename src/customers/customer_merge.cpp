@@ -144,14 +144,16 @@ std::string allRows(const Database& database, const std::string& physical) {
 /// a customer that is gone) whose field holds the number.
 std::vector<int64_t> rowsNaming(const Database& database, const std::string& physical,
                                 const platform::FieldDef& field, int64_t custnum) {
-    std::unique_ptr<platform::Statement> statement =
-        database.connection().prepare("SELECT _recno FROM " + allRows(database, physical) +
-                                      " WHERE " + field.column() + " = ? ORDER BY _recno");
-    statement->bind(1, Value(custnum));
+    platform::Statement& statement =
+        database.connection().cached("SELECT _recno FROM " + allRows(database, physical) +
+                                     " WHERE " + field.column() + " = ? ORDER BY _recno");
+    statement.reset();
+    statement.bind(1, Value(custnum));
     std::vector<int64_t> recnos;
-    while (statement->step()) {
-        recnos.push_back(statement->columnInt(0));
+    while (statement.step()) {
+        recnos.push_back(statement.columnInt(0));
     }
+    statement.reset();
     return recnos;
 }
 
@@ -366,9 +368,13 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
         session.ui().message("Unable to merge the customers: the table cust cannot be opened.");
         return MergeOutcome::Failed;
     }
-    if (kept <= 0 || away <= 0 || kept == away || !findCustomer(*cust, kept) ||
-        !findCustomer(*cust, away)) {
-        const int64_t gone = kept > 0 && findCustomer(*cust, kept) ? away : kept;
+    if (kept <= 0 || away <= 0 || kept == away) {
+        session.ui().message("Customer " + awayText + " cannot be merged into customer " +
+                             keptText + ". Data was NOT merged!");
+        return MergeOutcome::Missing;
+    }
+    if (!findCustomer(*cust, kept) || !findCustomer(*cust, away)) {
+        const int64_t gone = findCustomer(*cust, kept) ? away : kept;
         session.ui().message("Customer # " + std::to_string(gone) +
                              " is no longer on file. Data was NOT merged!");
         return MergeOutcome::Missing;
@@ -462,7 +468,11 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const bool cards = isOneOf(schema.name(), {kCardTable});
                 bool keptHasRow = false;
                 std::set<std::string> keptCards;
-                if (oneRow || cards) {
+                bool anyRows = false;
+                for (size_t f = r; f < rows.size() && rows[f].target == t; ++f) {
+                    anyRows = anyRows || !rows[f].recnos.empty();
+                }
+                if (anyRows && (oneRow || cards)) {
                     std::unique_ptr<Table> table = target.database->open(schema, physical + "_k");
                     table->setFilter(platform::TableFilter{
                         .conditions = {{"custnum", platform::Comparison::Equal, Value(kept)}}});
@@ -495,8 +505,11 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                         }
                         continue;
                     }
-                    std::unique_ptr<Table> table = target.database->open(schema, physical + "_m");
-                    table->setShowDeleted(true);
+                    std::unique_ptr<Table> table;
+                    if (!found.recnos.empty()) {
+                        table = target.database->open(schema, physical + "_m");
+                        table->setShowDeleted(true);
+                    }
                     size_t dropped = 0;
                     for (const int64_t recno : found.recnos) {
                         if (!table->go(recno)) {

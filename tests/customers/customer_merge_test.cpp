@@ -414,7 +414,11 @@ TEST_P(CustomerMergeTest, MissingOrEqualNumbersChangeNothing) {
                   MergeOutcome::Missing)
             << c.name;
     }
-    EXPECT_EQ(ui().lastMessage(), "Customer # 999 is no longer on file. Data was NOT merged!");
+    const std::vector<std::string> expected = {
+        "Customer 200 cannot be merged into customer 0. Data was NOT merged!",
+        "Customer 100 cannot be merged into customer 100. Data was NOT merged!",
+        "Customer # 999 is no longer on file. Data was NOT merged!"};
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message), expected);
     EXPECT_EQ(snapshot(), before);
 }
 
