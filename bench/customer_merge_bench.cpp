@@ -60,8 +60,8 @@ class MergeBench {
 public:
     MergeBench(Engine engine, std::string postgresUri)
         : m_engine(engine),
-          m_orders(bench::countFromEnvironment("customer_merge_bench", "QUORVANE_BENCH_MERGE_ORDERS",
-                                               kDefaultOrders)),
+          m_orders(bench::countFromEnvironment("customer_merge_bench",
+                                               "QUORVANE_BENCH_MERGE_ORDERS", kDefaultOrders)),
           m_place(bench::makeBenchPlace("merge", m_orders, false, engine, std::move(postgresUri))) {
         app::registerAllTables(m_registry);
     }
@@ -139,17 +139,17 @@ public:
             for (const std::string& field : target.fields) {
                 const std::string name = target.physical + "_" + field;
                 raw->prepare(name,
-                             "UPDATE " + db.qualified(target.physical + "__all") + " SET " +
-                                 field + " = ? WHERE " + field + " = ?",
+                             "UPDATE " + db.qualified(target.physical + "__all") + " SET " + field +
+                                 " = ? WHERE " + field + " = ?",
                              2);
                 names.push_back(name);
             }
         }
         const std::string cust = db.qualified("cust__all");
-        raw->prepare("kept",
-                     "UPDATE " + cust +
-                         " SET gross = gross + 1, ord_freq = ord_freq + 1 WHERE custnum = ?",
-                     1);
+        raw->prepare(
+            "kept",
+            "UPDATE " + cust + " SET gross = gross + 1, ord_freq = ord_freq + 1 WHERE custnum = ?",
+            1);
         raw->prepare("away", "UPDATE " + cust + " SET _deleted = ? WHERE custnum = ?", 2);
         std::vector<bench::Param> params(2);
         params[0].integer = true;
@@ -216,7 +216,8 @@ private:
         for (int f = 0; f < folders; ++f) {
             platform::Database& folder =
                 f == 0 ? db : *m_context->store().yearFolder(kDataSet, kFirstYear + f - 1);
-            std::unique_ptr<platform::Table> orders = folder.open(m_registry.get("orders"), "plant");
+            std::unique_ptr<platform::Table> orders =
+                folder.open(m_registry.get("orders"), "plant");
             std::vector<Record> rows;
             for (int64_t i = f; i < count; i += folders) {
                 Record r(orders->schema());
@@ -289,9 +290,8 @@ void printSummary(const MergeBench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runOnEachEngine<MergeBench>(
-        argc, argv, "customer_merge_bench",
-        {{"merge", benchStore, benchmark::kMillisecond},
-         {"raw_updates", benchRaw, benchmark::kMillisecond}},
-        printSummary);
+    return bench::runOnEachEngine<MergeBench>(argc, argv, "customer_merge_bench",
+                                              {{"merge", benchStore, benchmark::kMillisecond},
+                                               {"raw_updates", benchRaw, benchmark::kMillisecond}},
+                                              printSummary);
 }

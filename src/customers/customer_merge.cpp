@@ -35,7 +35,8 @@ namespace {
 
 /// How a merge asks for each lock: a few tries with a short pause, never an endless wait,
 /// so that a row held elsewhere refuses the merge instead of hanging it.
-constexpr platform::LockRetry kMergeLockRetry{.attempts = 10, .pause = std::chrono::milliseconds(50)};
+constexpr platform::LockRetry kMergeLockRetry{.attempts = 10,
+                                              .pause = std::chrono::milliseconds(50)};
 
 /// How often the whole merge is tried again when rows naming D appeared between the lock
 /// pass and the rewrite (another workstation saving an order for D at that moment).
@@ -143,14 +144,16 @@ std::string allRows(const Database& database, const std::string& physical) {
 /// a customer that is gone) whose field holds the number.
 std::vector<int64_t> rowsNaming(const Database& database, const std::string& physical,
                                 const platform::FieldDef& field, int64_t custnum) {
-    std::unique_ptr<platform::Statement> statement =
-        database.connection().prepare("SELECT _recno FROM " + allRows(database, physical) +
-                                      " WHERE " + field.column() + " = ? ORDER BY _recno");
-    statement->bind(1, Value(custnum));
+    platform::Statement& statement =
+        database.connection().cached("SELECT _recno FROM " + allRows(database, physical) +
+                                     " WHERE " + field.column() + " = ? ORDER BY _recno");
+    statement.reset();
+    statement.bind(1, Value(custnum));
     std::vector<int64_t> recnos;
-    while (statement->step()) {
-        recnos.push_back(statement->columnInt(0));
+    while (statement.step()) {
+        recnos.push_back(statement.columnInt(0));
     }
+    statement.reset();
     return recnos;
 }
 
@@ -170,7 +173,8 @@ bool keyReadsField(const TableSchema& schema, std::string_view field) {
     return false;
 }
 
-/// The record locks a merge takes, given back together whichever way it ends.
+/// The record locks a merge takes, given back together whichever way it ends. The rows of
+/// a table are asked for in one request, so thousands of orders cost one round trip.
 class MergeLocks {
 public:
     explicit MergeLocks(platform::LockManager& locks) : m_locks(locks) {}
@@ -178,26 +182,28 @@ public:
     MergeLocks(const MergeLocks&) = delete;
     MergeLocks& operator=(const MergeLocks&) = delete;
 
-    [[nodiscard]] bool lock(const platform::LockTable& table, int64_t recno) {
-        if (table.backend == nullptr) {
+    /// True when every row is held; false with `refused` the row another session holds.
+    [[nodiscard]] bool lock(const platform::LockTable& table, const std::vector<int64_t>& recnos,
+                            int64_t& refused) {
+        if (table.backend == nullptr || recnos.empty()) {
             return true;
         }
-        if (!m_locks.lockRecord(table, recno, kMergeLockRetry)) {
+        if (!m_locks.lockRecords(table, recnos, kMergeLockRetry, &refused)) {
             return false;
         }
-        m_held.emplace_back(table, recno);
+        m_held.emplace_back(table, recnos);
         return true;
     }
     void releaseAll() {
-        for (const auto& [table, recno] : m_held) {
-            m_locks.unlockRecord(table, recno);
+        for (const auto& [table, recnos] : m_held) {
+            m_locks.unlockRecords(table, recnos);
         }
         m_held.clear();
     }
 
 private:
     platform::LockManager& m_locks;
-    std::vector<std::pair<platform::LockTable, int64_t>> m_held;
+    std::vector<std::pair<platform::LockTable, std::vector<int64_t>>> m_held;
 };
 
 std::string lockedRowText(std::string_view table, int64_t recno) {
@@ -299,9 +305,8 @@ KeptValues keptValuesOf(const MergeSide& kept, const MergeSide& away, bool keptF
         v.avgtotal = v.gross;
     }
     // A customer who has ordered never goes back to being a prospect.
-    const bool ordered = kept.custtype == "O" || away.custtype == "O" ||
-                         v.gross > Decimal() || v.ord_freq > 0 || v.archgross > Decimal() ||
-                         v.archodrfrq > 0;
+    const bool ordered = kept.custtype == "O" || away.custtype == "O" || v.gross > Decimal() ||
+                         v.ord_freq > 0 || v.archgross > Decimal() || v.archodrfrq > 0;
     v.custtype = ordered ? "O" : kept.custtype;
     v.custadvert = kept.custadvert;
     if (clientCode == 42 &&
@@ -342,7 +347,8 @@ CustomerCounts l_Count_Orders(core::Session& session, int64_t custnum) {
     if (years && !years->empty()) {
         platform::WaitNotice notice(session.ui(), "Calculating Archived Order Counts ...");
         for (const maintenance::ArchiveYear& year : *years) {
-            if (std::unique_ptr<Table> orders = maintenance::openArchiveTable(session, year, "orders")) {
+            if (std::unique_ptr<Table> orders =
+                    maintenance::openArchiveTable(session, year, "orders")) {
                 counts.orders += countWhere(*orders, "custnum", true);
                 counts.orderShipTo += countWhere(*orders, "shiptocust", true);
             }
@@ -356,15 +362,19 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
     const int64_t away = request.away;
     const std::string keptText = std::to_string(kept);
     const std::string awayText = std::to_string(away);
-    std::unique_ptr<Table> cust = core::openApart(session, session.dataSet.datadir, "cust", "cust",
-                                                  "custnum");
+    std::unique_ptr<Table> cust =
+        core::openApart(session, session.dataSet.datadir, "cust", "cust", "custnum");
     if (cust == nullptr) {
         session.ui().message("Unable to merge the customers: the table cust cannot be opened.");
         return MergeOutcome::Failed;
     }
-    if (kept <= 0 || away <= 0 || kept == away || !findCustomer(*cust, kept) ||
-        !findCustomer(*cust, away)) {
-        const int64_t gone = kept > 0 && findCustomer(*cust, kept) ? away : kept;
+    if (kept <= 0 || away <= 0 || kept == away) {
+        session.ui().message("Customer " + awayText + " cannot be merged into customer " +
+                             keptText + ". Data was NOT merged!");
+        return MergeOutcome::Missing;
+    }
+    if (!findCustomer(*cust, kept) || !findCustomer(*cust, away)) {
+        const int64_t gone = findCustomer(*cust, kept) ? away : kept;
         session.ui().message("Customer # " + std::to_string(gone) +
                              " is no longer on file. Data was NOT merged!");
         return MergeOutcome::Missing;
@@ -374,7 +384,9 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
     // The customers first, the left-hand (prime) one before the other.
     const int64_t first = request.first == away ? away : kept;
     for (const int64_t number : {first, first == kept ? away : kept}) {
-        if (!findCustomer(*cust, number) || !locks.lock(cust->lockTable(), cust->recno())) {
+        int64_t refused = 0;
+        if (!findCustomer(*cust, number) ||
+            !locks.lock(cust->lockTable(), {cust->recno()}, refused)) {
             if (!cust->eof()) {
                 session.ui().message(lockedRowText("cust", cust->recno()));
             }
@@ -395,8 +407,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
         }
     }
     const platform::TableSchema* queue = session.store().registry().find("potential_duplicates");
-    const bool markQueue =
-        request.markQueue && queue != nullptr && data.hasTable(*queue);
+    const bool markQueue = request.markQueue && queue != nullptr && data.hasTable(*queue);
 
     platform::WaitNotice notice(session.ui(), "Merging " + awayText + " into " + keptText);
     for (int attempt = 1; attempt <= kMergeAttempts; ++attempt) {
@@ -410,16 +421,16 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const platform::LockTable lockTable =
                     lockTableOf(*target.database, target.target.physical);
                 for (const std::string& field : target.target.fields) {
-                    FieldRows found{.target = t, .field = field,
+                    FieldRows found{.target = t,
+                                    .field = field,
                                     .recnos = rowsNaming(*target.database, target.target.physical,
                                                          *target.schema->field(field), away)};
-                    for (const int64_t recno : found.recnos) {
-                        if (!locks.lock(lockTable, recno)) {
-                            session.ui().message(lockedRowText(target.target.physical, recno));
-                            session.ui().message("Customer " + awayText +
-                                                 " could not be merged. Data was NOT merged!");
-                            return MergeOutcome::Locked;
-                        }
+                    int64_t refused = 0;
+                    if (!locks.lock(lockTable, found.recnos, refused)) {
+                        session.ui().message(lockedRowText(target.target.physical, refused));
+                        session.ui().message("Customer " + awayText +
+                                             " could not be merged. Data was NOT merged!");
+                        return MergeOutcome::Locked;
                     }
                     rows.push_back(std::move(found));
                 }
@@ -437,13 +448,12 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                     queueRows.push_back(select->columnInt(0));
                 }
                 const platform::LockTable lockTable = lockTableOf(data, data.physicalName(*queue));
-                for (const int64_t recno : queueRows) {
-                    if (!locks.lock(lockTable, recno)) {
-                        session.ui().message(lockedRowText(queue->name(), recno));
-                        session.ui().message("Customer " + awayText +
-                                             " could not be merged. Data was NOT merged!");
-                        return MergeOutcome::Locked;
-                    }
+                int64_t refused = 0;
+                if (!locks.lock(lockTable, queueRows, refused)) {
+                    session.ui().message(lockedRowText(queue->name(), refused));
+                    session.ui().message("Customer " + awayText +
+                                         " could not be merged. Data was NOT merged!");
+                    return MergeOutcome::Locked;
                 }
             }
 
@@ -458,14 +468,19 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const bool cards = isOneOf(schema.name(), {kCardTable});
                 bool keptHasRow = false;
                 std::set<std::string> keptCards;
-                if (oneRow || cards) {
+                bool anyRows = false;
+                for (size_t f = r; f < rows.size() && rows[f].target == t; ++f) {
+                    anyRows = anyRows || !rows[f].recnos.empty();
+                }
+                if (anyRows && (oneRow || cards)) {
                     std::unique_ptr<Table> table = target.database->open(schema, physical + "_k");
                     table->setFilter(platform::TableFilter{
                         .conditions = {{"custnum", platform::Comparison::Equal, Value(kept)}}});
                     for (table->goTop(); !table->eof(); table->skip()) {
                         keptHasRow = true;
                         if (cards) {
-                            const std::string hash = platform::rtrim(table->get("cardnum_hmac").text());
+                            const std::string hash =
+                                platform::rtrim(table->get("cardnum_hmac").text());
                             if (!hash.empty()) {
                                 keptCards.insert(hash);
                             }
@@ -490,18 +505,20 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                         }
                         continue;
                     }
-                    std::unique_ptr<Table> table = target.database->open(schema, physical + "_m");
-                    table->setShowDeleted(true);
+                    std::unique_ptr<Table> table;
+                    if (!found.recnos.empty()) {
+                        table = target.database->open(schema, physical + "_m");
+                        table->setShowDeleted(true);
+                    }
                     size_t dropped = 0;
                     for (const int64_t recno : found.recnos) {
                         if (!table->go(recno)) {
                             throw RowsAppeared{};
                         }
                         const bool drop =
-                            special &&
-                            ((oneRow && keptHasRow) ||
-                             (cards && keptCards.contains(
-                                           platform::rtrim(table->get("cardnum_hmac").text()))));
+                            special && ((oneRow && keptHasRow) ||
+                                        (cards && keptCards.contains(platform::rtrim(
+                                                      table->get("cardnum_hmac").text()))));
                         if (drop) {
                             // D's row stays under its deleted mark, with D's number.
                             if (!table->deleted()) {

@@ -62,9 +62,9 @@ struct MergeExclusion {
 
 /// One table the merge rewrites: its stored name and the customer-number fields it holds.
 struct MergeTarget {
-    std::string table;      // the registry's name
-    int year = 0;           // 0 for the live table, else the archived year
-    std::string physical;   // "orders", "y2019__orders"
+    std::string table;     // the registry's name
+    int year = 0;          // 0 for the live table, else the archived year
+    std::string physical;  // "orders", "y2019__orders"
     std::vector<std::string> fields;
 };
 /// Every table the merge rewrites in the current data set: each declared data-set table

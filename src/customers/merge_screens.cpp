@@ -51,7 +51,8 @@ MergeColumn columnOf(core::Session& session, int64_t custnum) {
         };
         column.entered = dateText("entdate");
         column.revised = dateText("revdate");
-        column.name = platform::alltrim(trimmed(*row, "lastname")) + ", " + trimmed(*row, "firstname");
+        column.name =
+            platform::alltrim(trimmed(*row, "lastname")) + ", " + trimmed(*row, "firstname");
         column.company = trimmed(*row, "company");
         column.addr = trimmed(*row, "addr");
         column.addr2 = trimmed(*row, "addr2");
@@ -146,9 +147,8 @@ bool customerMayBeMerged(core::Session& session, int64_t custnum) {
     }
     const std::string advert = platform::alltrim(trimmed(*row, "custadvert"));
     if (sourceKeyFlagged(session, advert)) {
-        session.ui().message("The source key for customer # " + std::to_string(custnum) +
-                             " :  " + advert +
-                             " was flagged to be excluded from de-dupe processing.");
+        session.ui().message("The source key for customer # " + std::to_string(custnum) + " :  " +
+                             advert + " was flagged to be excluded from de-dupe processing.");
         return false;
     }
     return true;
@@ -188,11 +188,10 @@ void CustomerMergeScreen::mergeIntoRight() {
 }
 
 void CustomerMergeScreen::mergeInto(const MergeColumn& kept, const MergeColumn& away) {
-    const MergeOutcome outcome =
-        mergeCustomers(m_session, MergeRequest{.kept = kept.custnum,
-                                               .away = away.custnum,
-                                               .first = m_left.custnum,
-                                               .markQueue = true});
+    const MergeOutcome outcome = mergeCustomers(m_session, MergeRequest{.kept = kept.custnum,
+                                                                        .away = away.custnum,
+                                                                        .first = m_left.custnum,
+                                                                        .markQueue = true});
     if (outcome == MergeOutcome::Merged) {
         m_merged = true;
         close();
@@ -213,7 +212,8 @@ void CustomerMergeScreen::leave() {
         const platform::TableSchema* queue = nullptr;
         platform::Database* queueData = queueDatabase(m_session, queue);
         if (data == nullptr || pairs == nullptr || !data->hasTable(*pairs)) {
-            m_session.ui().message("Unable to record the pair: the table not_duplicates is missing.");
+            m_session.ui().message(
+                "Unable to record the pair: the table not_duplicates is missing.");
             return;
         }
         try {

@@ -21,9 +21,9 @@ MergeScreenEnd customer_duplicate_merge(core::Session& session, int64_t left, in
 /// One column of the merge screen: a customer's values as read when the pair was shown.
 struct MergeColumn {
     int64_t custnum = 0;
-    std::string entered;   // "Entered:" (the session's date form)
-    std::string revised;   // "Revised:"
-    std::string name;      // lastname trimmed, ", ", firstname
+    std::string entered;  // "Entered:" (the session's date form)
+    std::string revised;  // "Revised:"
+    std::string name;     // lastname trimmed, ", ", firstname
     std::string company;
     std::string addr;
     std::string addr2;
@@ -44,7 +44,8 @@ public:
     static constexpr std::string_view kHeading = " Duplicate Customer Consolidation";
     static constexpr std::string_view kLeaveQuestion =
         "Mark these customers as not duplicates for future merge processing?";
-    static constexpr std::string_view kAbortQuestion = "Abort reviewing potential duplicate records?";
+    static constexpr std::string_view kAbortQuestion =
+        "Abort reviewing potential duplicate records?";
     static constexpr std::string_view kSaveRemainingQuestion =
         "Save remaining potential duplicates to be reviewed at a later date?";
 

@@ -122,9 +122,8 @@ protected:
         std::string out;
         platform::Database& db = data();
         for (const std::string& table : tables) {
-            auto statement = db.connection().prepare("SELECT * FROM " +
-                                                     db.qualified(table + "__all") +
-                                                     " ORDER BY _recno");
+            auto statement = db.connection().prepare(
+                "SELECT * FROM " + db.qualified(table + "__all") + " ORDER BY _recno");
             out += table + ":";
             while (statement->step()) {
                 for (int c = 0; c < statement->columnCount(); ++c) {
@@ -176,20 +175,20 @@ TEST_P(CustomerMergeTest, TheRegistryListsEveryTableWithACustomerNumber) {
         EXPECT_FALSE(exclusion.reason.empty());
     }
     for (const platform::TableSchema* schema : m_registry.tables(platform::DatabaseKind::DataSet)) {
-        const bool numbered = std::any_of(
-            customerNumberFields().begin(), customerNumberFields().end(),
-            [&](const std::string& field) { return schema->field(field) != nullptr; });
+        const bool numbered =
+            std::any_of(customerNumberFields().begin(), customerNumberFields().end(),
+                        [&](const std::string& field) { return schema->field(field) != nullptr; });
         if (numbered) {
             EXPECT_TRUE(has(schema->name()) || exclusions.contains(platform::upper(schema->name())))
                 << schema->name() << " is neither merged nor excluded";
         }
     }
     // The tables the merge used to miss are in the list; the payment tables hold no number.
-    for (const char* name : {"catalogs_sent_to_custs", "ccbatch", "custcmts", "orders",
-                             "payment_on_account", "qmrk_batch_doc_list", "ticklers", "orvlcust",
-                             "clubs", "demographics", "demograf", "cc_info", "prbatch", "eventtrk",
-                             "Requested_Refund_Letters", "replenishment_club_exceptions",
-                             "bo_release_log", "ccbatdel"}) {
+    for (const char* name :
+         {"catalogs_sent_to_custs", "ccbatch", "custcmts", "orders", "payment_on_account",
+          "qmrk_batch_doc_list", "ticklers", "orvlcust", "clubs", "demographics", "demograf",
+          "cc_info", "prbatch", "eventtrk", "Requested_Refund_Letters",
+          "replenishment_club_exceptions", "bo_release_log", "ccbatdel"}) {
         EXPECT_TRUE(has(name)) << name;
     }
     for (const char* name : {"payments", "giftcert"}) {
@@ -274,43 +273,44 @@ const Date kMay{2004, 5, 1};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptValuesTest,
-    ::testing::Values(
-        ValuesCase{"LaterDateWins", side("10", 1, "20.00", kMarch, "K", "O", "KA"),
-                   side("20", 1, "-5.00", kMay, "D", "O", "DA"), true, 0, "30", "15.00", "15",
-                   kMay, "D", "O", "KA"},
-        ValuesCase{"KeptLaterWins", side("10", 1, "0", kMay, "K", "O", "KA"),
-                   side("20", 1, "0", kMarch, "D", "O", "DA"), false, 0, "30", "0", "15", kMay,
-                   "K", "O", "KA"},
-        ValuesCase{"TieGoesToTheLeftKept", side("0", 0, "0", kMay, "K", "P", "KA"),
-                   side("0", 0, "0", kMay, "D", "P", "DA"), true, 0, "0", "0", "0", kMay, "K",
-                   "P", "KA"},
-        ValuesCase{"TieGoesToTheLeftMergedAway", side("0", 0, "0", kMay, "K", "P", "KA"),
-                   side("0", 0, "0", kMay, "D", "P", "DA"), false, 0, "0", "0", "0", kMay, "D",
-                   "P", "KA"},
-        ValuesCase{"GrossWithoutCount", side("150.00", 0, "0", kMay, "K", "P", "KA"),
-                   side("0", 0, "0", Date(), "", "P", "DA"), true, 0, "150.00", "0", "150.00",
-                   kMay, "K", "O", "KA"},
-        ValuesCase{"AnOrderedCustomerStaysOrdered", side("0", 0, "0", Date(), "", "P", "KA"),
-                   side("0", 0, "0", Date(), "", "O", "DA"), true, 0, "0", "0", "0", Date(), "",
-                   "O", "KA"},
-        ValuesCase{"ShipToKeepsItsType", side("0", 0, "0", Date(), "", "S", "KA"),
-                   side("0", 0, "0", Date(), "", "P", "DA"), true, 0, "0", "0", "0", Date(), "",
-                   "S", "KA"},
-        ValuesCase{"AverageRounded", side("10.00", 2, "0", Date(), "", "O", "KA"),
-                   side("0.01", 1, "0", Date(), "", "O", "DA"), true, 0, "10.01", "0", "3.34",
-                   Date(), "", "O", "KA"},
-        ValuesCase{"Client42With8525", side("0", 0, "0", Date(), "", "P", "XY"),
-                   side("0", 0, "0", Date(), "", "P", "8525A"), true, 42, "0", "0", "0", Date(),
-                   "", "P", "BOTH"},
-        ValuesCase{"Client42WithF", side("0", 0, "0", Date(), "", "P", "F1"),
-                   side("0", 0, "0", Date(), "", "P", "AB"), false, 42, "0", "0", "0", Date(), "",
-                   "P", "BOTH"},
-        ValuesCase{"Client42OtherKeys", side("0", 0, "0", Date(), "", "P", "852"),
-                   side("0", 0, "0", Date(), "", "P", "AB"), true, 42, "0", "0", "0", Date(), "",
-                   "P", "852"},
-        ValuesCase{"OtherClient8525", side("0", 0, "0", Date(), "", "P", "XY"),
-                   side("0", 0, "0", Date(), "", "P", "8525A"), true, 7, "0", "0", "0", Date(),
-                   "", "P", "XY"}),
+    ::testing::Values(ValuesCase{"LaterDateWins", side("10", 1, "20.00", kMarch, "K", "O", "KA"),
+                                 side("20", 1, "-5.00", kMay, "D", "O", "DA"), true, 0, "30",
+                                 "15.00", "15", kMay, "D", "O", "KA"},
+                      ValuesCase{"KeptLaterWins", side("10", 1, "0", kMay, "K", "O", "KA"),
+                                 side("20", 1, "0", kMarch, "D", "O", "DA"), false, 0, "30", "0",
+                                 "15", kMay, "K", "O", "KA"},
+                      ValuesCase{"TieGoesToTheLeftKept", side("0", 0, "0", kMay, "K", "P", "KA"),
+                                 side("0", 0, "0", kMay, "D", "P", "DA"), true, 0, "0", "0", "0",
+                                 kMay, "K", "P", "KA"},
+                      ValuesCase{"TieGoesToTheLeftMergedAway",
+                                 side("0", 0, "0", kMay, "K", "P", "KA"),
+                                 side("0", 0, "0", kMay, "D", "P", "DA"), false, 0, "0", "0", "0",
+                                 kMay, "D", "P", "KA"},
+                      ValuesCase{"GrossWithoutCount", side("150.00", 0, "0", kMay, "K", "P", "KA"),
+                                 side("0", 0, "0", Date(), "", "P", "DA"), true, 0, "150.00", "0",
+                                 "150.00", kMay, "K", "O", "KA"},
+                      ValuesCase{"AnOrderedCustomerStaysOrdered",
+                                 side("0", 0, "0", Date(), "", "P", "KA"),
+                                 side("0", 0, "0", Date(), "", "O", "DA"), true, 0, "0", "0", "0",
+                                 Date(), "", "O", "KA"},
+                      ValuesCase{"ShipToKeepsItsType", side("0", 0, "0", Date(), "", "S", "KA"),
+                                 side("0", 0, "0", Date(), "", "P", "DA"), true, 0, "0", "0", "0",
+                                 Date(), "", "S", "KA"},
+                      ValuesCase{"AverageRounded", side("10.00", 2, "0", Date(), "", "O", "KA"),
+                                 side("0.01", 1, "0", Date(), "", "O", "DA"), true, 0, "10.01", "0",
+                                 "3.34", Date(), "", "O", "KA"},
+                      ValuesCase{"Client42With8525", side("0", 0, "0", Date(), "", "P", "XY"),
+                                 side("0", 0, "0", Date(), "", "P", "8525A"), true, 42, "0", "0",
+                                 "0", Date(), "", "P", "BOTH"},
+                      ValuesCase{"Client42WithF", side("0", 0, "0", Date(), "", "P", "F1"),
+                                 side("0", 0, "0", Date(), "", "P", "AB"), false, 42, "0", "0", "0",
+                                 Date(), "", "P", "BOTH"},
+                      ValuesCase{"Client42OtherKeys", side("0", 0, "0", Date(), "", "P", "852"),
+                                 side("0", 0, "0", Date(), "", "P", "AB"), true, 42, "0", "0", "0",
+                                 Date(), "", "P", "852"},
+                      ValuesCase{"OtherClient8525", side("0", 0, "0", Date(), "", "P", "XY"),
+                                 side("0", 0, "0", Date(), "", "P", "8525A"), true, 7, "0", "0",
+                                 "0", Date(), "", "P", "XY"}),
     [](const ::testing::TestParamInfo<ValuesCase>& info) { return std::string(info.param.name); });
 
 TEST_P(CustomerMergeTest, TheKeptRowGetsTheSummedValues) {
@@ -355,8 +355,9 @@ TEST_P(CustomerMergeTest, AFailureAfterTheSixthTableChangesNothing) {
 
 TEST_P(CustomerMergeTest, ARowHeldByAnotherSessionRefusesTheMerge) {
     plant();
-    addDataRow("potential_duplicates",
-               {{"primecust", Value(kKept)}, {"dupcust", Value(kAway)}, {"processed", Value(false)}});
+    addDataRow(
+        "potential_duplicates",
+        {{"primecust", Value(kKept)}, {"dupcust", Value(kAway)}, {"processed", Value(false)}});
     const std::string before = snapshot();
     testing::SessionRig& other = start("DEF");
     std::unique_ptr<platform::Table> orders =
@@ -413,7 +414,11 @@ TEST_P(CustomerMergeTest, MissingOrEqualNumbersChangeNothing) {
                   MergeOutcome::Missing)
             << c.name;
     }
-    EXPECT_EQ(ui().lastMessage(), "Customer # 999 is no longer on file. Data was NOT merged!");
+    const std::vector<std::string> expected = {
+        "Customer 200 cannot be merged into customer 0. Data was NOT merged!",
+        "Customer 100 cannot be merged into customer 100. Data was NOT merged!",
+        "Customer # 999 is no longer on file. Data was NOT merged!"};
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message), expected);
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -47,7 +47,8 @@ protected:
                      {"zipcode", Value("02110-1234")},
                      {"phone", Value("6175550100")},
                      {"custadvert", Value("AD1")}});
-        addCustomer({{"custnum", Value(int64_t{3})}, {"lastname", Value("Third")},
+        addCustomer({{"custnum", Value(int64_t{3})},
+                     {"lastname", Value("Third")},
                      {"custadvert", Value("NODUP")}});
         addDataRow("adverts", {{"advert", Value("NODUP")}, {"nodedupe", Value(true)}});
         addOrder({{"ordernum", Value(int64_t{1000001})}, {"custnum", Value(int64_t{2})}});
@@ -57,16 +58,19 @@ protected:
         addOrder({{"ordernum", Value(int64_t{1000003})},
                   {"custnum", Value(int64_t{1})},
                   {"shiptocust", Value(int64_t{2})}});
-        addArchivedRow(2003, "orders", {{"ordernum", Value(int64_t{900})}, {"custnum", Value(int64_t{2})}});
-        addArchivedRow(2012, "orders", {{"ordernum", Value(int64_t{901})}, {"custnum", Value(int64_t{2})}});
+        addArchivedRow(2003, "orders",
+                       {{"ordernum", Value(int64_t{900})}, {"custnum", Value(int64_t{2})}});
+        addArchivedRow(2012, "orders",
+                       {{"ordernum", Value(int64_t{901})}, {"custnum", Value(int64_t{2})}});
         addDataRow("orvlcust", {{"custnum", Value(int64_t{2})}, {"ocodr_st", Value("D")}});
-        addDataRow("orvlcust", {{"custnum", Value(int64_t{1})}, {"ocshiptoct", Value(int64_t{2})},
+        addDataRow("orvlcust", {{"custnum", Value(int64_t{1})},
+                                {"ocshiptoct", Value(int64_t{2})},
                                 {"ocodr_st", Value("A")}});
     }
     void queue(int64_t prime, int64_t dup) {
-        addDataRow("potential_duplicates", {{"primecust", Value(prime)},
-                                            {"dupcust", Value(dup)},
-                                            {"processed", Value(false)}});
+        addDataRow(
+            "potential_duplicates",
+            {{"primecust", Value(prime)}, {"dupcust", Value(dup)}, {"processed", Value(false)}});
     }
     std::vector<std::string> queueRows() {
         return rows("potential_duplicates", {"primecust", "dupcust", "processed"});
@@ -113,8 +117,7 @@ TEST_P(MergeScreensTest, MergeIntoLeftMovesTheRightCustomerAndMarksItsQueueRows)
     EXPECT_TRUE(screen.closed());
     EXPECT_TRUE(screen.merged());
     EXPECT_EQ(rows("cust", {"custnum"}), (std::vector<std::string>{"1", "3"}));
-    EXPECT_EQ(queueRows(),
-              (std::vector<std::string>{"1|2|.T.", "2|1|.T.", "2|3|.T.", "3|1|.F."}));
+    EXPECT_EQ(queueRows(), (std::vector<std::string>{"1|2|.T.", "2|1|.T.", "2|3|.T.", "3|1|.F."}));
     EXPECT_EQ(rows("orders", {"ordernum", "custnum"}),
               (std::vector<std::string>{"1000001|1", "1000002|1", "1000003|1"}));
 }
@@ -210,21 +213,41 @@ struct EntryCase {
 
 TEST_P(MergeScreensTest, TheIndividualEntryRefusesWhatCannotBeMerged) {
     customers();
-    addDataRow("not_duplicates", {{"custnum1", Value(int64_t{2})}, {"custnum2", Value(int64_t{1})}});
+    addDataRow("not_duplicates",
+               {{"custnum1", Value(int64_t{2})}, {"custnum2", Value(int64_t{1})}});
     addCustomer({{"custnum", Value(int64_t{4})}, {"lastname", Value("Four")}});
     const std::vector<EntryCase> cases = {
-        {"first box zero", 0, 2, {"You must enter a customer no. before continuing."}, 1, true,
+        {"first box zero",
+         0,
+         2,
+         {"You must enter a customer no. before continuing."},
+         1,
+         true,
          false},
-        {"second box zero", 2, 0, {"You must enter a customer no. before continuing."}, 2, true,
+        {"second box zero",
+         2,
+         0,
+         {"You must enter a customer no. before continuing."},
+         2,
+         true,
          false},
         {"same number", 2, 2, {std::string(IndividualMergeEntry::kSameNumberText)}, 2, true, false},
-        {"declared different either order", 1, 2,
-         {"This customer no. pair has been already tagged as not a duplicate."}, 1, true, false},
-        {"both missing or flagged", 99, 3,
+        {"declared different either order",
+         1,
+         2,
+         {"This customer no. pair has been already tagged as not a duplicate."},
+         1,
+         true,
+         false},
+        {"both missing or flagged",
+         99,
+         3,
          {"Customer # 99 was not found in the CUST table.",
           "The source key for customer # 3 :  NODUP was flagged to be excluded from de-dupe "
           "processing."},
-         1, false, false},
+         1,
+         false,
+         false},
         {"a good pair", 4, 2, {}, 1, false, true},
     };
     for (const EntryCase& c : cases) {

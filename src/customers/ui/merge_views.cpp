@@ -71,7 +71,8 @@ CustomerMergeView::CustomerMergeView(CustomerMergeScreen& model, QWidget* parent
     bottom->addWidget(end);
     layout->addLayout(bottom);
 
-    connect(intoLeft, &QPushButton::clicked, this, [this] { command([this] { m_model.mergeIntoLeft(); }); });
+    connect(intoLeft, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.mergeIntoLeft(); }); });
     connect(intoRight, &QPushButton::clicked, this,
             [this] { command([this] { m_model.mergeIntoRight(); }); });
     connect(leave, &QPushButton::clicked, this, [this] { command([this] { m_model.leave(); }); });
@@ -135,8 +136,8 @@ QWidget* CustomerMergeView::buildColumn(Column& column, const char* side, bool l
 
 void CustomerMergeView::fill(Column& column, const MergeColumn& values) {
     column.custnum->setText(numberText(values.custnum));
-    const std::string* lines[kMergeLineCount] = {&values.name,  &values.company,
-                                                 &values.addr,  &values.addr2,
+    const std::string* lines[kMergeLineCount] = {&values.name,         &values.company,
+                                                 &values.addr,         &values.addr2,
                                                  &values.cityStateZip, &values.phone};
     for (int i = 0; i < kMergeLineCount; ++i) {
         platform::showText(*column.lines[static_cast<size_t>(i)], *lines[i]);
@@ -157,8 +158,8 @@ void CustomerMergeView::refresh() {
         for (Column* column : {&m_left, &m_right}) {
             QLineEdit* box = column->lines[static_cast<size_t>(i)];
             QPalette palette = box->palette();
-            palette.setColor(QPalette::Text, differs ? QColor(Qt::cyan)
-                                                     : QWidget::palette().color(QPalette::Text));
+            palette.setColor(QPalette::Text,
+                             differs ? QColor(Qt::cyan) : QWidget::palette().color(QPalette::Text));
             box->setPalette(palette);
             box->setProperty("differs", differs);
         }
@@ -201,7 +202,8 @@ IndividualMergeEntryView::IndividualMergeEntryView(IndividualMergeEntry& model, 
             m_model.continueButton();
         });
     });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exitButton(); }); });
+    connect(exit, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.exitButton(); }); });
     refresh();
 }
 
