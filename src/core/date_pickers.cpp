@@ -137,6 +137,94 @@ DateRange presetRange(DatePreset preset, Date today, DateRange current) {
     return current;
 }
 
+// --- the report screens' ranges -------------------------------------------------------------
+
+const char* reportRangeCaption(ReportRange range) {
+    switch (range) {
+        case ReportRange::All:
+            return "All";
+        case ReportRange::Today:
+            return "Today";
+        case ReportRange::Yesterday:
+            return "Yesterday";
+        case ReportRange::MonthToDate:
+            return "Month To Date";
+        case ReportRange::LastMonth:
+            return "Last Month";
+        case ReportRange::Last3Months:
+            return "Last 3 months";
+        case ReportRange::Last6Months:
+            return "Last 6 months";
+        case ReportRange::Months4To6:
+            return "4 to 6 months";
+        case ReportRange::Months7To9:
+            return "7 to 9 months";
+        case ReportRange::Months7To12:
+            return "7 to 12 months";
+        case ReportRange::Months13To18:
+            return "13 to 18 months";
+        case ReportRange::Months18Plus:
+            return "18 plus months";
+        case ReportRange::YearToDate:
+            return "Year To Date";
+        case ReportRange::LastYear:
+            return "Last Year";
+        case ReportRange::Custom:
+            return "Custom";
+    }
+    return "Custom";
+}
+
+std::optional<ReportRange> reportRangeFromCaption(std::string_view caption) {
+    for (ReportRange range : kReportRanges) {
+        if (caption == reportRangeCaption(range)) {
+            return range;
+        }
+    }
+    return std::nullopt;
+}
+
+DateRange reportRange(ReportRange range, Date today, DateRange current, Date allBegin) {
+    // From n months back to the day before m months back.
+    auto between = [&](int from, int to) {
+        return DateRange{today.addMonths(-from), today.addMonths(-to).addDays(-1)};
+    };
+    switch (range) {
+        case ReportRange::All:
+            return {allBegin, today};
+        case ReportRange::Today:
+            return presetRange(DatePreset::Today, today, current);
+        case ReportRange::Yesterday:
+            return presetRange(DatePreset::Yesterday, today, current);
+        case ReportRange::MonthToDate:
+            return presetRange(DatePreset::MonthToDate, today, current);
+        case ReportRange::LastMonth:
+            return presetRange(DatePreset::LastMonth, today, current);
+        case ReportRange::Last3Months:
+            return {today.addMonths(-3), today};
+        case ReportRange::Last6Months:
+            return {today.addMonths(-6), today};
+        case ReportRange::Months4To6:
+            return between(6, 3);
+        case ReportRange::Months7To9:
+            return between(9, 6);
+        case ReportRange::Months7To12:
+            return between(12, 6);
+        case ReportRange::Months13To18:
+            return between(18, 12);
+        case ReportRange::Months18Plus:
+            // Seventeen months, as the range has always counted.
+            return {Date(1980, 1, 1), today.addMonths(-17).addDays(-1)};
+        case ReportRange::YearToDate:
+            return presetRange(DatePreset::YearToDate, today, current);
+        case ReportRange::LastYear:
+            return presetRange(DatePreset::LastYear, today, current);
+        case ReportRange::Custom:
+            return current;
+    }
+    return current;
+}
+
 // --- the date picker ----------------------------------------------------------------------
 
 DateseltForm::DateseltForm(Session& session, Date argument)

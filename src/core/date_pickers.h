@@ -54,6 +54,45 @@ DateRange presetRange(DatePreset preset, platform::Date today, DateRange current
 /// The first and the last day of the calendar quarter `date` falls in.
 DateRange calendarQuarter(platform::Date date);
 
+// --- the report screens' ranges -------------------------------------------------------------
+
+/// The fifteen named ranges of the report screens, in their list order.
+enum class ReportRange {
+    All,
+    Today,
+    Yesterday,
+    MonthToDate,
+    LastMonth,
+    Last3Months,
+    Last6Months,
+    Months4To6,
+    Months7To9,
+    Months7To12,
+    Months13To18,
+    Months18Plus,
+    YearToDate,
+    LastYear,
+    Custom,
+};
+
+inline constexpr std::array<ReportRange, 15> kReportRanges = {
+    ReportRange::All,         ReportRange::Today,        ReportRange::Yesterday,
+    ReportRange::MonthToDate, ReportRange::LastMonth,    ReportRange::Last3Months,
+    ReportRange::Last6Months, ReportRange::Months4To6,   ReportRange::Months7To9,
+    ReportRange::Months7To12, ReportRange::Months13To18, ReportRange::Months18Plus,
+    ReportRange::YearToDate,  ReportRange::LastYear,     ReportRange::Custom,
+};
+
+/// The name a range has in the list ("13 to 18 months").
+const char* reportRangeCaption(ReportRange range);
+/// The range whose name is exactly `caption`; nullopt when none is.
+std::optional<ReportRange> reportRangeFromCaption(std::string_view caption);
+/// The begin and end date a range gives on `today`. "n months back" is the same day n
+/// months before, or that month's last day; "All" runs from `allBegin` (what the screen
+/// states: the empty date or January 1, 1980) to today; "Custom" keeps `current`.
+DateRange reportRange(ReportRange range, platform::Date today, DateRange current,
+                      platform::Date allBegin);
+
 // --- the date picker ----------------------------------------------------------------------
 
 /// The date picker's texts.

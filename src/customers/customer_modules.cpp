@@ -10,8 +10,10 @@
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/demographics.h"
+#include "customers/duplicate_check.h"
 #include "customers/duplicates_on_entry.h"
 #include "customers/filter_dialogs.h"
+#include "customers/merge_screens.h"
 #include "customers/purchase_types.h"
 #include "customers/ship_to.h"
 
@@ -41,6 +43,10 @@ void registerCustomerModules(core::Modules& modules) {
     // The customer and order filter and its criteria dialogs.
     registerCustomerFilter(modules);
     registerFilterDialogs(modules);
+    // The customer merge: the individual merge and the merge screen.
+    registerCustomerMergeModules(modules);
+    // The batch duplicate check.
+    registerDuplicateCheck(modules);
 }
 
 }  // namespace quorvane::customers

@@ -109,6 +109,89 @@ TEST(PresetCaptionTest, AreTheTwelveButtonsInOrder) {
     EXPECT_EQ(core::presetFromCaption("All "), std::nullopt);
 }
 
+// --- the report screens' ranges ---------------------------------------------------------------
+
+struct ReportRangeCase {
+    const char* name;
+    core::ReportRange range;
+    Date today;
+    Date allBegin;
+    Date begin;
+    Date end;
+};
+
+class ReportRangeTest : public ::testing::TestWithParam<ReportRangeCase> {};
+
+TEST_P(ReportRangeTest, GivesTheRangeOfItsRule) {
+    const ReportRangeCase& c = GetParam();
+    const DateRange current{Date(2001, 2, 3), Date(2001, 4, 5)};
+    EXPECT_EQ(core::reportRange(c.range, c.today, current, c.allBegin),
+              (DateRange{c.begin, c.end}));
+}
+
+using core::ReportRange;
+const Date k1980(1980, 1, 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ReportRangeTest,
+    ::testing::Values(
+        ReportRangeCase{"AllFromAnEmptyBegin", ReportRange::All, Date(2024, 3, 5), Date(), Date(),
+                        Date(2024, 3, 5)},
+        ReportRangeCase{"AllFrom1980", ReportRange::All, Date(2024, 3, 5), k1980, k1980,
+                        Date(2024, 3, 5)},
+        ReportRangeCase{"Today", ReportRange::Today, Date(2024, 3, 5), k1980, Date(2024, 3, 5),
+                        Date(2024, 3, 5)},
+        ReportRangeCase{"YesterdayOnMarchFirstOfALeapYear", ReportRange::Yesterday,
+                        Date(2024, 3, 1), k1980, Date(2024, 2, 29), Date(2024, 2, 29)},
+        ReportRangeCase{"MonthToDate", ReportRange::MonthToDate, Date(2024, 3, 5), k1980,
+                        Date(2024, 3, 1), Date(2024, 3, 5)},
+        ReportRangeCase{"LastMonthInJanuary", ReportRange::LastMonth, Date(2024, 1, 15), k1980,
+                        Date(2023, 12, 1), Date(2023, 12, 31)},
+        ReportRangeCase{"Last3MonthsOnMay31", ReportRange::Last3Months, Date(2023, 5, 31), k1980,
+                        Date(2023, 2, 28), Date(2023, 5, 31)},
+        ReportRangeCase{"Last6MonthsOnAugust31", ReportRange::Last6Months, Date(2024, 8, 31), k1980,
+                        Date(2024, 2, 29), Date(2024, 8, 31)},
+        ReportRangeCase{"Months4To6", ReportRange::Months4To6, Date(2024, 3, 5), k1980,
+                        Date(2023, 9, 5), Date(2023, 12, 4)},
+        // Three months back from May 31 is February 29; the day before, February 28.
+        ReportRangeCase{"Months4To6OnMay31", ReportRange::Months4To6, Date(2024, 5, 31), k1980,
+                        Date(2023, 11, 30), Date(2024, 2, 28)},
+        ReportRangeCase{"Months7To9", ReportRange::Months7To9, Date(2024, 3, 5), k1980,
+                        Date(2023, 6, 5), Date(2023, 9, 4)},
+        ReportRangeCase{"Months7To12", ReportRange::Months7To12, Date(2024, 3, 5), k1980,
+                        Date(2023, 3, 5), Date(2023, 9, 4)},
+        ReportRangeCase{"Months13To18", ReportRange::Months13To18, Date(2024, 3, 5), k1980,
+                        Date(2022, 9, 5), Date(2023, 3, 4)},
+        ReportRangeCase{"Months13To18OnAugust31", ReportRange::Months13To18, Date(2024, 8, 31),
+                        k1980, Date(2023, 2, 28), Date(2023, 8, 30)},
+        ReportRangeCase{"Months18PlusEndsSeventeenMonthsBack", ReportRange::Months18Plus,
+                        Date(2024, 3, 5), Date(), k1980, Date(2022, 10, 4)},
+        ReportRangeCase{"Months18PlusOnJuly31", ReportRange::Months18Plus, Date(2024, 7, 31),
+                        Date(), k1980, Date(2023, 2, 27)},
+        ReportRangeCase{"YearToDate", ReportRange::YearToDate, Date(2024, 12, 31), k1980,
+                        Date(2024, 1, 1), Date(2024, 12, 31)},
+        ReportRangeCase{"LastYear", ReportRange::LastYear, Date(2025, 1, 1), k1980,
+                        Date(2024, 1, 1), Date(2024, 12, 31)},
+        ReportRangeCase{"CustomKeepsTheRange", ReportRange::Custom, Date(2024, 3, 5), k1980,
+                        Date(2001, 2, 3), Date(2001, 4, 5)}),
+    [](const ::testing::TestParamInfo<ReportRangeCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(ReportRangeCaptionTest, AreTheFifteenNamesInOrder) {
+    std::vector<std::string> captions;
+    for (ReportRange range : core::kReportRanges) {
+        captions.emplace_back(core::reportRangeCaption(range));
+        EXPECT_EQ(core::reportRangeFromCaption(core::reportRangeCaption(range)), range);
+    }
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"All", "Today", "Yesterday", "Month To Date", "Last Month",
+                                        "Last 3 months", "Last 6 months", "4 to 6 months",
+                                        "7 to 9 months", "7 to 12 months", "13 to 18 months",
+                                        "18 plus months", "Year To Date", "Last Year", "Custom"}));
+    EXPECT_EQ(core::reportRangeFromCaption("18 Plus Months"), std::nullopt);
+}
+
 // --- a session with scripted forms --------------------------------------------------------
 
 /// A session over an empty SQLite store (nothing here touches a table), its forms answered

@@ -5,6 +5,7 @@
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/merge_screens.h"
 #include "customers/ship_to.h"
 #include "customers/ui/customer_comments_views.h"
 #include "customers/ui/customer_details_view.h"
@@ -13,7 +14,9 @@
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/demographics_views.h"
+#include "customers/ui/duplicate_check_views.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/merge_views.h"
 #include "customers/ui/purchase_types_views.h"
 #include "customers/ui/ship_to_views.h"
 
@@ -44,6 +47,11 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<DetailsGrid, DetailsGridView>(DetailsGrid::kRfmForm);
     // The customer and order filter and its criteria dialogs.
     registerCustomerFilterViews(screens);
+    // The customer merge: the side-by-side screen and the individual entry.
+    screens.addView<CustomerMergeScreen, CustomerMergeView>();
+    screens.addView<IndividualMergeEntry, IndividualMergeEntryView>();
+    // The batch duplicate check: its criteria and preferences screens.
+    registerDuplicateCheckViews(screens);
 }
 
 }  // namespace quorvane::customers

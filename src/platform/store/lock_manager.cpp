@@ -135,6 +135,71 @@ bool LockManager::lockRecord(const LockTable& table, int64_t recno, LockRetry re
     return true;
 }
 
+bool LockManager::lockRecords(const LockTable& table, const std::vector<int64_t>& recnos,
+                              LockRetry retry, int64_t* refused) {
+    requireBackend(table);
+    std::vector<int64_t> needed;
+    for (const int64_t recno : recnos) {
+        if (!m_records.contains(RecordKey{table, recno}) && !isWorkstation(table, recno)) {
+            needed.push_back(recno);
+        }
+    }
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    if (!needed.empty()) {
+        int64_t first = 0;
+        if (!attempt(describe(table, needed.front()), retry, [&] {
+                return table.backend->tryLockRecords(table.key, needed, first);
+            })) {
+            if (refused != nullptr) {
+                *refused = first;
+            }
+            return false;
+        }
+    }
+    for (const int64_t recno : recnos) {
+        ++m_records[RecordKey{table, recno}];
+    }
+    return true;
+}
+
+void LockManager::unlockRecords(const LockTable& table, const std::vector<int64_t>& recnos) {
+    std::vector<int64_t> freed;
+    for (const int64_t recno : recnos) {
+        auto it = m_records.find(RecordKey{table, recno});
+        if (it == m_records.end() || --it->second > 0) {
+            continue;
+        }
+        m_records.erase(it);
+        if (!isWorkstation(table, recno)) {
+            freed.push_back(recno);
+        }
+    }
+    if (!freed.empty()) {
+        table.backend->unlockRecords(table.key, freed);
+    }
+}
+
+bool LockBackend::tryLockRecords(uint64_t table, const std::vector<int64_t>& recnos,
+                                 int64_t& refused) {
+    for (size_t i = 0; i < recnos.size(); ++i) {
+        if (!tryLockRecord(table, recnos[i])) {
+            refused = recnos[i];
+            for (size_t j = 0; j < i; ++j) {
+                unlockRecord(table, recnos[j]);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void LockBackend::unlockRecords(uint64_t table, const std::vector<int64_t>& recnos) {
+    for (const int64_t recno : recnos) {
+        unlockRecord(table, recno);
+    }
+}
+
 bool LockManager::holdsRecord(const LockTable& table, int64_t recno) const {
     return isWorkstation(table, recno) || m_records.contains(RecordKey{table, recno});
 }

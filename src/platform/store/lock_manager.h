@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace quorvane::platform {
 
@@ -22,6 +23,13 @@ public:
     /// False when another session holds the record.
     [[nodiscard]] virtual bool tryLockRecord(uint64_t table, int64_t recno) = 0;
     virtual void unlockRecord(uint64_t table, int64_t recno) = 0;
+    /// Tries several records (distinct, none held by this session) at once: true when every
+    /// one was granted; otherwise none is kept and `refused` is the first refused record.
+    /// The default asks for them one by one.
+    [[nodiscard]] virtual bool tryLockRecords(uint64_t table, const std::vector<int64_t>& recnos,
+                                              int64_t& refused);
+    /// Frees several records this session holds; the default frees them one by one.
+    virtual void unlockRecords(uint64_t table, const std::vector<int64_t>& recnos);
     /// Shared locks are held by every session that has the table open; an exclusive lock
     /// is refused while any other session holds either kind. A backend holds at most one
     /// kind per table: asking for the other kind converts the held lock (a refused upgrade
@@ -62,6 +70,11 @@ public:
     ~PgLockBackend() override;
     [[nodiscard]] bool tryLockRecord(uint64_t table, int64_t recno) override;
     void unlockRecord(uint64_t table, int64_t recno) override;
+    /// One statement for all the records, so a merge of thousands of rows is not thousands
+    /// of round trips.
+    [[nodiscard]] bool tryLockRecords(uint64_t table, const std::vector<int64_t>& recnos,
+                                      int64_t& refused) override;
+    void unlockRecords(uint64_t table, const std::vector<int64_t>& recnos) override;
     [[nodiscard]] bool tryLockTable(uint64_t table, bool exclusive) override;
     void unlockTable(uint64_t table, bool exclusive) override;
 
@@ -115,6 +128,14 @@ public:
     [[nodiscard]] bool holdsRecord(const LockTable& table, int64_t recno) const;
     /// Takes back one grant; the lock goes when none remain. Unheld records are ignored.
     void unlockRecord(const LockTable& table, int64_t recno);
+    /// lockRecord for several records of one table, all or none: true when every one is
+    /// held (each occurrence one grant); false after the retries with none of them taken
+    /// (those held before keep their grants) and `*refused` (when given) the record refused.
+    /// The backend is asked for the records not yet held in one request per attempt.
+    [[nodiscard]] bool lockRecords(const LockTable& table, const std::vector<int64_t>& recnos,
+                                   LockRetry retry, int64_t* refused = nullptr);
+    /// unlockRecord for each record, the backend's locks freed in one request.
+    void unlockRecords(const LockTable& table, const std::vector<int64_t>& recnos);
     /// Every record lock of one table, except the workstation lock.
     void unlockTable(const LockTable& table);
     /// Every record lock of the session except the workstation lock.

@@ -1,6 +1,8 @@
 #include "platform/store/lock_manager.h"
 
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/connection.h"
@@ -12,6 +14,13 @@ namespace {
 
 constexpr const char* kTryRecord = "SELECT pg_try_advisory_lock(?::int4, ?::int4)::int4";
 constexpr const char* kUnlockRecord = "SELECT pg_advisory_unlock(?::int4, ?::int4)::int4";
+// Several records of one table in one statement: every one is tried (the function runs for
+// each row), the answers in the order given.
+constexpr const char* kTryRecords =
+    "SELECT k.r, pg_try_advisory_lock(?::int4, k.r::int4)::int4 FROM unnest(?::int8[]) "
+    "WITH ORDINALITY AS k(r, n) ORDER BY k.n";
+constexpr const char* kUnlockRecords =
+    "SELECT count(*) FROM unnest(?::int8[]) AS k(r) WHERE pg_advisory_unlock(?::int4, k.r::int4)";
 constexpr const char* kTryExclusive = "SELECT pg_try_advisory_lock(?::int8)::int4";
 constexpr const char* kTryShared = "SELECT pg_try_advisory_lock_shared(?::int8)::int4";
 constexpr const char* kUnlockExclusive = "SELECT pg_advisory_unlock(?::int8)::int4";
@@ -73,6 +82,73 @@ bool PgLockBackend::tryLockRecord(uint64_t table, int64_t recno) {
 
 void PgLockBackend::unlockRecord(uint64_t table, int64_t recno) {
     runUnlock(*m_connection, kUnlockRecord, recordKey(table, recno));
+}
+
+namespace {
+
+/// The records as an int8[] literal, each checked as recordKey checks it; the table's key.
+std::pair<Value, Value> recordKeys(uint64_t table, const std::vector<int64_t>& recnos) {
+    std::string array = "{";
+    Value oid;
+    for (const int64_t recno : recnos) {
+        std::vector<Value> key = recordKey(table, recno);
+        oid = key[0];
+        array += (array.size() > 1 ? "," : "") + std::to_string(recno);
+    }
+    return {oid, Value(array + "}")};
+}
+
+void unlockAll(Connection& connection, const Value& oid, const Value& array, size_t count) {
+    Statement& st = connection.cached(kUnlockRecords);
+    st.reset();
+    st.bind(1, array);
+    st.bind(2, oid);
+    if (!st.step()) {
+        throw StoreError(StoreErrorCode::Engine, "no result from an advisory unlock");
+    }
+    const int64_t freed = st.columnInt(0);
+    st.reset();
+    if (freed != static_cast<int64_t>(count)) {
+        throw StoreError(StoreErrorCode::Engine, "advisory lock was not held at unlock");
+    }
+}
+
+}  // namespace
+
+bool PgLockBackend::tryLockRecords(uint64_t table, const std::vector<int64_t>& recnos,
+                                   int64_t& refused) {
+    if (recnos.empty()) {
+        return true;
+    }
+    const auto [oid, array] = recordKeys(table, recnos);
+    Statement& st = m_connection->cached(kTryRecords);
+    st.reset();
+    st.bind(1, oid);
+    st.bind(2, array);
+    std::vector<int64_t> granted;
+    bool all = true;
+    while (st.step()) {
+        if (st.columnInt(1) != 0) {
+            granted.push_back(st.columnInt(0));
+        } else if (all) {
+            all = false;
+            refused = st.columnInt(0);
+        }
+    }
+    st.reset();
+    if (!all && !granted.empty()) {
+        const auto [grantedOid, grantedArray] = recordKeys(table, granted);
+        unlockAll(*m_connection, grantedOid, grantedArray, granted.size());
+    }
+    return all;
+}
+
+void PgLockBackend::unlockRecords(uint64_t table, const std::vector<int64_t>& recnos) {
+    if (recnos.empty()) {
+        return;
+    }
+    const auto [oid, array] = recordKeys(table, recnos);
+    unlockAll(*m_connection, oid, array, recnos.size());
 }
 
 bool PgLockBackend::tryLockTable(uint64_t table, bool exclusive) {

@@ -374,6 +374,28 @@ TEST_P(LockManagerTest, ReentrantRecordLockNeedsOneUnlockPerGrant) {
     EXPECT_TRUE(other->lockRecord(key(1), 9));
 }
 
+TEST_P(LockManagerTest, SeveralRecordsAreLockedAllOrNone) {
+    auto other = child();
+    ASSERT_TRUE(other->lockRecord(key(1), 5));
+    ASSERT_TRUE(m_locks->lockRecord(table(1), 2, kOnce));  // held before the request
+    int64_t refused = 0;
+    EXPECT_FALSE(m_locks->lockRecords(table(1), {2, 4, 5, 6}, kOnce, &refused));
+    EXPECT_EQ(refused, 5);
+    EXPECT_EQ(m_locks->recordLockCount(), 1);
+    EXPECT_TRUE(other->lockRecord(key(1), 4));  // none of the others was kept
+    other->unlockRecord(key(1), 4);
+    other->unlockRecord(key(1), 5);
+
+    ASSERT_TRUE(m_locks->lockRecords(table(1), {2, 4, 5, 6}, kOnce, &refused));
+    EXPECT_EQ(m_locks->recordLockCount(), 4);
+    EXPECT_FALSE(other->lockRecord(key(1), 6));
+    m_locks->unlockRecords(table(1), {2, 4, 5, 6});
+    EXPECT_TRUE(m_locks->holdsRecord(table(1), 2));  // its earlier grant stays
+    EXPECT_EQ(m_locks->recordLockCount(), 1);
+    EXPECT_TRUE(other->lockRecord(key(1), 6));
+    EXPECT_FALSE(other->lockRecord(key(1), 2));
+}
+
 TEST_P(LockManagerTest, ReleaseAllKeepsWorkstationAndTableLocks) {
     auto other = child();
     ASSERT_TRUE(m_locks->lockWorkstation(table(1), 4, kOnce));
