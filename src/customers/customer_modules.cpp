@@ -7,6 +7,7 @@
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/duplicates_on_entry.h"
+#include "customers/ncoa_update.h"
 #include "customers/ship_to.h"
 
 namespace quorvane::customers {
@@ -25,6 +26,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
+    // The NCOA address update and its settings.
+    registerNcoaModules(modules);
 }
 
 }  // namespace quorvane::customers

@@ -3,12 +3,15 @@
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
+#include "customers/ncoa_update.h"
 #include "customers/ship_to.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
+#include "customers/ui/ncoa_views.h"
 #include "customers/ui/ship_to_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::customers {
 
@@ -24,6 +27,10 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The NCOA address update, its settings and the grid of the loaded rows.
+    screens.addView<NcoaCustomerUpdate, NcoaCustomerUpdateView>();
+    screens.addView<NcoaUpdateSettings, NcoaUpdateSettingsView>();
+    screens.addView<NcoaFileBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::customers
