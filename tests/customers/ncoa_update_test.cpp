@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/table_open.h"
+#include "customer_file_support.h"
 #include "customer_fixture.h"
 #include "platform/store/date.h"
 #include "platform/store/value.h"
@@ -356,6 +358,129 @@ TEST_P(NcoaUpdateTest, SettingsPickerTakesTheFileNameOnly) {
     rig.ui.expectOpenFile("/somewhere/custom/client_ncoa.fxp", kNcoaProgramPrompt);
     screen.chooseProgram();
     EXPECT_EQ(screen.program(), "client_ncoa.fxp");
+}
+
+TEST_P(NcoaUpdateTest, FilesOfEachFormatThroughTheScreen) {
+    installation();
+    const std::string dbf = (testing::artefactFolder() / "ncoa_rows.dbf").string();
+    const std::string numbered = (testing::artefactFolder() / "ncoa_numbered.dbf").string();
+    ASSERT_TRUE(testing::writeCustomerDbf(
+        dbf,
+        "fields = 'custnum C(10); lastname C(20); firstname C(20); addr C(40); addr2 C(40); "
+        "city C(20); state C(2); zipcode C(10); move C(2); ncoadate D; nixie C(1); extra C(5)'\n"
+        "rows = [\n"
+        "    (('0010', 'MCDONALD', 'RONALD', '12 NEW STREET', 'APT 4', 'SAN JOSE', 'ca', "
+        "'95123-0001', 'A', datetime.date(2024, 2, 1), '', 'zz'), False),\n"
+        "    (('11', 'SMITH', 'ANN', '', '', '', '', '', 'X', None, '', ''), True),\n"
+        "]\n"));
+    ASSERT_TRUE(testing::writeCustomerDbf(
+        numbered,
+        "fields = 'custnum N(10,0); lastname C(20); firstname C(20); addr C(40); addr2 C(40); "
+        "city C(20); state C(2); zipcode C(10); move C(2); ncoadate D; nixie C(1)'\n"
+        "rows = [\n"
+        "    ((10, 'MCDONALD', 'RONALD', '12 NEW STREET', 'APT 4', 'SAN JOSE', 'ca', "
+        "'95123-0001', 'A', datetime.date(2024, 2, 1), ''), False),\n"
+        "    ((11, 'SMITH', 'ANN', '', '', '', '', '', 'X', None, ''), False),\n"
+        "]\n"));
+    const std::string proper = "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|A|"
+                               "02/01/2024|03/05/2024|" + std::string(kNote);
+    const std::string badAddress = "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|";
+    struct Case {
+        const char* name;
+        NcoaFormat format;
+        std::string path;
+        int64_t total;
+        std::string customer10;
+        std::string customer11;
+    };
+    const std::vector<Case> cases = {
+        {"Ascii", NcoaFormat::Ascii, testing::customerFixture("ncoa.txt"), 4, proper, badAddress},
+        {"CsvSwapsTheAddressLines", NcoaFormat::Csv, testing::customerFixture("ncoa.csv"), 2,
+         "Ronald|Mcdonald|9 Csv Road|Suite 100|San Jose|CA|95123|.F.|B|02/01/2024|03/05/2024|" +
+             std::string(kNote),
+         badAddress},
+        {"DbfLeavesDeletedRowsOut", NcoaFormat::Dbf, dbf, 1, proper, kUntouched},
+        {"DbfWithANumericNumber", NcoaFormat::Dbf, numbered, 2, proper, badAddress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data().connection().exec("DELETE FROM " + data().qualified("cust__all"));
+        for (int64_t n : {10, 11, 12}) {
+            customer(n);
+        }
+        setDataCfg({{"caddrcase", Value("PROPER")}, {"ncoa_prg", Value("ncoa_customer_update")}});
+        testing::SessionRig& rig = start();
+        NcoaCustomerUpdate screen(*rig.session);
+        EXPECT_FALSE(screen.evaluateEnabled());
+        screen.setFormat(c.format);
+        rig.ui.expectOpenFile(c.path, kNcoaFilePrompt);
+        screen.chooseFile();
+        EXPECT_TRUE(screen.evaluateEnabled());
+        EXPECT_FALSE(screen.updateEnabled());
+        screen.evaluate();
+        EXPECT_EQ(screen.total(), c.total);
+        EXPECT_TRUE(screen.updateEnabled());
+        EXPECT_TRUE(screen.browseEnabled());
+        rig.ui.expectYesNo(kNcoaUpdateQuestion, true);
+        screen.update();
+        EXPECT_EQ(screen.counters().processed, c.total);
+        EXPECT_EQ(screen.counters().updated, 1);
+        EXPECT_EQ(customerLine(10), c.customer10);
+        EXPECT_EQ(customerLine(11), c.customer11);
+        EXPECT_EQ(customerLine(12), kUntouched);
+        EXPECT_TRUE(rig.ui.remainingExpectations().empty());
+        screen.exit();
+        EXPECT_TRUE(screen.closed());
+        EXPECT_EQ(rig.session->area("impfile"), nullptr);
+    }
+}
+
+TEST_P(NcoaUpdateTest, FilesThatCannotBeApplied) {
+    installation();
+    customer(10);
+    const std::string lacking = (testing::artefactFolder() / "ncoa_lacking.dbf").string();
+    ASSERT_TRUE(testing::writeCustomerDbf(
+        lacking,
+        "fields = 'custnum C(10); lastname C(20); firstname C(20); addr C(40); addr2 C(40); "
+        "city C(20); state C(2); zipcode C(10); move C(2); ncoadate D'\n"
+        "rows = [(('10', 'MCDONALD', 'RONALD', '', '', '', '', '', 'A', None), False)]\n"));
+    // Another workstation loading a file into the layout table.
+    testing::SessionRig& other = start();
+    NcoaCustomerUpdate loading(*other.session);
+    other.ui.expectOpenFile(testing::customerFixture("ncoa.txt"));
+    loading.chooseFile();
+    loading.evaluate();
+    ASSERT_EQ(loading.total(), 4);
+    struct Case {
+        const char* name;
+        NcoaFormat format;
+        std::string path;
+        std::string messagePart;
+    };
+    const std::vector<Case> cases = {
+        {"DbfLackingAColumn", NcoaFormat::Dbf, lacking, "nixie"},
+        {"LayoutTableInUse", NcoaFormat::Ascii, testing::customerFixture("ncoa.txt"),
+         "is in use at another workstation"},
+        {"Gone", NcoaFormat::Csv, (testing::artefactFolder() / "no_such.csv").string(),
+         "does not exsist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::SessionRig& rig = start();
+        NcoaCustomerUpdate screen(*rig.session);
+        screen.setFormat(c.format);
+        rig.ui.expectOpenFile(c.path);
+        screen.chooseFile();
+        screen.evaluate();
+        EXPECT_EQ(screen.total(), 0);
+        EXPECT_FALSE(screen.updateEnabled());
+        EXPECT_FALSE(screen.browseEnabled());
+        const std::vector<std::string> messages = rig.ui.messages(MessageKind::Message);
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_NE(messages[0].find(c.messagePart), std::string::npos) << messages[0];
+        EXPECT_EQ(rig.session->area("impfile"), nullptr);
+    }
+    EXPECT_EQ(customerLine(10), kUntouched);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(NcoaUpdateTest);
