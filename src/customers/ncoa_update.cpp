@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "customers/cust_not_found.h"
@@ -14,6 +15,7 @@
 #include "core/report_services.h"
 #include "core/folders.h"
 #include "core/table_open.h"
+#include "platform/store/connection.h"
 #include "platform/store/date.h"
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
@@ -142,19 +144,18 @@ public:
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
 
-    /// Takes the lock of the row `cust` stands on and reads it again; false when another
-    /// session kept it through every try.
-    bool lock(Table& cust) {
-        const int64_t recno = cust.recno();
+    /// Takes the lock of a customer's row and reads the row as it is stored now; false when
+    /// another session kept it through every try, or when the row is gone.
+    bool lock(Table& cust, int64_t recno) {
         if (m_locks.holdsRecord(m_lockTable, recno)) {
-            cust.refresh();  // a customer this session holds open keeps its lock afterwards
-            return !cust.eof();
+            // A customer this session holds open keeps its lock afterwards.
+            return cust.go(recno);
         }
-        if (!cust.lock(platform::LockRetry{kNcoaLockTries, kLockPause})) {
+        if (!m_locks.lockRecord(m_lockTable, recno, platform::LockRetry{kNcoaLockTries, kLockPause})) {
             return false;
         }
         m_lockedHere.push_back(recno);
-        return true;
+        return cust.go(recno);
     }
     /// Counts a row written; commits the chunk once it is full.
     void written() {
@@ -219,6 +220,23 @@ std::unique_ptr<platform::WorkTable> makeCursor(core::Session& session, Table& i
     impfile.restore(before);
     cursor->goTop();
     return cursor;
+}
+
+/// The record number of every undeleted customer the cursor names, by number (the first
+/// row of a number, as a seek on the `custnum` tag finds it), read in one query.
+std::unordered_map<int64_t, int64_t> customerRows(const Table& cust, const Table& cursor) {
+    const std::string custnum = cust.schema().field("custnum")->column();
+    const std::string sql =
+        "SELECT " + custnum + ", MIN(_recno) FROM " +
+        cust.database().qualified(cust.physicalName()) + " WHERE " + custnum + " IN (SELECT " +
+        cursor.schema().field("custnum")->column() + " FROM " +
+        cursor.database().qualified(cursor.physicalName()) + ") GROUP BY " + custnum;
+    std::unique_ptr<platform::Statement> statement = cust.database().connection().prepare(sql);
+    std::unordered_map<int64_t, int64_t> rows;
+    while (statement->step()) {
+        rows.emplace(statement->columnInt(0), statement->columnInt(1));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -336,11 +354,8 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
     if (open == nullptr) {
         return result;
     }
-    // A cursor of its own on the number tag, so the customer the session holds stays current.
+    // A cursor of its own, so the customer the session holds stays current.
     std::unique_ptr<Table> cust = open->database().open(open->schema(), "cust_ncoa");
-    if (!cust->setOrder("custnum")) {
-        return result;
-    }
     std::unique_ptr<platform::WorkTable> cursor;
     {
         platform::WaitNotice notice(ui, kNcoaCursorNotice);
@@ -351,7 +366,9 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
     const Date today = session.clock().today();
     const std::string note = kNcoaNote + today.toMdy();
     const int64_t total = cursor->recordCount();
+    const std::unordered_map<int64_t, int64_t> recnos = customerRows(*cust, *cursor);
     std::unique_ptr<platform::Progress> progress = ui.progress(kNcoaCaption, total, false);
+    const NcoaTestHooks& hooks = session.part<NcoaTestHooks>();
     {
         ChunkWriter writer(session, *cust);
         int64_t position = 0;
@@ -362,7 +379,8 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
                 progress->update(position, scanningText(position, total));
             }
             const int64_t custnum = cursor->get("custnum").integer();
-            if (custnum <= 0 || !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+            const auto row = custnum > 0 ? recnos.find(custnum) : recnos.end();
+            if (row == recnos.end()) {
                 continue;
             }
             const std::string move = platform::alltrim(cursor->get("move").text());
@@ -371,7 +389,7 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
             }
             std::vector<std::pair<std::string, Value>> changes;
             if (platform::upper(move) == "X") {
-                if (!writer.lock(*cust)) {
+                if (!writer.lock(*cust, row->second)) {
                     result.inUse.push_back(custnum);
                     continue;
                 }
@@ -387,7 +405,7 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
                                                           : addressCase(text, addressCaseRule));
                 }
                 address.emplace_back("zipcode", cursor->get("zipcode").text());
-                if (!writer.lock(*cust)) {
+                if (!writer.lock(*cust, row->second)) {
                     result.inUse.push_back(custnum);
                     continue;
                 }
@@ -416,6 +434,9 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
             }
             cust->replace(changes);
             writer.written();
+            if (hooks.afterRowWritten) {
+                hooks.afterRowWritten(position);
+            }
         }
         writer.commit();
     }

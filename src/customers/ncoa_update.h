@@ -103,7 +103,8 @@ struct NcoaRunResult {
 };
 
 /// The standard `Process_NCOA_File` without the counters' owner: steps 1-8 over the rows
-/// open as `impfile`. Customers are found by the `custnum` tag, each locked (up to
+/// open as `impfile`. Customers are found by number (the rows of all the numbers read in
+/// one query, a number's first undeleted row as the `custnum` tag finds it), each locked (up to
 /// kNcoaLockTries tries; one that stays locked is passed over and named in a message
 /// afterwards), and written kNcoaChunk at a time in one transaction each, with progress,
 /// so a run that is killed loses at most the chunk in hand; a row whose customer already
@@ -111,7 +112,13 @@ struct NcoaRunResult {
 /// no second note. A row with an empty move code changes nothing.
 NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters);
 
-/// ncoaCustomerUpdate as a `Process_NCOA_File`: returns 0.
+/// What a test runs inside the standard update (kept in the session): after each row that
+/// was written, its position among the rows, once the chunk it ended is committed.
+struct NcoaTestHooks {
+    std::function<void(int64_t position)> afterRowWritten;
+};
+
+/// processNcoaFile as a `Process_NCOA_File`: returns 0.
 int Process_NCOA_File(core::Session& session, NcoaCounters& counters);
 
 // --- the screens ----------------------------------------------------------------------------

@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/table_open.h"
+#include "platform/context.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "support/child_processes.h"
 #include "customer_file_support.h"
 #include "customer_fixture.h"
 #include "platform/store/date.h"
@@ -481,6 +490,87 @@ TEST_P(NcoaUpdateTest, FilesThatCannotBeApplied) {
         EXPECT_EQ(rig.session->area("impfile"), nullptr);
     }
     EXPECT_EQ(customerLine(10), kUntouched);
+}
+
+// A run killed after its first chunk keeps that chunk whole and nothing of the next; the
+// same file run again applies the rest and gives no customer a second note.
+TEST_P(NcoaUpdateTest, AKilledRunLosesOnlyTheChunkInHand) {
+    constexpr int64_t kRows = 1200;
+    constexpr int64_t kKilledAt = 700;
+    installation();
+    setDataCfg({{"caddrcase", Value("PROPER")}});
+    {
+        std::unique_ptr<platform::Table> cust = data().open(*m_registry.find("cust"), "cust_fill");
+        std::unique_ptr<platform::Table> file =
+            data().open(*m_registry.find("cust_import_file"), "file_fill");
+        std::vector<platform::Record> customers;
+        std::vector<platform::Record> rows;
+        for (int64_t n = 1; n <= kRows; ++n) {
+            platform::Record c(cust->schema());
+            c.set("custnum", Value(n));
+            c.set("lastname", Value("Old"));
+            c.set("active", Value(true));
+            customers.push_back(std::move(c));
+            platform::Record r(file->schema());
+            r.set("custnum", Value(std::to_string(n)));
+            r.set("lastname", Value("NEW"));
+            r.set("addr", Value(std::to_string(n) + " NEW ST"));
+            r.set("move", Value("A"));
+            r.set("ncoadate", Value(Date(2024, 2, 1)));
+            rows.push_back(std::move(r));
+        }
+        platform::Transaction tx(data().connection());
+        cust->appendAll(customers);
+        file->appendAll(rows);
+        tx.commit();
+    }
+    const auto applied = [&] {
+        int64_t count = 0;
+        for (const std::string& code : rows("cust", {"ncoa_code"})) {
+            count += code == "A" ? 1 : 0;
+        }
+        return count;
+    };
+    // The child is a workstation of its own: nothing of this process's store goes with it.
+    m_sessions.clear();
+    m_store.reset();
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    testing::runInChildProcesses(1, [&](int) {
+        platform::ScriptedUi ui;
+        platform::FixedClock clock{platform::DateTime(Date(2024, 3, 5), 14, 7, 9)};
+        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
+                                  clock);
+        core::Session s(context);
+        s.dataSet.datadir = datadir;
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
+        core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir,
+                             core::ModeClause::EXCLUSIVE, "", "impfile", "TEST", 0);
+        s.part<NcoaTestHooks>().afterRowWritten = [](int64_t position) {
+            if (position == kKilledAt) {
+                _exit(0);  // as a kill: no commit, no clean-up
+            }
+        };
+        ui.expectYesNo(kNcoaUpdateQuestion, true);
+        NcoaCounters counters;
+        (void)processNcoaFile(s, counters);
+        return 7;  // the hook ends the process before this
+    });
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    EXPECT_EQ(applied(), kNcoaChunk);
+
+    testing::SessionRig& rig = withRows();
+    rig.ui.expectYesNo(kNcoaUpdateQuestion, true);
+    NcoaCounters counters;
+    const NcoaRunResult result = processNcoaFile(*rig.session, counters);
+    EXPECT_EQ(result.alreadyApplied, kNcoaChunk);
+    EXPECT_EQ(counters.updated, kRows - kNcoaChunk);
+    EXPECT_EQ(applied(), kRows);
+    std::set<std::string> comments;
+    for (const std::string& text : rows("cust", {"comments"})) {
+        comments.insert(text);
+    }
+    EXPECT_EQ(comments, std::set<std::string>{kNote});
 }
 
 QUORVANE_INSTANTIATE_ENGINES(NcoaUpdateTest);
