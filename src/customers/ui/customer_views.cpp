@@ -6,6 +6,7 @@
 #include "customers/ship_to.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
+#include "customers/ui/customer_import_views.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ship_to_views.h"
@@ -24,6 +25,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The customer import.
+    registerCustomerImportViews(screens);
 }
 
 }  // namespace quorvane::customers
