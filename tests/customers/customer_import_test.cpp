@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "core/table_open.h"
 #include "customer_file_support.h"
 #include "customer_fixture.h"
+#include "customers/customer_card.h"
 #include "customers/customer_file.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -310,6 +312,24 @@ TEST_P(CustomerImportTest, DbfRowsCountByNameAndDeletedRowsStayOut) {
               (std::vector<std::string>{"Baker|Ann|10 Pine Rd|10001|02/03/2021|.T.|DBF1|"
                                         "************1111|411111|1111|03/05/2024"}));
     EXPECT_FALSE(rows("custdups", {"cardnum_enc"})[0].empty());
+    // Browse shows the loaded rows without the card's safe forms, the number masked; a
+    // number typed there is vaulted.
+    customers::ImportBrowse grid(session());
+    const std::vector<std::string>& fields = grid.fields();
+    EXPECT_EQ(std::find(fields.begin(), fields.end(), "cardnum_enc"), fields.end());
+    const auto card = static_cast<size_t>(
+        std::find(fields.begin(), fields.end(), "cardnum") - fields.begin());
+    ASSERT_LT(card, fields.size());
+    ASSERT_EQ(grid.rowCount(), 3U);
+    EXPECT_EQ(grid.cell(0, card), "********");
+    EXPECT_EQ(grid.cell(1, card), "");
+    EXPECT_TRUE(grid.edit(1, card, "6011 0009 9013 9424"));
+    Table& impfile = *session().area("impfile");
+    impfile.goTop();
+    impfile.skip();
+    EXPECT_EQ(platform::rtrim(impfile.get("cardnum").text()), "************9424");
+    EXPECT_EQ(impfile.get("cardnum_hmac").text(),
+              customers::customerCardHash(session(), "6011000990139424"));
 }
 
 TEST_P(CustomerImportTest, NoClearCardDigitsAnywhereAfterwards) {
@@ -339,6 +359,9 @@ TEST_P(CustomerImportTest, NoClearCardDigitsAnywhereAfterwards) {
                 EXPECT_EQ(line.find(digits), std::string::npos) << table << " " << digits;
             }
         }
+    }
+    for (const std::string& line : rows("cust", {"cvv2", "cvv2_enc"})) {
+        EXPECT_EQ(line, "|");
     }
     if (engine() == Engine::Sqlite) {
         dbf->exit();
