@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/field_input.h"
+#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "customers/customer_card.h"
 #include "platform/crypto/card_vault.h"
@@ -369,7 +370,9 @@ std::optional<int64_t> loadDelimited(Loading& loading, const CustomerFileFormat&
 std::optional<platform::FieldDef> workField(const platform::FieldDef& stored) {
     platform::FieldDef field = stored;
     field.name = lowerText(stored.name);
-    if (field.name.empty() || field.name.front() == '_') {
+    // The card's safe forms are the loader's own; a security code is never kept.
+    if (field.name.empty() || field.name.front() == '_' || core::isSafeFormColumn(field.name) ||
+        field.name == "cvv2") {
         return std::nullopt;
     }
     switch (stored.type) {

@@ -3,6 +3,7 @@
 #include "customers/city_lookup.h"
 #include "customers/county_lookup.h"
 #include "customers/cust_not_found.h"
+#include "customers/customer_import.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
@@ -26,6 +27,8 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerSearch(modules);
     // The customer screen.
     registerCustomerScreen(modules);
+    // The customer import.
+    registerCustomerImport(modules);
     // The NCOA address update and its settings.
     registerNcoaModules(modules);
 }

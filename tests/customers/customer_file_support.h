@@ -14,15 +14,15 @@ inline std::string customerFixture(const std::string& name) {
 }
 
 /// The rows of the DBF customer file of the tests, as python3-dbf statements: three rows
-/// kept and two marked deleted between them, a card number in each, no company field.
+/// kept and two marked deleted between them, a card number in each, no company field, a security code and a forged ciphertext of it.
 inline std::string customerDbfFixture() {
-    return R"(fields = 'lastname C(15); firstname C(15); addr C(40); zipcode C(10); entdate D; donotmail L; cardnum C(20); points N(5,0); custadvert C(9)'
+    return R"(fields = 'lastname C(15); firstname C(15); addr C(40); zipcode C(10); entdate D; donotmail L; cardnum C(20); points N(5,0); custadvert C(9); cvv2 C(4); cvv2_enc C(10)'
 rows = [
-    (('Baker', 'Ann', '10 Pine Rd', '10001', datetime.date(2021, 2, 3), True, '4111111111111111', 5, 'DBF1'), False),
-    (('Dead', 'Row', '11 Pine Rd', '10009', None, False, '5500000000000004', 1, ''), True),
-    (('Cole', 'Bo', '12 Pine Rd', '10002-7788', None, False, '', 0, ''), False),
-    (('Gone', 'Too', '13 Pine Rd', '10009', None, False, '', 2, ''), True),
-    (('', 'Kim', '14 Pine Rd', '10004', None, False, '378282246310005', 7, ''), False),
+    (('Baker', 'Ann', '10 Pine Rd', '10001', datetime.date(2021, 2, 3), True, '4111111111111111', 5, 'DBF1', '123', 'forged'), False),
+    (('Dead', 'Row', '11 Pine Rd', '10009', None, False, '5500000000000004', 1, '', '456', ''), True),
+    (('Cole', 'Bo', '12 Pine Rd', '10002-7788', None, False, '', 0, '', '', 'forged'), False),
+    (('Gone', 'Too', '13 Pine Rd', '10009', None, False, '', 2, '', '', ''), True),
+    (('', 'Kim', '14 Pine Rd', '10004', None, False, '378282246310005', 7, '', '789', ''), False),
 ]
 )";
 }

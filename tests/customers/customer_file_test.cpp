@@ -151,6 +151,9 @@ TEST_P(CustomerFileTest, DbfLoadsItsUndeletedRowsByFieldName) {
     EXPECT_EQ(impfile.database().kind(), platform::DatabaseKind::Work);
     impfile.goTop();
     ASSERT_TRUE(customers::customerCardNumber(session(), impfile.record()).has_value());
+    // The file's own security code and safe-form columns are not taken.
+    EXPECT_EQ(impfile.schema().field("cvv2"), nullptr);
+    EXPECT_EQ(impfile.schema().field("cvv2_enc"), nullptr);
     // Required fields the file lacks refuse it, naming them.
     ui().clear();
     EXPECT_EQ(customers::loadCustomerFile(session(), path,

@@ -7,6 +7,7 @@
 #include "customers/ship_to.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
+#include "customers/ui/customer_import_views.h"
 #include "customers/ui/custview_view.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ncoa_views.h"
@@ -27,6 +28,8 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerSearch, CustomerSearchView>();
     // The customer screen.
     screens.addView<CustomerScreen, CustomerScreenView>();
+    // The customer import.
+    registerCustomerImportViews(screens);
     // The NCOA address update, its settings and the grid of the loaded rows.
     screens.addView<NcoaCustomerUpdate, NcoaCustomerUpdateView>();
     screens.addView<NcoaUpdateSettings, NcoaUpdateSettingsView>();
