@@ -12,6 +12,7 @@
 
 #include "customers/cust_not_found.h"
 #include "customers/customer_file.h"
+#include "customers/customer_import.h"
 #include "core/report_services.h"
 #include "core/folders.h"
 #include "core/table_open.h"
@@ -454,16 +455,6 @@ int Process_NCOA_File(core::Session& session, NcoaCounters& counters) {
     return 0;
 }
 
-// --- the browse grid ------------------------------------------------------------------------
-
-NcoaFileBrowse::NcoaFileBrowse(core::Session& session)
-    : TableGrid(session, std::string(kFormName), std::string(kCustomerFileAlias)) {
-    core::TableGridRules rules;
-    rules.masked = {"cardnum"};
-    rules.write = [](Table&, const std::string&, const std::string&) { return false; };
-    setRules(std::move(rules));
-}
-
 // --- the screen -----------------------------------------------------------------------------
 
 NcoaCustomerUpdate::NcoaCustomerUpdate(core::Session& session) : m_session(session) {}
@@ -566,7 +557,7 @@ void NcoaCustomerUpdate::browse() {
         if (!browseEnabled() || m_session.area(kCustomerFileAlias) == nullptr) {
             return;
         }
-        NcoaFileBrowse grid(m_session);
+        ImportBrowse grid(m_session);
         m_session.screens().show(grid);
     });
 }

@@ -11,7 +11,6 @@
 
 #include "core/modules.h"
 #include "core/session.h"
-#include "core/table_grid.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::customers {
@@ -126,13 +125,6 @@ int Process_NCOA_File(core::Session& session, NcoaCounters& counters);
 /// The file kinds of "Import file Format:", in list order.
 enum class NcoaFormat { Ascii, Dbf, Csv };
 
-/// The grid "Browse" opens over the loaded rows; card numbers shown masked.
-class NcoaFileBrowse : public core::TableGrid {
-public:
-    static constexpr std::string_view kFormName = "ncoa_impfile_browse";
-    explicit NcoaFileBrowse(core::Session& session);
-};
-
 /// The screen "NCOA Customer Update": the file kind and file, Evaluate (loads the rows as
 /// `impfile`), Browse, Update (the program `ncoa_prg` names), the two counters and the
 /// settings screen.
@@ -163,7 +155,7 @@ public:
     /// "Evaluate": closes the rows loaded before and loads the file; a DBF lacking a column
     /// the update copies is refused with a message and closed.
     void evaluate();
-    /// "Browse": the grid over the loaded rows.
+    /// "Browse": the grid of the loaded rows the customer import shows too.
     void browse();
     /// "Update": the program `ncoa_prg` names, or the consult message when it is empty, or
     /// a message when no such program is built in.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "customer_fixture.h"
+#include "customers/customer_import.h"
 #include "customers/ncoa_update.h"
 #include "customers/ui/customer_views.h"
 #include "platform/store/date.h"
@@ -52,8 +54,13 @@ TEST_P(NcoaViewsTest, LoadsBrowsesSetsTheProgramAndUpdates) {
     }
     testing::SessionRig& rig = start();
     rig.context->setScreens(&m_screens);
+    bool browsed = false;
 
-    m_steps["ncoa_impfile_browse"] = [](FormView& view) { view.reject(); };
+    m_steps[ImportBrowse::kFormName] = [&](FormView& view) {
+        EXPECT_EQ(child<QTableView>(view, "grdTable").model()->rowCount(), 1);
+        browsed = true;
+        view.reject();
+    };
     m_steps["ncoa_update_settings"] = [&](FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "NCOA Update Settings");
         EXPECT_EQ(child<QLineEdit>(view, "txtNcoa_prg").text().toStdString(), "");
@@ -88,6 +95,7 @@ TEST_P(NcoaViewsTest, LoadsBrowsesSetsTheProgramAndUpdates) {
         EXPECT_TRUE(browse.isEnabled());
         EXPECT_TRUE(update.isEnabled());
         QTest::mouseClick(&browse, Qt::LeftButton);
+        EXPECT_TRUE(browsed);
 
         // An empty program name: the consult message, nothing runs.
         QTest::mouseClick(&update, Qt::LeftButton);

@@ -12,7 +12,6 @@
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/ncoa_views.h"
 #include "customers/ui/ship_to_views.h"
-#include "core/ui/table_grid_view.h"
 
 namespace quorvane::customers {
 
@@ -30,10 +29,9 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<CustomerScreen, CustomerScreenView>();
     // The customer import.
     registerCustomerImportViews(screens);
-    // The NCOA address update, its settings and the grid of the loaded rows.
+    // The NCOA address update and its settings.
     screens.addView<NcoaCustomerUpdate, NcoaCustomerUpdateView>();
     screens.addView<NcoaUpdateSettings, NcoaUpdateSettingsView>();
-    screens.addView<NcoaFileBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::customers
