@@ -63,8 +63,8 @@ class NcoaBench {
 public:
     NcoaBench(Engine engine, std::string postgresUri)
         : m_engine(engine),
-          m_customers(bench::countFromEnvironment(
-              "ncoa_bench", "QUORVANE_BENCH_NCOA_ROWS", kDefaultCustomers)) {
+          m_customers(bench::countFromEnvironment("ncoa_bench", "QUORVANE_BENCH_NCOA_ROWS",
+                                                  kDefaultCustomers)) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quorvane-ncoa-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -107,8 +107,7 @@ public:
             options.customers = m_customers;
             options.progress = stderr;
             options.progressEvery = std::chrono::seconds(30);
-            fmt::print(stderr, "ncoa_bench {}: generating {} customers\n", name(),
-                       m_customers);
+            fmt::print(stderr, "ncoa_bench {}: generating {} customers\n", name(), m_customers);
             const bench::DataSetResult result = bench::generateDataSet(db, options);
             if (!result.ok) {
                 throw std::runtime_error(result.message);
@@ -151,7 +150,7 @@ public:
                    : bench::rawPostgres(m_config.postgresUri);
         // The fields the update writes, and the hidden keys the store computes from them: the
         // raw side writes those keys too, so both sides change the same indexes.
-        const std::vector<std::string> written = {"firstname", "lastname", "addr",  "addr2",
+        const std::vector<std::string> written = {"firstname", "lastname", "addr",   "addr2",
                                                   "city",      "state",    "zipcode"};
         std::vector<const platform::CompiledTag*> keys;
         for (const platform::CompiledTag& tag : cust.tags()) {
@@ -353,7 +352,7 @@ void printSummary(const NcoaBench& bench) {
 
 int main(int argc, char** argv) {
     return bench::runOnEachEngine<NcoaBench>(argc, argv, "ncoa_bench",
-                                                   {{"ncoa_update", benchStore, benchmark::kSecond},
-                                                    {"raw_updates", benchRaw, benchmark::kSecond}},
-                                                   printSummary);
+                                             {{"ncoa_update", benchStore, benchmark::kSecond},
+                                              {"raw_updates", benchRaw, benchmark::kSecond}},
+                                             printSummary);
 }

@@ -152,7 +152,8 @@ public:
             // A customer this session holds open keeps its lock afterwards.
             return cust.go(recno);
         }
-        if (!m_locks.lockRecord(m_lockTable, recno, platform::LockRetry{kNcoaLockTries, kLockPause})) {
+        if (!m_locks.lockRecord(m_lockTable, recno,
+                                platform::LockRetry{kNcoaLockTries, kLockPause})) {
             return false;
         }
         m_lockedHere.push_back(recno);
@@ -227,11 +228,11 @@ std::unique_ptr<platform::WorkTable> makeCursor(core::Session& session, Table& i
 /// row of a number, as a seek on the `custnum` tag finds it), read in one query.
 std::unordered_map<int64_t, int64_t> customerRows(const Table& cust, const Table& cursor) {
     const std::string custnum = cust.schema().field("custnum")->column();
-    const std::string sql =
-        "SELECT " + custnum + ", MIN(_recno) FROM " +
-        cust.database().qualified(cust.physicalName()) + " WHERE " + custnum + " IN (SELECT " +
-        cursor.schema().field("custnum")->column() + " FROM " +
-        cursor.database().qualified(cursor.physicalName()) + ") GROUP BY " + custnum;
+    const std::string sql = "SELECT " + custnum + ", MIN(_recno) FROM " +
+                            cust.database().qualified(cust.physicalName()) + " WHERE " + custnum +
+                            " IN (SELECT " + cursor.schema().field("custnum")->column() + " FROM " +
+                            cursor.database().qualified(cursor.physicalName()) + ") GROUP BY " +
+                            custnum;
     std::unique_ptr<platform::Statement> statement = cust.database().connection().prepare(sql);
     std::unordered_map<int64_t, int64_t> rows;
     while (statement->step()) {
@@ -246,19 +247,19 @@ std::unordered_map<int64_t, int64_t> customerRows(const Table& cust, const Table
 
 const std::vector<std::string>& ncoaAsciiColumns() {
     static const std::vector<std::string> columns = {
-        "lastname", "firstname", "company",   "title",     "addr",    "addr2", "city",
-        "state",    "zipcode",   "country",   "phone",     "phone2",  "fax",   "email",
-        "donotmail", "badaddr",  "donotrent", "custnum",   "move",    "ncoadate", "nixie"};
+        "lastname",  "firstname", "company",   "title",   "addr",   "addr2",    "city",
+        "state",     "zipcode",   "country",   "phone",   "phone2", "fax",      "email",
+        "donotmail", "badaddr",   "donotrent", "custnum", "move",   "ncoadate", "nixie"};
     return columns;
 }
 
 const std::vector<std::string>& ncoaCsvColumns() {
     static const std::vector<std::string> columns = {
-        "lastname",  "firstname", "company",    "title",      "addr2",    "addr",
-        "city",      "state",     "zipcode",    "country",    "phone",    "phone2",
-        "fax",       "email",     "cardtype",   "cardnum",    "exp",      "donotmail",
-        "badaddr",   "donotrent", "custadvert", "importcode", "altcustnum", "entdate",
-        "revdate",   "sales_id",  "custnum",    "move",       "ncoadate", "nixie"};
+        "lastname", "firstname", "company",    "title",      "addr2",      "addr",
+        "city",     "state",     "zipcode",    "country",    "phone",      "phone2",
+        "fax",      "email",     "cardtype",   "cardnum",    "exp",        "donotmail",
+        "badaddr",  "donotrent", "custadvert", "importcode", "altcustnum", "entdate",
+        "revdate",  "sales_id",  "custnum",    "move",       "ncoadate",   "nixie"};
     return columns;
 }
 
@@ -412,8 +413,9 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
                 }
                 // A row applied before (a run killed after its chunk was committed, or the
                 // same file twice) is passed over, so it gets no second note.
-                bool applied = storedText(*cust, "ncoa_code") == asStored(*cust, "ncoa_code", move) &&
-                               cust->get("ncoadate").date() == moved;
+                bool applied =
+                    storedText(*cust, "ncoa_code") == asStored(*cust, "ncoa_code", move) &&
+                    cust->get("ncoadate").date() == moved;
                 for (const auto& [field, text] : address) {
                     applied = applied && storedText(*cust, field) == asStored(*cust, field, text);
                 }
@@ -472,8 +474,8 @@ std::string NcoaCustomerUpdate::totalText() const {
 
 std::string NcoaCustomerUpdate::startFolder() {
     std::string folder;
-    if (Table* cfg = m_session.area("cfg"); cfg != nullptr && !cfg->eof() &&
-                                             cfg->schema().field("importdir") != nullptr) {
+    if (Table* cfg = m_session.area("cfg");
+        cfg != nullptr && !cfg->eof() && cfg->schema().field("importdir") != nullptr) {
         cfg->refresh();
         folder = cfg->eof() ? std::string() : platform::alltrim(cfg->get("importdir").text());
     }

@@ -47,7 +47,7 @@ inline constexpr int kNcoaLockTries = 5;
 [[nodiscard]] const std::vector<std::string>& ncoaCsvColumns();
 /// The columns of the loaded rows the standard update copies into NCOA_UPDATE_CURSOR.
 inline constexpr std::array<std::string_view, 11> kNcoaCursorColumns = {
-    "custnum", "lastname", "firstname", "addr", "addr2", "city",
+    "custnum", "lastname", "firstname", "addr",     "addr2", "city",
     "state",   "zipcode",  "move",      "ncoadate", "nixie"};
 
 /// The first of kNcoaCursorColumns that the table open as `impfile` lacks; nullopt when it
@@ -95,10 +95,10 @@ private:
 
 /// What a run of the standard update did beyond its counters.
 struct NcoaRunResult {
-    bool ran = false;              // the question was answered Yes and the rows were read
-    int64_t badAddresses = 0;      // rows of move code "X" applied
-    int64_t alreadyApplied = 0;    // rows whose code, date and address the customer had
-    std::vector<int64_t> inUse;    // customers passed over because another session held them
+    bool ran = false;            // the question was answered Yes and the rows were read
+    int64_t badAddresses = 0;    // rows of move code "X" applied
+    int64_t alreadyApplied = 0;  // rows whose code, date and address the customer had
+    std::vector<int64_t> inUse;  // customers passed over because another session held them
 };
 
 /// The standard `Process_NCOA_File` without the counters' owner: steps 1-8 over the rows

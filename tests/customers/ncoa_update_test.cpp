@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -82,9 +83,9 @@ protected:
         return rig;
     }
     std::string customerLine(int64_t custnum) {
-        const std::vector<std::string> fields = {
-            "firstname", "lastname", "addr",     "addr2",    "city",     "state",  "zipcode",
-            "badaddr",   "ncoa_code", "ncoadate", "revdate", "comments"};
+        const std::vector<std::string> fields = {"firstname", "lastname", "addr",    "addr2",
+                                                 "city",      "state",    "zipcode", "badaddr",
+                                                 "ncoa_code", "ncoadate", "revdate", "comments"};
         std::string line;
         for (const std::string& field : fields) {
             const Value value = customerField(custnum, field);
@@ -97,8 +98,7 @@ protected:
     }
 };
 
-const std::string kUntouched =
-    "Old|Name|1 Old Road||Oldtown|NY|10001|.F.|||01/01/2020|";
+const std::string kUntouched = "Old|Name|1 Old Road||Oldtown|NY|10001|.F.|||01/01/2020|";
 
 TEST_P(NcoaUpdateTest, RowsByMoveCodeNumberAndCase) {
     installation();
@@ -110,30 +110,53 @@ TEST_P(NcoaUpdateTest, RowsByMoveCodeNumberAndCase) {
         std::string expected;  // customerLine of customer 5 afterwards
         int64_t updated;
     };
-    const std::string properLine = "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|"
-                                   "A|02/01/2024|03/05/2024|" + std::string(kNote);
+    const std::string properLine =
+        "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|"
+        "A|02/01/2024|03/05/2024|" +
+        std::string(kNote);
     const std::vector<Case> cases = {
         {"ProperCaseStateUpper", "PROPER", {"5", "A"}, "", properLine, 1},
-        {"UpperCase", "UPPER", {"5", "M"}, "",
+        {"UpperCase",
+         "UPPER",
+         {"5", "M"},
+         "",
          "RONALD|MCDONALD|12 NEW STREET|APT 4|SAN JOSE|CA|95123-0001|.F.|M|02/01/2024|03/05/2024|" +
              std::string(kNote),
          1},
-        {"AsIsKeepsTheFileButNotTheState", "AS_IS",
-         {"5", "A", "McDonald", "ron", "12 new St", "", "San jose", "ca"}, "",
+        {"AsIsKeepsTheFileButNotTheState",
+         "AS_IS",
+         {"5", "A", "McDonald", "ron", "12 new St", "", "San jose", "ca"},
+         "",
          "ron|McDonald|12 new St||San jose|CA|95123-0001|.F.|A|02/01/2024|03/05/2024|" +
              std::string(kNote),
          1},
-        {"NoteAfterTrimmedComments", "PROPER", {"5", "A"}, "  Prior remark.  ",
+        {"NoteAfterTrimmedComments",
+         "PROPER",
+         {"5", "A"},
+         "  Prior remark.  ",
          "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|A|02/01/2024|03/05/2024|"
-         "Prior remark.\r" + std::string(kNote),
+         "Prior remark.\r" +
+             std::string(kNote),
          1},
         {"LeadingZerosAndBlanks", "PROPER", {"  0005 ", "A"}, "", properLine, 1},
-        {"BadAddressOnly", "PROPER", {"5", "X"}, "Kept.",
-         "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|Kept.", 0},
-        {"LowerCaseXIsBadAddress", "PROPER", {"5", "x"}, "",
-         "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|", 0},
-        {"EmptyMoveCodeChangesNothing", "PROPER", {"5", "  ", "", "", "", "", "", ""}, "",
-         kUntouched, 0},
+        {"BadAddressOnly",
+         "PROPER",
+         {"5", "X"},
+         "Kept.",
+         "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|Kept.",
+         0},
+        {"LowerCaseXIsBadAddress",
+         "PROPER",
+         {"5", "x"},
+         "",
+         "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|",
+         0},
+        {"EmptyMoveCodeChangesNothing",
+         "PROPER",
+         {"5", "  ", "", "", "", "", "", ""},
+         "",
+         kUntouched,
+         0},
         {"NonNumericSkipped", "PROPER", {"5A", "A"}, "", kUntouched, 0},
         {"SignedSkipped", "PROPER", {"+5", "A"}, "", kUntouched, 0},
         {"ZeroSkipped", "PROPER", {"0", "A"}, "", kUntouched, 0},
@@ -167,9 +190,18 @@ TEST_P(NcoaUpdateTest, CustomerNumbers) {
         int64_t number;
     };
     const std::vector<Case> cases = {
-        {"17", 17},          {"  00017  ", 17}, {"0", 0},     {"", 0},     {"abc", 0},
-        {"17a", 0},          {"-17", 0},        {"1.5", 0},   {"1 7", 0},  {"9999999999", 9999999999},
-        {"00000000000012", 12}, {"12345678901", 0},
+        {"17", 17},
+        {"  00017  ", 17},
+        {"0", 0},
+        {"", 0},
+        {"abc", 0},
+        {"17a", 0},
+        {"-17", 0},
+        {"1.5", 0},
+        {"1 7", 0},
+        {"9999999999", 9999999999},
+        {"00000000000012", 12},
+        {"12345678901", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -201,6 +233,16 @@ TEST_P(NcoaUpdateTest, ARerunAddsNoSecondNote) {
         EXPECT_EQ(counters.updated, run == 0 ? 2 : 0);
         EXPECT_EQ(result.alreadyApplied, run == 0 ? 0 : 2);
         EXPECT_EQ(result.badAddresses, 1);
+        using platform::ShownKind;
+        EXPECT_EQ(rig.ui.shown(),
+                  (std::vector<platform::ShownEntry>{
+                      {ShownKind::YesNo, kNcoaUpdateQuestion},
+                      {ShownKind::Wait, kNcoaCursorNotice},
+                      {ShownKind::Progress, kNcoaCaption},
+                      {ShownKind::ProgressText, "Scanning record          1 of          3"},
+                      {ShownKind::ProgressText, "Scanning record          3 of          3"},
+                      {ShownKind::Message, ncoaCompleteText(run == 0 ? 2 : 0)},
+                  }));
         rig.session->closeArea("impfile");
     }
     EXPECT_EQ(customerField(1, "comments").text(), "First.\r" + std::string(kNote));
@@ -391,8 +433,10 @@ TEST_P(NcoaUpdateTest, FilesOfEachFormatThroughTheScreen) {
         "'95123-0001', 'A', datetime.date(2024, 2, 1), ''), False),\n"
         "    ((11, 'SMITH', 'ANN', '', '', '', '', '', 'X', None, ''), False),\n"
         "]\n"));
-    const std::string proper = "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|A|"
-                               "02/01/2024|03/05/2024|" + std::string(kNote);
+    const std::string proper =
+        "Ronald|Mcdonald|12 New Street|Apt 4|San Jose|CA|95123-0001|.F.|A|"
+        "02/01/2024|03/05/2024|" +
+        std::string(kNote);
     const std::string badAddress = "Old|Name|1 Old Road||Oldtown|NY|10001|.T.|||03/05/2024|";
     struct Case {
         const char* name;
@@ -453,28 +497,46 @@ TEST_P(NcoaUpdateTest, FilesThatCannotBeApplied) {
         "fields = 'custnum C(10); lastname C(20); firstname C(20); addr C(40); addr2 C(40); "
         "city C(20); state C(2); zipcode C(10); move C(2); ncoadate D'\n"
         "rows = [(('10', 'MCDONALD', 'RONALD', '', '', '', '', '', 'A', None), False)]\n"));
-    // Another workstation loading a file into the layout table.
-    testing::SessionRig& other = start();
-    NcoaCustomerUpdate loading(*other.session);
-    other.ui.expectOpenFile(testing::customerFixture("ncoa.txt"));
-    loading.chooseFile();
-    loading.evaluate();
-    ASSERT_EQ(loading.total(), 4);
+    const auto written = [](const std::string& name, const std::string& content) {
+        const std::filesystem::path path = testing::artefactFolder() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    };
+    const std::string row21 =
+        "\"A\",\"B\",\"\",\"\",\"1 ST\",\"\",\"C\",\"CA\",\"1\",\"US\",\"\",\"\",\"\",\"\",F,F,F,"
+        "\"10\",\"A\",02/01/2024,\"\"";
     struct Case {
         const char* name;
         NcoaFormat format;
         std::string path;
         std::string messagePart;
+        bool heldElsewhere = false;  // another workstation has a file loaded meanwhile
     };
     const std::vector<Case> cases = {
         {"DbfLackingAColumn", NcoaFormat::Dbf, lacking, "nixie"},
-        {"LayoutTableInUse", NcoaFormat::Ascii, testing::customerFixture("ncoa.txt"),
-         "is in use at another workstation"},
         {"Gone", NcoaFormat::Csv, (testing::artefactFolder() / "no_such.csv").string(),
          "does not exsist"},
+        {"CsvRowOfTwentyOneColumns", NcoaFormat::Csv,
+         written("short.csv", "heading\r\n" + row21 + "\r\n"), "short.csv"},
+        {"AsciiRowTooLong", NcoaFormat::Ascii, written("long.txt", row21 + ",\"X\"\r\n"),
+         "long.txt"},
+        {"UnterminatedQuote", NcoaFormat::Ascii, written("quote.txt", row21 + "\r\n\"A,\"B\r\n"),
+         "quote.txt"},
+        {"Empty", NcoaFormat::Ascii, written("empty.txt", ""), "empty.txt"},
+        {"LayoutTableInUse", NcoaFormat::Ascii, testing::customerFixture("ncoa.txt"),
+         "CUST_IMPORT_FILE.DBF is in use at another workstation", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::unique_ptr<NcoaCustomerUpdate> loading;
+        if (c.heldElsewhere) {
+            testing::SessionRig& other = start();
+            loading = std::make_unique<NcoaCustomerUpdate>(*other.session);
+            other.ui.expectOpenFile(testing::customerFixture("ncoa.txt"));
+            loading->chooseFile();
+            loading->evaluate();
+            ASSERT_EQ(loading->total(), 4);
+        }
         testing::SessionRig& rig = start();
         NcoaCustomerUpdate screen(*rig.session);
         screen.setFormat(c.format);
@@ -488,6 +550,11 @@ TEST_P(NcoaUpdateTest, FilesThatCannotBeApplied) {
         ASSERT_EQ(messages.size(), 1U);
         EXPECT_NE(messages[0].find(c.messagePart), std::string::npos) << messages[0];
         EXPECT_EQ(rig.session->area("impfile"), nullptr);
+        // Nothing half loaded: the layout table holds what it held before.
+        if (loading) {
+            loading->exit();
+        }
+        EXPECT_EQ(rows("cust_import_file", {"custnum"}).size(), c.heldElsewhere ? 4U : 0U);
     }
     EXPECT_EQ(customerLine(10), kUntouched);
 }
@@ -544,8 +611,8 @@ TEST_P(NcoaUpdateTest, AKilledRunLosesOnlyTheChunkInHand) {
         s.dataSet.datadir = datadir;
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
-        core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir,
-                             core::ModeClause::EXCLUSIVE, "", "impfile", "TEST", 0);
+        core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir, core::ModeClause::EXCLUSIVE,
+                             "", "impfile", "TEST", 0);
         s.part<NcoaTestHooks>().afterRowWritten = [](int64_t position) {
             if (position == kKilledAt) {
                 _exit(0);  // as a kill: no commit, no clean-up

@@ -91,20 +91,23 @@ NcoaCustomerUpdateView::NcoaCustomerUpdateView(NcoaCustomerUpdate& model, QWidge
     layout->addLayout(counts);
 
     QPushButton* settings = platform::button(this, "cmdSettings", QStringLiteral("Settings"));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             QStringLiteral("Exit"));
+    QPushButton* exit =
+        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {settings, exit});
-    platform::chainTabOrder({m_ascii, m_dbf, m_csv, choose, m_evaluate, m_browse, m_update,
-                             settings, exit});
+    platform::chainTabOrder(
+        {m_ascii, m_dbf, m_csv, choose, m_evaluate, m_browse, m_update, settings, exit});
 
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         command([this, id] { m_model.setFormat(static_cast<NcoaFormat>(id)); });
     });
-    connect(choose, &QPushButton::clicked, this, [this] { command([this] { m_model.chooseFile(); }); });
+    connect(choose, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.chooseFile(); }); });
     connect(m_evaluate, &QPushButton::clicked, this,
             [this] { command([this] { m_model.evaluate(); }); });
-    connect(m_browse, &QPushButton::clicked, this, [this] { command([this] { m_model.browse(); }); });
-    connect(m_update, &QPushButton::clicked, this, [this] { command([this] { m_model.update(); }); });
+    connect(m_browse, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.browse(); }); });
+    connect(m_update, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.update(); }); });
     connect(settings, &QPushButton::clicked, this,
             [this] { command([this] { m_model.settings(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
@@ -143,8 +146,8 @@ NcoaUpdateSettingsView::NcoaUpdateSettingsView(NcoaUpdateSettings& model, QWidge
     layout->addLayout(row);
     QPushButton* useDefault = platform::button(this, "cmdUseDefault", QStringLiteral("Use Default"),
                                                qtText(NcoaUpdateSettings::defaultTip()));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             QStringLiteral("Exit"));
+    QPushButton* exit =
+        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {useDefault, exit});
     platform::chainTabOrder({m_program, choose, useDefault, exit});
 
