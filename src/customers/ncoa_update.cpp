@@ -2,20 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include "core/folders.h"
+#include "core/report_services.h"
+#include "core/table_open.h"
 #include "customers/cust_not_found.h"
 #include "customers/customer_file.h"
 #include "customers/customer_import.h"
-#include "core/report_services.h"
-#include "core/folders.h"
-#include "core/table_open.h"
 #include "platform/store/connection.h"
 #include "platform/store/date.h"
 #include "platform/store/lock_manager.h"
@@ -145,19 +147,19 @@ public:
     ChunkWriter(const ChunkWriter&) = delete;
     ChunkWriter& operator=(const ChunkWriter&) = delete;
 
-    /// Takes the lock of a customer's row and reads the row as it is stored now; false when
-    /// another session kept it through every try, or when the row is gone.
-    bool lock(Table& cust, int64_t recno) {
-        if (m_locks.holdsRecord(m_lockTable, recno)) {
-            // A customer this session holds open keeps its lock afterwards.
-            return cust.go(recno);
+    enum class Taken { Locked, InUse, Gone };
+    /// Takes the lock of a customer's row and reads the row as it is stored now: InUse when
+    /// another session kept it through every try, Gone when it was deleted meanwhile.
+    Taken lock(Table& cust, int64_t recno) {
+        if (!m_locks.holdsRecord(m_lockTable, recno)) {
+            if (!m_locks.lockRecord(m_lockTable, recno,
+                                    platform::LockRetry{kNcoaLockTries, kLockPause})) {
+                return Taken::InUse;
+            }
+            m_lockedHere.push_back(recno);
         }
-        if (!m_locks.lockRecord(m_lockTable, recno,
-                                platform::LockRetry{kNcoaLockTries, kLockPause})) {
-            return false;
-        }
-        m_lockedHere.push_back(recno);
-        return cust.go(recno);
+        // A customer this session holds open already keeps its lock afterwards.
+        return cust.go(recno) ? Taken::Locked : Taken::Gone;
     }
     /// Counts a row written; commits the chunk once it is full.
     void written() {
@@ -391,8 +393,11 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
             }
             std::vector<std::pair<std::string, Value>> changes;
             if (platform::upper(move) == "X") {
-                if (!writer.lock(*cust, row->second)) {
-                    result.inUse.push_back(custnum);
+                if (const ChunkWriter::Taken taken = writer.lock(*cust, row->second);
+                    taken != ChunkWriter::Taken::Locked) {
+                    if (taken == ChunkWriter::Taken::InUse) {
+                        result.inUse.push_back(custnum);
+                    }
                     continue;
                 }
                 changes = {{"badaddr", Value(true)}, {"revdate", Value(today)}};
@@ -407,8 +412,11 @@ NcoaRunResult processNcoaFile(core::Session& session, NcoaCounters& counters) {
                                                           : addressCase(text, addressCaseRule));
                 }
                 address.emplace_back("zipcode", cursor->get("zipcode").text());
-                if (!writer.lock(*cust, row->second)) {
-                    result.inUse.push_back(custnum);
+                if (const ChunkWriter::Taken taken = writer.lock(*cust, row->second);
+                    taken != ChunkWriter::Taken::Locked) {
+                    if (taken == ChunkWriter::Taken::InUse) {
+                        result.inUse.push_back(custnum);
+                    }
                     continue;
                 }
                 // A row applied before (a run killed after its chunk was committed, or the

@@ -640,6 +640,30 @@ TEST_P(NcoaUpdateTest, AKilledRunLosesOnlyTheChunkInHand) {
     EXPECT_EQ(comments, std::set<std::string>{kNote});
 }
 
+TEST_P(NcoaUpdateTest, ThePickerStartsInTheImportFolder) {
+    installation();
+    const std::filesystem::path imports = testing::artefactFolder() / "ncoa_imports";
+    std::filesystem::create_directories(imports);
+    struct Case {
+        const char* name;
+        std::string importdir;
+        bool inImports;  // else the program folder
+    };
+    const std::vector<Case> cases = {
+        {"Set", imports.string(), true},
+        {"Empty", "", false},
+        {"Missing", (imports / "gone").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setInstallationRow("cfg", {{"importdir", Value(c.importdir)}});
+        testing::SessionRig& rig = start();
+        NcoaCustomerUpdate screen(*rig.session);
+        EXPECT_EQ(std::filesystem::path(screen.startFolder()),
+                  c.inImports ? imports : std::filesystem::path(rig.session->dataSet.originaldir));
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(NcoaUpdateTest);
 
 }  // namespace
