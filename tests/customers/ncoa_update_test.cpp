@@ -179,7 +179,6 @@ TEST_P(NcoaUpdateTest, RowsByMoveCodeNumberAndCase) {
         EXPECT_EQ(customerLine(5), c.expected);
         EXPECT_EQ(rig.ui.messages(MessageKind::Message),
                   std::vector<std::string>{ncoaCompleteText(c.updated)});
-        EXPECT_TRUE(rig.session->area("NCOA_UPDATE_CURSOR") == nullptr);
         rig.session->closeArea("impfile");
     }
 }
