@@ -6,6 +6,7 @@
 #include "customers/customer_comments.h"
 #include "customers/customer_details.h"
 #include "customers/customer_filter.h"
+#include "customers/customer_import.h"
 #include "customers/customer_screen.h"
 #include "customers/customer_search.h"
 #include "customers/custview.h"
@@ -14,6 +15,7 @@
 #include "customers/duplicates_on_entry.h"
 #include "customers/filter_dialogs.h"
 #include "customers/merge_screens.h"
+#include "customers/ncoa_update.h"
 #include "customers/purchase_types.h"
 #include "customers/ship_to.h"
 
@@ -47,6 +49,10 @@ void registerCustomerModules(core::Modules& modules) {
     registerCustomerMergeModules(modules);
     // The batch duplicate check.
     registerDuplicateCheck(modules);
+    // The customer import.
+    registerCustomerImport(modules);
+    // The NCOA address update and its settings.
+    registerNcoaModules(modules);
 }
 
 }  // namespace quorvane::customers

@@ -73,13 +73,14 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
     });
     registry.add(platform::fromLayout(custcmtsLayout(),
                                       {.name = "custcmts", .database = DatabaseKind::DataSet}));
+    // A row the customer import set aside: the import row's fields (the card number in its
+    // safe forms, as the layout table holds it) and the day of the import.
+    std::vector<platform::FieldDef> custdupsFields = registry.get("cust_import_file").fields();
+    custdupsFields.push_back({"importdate", 'D', 8, 0});
     registry.add(TableDef{
         .name = "custdups",
         .database = DatabaseKind::DataSet,
-        .fields =
-            {
-                {"importdate", 'D', 8, 0},
-            },
+        .fields = std::move(custdupsFields),
     });
     registry.add(TableDef{
         .name = "customer_purchase_types",

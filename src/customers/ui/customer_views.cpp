@@ -6,10 +6,12 @@
 #include "customers/customer_search.h"
 #include "customers/custview.h"
 #include "customers/merge_screens.h"
+#include "customers/ncoa_update.h"
 #include "customers/ship_to.h"
 #include "customers/ui/customer_comments_views.h"
 #include "customers/ui/customer_details_view.h"
 #include "customers/ui/customer_filter_views.h"
+#include "customers/ui/customer_import_views.h"
 #include "customers/ui/customer_screen_view.h"
 #include "customers/ui/customer_search_view.h"
 #include "customers/ui/custview_view.h"
@@ -17,6 +19,7 @@
 #include "customers/ui/duplicate_check_views.h"
 #include "customers/ui/lookup_views.h"
 #include "customers/ui/merge_views.h"
+#include "customers/ui/ncoa_views.h"
 #include "customers/ui/purchase_types_views.h"
 #include "customers/ui/ship_to_views.h"
 
@@ -52,6 +55,11 @@ void registerCustomerViews(platform::QtScreens& screens) {
     screens.addView<IndividualMergeEntry, IndividualMergeEntryView>();
     // The batch duplicate check: its criteria and preferences screens.
     registerDuplicateCheckViews(screens);
+    // The customer import.
+    registerCustomerImportViews(screens);
+    // The NCOA address update and its settings.
+    screens.addView<NcoaCustomerUpdate, NcoaCustomerUpdateView>();
+    screens.addView<NcoaUpdateSettings, NcoaUpdateSettingsView>();
 }
 
 }  // namespace quorvane::customers
