@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 #include "core/folders.h"
@@ -98,6 +104,11 @@ protected:
             }
         }
         return out;
+    }
+
+    size_t rowCount(const std::string& table) {
+        return static_cast<size_t>(
+            data().connection().queryInt("SELECT COUNT(*) FROM " + data().qualified(table)).value_or(0));
     }
 
     SessionRig* m_rig = nullptr;
@@ -455,6 +466,58 @@ TEST_P(CustomerImportTest, FolderRulesSourceKeyAndUnbuiltNeighbours) {
     EXPECT_EQ(handed[0].text(), "");
     EXPECT_EQ(platform::rtrim(cfg->get("importdir").text()), "");
     EXPECT_EQ(screen.path(), (m_dir.path() / "soon.txt").string());
+}
+
+TEST_P(CustomerImportTest, KillLosesAtMostTheChunkInWorkAndTheRerunCompletesTheFile) {
+    installation();
+    std::vector<FileRow> file;
+    const int total = static_cast<int>(customers::kImportChunkRows) * 2 + 2000;
+    for (int i = 0; i < total; ++i) {
+        file.push_back(person("Kill" + std::to_string(i), "9" + std::to_string(1000 + i % 8000),
+                              std::to_string(i) + " Oak"));
+    }
+    const std::string path = writeFile("kill.txt", file);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int status = 3;
+        try {
+            auto screen = screenWith(path);
+            screen->setViewEachDuplicate(false);
+            status = importAll(*screen) == 0 ? 0 : 4;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    auto count = [&] { return static_cast<int64_t>(rowCount("cust")); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (count() < static_cast<int64_t>(customers::kImportChunkRows) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int64_t kept = count();
+    EXPECT_GE(kept, static_cast<int64_t>(customers::kImportChunkRows));
+    EXPECT_TRUE(kept % static_cast<int64_t>(customers::kImportChunkRows) == 0 || kept == total)
+        << kept << " customers: a chunk landed in part";
+    // Every customer kept is whole.
+    for (const std::string& line : added({"lastname", "custtype", "revdate", "sales_id"})) {
+        EXPECT_EQ(line.substr(line.find('|')), "|P|03/05/2024|ABC");
+    }
+    // The rerun sets the kept ones aside as duplicates and adds the rest. (A server notices
+    // the killed session's end, and frees its hold on the layout table, a moment later.)
+    auto screen = screenWith(path);
+    for (int retry = 0; retry < 100 && !screen->importEnabled(); ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        screen->evaluate();
+    }
+    ASSERT_TRUE(screen->importEnabled()) << ui().lastMessage();
+    screen->setViewEachDuplicate(false);
+    EXPECT_EQ(importAll(*screen), 0);
+    EXPECT_EQ(count(), total);
+    EXPECT_EQ(static_cast<int64_t>(rows("custdups", {"lastname"}).size()), kept);
 }
 
 TEST(ImportCountText, NineHundredNinetyNineThousandForm) {
