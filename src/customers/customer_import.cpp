@@ -81,6 +81,40 @@ std::string withCommas(int64_t n) {
     return n < 0 ? "-" + out : out;
 }
 
+/// A field of a written row and the field of the import row it takes.
+struct FieldCopy {
+    int to = 0;
+    int from = 0;
+    const platform::FieldDef* field = nullptr;
+};
+
+/// The fields of `to` that `from` has too, as far as `wanted` takes them.
+template <class Wanted>
+std::vector<FieldCopy> fieldCopies(const platform::TableSchema& from,
+                                   const platform::TableSchema& to, Wanted wanted) {
+    std::vector<FieldCopy> copies;
+    for (size_t i = 0; i < to.fields().size(); ++i) {
+        const platform::FieldDef& field = to.fields()[i];
+        const int at = from.fieldIndex(field.name);
+        if (at >= 0 && wanted(field.name)) {
+            copies.push_back({static_cast<int>(i), at, &field});
+        }
+    }
+    return copies;
+}
+
+/// Copies the fields; the name of the first whose value does not suit it, else "".
+std::string copyFields(const Record& row, const std::vector<FieldCopy>& copies, Record& out) {
+    for (const FieldCopy& copy : copies) {
+        std::optional<Value> value = convertTo(*copy.field, row.at(copy.from));
+        if (!value) {
+            return copy.field->name;
+        }
+        out.setAt(copy.to, *value);
+    }
+    return {};
+}
+
 ImportPerson personOf(const Record& row) {
     auto up = [&](std::string_view field) { return platform::upper(textOf(row, field)); };
     return {up("firstname"), up("lastname"), up("company"), up("addr"),
@@ -230,11 +264,15 @@ public:
     /// A new customer for the chunk.
     void addCustomer(Record row, const Value& key, int64_t ordinal) {
         m_pendingKeys.insert(key.text());
-        m_customers.push_back({std::move(row), ordinal});
+        m_customers.rows.push_back(std::move(row));
+        m_customers.ordinals.push_back(ordinal);
     }
     /// A set-aside row for the chunk.
-    void addSetAside(Record row, int64_t ordinal) { m_setAside.push_back({std::move(row), ordinal}); }
-    size_t pending() const { return m_customers.size() + m_setAside.size(); }
+    void addSetAside(Record row, int64_t ordinal) {
+        m_setAside.rows.push_back(std::move(row));
+        m_setAside.ordinals.push_back(ordinal);
+    }
+    size_t pending() const { return m_customers.rows.size() + m_setAside.rows.size(); }
 
     /// Writes the open chunk in one transaction; the customers written are counted in
     /// `written`. False after a row that cannot be stored: the rows before it are written,
@@ -248,15 +286,15 @@ public:
         }
         try {
             platform::Transaction chunk(connection());
-            m_cust->appendAll(records(m_customers));
-            m_custdups->appendAll(records(m_setAside));
+            m_cust->appendAll(m_customers.rows);
+            m_custdups->appendAll(m_setAside.rows);
             chunk.commit();
-            m_written += static_cast<int64_t>(m_customers.size());
+            m_written += static_cast<int64_t>(m_customers.rows.size());
         } catch (const platform::StoreError&) {
             writeOneByOne();
         }
-        m_customers.clear();
-        m_setAside.clear();
+        m_customers = {};
+        m_setAside = {};
         m_pendingKeys.clear();
         return m_failure.empty();
     }
@@ -265,39 +303,36 @@ public:
     int64_t failedRow() const { return m_failedRow; }
 
 private:
+    /// Rows waiting for a table, with their places in the file.
     struct Pending {
-        Record row;
-        int64_t ordinal = 0;
-    };
-    static std::vector<Record> records(const std::vector<Pending>& pending) {
         std::vector<Record> rows;
-        rows.reserve(pending.size());
-        for (const Pending& p : pending) {
-            rows.push_back(p.row);
-        }
-        return rows;
-    }
+        std::vector<int64_t> ordinals;
+    };
     /// The chunk again, row by row in file order, up to the first row that cannot be stored.
     void writeOneByOne() {
-        std::vector<std::pair<const Pending*, Table*>> order;
-        for (const Pending& p : m_customers) {
-            order.emplace_back(&p, m_cust.get());
+        struct One {
+            const Record* row;
+            int64_t ordinal;
+            Table* table;
+        };
+        std::vector<One> order;
+        for (size_t i = 0; i < m_customers.rows.size(); ++i) {
+            order.push_back({&m_customers.rows[i], m_customers.ordinals[i], m_cust.get()});
         }
-        for (const Pending& p : m_setAside) {
-            order.emplace_back(&p, m_custdups.get());
+        for (size_t i = 0; i < m_setAside.rows.size(); ++i) {
+            order.push_back({&m_setAside.rows[i], m_setAside.ordinals[i], m_custdups.get()});
         }
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return a.first->ordinal < b.first->ordinal;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const One& a, const One& b) { return a.ordinal < b.ordinal; });
         platform::Transaction chunk(connection());
-        for (const auto& [p, table] : order) {
+        for (const One& one : order) {
+            Table* table = one.table;
             try {
-                platform::Transaction one(connection());
-                (void)table->append(p->row);
-                one.commit();
+                // The batch's own checks, one row at a time.
+                table->appendAll({*one.row});
             } catch (const platform::StoreError& error) {
                 m_failure = error.what();
-                m_failedRow = p->ordinal;
+                m_failedRow = one.ordinal;
                 break;
             }
             if (table == m_cust.get()) {
@@ -314,8 +349,8 @@ private:
     std::unique_ptr<Record> m_keyRow;
     std::string m_where;
     std::string m_count;
-    std::vector<Pending> m_customers;
-    std::vector<Pending> m_setAside;
+    Pending m_customers;
+    Pending m_setAside;
     std::set<std::string> m_pendingKeys;
     int64_t m_written = 0;
     std::string m_failure;
@@ -553,6 +588,15 @@ int CustomerImport::ImportValidBtn() {
         return 0;
     };
 
+    // The fields each new customer and each set-aside row take from the import row.
+    const std::vector<FieldCopy> custFields =
+        fieldCopies(impfile->schema(), run.cust().schema(), [](std::string_view name) {
+            return !ownField(name);
+        });
+    const std::vector<FieldCopy> dupFields =
+        fieldCopies(impfile->schema(), run.custdups().schema(),
+                    [](std::string_view name) { return name != "importdate"; });
+
     int64_t ordinal = 0;
     int64_t added = 0;  // customers of this run, written or waiting in the chunk
     impfile->goTop();
@@ -584,14 +628,8 @@ int CustomerImport::ImportValidBtn() {
                 }
                 if (verdict == Verdict::SetAside) {
                     Record dup(run.custdups().schema());
-                    for (const platform::FieldDef& field : dup.schema().fields()) {
-                        if (field.name != "importdate" && row.has(field.name)) {
-                            std::optional<Value> value = convertTo(field, row.get(field.name));
-                            if (!value) {
-                                return refuse(ordinal, field.name);
-                            }
-                            dup.set(field.name, *value);
-                        }
+                    if (const std::string bad = copyFields(row, dupFields, dup); !bad.empty()) {
+                        return refuse(ordinal, bad);
                     }
                     dup.set("importdate", Value(today));
                     run.addSetAside(std::move(dup), ordinal);
@@ -614,15 +652,8 @@ int CustomerImport::ImportValidBtn() {
             const int64_t custnum = nextNumber++;
             --reserved;
             Record customer(run.cust().schema());
-            for (const platform::FieldDef& field : customer.schema().fields()) {
-                if (ownField(field.name) || !row.has(field.name)) {
-                    continue;
-                }
-                std::optional<Value> value = convertTo(field, row.get(field.name));
-                if (!value) {
-                    return refuse(ordinal, field.name);
-                }
-                customer.set(field.name, *value);
+            if (const std::string bad = copyFields(row, custFields, customer); !bad.empty()) {
+                return refuse(ordinal, bad);
             }
             platform::Date entdate;
             if (row.has("entdate")) {

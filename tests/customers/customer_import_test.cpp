@@ -343,6 +343,39 @@ TEST_P(CustomerImportTest, DbfRowsCountByNameAndDeletedRowsStayOut) {
               customers::customerCardHash(session(), "6011000990139424"));
 }
 
+TEST_P(CustomerImportTest, DbfWithNeitherLastNameNorCompanyIsRefused) {
+    QUORVANE_REQUIRE_PYTHON();
+    installation();
+    const std::string path = (m_dir.path() / "cities.dbf").string();
+    ASSERT_TRUE(writeCustomerDbf(path, "fields = 'city C(20); zipcode C(10)'\n"
+                                       "rows = [(('Dayton', '45402'), False)]\n"));
+    auto screen = screenWith(path, CustomerImport::Kind::Dbf);
+    EXPECT_EQ(ui().lastMessage(), path + " has neither a lastname nor a company field: none of "
+                                         "its rows could be imported.");
+    EXPECT_FALSE(screen->importEnabled());
+    EXPECT_EQ(session().area("impfile"), nullptr);
+}
+
+TEST_P(CustomerImportTest, RowThatCannotBeStoredEndsTheRunNamingItAndKeepsTheRowsBefore) {
+    QUORVANE_REQUIRE_PYTHON();
+    installation();
+    const std::string path = (m_dir.path() / "wide.dbf").string();
+    // balance is N(11,2) in the customer table: 123456789012.50 does not fit.
+    ASSERT_TRUE(writeCustomerDbf(path, "fields = 'lastname C(15); zipcode C(10); balance N(16,2)'\n"
+                                       "rows = [(('Fits', '11111', 12.5), False),\n"
+                                       "        (('Gone', '11111', 7), True),\n"
+                                       "        (('Wide', '22222', 123456789012.5), False),\n"
+                                       "        (('After', '33333', 1), False)]\n"));
+    auto screen = screenWith(path, CustomerImport::Kind::Dbf);
+    ASSERT_EQ(screen->countText(), "3") << ui().lastMessage();
+    EXPECT_EQ(importAll(*screen), 0);
+    EXPECT_EQ(ui().lastMessage().rfind(path + ", row 2: ", 0), 0U) << ui().lastMessage();
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message).back(), ui().lastMessage())
+        << "no closing message";
+    EXPECT_EQ(added({"lastname", "balance"}), (std::vector<std::string>{"Fits|12.5"}));
+    EXPECT_EQ(screen->recordsAdded(), 1);
+}
+
 TEST_P(CustomerImportTest, NoClearCardDigitsAnywhereAfterwards) {
     QUORVANE_REQUIRE_PYTHON();
     installation();
