@@ -1,5 +1,7 @@
 #include "core/next_numbers.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -225,7 +227,7 @@ void unableToLock(Session& session, const NumberKey& key) {
 }
 
 int64_t nextNumber(Session& session, std::string_view table, std::string_view field,
-                   bool validate) {
+                   bool validate, int64_t count = 1) {
     std::optional<NumberKey> key = checkKey(session, table, field);
     if (!key) {
         return -1;
@@ -267,7 +269,7 @@ int64_t nextNumber(Session& session, std::string_view table, std::string_view fi
     }
     int64_t given = inconsistent ? *inconsistent + 1 : newNumber;
     platform::Statement& update = db.connection().cached(sql.update);
-    update.bind(1, Value(given));
+    update.bind(1, Value(given + count - 1));
     update.bind(2, Value(row.recno));
     update.step();
     update.reset();
@@ -310,6 +312,11 @@ int64_t highestStored(Table& table, const std::string& field) {
 
 int64_t GetRecNo(Session& session, std::string_view table, std::string_view field) {
     return nextNumber(session, table, field, true);
+}
+
+int64_t GetRecNoBlock(Session& session, std::string_view table, std::string_view field,
+                      int64_t count) {
+    return nextNumber(session, table, field, true, std::max<int64_t>(count, 1));
 }
 
 int64_t GetRecNoNoValidate(Session& session, std::string_view table, std::string_view field) {

@@ -20,6 +20,12 @@ inline constexpr int kRecnosLockRequests = 1001;
 /// table on the record it stood on, without an order.
 [[nodiscard]] int64_t GetRecNo(Session& session, std::string_view table, std::string_view field);
 
+/// As GetRecNo, but takes `count` consecutive numbers (at least one) with one commit, for
+/// batch runs that number many rows: the first of them, or -1 as GetRecNo. Numbers of the
+/// block left unused are never given out again.
+[[nodiscard]] int64_t GetRecNoBlock(Session& session, std::string_view table,
+                                    std::string_view field, int64_t count);
+
 /// As GetRecNo without the check against the numbered table after the row exists (gift
 /// certificates). A missing row is seeded from the highest key, with a log entry.
 [[nodiscard]] int64_t GetRecNoNoValidate(Session& session, std::string_view table,

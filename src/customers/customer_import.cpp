@@ -1,7 +1,9 @@
 #include "customers/customer_import.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "config/settings.h"
 #include "core/folders.h"
@@ -13,6 +15,7 @@
 #include "customers/lookup_tables.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/key_expression.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/transaction.h"
@@ -25,8 +28,9 @@ using platform::Value;
 
 namespace {
 
-// New customers (and set-aside rows) written per transaction: a kill loses at most these.
-constexpr size_t kChunkRows = 500;
+// Large enough that a commit's writes of the index pages it touched are spread over many
+// rows, small enough that other sessions wait for a second at most.
+constexpr size_t kChunkRows = kImportChunkRows;
 // The fields of a new customer the import sets itself, whatever the row holds; the CVV
 // never comes from a file.
 constexpr std::string_view kOwnFields[] = {
@@ -75,6 +79,40 @@ std::string withCommas(int64_t n) {
         out += digits[i];
     }
     return n < 0 ? "-" + out : out;
+}
+
+/// A field of a written row and the field of the import row it takes.
+struct FieldCopy {
+    int to = 0;
+    int from = 0;
+    const platform::FieldDef* field = nullptr;
+};
+
+/// The fields of `to` that `from` has too, as far as `wanted` takes them.
+template <class Wanted>
+std::vector<FieldCopy> fieldCopies(const platform::TableSchema& from,
+                                   const platform::TableSchema& to, Wanted wanted) {
+    std::vector<FieldCopy> copies;
+    for (size_t i = 0; i < to.fields().size(); ++i) {
+        const platform::FieldDef& field = to.fields()[i];
+        const int at = from.fieldIndex(field.name);
+        if (at >= 0 && wanted(field.name)) {
+            copies.push_back({static_cast<int>(i), at, &field});
+        }
+    }
+    return copies;
+}
+
+/// Copies the fields; the name of the first whose value does not suit it, else "".
+std::string copyFields(const Record& row, const std::vector<FieldCopy>& copies, Record& out) {
+    for (const FieldCopy& copy : copies) {
+        std::optional<Value> value = convertTo(*copy.field, row.at(copy.from));
+        if (!value) {
+            return copy.field->name;
+        }
+        out.setAt(copy.to, *value);
+    }
+    return {};
 }
 
 ImportPerson personOf(const Record& row) {
@@ -159,7 +197,8 @@ ImportBrowse::ImportBrowse(core::Session& session)
 
 // --- one import run -------------------------------------------------------------------------------
 
-/// The tables and statements of one run, and its open chunk of writes.
+/// The tables and statements of one run, and the rows of its open chunk: new customers and
+/// set-aside rows are written together, one transaction a chunk.
 class CustomerImport::Run {
 public:
     explicit Run(core::Session& session) : m_session(session) {
@@ -168,16 +207,18 @@ public:
         if (m_cust == nullptr || m_custdups == nullptr) {
             return;
         }
-        const platform::TableSchema& schema = m_cust->schema();
-        std::string zipColumn;
-        for (const platform::CompiledTag& tag : schema.tags()) {
-            if (tag.def.name == "sbzipcode") {
-                zipColumn = tag.column;
+        for (const platform::CompiledTag& tag : m_cust->schema().tags()) {
+            if (tag.def.name == "impdup") {
+                m_tag = &tag;
             }
         }
-        // Case counts in all three: the columns compare as stored on both engines.
-        m_where = " FROM " + lookup_tables::sourceOf(*m_cust) + " c WHERE c." + zipColumn +
-                  " = ? AND c.lastname = ? AND rtrim(substr(c.addr, 1, 5)) = ?";
+        if (m_tag == nullptr) {
+            m_cust.reset();
+            return;
+        }
+        // The key compares as stored, case and all, on both engines.
+        m_where = " FROM " + lookup_tables::sourceOf(*m_cust) + " c WHERE c." + m_tag->column +
+                  " = ?";
         m_count = "SELECT COUNT(*)" + m_where;
     }
     ~Run() { (void)m_session.closeArea("dupcusts"); }
@@ -187,61 +228,133 @@ public:
     Table& custdups() { return *m_custdups; }
     platform::Connection& connection() { return m_cust->database().connection(); }
 
-    /// The keys of the duplicate rule for a row.
-    std::vector<Value> keys(const Record& row) const {
-        auto cut = [&](std::string_view field, size_t width) {
-            return platform::rtrim(platform::cutToWidth(textOf(row, field), width));
-        };
-        const platform::FieldDef* last = m_cust->schema().field("lastname");
-        return {Value(platform::padRight(platform::cutToWidth(textOf(row, "zipcode"), 5), 5)),
-                Value(cut("lastname", static_cast<size_t>(last->width))), Value(cut("addr", 5))};
+    /// The key of the duplicate rule for a row (ZIP5, last name, five address characters),
+    /// made as the store makes the tag's key.
+    Value key(const Record& row) {
+        if (!m_keyRow) {
+            m_keyRow = std::make_unique<Record>(m_cust->schema());
+        }
+        for (const char* field : {"zipcode", "lastname", "addr"}) {
+            const auto width = static_cast<size_t>(m_cust->schema().field(field)->width);
+            m_keyRow->set(field, Value(platform::cutToWidth(textOf(row, field), width)));
+        }
+        return m_tag->key->evaluate(*m_keyRow);
     }
-    int64_t countFound(const std::vector<Value>& keys) {
+    /// The customers the rule finds for the key, the run's own new ones included (those
+    /// still in the open chunk are written first when one of them matches).
+    int64_t countFound(const Value& key) {
+        if (m_pendingKeys.count(key.text()) > 0 && !flush()) {
+            return 0;
+        }
         platform::Statement& statement = connection().cached(m_count);
         statement.reset();
-        statement.bindAll(keys);
+        statement.bind(1, key);
         int64_t found = statement.step() ? statement.columnInt(0) : 0;
         statement.reset();
         return found;
     }
-    Table& buildDupcusts(const std::vector<Value>& keys) {
+    Table& buildDupcusts(const Value& key) {
         const std::string select =
             "SELECT " +
             lookup_tables::columnList(*m_session.store().registry().layout("dupcusts"), "c.") +
             m_where + " ORDER BY c.lastname, c._recno";
-        return lookup_tables::rebuildWorkArea(m_session, "dupcusts", select, keys);
+        return lookup_tables::rebuildWorkArea(m_session, "dupcusts", select, {key});
     }
 
-    /// Starts the chunk's transaction when none is open.
-    void write() {
-        if (!m_chunk) {
-            m_chunk = std::make_unique<platform::Transaction>(connection());
-            m_written = 0;
-        }
+    /// A new customer for the chunk.
+    void addCustomer(Record row, const Value& key, int64_t ordinal) {
+        m_pendingKeys.insert(key.text());
+        m_customers.rows.push_back(std::move(row));
+        m_customers.ordinals.push_back(ordinal);
     }
-    /// Counts a row written; commits the chunk when full. True when it did.
-    bool written() {
-        if (++m_written >= kChunkRows) {
-            commit();
+    /// A set-aside row for the chunk.
+    void addSetAside(Record row, int64_t ordinal) {
+        m_setAside.rows.push_back(std::move(row));
+        m_setAside.ordinals.push_back(ordinal);
+    }
+    size_t pending() const { return m_customers.rows.size() + m_setAside.rows.size(); }
+
+    /// Writes the open chunk in one transaction; the customers written are counted in
+    /// `written`. False after a row that cannot be stored: the rows before it are written,
+    /// and `failure` names it.
+    bool flush() {
+        if (!m_failure.empty()) {
+            return false;
+        }
+        if (pending() == 0) {
             return true;
         }
-        return false;
-    }
-    void commit() {
-        if (m_chunk) {
-            m_chunk->commit();
-            m_chunk.reset();
+        try {
+            platform::Transaction chunk(connection());
+            m_cust->appendAll(m_customers.rows);
+            m_custdups->appendAll(m_setAside.rows);
+            chunk.commit();
+            m_written += static_cast<int64_t>(m_customers.rows.size());
+        } catch (const platform::StoreError&) {
+            writeOneByOne();
         }
+        m_customers = {};
+        m_setAside = {};
+        m_pendingKeys.clear();
+        return m_failure.empty();
     }
+    int64_t written() const { return m_written; }
+    const std::string& failure() const { return m_failure; }
+    int64_t failedRow() const { return m_failedRow; }
 
 private:
+    /// Rows waiting for a table, with their places in the file.
+    struct Pending {
+        std::vector<Record> rows;
+        std::vector<int64_t> ordinals;
+    };
+    /// The chunk again, row by row in file order, up to the first row that cannot be stored.
+    void writeOneByOne() {
+        struct One {
+            const Record* row;
+            int64_t ordinal;
+            Table* table;
+        };
+        std::vector<One> order;
+        for (size_t i = 0; i < m_customers.rows.size(); ++i) {
+            order.push_back({&m_customers.rows[i], m_customers.ordinals[i], m_cust.get()});
+        }
+        for (size_t i = 0; i < m_setAside.rows.size(); ++i) {
+            order.push_back({&m_setAside.rows[i], m_setAside.ordinals[i], m_custdups.get()});
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const One& a, const One& b) { return a.ordinal < b.ordinal; });
+        platform::Transaction chunk(connection());
+        for (const One& one : order) {
+            Table* table = one.table;
+            try {
+                // The batch's own checks, one row at a time.
+                table->appendAll({*one.row});
+            } catch (const platform::StoreError& error) {
+                m_failure = error.what();
+                m_failedRow = one.ordinal;
+                break;
+            }
+            if (table == m_cust.get()) {
+                ++m_written;
+            }
+        }
+        chunk.commit();
+    }
+
     core::Session& m_session;
     std::unique_ptr<Table> m_cust;
     std::unique_ptr<Table> m_custdups;
+    const platform::CompiledTag* m_tag = nullptr;
+    std::unique_ptr<Record> m_keyRow;
     std::string m_where;
     std::string m_count;
-    std::unique_ptr<platform::Transaction> m_chunk;
-    size_t m_written = 0;
+    Pending m_customers;
+    Pending m_setAside;
+    std::set<std::string> m_pendingKeys;
+    int64_t m_written = 0;
+    std::string m_failure;
+    int64_t m_failedRow = 0;
 };
 
 // --- the screen ------------------------------------------------------------------------------------
@@ -393,16 +506,19 @@ void CustomerImport::exit() {
 }
 
 CustomerImport::Verdict CustomerImport::Duplicate(const Record& row) {
-    const std::vector<Value> keys = m_run->keys(row);
-    if (m_run->countFound(keys) == 0) {
+    const Value key = m_run->key(row);
+    if (m_run->countFound(key) == 0) {
         return Verdict::Import;
     }
     if (!m_viewEach) {
         return Verdict::SetAside;
     }
-    // No write transaction stays open while the operator decides.
-    m_run->commit();
-    Table& dupcusts = m_run->buildDupcusts(keys);
+    // Nothing waits unwritten while the operator decides, and the list shows the run's own
+    // new customers too.
+    if (!m_run->flush()) {
+        return Verdict::Cancel;
+    }
+    Table& dupcusts = m_run->buildDupcusts(key);
     ImportDuplicates dialog(m_session, row, dupcusts);
     m_session.screens().show(dialog);
     (void)m_session.closeArea("dupcusts");
@@ -444,51 +560,57 @@ int CustomerImport::ImportValidBtn() {
     const platform::Date today = m_session.clock().today();
     const bool rowImportCode = impfile->schema().field("importcode") != nullptr;
     const std::string defaultSource = platform::alltrim(m_defaultSource);
+    const int64_t addedBefore = m_added;
     std::unique_ptr<platform::Progress> progress =
         m_session.ui().progress(std::string(kImportTitle), std::max<int64_t>(m_rows, 1), false);
     auto showProgress = [&] {
         (void)progress->update(m_processed, "Record Processed: " + std::to_string(m_processed) +
                                                 "  Record Added: " + std::to_string(m_added));
     };
+    // Writes the open chunk; after a row that cannot be stored the run ends with a message
+    // naming it, and what was written before it stays.
+    auto flush = [&] {
+        const bool written = run.flush();
+        m_added = addedBefore + run.written();
+        if (!written) {
+            progress.reset();
+            m_session.ui().message(m_path + ", row " + std::to_string(run.failedRow()) + ": " +
+                                   run.failure());
+        }
+        return written;
+    };
+    auto refuse = [&](int64_t ordinal, const std::string& field) {
+        if (flush()) {
+            progress.reset();
+            m_session.ui().message(m_path + ", row " + std::to_string(ordinal) + ": the value of " +
+                                   field + " does not suit its field.");
+        }
+        return 0;
+    };
 
-    // A row that cannot be stored ends the run with a message naming it; what was written
-    // before it stays.
-    auto refuse = [&](int64_t ordinal, const std::string& what) {
-        run.commit();
-        progress.reset();
-        m_session.ui().message(m_path + ", row " + std::to_string(ordinal) + ": " + what);
-    };
-    auto setAside = [&](const Record& row, int64_t ordinal) {
-        Record dup(run.custdups().schema());
-        for (const platform::FieldDef& field : dup.schema().fields()) {
-            if (field.name != "importdate" && row.has(field.name)) {
-                std::optional<Value> value = convertTo(field, row.get(field.name));
-                if (!value) {
-                    refuse(ordinal, "the value of " + field.name + " does not suit its field.");
-                    return false;
-                }
-                dup.set(field.name, *value);
-            }
-        }
-        dup.set("importdate", Value(today));
-        run.write();
-        (void)run.custdups().append(dup);
-        if (run.written()) {
-            showProgress();
-        }
-        return true;
-    };
+    // The fields each new customer and each set-aside row take from the import row.
+    const std::vector<FieldCopy> custFields =
+        fieldCopies(impfile->schema(), run.cust().schema(), [](std::string_view name) {
+            return !ownField(name);
+        });
+    const std::vector<FieldCopy> dupFields =
+        fieldCopies(impfile->schema(), run.custdups().schema(),
+                    [](std::string_view name) { return name != "importdate"; });
 
     int64_t ordinal = 0;
+    int64_t added = 0;  // customers of this run, written or waiting in the chunk
     impfile->goTop();
-    while (!impfile->eof()) {
+    while (!impfile->eof() && !m_cancel) {
         // The rows come a chunk at a time, so the writes in between read nothing again.
         std::vector<Record> rows;
         for (; !impfile->eof() && rows.size() < kChunkRows; impfile->skip()) {
             rows.push_back(impfile->record());
         }
         const Table::Position next = impfile->position();
-        for (const Record& row : rows) {
+        int64_t reserved = 0;  // numbers of the block still to give in this chunk
+        int64_t nextNumber = 0;
+        for (size_t at = 0; at < rows.size(); ++at) {
+            const Record& row = rows[at];
             ++ordinal;
             if (platform::alltrim(textOf(row, "lastname")).empty() &&
                 platform::alltrim(textOf(row, "company")).empty()) {
@@ -497,47 +619,53 @@ int CustomerImport::ImportValidBtn() {
             m_processed = ordinal;
             if (!m_importAll) {
                 const Verdict verdict = Duplicate(row);
+                if (!run.failure().empty()) {
+                    (void)flush();
+                    return 0;
+                }
                 if (verdict == Verdict::Cancel) {
                     break;
                 }
                 if (verdict == Verdict::SetAside) {
-                    if (!setAside(row, ordinal)) {
-                        return 0;
+                    Record dup(run.custdups().schema());
+                    if (const std::string bad = copyFields(row, dupFields, dup); !bad.empty()) {
+                        return refuse(ordinal, bad);
                     }
+                    dup.set("importdate", Value(today));
+                    run.addSetAside(std::move(dup), ordinal);
                     continue;
                 }
             }
-            const int64_t custnum = core::GetRecNo(m_session, "cust", "custnum");
-            if (custnum == -1) {
-                run.commit();
-                progress.reset();
-                m_session.ui().message(std::string(kNoCustnumText));
-                return -1;
+            // The numbers come a block at a time, as many as rows are left in the chunk, so
+            // the next-number row is written once a chunk rather than once a row; what a
+            // block has left over when the chunk ends is never given out.
+            if (reserved == 0) {
+                reserved = static_cast<int64_t>(rows.size() - at);
+                nextNumber = core::GetRecNoBlock(m_session, "cust", "custnum", reserved);
+                if (nextNumber == -1) {
+                    (void)flush();
+                    progress.reset();
+                    m_session.ui().message(std::string(kNoCustnumText));
+                    return -1;
+                }
             }
+            const int64_t custnum = nextNumber++;
+            --reserved;
             Record customer(run.cust().schema());
-            for (const platform::FieldDef& field : customer.schema().fields()) {
-                if (ownField(field.name) || !row.has(field.name)) {
-                    continue;
-                }
-                std::optional<Value> value = convertTo(field, row.get(field.name));
-                if (!value) {
-                    refuse(ordinal, "the value of " + field.name + " does not suit its field.");
-                    return 0;
-                }
-                customer.set(field.name, *value);
+            if (const std::string bad = copyFields(row, custFields, customer); !bad.empty()) {
+                return refuse(ordinal, bad);
             }
-            const std::string source = platform::alltrim(textOf(row, "custadvert"));
-            const std::string salesId = platform::alltrim(textOf(row, "sales_id"));
             platform::Date entdate;
             if (row.has("entdate")) {
                 std::optional<Value> value =
                     convertTo(platform::FieldDef{"entdate", 'D', 8, 0}, row.get("entdate"));
                 if (!value) {
-                    refuse(ordinal, "the value of entdate does not suit its field.");
-                    return 0;
+                    return refuse(ordinal, "entdate");
                 }
                 entdate = value->date();
             }
+            const std::string source = platform::alltrim(textOf(row, "custadvert"));
+            const std::string salesId = platform::alltrim(textOf(row, "sales_id"));
             customer.set("custnum", Value(custnum));
             customer.set("altcustnum", Value(platform::alltrim(textOf(row, "custnum"))));
             customer.set("importdate", Value(today));
@@ -549,26 +677,19 @@ int CustomerImport::ImportValidBtn() {
             customer.set("entdate", Value(entdate.isEmpty() ? today : entdate));
             customer.set("revdate", Value(today));
             customer.set("sales_id", Value(salesId.empty() ? m_session.login.lastid : salesId));
-            run.write();
-            try {
-                platform::Transaction one(run.connection());
-                (void)run.cust().append(customer);
-                one.commit();
-            } catch (const platform::StoreError& error) {
-                refuse(ordinal, error.what());
-                return 0;
-            }
-            ++m_added;
-            if (run.written()) {
-                showProgress();
-            }
+            run.addCustomer(std::move(customer), run.key(row), ordinal);
+            ++added;
+            m_added = addedBefore + added;
         }
-        if (m_cancel) {
-            break;
+        if (!flush()) {
+            return 0;
         }
+        showProgress();
         impfile->restore(next);
     }
-    run.commit();
+    if (!flush()) {
+        return 0;
+    }
     showProgress();
     progress.reset();
     m_session.ui().message(std::string(kImportCompleteText) + "\n" + importCountText(m_added) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 namespace quorvane::customers {
 
 inline constexpr std::string_view kImportTitle = "Import Customers";
+/// New customers and set-aside rows written per transaction: a kill loses at most these.
+inline constexpr size_t kImportChunkRows = 5000;
 inline constexpr std::string_view kImportDataQuestion = " Import Data?";
 inline constexpr std::string_view kNoCustnumText = "ERROR: Unable to get a unique custnum";
 inline constexpr std::string_view kImportCompleteText = "Import complete. ";

@@ -452,6 +452,9 @@ std::vector<platform::TagDef> custTags() {
         {"sndx_comp", "soundex(company)"},
         {"upcompany", "upper(company)"},
         {"odrtag", "upper(lastname)+upper(firstname)"},
+        // The customer import's duplicate rule: ZIP5, last name and five address characters,
+        // case counting, found by one seek.
+        {"impdup", "left(zipcode,5)+lastname+left(addr,5)"},
     };
 }
 

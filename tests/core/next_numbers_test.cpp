@@ -94,6 +94,17 @@ TEST_P(NextNumbersTest, KeyAboveLastnumRaisesTheNumberAndLogsTheInconsistency) {
     EXPECT_TRUE(m_ui.shown().empty()) << "nothing is shown outside debug mode";
 }
 
+TEST_P(NextNumbersTest, BlockTakesConsecutiveNumbersAboveTheHighestKeyInOneCommit) {
+    addRow("cust", {{"custnum", Value(250)}});
+    setLastnum("cust", "custnum", 100);
+    open("cust");
+    EXPECT_EQ(core::GetRecNoBlock(session(), "cust", "custnum", 5), 251);
+    EXPECT_EQ(lastnum("cust", "custnum"), 255);
+    EXPECT_EQ(core::GetRecNo(session(), "cust", "custnum"), 256);
+    EXPECT_EQ(core::GetRecNoBlock(session(), "cust", "custnum", 0), 257) << "at least one";
+    EXPECT_EQ(lastnum("cust", "custnum"), 257);
+}
+
 TEST_P(NextNumbersTest, InconsistencyIsShownInDebugMode) {
     addRow("cust", {{"custnum", Value(250)}});
     setLastnum("cust", "custnum", 100);

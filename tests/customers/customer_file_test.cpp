@@ -246,6 +246,14 @@ TEST_P(CustomerFileTest, BadFilesAreRefusedNamingFileAndLineWithNothingLoaded) {
         << other.ui.lastMessage();
 }
 
+TEST_P(CustomerFileTest, FileThatIsNoDbfIsRefusedNamingIt) {
+    const std::string path = file("text.dbf", goodLine("Smith"));
+    EXPECT_EQ(customers::loadCustomerFile(session(), path, {.kind = CustomerFileFormat::Kind::Dbf}),
+              std::nullopt);
+    EXPECT_NE(ui().lastMessage().find(path), std::string::npos) << ui().lastMessage();
+    EXPECT_EQ(session().area("impfile"), nullptr);
+}
+
 TEST_P(CustomerFileTest, LayoutTableInUseElsewhereIsRefusedNamingIt) {
     SessionRig& other = start("DEF");
     ASSERT_TRUE(core::Open_Exclusive(

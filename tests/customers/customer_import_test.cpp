@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sstream>
 
 #include "core/folders.h"
@@ -98,6 +104,11 @@ protected:
             }
         }
         return out;
+    }
+
+    size_t rowCount(const std::string& table) {
+        return static_cast<size_t>(
+            data().connection().queryInt("SELECT COUNT(*) FROM " + data().qualified(table)).value_or(0));
     }
 
     SessionRig* m_rig = nullptr;
@@ -332,6 +343,39 @@ TEST_P(CustomerImportTest, DbfRowsCountByNameAndDeletedRowsStayOut) {
               customers::customerCardHash(session(), "6011000990139424"));
 }
 
+TEST_P(CustomerImportTest, DbfWithNeitherLastNameNorCompanyIsRefused) {
+    QUORVANE_REQUIRE_PYTHON();
+    installation();
+    const std::string path = (m_dir.path() / "cities.dbf").string();
+    ASSERT_TRUE(writeCustomerDbf(path, "fields = 'city C(20); zipcode C(10)'\n"
+                                       "rows = [(('Dayton', '45402'), False)]\n"));
+    auto screen = screenWith(path, CustomerImport::Kind::Dbf);
+    EXPECT_EQ(ui().lastMessage(), path + " has neither a lastname nor a company field: none of "
+                                         "its rows could be imported.");
+    EXPECT_FALSE(screen->importEnabled());
+    EXPECT_EQ(session().area("impfile"), nullptr);
+}
+
+TEST_P(CustomerImportTest, RowThatCannotBeStoredEndsTheRunNamingItAndKeepsTheRowsBefore) {
+    QUORVANE_REQUIRE_PYTHON();
+    installation();
+    const std::string path = (m_dir.path() / "wide.dbf").string();
+    // balance is N(11,2) in the customer table: 123456789012.50 does not fit.
+    ASSERT_TRUE(writeCustomerDbf(path, "fields = 'lastname C(15); zipcode C(10); balance N(16,2)'\n"
+                                       "rows = [(('Fits', '11111', 12.5), False),\n"
+                                       "        (('Gone', '11111', 7), True),\n"
+                                       "        (('Wide', '22222', 123456789012.5), False),\n"
+                                       "        (('After', '33333', 1), False)]\n"));
+    auto screen = screenWith(path, CustomerImport::Kind::Dbf);
+    ASSERT_EQ(screen->countText(), "3") << ui().lastMessage();
+    EXPECT_EQ(importAll(*screen), 0);
+    EXPECT_EQ(ui().lastMessage().rfind(path + ", row 2: ", 0), 0U) << ui().lastMessage();
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message).back(), ui().lastMessage())
+        << "no closing message";
+    EXPECT_EQ(added({"lastname", "balance"}), (std::vector<std::string>{"Fits|12.5"}));
+    EXPECT_EQ(screen->recordsAdded(), 1);
+}
+
 TEST_P(CustomerImportTest, NoClearCardDigitsAnywhereAfterwards) {
     QUORVANE_REQUIRE_PYTHON();
     installation();
@@ -455,6 +499,58 @@ TEST_P(CustomerImportTest, FolderRulesSourceKeyAndUnbuiltNeighbours) {
     EXPECT_EQ(handed[0].text(), "");
     EXPECT_EQ(platform::rtrim(cfg->get("importdir").text()), "");
     EXPECT_EQ(screen.path(), (m_dir.path() / "soon.txt").string());
+}
+
+TEST_P(CustomerImportTest, KillLosesAtMostTheChunkInWorkAndTheRerunCompletesTheFile) {
+    installation();
+    std::vector<FileRow> file;
+    const int total = static_cast<int>(customers::kImportChunkRows) * 2 + 2000;
+    for (int i = 0; i < total; ++i) {
+        file.push_back(person("Kill" + std::to_string(i), "9" + std::to_string(1000 + i % 8000),
+                              std::to_string(i) + " Oak"));
+    }
+    const std::string path = writeFile("kill.txt", file);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int status = 3;
+        try {
+            auto screen = screenWith(path);
+            screen->setViewEachDuplicate(false);
+            status = importAll(*screen) == 0 ? 0 : 4;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    auto count = [&] { return static_cast<int64_t>(rowCount("cust")); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (count() < static_cast<int64_t>(customers::kImportChunkRows) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int64_t kept = count();
+    EXPECT_GE(kept, static_cast<int64_t>(customers::kImportChunkRows));
+    EXPECT_TRUE(kept % static_cast<int64_t>(customers::kImportChunkRows) == 0 || kept == total)
+        << kept << " customers: a chunk landed in part";
+    // Every customer kept is whole.
+    for (const std::string& line : added({"lastname", "custtype", "revdate", "sales_id"})) {
+        EXPECT_EQ(line.substr(line.find('|')), "|P|03/05/2024|ABC");
+    }
+    // The rerun sets the kept ones aside as duplicates and adds the rest. (A server notices
+    // the killed session's end, and frees its hold on the layout table, a moment later.)
+    auto screen = screenWith(path);
+    for (int retry = 0; retry < 100 && !screen->importEnabled(); ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        screen->evaluate();
+    }
+    ASSERT_TRUE(screen->importEnabled()) << ui().lastMessage();
+    screen->setViewEachDuplicate(false);
+    EXPECT_EQ(importAll(*screen), 0);
+    EXPECT_EQ(count(), total);
+    EXPECT_EQ(static_cast<int64_t>(rows("custdups", {"lastname"}).size()), kept);
 }
 
 TEST(ImportCountText, NineHundredNinetyNineThousandForm) {
