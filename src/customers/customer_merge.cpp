@@ -427,6 +427,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                                                          *target.schema->field(field), away)};
                     int64_t refused = 0;
                     if (!locks.lock(lockTable, found.recnos, refused)) {
+                        notice.clear();
                         session.ui().message(lockedRowText(target.target.physical, refused));
                         session.ui().message("Customer " + awayText +
                                              " could not be merged. Data was NOT merged!");
@@ -450,6 +451,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const platform::LockTable lockTable = lockTableOf(data, data.physicalName(*queue));
                 int64_t refused = 0;
                 if (!locks.lock(lockTable, queueRows, refused)) {
+                    notice.clear();
                     session.ui().message(lockedRowText(queue->name(), refused));
                     session.ui().message("Customer " + awayText +
                                          " could not be merged. Data was NOT merged!");
