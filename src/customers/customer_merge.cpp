@@ -108,10 +108,7 @@ std::vector<Target> targetsOf(core::Session& session) {
     }
     const std::vector<const TableSchema*> schemas = mergedSchemas(session.store().registry());
     auto addFolder = [&](Database& database, int year) {
-        for (const TableSchema* schema : schemas) {
-            if (!database.hasTable(*schema)) {
-                continue;
-            }
+        for (const TableSchema* schema : database.presentTables(schemas)) {
             out.push_back(Target{.target = {.table = schema->name(),
                                             .year = year,
                                             .physical = database.physicalName(*schema),
