@@ -108,10 +108,7 @@ std::vector<Target> targetsOf(core::Session& session) {
     }
     const std::vector<const TableSchema*> schemas = mergedSchemas(session.store().registry());
     auto addFolder = [&](Database& database, int year) {
-        for (const TableSchema* schema : schemas) {
-            if (!database.hasTable(*schema)) {
-                continue;
-            }
+        for (const TableSchema* schema : database.presentTables(schemas)) {
             out.push_back(Target{.target = {.table = schema->name(),
                                             .year = year,
                                             .physical = database.physicalName(*schema),
@@ -427,6 +424,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                                                          *target.schema->field(field), away)};
                     int64_t refused = 0;
                     if (!locks.lock(lockTable, found.recnos, refused)) {
+                        notice.clear();
                         session.ui().message(lockedRowText(target.target.physical, refused));
                         session.ui().message("Customer " + awayText +
                                              " could not be merged. Data was NOT merged!");
@@ -450,6 +448,7 @@ MergeOutcome mergeCustomers(core::Session& session, const MergeRequest& request)
                 const platform::LockTable lockTable = lockTableOf(data, data.physicalName(*queue));
                 int64_t refused = 0;
                 if (!locks.lock(lockTable, queueRows, refused)) {
+                    notice.clear();
                     session.ui().message(lockedRowText(queue->name(), refused));
                     session.ui().message("Customer " + awayText +
                                          " could not be merged. Data was NOT merged!");

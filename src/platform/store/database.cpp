@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "platform/store/dialect.h"
 #include "platform/store/key_expression.h"
@@ -87,6 +88,25 @@ bool Database::hasTable(const TableSchema& table) const {
     bool exists = st.step();
     st.reset();
     return exists;
+}
+
+std::vector<const TableSchema*> Database::presentTables(
+    const std::vector<const TableSchema*>& tables) const {
+    auto& st = m_connection.cached(m_connection.dialect().tableNamesSql(m_schema));
+    st.reset();
+    st.bind(1, Value(m_schema));
+    std::set<std::string> names;
+    while (st.step()) {
+        names.insert(lower(st.columnText(0)));
+    }
+    st.reset();
+    std::vector<const TableSchema*> present;
+    for (const TableSchema* table : tables) {
+        if (names.contains(storedName(*this, physicalName(*table)))) {
+            present.push_back(table);
+        }
+    }
+    return present;
 }
 
 namespace {

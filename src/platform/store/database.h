@@ -48,6 +48,10 @@ public:
     std::string qualified(std::string_view physical) const;
 
     bool hasTable(const TableSchema& table) const;
+    /// The tables of `tables` stored here, in their order, found by one catalog query (for
+    /// a caller that would otherwise ask hasTable for each of many).
+    std::vector<const TableSchema*> presentTables(
+        const std::vector<const TableSchema*>& tables) const;
     /// Creates the table, its view and its indexes, empty. A settings table gets its blank
     /// row. Throws StoreError when it exists.
     void createTable(const TableSchema& table);

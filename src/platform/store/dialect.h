@@ -32,6 +32,9 @@ public:
     /// `schema` is that schema again (a checked identifier) for an engine that names it in
     /// the text.
     virtual std::string tableExistsSql(const std::string& schema) const = 0;
+    /// SQL listing the names (column 0) of every table and view of schema `?1`; `schema` as
+    /// for tableExistsSql.
+    virtual std::string tableNamesSql(const std::string& schema) const = 0;
     /// SQL listing the index names (column 0) of table `?2` in schema `?1`.
     virtual std::string indexNamesSql() const = 0;
     /// SQL listing the column names (column 0) of table `?2` in schema `?1`.

@@ -155,6 +155,11 @@ std::string PgDialect::tableExistsSql(const std::string& /*schema*/) const {
                 " AND c.relname = ?2 AND c.relkind IN ('r', 'p', 'v')"});
 }
 
+std::string PgDialect::tableNamesSql(const std::string& /*schema*/) const {
+    return cat({"SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relnamespace = ", kNamespace,
+                " AND c.relkind IN ('r', 'p', 'v')"});
+}
+
 std::string PgDialect::indexNamesSql() const {
     return cat(
         {"SELECT i.relname FROM pg_catalog.pg_index x "

@@ -75,6 +75,11 @@ std::string SqliteDialect::tableExistsSql(const std::string& schema) const {
            "\".sqlite_schema WHERE type IN ('table', 'view') AND name = ?2 AND ?1 = ?1";
 }
 
+std::string SqliteDialect::tableNamesSql(const std::string& schema) const {
+    return "SELECT name FROM \"" + schema +
+           "\".sqlite_schema WHERE type IN ('table', 'view') AND ?1 = ?1";
+}
+
 std::string SqliteDialect::indexNamesSql() const {
     return "SELECT name FROM pragma_index_list(?2, ?1) WHERE origin = 'c' ORDER BY name";
 }

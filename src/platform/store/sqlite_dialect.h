@@ -17,6 +17,7 @@ public:
     std::string defaultLiteral(const FieldDef& field) const override;
     std::string workSchema() const override;
     std::string tableExistsSql(const std::string& schema) const override;
+    std::string tableNamesSql(const std::string& schema) const override;
     std::string indexNamesSql() const override;
     std::string columnNamesSql() const override;
     std::string columnTypesSql() const override;

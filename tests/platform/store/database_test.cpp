@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
@@ -104,6 +106,24 @@ TEST_P(DatabaseTest, TablesCreatedWhenMissingHonourTheClientCode) {
     EXPECT_FALSE(db.hasTable(table("items")));  // not a created-when-missing table
     db.ensureTablesCreatedWhenMissing(73);
     EXPECT_TRUE(db.hasTable(table("orders_ruddock")));
+}
+
+TEST_P(DatabaseTest, PresentTablesAreTheOnesStoredInThatFolder) {
+    Database& db = dataSet();
+    db.createTable(table("items"));
+    db.ensureTable(table("demo_log"));
+    Database& year = *store().yearFolder("testdata", 2019);
+    year.createTable(table("settings_demo"));
+    const std::vector<const TableSchema*> asked = {&table("settings_demo"), &table("items"),
+                                                   &table("orders_ruddock"), &table("demo_log")};
+    EXPECT_EQ(db.presentTables(asked),
+              (std::vector<const TableSchema*>{&table("items"), &table("demo_log")}));
+    EXPECT_EQ(year.presentTables(asked), std::vector<const TableSchema*>{&table("settings_demo")});
+    const std::vector<const TableSchema*> present = db.presentTables(asked);
+    for (const TableSchema* t : asked) {
+        EXPECT_EQ(db.hasTable(*t), std::count(present.begin(), present.end(), t) == 1)
+            << t->name();
+    }
 }
 
 TEST_P(DatabaseTest, OlderTableGainsFieldAndTagAndKeepsRows) {
