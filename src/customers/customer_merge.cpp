@@ -245,6 +245,7 @@ const std::vector<MergeExclusion>& mergeExclusions() {
     static const std::vector<MergeExclusion> exclusions = {
         {"cust", "the customers themselves: K is rewritten with the kept values, D deleted"},
         {"cust_import_file", "a customer file being imported: its numbers are the sender's"},
+        {"custdups", "import rows set aside as duplicates: their numbers are the sender's"},
         {"rfm_file", "names an outside file of scores, rebuilt from the orders"},
         {"potential_duplicates", "the review queue: its rows are marked processed, not moved"},
         {"not_duplicates", "pairs declared different: a record of decisions, only ever added"},
