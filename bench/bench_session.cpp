@@ -20,8 +20,7 @@ BenchDataSet::BenchDataSet(std::string_view bench, std::string_view place,
 }
 
 BenchDataSet::~BenchDataSet() {
-    m_session.reset();
-    m_context.reset();
+    closeSession();
     removeBenchPlace(m_place, false, m_engine, m_bench);
 }
 
@@ -57,6 +56,11 @@ std::unique_ptr<RawEngine> BenchDataSet::raw() {
                          db.schemaName());
     }
     return rawPostgres(m_place.config.postgresUri);
+}
+
+void BenchDataSet::closeSession() {
+    m_session.reset();
+    m_context.reset();
 }
 
 void BenchDataSet::fill(core::Session& /*session*/, platform::Database& /*dataSet*/) {}

@@ -57,6 +57,9 @@ protected:
     /// The Ui the session is made with.
     virtual platform::Ui& ui() { return m_consoleUi; }
     platform::Context& context() { return *m_context; }
+    /// Ends the session and its context; a benchmark whose Ui or screens are its own calls
+    /// it in its destructor, before they go.
+    void closeSession();
 
 private:
     std::string m_bench;
