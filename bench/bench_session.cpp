@@ -1,7 +1,10 @@
 #include "bench_session.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "app/schema_catalog.h"
 #include "data_set_generator.h"
@@ -56,6 +59,18 @@ std::unique_ptr<RawEngine> BenchDataSet::raw() {
                          db.schemaName());
     }
     return rawPostgres(m_place.config.postgresUri);
+}
+
+void BenchDataSet::generateCustomers(platform::Database& dataSet, int64_t customers) {
+    DataSetOptions options;
+    options.customers = customers;
+    options.progress = stderr;
+    options.progressEvery = std::chrono::seconds(30);
+    fmt::print(stderr, "{} {}: generating {} customers\n", m_bench, name(), customers);
+    const DataSetResult result = generateDataSet(dataSet, options);
+    if (!result.ok) {
+        throw std::runtime_error(result.message);
+    }
 }
 
 void BenchDataSet::closeSession() {

@@ -54,6 +54,9 @@ public:
 protected:
     /// Fills the data set once the session stands over it; nothing by default.
     virtual void fill(core::Session& session, platform::Database& dataSet);
+    /// Fills the data set with `customers` generated customers and their orders, saying so
+    /// and how far it is every 30 seconds on the error output; a refusal is thrown.
+    void generateCustomers(platform::Database& dataSet, int64_t customers);
     /// The Ui the session is made with.
     virtual platform::Ui& ui() { return m_consoleUi; }
     platform::Context& context() { return *m_context; }

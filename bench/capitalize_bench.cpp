@@ -22,7 +22,6 @@
 #include "bench_support.h"
 #include "config/company_setup.h"
 #include "core/session.h"
-#include "data_set_generator.h"
 #include "order_entry/order_services.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
@@ -124,15 +123,7 @@ private:
 
     /// The generated customers.
     void fill(core::Session& /*session*/, platform::Database& db) override {
-        bench::DataSetOptions options;
-        options.customers = m_customers;
-        options.progress = stderr;
-        options.progressEvery = std::chrono::seconds(30);
-        fmt::print(stderr, "capitalize_bench {}: generating {} customers\n", name(), m_customers);
-        const bench::DataSetResult result = bench::generateDataSet(db, options);
-        if (!result.ok) {
-            throw std::runtime_error(result.message);
-        }
+        generateCustomers(db, m_customers);
     }
 
     int64_t m_customers;

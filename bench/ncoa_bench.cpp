@@ -24,7 +24,6 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "customers/ncoa_update.h"
-#include "data_set_generator.h"
 #include "order_entry/order_services.h"
 #include "platform/store/database.h"
 #include "platform/store/key_expression.h"
@@ -174,15 +173,7 @@ private:
     /// The generated customers, their NCOA rows standing open as `impfile`, and the data
     /// set's address case PROPER.
     void fill(core::Session& s, platform::Database& db) override {
-        bench::DataSetOptions options;
-        options.customers = m_customers;
-        options.progress = stderr;
-        options.progressEvery = std::chrono::seconds(30);
-        fmt::print(stderr, "ncoa_bench {}: generating {} customers\n", name(), m_customers);
-        const bench::DataSetResult result = bench::generateDataSet(db, options);
-        if (!result.ok) {
-            throw std::runtime_error(result.message);
-        }
+        generateCustomers(db, m_customers);
         fillNcoaRows(db);
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->replace("caddrcase", platform::Value("PROPER"));
