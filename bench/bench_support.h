@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,54 @@ namespace quorvane::bench {
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+/// Seconds since `start` on the steady clock.
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// One case's iterations of a side that times itself: `prepare` with the timing paused, then
+/// `run` (given what `prepare` gave, if anything), whose seconds are kept in `seconds`; with
+/// `rows`, a rows_per_s counter of them. A failure skips the case with its message.
+template <class Prepare, class Run>
+void timedRun(benchmark::State& state, Prepare prepare, Run run, std::optional<double>& seconds,
+              std::optional<int64_t> rows = std::nullopt) {
+    for (auto _ : state) {
+        try {
+            state.PauseTiming();
+            if constexpr (std::is_void_v<std::invoke_result_t<Prepare>>) {
+                prepare();
+                state.ResumeTiming();
+                seconds = run();
+            } else {
+                auto prepared = prepare();
+                state.ResumeTiming();
+                seconds = run(prepared);
+            }
+            if (rows) {
+                state.counters["rows_per_s"] = static_cast<double>(*rows) / *seconds;
+            }
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
+}
+
+/// The summary line of a benchmark on one engine: "<bench> <engine>: <what>: <ratio>x raw
+/// (goal <= <goal>x, met)", `what(ours, raw)` telling both figures in seconds; "<bench>
+/// <engine>: not measured" when either is missing.
+template <class What>
+void printRatio(std::string_view bench, std::string_view engine, std::optional<double> ours,
+                std::optional<double> raw, double goal, What what) {
+    if (!ours || !raw) {
+        fmt::print("{} {}: not measured\n", bench, engine);
+        return;
+    }
+    const double ratio = *ours / *raw;
+    fmt::print("{} {}: {}: {:.2f}x raw (goal <= {:.0f}x, {})\n", bench, engine, what(*ours, *raw),
+               ratio, goal, ratio <= goal ? "met" : "NOT met");
 }
 
 /// Drops every schema whose name starts with `prefix` (a benchmark's own data sets) on the

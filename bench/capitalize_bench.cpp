@@ -8,117 +8,51 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "bench_session.h"
 #include "bench_support.h"
-#include "raw_engine.h"
-#include "app/schema_catalog.h"
 #include "config/company_setup.h"
 #include "core/session.h"
-#include "data_set_generator.h"
 #include "order_entry/order_services.h"
-#include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
-#include "platform/store/store.h"
-#include "platform/ui/console_ui.h"
+#include "raw_engine.h"
 
 using namespace quorvane;
 
 namespace {
 
 constexpr int64_t kDefaultCustomers = 200'000;
-constexpr const char* kDataSet = "capitalize";
 constexpr double kGoalRatio = 3.0;
 
 using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
 using platform::Engine;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// One engine: a fresh folder, the store with the generated customers, a session over it
-/// and the two figures. PostgreSQL schemas carry a prefix of their own, dropped at the end.
-class CapitalizeBench {
+/// One engine: the session over the generated customers and the two figures.
+class CapitalizeBench : public bench::BenchDataSet {
 public:
     CapitalizeBench(Engine engine, std::string postgresUri)
-        : m_engine(engine),
-          m_customers(bench::countFromEnvironment(
-              "capitalize_bench", "QUORVANE_BENCH_CAPITALIZE_CUSTOMERS", kDefaultCustomers)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvane-capitalize-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        m_folder = pattern;
-        m_config.home = m_folder / "home";
-        m_config.workstation = m_folder / "ws";
-        std::filesystem::create_directories(m_config.home);
-        std::filesystem::create_directories(m_config.workstation);
-        if (engine == Engine::Postgres) {
-            m_config.postgresUri = std::move(postgresUri);
-            m_config.schemaPrefix = fmt::format("capitalize{}_", getpid());
-        }
-        app::registerAllTables(m_registry);
-    }
-    ~CapitalizeBench() {
-        m_session.reset();
-        m_context.reset();
-        try {
-            dropSchemas();
-        } catch (const std::exception& error) {
-            fmt::print(stderr, "capitalize_bench: {}\n", error.what());
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    CapitalizeBench(const CapitalizeBench&) = delete;
-    CapitalizeBench& operator=(const CapitalizeBench&) = delete;
+        : CapitalizeBench(engine, std::move(postgresUri),
+                          bench::countFromEnvironment("capitalize_bench",
+                                                      "QUORVANE_BENCH_CAPITALIZE_CUSTOMERS",
+                                                      kDefaultCustomers)) {}
 
-    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t customers() const { return m_customers; }
-
-    /// The session on the generated data set, made the first time.
-    core::Session& session() {
-        if (!m_session) {
-            auto store = std::make_unique<platform::Store>(m_registry, m_config);
-            platform::Database& db = bench::openDataSet(*store, kDataSet);
-            bench::DataSetOptions options;
-            options.customers = m_customers;
-            options.progress = stderr;
-            options.progressEvery = std::chrono::seconds(30);
-            fmt::print(stderr, "capitalize_bench {}: generating {} customers\n", name(),
-                       m_customers);
-            const bench::DataSetResult result = bench::generateDataSet(db, options);
-            if (!result.ok) {
-                throw std::runtime_error(result.message);
-            }
-            m_context = std::make_unique<platform::Context>(std::move(store), m_ui, m_clock);
-            m_session = std::make_unique<core::Session>(*m_context);
-            m_session->dataSet.originaldir = m_config.home.string();
-            m_session->dataSet.datadir = m_context->store().dataSetFolder(kDataSet).string();
-        }
-        return *m_session;
-    }
 
     /// Every customer's nine fields in upper case again, so the next run writes every row.
     void upperCaseAll() {
         platform::Database& db = dataSet();
-        const platform::TableSchema& cust = m_registry.get("cust");
+        const platform::TableSchema& cust = registry().get("cust");
         std::string set;
         for (std::string_view field : config::kCapitalizedFields) {
             const std::string column = cust.field(field)->column();
@@ -130,7 +64,7 @@ public:
     /// The raw side on the same rows.
     double rawRun() {
         platform::Database& db = dataSet();
-        const platform::TableSchema& cust = m_registry.get("cust");
+        const platform::TableSchema& cust = registry().get("cust");
         std::string columns;
         std::string set;
         for (std::string_view field : config::kCapitalizedFields) {
@@ -141,11 +75,7 @@ public:
         const std::string table = db.qualified("cust__all");
         // The engine's C API: every undeleted row read in stored order, then one prepared
         // UPDATE a row, a commit every kCapitalizeChunk rows.
-        std::unique_ptr<bench::RawEngine> raw =
-            m_engine == Engine::Sqlite
-                ? bench::rawSqlite(m_context->store().dataSetFolder(kDataSet) / "data.db",
-                                   db.schemaName())
-                : bench::rawPostgres(m_config.postgresUri);
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
         const size_t fields = config::kCapitalizedFields.size();
         const auto start = Clock::now();
         const std::vector<std::vector<std::string>> rows = raw->rows(
@@ -185,80 +115,40 @@ public:
         return seconds;
     }
 
-    std::optional<double> storeSeconds;
-    std::optional<double> rawSeconds;
-
 private:
-    platform::Database& dataSet() {
-        platform::Database* db = session().store().dataSet(kDataSet);
-        if (db == nullptr) {
-            throw std::runtime_error("the data set is gone");
-        }
-        return *db;
+    CapitalizeBench(Engine engine, std::string postgresUri, int64_t customers)
+        : BenchDataSet("capitalize_bench", "capitalize", "capitalize", customers, engine,
+                       std::move(postgresUri)),
+          m_customers(customers) {}
+
+    /// The generated customers.
+    void fill(core::Session& /*session*/, platform::Database& db) override {
+        generateCustomers(db, m_customers);
     }
 
-    void dropSchemas() {
-        if (m_engine == Engine::Postgres) {
-            bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
-        }
-    }
-
-    Engine m_engine;
     int64_t m_customers;
-    std::filesystem::path m_folder;
-    platform::StoreConfig m_config;
-    platform::SchemaRegistry m_registry;
-    std::ostringstream m_uiOutput;
-    platform::ConsoleUi m_ui{m_uiOutput};
-    platform::SystemClock m_clock;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
 };
 
 void benchStore(benchmark::State& state, CapitalizeBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.upperCaseAll();
-            state.ResumeTiming();
-            bench.storeSeconds = bench.storeRun();
-            state.counters["rows_per_s"] =
-                static_cast<double>(bench.customers()) / *bench.storeSeconds;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.upperCaseAll(); }, [&] { return bench.storeRun(); },
+        bench.storeSeconds, bench.customers());
 }
 
 void benchRaw(benchmark::State& state, CapitalizeBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.upperCaseAll();
-            state.ResumeTiming();
-            bench.rawSeconds = bench.rawRun();
-            state.counters["rows_per_s"] =
-                static_cast<double>(bench.customers()) / *bench.rawSeconds;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.upperCaseAll(); }, [&] { return bench.rawRun(); }, bench.rawSeconds,
+        bench.customers());
 }
 
 void printSummary(const CapitalizeBench& bench) {
-    const std::string head = "capitalize_bench " + bench.name() + ":";
-    if (!bench.storeSeconds || !bench.rawSeconds) {
-        fmt::print("{} not measured\n", head);
-        return;
-    }
-    const double ratio = *bench.storeSeconds / *bench.rawSeconds;
-    fmt::print(
-        "{} Capitalize Addresses over {} customers {:.2f} s, raw chunked UPDATEs {:.2f} s: "
-        "{:.2f}x raw (goal <= {:.0f}x, {})\n",
-        head, bench.customers(), *bench.storeSeconds, *bench.rawSeconds, ratio, kGoalRatio,
-        ratio <= kGoalRatio ? "met" : "NOT met");
+    bench::printRatio("capitalize_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
+                      kGoalRatio, [&](double ours, double raw) {
+                          return fmt::format(
+                              "Capitalize Addresses over {} customers {:.2f} s, raw chunked "
+                              "UPDATEs {:.2f} s",
+                              bench.customers(), ours, raw);
+                      });
 }
 
 }  // namespace

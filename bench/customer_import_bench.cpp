@@ -17,10 +17,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "bench_session.h"
 #include "bench_support.h"
 #include "core/passwords.h"
 #include "core/session.h"
@@ -28,9 +29,7 @@
 #include "customers/customer_file.h"
 #include "customers/customer_import.h"
 #include "customers/customer_modules.h"
-#include "data_set_generator.h"
 #include "maintenance/new_data_set.h"
-#include "platform/context.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/key_expression.h"
@@ -114,91 +113,21 @@ void writeFile(const std::filesystem::path& file, const std::vector<FileRow>& ro
     }
 }
 
-/// What one engine's cases share: the store with an empty data set, the installation with
-/// the benchmark's login, a session over it, the file and the figures.
-class ImportBench {
+/// What one engine's cases share: the session over an empty data set, the installation with
+/// the benchmark's login, the file and the figures.
+class ImportBench : public bench::BenchDataSet {
 public:
     ImportBench(Engine engine, std::string postgresUri)
-        : m_engine(engine),
-          m_rows(bench::countFromEnvironment("customer_import_bench", "QUORVANE_BENCH_IMPORT_ROWS",
-                                             kDefaultRows)),
-          m_place(bench::makeBenchPlace("import", m_rows, false, engine, std::move(postgresUri))),
-          m_config(m_place.config) {
-        app::registerAllTables(m_registry);
-    }
-    ~ImportBench() {
-        m_session.reset();
-        m_context.reset();
-        m_store.reset();
-        bench::removeBenchPlace(m_place, false, m_engine, "customer_import_bench");
-    }
-    ImportBench(const ImportBench&) = delete;
-    ImportBench& operator=(const ImportBench&) = delete;
+        : ImportBench(engine, std::move(postgresUri),
+                      bench::countFromEnvironment("customer_import_bench",
+                                                  "QUORVANE_BENCH_IMPORT_ROWS", kDefaultRows)) {}
+    ~ImportBench() override { closeSession(); }
 
-    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t rows() const { return m_rows; }
     const std::filesystem::path& file() const { return m_file; }
     const std::vector<FileRow>& fileRows() const { return m_fileRows; }
-
-    void prepare() {
-        if (m_store) {
-            return;
-        }
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        (void)bench::openDataSet(*m_store, kDataSet);
-        (void)maintenance::createInstallationTables(
-            m_store->installation(), 0, platform::DateTime(platform::Date(2024, 3, 5), 9, 0, 0));
-        (void)maintenance::createWorkstationTables(m_store->workstation(), 0);
-        auto logins = m_store->installation().open(m_registry.get("logins"), "logins");
-        platform::Record row(logins->schema());
-        row.set("sales_id", Value(kUser));
-        row.set("salesname", Value("Benchmark"));
-        row.set("password", Value(core::Scramble(core::kNoPasswordMarker)));
-        row.set("privilege", Value(int64_t{9}));
-        row.set("active", Value(true));
-        row.set("dataset", Value(std::string("data/") + kDataSet));
-        (void)logins->append(row);
-        m_fileRows = makeRows(m_rows);
-        m_file = m_place.folder / "customers.txt";
-        writeFile(m_file, m_fileRows);
-    }
-
-    core::Session& session() {
-        prepare();
-        if (!m_session) {
-            m_context = std::make_unique<platform::Context>(
-                std::make_unique<platform::Store>(m_registry, m_config), m_ui, m_clock);
-            m_context->setScreens(&m_screens);
-            m_session = std::make_unique<core::Session>(*m_context);
-            core::Session& s = *m_session;
-            app::connectSession(s);
-            const platform::StoreConfig& config = s.store().config();
-            s.dataSet.originaldir = config.home.string();
-            s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
-            s.dataSet.dataroot = s.dataSet.originaldir + "/data";
-            s.dataSet.datadir = s.dataSet.dataroot + "/" + kDataSet;
-            s.dataSet.tempdir = (config.workstation / "temp").string();
-            std::filesystem::create_directories(s.dataSet.tempdir);
-            s.setCurrentFolder(s.store().normaliseFolder(s.dataSet.originaldir));
-            core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-            core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
-            s.login.lastid = kUser;
-            s.login.privlevel = 9;
-            customers::registerCustomerModules(s.modules);
-        }
-        return *m_session;
-    }
-    platform::ScriptedUi& ui() { return m_ui; }
-
-    std::unique_ptr<bench::RawEngine> raw() {
-        platform::Database& db = bench::openDataSet(*m_store, kDataSet);
-        if (m_engine == Engine::Sqlite) {
-            return bench::rawSqlite(m_store->dataSetFolder(kDataSet) / "data.db", db.schemaName());
-        }
-        return bench::rawPostgres(m_config.postgresUri);
-    }
-    platform::Database& dataSet() { return bench::openDataSet(*m_store, kDataSet); }
-    const platform::TableSchema& custSchema() const { return m_registry.get("cust"); }
+    platform::ScriptedUi& ui() override { return m_ui; }
+    const platform::TableSchema& custSchema() const { return registry().get("cust"); }
 
     double rawMs = 0;
     double loadMs = 0;
@@ -209,19 +138,53 @@ public:
     std::string failure;
 
 private:
-    Engine m_engine;
+    ImportBench(Engine engine, std::string postgresUri, int64_t rows)
+        : BenchDataSet("customer_import_bench", "import", kDataSet, rows, engine,
+                       std::move(postgresUri)),
+          m_rows(rows) {}
+
+    /// The installation with the benchmark's login, the file, and the session logged in
+    /// with `cfg` and `cust` (on `custnum`) open and the customer modules registered.
+    void fill(core::Session& s, platform::Database& /*dataSet*/) override {
+        platform::Store& store = s.store();
+        (void)maintenance::createInstallationTables(
+            store.installation(), 0, platform::DateTime(platform::Date(2024, 3, 5), 9, 0, 0));
+        (void)maintenance::createWorkstationTables(store.workstation(), 0);
+        auto logins = store.installation().open(registry().get("logins"), "logins");
+        platform::Record row(logins->schema());
+        row.set("sales_id", Value(kUser));
+        row.set("salesname", Value("Benchmark"));
+        row.set("password", Value(core::Scramble(core::kNoPasswordMarker)));
+        row.set("privilege", Value(int64_t{9}));
+        row.set("active", Value(true));
+        row.set("dataset", Value(std::string("data/") + kDataSet));
+        (void)logins->append(row);
+        m_fileRows = makeRows(m_rows);
+        m_file = place().folder / "customers.txt";
+        writeFile(m_file, m_fileRows);
+
+        context().setScreens(&m_screens);
+        app::connectSession(s);
+        const platform::StoreConfig& config = store.config();
+        s.dataSet.originaldir = config.home.string();
+        s.dataSet.gcoriginaldefaultdir = s.dataSet.originaldir;
+        s.dataSet.dataroot = s.dataSet.originaldir + "/data";
+        s.dataSet.datadir = s.dataSet.dataroot + "/" + kDataSet;
+        s.dataSet.tempdir = (config.workstation / "temp").string();
+        std::filesystem::create_directories(s.dataSet.tempdir);
+        s.setCurrentFolder(store.normaliseFolder(s.dataSet.originaldir));
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
+        s.login.lastid = kUser;
+        s.login.privlevel = 9;
+        customers::registerCustomerModules(s.modules);
+    }
+
     int64_t m_rows;
-    bench::BenchPlace m_place;
-    platform::StoreConfig& m_config;
-    platform::SchemaRegistry m_registry;
-    std::unique_ptr<platform::Store> m_store;
     std::vector<FileRow> m_fileRows;
     std::filesystem::path m_file;
     platform::ScriptedUi m_ui;
     platform::ScriptedScreens m_screens;
-    platform::SystemClock m_clock;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
 };
 
 /// The raw side: the rows into `cust` in one transaction, then taken out again (untimed).
@@ -229,7 +192,6 @@ private:
 /// the time), so its indexes hold what the store's would.
 void benchRaw(benchmark::State& state, ImportBench& bench) {
     for (auto _ : state) {
-        bench.prepare();
         std::unique_ptr<bench::RawEngine> raw = bench.raw();
         platform::Database& db = bench.dataSet();
         const platform::TableSchema& cust = bench.custSchema();

@@ -9,32 +9,25 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/schema_catalog.h"
+#include "bench_session.h"
 #include "bench_support.h"
-#include "raw_engine.h"
 #include "core/session.h"
 #include "customers/customer_merge.h"
-#include "data_set_generator.h"
-#include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
-#include "platform/store/transaction.h"
-#include "platform/ui/console_ui.h"
+#include "raw_engine.h"
 
 using namespace quorvane;
 
@@ -48,59 +41,30 @@ constexpr double kGoalRatio = 3.0;
 constexpr int64_t kKept = 1;
 
 using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
 using platform::Engine;
 using platform::Record;
 using platform::Value;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-class MergeBench {
+/// One engine: the session over the kept customer, the archive years and the orders of
+/// others, and the two figures.
+class MergeBench : public bench::BenchDataSet {
 public:
     MergeBench(Engine engine, std::string postgresUri)
-        : m_engine(engine),
-          m_orders(bench::countFromEnvironment("customer_merge_bench",
-                                               "QUORVANE_BENCH_MERGE_ORDERS", kDefaultOrders)),
-          m_place(bench::makeBenchPlace("merge", m_orders, false, engine, std::move(postgresUri))) {
-        app::registerAllTables(m_registry);
-    }
-    ~MergeBench() {
-        m_session.reset();
-        m_context.reset();
-        bench::removeBenchPlace(m_place, false, m_engine, "customer_merge_bench");
-    }
-    MergeBench(const MergeBench&) = delete;
-    MergeBench& operator=(const MergeBench&) = delete;
+        : MergeBench(engine, std::move(postgresUri),
+                     bench::countFromEnvironment("customer_merge_bench",
+                                                 "QUORVANE_BENCH_MERGE_ORDERS", kDefaultOrders)) {}
 
-    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t orders() const { return m_orders; }
-
-    core::Session& session() {
-        if (!m_session) {
-            auto store = std::make_unique<platform::Store>(m_registry, m_place.config);
-            platform::Database& db = bench::openDataSet(*store, kDataSet);
-            m_context = std::make_unique<platform::Context>(std::move(store), m_ui, m_clock);
-            m_session = std::make_unique<core::Session>(*m_context);
-            m_session->dataSet.originaldir = m_place.config.home.string();
-            m_session->dataSet.datadir = m_context->store().dataSetFolder(kDataSet).string();
-            makeYears(db);
-            addCustomer(db, kKept);
-            // Orders of other customers, as many as the merged-away customer's.
-            plantOrders(db, 1'000'000, m_orders, /*custnum=*/0);
-        }
-        return *m_session;
-    }
 
     /// A customer of its own for one side, with its orders over the live table and the years.
     int64_t plantCustomer() {
-        core::Session& s = session();
         platform::Database& db = dataSet();
         const int64_t custnum = ++m_lastCustomer;
         addCustomer(db, custnum);
         plantOrders(db, custnum * 100'000, m_orders, custnum);
         for (const char* table : {"custcmts", "ccbatch", "orvlcust", "ticklers"}) {
-            std::unique_ptr<platform::Table> t = db.open(m_registry.get(table), "plant");
+            std::unique_ptr<platform::Table> t = db.open(registry().get(table), "plant");
             std::vector<Record> rows;
             for (int i = 0; i < 20; ++i) {
                 Record r(t->schema());
@@ -109,7 +73,6 @@ public:
             }
             t->appendAll(rows);
         }
-        (void)s;
         return custnum;
     }
 
@@ -120,7 +83,7 @@ public:
             customers::mergeCustomers(s, {.kept = kKept, .away = away, .first = kKept});
         const double seconds = secondsSince(start);
         if (outcome != customers::MergeOutcome::Merged) {
-            throw std::runtime_error("the merge did not go through: " + m_uiOutput.str());
+            throw std::runtime_error("the merge did not go through: " + uiOutput());
         }
         return seconds;
     }
@@ -129,11 +92,7 @@ public:
         core::Session& s = session();
         platform::Database& db = dataSet();
         const std::vector<customers::MergeTarget> targets = customers::mergeTargets(s);
-        std::unique_ptr<bench::RawEngine> raw =
-            m_engine == Engine::Sqlite
-                ? bench::rawSqlite(m_context->store().dataSetFolder(kDataSet) / "data.db",
-                                   db.schemaName())
-                : bench::rawPostgres(m_place.config.postgresUri);
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
         std::vector<std::string> names;
         for (const customers::MergeTarget& target : targets) {
             for (const std::string& field : target.fields) {
@@ -163,33 +122,35 @@ public:
         }
         (void)raw->run("kept", {params[0]});
         bench::Param deleted;
-        deleted.text = m_engine == Engine::Sqlite ? "1" : "true";
-        deleted.integer = m_engine == Engine::Sqlite;
+        deleted.text = engine() == Engine::Sqlite ? "1" : "true";
+        deleted.integer = engine() == Engine::Sqlite;
         (void)raw->run("away", {deleted, params[1]});
         raw->commit();
         return secondsSince(start);
     }
 
-    std::optional<double> storeSeconds;
-    std::optional<double> rawSeconds;
-
 private:
-    platform::Database& dataSet() {
-        platform::Database* db = session().store().dataSet(kDataSet);
-        if (db == nullptr) {
-            throw std::runtime_error("the data set is gone");
-        }
-        return *db;
+    MergeBench(Engine engine, std::string postgresUri, int64_t orders)
+        : BenchDataSet("customer_merge_bench", "merge", kDataSet, orders, engine,
+                       std::move(postgresUri)),
+          m_orders(orders) {}
+
+    /// The archive years, the kept customer and as many orders of other customers as the
+    /// merged-away customer's.
+    void fill(core::Session& /*session*/, platform::Database& db) override {
+        makeYears(db);
+        addCustomer(db, kKept);
+        plantOrders(db, 1'000'000, m_orders, /*custnum=*/0);
     }
 
     void makeYears(platform::Database& db) {
-        std::unique_ptr<platform::Table> ordrhist = db.open(m_registry.get("ordrhist"), "years");
+        std::unique_ptr<platform::Table> ordrhist = db.open(registry().get("ordrhist"), "years");
         for (int y = 0; y < kYears; ++y) {
             const int year = kFirstYear + y;
-            platform::Database& folder = *m_context->store().yearFolder(kDataSet, year);
+            platform::Database& folder = *session().store().yearFolder(kDataSet, year);
             for (const char* table : {"orders", "items", "payments"}) {
-                if (!folder.hasTable(m_registry.get(table))) {
-                    folder.createTable(m_registry.get(table));
+                if (!folder.hasTable(registry().get(table))) {
+                    folder.createTable(registry().get(table));
                 }
             }
             Record row(ordrhist->schema());
@@ -200,7 +161,7 @@ private:
     }
 
     void addCustomer(platform::Database& db, int64_t custnum) {
-        std::unique_ptr<platform::Table> cust = db.open(m_registry.get("cust"), "plant");
+        std::unique_ptr<platform::Table> cust = db.open(registry().get("cust"), "plant");
         Record row(cust->schema());
         row.set("custnum", Value(custnum));
         row.set("lastname", Value(fmt::format("CUSTOMER{}", custnum)));
@@ -215,9 +176,9 @@ private:
         const int folders = kYears + 1;
         for (int f = 0; f < folders; ++f) {
             platform::Database& folder =
-                f == 0 ? db : *m_context->store().yearFolder(kDataSet, kFirstYear + f - 1);
+                f == 0 ? db : *session().store().yearFolder(kDataSet, kFirstYear + f - 1);
             std::unique_ptr<platform::Table> orders =
-                folder.open(m_registry.get("orders"), "plant");
+                folder.open(registry().get("orders"), "plant");
             std::vector<Record> rows;
             for (int64_t i = f; i < count; i += folders) {
                 Record r(orders->schema());
@@ -233,58 +194,30 @@ private:
         }
     }
 
-    Engine m_engine;
     int64_t m_orders;
-    bench::BenchPlace m_place;
-    platform::SchemaRegistry m_registry;
-    std::ostringstream m_uiOutput;
-    platform::ConsoleUi m_ui{m_uiOutput};
-    platform::SystemClock m_clock;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
     int64_t m_lastCustomer = kKept;
 };
 
 void benchStore(benchmark::State& state, MergeBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            const int64_t away = bench.plantCustomer();
-            state.ResumeTiming();
-            bench.storeSeconds = bench.storeRun(away);
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { return bench.plantCustomer(); },
+        [&](int64_t away) { return bench.storeRun(away); }, bench.storeSeconds);
 }
 
 void benchRaw(benchmark::State& state, MergeBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            const int64_t away = bench.plantCustomer();
-            state.ResumeTiming();
-            bench.rawSeconds = bench.rawRun(away);
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { return bench.plantCustomer(); },
+        [&](int64_t away) { return bench.rawRun(away); }, bench.rawSeconds);
 }
 
 void printSummary(const MergeBench& bench) {
-    const std::string head = "customer_merge_bench " + bench.name() + ":";
-    if (!bench.storeSeconds || !bench.rawSeconds) {
-        fmt::print("{} not measured\n", head);
-        return;
-    }
-    const double ratio = *bench.storeSeconds / *bench.rawSeconds;
-    fmt::print(
-        "{} merge of a customer with {} orders over five archive years {:.1f} ms, raw UPDATEs in "
-        "one transaction {:.1f} ms: {:.2f}x raw (goal <= {:.0f}x, {})\n",
-        head, bench.orders(), *bench.storeSeconds * 1000, *bench.rawSeconds * 1000, ratio,
-        kGoalRatio, ratio <= kGoalRatio ? "met" : "NOT met");
+    bench::printRatio("customer_merge_bench", bench.name(), bench.storeSeconds,
+                      bench.rawSeconds, kGoalRatio, [&](double ours, double raw) {
+                          return fmt::format(
+                              "merge of a customer with {} orders over five archive years "
+                              "{:.1f} ms, raw UPDATEs in one transaction {:.1f} ms",
+                              bench.orders(), ours * 1000, raw * 1000);
+                      });
 }
 
 }  // namespace

@@ -13,24 +13,20 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/schema_catalog.h"
+#include "bench_session.h"
 #include "bench_support.h"
 #include "core/session.h"
 #include "customers/duplicate_check.h"
-#include "data_set_generator.h"
-#include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
-#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
-#include "platform/ui/console_ui.h"
 #include "raw_engine.h"
 
 using namespace quorvane;
@@ -42,18 +38,14 @@ constexpr int64_t kDuplicateEvery = 20;  // 5%
 constexpr int kZipCodes = 30'000;
 constexpr int kPrimeBatch = 500;
 constexpr int kSubstAddr = 4;
-constexpr const char* kDataSet = "dupcheck";
 constexpr double kGoalRatio = 3.0;
 
 using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
 using platform::Date;
 using platform::Engine;
 using platform::Record;
 using platform::Value;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Last names from syllables, so that their Soundex codes spread as real names do.
 constexpr const char* kFirstSyllables[] = {"SM",  "J", "BR", "W", "M", "D", "T", "AND", "TH", "H",
@@ -70,49 +62,19 @@ const char* pick(const char* const (&list)[N], int64_t n) {
     return list[static_cast<size_t>(n) % N];
 }
 
-class DuplicateCheckBench {
+/// One engine: the session over the planted customers and the two figures.
+class DuplicateCheckBench : public bench::BenchDataSet {
 public:
     DuplicateCheckBench(Engine engine, std::string postgresUri)
-        : m_engine(engine),
-          m_customers(bench::countFromEnvironment(
-              "duplicate_check_bench", "QUORVANE_BENCH_DUPCHECK_CUSTOMERS", kDefaultCustomers)),
-          m_place(bench::makeBenchPlace("dupcheck", m_customers, false, engine,
-                                        std::move(postgresUri))) {
-        app::registerAllTables(m_registry);
-    }
-    ~DuplicateCheckBench() {
-        m_session.reset();
-        m_context.reset();
-        bench::removeBenchPlace(m_place, false, m_engine, "duplicate_check_bench");
-    }
-    DuplicateCheckBench(const DuplicateCheckBench&) = delete;
-    DuplicateCheckBench& operator=(const DuplicateCheckBench&) = delete;
+        : DuplicateCheckBench(engine, std::move(postgresUri),
+                              bench::countFromEnvironment("duplicate_check_bench",
+                                                          "QUORVANE_BENCH_DUPCHECK_CUSTOMERS",
+                                                          kDefaultCustomers)) {}
 
-    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t customers() const { return m_customers; }
-
-    core::Session& session() {
-        if (!m_session) {
-            auto store = std::make_unique<platform::Store>(m_registry, m_place.config);
-            platform::Database& db = bench::openDataSet(*store, kDataSet);
-            m_context = std::make_unique<platform::Context>(std::move(store), m_ui, m_clock);
-            m_session = std::make_unique<core::Session>(*m_context);
-            m_session->dataSet.originaldir = m_place.config.home.string();
-            m_session->dataSet.datadir = m_context->store().dataSetFolder(kDataSet).string();
-            plantCustomers(db);
-            std::unique_ptr<platform::Table> datacfg = db.open(m_registry.get("datacfg"), "cfg");
-            datacfg->goTop();
-            if (datacfg->eof()) {
-                (void)datacfg->appendBlank();
-            }
-            datacfg->replace("subst_addr", Value(int64_t{kSubstAddr}));
-        }
-        return *m_session;
-    }
 
     /// Empties the queue, so each side writes its own rows.
     void emptyQueue() {
-        (void)session();
         platform::Database& db = dataSet();
         db.connection().exec("DELETE FROM " + db.qualified("potential_duplicates__all"));
     }
@@ -133,13 +95,8 @@ public:
     }
 
     double rawRun() {
-        (void)session();
         platform::Database& db = dataSet();
-        std::unique_ptr<bench::RawEngine> raw =
-            m_engine == Engine::Sqlite
-                ? bench::rawSqlite(m_context->store().dataSetFolder(kDataSet) / "data.db",
-                                   db.schemaName())
-                : bench::rawPostgres(m_place.config.postgresUri);
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
         const std::string cust = db.qualified("cust");
         const std::string keys =
             "custnum, revdate, _k_sbzipcode, _k_lastname, _k_sndx_last, "
@@ -161,8 +118,8 @@ public:
                          "SELECT ?, ?, custnum, revdate, ?, ?" +
                          rule + " ORDER BY custnum",
                      9);
-        const bench::Param no{m_engine == Engine::Sqlite ? "0" : "false",
-                              m_engine == Engine::Sqlite};
+        const bench::Param no{engine() == Engine::Sqlite ? "0" : "false",
+                              engine() == Engine::Sqlite};
         auto integer = [](const std::string& text) { return bench::Param{text, true}; };
         auto textParam = [](const std::string& text) { return bench::Param{text, false}; };
         int64_t pairs = 0;
@@ -195,23 +152,29 @@ public:
         return secondsSince(start);
     }
 
-    std::optional<double> storeSeconds;
-    std::optional<double> rawSeconds;
     int64_t storePairs = 0;
     int64_t rawPairs = 0;
 
 private:
-    platform::Database& dataSet() {
-        platform::Database* db = session().store().dataSet(kDataSet);
-        if (db == nullptr) {
-            throw std::runtime_error("the data set is gone");
+    DuplicateCheckBench(Engine engine, std::string postgresUri, int64_t customers)
+        : BenchDataSet("duplicate_check_bench", "dupcheck", "dupcheck", customers, engine,
+                       std::move(postgresUri)),
+          m_customers(customers) {}
+
+    /// The planted customers and the data set's address length of the rule.
+    void fill(core::Session& /*session*/, platform::Database& db) override {
+        plantCustomers(db);
+        std::unique_ptr<platform::Table> datacfg = db.open(registry().get("datacfg"), "cfg");
+        datacfg->goTop();
+        if (datacfg->eof()) {
+            (void)datacfg->appendBlank();
         }
-        return *db;
+        datacfg->replace("subst_addr", Value(int64_t{kSubstAddr}));
     }
 
     /// The originals, then every twentieth one's duplicate; customers planted in all.
     void plantCustomers(platform::Database& db) {
-        std::unique_ptr<platform::Table> cust = db.open(m_registry.get("cust"), "plant");
+        std::unique_ptr<platform::Table> cust = db.open(registry().get("cust"), "plant");
         const int64_t duplicates = m_customers / kDuplicateEvery;
         const int64_t originals = m_customers - duplicates;
         std::vector<Record> rows;
@@ -267,59 +230,29 @@ private:
         m_planted = m_customers;
     }
 
-    Engine m_engine;
     int64_t m_customers;
     int64_t m_planted = 0;
-    bench::BenchPlace m_place;
-    platform::SchemaRegistry m_registry;
-    std::ostringstream m_uiOutput;
-    platform::ConsoleUi m_ui{m_uiOutput};
-    platform::SystemClock m_clock;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
 };
 
 void benchStore(benchmark::State& state, DuplicateCheckBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.emptyQueue();
-            state.ResumeTiming();
-            bench.storeSeconds = bench.storeRun();
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.emptyQueue(); }, [&] { return bench.storeRun(); }, bench.storeSeconds);
 }
 
 void benchRaw(benchmark::State& state, DuplicateCheckBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.emptyQueue();
-            state.ResumeTiming();
-            bench.rawSeconds = bench.rawRun();
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.emptyQueue(); }, [&] { return bench.rawRun(); }, bench.rawSeconds);
 }
 
 void printSummary(const DuplicateCheckBench& bench) {
-    const std::string head = "duplicate_check_bench " + bench.name() + ":";
-    if (!bench.storeSeconds || !bench.rawSeconds) {
-        fmt::print("{} not measured\n", head);
-        return;
-    }
-    const double ratio = *bench.storeSeconds / *bench.rawSeconds;
-    fmt::print(
-        "{} scan of {} customers (5% planted duplicates) {:.0f} ms, {} pairs queued; raw SQL of "
-        "the same rule {:.0f} ms, {} pairs: {:.2f}x raw (goal <= {:.0f}x, {})\n",
-        head, bench.customers(), *bench.storeSeconds * 1000, bench.storePairs,
-        *bench.rawSeconds * 1000, bench.rawPairs, ratio, kGoalRatio,
-        ratio <= kGoalRatio ? "met" : "NOT met");
+    bench::printRatio(
+        "duplicate_check_bench", bench.name(), bench.storeSeconds, bench.rawSeconds, kGoalRatio,
+        [&](double ours, double raw) {
+            return fmt::format(
+                "scan of {} customers (5% planted duplicates) {:.0f} ms, {} pairs queued; raw SQL "
+                "of the same rule {:.0f} ms, {} pairs",
+                bench.customers(), ours * 1000, bench.storePairs, raw * 1000, bench.rawPairs);
+        });
 }
 
 }  // namespace

@@ -8,128 +8,57 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "bench_session.h"
 #include "bench_support.h"
-#include "raw_engine.h"
-#include "app/schema_catalog.h"
+#include "core/session.h"
 #include "core/table_open.h"
 #include "customers/ncoa_update.h"
-#include "core/session.h"
-#include "data_set_generator.h"
 #include "order_entry/order_services.h"
-#include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/key_expression.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
-#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
-#include "platform/ui/console_ui.h"
+#include "raw_engine.h"
 
 using namespace quorvane;
 
 namespace {
 
 constexpr int64_t kDefaultCustomers = 100'000;
-constexpr const char* kDataSet = "ncoa";
 constexpr double kGoalRatio = 3.0;
 
 using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
 using platform::Engine;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// One engine: a fresh folder, the store with the generated customers, a session over it
-/// and the two figures. PostgreSQL schemas carry a prefix of their own, dropped at the end.
-class NcoaBench {
+/// One engine: the session over the generated customers and their NCOA rows, and the two
+/// figures.
+class NcoaBench : public bench::BenchDataSet {
 public:
     NcoaBench(Engine engine, std::string postgresUri)
-        : m_engine(engine),
-          m_customers(bench::countFromEnvironment("ncoa_bench", "QUORVANE_BENCH_NCOA_ROWS",
-                                                  kDefaultCustomers)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvane-ncoa-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        m_folder = pattern;
-        m_config.home = m_folder / "home";
-        m_config.workstation = m_folder / "ws";
-        std::filesystem::create_directories(m_config.home);
-        std::filesystem::create_directories(m_config.workstation);
-        if (engine == Engine::Postgres) {
-            m_config.postgresUri = std::move(postgresUri);
-            m_config.schemaPrefix = fmt::format("ncoa{}_", getpid());
-        }
-        app::registerAllTables(m_registry);
-    }
-    ~NcoaBench() {
-        m_session.reset();
-        m_context.reset();
-        try {
-            dropSchemas();
-        } catch (const std::exception& error) {
-            fmt::print(stderr, "ncoa_bench: {}\n", error.what());
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    NcoaBench(const NcoaBench&) = delete;
-    NcoaBench& operator=(const NcoaBench&) = delete;
+        : NcoaBench(engine, std::move(postgresUri),
+                    bench::countFromEnvironment("ncoa_bench", "QUORVANE_BENCH_NCOA_ROWS",
+                                                kDefaultCustomers)) {}
 
-    std::string name() const { return m_engine == Engine::Sqlite ? "sqlite" : "postgres"; }
     int64_t customers() const { return m_customers; }
-
-    /// The session on the generated data set, made the first time.
-    core::Session& session() {
-        if (!m_session) {
-            auto store = std::make_unique<platform::Store>(m_registry, m_config);
-            platform::Database& db = bench::openDataSet(*store, kDataSet);
-            bench::DataSetOptions options;
-            options.customers = m_customers;
-            options.progress = stderr;
-            options.progressEvery = std::chrono::seconds(30);
-            fmt::print(stderr, "ncoa_bench {}: generating {} customers\n", name(), m_customers);
-            const bench::DataSetResult result = bench::generateDataSet(db, options);
-            if (!result.ok) {
-                throw std::runtime_error(result.message);
-            }
-            m_context = std::make_unique<platform::Context>(std::move(store), m_ui, m_clock);
-            m_session = std::make_unique<core::Session>(*m_context);
-            m_session->dataSet.originaldir = m_config.home.string();
-            m_session->dataSet.datadir = m_context->store().dataSetFolder(kDataSet).string();
-            fillNcoaRows();
-            core::Session& s = *m_session;
-            core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-            s.area("datacfg")->replace("caddrcase", platform::Value("PROPER"));
-            core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir,
-                                 core::ModeClause::EXCLUSIVE, "", "impfile", "NCOA_BENCH", 0);
-        }
-        return *m_session;
-    }
 
     /// Every customer's move code and comments emptied, so the next run writes every row.
     void resetCustomers() {
         platform::Database& db = dataSet();
-        const platform::TableSchema& cust = m_registry.get("cust");
+        const platform::TableSchema& cust = registry().get("cust");
         db.connection().exec("UPDATE " + db.qualified("cust__all") + " SET " +
                              cust.field("ncoa_code")->column() + " = '', " +
                              cust.field("comments")->column() + " = ''");
@@ -138,16 +67,13 @@ public:
     /// The raw side on the same rows.
     double rawRun() {
         platform::Database& db = dataSet();
-        const platform::TableSchema& cust = m_registry.get("cust");
-        const platform::TableSchema& file = m_registry.get("cust_import_file");
+        const platform::TableSchema& cust = registry().get("cust");
+        const platform::TableSchema& file = registry().get("cust_import_file");
         const auto c = [&](std::string_view field) { return cust.field(field)->column(); };
         const auto f = [&](std::string_view field) { return file.field(field)->column(); };
         const std::string table = db.qualified("cust__all");
-        const bool sqlite = m_engine == Engine::Sqlite;
-        std::unique_ptr<bench::RawEngine> raw =
-            sqlite ? bench::rawSqlite(m_context->store().dataSetFolder(kDataSet) / "data.db",
-                                      db.schemaName())
-                   : bench::rawPostgres(m_config.postgresUri);
+        const bool sqlite = engine() == Engine::Sqlite;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
         // The fields the update writes, and the hidden keys the store computes from them: the
         // raw side writes those keys too, so both sides change the same indexes.
         const std::vector<std::string> written = {"firstname", "lastname", "addr",   "addr2",
@@ -181,7 +107,7 @@ public:
                   c("custnum") + " = ? AND NOT _deleted";
         const size_t keyCount = keys.size();
         platform::Record newValues(cust);
-        const platform::Date today = m_clock.now().date();
+        const platform::Date today = session().clock().now().date();
         const std::string note = customers::kNcoaNote + today.toMdy();
         const auto start = Clock::now();
         const std::vector<std::vector<std::string>> rows = raw->rows(
@@ -239,18 +165,29 @@ public:
         return seconds;
     }
 
-    std::optional<double> storeSeconds;
-    std::optional<double> rawSeconds;
-
 private:
+    NcoaBench(Engine engine, std::string postgresUri, int64_t customers)
+        : BenchDataSet("ncoa_bench", "ncoa", "ncoa", customers, engine, std::move(postgresUri)),
+          m_customers(customers) {}
+
+    /// The generated customers, their NCOA rows standing open as `impfile`, and the data
+    /// set's address case PROPER.
+    void fill(core::Session& s, platform::Database& db) override {
+        generateCustomers(db, m_customers);
+        fillNcoaRows(db);
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        s.area("datacfg")->replace("caddrcase", platform::Value("PROPER"));
+        core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir,
+                             core::ModeClause::EXCLUSIVE, "", "impfile", "NCOA_BENCH", 0);
+    }
+
     /// One NCOA row per customer, in number order: a new name in upper case, a new street,
     /// the number with leading zeros, as a service sends them back.
-    void fillNcoaRows() {
-        platform::Database& db = dataSet();
-        std::unique_ptr<platform::Table> cust = db.open(m_registry.get("cust"), "cust_read");
+    void fillNcoaRows(platform::Database& db) {
+        std::unique_ptr<platform::Table> cust = db.open(registry().get("cust"), "cust_read");
         (void)cust->setOrder("custnum");
         std::unique_ptr<platform::Table> file =
-            db.open(m_registry.get("cust_import_file"), "cust_import_fill");
+            db.open(registry().get("cust_import_file"), "cust_import_fill");
         std::vector<platform::Record> rows;
         platform::Transaction tx(db.connection());
         for (cust->goTop(); !cust->eof(); cust->skip()) {
@@ -276,76 +213,28 @@ private:
         tx.commit();
     }
 
-    platform::Database& dataSet() {
-        platform::Database* db = session().store().dataSet(kDataSet);
-        if (db == nullptr) {
-            throw std::runtime_error("the data set is gone");
-        }
-        return *db;
-    }
-
-    void dropSchemas() {
-        if (m_engine == Engine::Postgres) {
-            bench::dropSchemasWithPrefix(m_config.postgresUri, m_config.schemaPrefix);
-        }
-    }
-
-    Engine m_engine;
     int64_t m_customers;
-    std::filesystem::path m_folder;
-    platform::StoreConfig m_config;
-    platform::SchemaRegistry m_registry;
-    std::ostringstream m_uiOutput;
-    platform::ConsoleUi m_ui{m_uiOutput};
-    platform::SystemClock m_clock;
-    std::unique_ptr<platform::Context> m_context;
-    std::unique_ptr<core::Session> m_session;
 };
 
 void benchStore(benchmark::State& state, NcoaBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.resetCustomers();
-            state.ResumeTiming();
-            bench.storeSeconds = bench.storeRun();
-            state.counters["rows_per_s"] =
-                static_cast<double>(bench.customers()) / *bench.storeSeconds;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.resetCustomers(); }, [&] { return bench.storeRun(); },
+        bench.storeSeconds, bench.customers());
 }
 
 void benchRaw(benchmark::State& state, NcoaBench& bench) {
-    for (auto _ : state) {
-        try {
-            state.PauseTiming();
-            bench.resetCustomers();
-            state.ResumeTiming();
-            bench.rawSeconds = bench.rawRun();
-            state.counters["rows_per_s"] =
-                static_cast<double>(bench.customers()) / *bench.rawSeconds;
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-    }
+    bench::timedRun(
+        state, [&] { bench.resetCustomers(); }, [&] { return bench.rawRun(); }, bench.rawSeconds,
+        bench.customers());
 }
 
 void printSummary(const NcoaBench& bench) {
-    const std::string head = "ncoa_bench " + bench.name() + ":";
-    if (!bench.storeSeconds || !bench.rawSeconds) {
-        fmt::print("{} not measured\n", head);
-        return;
-    }
-    const double ratio = *bench.storeSeconds / *bench.rawSeconds;
-    fmt::print(
-        "{} NCOA update of {} rows {:.2f} s, raw chunked UPDATEs {:.2f} s: "
-        "{:.2f}x raw (goal <= {:.0f}x, {})\n",
-        head, bench.customers(), *bench.storeSeconds, *bench.rawSeconds, ratio, kGoalRatio,
-        ratio <= kGoalRatio ? "met" : "NOT met");
+    bench::printRatio("ncoa_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
+                      kGoalRatio, [&](double ours, double raw) {
+                          return fmt::format(
+                              "NCOA update of {} rows {:.2f} s, raw chunked UPDATEs {:.2f} s",
+                              bench.customers(), ours, raw);
+                      });
 }
 
 }  // namespace
