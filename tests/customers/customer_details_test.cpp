@@ -32,21 +32,7 @@ using testing::Fields;
 
 constexpr const char* kVisa = "4111111111111111";
 
-/// A module call a fake module recorded: its name and its arguments as display text.
-struct Call {
-    std::string name;
-    std::vector<std::string> arguments;
-
-    friend bool operator==(const Call&, const Call&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& call) {
-    os << call.name << "(";
-    for (const std::string& argument : call.arguments) {
-        os << argument << ",";
-    }
-    return os << ")";
-}
+using Call = testing::ModuleCall;
 
 class CustomerDetailsTest : public testing::CustomerTest {
 protected:
@@ -102,22 +88,6 @@ protected:
         return custnum;
     }
 
-    /// Registers a module that records its calls and then runs `then`.
-    void fake(core::Session& s, const std::string& name,
-              std::function<void(core::Session&, const std::vector<Value>&)> then = {}) {
-        s.modules.add(
-            name, [this, name, then](core::Session& session, const std::vector<Value>& arguments) {
-                Call call{name, {}};
-                for (const Value& argument : arguments) {
-                    call.arguments.push_back(argument.display());
-                }
-                m_calls.push_back(call);
-                if (then) {
-                    then(session, arguments);
-                }
-            });
-    }
-
     void finish(CustomerDetails& details, CustomerScreen& screen) {
         details.finish();
         screen.end();
@@ -148,7 +118,6 @@ protected:
     }
 
     testing::SessionRig* m_rig = nullptr;
-    std::vector<Call> m_calls;
 };
 
 // --- the card box ------------------------------------------------------------------------

@@ -11,6 +11,39 @@ namespace quorvane::testing {
 
 using platform::Value;
 
+std::ostream& operator<<(std::ostream& os, const ModuleCall& call) {
+    os << call.name << "(";
+    for (const std::string& argument : call.arguments) {
+        os << argument << ",";
+    }
+    return os << ")";
+}
+
+void CustomerTest::fake(core::Session& session, const std::string& name,
+                        std::function<void(core::Session&, const std::vector<Value>&)> then) {
+    session.modules.add(name, [this, name, then](core::Session& running,
+                                                 const std::vector<Value>& arguments) {
+        ModuleCall call{name, {}};
+        for (const Value& argument : arguments) {
+            call.arguments.push_back(argument.display());
+        }
+        m_calls.push_back(call);
+        if (then) {
+            then(running, arguments);
+        }
+    });
+}
+
+std::vector<ModuleCall> CustomerTest::callsOf(const std::string& name) const {
+    std::vector<ModuleCall> out;
+    for (const ModuleCall& call : m_calls) {
+        if (call.name == name) {
+            out.push_back(call);
+        }
+    }
+    return out;
+}
+
 void CustomerTest::installation() {
     if (m_created) {
         return;
