@@ -189,16 +189,9 @@ TEST_P(CustomerPrintTest, TheRenderedDetailsReadBackFromThePdf) {
     rig.context->setReports(&rig.reports);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << rig.ui.lastMessage();
 
-    const char* tool = "/usr/bin/pdftotext";
-    if (!std::filesystem::exists(tool)) {
-        if (testing::pythonMissingInCi()) {
-            FAIL() << "pdftotext (poppler-utils) is missing";
-        }
-        GTEST_SKIP() << "pdftotext is not installed";
-    }
+    QUORVANE_REQUIRE_PDFTOTEXT();
     int status = 0;
-    const std::string text = testing::runCommand(
-        std::string(tool) + " -layout " + testing::shellQuoted(pdf.string()) + " -", status);
+    const std::string text = testing::pdfText(pdf, status);
     ASSERT_EQ(status, 0);
     for (const char* expected :
          {"Customer Details", "Customer No: 1", "Ada Lovelace", "Alpha (GC# BLANK)",
