@@ -58,16 +58,6 @@ protected:
             {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")}, {"displayord", Value("2")}});
     }
 
-    std::unique_ptr<CustomerScreen> openEdit(core::Session& s, int64_t custnum) {
-        platform::Table* cust = s.area("cust");
-        EXPECT_TRUE(cust->setOrder("custnum"));
-        EXPECT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
-        auto screen = std::make_unique<CustomerScreen>(s, "EDIT");
-        EXPECT_TRUE(screen->open());
-        s.lockRetry.attempts = 2;
-        return screen;
-    }
-
     std::unique_ptr<CustomerScreen> openAdd(core::Session& s) {
         s.setMemvar("clastname", Value("Newman"));
         s.setMemvar("gc_city", Value("Town"));

@@ -34,6 +34,17 @@ void CustomerTest::fake(core::Session& session, const std::string& name,
     });
 }
 
+std::unique_ptr<customers::CustomerScreen> CustomerTest::openEdit(core::Session& session,
+                                                                  int64_t custnum) {
+    platform::Table* cust = session.area("cust");
+    EXPECT_TRUE(cust->setOrder("custnum"));
+    EXPECT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
+    auto screen = std::make_unique<customers::CustomerScreen>(session, "EDIT");
+    EXPECT_TRUE(screen->open());
+    session.lockRetry.attempts = 2;
+    return screen;
+}
+
 std::vector<ModuleCall> CustomerTest::callsOf(const std::string& name) const {
     std::vector<ModuleCall> out;
     for (const ModuleCall& call : m_calls) {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/session.h"
+#include "customers/customer_screen.h"
 #include "platform/store/database.h"
 #include "platform/store/value.h"
 #include "support/installation_fixture.h"
@@ -69,6 +71,11 @@ protected:
               std::function<void(core::Session&, const std::vector<platform::Value>&)> then = {});
     /// The recorded calls of one module, in call order.
     std::vector<ModuleCall> callsOf(const std::string& name) const;
+
+    /// The customer screen of a session opened in EDIT on a stored customer (`cust` set on
+    /// it first); the session's refused locks are answered after two attempts again, as the
+    /// opening's single attempt leaves them waiting until granted.
+    std::unique_ptr<customers::CustomerScreen> openEdit(core::Session& session, int64_t custnum);
 
     std::vector<ModuleCall> m_calls;
 

@@ -46,15 +46,6 @@ protected:
         ASSERT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
     }
 
-    std::unique_ptr<CustomerScreen> openEdit(core::Session& s, int64_t custnum) {
-        standOn(s, custnum);
-        auto screen = std::make_unique<CustomerScreen>(s, "EDIT");
-        EXPECT_TRUE(screen->open());
-        // The opening's single attempt sets the session back to waiting until granted.
-        s.lockRetry.attempts = 2;
-        return screen;
-    }
-
     /// An `order1` that leaves `autoexit` as "Save (New Call)" (true) or "Save (Exit)".
     void fakeOrder1(core::Session& s, bool newCall) {
         fake(s, "order1", [newCall](core::Session& session, const std::vector<Value>&) {
