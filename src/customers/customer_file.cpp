@@ -367,7 +367,7 @@ std::optional<int64_t> loadDelimited(Loading& loading, const CustomerFileFormat&
     }
     Table& table = *session.area(kCustomerFileAlias);
     ChunkedRows rows(loading, table);
-    const bool loaded = readUnderProgress(session, table, path, lines, [&](platform::Progress& progress) {
+    const auto readLines = [&](platform::Progress& progress) {
         emptyTable(table);
         bool whole = true;
         platform::DelimitedRecord line;
@@ -397,8 +397,8 @@ std::optional<int64_t> loadDelimited(Loading& loading, const CustomerFileFormat&
             emptyTable(table);
         }
         return whole;
-    });
-    if (!loaded) {
+    };
+    if (!readUnderProgress(session, table, path, lines, readLines)) {
         return std::nullopt;
     }
     return rows.count();
@@ -496,8 +496,7 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
         platform::WorkTable::create(store.work(), layout, std::string(kCustomerFileAlias)));
 
     ChunkedRows rows(loading, table);
-    const long long steps = reader->header().recordCount;
-    const bool loaded = readUnderProgress(session, table, path, steps, [&](platform::Progress& progress) {
+    const auto readRecords = [&](platform::Progress& progress) {
         for (;;) {
             if (!reader->next(error)) {
                 return error.empty() ? rows.finish() : loading.fail(error);
@@ -525,8 +524,8 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
                 return false;
             }
         }
-    });
-    if (!loaded) {
+    };
+    if (!readUnderProgress(session, table, path, reader->header().recordCount, readRecords)) {
         return std::nullopt;
     }
     return rows.count();

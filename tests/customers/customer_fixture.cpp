@@ -21,17 +21,17 @@ std::ostream& operator<<(std::ostream& os, const ModuleCall& call) {
 
 void CustomerTest::fake(core::Session& session, const std::string& name,
                         std::function<void(core::Session&, const std::vector<Value>&)> then) {
-    session.modules.add(name, [this, name, then](core::Session& running,
-                                                 const std::vector<Value>& arguments) {
-        ModuleCall call{name, {}};
-        for (const Value& argument : arguments) {
-            call.arguments.push_back(argument.display());
-        }
-        m_calls.push_back(call);
-        if (then) {
-            then(running, arguments);
-        }
-    });
+    session.modules.add(
+        name, [this, name, then](core::Session& running, const std::vector<Value>& arguments) {
+            ModuleCall call{name, {}};
+            for (const Value& argument : arguments) {
+                call.arguments.push_back(argument.display());
+            }
+            m_calls.push_back(call);
+            if (then) {
+                then(running, arguments);
+            }
+        });
 }
 
 std::unique_ptr<customers::CustomerScreen> CustomerTest::openEdit(core::Session& session,
