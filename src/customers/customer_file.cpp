@@ -228,6 +228,63 @@ bool writeChunk(Loading& loading, Table& table, std::vector<Record>& chunk) {
     return true;
 }
 
+/// The rows of a load on their way to `impfile`: a chunk is written in one transaction as
+/// soon as it is full, so that a kill loses at most the chunk being read.
+class ChunkedRows {
+public:
+    ChunkedRows(Loading& loading, Table& table) : m_loading(loading), m_table(table) {}
+
+    /// Takes a row; a full chunk is written and the progress moved on to `position`. False,
+    /// with the fault set, when the write failed.
+    [[nodiscard]] bool add(Record row, platform::Progress& progress, long long position) {
+        m_chunk.push_back(std::move(row));
+        ++m_count;
+        if (m_chunk.size() < kChunkRows) {
+            return true;
+        }
+        if (!writeChunk(m_loading, m_table, m_chunk)) {
+            return false;
+        }
+        (void)progress.update(position);
+        return true;
+    }
+    /// Writes the rows of the last chunk; false with the fault set.
+    [[nodiscard]] bool finish() { return writeChunk(m_loading, m_table, m_chunk); }
+    /// The rows taken so far.
+    int64_t count() const { return m_count; }
+
+private:
+    Loading& m_loading;
+    Table& m_table;
+    std::vector<Record> m_chunk;
+    int64_t m_count = 0;
+};
+
+/// Runs `read`, which fills `impfile` and tells whether every row loaded, under a progress
+/// bar of `steps` steps. A load that failed or threw closes `impfile` (the layout table's
+/// exclusive use given back); a whole one leaves `table` at its first row.
+template <class Read>
+bool readUnderProgress(core::Session& session, Table& table, const std::string& path,
+                       long long steps, Read read) {
+    std::unique_ptr<platform::Progress> progress =
+        session.ui().progress("Loading " + path, std::max(steps, 1LL), false);
+    bool loaded = false;
+    try {
+        loaded = read(*progress);
+    } catch (...) {
+        progress.reset();
+        closeCustomerFile(session);
+        throw;
+    }
+    progress.reset();
+    if (!loaded) {
+        closeCustomerFile(session);
+        return false;
+    }
+    table.goTop();
+    return true;
+}
+
 /// The file's bytes; nullopt with the fault set for a file that cannot be read.
 std::optional<std::string> fileBytes(Loading& loading) {
     std::ifstream in(loading.path(), std::ios::binary);
@@ -309,60 +366,42 @@ std::optional<int64_t> loadDelimited(Loading& loading, const CustomerFileFormat&
         return std::nullopt;
     }
     Table& table = *session.area(kCustomerFileAlias);
-    std::unique_ptr<platform::Progress> progress =
-        session.ui().progress("Loading " + path, std::max(lines, 1LL), false);
-    bool loaded = false;
-    int64_t count = 0;
-    try {
+    ChunkedRows rows(loading, table);
+    const auto readLines = [&](platform::Progress& progress) {
         emptyTable(table);
-        std::vector<Record> chunk;
+        bool whole = true;
         platform::DelimitedRecord line;
-        loaded = true;
         for (;;) {
             const platform::DelimitedReader::Result result = reader.next(line);
             if (result == platform::DelimitedReader::Result::End) {
                 break;
             }
             if (result == platform::DelimitedReader::Result::Error) {
-                loaded = loading.fail(reader.error());
+                whole = loading.fail(reader.error());
                 break;
             }
             Record row(table.schema());
-            if (!fillFromLine(loading, format.columns, line, row)) {
-                loaded = false;
+            if (!fillFromLine(loading, format.columns, line, row) ||
+                !rows.add(std::move(row), progress, line.lineNumber())) {
+                whole = false;
                 break;
             }
-            chunk.push_back(std::move(row));
-            ++count;
-            if (chunk.size() >= kChunkRows) {
-                if (!writeChunk(loading, table, chunk)) {
-                    loaded = false;
-                    break;
-                }
-                (void)progress->update(line.lineNumber());
-            }
         }
-        if (loaded) {
-            loaded = writeChunk(loading, table, chunk);
+        if (whole) {
+            whole = rows.finish();
         }
-        if (loaded && count == 0) {
-            loaded = loading.fail(path + ": the file holds no customer rows.");
+        if (whole && rows.count() == 0) {
+            whole = loading.fail(path + ": the file holds no customer rows.");
         }
-        if (!loaded) {
+        if (!whole) {
             emptyTable(table);
         }
-    } catch (...) {
-        progress.reset();
-        closeCustomerFile(session);
-        throw;
-    }
-    progress.reset();
-    if (!loaded) {
-        closeCustomerFile(session);
+        return whole;
+    };
+    if (!readUnderProgress(session, table, path, lines, readLines)) {
         return std::nullopt;
     }
-    table.goTop();
-    return count;
+    return rows.count();
 }
 
 /// The field of a DBF as a field of the work table; nullopt for a field of picture or
@@ -456,18 +495,11 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
     Table& table = session.addArea(
         platform::WorkTable::create(store.work(), layout, std::string(kCustomerFileAlias)));
 
-    std::unique_ptr<platform::Progress> progress = session.ui().progress(
-        "Loading " + path, std::max<long long>(reader->header().recordCount, 1), false);
-    bool loaded = true;
-    int64_t count = 0;
-    try {
-        std::vector<Record> chunk;
+    ChunkedRows rows(loading, table);
+    const auto readRecords = [&](platform::Progress& progress) {
         for (;;) {
             if (!reader->next(error)) {
-                if (!error.empty()) {
-                    loaded = loading.fail(error);
-                }
-                break;
+                return error.empty() ? rows.finish() : loading.fail(error);
             }
             if (reader->deleted()) {
                 continue;
@@ -485,35 +517,18 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
             if (cardAt >= 0) {
                 const Value& card = reader->value(static_cast<size_t>(cardAt));
                 if (!loading.setCard(row, card.isText() ? card.text() : card.display(), where)) {
-                    loaded = false;
-                    break;
+                    return false;
                 }
             }
-            chunk.push_back(std::move(row));
-            ++count;
-            if (chunk.size() >= kChunkRows) {
-                if (!writeChunk(loading, table, chunk)) {
-                    loaded = false;
-                    break;
-                }
-                (void)progress->update(reader->recordNumber());
+            if (!rows.add(std::move(row), progress, reader->recordNumber())) {
+                return false;
             }
         }
-        if (loaded) {
-            loaded = writeChunk(loading, table, chunk);
-        }
-    } catch (...) {
-        progress.reset();
-        closeCustomerFile(session);
-        throw;
-    }
-    progress.reset();
-    if (!loaded) {
-        closeCustomerFile(session);
+    };
+    if (!readUnderProgress(session, table, path, reader->header().recordCount, readRecords)) {
         return std::nullopt;
     }
-    table.goTop();
-    return count;
+    return rows.count();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "customer_fixture.h"
+#include "customer_view_fixture.h"
 #include "customers/customer_comments.h"
 #include "customers/ui/customer_views.h"
 #include "platform/store/date.h"
@@ -31,13 +31,8 @@ using platform::FormView;
 using platform::Value;
 using testing::child;
 
-class CustomerCommentsViewsTest : public testing::QtTestApplication, public testing::CustomerTest {
+class CustomerCommentsViewsTest : public testing::CustomerViewTest {
 protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        registerCustomerViews(m_screens);
-    }
-
     std::vector<std::string> listLines(FormView& view) {
         auto& list = child<QListWidget>(view, "lstComments");
         std::vector<std::string> lines;
@@ -46,9 +41,6 @@ protected:
         }
         return lines;
     }
-
-    platform::QtScreens m_screens;
-    testing::FormSteps m_steps{m_screens};
 };
 
 TEST_P(CustomerCommentsViewsTest, TheListAndTheAddFormThroughTheirViews) {

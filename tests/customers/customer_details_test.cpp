@@ -32,21 +32,7 @@ using testing::Fields;
 
 constexpr const char* kVisa = "4111111111111111";
 
-/// A module call a fake module recorded: its name and its arguments as display text.
-struct Call {
-    std::string name;
-    std::vector<std::string> arguments;
-
-    friend bool operator==(const Call&, const Call&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& call) {
-    os << call.name << "(";
-    for (const std::string& argument : call.arguments) {
-        os << argument << ",";
-    }
-    return os << ")";
-}
+using Call = testing::ModuleCall;
 
 class CustomerDetailsTest : public testing::CustomerTest {
 protected:
@@ -72,16 +58,6 @@ protected:
             {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")}, {"displayord", Value("2")}});
     }
 
-    std::unique_ptr<CustomerScreen> openEdit(core::Session& s, int64_t custnum) {
-        platform::Table* cust = s.area("cust");
-        EXPECT_TRUE(cust->setOrder("custnum"));
-        EXPECT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
-        auto screen = std::make_unique<CustomerScreen>(s, "EDIT");
-        EXPECT_TRUE(screen->open());
-        s.lockRetry.attempts = 2;
-        return screen;
-    }
-
     std::unique_ptr<CustomerScreen> openAdd(core::Session& s) {
         s.setMemvar("clastname", Value("Newman"));
         s.setMemvar("gc_city", Value("Town"));
@@ -100,22 +76,6 @@ protected:
         EXPECT_EQ(screen->save(), 0);
         screen->end();
         return custnum;
-    }
-
-    /// Registers a module that records its calls and then runs `then`.
-    void fake(core::Session& s, const std::string& name,
-              std::function<void(core::Session&, const std::vector<Value>&)> then = {}) {
-        s.modules.add(
-            name, [this, name, then](core::Session& session, const std::vector<Value>& arguments) {
-                Call call{name, {}};
-                for (const Value& argument : arguments) {
-                    call.arguments.push_back(argument.display());
-                }
-                m_calls.push_back(call);
-                if (then) {
-                    then(session, arguments);
-                }
-            });
     }
 
     void finish(CustomerDetails& details, CustomerScreen& screen) {
@@ -148,7 +108,6 @@ protected:
     }
 
     testing::SessionRig* m_rig = nullptr;
-    std::vector<Call> m_calls;
 };
 
 // --- the card box ------------------------------------------------------------------------

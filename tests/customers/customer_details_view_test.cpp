@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "customer_fixture.h"
+#include "customer_view_fixture.h"
 #include "customers/customer_details.h"
 #include "customers/customer_screen.h"
 #include "customers/ui/customer_views.h"
@@ -29,13 +29,8 @@ using platform::FormView;
 using platform::Value;
 using testing::child;
 
-class CustomerDetailsViewTest : public testing::QtTestApplication, public testing::CustomerTest {
+class CustomerDetailsViewTest : public testing::CustomerViewTest {
 protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        registerCustomerViews(m_screens);
-    }
-
     /// A session on Quorvane's screens with the customer screen open on a customer whose
     /// Visa card ends in 1111.
     testing::SessionRig& openCustomer(bool hideCards) {
@@ -73,8 +68,6 @@ protected:
         return child<QLineEdit>(view, name).text().toStdString();
     }
 
-    platform::QtScreens m_screens;
-    testing::FormSteps m_steps{m_screens};
     std::unique_ptr<CustomerScreen> m_screen;
     int64_t m_custnum = 0;
 };

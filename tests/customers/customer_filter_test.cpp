@@ -17,6 +17,7 @@
 #include "platform/store/value.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::customers {
@@ -689,23 +690,6 @@ TEST_P(CustomerFilterTest, TheModuleRunsHookEightFirstAndClosesSrchtemp) {
 
 // --- print ---------------------------------------------------------------------------------
 
-/// Hands every run to the PDF writer instead of the preview.
-class PdfInstead : public platform::ReportService {
-public:
-    PdfInstead(const platform::ReportCatalog& catalog, platform::Ui& ui, std::string path)
-        : m_pdf(catalog, ui), m_path(std::move(path)) {}
-    platform::ReportOutcome run(const platform::ReportRequest& request) override {
-        platform::ReportRequest toFile = request;
-        toFile.output = platform::ReportRequest::Output::Pdf;
-        toFile.pdfPath = m_path;
-        return m_pdf.run(toFile);
-    }
-
-private:
-    platform::PdfReportService m_pdf;
-    std::string m_path;
-};
-
 TEST_P(CustomerFilterTest, PrintPreviewsTheOrderListAndNothingForProspects) {
     installation();
     fill();
@@ -740,7 +724,7 @@ TEST_P(CustomerFilterTest, TheOrderListReadsBackFromThePdf) {
     registerCustomerFilterLayouts(catalog);
     testing::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "custodrs.pdf";
-    PdfInstead service(catalog, rig.ui, pdf.string());
+    testing::PdfInstead service(catalog, rig.ui, pdf.string());
     rig.context->setReports(&service);
     CustomerFilter screen(*rig.session);
     screen.open();
@@ -750,16 +734,9 @@ TEST_P(CustomerFilterTest, TheOrderListReadsBackFromThePdf) {
     rig.context->setReports(&rig.reports);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << rig.ui.lastMessage();
 
-    const char* tool = "/usr/bin/pdftotext";
-    if (!std::filesystem::exists(tool)) {
-        if (testing::pythonMissingInCi()) {
-            FAIL() << "pdftotext (poppler-utils) is missing";
-        }
-        GTEST_SKIP() << "pdftotext is not installed";
-    }
+    QUORVANE_REQUIRE_PDFTOTEXT();
     int status = 0;
-    const std::string text = testing::runCommand(
-        std::string(tool) + " -layout " + testing::shellQuoted(pdf.string()) + " -", status);
+    const std::string text = testing::pdfText(pdf, status);
     ASSERT_EQ(status, 0);
     for (const char* expected : {"Customers / Orders", "Order #", "1000001", "1000006", "Smith",
                                  "Boston", "01/20/2024", "FALL0"}) {

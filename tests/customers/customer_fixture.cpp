@@ -11,6 +11,50 @@ namespace quorvane::testing {
 
 using platform::Value;
 
+std::ostream& operator<<(std::ostream& os, const ModuleCall& call) {
+    os << call.name << "(";
+    for (const std::string& argument : call.arguments) {
+        os << argument << ",";
+    }
+    return os << ")";
+}
+
+void CustomerTest::fake(core::Session& session, const std::string& name,
+                        std::function<void(core::Session&, const std::vector<Value>&)> then) {
+    session.modules.add(
+        name, [this, name, then](core::Session& running, const std::vector<Value>& arguments) {
+            ModuleCall call{name, {}};
+            for (const Value& argument : arguments) {
+                call.arguments.push_back(argument.display());
+            }
+            m_calls.push_back(call);
+            if (then) {
+                then(running, arguments);
+            }
+        });
+}
+
+std::unique_ptr<customers::CustomerScreen> CustomerTest::openEdit(core::Session& session,
+                                                                  int64_t custnum) {
+    platform::Table* cust = session.area("cust");
+    EXPECT_TRUE(cust->setOrder("custnum"));
+    EXPECT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
+    auto screen = std::make_unique<customers::CustomerScreen>(session, "EDIT");
+    EXPECT_TRUE(screen->open());
+    session.lockRetry.attempts = 2;
+    return screen;
+}
+
+std::vector<ModuleCall> CustomerTest::callsOf(const std::string& name) const {
+    std::vector<ModuleCall> out;
+    for (const ModuleCall& call : m_calls) {
+        if (call.name == name) {
+            out.push_back(call);
+        }
+    }
+    return out;
+}
+
 void CustomerTest::installation() {
     if (m_created) {
         return;

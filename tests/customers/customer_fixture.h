@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/session.h"
+#include "customers/customer_screen.h"
 #include "platform/store/database.h"
 #include "platform/store/value.h"
 #include "support/installation_fixture.h"
@@ -12,6 +17,16 @@
 namespace quorvane::testing {
 
 using Fields = std::vector<std::pair<std::string, platform::Value>>;
+
+/// A module call a fake module recorded: its name and its arguments as display text.
+struct ModuleCall {
+    std::string name;
+    std::vector<std::string> arguments;
+
+    friend bool operator==(const ModuleCall&, const ModuleCall&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ModuleCall& call);
 
 /// An installation with the data set maindata and the logins ABC (privilege 9, a supervisor)
 /// and DEF (privilege 3), and sessions on it as the data-set opening leaves them for the
@@ -49,6 +64,20 @@ protected:
     std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields);
     /// A field of the undeleted `cust` row of a number; the test fails when there is none.
     platform::Value customerField(int64_t custnum, const std::string& field);
+
+    /// Registers in a session a module that records its calls in `m_calls` and then runs
+    /// `then`.
+    void fake(core::Session& session, const std::string& name,
+              std::function<void(core::Session&, const std::vector<platform::Value>&)> then = {});
+    /// The recorded calls of one module, in call order.
+    std::vector<ModuleCall> callsOf(const std::string& name) const;
+
+    /// The customer screen of a session opened in EDIT on a stored customer (`cust` set on
+    /// it first); the session's refused locks are answered after two attempts again, as the
+    /// opening's single attempt leaves them waiting until granted.
+    std::unique_ptr<customers::CustomerScreen> openEdit(core::Session& session, int64_t custnum);
+
+    std::vector<ModuleCall> m_calls;
 
 private:
     bool m_created = false;

@@ -15,6 +15,7 @@
 #include "support/file_support.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::customers {
@@ -23,23 +24,6 @@ namespace {
 using platform::Date;
 using platform::Value;
 using testing::Fields;
-
-/// Hands every run to the PDF writer instead of the preview.
-class PdfInstead : public platform::ReportService {
-public:
-    PdfInstead(const platform::ReportCatalog& catalog, platform::Ui& ui, std::string path)
-        : m_pdf(catalog, ui), m_path(std::move(path)) {}
-    platform::ReportOutcome run(const platform::ReportRequest& request) override {
-        platform::ReportRequest toFile = request;
-        toFile.output = platform::ReportRequest::Output::Pdf;
-        toFile.pdfPath = m_path;
-        return m_pdf.run(toFile);
-    }
-
-private:
-    platform::PdfReportService m_pdf;
-    std::string m_path;
-};
 
 class CustomerPrintTest : public testing::CustomerTest {
 protected:
@@ -199,22 +183,15 @@ TEST_P(CustomerPrintTest, TheRenderedDetailsReadBackFromThePdf) {
     registerCustomerLayouts(rig.context->reportLayouts());
     testing::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "custdtls.pdf";
-    PdfInstead service(rig.context->reportLayouts(), rig.ui, pdf.string());
+    testing::PdfInstead service(rig.context->reportLayouts(), rig.ui, pdf.string());
     rig.context->setReports(&service);
     PrintCustDtl(*rig.session, customerRecord(rig, 1));
     rig.context->setReports(&rig.reports);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << rig.ui.lastMessage();
 
-    const char* tool = "/usr/bin/pdftotext";
-    if (!std::filesystem::exists(tool)) {
-        if (testing::pythonMissingInCi()) {
-            FAIL() << "pdftotext (poppler-utils) is missing";
-        }
-        GTEST_SKIP() << "pdftotext is not installed";
-    }
+    QUORVANE_REQUIRE_PDFTOTEXT();
     int status = 0;
-    const std::string text = testing::runCommand(
-        std::string(tool) + " -layout " + testing::shellQuoted(pdf.string()) + " -", status);
+    const std::string text = testing::pdfText(pdf, status);
     ASSERT_EQ(status, 0);
     for (const char* expected :
          {"Customer Details", "Customer No: 1", "Ada Lovelace", "Alpha (GC# BLANK)",

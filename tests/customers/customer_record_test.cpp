@@ -246,14 +246,11 @@ TEST_P(CustomerRecordTest, TwoProcessesAddingGetDistinctNumbers) {
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
     runInChildProcesses(2, [&](int c) {
-        platform::ScriptedUi ui;
-        platform::FixedClock clock{platform::DateTime(Date(2024, 3, 5), 14, 7, 9)};
-        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
-                                  clock);
-        core::Session s(context);
-        s.dataSet.datadir = datadir;
-        s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
-        std::filesystem::create_directories(s.dataSet.tempdir);
+        testing::ChildWorkstation workstation(
+            m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+        workstation.useTempdir();
+        core::Session& s = workstation.session;
+        platform::ScriptedUi& ui = workstation.ui;
         s.login.lastid = c == 0 ? "ABC" : "DEF";
         core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
         Table* cust = s.area("cust");

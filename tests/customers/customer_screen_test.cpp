@@ -24,21 +24,7 @@ using platform::MessageKind;
 using platform::Value;
 using testing::Fields;
 
-/// A module call a fake module recorded: its name and its arguments as display text.
-struct Call {
-    std::string name;
-    std::vector<std::string> arguments;
-
-    friend bool operator==(const Call&, const Call&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Call& call) {
-    os << call.name << "(";
-    for (const std::string& argument : call.arguments) {
-        os << argument << ",";
-    }
-    return os << ")";
-}
+using Call = testing::ModuleCall;
 
 class CustomerScreenTest : public testing::CustomerTest {
 protected:
@@ -60,46 +46,11 @@ protected:
         ASSERT_TRUE(cust->seek(Value(custnum), platform::SeekMode::Exact)) << custnum;
     }
 
-    std::unique_ptr<CustomerScreen> openEdit(core::Session& s, int64_t custnum) {
-        standOn(s, custnum);
-        auto screen = std::make_unique<CustomerScreen>(s, "EDIT");
-        EXPECT_TRUE(screen->open());
-        // The opening's single attempt sets the session back to waiting until granted.
-        s.lockRetry.attempts = 2;
-        return screen;
-    }
-
-    /// Registers a module that records its calls and then runs `then`.
-    void fake(core::Session& s, const std::string& name,
-              std::function<void(core::Session&, const std::vector<Value>&)> then = {}) {
-        s.modules.add(name, [this, name, then](core::Session& session,
-                                               const std::vector<Value>& arguments) {
-            Call call{name, {}};
-            for (const Value& argument : arguments) {
-                call.arguments.push_back(argument.display());
-            }
-            m_calls.push_back(call);
-            if (then) {
-                then(session, arguments);
-            }
-        });
-    }
-
     /// An `order1` that leaves `autoexit` as "Save (New Call)" (true) or "Save (Exit)".
     void fakeOrder1(core::Session& s, bool newCall) {
         fake(s, "order1", [newCall](core::Session& session, const std::vector<Value>&) {
             session.setMemvar("autoexit", Value(newCall));
         });
-    }
-
-    std::vector<Call> callsOf(const std::string& name) const {
-        std::vector<Call> out;
-        for (const Call& call : m_calls) {
-            if (call.name == name) {
-                out.push_back(call);
-            }
-        }
-        return out;
     }
 
     std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
@@ -130,7 +81,6 @@ protected:
     }
 
     testing::SessionRig* m_rig = nullptr;
-    std::vector<Call> m_calls;
 };
 
 // --- opening ----------------------------------------------------------------------------

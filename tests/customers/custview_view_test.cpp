@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "customer_fixture.h"
+#include "customer_view_fixture.h"
 #include "customers/custview.h"
 #include "customers/ui/customer_views.h"
 #include "platform/store/date.h"
@@ -26,16 +26,7 @@ using platform::FormView;
 using platform::Value;
 using testing::child;
 
-class CustomerViewViewTest : public testing::QtTestApplication, public testing::CustomerTest {
-protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        registerCustomerViews(m_screens);
-    }
-
-    platform::QtScreens m_screens;
-    testing::FormSteps m_steps{m_screens};
-};
+class CustomerViewViewTest : public testing::CustomerViewTest {};
 
 TEST_P(CustomerViewViewTest, ShowsTheCustomerAndDropsWhatWasTyped) {
     installation();

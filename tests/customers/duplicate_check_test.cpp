@@ -578,14 +578,10 @@ TEST_P(DuplicateCheckTest, AKillMidScanLosesOnlyThePrimeUnderWayAndTheRunContinu
     testing::runInChildProcesses(1, [&](int) {
         const pid_t worker = fork();
         if (worker == 0) {
-            platform::ScriptedUi ui;
-            platform::FixedClock clock{platform::DateTime(kToday, 14, 7, 9)};
-            platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
-                                      clock);
-            core::Session s(context);
-            s.dataSet.datadir = datadir;
-            s.dataSet.tempdir = (context.store().config().workstation / "temp").string();
-            std::filesystem::create_directories(s.dataSet.tempdir);
+            testing::ChildWorkstation workstation(m_registry, m_config,
+                                                  platform::DateTime(kToday, 14, 7, 9), datadir);
+            workstation.useTempdir();
+            core::Session& s = workstation.session;
             s.login.lastid = "ABC";
             core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
             core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");

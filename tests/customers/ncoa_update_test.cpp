@@ -602,12 +602,10 @@ TEST_P(NcoaUpdateTest, AKilledRunLosesOnlyTheChunkInHand) {
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
     testing::runInChildProcesses(1, [&](int) {
-        platform::ScriptedUi ui;
-        platform::FixedClock clock{platform::DateTime(Date(2024, 3, 5), 14, 7, 9)};
-        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
-                                  clock);
-        core::Session s(context);
-        s.dataSet.datadir = datadir;
+        testing::ChildWorkstation workstation(
+            m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+        core::Session& s = workstation.session;
+        platform::ScriptedUi& ui = workstation.ui;
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
         core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir, core::ModeClause::EXCLUSIVE,

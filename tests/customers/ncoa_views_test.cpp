@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "customer_fixture.h"
+#include "customer_view_fixture.h"
 #include "customers/customer_import.h"
 #include "customers/ncoa_update.h"
 #include "customers/ui/customer_views.h"
@@ -28,16 +28,7 @@ using platform::FormView;
 using platform::Value;
 using testing::child;
 
-class NcoaViewsTest : public testing::QtTestApplication, public testing::CustomerTest {
-protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        registerCustomerViews(m_screens);
-    }
-
-    platform::QtScreens m_screens;
-    testing::FormSteps m_steps{m_screens};
-};
+class NcoaViewsTest : public testing::CustomerViewTest {};
 
 TEST_P(NcoaViewsTest, LoadsBrowsesSetsTheProgramAndUpdates) {
     installation();

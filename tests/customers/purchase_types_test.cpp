@@ -158,12 +158,11 @@ TEST_P(PurchaseTypesTest, TwoSessionsAddingAtOnceGetDifferentNumbers) {
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
     testing::runInChildProcesses(2, [&](int c) {
-        platform::ScriptedUi ui;
-        platform::FixedClock clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
-        platform::Context context(std::make_unique<platform::Store>(m_registry, m_config), ui,
-                                  clock);
-        core::Session s(context);
-        s.dataSet.datadir = datadir;
+        testing::ChildWorkstation workstation(
+            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+            datadir);
+        core::Session& s = workstation.session;
+        platform::ScriptedUi& ui = workstation.ui;
         for (int i = 0; i < kEach; ++i) {
             CustomerPurchaseTypeEdit edit(s, "ADD");
             edit.setPurchType("P" + std::to_string(c) + "-" + std::to_string(i));

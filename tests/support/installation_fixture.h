@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,30 @@ struct SessionRig {
     platform::FixedClock clock{platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9)};
     std::unique_ptr<platform::Context> context;
     std::unique_ptr<core::Session> session;
+};
+
+/// What a child process builds to work on a data set as a workstation of its own: its own
+/// store on the installation's registry and configuration, a scripted Ui, a clock standing
+/// at `now`, and a session on the data set folder `datadir`.
+struct ChildWorkstation {
+    ChildWorkstation(const platform::SchemaRegistry& registry, const platform::StoreConfig& config,
+                     platform::DateTime now, const std::string& datadir)
+        : clock(now),
+          context(std::make_unique<platform::Store>(registry, config), ui, clock),
+          session(context) {
+        session.dataSet.datadir = datadir;
+    }
+
+    /// Gives the session the workstation's temporary folder, made when missing.
+    void useTempdir() {
+        session.dataSet.tempdir = (context.store().config().workstation / "temp").string();
+        std::filesystem::create_directories(session.dataSet.tempdir);
+    }
+
+    platform::ScriptedUi ui;
+    platform::FixedClock clock;
+    platform::Context context;
+    core::Session session;
 };
 
 /// A whole installation of the program's own tables in a temporary program folder and

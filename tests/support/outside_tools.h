@@ -70,4 +70,25 @@ inline std::optional<std::string> commandOutput(const std::string& command) {
     return output;
 }
 
+/// The PDF reader of poppler-utils, by which the tests read back the reports they print; in
+/// CI its absence is a failure.
+inline constexpr const char* kPdftotext = "/usr/bin/pdftotext";
+
+#define QUORVANE_REQUIRE_PDFTOTEXT()                                     \
+    do {                                                                 \
+        if (!std::filesystem::exists(::quorvane::testing::kPdftotext)) { \
+            if (::quorvane::testing::pythonMissingInCi()) {              \
+                FAIL() << "pdftotext (poppler-utils) is missing";        \
+            }                                                            \
+            GTEST_SKIP() << "pdftotext is not installed";                \
+        }                                                                \
+    } while (false)
+
+/// The text of a PDF file laid out as on the page (pdftotext -layout); `status` gets the
+/// reader's exit status as runCommand gives it.
+inline std::string pdfText(const std::filesystem::path& pdf, int& status) {
+    return runCommand(std::string(kPdftotext) + " -layout " + shellQuoted(pdf.string()) + " -",
+                      status);
+}
+
 }  // namespace quorvane::testing

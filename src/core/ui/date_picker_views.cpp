@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/ui/date_boxes.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
 
@@ -24,23 +25,6 @@ using platform::qtText;
 using platform::stdText;
 
 namespace {
-
-/// The date boxes take MM/DD/YYYY; the mask's blanks are the empty date.
-constexpr const char* kDateMask = "99/99/9999";
-
-QLineEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setInputMask(kDateMask);
-    return box;
-}
-
-void showDate(QLineEdit* box, platform::Date date) {
-    const QString text = qtText(date.toMdy());
-    if (box->text() != text) {
-        box->setText(text);
-    }
-}
 
 QSpinBox* spinner(QWidget* parent, const char* name, int minimum, int maximum) {
     auto* spin = new QSpinBox(parent);
@@ -275,14 +259,9 @@ void DateRangeView::refresh() {
 }
 
 void DateRangeView::typed(QLineEdit* box, bool begin) {
-    const std::string text = stdText(box->text());
-    // A box left unchanged is no typing: it must not turn the range into "Custom".
-    const platform::Date current = begin ? m_range.begdate() : m_range.enddate();
-    if (text == current.toMdy()) {
-        return;
+    if (core::typeRangeDate(m_range, *box, begin)) {
+        afterCommand();
     }
-    (void)(begin ? m_range.typeBegdate(text) : m_range.typeEnddate(text));
-    afterCommand();
 }
 
 void DateRangeView::reject() {

@@ -29,10 +29,7 @@ namespace {
 
 /// A box that shows a value only: read-only and skipped by Tab.
 QLineEdit* shownBox(QWidget* parent, const char* name, int characters) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* box = platform::displayBox(parent, name);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(characters, 'W')) + 12);
     return box;
 }

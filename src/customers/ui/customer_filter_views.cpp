@@ -69,14 +69,6 @@ constexpr BoxSpec kBoxes[] = {
     {FilterCheck::AltCustNum, FilterBox::AltCustNum, "txtCalternatecustnum", 50},
 };
 
-QLineEdit* shownBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
 }  // namespace
 
 // --- the filter screen ---------------------------------------------------------------------
@@ -107,7 +99,7 @@ CustomerFilterView::CustomerFilterView(CustomerFilter& model, QWidget* parent)
             }
             grid->addWidget(check, row, 0);
             if (spec.check == FilterCheck::CardNum) {
-                m_card = shownBox(frame, "txtSrchcardnum");
+                m_card = platform::displayBox(frame, "txtSrchcardnum");
                 grid->addWidget(m_card, row, 1);
             }
             for (const BoxSpec& box : kBoxes) {
@@ -142,7 +134,7 @@ CustomerFilterView::CustomerFilterView(CustomerFilter& model, QWidget* parent)
     }
     layout->addWidget(frame);
 
-    m_titlebar = shownBox(this, "txtTitlebar");
+    m_titlebar = platform::displayBox(this, "txtTitlebar");
     m_titlebar->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(m_titlebar);
     m_list = platform::fixedList(this, "lstFilttemp", 117);

@@ -26,18 +26,6 @@ namespace quorvane::customers {
 using platform::qtText;
 using platform::stdText;
 
-namespace {
-
-QLineEdit* shownBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-}  // namespace
-
 // --- "Import Customers" ---------------------------------------------------------------------
 
 CustomerImportView::CustomerImportView(CustomerImport& model, QWidget* parent)
@@ -67,12 +55,12 @@ CustomerImportView::CustomerImportView(CustomerImport& model, QWidget* parent)
 
     auto* grid = new QGridLayout;
     QPushButton* chooseFile = platform::button(this, "cmdImportFile", QStringLiteral("Import File:"));
-    m_path = shownBox(this, "txtPath");
+    m_path = platform::displayBox(this, "txtPath");
     m_path->setMinimumWidth(m_path->fontMetrics().horizontalAdvance(QString(50, 'W')) / 2);
     grid->addWidget(chooseFile, 0, 0);
     grid->addWidget(m_path, 0, 1, 1, 2);
     m_evaluate = platform::button(this, "cmdEvaluate", QStringLiteral("Evaluate"));
-    m_count = shownBox(this, "txtCount");
+    m_count = platform::displayBox(this, "txtCount");
     platform::limitCharacters(*m_count, 9);
     m_browse = platform::button(this, "cmdBrowse", QStringLiteral("Browse"));
     grid->addWidget(m_evaluate, 1, 0);
@@ -103,8 +91,8 @@ CustomerImportView::CustomerImportView(CustomerImport& model, QWidget* parent)
     layout->addLayout(form);
 
     auto* counts = new QFormLayout;
-    m_processed = shownBox(this, "txtProcessed");
-    m_added = shownBox(this, "txtAdded");
+    m_processed = platform::displayBox(this, "txtProcessed");
+    m_added = platform::displayBox(this, "txtAdded");
     counts->addRow(QStringLiteral("Record Processed:"), m_processed);
     counts->addRow(QStringLiteral("Record Added:"), m_added);
     layout->addLayout(counts);
@@ -190,7 +178,7 @@ std::vector<QLineEdit*> personBoxes(QWidget* parent, QGroupBox& box, const QStri
     std::vector<QLineEdit*> boxes;
     for (const char* field :
          {"Firstname", "Lastname", "Company", "Addr", "Addr2", "City", "State", "Zipcode"}) {
-        QLineEdit* line = shownBox(parent, "");
+        QLineEdit* line = platform::displayBox(parent, "");
         line->setObjectName(prefix + QString::fromLatin1(field));
         boxes.push_back(line);
     }

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/ui/date_boxes.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
@@ -23,23 +24,6 @@ using platform::qtText;
 using platform::stdText;
 
 namespace {
-
-/// The date boxes take MM/DD/YYYY; the mask's blanks are the empty date.
-constexpr const char* kDateMask = "99/99/9999";
-
-QLineEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setInputMask(kDateMask);
-    return box;
-}
-
-void showDate(QLineEdit* box, platform::Date date) {
-    const QString text = qtText(date.toMdy());
-    if (box->text() != text) {
-        box->setText(text);
-    }
-}
 
 int rangeIndex(core::ReportRange range) {
     for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
@@ -77,8 +61,8 @@ DuplicateCheckCriteriaView::DuplicateCheckCriteriaView(DuplicateCheckCriteria& m
     grid->addWidget(m_range, 0, 1, 1, 2);
     QPushButton* start = platform::button(dates, "cmdStartDate", core::kStartDateCaption);
     QPushButton* end = platform::button(dates, "cmdEndDate", core::kEndDateCaption);
-    m_begdate = dateBox(dates, "txtBegdate");
-    m_enddate = dateBox(dates, "txtEnddate");
+    m_begdate = core::dateBox(dates, "txtBegdate");
+    m_enddate = core::dateBox(dates, "txtEnddate");
     grid->addWidget(start, 1, 0);
     grid->addWidget(m_begdate, 1, 1);
     grid->addWidget(end, 2, 0);
@@ -136,22 +120,17 @@ void DuplicateCheckCriteriaView::refresh() {
         const QSignalBlocker block(m_range);
         m_range->setCurrentIndex(rangeIndex(m_model.range()));
     }
-    showDate(m_begdate, m_model.begdate());
-    showDate(m_enddate, m_model.enddate());
+    core::showDate(m_begdate, m_model.begdate());
+    core::showDate(m_enddate, m_model.enddate());
     platform::showText(*m_sourceKey, m_model.sourceKey());
     const QSignalBlocker block(m_autoMerge);
     m_autoMerge->setChecked(m_model.autoMerge());
 }
 
 void DuplicateCheckCriteriaView::typed(QLineEdit* box, bool begin) {
-    const std::string text = stdText(box->text());
-    // A box left unchanged is no typing: it must not turn the range into "Custom".
-    const platform::Date current = begin ? m_model.begdate() : m_model.enddate();
-    if (text == current.toMdy()) {
-        return;
+    if (core::typeRangeDate(m_model, *box, begin)) {
+        afterCommand();
     }
-    (void)(begin ? m_model.typeBegdate(text) : m_model.typeEnddate(text));
-    afterCommand();
 }
 
 void DuplicateCheckCriteriaView::reject() {

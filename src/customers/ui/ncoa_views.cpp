@@ -19,18 +19,6 @@ namespace quorvane::customers {
 using platform::qtText;
 using platform::stdText;
 
-namespace {
-
-QLineEdit* readOnlyBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-}  // namespace
-
 // --- the update screen ------------------------------------------------------------------------
 
 NcoaCustomerUpdateView::NcoaCustomerUpdateView(NcoaCustomerUpdate& model, QWidget* parent)
@@ -59,7 +47,7 @@ NcoaCustomerUpdateView::NcoaCustomerUpdateView(NcoaCustomerUpdate& model, QWidge
 
     auto* fileRow = new QHBoxLayout;
     QPushButton* choose = platform::button(this, "cmdNcoaFile", QStringLiteral("NCOA File:"));
-    m_file = readOnlyBox(this, "txtFileName");
+    m_file = platform::displayBox(this, "txtFileName");
     m_file->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     fileRow->addWidget(choose);
     fileRow->addWidget(m_file, 1);
@@ -67,7 +55,7 @@ NcoaCustomerUpdateView::NcoaCustomerUpdateView(NcoaCustomerUpdate& model, QWidge
 
     auto* evaluateRow = new QHBoxLayout;
     m_evaluate = platform::button(this, "cmdEvaluate", QStringLiteral("Evaluate"));
-    m_total = readOnlyBox(this, "txtTotal");
+    m_total = platform::displayBox(this, "txtTotal");
     m_total->setAlignment(Qt::AlignRight);
     m_total->setMaximumWidth(fontMetrics().averageCharWidth() * 14);
     m_browse = platform::button(this, "cmdBrowse", QStringLiteral("Browse"));
@@ -80,8 +68,8 @@ NcoaCustomerUpdateView::NcoaCustomerUpdateView(NcoaCustomerUpdate& model, QWidge
     layout->addLayout(evaluateRow);
 
     auto* counts = new QFormLayout;
-    m_processed = readOnlyBox(this, "txtProcessed");
-    m_updated = readOnlyBox(this, "txtUpdated");
+    m_processed = platform::displayBox(this, "txtProcessed");
+    m_updated = platform::displayBox(this, "txtUpdated");
     for (QLineEdit* box : {m_processed, m_updated}) {
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(fontMetrics().averageCharWidth() * 14);

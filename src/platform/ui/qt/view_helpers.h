@@ -63,6 +63,15 @@ inline void showText(QLineEdit& field, std::string_view text) {
     }
 }
 
+/// A box that shows a value only: read-only and skipped by Tab.
+inline QLineEdit* displayBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 /// A list in the fixed font, so the columns its lines lay out in blanks line up, wide
 /// enough for `characters` characters.
 inline QListWidget* fixedList(QWidget* parent, const char* name, int characters) {
