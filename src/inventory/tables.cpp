@@ -628,7 +628,7 @@ std::vector<platform::FieldDef> skumastFields() {
         {"weight_oz", 'N', 10, 2},  {"shipalone", 'L', 1, 0},   {"shipsku", 'L', 1, 0},
         {"dropship", 'L', 1, 0},    {"onhand", 'N', 8, 0},      {"reserved", 'N', 8, 0},
         {"onorder", 'N', 8, 0},     {"safetystk", 'N', 10, 0},  {"safestk", 'N', 10, 0},
-        {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 12, 2},
+        {"offsite", 'N', 10, 0},    {"invavail", 'N', 10, 0},   {"invtotal", 'N', 10, 0},
         {"reordlevel", 'N', 10, 0}, {"reorderqty", 'N', 10, 0}, {"expectdate", 'D', 8, 0},
         {"bkodrcmts", 'M', 10, 0},  {"itemnotes", 'M', 10, 0},  {"image", 'C', 150, 0},
         {"possku", 'C', 18, 0},     {"stssubcode", 'C', 50, 0}, {"upc", 'C', 18, 0},
@@ -646,8 +646,8 @@ std::vector<platform::FieldDef> skumastFields() {
 std::vector<platform::FieldDef> skusFields() {
     return std::vector<platform::FieldDef>{
         {"item", 'C', 18, 0},       {"sku", 'C', 18, 0},       {"desc", 'C', 100, 0},
-        {"descrip", 'C', 100, 0},   {"desc_", 'C', 50, 0},     {"active", 'L', 1, 0},
-        {"cat_unlist", 'N', 12, 2}, {"unlist", 'N', 10, 3},    {"item_addtl", 'C', 18, 0},
+        {"descrip", 'C', 100, 0},   {"desc_", 'C', 100, 0},    {"active", 'L', 1, 0},
+        {"cat_unlist", 'N', 12, 2}, {"unlist", 'N', 10, 2},    {"item_addtl", 'C', 18, 0},
         {"entdate", 'D', 8, 0},     {"sales_id", 'C', 3, 0},   {"uncost", 'N', 12, 3},
         {"onhand", 'N', 8, 0},      {"defaultqty", 'N', 5, 0}, {"itemnotes", 'M', 10, 0},
     };
