@@ -239,6 +239,97 @@ TEST_P(ItemTablesTest, TheNoticeShowsWhileActiveNotBlankAndInItsDates) {
     }
 }
 
+// --- the declarations -----------------------------------------------------------------------
+
+struct FieldCase {
+    const char* table;
+    const char* field;
+    char type;
+    int width;  // -1: the width is free
+    int decimals;
+};
+
+TEST_P(ItemTablesTest, TheItemTablesHoldTheirFieldsWithTheirWidths) {
+    const std::vector<FieldCase> cases = {
+        {"skumast", "sku", 'C', 18, 0},
+        {"skumast", "surcharge", 'C', 18, 0},
+        {"skumast", "sales_id", 'C', 3, 0},
+        {"skumast", "unlist", 'N', 8, 2},
+        {"skumast", "uncost", 'N', 7, 2},
+        {"skumast", "ws_price", 'N', 8, 2},
+        {"skumast", "ship_cost", 'N', 7, 2},
+        {"skumast", "defaultqty", 'N', 5, 0},
+        {"skumast", "vendornum", 'N', 8, 0},
+        {"skumast", "weight_lbs", 'N', 4, 0},
+        {"skumast", "onhand", 'N', -1, 0},
+        {"skumast", "reserved", 'N', -1, 0},
+        {"skumast", "onorder", 'N', -1, 0},
+        {"skumast", "safetystk", 'N', -1, 0},
+        {"skumast", "safestk", 'N', -1, 0},
+        {"skumast", "offsite", 'N', -1, 0},
+        {"skumast", "invavail", 'N', -1, 0},
+        {"skumast", "invtotal", 'N', -1, 0},
+        {"skumast", "active", 'L', 1, 0},
+        {"skumast", "expectdate", 'D', 8, 0},
+        {"skumast", "bkodrcmts", 'M', -1, 0},
+        {"skumast", "itemnotes", 'M', -1, 0},
+        {"skus", "item", 'C', 18, 0},
+        {"skus", "sku", 'C', 18, 0},
+        {"skus", "desc", 'C', 100, 0},
+        {"skus", "descrip", 'C', 100, 0},
+        {"skus", "desc_", 'C', 100, 0},
+        {"skus", "cat_unlist", 'N', -1, 2},
+        {"skus", "unlist", 'N', -1, 2},
+        {"skus", "item_addtl", 'C', 18, 0},
+        {"skus", "sales_id", 'C', 3, 0},
+        {"bom", "parentsku", 'C', 18, 0},
+        {"bom", "compsku", 'C', 18, 0},
+        {"bom", "qty", 'N', -1, 0},
+        {"itemlots", "il_recno", 'N', -1, 0},
+        {"itemlots", "il_item", 'C', 18, 0},
+        {"itemlots", "il_lot", 'C', 12, 0},
+        {"skumast_more_data", "sku", 'C', 18, 0},
+        {"skumast_more_data", "active", 'L', 1, 0},
+        {"skumast_more_data", "warning", 'M', -1, 0},
+        {"skumast_more_data", "start_date", 'D', 8, 0},
+        {"skumast_more_data", "stop_date", 'D', 8, 0},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        const platform::FieldDef* field = m_registry.find(c.table)->field(c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->type, c.type);
+        if (c.width >= 0) {
+            EXPECT_EQ(field->width, c.width);
+        }
+        EXPECT_EQ(field->decimals, c.decimals);
+    }
+    // The work tables of single rows carry the same item map and stock record.
+    EXPECT_EQ(m_registry.find("SKUS_SKU")->field("desc_")->width, 100);
+    EXPECT_NE(m_registry.find("SKU")->field("safetystk"), nullptr);
+    EXPECT_NE(m_registry.find("SKU")->field("safestk"), nullptr);
+}
+
+TEST_P(ItemTablesTest, TheItemTablesHaveTheirTags) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+        {"skumast",
+         {"sku", "dept", "salesdept", "groupsku", "addeddate", "defaultdsc", "possku", "sglcatsku",
+          "active", "entdate", "sales_id", "reportflag"}},
+        {"skus", {"item", "sku", "active", "desc", "item_addtl"}},
+        {"bom", {"parentsku"}},
+        {"itemlots", {"il_item"}},
+        {"skumast_more_data", {"sku"}},
+    };
+    for (const auto& [table, tags] : cases) {
+        for (const std::string& tag : tags) {
+            SCOPED_TRACE(std::string(table) + " tag " + tag);
+            const platform::CompiledTag* compiled = m_registry.find(table)->tag(tag);
+            ASSERT_NE(compiled, nullptr);
+            EXPECT_EQ(compiled->def.expression, tag);
+        }
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ItemTablesTest);
 
 }  // namespace
