@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/store/database.h"
-#include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
 #include "platform/store/transaction.h"
 
@@ -31,7 +30,6 @@ bool underNumberingLock(Session& session, platform::Table& table, std::string_vi
     platform::Database& db = table.database();
     platform::Connection& connection = db.connection();
     const std::string all = db.qualified(table.physicalName() + "__all");
-    const std::string lockSql = connection.dialect().lockTableForInsertSql(all);
     const platform::FieldDef* field = table.schema().field(numberField);
     if (field == nullptr) {
         throw std::logic_error("the table " + table.schema().name() + " has no field " +
@@ -43,10 +41,7 @@ bool underNumberingLock(Session& session, platform::Table& table, std::string_vi
     const std::string highestSql = "SELECT COALESCE(MAX(" + column + "), 0) FROM " + from;
     for (int attempt = 1;; ++attempt) {
         try {
-            platform::Transaction tx(connection);
-            if (!lockSql.empty()) {
-                connection.exec(lockSql);
-            }
+            platform::SerialWrite tx(table);
             const int64_t highest = connection.queryInt(highestSql).value_or(0);
             work(highest);
             tx.commit();

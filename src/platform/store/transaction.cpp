@@ -1,6 +1,13 @@
 #include "platform/store/transaction.h"
 
 #include <cstdint>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/store/database.h"
+#include "platform/store/dialect.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
 
 namespace quorvane::platform {
 
@@ -42,6 +49,60 @@ void Transaction::commit() {
         m_connection.exec("RELEASE SAVEPOINT " + m_savepoint);
     }
     m_done = true;
+}
+
+namespace {
+
+/// The SQL that locks `table` against every other writer; empty where the write
+/// transaction itself does (SQLite).
+std::string serialLockSql(Table& table) {
+    Database& db = table.database();
+    const std::string stored =
+        table.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName();
+    return db.connection().dialect().lockTableForInsertSql(db.qualified(stored));
+}
+
+}  // namespace
+
+SerialWrite::SerialWrite(Table& table)
+    : m_connection(table.database().connection()), m_tx(m_connection) {
+    also(table);
+}
+
+void SerialWrite::also(Table& table) {
+    if (&table.database().connection() != &m_connection) {
+        throw std::logic_error("the table " + table.physicalName() +
+                               " is stored on another connection than the serial write");
+    }
+    const std::string sql = serialLockSql(table);
+    if (!sql.empty()) {
+        m_connection.exec(sql);
+    }
+}
+
+void SerialWrite::commit() {
+    m_tx.commit();
+}
+
+bool runSerialWrite(Table& table, const std::function<void()>& work, SerialRetry retry) {
+    for (int attempt = 1;; ++attempt) {
+        std::unique_ptr<SerialWrite> write;
+        try {
+            write = std::make_unique<SerialWrite>(table);
+        } catch (const StoreError& e) {
+            if (e.code() != StoreErrorCode::InUse || attempt >= retry.attempts) {
+                if (e.code() == StoreErrorCode::InUse) {
+                    return false;
+                }
+                throw;
+            }
+            std::this_thread::sleep_for(retry.pause);
+            continue;
+        }
+        work();
+        write->commit();
+        return true;
+    }
 }
 
 }  // namespace quorvane::platform
