@@ -1,15 +1,11 @@
 #include "inventory/departments.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/table_open.h"
-#include "platform/store/database.h"
-#include "platform/store/dialect.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
@@ -26,11 +22,6 @@ using Rows = core::Session::LookupArrays::Rows;
 namespace {
 
 constexpr const char* kDeptTable = "subdept";
-
-/// An add holds the table only for one look-up and one row, so this is a couple of seconds
-/// at most.
-constexpr int kAddAttempts = 100;
-constexpr std::chrono::milliseconds kAddPause{20};
 
 Table* departments(core::Session& session) {
     return core::openedTable(session, kDeptTable, session.dataSet.datadir,
@@ -70,45 +61,24 @@ std::string textOf(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : value.display();
 }
 
-bool isBusy(const platform::StoreError& e) {
-    return e.code() == platform::StoreErrorCode::InUse ||
-           e.code() == platform::StoreErrorCode::RecordLocked;
-}
-
 /// How an add ended.
 enum class AddResult { Added, OnFile, Busy };
 
-/// Looks the code up and appends the row unless it is on file, in one write transaction
-/// that no other add can share: on SQLite the immediate write transaction shuts out every
-/// other writer of the data set; PostgreSQL takes a table lock that conflicts with itself.
-/// So two workstations adding one code at once store it once.
+/// Looks the code up and appends the row unless it is on file, in one write that no other
+/// add can come between (a serial write of the table), so two workstations adding one code
+/// at once store it once.
 AddResult appendUnlessOnFile(Table& table, const std::string& code, const platform::Record& row) {
-    platform::Database& db = table.database();
-    platform::Connection& connection = db.connection();
-    const std::string lockSql = connection.dialect().lockTableForInsertSql(
-        db.qualified(table.physicalName() + "__all"));
-    for (int attempt = 1;; ++attempt) {
-        try {
-            platform::Transaction tx(connection);
-            if (!lockSql.empty()) {
-                connection.exec(lockSql);
-            }
-            if (seekCode(table, code)) {
-                return AddResult::OnFile;
-            }
+    bool onFile = false;
+    const bool ran = platform::runSerialWrite(table, [&] {
+        onFile = seekCode(table, code);
+        if (!onFile) {
             (void)table.append(row);
-            tx.commit();
-            return AddResult::Added;
-        } catch (const platform::StoreError& e) {
-            if (!isBusy(e)) {
-                throw;
-            }
-            if (attempt >= kAddAttempts) {
-                return AddResult::Busy;
-            }
         }
-        std::this_thread::sleep_for(kAddPause);
+    });
+    if (!ran) {
+        return AddResult::Busy;
     }
+    return onFile ? AddResult::OnFile : AddResult::Added;
 }
 
 }  // namespace
@@ -124,9 +94,8 @@ Rows departmentList(core::Session& session) {
             rows.push_back({table->get("dept_desc"), table->get("dept"), table->get("sale_dept")});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return textOf(a[0]) < textOf(b[0]);
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return textOf(a[0]) < textOf(b[0]); });
     if (rows.empty()) {
         rows.push_back({Value(std::string(kNoDeptDesc)), Value(std::string(kNoDeptCode)),
                         Value(std::string(kNoDeptSaleDept))});
@@ -270,9 +239,8 @@ void SkuDept::cancel() {
 // --- the launcher -------------------------------------------------------------------------
 
 bool skudept(core::Session& session, std::string_view mode) {
-    const SkuDeptMode parsed = platform::upper(platform::alltrim(mode)) == "EDIT"
-                                   ? SkuDeptMode::Edit
-                                   : SkuDeptMode::Add;
+    const SkuDeptMode parsed =
+        platform::upper(platform::alltrim(mode)) == "EDIT" ? SkuDeptMode::Edit : SkuDeptMode::Add;
     // The list is read again from the session's table afterwards, so it is open from here.
     (void)departments(session);
     SkuDept screen(session, parsed);

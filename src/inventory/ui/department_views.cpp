@@ -30,7 +30,8 @@ QPushButton* formButton(QWidget* parent, const char* name, const char* caption,
 
 }  // namespace
 
-SkuDeptView::SkuDeptView(SkuDept& model, QWidget* parent) : FormView(model, parent), m_model(model) {
+SkuDeptView::SkuDeptView(SkuDept& model, QWidget* parent)
+    : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(kSkuDeptHeading));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSkuDeptHeading)));
@@ -81,7 +82,8 @@ SkuDeptView::SkuDeptView(SkuDept& model, QWidget* parent) : FormView(model, pare
             refresh();
         }
     });
-    connect(save, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.save(); }); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_model.save(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_model.cancel(); }); });
     refresh();
     (model.codeEditable() ? m_code : m_desc)->setFocus();
