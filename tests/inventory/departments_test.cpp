@@ -1,5 +1,6 @@
 #include "inventory/departments.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/store/record.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
@@ -392,6 +394,29 @@ TEST_P(DepartmentsTest, TextPastAFieldsWidthIsRefusedAsTyped) {
     const SkuDept screen(s, SkuDeptMode::Add);
     EXPECT_EQ(screen.codeWidth(), 5);
     EXPECT_EQ(screen.descWidth(), 50);
+    finish();
+}
+
+// Another workstation holds the departments in a write of its own for every try: the add
+// says so, writes nothing and keeps the screen open; once it is done the same Save adds.
+TEST_P(DepartmentsTest, AnAddWhileTheTableIsHeldElsewhereIsRefusedWhole) {
+    using namespace std::chrono_literals;
+    m_config.busyTimeout = 10ms;
+    core::Session& s = begin();
+    SkuDept screen(s, SkuDeptMode::Add);
+    EXPECT_TRUE(screen.setDeptCode("TOYS"));
+    {
+        auto theirs = data().open(*m_registry.find("subdept"), "subdept_held");
+        platform::SerialWrite held(*theirs);
+        EXPECT_FALSE(screen.save());
+        EXPECT_FALSE(screen.closed());
+        EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDepartmentsBusyText)});
+        held.commit();
+    }
+    EXPECT_EQ(stored(), std::vector<std::string>{});
+    EXPECT_TRUE(screen.save());
+    EXPECT_TRUE(screen.closed());
+    EXPECT_EQ(stored(), std::vector<std::string>{"TOYS||001|A"});
     finish();
 }
 
