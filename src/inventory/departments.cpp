@@ -129,9 +129,9 @@ SkuDept::SkuDept(core::Session& session, SkuDeptMode mode) : m_session(session),
     }
     Table* table = departments(m_session);
     if (table != nullptr && !table->eof() && !table->bof()) {
-        // The stored row may be wider than the screen would let anyone type: shown whole.
-        m_code = platform::upper(textOf(table->get("dept")));
-        m_desc = platform::upper(textOf(table->get("dept_desc")));
+        // As stored: a code the point-of-sale import wrote in lower case is still found.
+        m_code = textOf(table->get("dept"));
+        m_desc = textOf(table->get("dept_desc"));
     }
 }
 

@@ -54,9 +54,9 @@ enum class SkuDeptMode { Add, Edit };
 
 /// The department screen "skudept" ("Add/Edit SKU Department"): the code and the
 /// description of one `subdept` row, blank in Add mode, the current `subdept` row's in Edit
-/// mode (where the code cannot be changed). Nothing is written before Save. Text past a
-/// field's width is refused as typed; what is kept is upper case, and saved without the
-/// blanks around it.
+/// mode, as stored (where the code cannot be changed). Nothing is written before Save. Text
+/// past a field's width is refused as typed; what is typed is kept in upper case, and saved
+/// without the blanks around it.
 class SkuDept : public platform::ScreenModel {
 public:
     SkuDept(core::Session& session, SkuDeptMode mode);
