@@ -21,6 +21,8 @@
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
+#include "inventory/inventory_modules.h"
+#include "inventory/ui/inventory_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
 #include "shell/look_and_feel.h"
@@ -71,6 +73,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerShellViews(screens);
     config::registerConfigViews(screens);
     customers::registerCustomerViews(screens);
+    inventory::registerInventoryViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -101,6 +104,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     shell::registerPanels(session.modules);
     config::registerConfigModules(session.modules);
     customers::registerCustomerModules(session.modules);
+    inventory::registerInventoryModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;

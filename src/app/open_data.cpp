@@ -14,6 +14,7 @@
 #include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
+#include "inventory/departments.h"
 #include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
@@ -417,11 +418,7 @@ void buildArrays(Session& session) {
     Session::LookupArrays& arrays = session.arrays;
 
     open(session, "subdept", session.dataSet.datadir);
-    arrays.ardepts = rowsOf(session, "subdept", {"dept_desc", "dept", "sale_dept"});
-    sortByText(arrays.ardepts, 0);
-    if (arrays.ardepts.empty()) {
-        arrays.ardepts.push_back({Value("None"), Value("00000"), Value("000")});
-    }
+    inventory::LoadDeptArr(session);
 
     arrays.srcarr = rowsOf(session, "source", {"src_name", "src_num"}, "src_num");
     if (Table* source = session.area("source"); source != nullptr && source->setOrder("src_num")) {
