@@ -1,5 +1,7 @@
 #include "platform/store/transaction.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <thread>
@@ -85,12 +87,18 @@ void SerialWrite::commit() {
 }
 
 bool runSerialWrite(Table& table, const std::function<void()>& work, SerialRetry retry) {
+    // The retries are bounded by time as well as by count: an engine that itself waits for
+    // a busy database before refusing (SQLite's busy timeout) would otherwise multiply that
+    // wait by the attempts.
+    const auto deadline =
+        std::chrono::steady_clock::now() + retry.pause * std::max(retry.attempts, 1);
     for (int attempt = 1;; ++attempt) {
         std::unique_ptr<SerialWrite> write;
         try {
             write = std::make_unique<SerialWrite>(table);
         } catch (const StoreError& e) {
-            if (e.code() != StoreErrorCode::InUse || attempt >= retry.attempts) {
+            if (e.code() != StoreErrorCode::InUse || attempt >= retry.attempts ||
+                std::chrono::steady_clock::now() >= deadline) {
                 if (e.code() == StoreErrorCode::InUse) {
                     return false;
                 }

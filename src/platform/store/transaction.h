@@ -61,7 +61,8 @@ struct SerialRetry {
 };
 
 /// Runs `work` inside a SerialWrite of `table` and commits. A refused lock is asked for
-/// again up to `retry.attempts` times. True once `work` ran and the transaction committed;
+/// again up to `retry.attempts` times, and never once `attempts` × `pause` has passed (so
+/// SQLite's own busy wait is not multiplied). True once `work` ran and the transaction committed;
 /// false when the table stayed locked (nothing written, `work` not run). Whatever `work`
 /// throws goes on to the caller, with its writes rolled back.
 [[nodiscard]] bool runSerialWrite(Table& table, const std::function<void()>& work,

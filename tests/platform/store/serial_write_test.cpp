@@ -67,6 +67,22 @@ TEST_P(SerialWriteTest, AWriteHeldElsewhereRefusesWithoutRunningTheWork) {
     EXPECT_EQ(rows(db), 1);
 }
 
+TEST_P(SerialWriteTest, RetriesStopOnceTheirTimeIsSpentWhateverTheEngineWaits) {
+    Database& db = dataSet();
+    db.createTable(codes());
+    // SQLite waits its busy timeout before each refusal; a hundred attempts of it would keep
+    // the caller waiting 20 s.
+    m_config.busyTimeout = 200ms;
+    auto other = secondStore();
+    auto theirs = other->dataSet("testdata")->open(codes(), "");
+    auto ours = db.open(codes(), "");
+    SerialWrite held(*ours);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runSerialWrite(*theirs, [] {}, {100, 1ms}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    held.commit();
+}
+
 TEST_P(SerialWriteTest, InsideATransactionItIsASavepointUndoneAlone) {
     Database& db = dataSet();
     db.createTable(codes());
