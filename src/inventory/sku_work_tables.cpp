@@ -245,8 +245,7 @@ bool writeBackSku(Session& session, Table& work) {
     const Record stored = skumast->record();
     auto baseline = workState(session).skuFilledCounters.find(row.recno());
     std::vector<std::pair<std::string, Value>> fields;
-    std::string increments;
-    std::vector<Value> deltas;
+    std::vector<std::pair<std::string, Value>> deltas;
     for (const FieldDef& field : skumast->schema().fields()) {
         if (field.type == 'M' || !row.has(field.name)) {
             continue;
@@ -262,23 +261,12 @@ bool writeBackSku(Session& session, Table& work) {
                                 ? baseline->second[counter]
                                 : stored.get(field.name);
         Decimal delta = row.get(field.name).decimal() - from.decimal();
-        if (delta.isZero()) {
-            continue;
+        if (!delta.isZero()) {
+            deltas.emplace_back(field.name, Value(delta));
         }
-        increments +=
-            (increments.empty() ? "" : ", ") + field.column() + " = " + field.column() + " + ?";
-        deltas.push_back(Record::normalise(field, Value(delta)));
     }
     skumast->replace(fields);
-    if (!increments.empty()) {
-        platform::Database& db = skumast->database();
-        auto statement =
-            db.connection().prepare("UPDATE " + db.qualified(skumast->physicalName() + "__all") +
-                                    " SET " + increments + " WHERE _recno = ?");
-        deltas.emplace_back(skumast->recno());
-        statement->bindAll(deltas);
-        statement->step();
-    }
+    skumast->add(deltas);
     transaction.commit();
     skumast->refresh();
 

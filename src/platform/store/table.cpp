@@ -943,6 +943,66 @@ void Table::replace(const std::vector<std::pair<std::string, Value>>& fields) {
     }
 }
 
+void Table::add(std::string_view field, const Value& delta) {
+    add({{std::string(field), delta}});
+}
+
+void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
+    std::vector<std::pair<int, Value>> changes;
+    for (const auto& [name, delta] : deltas) {
+        int i = m_schema->fieldIndex(name);
+        if (i < 0) {
+            throw std::out_of_range("table " + m_schema->name() + " has no field " + name);
+        }
+        const FieldDef& field = m_schema->fields()[static_cast<size_t>(i)];
+        if (field.type != 'N' && field.type != 'F' && field.type != 'I' && field.type != 'Y' &&
+            field.type != 'B') {
+            throw std::invalid_argument("field " + name + " of " + m_schema->name() +
+                                        " is not a number");
+        }
+        changes.emplace_back(i, Record::normalise(field, delta));
+    }
+    if (changes.empty()) {
+        return;
+    }
+    requireRow("add");
+    WriteLock lock(*this);
+    dropReadAhead();
+    std::string sql = "UPDATE " + stored() + " SET ";
+    std::vector<Value> params;
+    for (const auto& [index, delta] : changes) {
+        const std::string& column = m_schema->fields()[static_cast<size_t>(index)].column();
+        sql += (params.empty() ? "" : ", ") + column + " = " + column + " + ?";
+        params.push_back(delta);
+    }
+    sql += " WHERE _recno = ?";
+    const int64_t recno = m_record.recno();
+    params.emplace_back(recno);
+    Statement& st = m_database.connection().cached(sql);
+    st.bindAll(params);
+    st.step();
+    st.reset();
+    if (!reread()) {
+        throw StoreError(StoreErrorCode::Engine,
+                         "row " + std::to_string(recno) + " of " + m_alias + " is gone");
+    }
+    // A hidden key that reads a moved field is written from the row as it now stands.
+    const bool keyed = std::any_of(
+        m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
+            return t.hiddenColumn && std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
+                       const std::vector<int>& reads = t.key->fields();
+                       return std::find(reads.begin(), reads.end(), c.first) != reads.end();
+                   });
+        });
+    if (keyed) {
+        std::vector<std::pair<int, Value>> current;
+        for (const auto& change : changes) {
+            current.emplace_back(change.first, m_record.at(change.first));
+        }
+        writeFields(current);
+    }
+}
+
 void Table::gather(const Record& values) {
     std::vector<std::pair<int, Value>> changes;
     for (int i = 0; i < m_record.size(); ++i) {

@@ -119,6 +119,12 @@ public:
     /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
     void replace(std::string_view field, const Value& value);
     void replace(const std::vector<std::pair<std::string, Value>>& fields);
+    /// Moves numeric fields of the current row by an amount each, in storage (`SET c = c +
+    /// ?`), so a change another session made meanwhile is kept; the current record then
+    /// shows the row as stored. The same lock rule as replace(). Throws std::out_of_range for
+    /// a field the table lacks and std::invalid_argument for one that is not a number.
+    void add(std::string_view field, const Value& delta);
+    void add(const std::vector<std::pair<std::string, Value>>& deltas);
     /// Writes every field of a memory copy into the current row.
     void gather(const Record& values);
     void deleteRecord();

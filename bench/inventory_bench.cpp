@@ -1,0 +1,197 @@
+// Stock moves on each engine: QUORVANE_BENCH_STOCK_MOVES (default 2,000) reserved moves of
+// a plain SKU and of a kit of three components through UpdateReservedCounts, with the
+// inventory log on, against the engine's own C API doing the same writes one move a
+// transaction: BEGIN; UPDATE ... SET reserved = reserved + ?; INSERT inventory_log ...;
+// COMMIT (a kit: three of each), at the same durability. Nothing here asserts a time; the
+// summary shows both figures and their ratio against the goal.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_session.h"
+#include "bench_support.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "inventory/stock_counters.h"
+#include "platform/store/database.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/table.h"
+#include "raw_engine.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr int64_t kDefaultMoves = 2'000;
+constexpr double kGoalRatio = 2.0;
+using Clock = std::chrono::steady_clock;
+using bench::secondsSince;
+using platform::Engine;
+using platform::Value;
+
+/// One engine: the stock records PLAIN, C1, C2, C3 and the kit KIT3 of the three, with the
+/// inventory log on, and the figures of both moves.
+class InventoryBench : public bench::BenchDataSet {
+public:
+    InventoryBench(Engine engine, std::string postgresUri)
+        : InventoryBench(engine, std::move(postgresUri),
+                         bench::countFromEnvironment("inventory_bench",
+                                                     "QUORVANE_BENCH_STOCK_MOVES", kDefaultMoves)) {}
+
+    int64_t moves() const { return m_moves; }
+
+    double storeRun(const char* item) {
+        core::Session& s = session();
+        const auto start = Clock::now();
+        for (int64_t i = 0; i < m_moves; ++i) {
+            if (!inventory::UpdateReservedCounts(s, item, 1, "ADD", i)) {
+                throw std::runtime_error(std::string("a move of ") + item + " was refused");
+            }
+        }
+        return secondsSince(start);
+    }
+
+    double rawRun(const std::vector<std::string>& skus) {
+        platform::Database& db = dataSet();
+        const platform::TableSchema& skumast = registry().get("skumast");
+        const platform::TableSchema& log = registry().get("inventory_log");
+        auto column = [](const platform::TableSchema& t, const char* f) {
+            return t.field(f)->column();
+        };
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        // The record numbers and counts are known before, as a caller holding them would.
+        std::vector<std::string> recnos;
+        std::vector<int64_t> counts;
+        for (const std::string& sku : skus) {
+            const auto rows = raw->rows("SELECT _recno, " + column(skumast, "reserved") +
+                                            " FROM " + db.qualified("skumast__all") + " WHERE " +
+                                            column(skumast, "sku") + " = ?",
+                                        {{sku}});
+            recnos.push_back(rows.at(0).at(0));
+            counts.push_back(std::stoll(rows.at(0).at(1)));
+        }
+        raw->prepare("move",
+                     "UPDATE " + db.qualified("skumast__all") + " SET " +
+                         column(skumast, "reserved") + " = " + column(skumast, "reserved") +
+                         " + ? WHERE _recno = ?",
+                     2);
+        raw->prepare("log",
+                     "INSERT INTO " + db.qualified("inventory_log__all") + " (" +
+                         column(log, "sku") + ", " + column(log, "ordernum") + ", " +
+                         column(log, "res_before") + ", " + column(log, "res_change") + ", " +
+                         column(log, "res_after") + ", " + column(log, "sales_id") + ", " +
+                         column(log, "comments") + ", " + column(log, "add_or_sub") +
+                         ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     8);
+        const auto start = Clock::now();
+        for (int64_t i = 0; i < m_moves; ++i) {
+            raw->begin();
+            for (size_t k = 0; k < skus.size(); ++k) {
+                (void)raw->run("move", {{"1", true}, {recnos[k], true}});
+                (void)raw->run("log", {{skus[k]},
+                                       {std::to_string(i), true},
+                                       {std::to_string(counts[k]), true},
+                                       {"1", true},
+                                       {std::to_string(counts[k] + 1), true},
+                                       {"BEN"},
+                                       {" Update Reserve proc"},
+                                       {"ADD"}});
+                ++counts[k];
+            }
+            raw->commit();
+        }
+        return secondsSince(start);
+    }
+
+    std::optional<double> kitStoreSeconds;
+    std::optional<double> kitRawSeconds;
+
+private:
+    InventoryBench(Engine engine, std::string postgresUri, int64_t moves)
+        : BenchDataSet("inventory_bench", "inventory", "inventory", moves, engine,
+                       std::move(postgresUri)),
+          m_moves(moves) {}
+
+    void fill(core::Session& s, platform::Database& db) override {
+        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
+            auto t = db.open(registry().get(table), table);
+            platform::Record row(t->schema());
+            for (const auto& [field, value] : fields) {
+                row.set(field, value);
+            }
+            (void)t->append(row);
+        };
+        for (const char* sku : {"PLAIN", "C1", "C2", "C3", "KIT3"}) {
+            add("skumast", {{"sku", Value(sku)}, {"setsku", Value(std::string(sku) == "KIT3")}});
+            add("skus", {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
+        }
+        for (const char* component : {"C1", "C2", "C3"}) {
+            add("bom", {{"parentsku", Value("KIT3")}, {"compsku", Value(component)},
+                        {"qty", Value(1)}});
+        }
+        auto datacfg = db.open(registry().get("datacfg"), "datacfg");
+        datacfg->goTop();
+        if (datacfg->eof()) {
+            (void)datacfg->appendBlank();
+        }
+        datacfg->replace("inv_log", Value(true));
+        s.login.lastid = "BEN";
+        core::OPENTABLE(s, "skus", s.dataSet.datadir);
+        core::OPENTABLE(s, "skumast", s.dataSet.datadir);
+    }
+
+    int64_t m_moves;
+};
+
+void benchPlain(benchmark::State& state, InventoryBench& bench) {
+    bench::timedRun(
+        state, [] {}, [&] { return bench.storeRun("PLAIN"); }, bench.storeSeconds, bench.moves());
+}
+void benchPlainRaw(benchmark::State& state, InventoryBench& bench) {
+    bench::timedRun(
+        state, [] {}, [&] { return bench.rawRun({"PLAIN"}); }, bench.rawSeconds, bench.moves());
+}
+void benchKit(benchmark::State& state, InventoryBench& bench) {
+    bench::timedRun(
+        state, [] {}, [&] { return bench.storeRun("KIT3"); }, bench.kitStoreSeconds,
+        bench.moves());
+}
+void benchKitRaw(benchmark::State& state, InventoryBench& bench) {
+    bench::timedRun(
+        state, [] {}, [&] { return bench.rawRun({"C1", "C2", "C3"}); }, bench.kitRawSeconds,
+        bench.moves());
+}
+
+void printSummary(const InventoryBench& bench) {
+    bench::printRatio("inventory_bench", bench.name() + " plain SKU", bench.storeSeconds,
+                      bench.rawSeconds, kGoalRatio, [&](double ours, double raw) {
+                          return fmt::format("{} reserved moves {:.3f} s, raw transactions {:.3f} s",
+                                             bench.moves(), ours, raw);
+                      });
+    bench::printRatio("inventory_bench", bench.name() + " kit of three", bench.kitStoreSeconds,
+                      bench.kitRawSeconds, kGoalRatio, [&](double ours, double raw) {
+                          return fmt::format("{} kit moves {:.3f} s, raw transactions {:.3f} s",
+                                             bench.moves(), ours, raw);
+                      });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runOnEachEngine<InventoryBench>(
+        argc, argv, "inventory_bench",
+        {{"stock_move_plain", benchPlain, benchmark::kMillisecond},
+         {"raw_move_plain", benchPlainRaw, benchmark::kMillisecond},
+         {"stock_move_kit", benchKit, benchmark::kMillisecond},
+         {"raw_move_kit", benchKitRaw, benchmark::kMillisecond}},
+        printSummary);
+}

@@ -1,0 +1,325 @@
+#include "inventory/stock_availability.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "inventory/stock_counters.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+
+namespace quorvane::inventory {
+
+using core::Session;
+using platform::Date;
+using platform::Table;
+using platform::Value;
+using platform::logicalOf;
+
+namespace {
+
+int64_t whole(const Value& value) {
+    return value.isNumeric() ? value.decimal().wholePart() : 0;
+}
+
+std::string textOf(const Value& value) {
+    return value.isText() ? platform::rtrim(value.text()) : std::string();
+}
+
+Date dateOf(const Value& value) {
+    if (value.isDate()) {
+        return value.date();
+    }
+    return value.isDateTime() ? value.dateTime().date() : Date();
+}
+
+/// FLOOR(a ÷ b) for b above 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+/// The stock record of a SKU, read in a table of its own; nullopt when there is none.
+std::optional<platform::Record> stockRecord(Session& session, std::string_view sku) {
+    const std::string sought = platform::rtrim(std::string(sku));
+    if (sought.empty()) {
+        return std::nullopt;
+    }
+    std::unique_ptr<Table> skumast = core::openDataSetApart(session, "skumast", "_avail", "sku");
+    if (skumast == nullptr || !skumast->seek(Value(sought), platform::SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return skumast->record();
+}
+
+/// The kit's undeleted `bom` rows in table order.
+std::vector<platform::Record> bomRows(Session& session, const std::string& kit) {
+    std::vector<platform::Record> rows;
+    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_avail", "parentsku");
+    if (bom == nullptr || kit.empty() || !bom->seek(Value(kit), platform::SeekMode::Exact)) {
+        return rows;
+    }
+    for (; !bom->eof() && textOf(bom->get("parentsku")) == kit; bom->skip()) {
+        rows.push_back(bom->record());
+    }
+    return rows;
+}
+
+/// Finds the work-table row whose field holds the SKU, from the top; false at eof.
+bool findRow(Table& table, std::string_view field, const std::string& sku) {
+    for (table.goTop(); !table.eof(); table.skip()) {
+        if (textOf(table.get(field)) == sku) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Puts a table back on the row it had.
+class RowPlace {
+public:
+    explicit RowPlace(Table& table) : m_table(table), m_position(table.position()) {}
+    ~RowPlace() { m_table.restore(m_position); }
+    RowPlace(const RowPlace&) = delete;
+    RowPlace& operator=(const RowPlace&) = delete;
+
+private:
+    Table& m_table;
+    Table::Position m_position;
+};
+
+}  // namespace
+
+std::vector<ParentSku> GetParents(Session& session, std::string_view sku) {
+    const std::string sought = platform::rtrim(std::string(sku));
+    std::vector<ParentSku> parents;
+    auto add = [&](ParentSku row) {
+        if (std::find(parents.begin(), parents.end(), row) == parents.end()) {
+            parents.push_back(std::move(row));
+        }
+    };
+    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_parents");
+    if (bom != nullptr && !sought.empty()) {
+        for (bom->goTop(); !bom->eof(); bom->skip()) {
+            if (textOf(bom->get("compsku")) != sought) {
+                continue;
+            }
+            const std::string parent = textOf(bom->get("parentsku"));
+            std::optional<platform::Record> stock = stockRecord(session, parent);
+            if (stock && logicalOf(stock->get("setsku"))) {
+                add({parent, whole(bom->get("qty"))});
+            }
+        }
+    }
+    std::optional<platform::Record> own = stockRecord(session, sought);
+    if (own && !logicalOf(own->get("setsku"))) {
+        add({sought, 1});
+    }
+    return parents;
+}
+
+std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
+    const std::string sought = platform::rtrim(std::string(sku));
+    std::optional<platform::Record> stock = stockRecord(session, sought);
+    if (!stock) {
+        return {KitChild{}};
+    }
+    if (!logicalOf(stock->get("setsku"))) {
+        return {KitChild{sought, sought, 1}};
+    }
+    std::vector<KitChild> children;
+    for (const platform::Record& row : bomRows(session, sought)) {
+        children.push_back({textOf(row.get("compsku")), sought, whole(row.get("qty"))});
+    }
+    if (children.empty()) {
+        children.emplace_back();
+    }
+    return children;
+}
+
+int64_t GetAvail(Session& session, std::string_view sku, std::string_view mode) {
+    std::optional<platform::Record> stock = stockRecord(session, sku);
+    if (!stock) {
+        return 0;
+    }
+    const int64_t onhand = whole(stock->get("onhand"));
+    const int64_t safety = whole(stock->get("safetystk"));
+    if (mode == "INV") {
+        return onhand - whole(stock->get("reserved")) - safety;
+    }
+    if (mode == "BKR") {
+        return onhand - QtyOrdered(session, sku, "OPN") - safety;
+    }
+    return 0;
+}
+
+int64_t QtyOrdered(Session& session, std::string_view sku, std::string_view type) {
+    if (type != "OPN" && type != "BKO") {
+        return 0;
+    }
+    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_qtyord", "item");
+    std::unique_ptr<Table> orders =
+        core::openDataSetApart(session, "orders", "_qtyord", "ordernum");
+    if (items == nullptr || orders == nullptr) {
+        return 0;
+    }
+    int64_t total = 0;
+    for (const ParentSku& parent : GetParents(session, sku)) {
+        if (!items->seek(Value(parent.sku), platform::SeekMode::Exact)) {
+            continue;
+        }
+        for (; !items->eof() && textOf(items->get("item")) == parent.sku; items->skip()) {
+            if (!orders->seek(items->get("ordernum"), platform::SeekMode::Exact)) {
+                continue;
+            }
+            const std::string orderType = textOf(orders->get("odr_type"));
+            if (logicalOf(orders->get("historical")) || logicalOf(orders->get("completed")) ||
+                !dateOf(orders->get("fxshipdate")).isEmpty() ||
+                !textOf(orders->get("shiptrack")).empty() || orderType == "R" ||
+                orderType == "E" || textOf(orders->get("odr_status")) == "D") {
+                continue;
+            }
+            const bool waiting = orderType == "B" && !logicalOf(orders->get("released")) &&
+                                 !logicalOf(orders->get("processed"));
+            if (waiting != (type == "BKO")) {
+                continue;
+            }
+            total += whole(items->get("quanto")) * parent.qty;
+        }
+    }
+    return total;
+}
+
+int64_t GotSome(Session& session, std::string_view sku, std::string_view mode,
+                std::string_view table, std::string_view skuField, std::string_view qtyField) {
+    Table* work = session.area(table);
+    if (mode != "TMP" || work == nullptr) {
+        return 0;
+    }
+    const bool support = session.login.lastid == "QX" && session.login.debugmode;
+    RowPlace place(*work);
+    int64_t result = 0;
+    bool first = true;
+    for (const KitChild& child : GetChildren(session, sku)) {
+        int64_t allows = 0;
+        if (findRow(*work, skuField, child.compsku) && child.qty > 0) {
+            allows = floorDiv(whole(work->get(qtyField)), child.qty);
+            result = first ? allows : std::min(result, allows);
+        } else if (support) {
+            continue;
+        } else {
+            result = 0;
+        }
+        first = false;
+    }
+    return result;
+}
+
+bool ReleaseThis(Session& session, std::string_view sku, int64_t quantity,
+                 int64_t& availableqty) {
+    availableqty = GotSome(session, sku, "TMP", "TempSkuList", "sku", "qty");
+    return quantity <= availableqty;
+}
+
+void UpdChildQty(Session& session, std::string_view sku, int64_t quantity,
+                 std::string_view table, std::string_view skuField, std::string_view qtyField,
+                 std::string_view operation) {
+    if (platform::upper(std::string(table)) == "SKU") {
+        session.ui().message("Cannot update SKU with out doing a table update.  UPDCHILDQTY");
+    }
+    Table* work = session.area(table);
+    if (work == nullptr || (operation != "+" && operation != "-")) {
+        return;
+    }
+    RowPlace place(*work);
+    for (const KitChild& child : GetChildren(session, sku)) {
+        if (!findRow(*work, skuField, child.compsku)) {
+            continue;
+        }
+        const int64_t change = quantity * child.qty;
+        const int64_t now = whole(work->get(qtyField));
+        work->replace(qtyField, Value(operation == "+" ? now + change : now - change));
+    }
+}
+
+Date GetExpectDate(Session& session, std::string_view sku) {
+    Date latest;
+    for (const KitChild& child : GetChildren(session, sku)) {
+        const Date date = GetDate(session, child.compsku);
+        if (!date.isEmpty() && (latest.isEmpty() || date > latest)) {
+            latest = date;
+        }
+    }
+    return latest;
+}
+
+Date GetDate(Session& session, std::string_view sku) {
+    std::optional<platform::Record> stock = stockRecord(session, sku);
+    return stock ? dateOf(stock->get("expectdate")) : Date();
+}
+
+int64_t GetOnOrder(Session& session, std::string_view sku) {
+    std::optional<platform::Record> stock = stockRecord(session, sku);
+    return stock ? whole(stock->get("onorder")) : 0;
+}
+
+bool CreateTMPCOMPS(Session& session, std::string_view item) {
+    const std::string sought = platform::rtrim(std::string(item));
+    std::unique_ptr<Table> skus = core::openDataSetApart(session, "skus", "_tmpcomps", "item");
+    if (sought.empty() || skus == nullptr ||
+        !skus->seek(Value(sought), platform::SeekMode::Exact)) {
+        return false;
+    }
+    const std::string kit = textOf(skus->get("sku"));
+    std::optional<platform::Record> stock = stockRecord(session, kit);
+    if (!stock || !logicalOf(stock->get("setsku"))) {
+        return false;
+    }
+    const platform::TableSchema& bomLayout = *session.store().registry().find("bom");
+    const platform::TableSchema& stockLayout = stock->schema();
+    platform::TableDef def{.name = "tmpcomps", .database = platform::DatabaseKind::Work};
+    def.fields = bomLayout.fields();
+    for (const platform::FieldDef& field : stockLayout.fields()) {
+        if (bomLayout.fieldIndex(field.name) < 0) {
+            def.fields.push_back(field);
+        }
+    }
+    def.fields.push_back({"weight", 'N', 6, 2});
+    session.closeArea("tmpcomps");
+    Table& tmpcomps = session.addArea(platform::WorkTable::create(
+        session.store().work(), std::make_shared<const platform::TableSchema>(std::move(def))));
+
+    const std::vector<platform::Record> rows = bomRows(session, kit);
+    int64_t sum = 0;
+    for (const platform::Record& row : rows) {
+        sum += whole(row.get("qty"));
+    }
+    for (const platform::Record& row : rows) {
+        platform::Record out(tmpcomps.schema());
+        if (std::optional<platform::Record> component =
+                stockRecord(session, textOf(row.get("compsku")))) {
+            for (const platform::FieldDef& field : stockLayout.fields()) {
+                out.set(field.name, component->get(field.name));
+            }
+        }
+        for (const platform::FieldDef& field : bomLayout.fields()) {
+            out.set(field.name, row.get(field.name));
+        }
+        const platform::Decimal weight =
+            sum == 0 ? platform::Decimal(0)
+                     : (platform::Decimal(whole(row.get("qty"))) / platform::Decimal(sum)).round(2);
+        out.set("weight", Value(weight));
+        (void)tmpcomps.append(out);
+    }
+    tmpcomps.goTop();
+    return true;
+}
+
+}  // namespace quorvane::inventory

@@ -1,0 +1,461 @@
+#include "inventory/stock_counters.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "inventory/inventory_log.h"
+#include "inventory/sku_work_tables.h"
+#include "config/settings.h"
+#include "core/error_handler.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "platform/store/database.h"
+#include "platform/store/lock_manager.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+
+namespace quorvane::inventory {
+
+using core::Session;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kProgram = "qx-proc";
+constexpr std::chrono::seconds kNoticeTime{10};
+
+int64_t whole(const Value& value) {
+    return value.isNumeric() ? value.decimal().wholePart() : 0;
+}
+
+std::string textOf(const Value& value) {
+    return value.isText() ? platform::rtrim(value.text()) : std::string();
+}
+
+const char* counterField(StockCounter counter) {
+    return counter == StockCounter::OnHand ? "onhand" : "reserved";
+}
+
+/// Puts a table back on the order and row it had.
+class TablePlace {
+public:
+    explicit TablePlace(Table& table)
+        : m_table(table), m_order(table.order()), m_position(table.position()) {}
+    ~TablePlace() {
+        (void)m_table.setOrder(m_order);
+        m_table.restore(m_position);
+    }
+    TablePlace(const TablePlace&) = delete;
+    TablePlace& operator=(const TablePlace&) = delete;
+
+private:
+    Table& m_table;
+    std::string m_order;
+    Table::Position m_position;
+};
+
+/// Gives back the record-lock grants a move took, and no other.
+class LockGrants {
+public:
+    LockGrants(platform::LockManager& locks, platform::LockTable table,
+               std::vector<int64_t> recnos)
+        : m_locks(locks), m_table(std::move(table)), m_recnos(std::move(recnos)) {}
+    ~LockGrants() { m_locks.unlockRecords(m_table, m_recnos); }
+    LockGrants(const LockGrants&) = delete;
+    LockGrants& operator=(const LockGrants&) = delete;
+
+private:
+    platform::LockManager& m_locks;
+    platform::LockTable m_table;
+    std::vector<int64_t> m_recnos;
+};
+
+void warn(Session& session, const std::string& text, const std::string& procedure) {
+    core::AddRecordToErrorLogDBF(session, 0, text, "", procedure, 0, kProgram, false);
+}
+
+void showFailure(Session& session, const StockLeg& leg) {
+    if (leg.failureText.empty()) {
+        return;
+    }
+    if (leg.failureAsNotice) {
+        session.ui().timedNotice(leg.failureText, kNoticeTime);
+    } else {
+        session.ui().message(leg.failureText);
+    }
+}
+
+void refuseLock(Session& session, const StockMove& move, const StockLeg& leg) {
+    warn(session, "Unable to lock SKU to update ONHAND:" + leg.sku, move.procedure);
+    showFailure(session, leg);
+}
+
+/// The counter after the move and whether it was floored at 0.
+std::pair<int64_t, bool> moved(const StockMove& move, const StockLeg& leg, int64_t before) {
+    if (move.mode == "ADD") {
+        return {before + leg.quantity, false};
+    }
+    if (move.mode == "UPD") {
+        return {leg.quantity, false};
+    }
+    const int64_t after = before - leg.quantity;
+    if (after < 0 && move.floorAtZero) {
+        return {0, true};
+    }
+    return {after, false};
+}
+
+std::string floorWarning(StockCounter counter) {
+    return counter == StockCounter::OnHand ? "Tried to make on hand count negative"
+                                           : "Tried to make reserved count negative";
+}
+
+InventoryLogEntry logEntry(const StockMove& move, const StockLeg& leg, int64_t before,
+                           int64_t after, bool floored) {
+    InventoryLogEntry entry;
+    entry.sku = leg.sku;
+    entry.before = before;
+    entry.change = leg.quantity;
+    entry.after = after;
+    entry.mode = move.mode;
+    entry.onHand = move.counter == StockCounter::OnHand;
+    entry.comments = floored && !leg.flooredComment.empty() ? leg.flooredComment : leg.comment;
+    entry.invAdj = move.invAdj;
+    entry.compSku = leg.component;
+    entry.ordernum = move.ordernum;
+    return entry;
+}
+
+bool moveInTables(Session& session, const StockMove& move) {
+    Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir);
+    if (skumast == nullptr) {
+        return false;
+    }
+    TablePlace place(*skumast);
+    if (!skumast->setOrder("sku")) {
+        return false;
+    }
+    struct Leg {
+        const StockLeg* leg;
+        int64_t recno;
+    };
+    std::vector<Leg> legs;
+    for (const StockLeg& leg : move.legs) {
+        if (skumast->seek(Value(leg.sku), platform::SeekMode::Exact)) {
+            legs.push_back({&leg, skumast->recno()});
+        } else if (!leg.missingText.empty()) {
+            session.ui().message(leg.missingText);
+        }
+    }
+    if (legs.empty()) {
+        return true;
+    }
+
+    // Every record of the move is locked before any is read, in SKU order, so two moves of
+    // kits that share components never wait on each other crosswise.
+    std::vector<Leg> bySku = legs;
+    std::stable_sort(bySku.begin(), bySku.end(),
+                     [](const Leg& a, const Leg& b) { return a.leg->sku < b.leg->sku; });
+    std::vector<int64_t> recnos;
+    for (const Leg& leg : bySku) {
+        recnos.push_back(leg.recno);
+    }
+    platform::Database& db = skumast->database();
+    std::unique_ptr<LockGrants> grants;
+    if (db.lockBackend() != nullptr) {
+        int64_t refused = 0;
+        const platform::LockRetry retry{std::max(1, move.lockAttempts),
+                                        std::chrono::milliseconds(2)};
+        if (!db.locks().lockRecords(skumast->lockTable(), recnos, retry, &refused)) {
+            auto leg = std::find_if(legs.begin(), legs.end(),
+                                    [&](const Leg& l) { return l.recno == refused; });
+            refuseLock(session, move, *(leg != legs.end() ? leg : legs.begin())->leg);
+            return false;
+        }
+        grants = std::make_unique<LockGrants>(db.locks(), skumast->lockTable(), recnos);
+    }
+
+    Table* log = inventoryLogEnabled(session) ? inventoryLogTable(session) : nullptr;
+    const std::string field = counterField(move.counter);
+    bool anyFloored = false;
+    {
+        platform::Transaction transaction(db.connection());
+        StockMoveState& state = session.part<StockMoveState>();
+        for (const Leg& leg : legs) {
+            if (state.beforeLeg) {
+                state.beforeLeg(leg.leg->sku);
+            }
+            if (!skumast->go(leg.recno)) {
+                throw platform::StoreError(platform::StoreErrorCode::Engine,
+                                           "stock record " + leg.leg->sku + " is gone");
+            }
+            const auto [after, floored] = moved(move, *leg.leg, whole(skumast->get(field)));
+            const int64_t delta = after - whole(skumast->get(field));
+            skumast->add(field, Value(delta));
+            // The figures logged are those of the row as stored, so after = before + delta
+            // holds in every row even beside a writer that took no lock.
+            const int64_t stored = whole(skumast->get(field));
+            if (log != nullptr) {
+                appendInventoryLogRow(session, *log,
+                                      logEntry(move, *leg.leg, stored - delta, stored, floored));
+            }
+            anyFloored = anyFloored || floored;
+        }
+        transaction.commit();
+    }
+    if (anyFloored) {
+        warn(session, floorWarning(move.counter), move.procedure);
+    }
+    return true;
+}
+
+bool moveOnServer(Session& session, const StockMove& move) {
+    const std::string field = counterField(move.counter);
+    const bool logging = inventoryLogEnabled(session);
+    for (const StockLeg& leg : move.legs) {
+        if (!SetSKUMAST_SKUCursorBySKU(session, {Value(leg.sku)})) {
+            if (!leg.missingText.empty()) {
+                session.ui().message(leg.missingText);
+            }
+            continue;
+        }
+        Table* work = session.area("SKU");
+        if (work == nullptr || work->eof()) {
+            continue;
+        }
+        const int64_t before = whole(work->get(field));
+        const auto [after, floored] = moved(move, leg, before);
+        work->replace(field, Value(after));
+        if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
+            refuseLock(session, move, leg);
+            return false;
+        }
+        // The server has the change: only now does the log say so.
+        if (logging) {
+            (void)Add_Inventory_Log_Record(session, logEntry(move, leg, before, after, floored));
+        }
+        if (floored) {
+            warn(session, floorWarning(move.counter), move.procedure);
+        }
+    }
+    return true;
+}
+
+/// The kit's undeleted `bom` rows in table order: component SKU and units per kit.
+std::vector<std::pair<std::string, int64_t>> kitRows(Session& session, const std::string& kit) {
+    std::vector<std::pair<std::string, int64_t>> rows;
+    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_stock", "parentsku");
+    if (bom == nullptr || !bom->seek(Value(kit), platform::SeekMode::Exact)) {
+        return rows;
+    }
+    for (; !bom->eof() && textOf(bom->get("parentsku")) == kit; bom->skip()) {
+        rows.emplace_back(textOf(bom->get("compsku")), whole(bom->get("qty")));
+    }
+    return rows;
+}
+
+/// The SKU and kit flag of the stock record the work table `SKU` holds.
+std::pair<std::string, bool> workStock(Session& session) {
+    Table* work = session.area("SKU");
+    if (work == nullptr || work->eof()) {
+        return {};
+    }
+    const Value& setsku = work->get("setsku");
+    return {textOf(work->get("sku")), setsku.isLogical() && setsku.logical()};
+}
+
+/// Stamps or clears the order line before an on-hand move.
+void stampLine(Session& session, int64_t itemnum, std::string_view mode) {
+    Table* items = core::openedTable(session, "items", session.dataSet.datadir);
+    if (items == nullptr) {
+        return;
+    }
+    TablePlace place(*items);
+    if (!items->setOrder("itemnum") ||
+        !items->seek(Value(itemnum), platform::SeekMode::Exact)) {
+        warn(session, "tried to find an item.  Not found in items table.  ITEMNUM: " + str10(itemnum),
+             "UPDATEONHANDCOUNTS");
+        return;
+    }
+    if (mode == "SUB") {
+        (void)Add_Inv_adj_Dates_from_items(session, itemnum);
+    } else {
+        (void)Remove_Inv_adj_Dates_from_items(session, itemnum);
+    }
+}
+
+}  // namespace
+
+std::string str10(int64_t n) {
+    std::string text = std::to_string(n);
+    if (text.size() > 10) {
+        return std::string(10, '*');
+    }
+    return std::string(10 - text.size(), ' ') + text;
+}
+
+bool moveStock(Session& session, const StockMove& move) {
+    return session.sql.glsql ? moveOnServer(session, move) : moveInTables(session, move);
+}
+
+bool UpdateReservedCounts(Session& session, std::string_view item, int64_t quantity,
+                          std::string_view mode, int64_t ordernum) {
+    constexpr const char* kName = "UPDATERESERVEDCOUNTS";
+    const std::string itemText(item);
+    if (!SetSKUMAST_SKUCursorByItem(session, {Value(itemText)})) {
+        Table* work = session.area("SKU");
+        const int64_t rows = work != nullptr ? work->recordCount() : 0;
+        session.ui().message(
+            "Unable to save reserved counts because the item is not found in SKU cursor.  ITEM: " +
+            str10(static_cast<int64_t>(item.size())) + "  '" + itemText + "'   " + str10(rows) +
+            "  " + kName);
+        return false;
+    }
+    if (mode != "ADD" && mode != "SUB" && mode != "UPD") {
+        return true;
+    }
+    const auto [sku, kit] = workStock(session);
+    StockMove move;
+    move.counter = StockCounter::Reserved;
+    move.mode = std::string(mode);
+    move.floorAtZero = true;
+    move.ordernum = ordernum;
+    move.procedure = kName;
+    const std::string failure =
+        std::string("Unable to update reserved counts for this SKU record. ") + kName + " Line: ";
+    const std::string floored =
+        "Update Reserve Proc. Adjustment would have made reserved count negative.";
+    if (!kit) {
+        move.legs.push_back({.sku = sku,
+                             .quantity = quantity,
+                             .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
+                             .flooredComment = floored,
+                             .failureText = failure + str10(179)});
+        return moveStock(session, move);
+    }
+    if (mode == "UPD") {
+        move.legs.push_back({.sku = sku,
+                             .quantity = 0,
+                             .comment = "Update Reserve proc - Parent set sku set to 0.",
+                             .failureText = failure + str10(52),
+                             .failureAsNotice = true});
+    }
+    const std::string comment = mode == "ADD"   ? " Update Reserve proc"
+                                : mode == "SUB" ? " Update Reserve proc "
+                                                : "Update Reserve Proc ";
+    for (const auto& [component, units] : kitRows(session, sku)) {
+        move.legs.push_back(
+            {.sku = component,
+             .quantity = quantity * units,
+             .component = true,
+             .comment = comment,
+             .flooredComment = floored,
+             .failureText = failure + str10(120),
+             .missingText =
+                 " Error 3434!  Could not update SKU reserve numbers. SKU not found: " + component});
+    }
+    return moveStock(session, move);
+}
+
+bool UpdateOnHandCounts(Session& session, std::string_view item, int64_t quantity,
+                        std::string_view mode, int64_t ordernum, int64_t itemnum) {
+    constexpr const char* kName = "UPDATEONHANDCOUNTS";
+    const std::string itemText(item);
+    if (!SetSKUCursorByItem(session, {Value(itemText)})) {
+        session.ui().timedNotice(
+            "Unable to save onhand counts because the item is not found in SKU cursor.  ITEM:  " +
+                platform::alltrim(itemText) + "   " + kName,
+            kNoticeTime);
+        return false;
+    }
+    const auto [sku, kit] = workStock(session);
+    if (itemnum > 0) {
+        stampLine(session, itemnum, mode);
+    }
+    StockMove move;
+    move.counter = StockCounter::OnHand;
+    move.mode = std::string(mode);
+    move.floorAtZero = config::rowLogical(session, "switches", "no_neginv");
+    move.ordernum = ordernum;
+    move.procedure = kName;
+    const std::string comment = "Called from UpdateOnHandCount. Order #: " + str10(ordernum);
+    const std::string failure =
+        std::string("Unable to update on hand counts for this SKU record. ") + kName + " Line: ";
+    if (!kit) {
+        move.legs.push_back(
+            {.sku = sku,
+             .quantity = quantity,
+             .comment = comment,
+             .flooredComment =
+                 "Called from Update ONHAND. Adjustment would have made on hand count negative.",
+             .failureText = failure + str10(151),
+             .failureAsNotice = true});
+        return moveStock(session, move);
+    }
+    for (const auto& [component, units] : kitRows(session, sku)) {
+        move.legs.push_back(
+            {.sku = component,
+             .quantity = quantity * units,
+             .component = true,
+             .comment = comment,
+             .flooredComment =
+                 "Called from UpdateOnahnd. Adjustment would have made on hand count negative.",
+             .failureText = failure + str10(106),
+             .failureAsNotice = true});
+    }
+    return moveStock(session, move);
+}
+
+std::string GetSKU(Session& session, std::string_view item) {
+    const std::string sought = platform::rtrim(std::string(item));
+    if (sought.empty()) {
+        session.ui().message("Invalid or empty parameter.  GETSKU");
+        return {};
+    }
+    std::unique_ptr<Table> skus = core::openDataSetApart(session, "skus", "_getsku", "item");
+    if (skus == nullptr || !skus->seek(Value(sought), platform::SeekMode::Exact)) {
+        return {};
+    }
+    const std::string sku = textOf(skus->get("sku"));
+    skus->skip();
+    if (!skus->eof() && textOf(skus->get("item")) == sought) {
+        return {};
+    }
+    return sku;
+}
+
+bool Add_Inv_adj_Dates_from_items(Session& session, int64_t itemnum) {
+    (void)itemnum;
+    Table* items = session.area("items");
+    if (items == nullptr || items->eof()) {
+        return false;
+    }
+    const Value& stamp = items->get("inv_adj_dt");
+    const bool stamped = stamp.isDateTime() && !stamp.dateTime().isEmpty();
+    const Value now(session.clock().now());
+    const Value quants = items->get("quanto");
+    items->replace({{"inv_adj_dt", now}, {"quants", quants}});
+    session.setMemvar("inv_adj_dt", now);
+    session.setMemvar("quants", quants);
+    return !stamped;
+}
+
+bool Remove_Inv_adj_Dates_from_items(Session& session, int64_t itemnum) {
+    (void)itemnum;
+    Table* items = session.area("items");
+    if (items == nullptr || items->eof()) {
+        return true;
+    }
+    const Value empty = Value::blank(platform::ValueKind::DateTime);
+    items->replace({{"inv_adj_dt", empty}, {"quants", Value(0)}});
+    session.setMemvar("inv_adj_dt", empty);
+    session.setMemvar("quants", Value(0));
+    return true;
+}
+
+}  // namespace quorvane::inventory

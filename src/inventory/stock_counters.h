@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::inventory {
+
+/// How often a stock move asks for its record locks before it gives up.
+inline constexpr int kStockMoveLockAttempts = 1000;
+
+enum class StockCounter { OnHand, Reserved };
+
+/// One stock record's part of a move: the plain SKU, a kit's own record or one component.
+struct StockLeg {
+    std::string sku;
+    int64_t quantity = 0;  // the change, or for "UPD" the new value
+    bool component = false;
+    std::string comment;         // the log row's comment
+    std::string flooredComment;  // the comment when the result was floored at 0
+    std::string failureText;     // shown when the leg cannot be written
+    bool failureAsNotice = false;  // the failure text as a ten-second notice, not a box
+    std::string missingText;       // shown when the SKU has no stock record (then passed over)
+};
+
+/// A move of one counter over one or more stock records, all of them or none.
+struct StockMove {
+    StockCounter counter = StockCounter::Reserved;
+    /// "ADD" adds, "UPD" stores the quantity, every other mode subtracts.
+    std::string mode;
+    /// A subtraction that would go below 0 stores 0, with the error-log warning.
+    bool floorAtZero = true;
+    std::optional<int64_t> ordernum;  // none: the log's "no order number"
+    bool invAdj = false;
+    std::string procedure;  // for the error log, in capitals
+    std::vector<StockLeg> legs;
+    int lockAttempts = kStockMoveLockAttempts;
+};
+
+/// What the session keeps for stock moves (Session::part<StockMoveState>()).
+struct StockMoveState {
+    /// Called inside a move's transaction before each leg is written, with its SKU; a throw
+    /// undoes the whole move. For fault tests.
+    std::function<void(const std::string& sku)> beforeLeg;
+};
+
+/// One move of a counter of a stock record (or of each component of a kit, in SKU order):
+/// locks with bounded retries, then in one transaction (a savepoint inside the caller's)
+/// rereads, applies the floor rules, writes `c = c + delta` and the log row; releases only
+/// its own locks. False (nothing moved, no log row, the warning shown) when a lock is
+/// refused. A leg whose SKU has no stock record is passed over. In SQL mode each leg goes
+/// through the work table `SKU` and its log row is written once the server took it.
+[[nodiscard]] bool moveStock(core::Session& session, const StockMove& move);
+
+/// Moves the reserved count of an item's stock record, or of its kit's components: "ADD",
+/// "SUB" (floored at 0) or "UPD" (the value given; a kit's own record gets 0). False with
+/// the message when the item has no single stock record or a lock was refused; another mode
+/// moves nothing and gives true.
+[[nodiscard]] bool UpdateReservedCounts(core::Session& session, std::string_view item,
+                                        int64_t quantity, std::string_view mode,
+                                        int64_t ordernum = 0);
+/// Moves the on-hand count of an item's stock record, or of its kit's components: "ADD"
+/// adds, every other mode subtracts (floored at 0 when `no_neginv` is on). A line number
+/// above 0 stamps ("SUB") or clears its `items` row first. False with the notice when the
+/// item has no single stock record or a lock was refused.
+[[nodiscard]] bool UpdateOnHandCounts(core::Session& session, std::string_view item,
+                                      int64_t quantity, std::string_view mode,
+                                      int64_t ordernum = 0, int64_t itemnum = 0);
+
+/// The `sku` of the one undeleted `skus` row of the item; empty when none or several. An
+/// empty item shows "Invalid or empty parameter.  GETSKU".
+[[nodiscard]] std::string GetSKU(core::Session& session, std::string_view item);
+
+/// Stamps the current `items` row (`inv_adj_dt` now, `quants` its `quanto`) and the memory
+/// variables of those names; false when the row was stamped already (stamped again).
+[[nodiscard]] bool Add_Inv_adj_Dates_from_items(core::Session& session, int64_t itemnum);
+/// Clears the stamp of the current `items` row and of the memory variables; true.
+[[nodiscard]] bool Remove_Inv_adj_Dates_from_items(core::Session& session, int64_t itemnum);
+
+/// `n` right-aligned in ten characters, as the messages show numbers ("**********" when
+/// it does not fit).
+[[nodiscard]] std::string str10(int64_t n);
+
+}  // namespace quorvane::inventory
