@@ -1,5 +1,12 @@
 #include "inventory/warehouses.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +20,7 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::inventory {
@@ -572,6 +580,68 @@ TEST_P(WarehousesTest, TheInventoryScreenAddsTheThreeStoredFigures) {
         EXPECT_TRUE(s.modules.run(s, "inventory", {Value("TS"), Value("TS100")}));
         finish();
     }
+}
+
+// Two processes, each with its own store and session on the same data set, add the same
+// warehouse names and the same location rows at the same time: each is stored once, every
+// other add of it is told so, and the rows' numbers are distinct.
+TEST_P(WarehousesTest, TwoSessionsAddingOneNameOrPairAtOnceStoreItOnce) {
+    constexpr int kAdds = 30;
+    empty("inventory");
+    empty("warehouses");
+    m_sessions.clear();
+    m_store.reset();
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    const std::filesystem::path gate = m_config.home / "started";
+    std::filesystem::create_directories(gate);
+    testing::runInChildProcesses(2, [&](int child) {
+        testing::ChildWorkstation workstation(
+            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+            datadir);
+        core::Session& s = workstation.session;
+        // Both start adding once both are ready, so their adds meet.
+        std::ofstream(gate / std::to_string(child)).put('x');
+        while (std::distance(std::filesystem::directory_iterator(gate),
+                             std::filesystem::directory_iterator()) < 2) {
+            std::this_thread::yield();
+        }
+        int refused = 0;
+        // The second goes through the pairs from the other end, so the two meet.
+        for (int n = 0; n < kAdds; ++n) {
+            const int i = child == 0 ? n : kAdds - 1 - n;
+            InventoryAddEdit row(s, "TS100", NameMode::Add);
+            row.setLocation("L" + std::to_string(i));
+            row.setBuilding("MAIN");
+            refused += row.save() ? 0 : 1;
+        }
+        for (int i = 0; i < kAdds; ++i) {
+            WarehouseAddEdit name(s, NameMode::Add);
+            (void)name.setName("W" + std::to_string(i));
+            refused += name.save() ? 0 : 1;
+        }
+        const std::vector<std::string> shown = workstation.ui.messages(MessageKind::Message);
+        for (const std::string& text : shown) {
+            if (text != kNameExistsText && text != kLocationOnFileText) {
+                return 3;
+            }
+        }
+        return static_cast<int>(shown.size()) == refused ? 0 : 4;
+    });
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    const std::vector<std::string> stored = rows(true);
+    std::set<std::string> pairs;
+    std::set<std::string> ids;
+    for (const std::string& line : stored) {
+        ids.insert(line.substr(0, line.find(':')));
+        pairs.insert(line.substr(line.find(':') + 1));
+    }
+    EXPECT_EQ(stored.size(), static_cast<size_t>(kAdds));
+    EXPECT_EQ(pairs.size(), static_cast<size_t>(kAdds));
+    EXPECT_EQ(ids.size(), static_cast<size_t>(kAdds));
+    const std::vector<std::string> warehouses = names("warehouses", "wareh_name");
+    EXPECT_EQ(warehouses.size(), static_cast<size_t>(kAdds));
+    EXPECT_EQ(std::set<std::string>(warehouses.begin(), warehouses.end()).size(),
+              static_cast<size_t>(kAdds));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(WarehousesTest);
