@@ -1,6 +1,7 @@
 #include "inventory/inventory_modules.h"
 
 #include "inventory/departments.h"
+#include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
 
@@ -9,6 +10,8 @@ void registerInventoryModules(core::Modules& modules) {
     (void)modules;
     // The department screen.
     registerDepartmentModules(modules);
+    // The warehouse and location lists, the location rows of a SKU and the inventory screen.
+    registerWarehouseModules(modules);
 }
 
 }  // namespace quorvane::inventory

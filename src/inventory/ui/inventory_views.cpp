@@ -2,6 +2,8 @@
 
 #include "inventory/departments.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/warehouse_views.h"
+#include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
 
@@ -10,6 +12,13 @@ void registerInventoryViews(platform::QtScreens& screens) {
     (void)screens;
     // The department screen.
     screens.addView<SkuDept, SkuDeptView>();
+    // The warehouse and location lists, the location rows of a SKU and the inventory screen.
+    screens.addView<WarehouseInfo, WarehouseInfoView>();
+    screens.addView<WarehouseAddEdit, NameAddEditView>();
+    screens.addView<WarehouseLocationsAddEdit, NameAddEditView>();
+    screens.addView<InventoryList, InventoryListView>();
+    screens.addView<InventoryAddEdit, InventoryAddEditView>();
+    screens.addView<InventoryScreen, InventoryScreenView>();
 }
 
 }  // namespace quorvane::inventory
