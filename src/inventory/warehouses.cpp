@@ -313,9 +313,14 @@ bool NameAddEdit::save() {
         KeptPlace kept(*table);
         if (m_mode == NameMode::Edit) {
             (void)table->setOrder("");
-            if (table->go(m_entry.recno) && !writeUnlessLocked(m_session, [&] {
-                    table->replace(fieldOf(m_list), Value(name));
-                })) {
+            // A name another workstation removed meanwhile is not stored again here, and
+            // the editor stays open rather than report a save that did not happen.
+            if (!table->go(m_entry.recno) || table->deleted()) {
+                m_session.ui().message(std::string(kUnableToEditText));
+                return;
+            }
+            if (!writeUnlessLocked(m_session,
+                                   [&] { table->replace(fieldOf(m_list), Value(name)); })) {
                 return;
             }
             saved = true;

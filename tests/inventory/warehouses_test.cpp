@@ -243,6 +243,32 @@ TEST_P(WarehousesTest, NamesAreAddedOnceAndRenamedWithoutATest) {
     }
 }
 
+TEST_P(WarehousesTest, ANameRemovedElsewhereWhileOpenIsNeitherStoredNorReportedSaved) {
+    empty("warehouses");
+    addNames("warehouses", "wareh_name", {"MAIN", "EAST"});
+    core::Session& s = begin();
+    WarehouseInfo info(s);
+    info.select(NameList::Warehouses, 1);  // MAIN, second in name order
+    screens().expectForm<WarehouseAddEdit>([&](WarehouseAddEdit& editor) {
+        EXPECT_EQ(editor.name(), "MAIN");
+        auto other = data().open(*m_registry.find("warehouses"), "warehouses_other");
+        for (other->goTop(); !other->eof(); other->skip()) {
+            if (platform::rtrim(other->get("wareh_name").text()) == "MAIN") {
+                other->deleteRecord();
+                break;
+            }
+        }
+        EXPECT_TRUE(editor.setName("north"));
+        EXPECT_FALSE(editor.save());
+        EXPECT_FALSE(editor.closed());
+        EXPECT_EQ(messages(), std::vector<std::string>{std::string(kUnableToEditText)});
+        editor.close();
+    });
+    info.edit(NameList::Warehouses);
+    EXPECT_EQ(names("warehouses", "wareh_name"), std::vector<std::string>{"EAST"});
+    finish();
+}
+
 TEST_P(WarehousesTest, EditAndDeleteOfAnEmptyEntryAreRefusedAndDeleteAsks) {
     struct Case {
         const char* name;
