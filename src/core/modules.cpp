@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "platform/store/value.h"
+#include "platform/ui/program_stack.h"
 
 namespace quorvane::core {
 
@@ -22,6 +23,8 @@ bool Modules::run(Session& session, std::string_view name,
     }
     // Copy the entry: a module may register others while it runs.
     Entry entry = it->second;
+    const platform::ProgramStack::Frame frame(session.screens().programs(),
+                                              platform::alltrim(name));
     entry(session, arguments);
     return true;
 }

@@ -23,8 +23,9 @@ public:
     /// Registers (or replaces) the entry of a name (names are case-blind).
     void add(std::string_view name, Entry entry);
     [[nodiscard]] bool has(std::string_view name) const;
-    /// Runs the module; an unregistered one shows the "not available" notice. True when a
-    /// registered module ran.
+    /// Runs the module, its name (as given, trimmed) on the session's program stack while it
+    /// runs; an unregistered one shows the "not available" notice. True when a registered
+    /// module ran.
     bool run(Session& session, std::string_view name,
              const std::vector<platform::Value>& arguments = {}) const;
 

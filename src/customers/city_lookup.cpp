@@ -39,6 +39,17 @@ void takeCity(const Table& tempCities, platform::Record& customer) {
     }
 }
 
+/// Opens the city choice through its module, as every screen reaches it; true when a row was
+/// chosen or added.
+bool chooseCity(core::Session& session, std::string_view zipcode, std::string_view state) {
+    if (!session.modules.run(session, "city_select",
+                             {Value(std::string(zipcode)), Value(std::string(state))})) {
+        return false;
+    }
+    const Value* selected = session.memvar("vl_city_selected");
+    return selected != nullptr && platform::logicalOf(*selected);
+}
+
 void markFirst(Table& tempCities) {
     tempCities.goTop();
     if (!tempCities.eof()) {
@@ -86,13 +97,13 @@ void Call_City_Select_Form(core::Session& session, platform::Record& customer,
     bool taken = false;
     if (mode == "BUTTON") {
         markFirst(tempCities);
-        taken = city_select(session, zipcode, textOf(customer, "state"));
+        taken = chooseCity(session, zipcode, textOf(customer, "state"));
     } else if (mode != "OTHER" && rows == 1) {
         tempCities.goTop();
         taken = true;
     } else if (mode != "OTHER" && rows > 1) {
         markFirst(tempCities);
-        taken = city_select(session, zipcode, textOf(customer, "state"));
+        taken = chooseCity(session, zipcode, textOf(customer, "state"));
     }
     if (Table* cities = session.area("temp_cities"); cities != nullptr) {
         if (taken && !cities->eof()) {

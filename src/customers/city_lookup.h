@@ -37,7 +37,9 @@ inline constexpr std::string_view kNewCityNeedsStateText =
 platform::Table& buildTempCities(core::Session& session, std::string_view zipcode);
 
 /// Call_City_Select_Form on the memory copy of a customer (zipcode, city, state, province),
-/// mode "BUTTON", "ZIPCODE_FIELD" or "OTHER". `temp_cities` is closed again at its end.
+/// mode "BUTTON", "ZIPCODE_FIELD" or "OTHER". The choice opens through the module
+/// "city_select" (the "not available" notice and no choice when none is registered).
+/// `temp_cities` is closed again at its end.
 void Call_City_Select_Form(core::Session& session, platform::Record& customer,
                            std::string_view mode);
 

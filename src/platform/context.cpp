@@ -16,7 +16,7 @@ DateTime SystemClock::now() const {
                     local.tm_min, second);
 }
 
-void NoScreens::show(ScreenModel& model) {
+void NoScreens::showForm(ScreenModel& model) {
     throw std::logic_error("no screens to show the form " + std::string(model.formName()));
 }
 

@@ -44,8 +44,8 @@ private:
 
 /// The host of a run without screens (a batch run): every form is a fault.
 class NoScreens : public Screens {
-public:
-    void show(ScreenModel& model) override;
+protected:
+    void showForm(ScreenModel& model) override;
 };
 
 /// What the platform layer gives a session: the table store (with its lock manager), the

@@ -185,6 +185,37 @@ TEST_P(LookupsTest, TheButtonAlwaysShowsTheChoiceAndOtherNeverDoes) {
     EXPECT_EQ(ui().messages(MessageKind::Message).size(), 1U) << "only the button says so";
 }
 
+TEST_P(LookupsTest, TheChoiceOpensThroughTheModuleCitySelect) {
+    addZip("12345", "ALPHA", "NY");
+    addZip("12345", "BETA", "PA", "P1");
+    platform::Record copy = customer({{"zipcode", Value("12345")}, {"state", Value("NY")}});
+    screens().expectForm<CitySelect>([&](CitySelect& choice) {
+        // The module by its name, then its form.
+        EXPECT_EQ(screens().programs().names(),
+                  (std::vector<std::string>{"city_select", "city_select"}));
+        choice.highlight(1);
+        choice.select();
+    });
+    Call_City_Select_Form(session(), copy, "ZIPCODE_FIELD");
+    EXPECT_TRUE(screens().done());
+    EXPECT_EQ(text(copy, "city"), "BETA");
+
+    // Whatever the module stands for decides: here one that chooses nothing.
+    std::vector<std::string> passed;
+    session().modules.add("city_select",
+                          [&](core::Session& s, const std::vector<Value>& arguments) {
+                              for (const Value& argument : arguments) {
+                                  passed.push_back(argument.text());
+                              }
+                              s.setMemvar("vl_city_selected", Value(false));
+                          });
+    platform::Record other = customer({{"zipcode", Value("12345")}, {"state", Value("NY")}});
+    Call_City_Select_Form(session(), other, "BUTTON");
+    EXPECT_EQ(passed, (std::vector<std::string>{"12345", "NY"}));
+    EXPECT_EQ(text(other, "city"), "");
+    EXPECT_EQ(screens().shown.size(), 1U);
+}
+
 TEST_P(LookupsTest, AZipCodeWithoutRowsAsksWhetherToClearTheAddress) {
     struct Case {
         const char* mode;

@@ -168,12 +168,56 @@ void Table::buildSql() {
     }
 }
 
+std::vector<std::string> Table::tagNames() const {
+    std::vector<std::string> names;
+    for (const CompiledTag& t : m_schema->tags()) {
+        names.push_back(t.def.name);
+    }
+    for (const auto& t : m_addedTags) {
+        names.push_back(t->def.name);
+    }
+    return names;
+}
+
+const CompiledTag* Table::findTag(std::string_view name) const {
+    if (const CompiledTag* t = m_schema->tag(name); t != nullptr) {
+        return t;
+    }
+    const std::string wanted = upper(alltrim(name));
+    for (const auto& t : m_addedTags) {
+        if (upper(t->def.name) == wanted) {
+            return t.get();
+        }
+    }
+    return nullptr;
+}
+
+void Table::addFieldTag(std::string_view name, std::string_view field, bool descending) {
+    const int index = m_schema->fieldIndex(field);
+    if (index < 0) {
+        throw std::out_of_range("table " + m_schema->name() + " has no field " +
+                                std::string(field));
+    }
+    if (findTag(name) != nullptr) {
+        return;
+    }
+    const FieldDef& def = m_schema->fields()[static_cast<size_t>(index)];
+    auto tag = std::make_unique<CompiledTag>();
+    tag->def = TagDef{.name = std::string(alltrim(name)), .expression = def.name,
+                      .descending = descending};
+    tag->key = KeyExpression::compile(def.name, *m_schema);
+    tag->keyKind = tag->key->kind();
+    tag->keyWidth = tag->key->width();
+    tag->column = def.column();
+    m_addedTags.push_back(std::move(tag));
+}
+
 bool Table::setOrder(std::string_view tag) {
     if (alltrim(tag).empty()) {
         m_tag = nullptr;
         m_order.clear();
     } else {
-        const CompiledTag* t = m_schema->tag(tag);
+        const CompiledTag* t = findTag(tag);
         if (t == nullptr) {
             return false;
         }

@@ -59,6 +59,14 @@ public:
     /// Makes a tag the controlling order; "" removes it. False for a tag the table lacks.
     [[nodiscard]] bool setOrder(std::string_view tag);
     const std::string& order() const { return m_order; }
+    /// The names of the tags this table can be ordered by: the declared ones in their
+    /// order, then those added by addFieldTag().
+    std::vector<std::string> tagNames() const;
+    /// Adds a tag on one field to this opening of the table only: the registry, the
+    /// database and other openings keep their tags (no index is made; the engine orders by
+    /// the column). A tag of that name already there is kept as it is. Throws
+    /// std::out_of_range for a field the table lacks.
+    void addFieldTag(std::string_view name, std::string_view field, bool descending);
     /// Shows deleted rows too (reads through the full table).
     void setShowDeleted(bool show);
     bool showDeleted() const { return m_showDeleted; }
@@ -184,6 +192,8 @@ private:
     };
 
     void buildSql();
+    /// A declared tag, else one added by addFieldTag(); nullptr when there is neither.
+    const CompiledTag* findTag(std::string_view name) const;
     /// `values` when it is a record of this table, else `scratch` (a record of this table)
     /// filled with the fields the two share by name.
     const Record& inLayout(const Record& values, Record& scratch) const;
@@ -246,6 +256,9 @@ private:
     OpenMode m_mode;
     std::string m_order;
     const CompiledTag* m_tag = nullptr;
+    // Tags of this opening only (addFieldTag), each on one field; kept apart so the
+    // pointers in m_tag stay valid.
+    std::vector<std::unique_ptr<CompiledTag>> m_addedTags;
     bool m_showDeleted = false;
     CompiledFilter m_filter;
     Record m_record;

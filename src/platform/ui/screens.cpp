@@ -23,6 +23,11 @@ void ScreenModel::rethrowPending() {
     }
 }
 
+void Screens::show(ScreenModel& model) {
+    const ProgramStack::Frame frame(m_programs, std::string(model.formName()));
+    showForm(model);
+}
+
 void ScriptedScreens::expect(std::string_view formName, Step step) {
     m_steps.emplace_back(std::string(formName), std::move(step));
 }
@@ -36,7 +41,7 @@ std::vector<std::string> ScriptedScreens::pending() const {
     return names;
 }
 
-void ScriptedScreens::show(ScreenModel& model) {
+void ScriptedScreens::showForm(ScreenModel& model) {
     const std::string name(model.formName());
     shown.push_back(name);
     if (m_steps.empty()) {

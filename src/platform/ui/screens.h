@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/program_stack.h"
+
 namespace quorvane::platform {
 
 /// The state and commands of one form, kept apart from its widgets so the logic can run
@@ -94,13 +96,24 @@ struct MainWindowLook {
 class Screens {
 public:
     virtual ~Screens() = default;
-    virtual void show(ScreenModel& model) = 0;
+    /// Shows the form through showForm(), its name on the program stack meanwhile.
+    void show(ScreenModel& model);
 
     virtual void setMainWindow(const MainWindowLook& look) { m_look = look; }
     const MainWindowLook& mainWindow() const { return m_look; }
 
+    /// The modules and forms running now: the forms shown here, and the modules that
+    /// core::Modules runs by name.
+    ProgramStack& programs() { return m_programs; }
+    const ProgramStack& programs() const { return m_programs; }
+
+protected:
+    /// Shows the form modally, as show() describes.
+    virtual void showForm(ScreenModel& model) = 0;
+
 private:
     MainWindowLook m_look;
+    ProgramStack m_programs;
 };
 
 /// A form a script did not expect.
@@ -141,13 +154,15 @@ public:
     /// The names of the queued steps not yet run.
     std::vector<std::string> pending() const;
 
-    void show(ScreenModel& model) override;
     void setMainWindow(const MainWindowLook& look) override;
 
     /// Forms shown, in order.
     std::vector<std::string> shown;
     /// Every look set on the main window, in order.
     std::vector<MainWindowLook> looks;
+
+protected:
+    void showForm(ScreenModel& model) override;
 
 private:
     std::deque<std::pair<std::string, Step>> m_steps;

@@ -52,7 +52,7 @@ bool QtScreens::has(std::string_view formName) const {
     return m_factories.find(formName) != m_factories.end();
 }
 
-void QtScreens::show(ScreenModel& model) {
+void QtScreens::showForm(ScreenModel& model) {
     auto it = m_factories.find(model.formName());
     if (it == m_factories.end()) {
         throw std::logic_error("no view for the form " + std::string(model.formName()));

@@ -72,14 +72,16 @@ public:
     }
     bool has(std::string_view formName) const;
 
-    /// Shows the form's view modally. Throws std::logic_error for a form without a view.
-    void show(ScreenModel& model) override;
     /// Applies the title, colour and size to the main window.
     void setMainWindow(const MainWindowLook& look) override;
 
     /// A hook run just after each view is shown, before it waits (tests grab screenshots
     /// and drive the widgets from here).
     std::function<void(FormView&)> onShown;
+
+protected:
+    /// Shows the form's view modally. Throws std::logic_error for a form without a view.
+    void showForm(ScreenModel& model) override;
 
 private:
     QPointer<QMainWindow> m_mainWindow;
