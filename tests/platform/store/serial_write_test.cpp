@@ -53,9 +53,9 @@ TEST_P(SerialWriteTest, AWriteHeldElsewhereRefusesWithoutRunningTheWork) {
     m_config.busyTimeout = 50ms;
     auto other = secondStore();
     auto theirs = other->dataSet("testdata")->open(codes(), "");
-    theirs->setOrder("code");
+    ASSERT_TRUE(theirs->setOrder("code"));
     auto ours = db.open(codes(), "");
-    ours->setOrder("code");
+    ASSERT_TRUE(ours->setOrder("code"));
 
     SerialWrite held(*ours);
     bool ran = false;
@@ -87,18 +87,18 @@ TEST_P(SerialWriteTest, InsideATransactionItIsASavepointUndoneAlone) {
     Database& db = dataSet();
     db.createTable(codes());
     auto table = db.open(codes(), "");
-    table->setOrder("code");
+    ASSERT_TRUE(table->setOrder("code"));
     Transaction outer(db.connection());
     ASSERT_TRUE(appendIfMissing(*table, "KEEP", {}));
-    EXPECT_THROW(runSerialWrite(*table,
-                                [&] {
-                                    Record row(table->schema());
-                                    row.set("code", Value(std::string("UNDONE")));
-                                    table->append(row);
-                                    throw StoreError(StoreErrorCode::Engine,
-                                                     "fails after its append");
-                                },
-                                {}),
+    EXPECT_THROW((void)runSerialWrite(*table,
+                                      [&] {
+                                          Record row(table->schema());
+                                          row.set("code", Value(std::string("UNDONE")));
+                                          table->append(row);
+                                          throw StoreError(StoreErrorCode::Engine,
+                                                           "fails after its append");
+                                      },
+                                      {}),
                  StoreError);
     outer.commit();
     EXPECT_EQ(rows(db), 1);
@@ -112,7 +112,7 @@ TEST_P(SerialWriteTest, TwoSessionsCheckingThenAppendingTheSameCodesStoreEachOnc
     constexpr int kCodes = 60;
     auto run = [&](Database& database) {
         auto table = database.open(codes(), "");
-        table->setOrder("code");
+        ASSERT_TRUE(table->setOrder("code"));
         for (int i = 0; i < kCodes; ++i) {
             EXPECT_TRUE(appendIfMissing(*table, "C" + std::to_string(i), {2000, 1ms}));
         }
