@@ -29,24 +29,6 @@ Table* typesTable(core::Session& session) {
     return core::openedTable(session, kTypesTable, session.dataSet.datadir);
 }
 
-/// Puts a shared table back on the order and row it stood on, however the scope ends.
-class KeptPlace {
-public:
-    explicit KeptPlace(Table& table)
-        : m_table(table), m_order(table.order()), m_position(table.position()) {}
-    ~KeptPlace() {
-        (void)m_table.setOrder(m_order);
-        m_table.restore(m_position);
-    }
-    KeptPlace(const KeptPlace&) = delete;
-    KeptPlace& operator=(const KeptPlace&) = delete;
-
-private:
-    Table& m_table;
-    std::string m_order;
-    Table::Position m_position;
-};
-
 /// Stands the table on the undeleted type of a number; false when there is none.
 bool seekType(Table& types, int64_t typeNum) {
     return types.setOrder("type_num") && types.seek(Value(typeNum), platform::SeekMode::Exact);
@@ -150,7 +132,7 @@ void CustomerPurchaseTypesDisplay::edit(int row) {
         }
         std::optional<platform::Record> found;
         {
-            KeptPlace kept(*types);
+            platform::KeptPlace kept(*types);
             if (seekType(*types, typeNum)) {
                 found = types->record();
             }
@@ -186,7 +168,7 @@ bool CustomerPurchaseTypesDisplay::del() {
             return;
         }
         {
-            KeptPlace kept(*types);
+            platform::KeptPlace kept(*types);
             if (!seekType(*types, chosen.typeNum)) {
                 m_session.ui().message(std::string(kPurchaseTypeGoneOnDeleteText));
             } else {
@@ -298,7 +280,7 @@ bool CustomerPurchaseTypeEdit::advertExists() const {
     if (adverts == nullptr) {
         return false;
     }
-    KeptPlace kept(*adverts);
+    platform::KeptPlace kept(*adverts);
     return adverts->setOrder("advert") && adverts->seek(Value(m_advert), platform::SeekMode::Exact);
 }
 
@@ -339,7 +321,7 @@ bool CustomerPurchaseTypeEdit::writeType() {
         }
         return settings.write();
     };
-    KeptPlace kept(*types);
+    platform::KeptPlace kept(*types);
     if (m_mode == "ADD") {
         int64_t given = 0;
         try {

@@ -28,24 +28,6 @@ Table* departments(core::Session& session) {
                              core::ModeClause::SHARED);
 }
 
-/// Puts a shared table back on the order and row it stood on, however the scope ends.
-class KeptPlace {
-public:
-    explicit KeptPlace(Table& table)
-        : m_table(table), m_order(table.order()), m_position(table.position()) {}
-    ~KeptPlace() {
-        (void)m_table.setOrder(m_order);
-        m_table.restore(m_position);
-    }
-    KeptPlace(const KeptPlace&) = delete;
-    KeptPlace& operator=(const KeptPlace&) = delete;
-
-private:
-    Table& m_table;
-    std::string m_order;
-    Table::Position m_position;
-};
-
 /// Stands the table on the first undeleted row of a code (compared whole); false when none.
 bool seekCode(Table& table, const std::string& code) {
     return table.setOrder("dept") && table.seek(Value(code), platform::SeekMode::Exact);
@@ -88,7 +70,7 @@ AddResult appendUnlessOnFile(Table& table, const std::string& code, const platfo
 Rows departmentList(core::Session& session) {
     Rows rows;
     if (Table* table = session.area(kDeptTable); table != nullptr) {
-        KeptPlace kept(*table);
+        platform::KeptPlace kept(*table);
         (void)table->setOrder("");
         for (table->goTop(); !table->eof(); table->skip()) {
             rows.push_back({table->get("dept_desc"), table->get("dept"), table->get("sale_dept")});
@@ -171,7 +153,7 @@ bool SkuDept::saveNew(const std::string& code, const std::string& desc) {
     row.set("sale_dept", Value(std::string(kNewDeptSaleDept)));
     AddResult result = AddResult::Busy;
     {
-        KeptPlace kept(*table);
+        platform::KeptPlace kept(*table);
         result = appendUnlessOnFile(*table, code, row);
     }
     switch (result) {
@@ -193,7 +175,7 @@ bool SkuDept::saveEdited(const std::string& code, const std::string& desc) {
     if (table == nullptr) {
         return false;
     }
-    KeptPlace kept(*table);
+    platform::KeptPlace kept(*table);
     if (!seekCode(*table, code)) {
         m_session.ui().message(std::string(kDeptNotFoundText));
         close();

@@ -41,29 +41,10 @@ const char* counterField(StockCounter counter) {
     return counter == StockCounter::OnHand ? "onhand" : "reserved";
 }
 
-/// Puts a table back on the order and row it had.
-class TablePlace {
-public:
-    explicit TablePlace(Table& table)
-        : m_table(table), m_order(table.order()), m_position(table.position()) {}
-    ~TablePlace() {
-        (void)m_table.setOrder(m_order);
-        m_table.restore(m_position);
-    }
-    TablePlace(const TablePlace&) = delete;
-    TablePlace& operator=(const TablePlace&) = delete;
-
-private:
-    Table& m_table;
-    std::string m_order;
-    Table::Position m_position;
-};
-
 /// Gives back the record-lock grants a move took, and no other.
 class LockGrants {
 public:
-    LockGrants(platform::LockManager& locks, platform::LockTable table,
-               std::vector<int64_t> recnos)
+    LockGrants(platform::LockManager& locks, platform::LockTable table, std::vector<int64_t> recnos)
         : m_locks(locks), m_table(std::move(table)), m_recnos(std::move(recnos)) {}
     ~LockGrants() { m_locks.unlockRecords(m_table, m_recnos); }
     LockGrants(const LockGrants&) = delete;
@@ -136,7 +117,7 @@ bool moveInTables(Session& session, const StockMove& move) {
     if (skumast == nullptr) {
         return false;
     }
-    TablePlace place(*skumast);
+    platform::KeptPlace place(*skumast);
     if (!skumast->setOrder("sku")) {
         return false;
     }
@@ -275,10 +256,10 @@ void stampLine(Session& session, int64_t itemnum, std::string_view mode) {
     if (items == nullptr) {
         return;
     }
-    TablePlace place(*items);
-    if (!items->setOrder("itemnum") ||
-        !items->seek(Value(itemnum), platform::SeekMode::Exact)) {
-        warn(session, "tried to find an item.  Not found in items table.  ITEMNUM: " + str10(itemnum),
+    platform::KeptPlace place(*items);
+    if (!items->setOrder("itemnum") || !items->seek(Value(itemnum), platform::SeekMode::Exact)) {
+        warn(session,
+             "tried to find an item.  Not found in items table.  ITEMNUM: " + str10(itemnum),
              "UPDATEONHANDCOUNTS");
         return;
     }
@@ -331,11 +312,12 @@ bool UpdateReservedCounts(Session& session, std::string_view item, int64_t quant
     const std::string floored =
         "Update Reserve Proc. Adjustment would have made reserved count negative.";
     if (!kit) {
-        move.legs.push_back({.sku = sku,
-                             .quantity = quantity,
-                             .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
-                             .flooredComment = floored,
-                             .failureText = failure + str10(179)});
+        move.legs.push_back(
+            {.sku = sku,
+             .quantity = quantity,
+             .comment = mode == "UPD" ? "Update Reserve Proc." : "Update Reserve Proc. ",
+             .flooredComment = floored,
+             .failureText = failure + str10(179)});
         return moveStock(session, move);
     }
     if (mode == "UPD") {
@@ -356,8 +338,8 @@ bool UpdateReservedCounts(Session& session, std::string_view item, int64_t quant
              .comment = comment,
              .flooredComment = floored,
              .failureText = failure + str10(120),
-             .missingText =
-                 " Error 3434!  Could not update SKU reserve numbers. SKU not found: " + component});
+             .missingText = " Error 3434!  Could not update SKU reserve numbers. SKU not found: " +
+                            component});
     }
     return moveStock(session, move);
 }

@@ -60,24 +60,6 @@ bool showsTitles(core::Session& session) {
     return !config::rowLogical(session, "cfg", "notitles");
 }
 
-/// Puts a shared table back on the order and row it stood on, however the scope ends.
-class KeptPlace {
-public:
-    explicit KeptPlace(Table& table)
-        : m_table(table), m_order(table.order()), m_position(table.position()) {}
-    ~KeptPlace() {
-        (void)m_table.setOrder(m_order);
-        m_table.restore(m_position);
-    }
-    KeptPlace(const KeptPlace&) = delete;
-    KeptPlace& operator=(const KeptPlace&) = delete;
-
-private:
-    Table& m_table;
-    std::string m_order;
-    Table::Position m_position;
-};
-
 /// A name compared as the lists hold it: upper case, without trailing blanks.
 std::string nameKey(std::string_view name) {
     return platform::upper(platform::rtrim(std::string(name)));
@@ -115,7 +97,7 @@ InventoryRow rowOf(const Table& table) {
 /// Every row of a SKU, in `location` order; the table's order and row are kept.
 std::vector<InventoryRow> rowsOf(Table& table, const std::string& sku) {
     std::vector<InventoryRow> rows;
-    KeptPlace kept(table);
+    platform::KeptPlace kept(table);
     (void)table.setOrder("sku");
     if (table.seek(Value(sku), platform::SeekMode::Exact)) {
         for (; !table.eof() && textOf(table.get("sku")) == sku; table.skip()) {
@@ -185,7 +167,7 @@ std::vector<NameEntry> storedNames(core::Session& session, NameList list) {
     if (table == nullptr) {
         return names;
     }
-    KeptPlace kept(*table);
+    platform::KeptPlace kept(*table);
     (void)table->setOrder(fieldOf(list));
     for (table->goTop(); !table->eof(); table->skip()) {
         names.push_back({table->recno(), textOf(table->get(fieldOf(list)))});
@@ -268,7 +250,7 @@ void WarehouseInfo::remove(NameList list) {
         }
         Table* table = opened(m_session, tableOf(list));
         if (table != nullptr) {
-            KeptPlace kept(*table);
+            platform::KeptPlace kept(*table);
             (void)table->setOrder("");
             if (table->go(entry->recno) &&
                 !writeUnlessLocked(m_session, [&] { table->deleteRecord(); })) {
@@ -310,7 +292,7 @@ bool NameAddEdit::save() {
             return;
         }
         const std::string name = platform::alltrim(m_name);
-        KeptPlace kept(*table);
+        platform::KeptPlace kept(*table);
         if (m_mode == NameMode::Edit) {
             (void)table->setOrder("");
             // A name another workstation removed meanwhile is not stored again here, and
@@ -399,7 +381,7 @@ void InventoryList::remove() {
         }
         Table* table = opened(m_session, kInventoryTable);
         if (table != nullptr) {
-            KeptPlace kept(*table);
+            platform::KeptPlace kept(*table);
             if (seekRow(*table, m_sku, m_rows[m_selected].invId)) {
                 (void)writeUnlessLocked(m_session, [&] { table->deleteRecord(); });
             }
@@ -432,7 +414,7 @@ bool InventoryAddEdit::save() {
         if (table == nullptr) {
             return;
         }
-        KeptPlace kept(*table);
+        platform::KeptPlace kept(*table);
         const int64_t opened = m_mode == NameMode::Edit ? m_row.invId : 0;
         if (pairTaken(*table, m_sku, m_row, opened)) {
             m_session.ui().message(std::string(kLocationOnFileText));
@@ -510,7 +492,7 @@ InventoryScreen::InventoryScreen(core::Session& session, std::string item, std::
     : m_item(platform::rtrim(item)), m_sku(platform::rtrim(sku)) {
     m_rows = inventoryRows(session, m_sku);
     if (Table* master = opened(session, "skumast"); master != nullptr) {
-        KeptPlace kept(*master);
+        platform::KeptPlace kept(*master);
         if (master->setOrder("sku") && master->seek(Value(m_sku), platform::SeekMode::Exact)) {
             m_onhand = unitsOf(master->get("onhand"));
             m_invavail = unitsOf(master->get("invavail"));

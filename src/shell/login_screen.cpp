@@ -29,24 +29,6 @@ char keyCharacter(char key, char typed) {
     return key;
 }
 
-/// Puts a table back on the order and row it had.
-class KeepPosition {
-public:
-    explicit KeepPosition(platform::Table& table)
-        : m_table(table), m_order(table.order()), m_position(table.position()) {}
-    ~KeepPosition() {
-        (void)m_table.setOrder(m_order);
-        m_table.restore(m_position);
-    }
-    KeepPosition(const KeepPosition&) = delete;
-    KeepPosition& operator=(const KeepPosition&) = delete;
-
-private:
-    platform::Table& m_table;
-    std::string m_order;
-    platform::Table::Position m_position;
-};
-
 }  // namespace
 
 LoginScreen::LoginScreen(core::Session& session, std::string& lastid, std::string& lastpswd)
@@ -215,7 +197,7 @@ void SupervisorCheck::ok() {
     bool authorised = false;
     platform::Table* logins = m_session.area("logins");
     if (logins != nullptr) {
-        KeepPosition keep(*logins);
+        platform::KeptPlace keep(*logins);
         if (core::seekLoginId(*logins, id)) {
             const platform::Record& row = logins->record();
             authorised = row.get("active").isLogical() && row.get("active").logical() &&
@@ -250,7 +232,7 @@ int resetlog(core::Session& session) {
     if (logins == nullptr) {
         return -1;
     }
-    KeepPosition keep(*logins);
+    platform::KeptPlace keep(*logins);
     // Before anyone has logged in, nothing says who asks: the reset would let anyone take
     // over every login that is in use, so it needs a supervisor's word.
     if (!session.login.g_is_supervisor) {

@@ -30,9 +30,10 @@ enum class SeekMode { Exact, Prefix };
 /// undeleted rows unless deleted rows are shown; writes go through the full table.
 ///
 /// A scan reads ahead: the rows after the current one come in batches that grow from 16
-/// rows, doubling, up to readAhead(); a seek reads its first match alone. Buffered rows are used only while no write of this
-/// session's connection may have changed them (its write counters tell); writes by other
-/// sessions show up by the next batch at the latest, and lock() reads its row afresh.
+/// rows, doubling, up to readAhead(); a seek reads its first match alone. Buffered rows are used
+/// only while no write of this session's connection may have changed them (its write counters
+/// tell); writes by other sessions show up by the next batch at the latest, and lock() reads its
+/// row afresh.
 class Table {
 public:
     /// Saved position, for procedures that must leave the table where they found it.
@@ -285,6 +286,24 @@ private:
     bool m_bof = false;
     bool m_found = false;
     bool m_lockedOpen = false;
+};
+
+/// Puts a table back on the order and row it stood on, however the scope ends.
+class KeptPlace {
+public:
+    explicit KeptPlace(Table& table)
+        : m_table(table), m_order(table.order()), m_position(table.position()) {}
+    ~KeptPlace() {
+        (void)m_table.setOrder(m_order);
+        m_table.restore(m_position);
+    }
+    KeptPlace(const KeptPlace&) = delete;
+    KeptPlace& operator=(const KeptPlace&) = delete;
+
+private:
+    Table& m_table;
+    std::string m_order;
+    Table::Position m_position;
 };
 
 }  // namespace quorvane::platform
