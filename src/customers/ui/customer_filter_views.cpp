@@ -27,13 +27,13 @@ using platform::stdText;
 namespace {
 
 /// A check box of the criteria frame: its caption, object name and (optionally) its box.
-struct CheckSpec {
+struct CheckRow {
     FilterCheck check;
     const char* caption;
     const char* name;
 };
 
-constexpr CheckSpec kChecks[] = {
+constexpr CheckRow kChecks[] = {
     {FilterCheck::Active, "Active customers?", "chkActiveonly"},
     {FilterCheck::Prospects, "Prospects Only?", "chkProspectsonly"},
     {FilterCheck::DateRange, "Date range?", "chkUsedaterange"},
@@ -54,14 +54,14 @@ constexpr CheckSpec kChecks[] = {
     {FilterCheck::AltCustNum, "Alternate Customer Number:", "chkLselectaltcustnums"},
 };
 
-struct BoxSpec {
+struct BoxRow {
     FilterCheck check;
     FilterBox box;
     const char* name;
     int characters;
 };
 
-constexpr BoxSpec kBoxes[] = {
+constexpr BoxRow kBoxes[] = {
     {FilterCheck::SalesId, FilterBox::SalesId, "txtFiltsalesid", 3},
     {FilterCheck::PayNum, FilterBox::PayNum, "txtFiltpaynum", 10},
     {FilterCheck::TrackNum, FilterBox::TrackNum, "txtSrchtrckno", 20},
@@ -84,26 +84,26 @@ CustomerFilterView::CustomerFilterView(CustomerFilter& model, QWidget* parent)
     auto* grid = new QGridLayout(frame);
     int row = 0;
     int column = 0;
-    for (const CheckSpec& spec : kChecks) {
-        auto* check = new QCheckBox(qtText(spec.caption), frame);
-        check->setObjectName(spec.name);
-        m_checks[spec.check] = check;
+    for (const CheckRow& criterion : kChecks) {
+        auto* check = new QCheckBox(qtText(criterion.caption), frame);
+        check->setObjectName(criterion.name);
+        m_checks[criterion.check] = check;
         const bool withBox =
-            spec.check == FilterCheck::CardNum ||
+            criterion.check == FilterCheck::CardNum ||
             std::any_of(std::begin(kBoxes), std::end(kBoxes),
-                        [&spec](const BoxSpec& box) { return box.check == spec.check; });
+                        [&criterion](const BoxRow& box) { return box.check == criterion.check; });
         if (withBox) {
             if (column != 0) {
                 ++row;
                 column = 0;
             }
             grid->addWidget(check, row, 0);
-            if (spec.check == FilterCheck::CardNum) {
+            if (criterion.check == FilterCheck::CardNum) {
                 m_card = platform::displayBox(frame, "txtSrchcardnum");
                 grid->addWidget(m_card, row, 1);
             }
-            for (const BoxSpec& box : kBoxes) {
-                if (box.check == spec.check) {
+            for (const BoxRow& box : kBoxes) {
+                if (box.check == criterion.check) {
                     auto* edit = new QLineEdit(frame);
                     edit->setObjectName(box.name);
                     platform::limitCharacters(*edit, box.characters);
@@ -125,7 +125,7 @@ CustomerFilterView::CustomerFilterView(CustomerFilter& model, QWidget* parent)
         }
         // The click, not the state: the date range and the card number open their dialogs
         // at every click, and the model decides what the box shows afterwards.
-        connect(check, &QCheckBox::clicked, this, [this, which = spec.check](bool on) {
+        connect(check, &QCheckBox::clicked, this, [this, which = criterion.check](bool on) {
             command([this, which, on] { m_model.setChecked(which, on); });
             if (m_model.focusBox()) {
                 m_boxes.at(*m_model.focusBox())->setFocus();
