@@ -1,6 +1,7 @@
 #include "inventory/sku_work_tables.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -97,17 +98,29 @@ std::vector<Value> countersOf(const Record& row) {
 /// returns the row count.
 int64_t fillWorkTable(Session& session, const char* workName, std::string_view sourceAlias,
                       std::string_view keyField, const std::string& key) {
-    const std::string selected = session.selected();
-    session.closeArea(workName);
     const bool stock = std::string_view(workName) == kSku;
     if (stock) {
         workState(session).skuFilledCounters.clear();
     } else {
         workState(session).skusSkuSourceRows.clear();
     }
-    Table& work = session.addArea(platform::WorkTable::create(
-        session.store().work(), session.store().registry().layout(workName)));
-    session.select(selected);
+    // The one-row tables are filled on every stock move: an open one of the declared layout
+    // is emptied and kept, as a new one would be, rather than dropped and made again.
+    std::shared_ptr<const TableSchema> declared = session.store().registry().layout(workName);
+    auto* open = dynamic_cast<platform::WorkTable*>(session.area(workName));
+    if (open == nullptr || &open->schema() != declared.get()) {
+        const std::string selected = session.selected();
+        session.closeArea(workName);
+        session.addArea(platform::WorkTable::create(session.store().work(), declared));
+        session.select(selected);
+        open = dynamic_cast<platform::WorkTable*>(session.area(workName));
+    } else {
+        open->zap();
+        open->setFilter(std::function<bool(const Record&)>());
+        open->setShowDeleted(false);
+        (void)open->setOrder("");
+    }
+    Table& work = *open;
 
     // An empty key names no stock record and no item, even where a row with an empty key
     // has crept in.
@@ -118,25 +131,32 @@ int64_t fillWorkTable(Session& session, const char* workName, std::string_view s
         return 0;
     }
     const TableSchema& layout = work.schema();
-    std::string sql = "SELECT _recno";
-    for (const FieldDef& field : layout.fields()) {
-        sql += ", " + field.column();
+    const std::string from = source->database().qualified(source->physicalName());
+    std::string& sql =
+        workState(session).fillStatements[std::string(workName) + " " + from + " " +
+                                          std::string(keyField)];
+    if (sql.empty()) {
+        sql = "SELECT _recno";
+        for (const FieldDef& field : layout.fields()) {
+            sql += ", " + field.column();
+        }
+        // The view of the source holds only its undeleted rows.
+        sql += " FROM " + from + " WHERE " + platform::sqlIdentifier(platform::lower(keyField)) +
+               " = ? ORDER BY _recno";
     }
-    // The view of the source holds only its undeleted rows.
-    sql += " FROM " + source->database().qualified(source->physicalName()) + " WHERE " +
-           platform::sqlIdentifier(platform::lower(keyField)) + " = ? ORDER BY _recno";
     std::vector<std::pair<int64_t, Record>> rows;
     {
-        auto statement = source->database().connection().prepare(sql);
-        statement->bind(1, Value(key));
-        while (statement->step()) {
+        platform::Statement& statement = source->database().connection().cached(sql);
+        statement.bind(1, Value(key));
+        while (statement.step()) {
             Record row(layout);
             for (int i = 0; i < static_cast<int>(layout.fields().size()); ++i) {
                 const FieldDef& field = layout.fields()[static_cast<size_t>(i)];
-                row.setAt(i, statement->column(i + 1, field.kind(), field.decimals));
+                row.setAt(i, statement.column(i + 1, field.kind(), field.decimals));
             }
-            rows.emplace_back(statement->columnInt(0), std::move(row));
+            rows.emplace_back(statement.columnInt(0), std::move(row));
         }
+        statement.reset();
     }
     for (const auto& [sourceRecno, row] : rows) {
         int64_t recno = work.append(row);
@@ -160,14 +180,15 @@ std::string GetSKU(Session& session, const Value& item) {
     if (skus == nullptr) {
         return {};
     }
-    auto statement = skus->database().connection().prepare(
+    platform::Statement& statement = skus->database().connection().cached(
         "SELECT sku FROM " + skus->database().qualified(skus->physicalName()) +
-        " WHERE item = ? ORDER BY _recno");
-    statement->bind(1, item);
+        " WHERE item = ? ORDER BY _recno LIMIT 2");
+    statement.bind(1, item);
     std::vector<std::string> found;
-    while (found.size() < 2 && statement->step()) {
-        found.push_back(statement->columnText(0));
+    while (statement.step()) {
+        found.push_back(statement.columnText(0));
     }
+    statement.reset();
     return found.size() == 1 ? found.front() : std::string();
 }
 

@@ -36,6 +36,8 @@ struct SkuWorkTableState {
     /// The `skus` row each row of `SKUS_SKU` was read from (or written to), by the work
     /// row's record number.
     std::map<int64_t, int64_t> skusSkuSourceRows;
+    /// The reading statement of each fill, by work table and source, made once a session.
+    std::map<std::string, std::string, std::less<>> fillStatements;
 };
 
 /// The stock counters of `skumast`. A write-back changes them by the amount the work row

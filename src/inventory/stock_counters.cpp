@@ -11,8 +11,10 @@
 #include "core/error_handler.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/lock_manager.h"
+#include "platform/store/schema.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -230,13 +232,23 @@ bool moveOnServer(Session& session, const StockMove& move) {
 /// The kit's undeleted `bom` rows in table order: component SKU and units per kit.
 std::vector<std::pair<std::string, int64_t>> kitRows(Session& session, const std::string& kit) {
     std::vector<std::pair<std::string, int64_t>> rows;
-    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_stock", "parentsku");
-    if (bom == nullptr || !bom->seek(Value(kit), platform::SeekMode::Exact)) {
+    Table* bom = core::openedTable(session, "bom", session.dataSet.datadir);
+    if (bom == nullptr) {
         return rows;
     }
-    for (; !bom->eof() && textOf(bom->get("parentsku")) == kit; bom->skip()) {
-        rows.emplace_back(textOf(bom->get("compsku")), whole(bom->get("qty")));
+    // Read on every move of a kit: one kept statement over the undeleted rows.
+    const platform::TableSchema& schema = bom->schema();
+    platform::Statement& statement = bom->database().connection().cached(
+        "SELECT " + schema.field("compsku")->column() + ", " + schema.field("qty")->column() +
+        " FROM " + bom->database().qualified(bom->physicalName()) + " WHERE " +
+        schema.field("parentsku")->column() + " = ? ORDER BY _recno");
+    statement.bind(1, Value(kit));
+    const platform::FieldDef& qty = *schema.field("qty");
+    while (statement.step()) {
+        rows.emplace_back(textOf(statement.column(0, platform::ValueKind::Text)),
+                          whole(statement.column(1, qty.kind(), qty.decimals)));
     }
+    statement.reset();
     return rows;
 }
 

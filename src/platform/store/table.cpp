@@ -213,6 +213,7 @@ void Table::addFieldTag(std::string_view name, std::string_view field, bool desc
 }
 
 bool Table::setOrder(std::string_view tag) {
+    const CompiledTag* before = m_tag;
     if (alltrim(tag).empty()) {
         m_tag = nullptr;
         m_order.clear();
@@ -224,7 +225,13 @@ bool Table::setOrder(std::string_view tag) {
         m_tag = t;
         m_order = t->def.name;
     }
-    buildSql();
+    // The reading statements follow the order only; setting the order it has already keeps
+    // them (rows read ahead are still dropped, as on every change of order).
+    if (m_tag != before || m_sql.top.empty()) {
+        buildSql();
+    } else {
+        dropReadAhead();
+    }
     refreshOrderKey();
     return true;
 }
