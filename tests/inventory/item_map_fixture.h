@@ -58,6 +58,13 @@ protected:
 
     /// The rows every mode starts with; called once per mode before its first session.
     virtual void seed() {}
+    /// Changes a test makes to the server's item tables before they are seeded.
+    virtual void prepareServer(platform::OdbcConnection& server) { (void)server; }
+    /// The server's column of a field, where the server names it otherwise.
+    virtual std::string serverColumn(const std::string& table, const std::string& field) const {
+        (void)table;
+        return field;
+    }
 
     /// Table mode, SQL mode on SQLite, and on PostgreSQL when its test server is set.
     static std::vector<ItemStorage> storages() {
@@ -104,6 +111,7 @@ protected:
         m_server = platform::OdbcConnection::connect(m_connectionString, "", "", error);
         ASSERT_NE(m_server, nullptr) << error;
         createServerItemTables(*m_server);
+        prepareServer(*m_server);
         seed();
     }
     bool sqlMode() const { return m_storage != ItemStorage::Tables; }
@@ -165,7 +173,7 @@ protected:
         std::string marks;
         std::vector<platform::OdbcParam> params;
         for (const auto& [field, value] : fields) {
-            columns += (columns.empty() ? "" : ", ") + field;
+            columns += (columns.empty() ? "" : ", ") + serverColumn(table, field);
             marks += marks.empty() ? "?" : ", ?";
             params.emplace_back(value);
         }
@@ -216,7 +224,7 @@ protected:
         }
         std::string columns;
         for (const std::string& field : fields) {
-            columns += (columns.empty() ? "" : ", ") + field;
+            columns += (columns.empty() ? "" : ", ") + serverColumn(table, field);
         }
         platform::OdbcResult result;
         std::string error;

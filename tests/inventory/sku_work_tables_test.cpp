@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "inventory/sku_cursors.h"
 #include "core/table_open.h"
+#include "inventory/item_map_fixture.h"
+#include "inventory/sku_cursors.h"
 #include "platform/odbc/odbc_servers.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -104,43 +105,19 @@ private:
     platform::ScriptedUi& m_ui;
 };
 
-/// Where the item tables of a run live: the data set's tables, or a SQL server reached
-/// through the ODBC driver of SQLite or of PostgreSQL.
-enum class Mode { Tables, SqliteServer, PostgresServer };
-
-std::string modeName(Mode mode) {
-    switch (mode) {
-        case Mode::Tables:
-            return "table mode";
-        case Mode::SqliteServer:
-            return "SQL mode on SQLite";
-        case Mode::PostgresServer:
-            return "SQL mode on PostgreSQL";
-    }
-    return {};
-}
-
 /// A data set with a small catalog: stock records (one SKU twice, one with a leading blank,
 /// one with an empty SKU, one deleted) and an item map whose items share SKUs. Cases that
 /// hold in both modes run through inEveryMode, which seeds the same catalog on a SQL server
 /// and puts the session in SQL mode over it.
-class SkuWorkTablesTest : public InstallationTest {
+class SkuWorkTablesTest : public ItemMapTest {
 protected:
     void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-        seedCatalog();
-    }
-    void TearDown() override {
-        for (SessionRig* rig : m_rigs) {
-            rig->session->part<inventory::SkuWorkTableState>().gocursors.reset();
-        }
-        m_server.reset();
-        dropOdbcServers(m_servers);
-        InstallationTest::TearDown();
+        ItemMapTest::SetUp();
+        // Table mode is seeded before the first case, which may read the tables directly.
+        enterMode(ItemStorage::Tables);
     }
 
-    void seedCatalog() {
+    void seed() override {
         addStock("AB1", {{"desc", Value("Blue mug")},
                          {"onhand", Value(5)},
                          {"reserved", Value(1)},
@@ -155,7 +132,7 @@ protected:
         addStock(" AB2", {});
         addStock("", {{"desc", Value("stray row")}});
         addStock("DEL", {});
-        deleteRow("skumast", "sku", Value("DEL"));
+        deleteRows("skumast", "sku", Value("DEL"));
         addStock("CD3", {{"desc", Value("Red cup")},
                          {"onhand", Value(10)},
                          {"reserved", Value(2)},
@@ -170,90 +147,15 @@ protected:
         addItem("IT4", "NOSKU", "No stock");
         addItem("IT5", "CD3", "Cup");
         addItem("ITD", "CD3", "Gone");
-        deleteRow("skus", "item", Value("ITD"));
+        deleteRows("skus", "item", Value("ITD"));
     }
-
-    /// Table mode, SQL mode on SQLite, and on PostgreSQL when its test server is set.
-    static std::vector<Mode> modes() {
-        std::vector<Mode> all = {Mode::Tables, Mode::SqliteServer};
-        if (!psqlOdbcBase().empty()) {
-            all.push_back(Mode::PostgresServer);
-        }
-        return all;
-    }
-    /// Runs `body` once in every mode, each time with a new session on the same catalog.
-    void inEveryMode(const std::function<void()>& body) {
-        for (Mode mode : modes()) {
-            SCOPED_TRACE(modeName(mode));
-            enterMode(mode);
-            if (HasFatalFailure()) {
-                return;
-            }
-            body();
-            if (HasFatalFailure()) {
-                return;
-            }
-        }
-    }
-    /// Later sessions work in `mode`; a server mode gets its own server seeded with the
-    /// catalog (table mode is seeded by SetUp and always comes first).
-    void enterMode(Mode mode) {
-        m_mode = mode;
-        m_rig = nullptr;
-        if (mode == Mode::Tables) {
-            return;
-        }
-        if (m_servers.empty()) {
-            m_servers = odbcServers(m_dir.path());
-        }
-        const std::string name = mode == Mode::SqliteServer ? "sqlite" : "postgres";
-        auto server = std::find_if(m_servers.begin(), m_servers.end(),
-                                   [&](const OdbcServer& s) { return s.name == name; });
-        ASSERT_NE(server, m_servers.end()) << name;
-        m_connectionString = server->connectionString;
+    void prepareServer(OdbcConnection& server) override {
         std::string error;
-        m_server = OdbcConnection::connect(m_connectionString, "", "", error);
-        ASSERT_NE(m_server, nullptr) << error;
-        createServerItemTables(*m_server);
         for (const char* table : {"SKUS", "SKUMAST"}) {
-            ASSERT_TRUE(m_server->execute(
+            ASSERT_TRUE(server.execute(
                 std::string("ALTER TABLE ") + table + " ADD COLUMN itemnotes TEXT", {}, error))
                 << error;
         }
-        seedCatalog();
-    }
-    bool sqlMode() const { return m_mode != Mode::Tables; }
-
-    /// A session with the item tables as the data-set opening leaves them: the data set's
-    /// tables open, or in SQL mode a cursor object on the server and its downloaded copies.
-    SessionRig& openSession() {
-        SessionRig& rig = newSession();
-        m_rigs.push_back(&rig);
-        core::Session& s = *rig.session;
-        s.dataSet.datadir = "data/maindata";
-        if (!sqlMode()) {
-            core::OPENTABLE(s, "skus", s.dataSet.datadir);
-            core::OPENTABLE(s, "skumast", s.dataSet.datadir);
-            return rig;
-        }
-        s.sql.glsql = true;
-        s.part<inventory::SkuWorkTableState>().gocursors =
-            inventory::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
-        EXPECT_TRUE(s.part<inventory::SkuWorkTableState>().gocursors->connected())
-            << rig.ui.lastMessage();
-        EXPECT_TRUE(inventory::CreateRemoteCursor(s, {Value("SKUS")}));
-        EXPECT_TRUE(inventory::CreateRemoteCursor(s, {Value("SKUMAST")}));
-        return rig;
-    }
-    core::Session& session() {
-        if (m_rig == nullptr) {
-            m_rig = &openSession();
-        }
-        return *m_rig->session;
-    }
-    platform::ScriptedUi& ui() {
-        session();
-        return m_rig->ui;
     }
     FakeCursors& fakeCursors() {
         auto cursors = std::make_unique<FakeCursors>(session(), ui());
@@ -262,7 +164,6 @@ protected:
         session().part<inventory::SkuWorkTableState>().gocursors = std::move(cursors);
         return fake;
     }
-    platform::Database& data() { return *store().dataSet("maindata"); }
 
     void addStock(const std::string& sku, Fields fields) {
         fields.emplace_back("sku", Value(sku));
@@ -276,29 +177,11 @@ protected:
                         {"cat_unlist", Value(Decimal::parseOrThrow("9.99"))}});
     }
     /// The server's stock records keep their description in DESCRIP.
-    static std::string serverColumn(const std::string& table, const std::string& field) {
+    std::string serverColumn(const std::string& table,
+                             const std::string& field) const override {
         return table == "skumast" && field == "desc" ? "descrip" : field;
     }
     static std::string serverTable(const std::string& table) { return platform::upper(table); }
-    void addRow(const std::string& table, const Fields& fields) {
-        if (!sqlMode()) {
-            appendRow(data(), table, fields);
-            return;
-        }
-        std::string columns;
-        std::string marks;
-        std::vector<platform::OdbcParam> params;
-        for (const auto& [field, value] : fields) {
-            columns += (columns.empty() ? "" : ", ") + serverColumn(table, field);
-            marks += marks.empty() ? "?" : ", ?";
-            params.emplace_back(value);
-        }
-        std::string error;
-        EXPECT_TRUE(m_server->execute(
-            "INSERT INTO " + serverTable(table) + " (" + columns + ") VALUES (" + marks + ")",
-            params, error))
-            << error;
-    }
     /// Another session's copy of a table of the data set standing on the first row whose
     /// field holds the value (eof when none).
     std::unique_ptr<Table> rowOf(const std::string& table, const std::string& field,
@@ -352,18 +235,6 @@ protected:
         }
         return n;
     }
-    void deleteRow(const std::string& table, const std::string& field, const Value& value) {
-        if (sqlMode()) {
-            std::string error;
-            EXPECT_TRUE(m_server->execute(
-                "DELETE FROM " + serverTable(table) + " WHERE " + field + " = ?", {value}, error))
-                << error;
-            return;
-        }
-        auto t = rowOf(table, field, value);
-        ASSERT_FALSE(t->eof());
-        t->deleteRecord();
-    }
     /// The values of one field over the rows of a session work table, in its order.
     std::vector<std::string> column(const std::string& alias, const std::string& field) {
         std::vector<std::string> values;
@@ -381,13 +252,6 @@ protected:
     void edit(const std::string& alias, const std::string& field, const Value& value) {
         session().area(alias)->replace(field, value);
     }
-
-    Mode m_mode = Mode::Tables;
-    SessionRig* m_rig = nullptr;
-    std::vector<SessionRig*> m_rigs;
-    std::vector<OdbcServer> m_servers;
-    std::string m_connectionString;
-    std::unique_ptr<OdbcConnection> m_server;
 };
 
 // --- wrong calls -----------------------------------------------------------------------------
