@@ -20,6 +20,7 @@
 #include "platform/store/transaction.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/child_processes.h"
+#include "inventory/inventory_screen_fixture.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::inventory {
@@ -38,28 +39,13 @@ struct Dept {
     bool deleted = false;
 };
 
-class DepartmentsTest : public testing::InstallationTest {
+class DepartmentsTest : public testing::InventoryScreenTest {
 protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-
-    /// A session on maindata as the data-set opening leaves it for the item screens:
-    /// `subdept` open, `ardepts` built, the item master's modules registered.
-    core::Session& begin() {
-        m_rig = &newDataSetSession();
-        core::Session& s = *m_rig->session;
+    /// `subdept` open and `ardepts` built, as the data-set opening leaves them.
+    void prepare(core::Session& s) override {
         core::OPENTABLE(s, "subdept", s.dataSet.datadir, core::ModeClause::SHARED);
         LoadDeptArr(s);
-        registerInventoryModules(s.modules);
-        return s;
     }
-    platform::ScriptedUi& ui() { return m_rig->ui; }
-    platform::ScriptedScreens& screens() { return m_rig->screens; }
-    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
 
     /// Stores departments as another workstation would, in the order given.
     void addDepts(const std::vector<Dept>& depts) {
@@ -75,12 +61,6 @@ protected:
                 table->deleteRecord();
             }
         }
-    }
-
-    void emptyDepartments() {
-        platform::Database& db = data();
-        db.connection().exec("DELETE FROM " +
-                             db.qualified(db.physicalName(*m_registry.find("subdept")) + "__all"));
     }
 
     /// The undeleted departments as "code|description|sale department|format", natural order.
@@ -115,13 +95,6 @@ protected:
         ASSERT_TRUE(table->seek(Value(code), platform::SeekMode::Exact)) << code;
     }
 
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
-        EXPECT_TRUE(screens().done()) << ::testing::PrintToString(screens().pending());
-    }
-
-    testing::SessionRig* m_rig = nullptr;
 };
 
 // --- the department list ------------------------------------------------------------------
@@ -147,7 +120,7 @@ TEST_P(DepartmentsTest, TheListIsSortedByDescriptionOrIsTheOneNoneRow) {
     core::Session& s = begin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDepartments();
+        emptyTable("subdept");
         addDepts(c.depts);
         Table* table = s.area("subdept");
         ASSERT_NE(table, nullptr);
@@ -182,7 +155,7 @@ TEST_P(DepartmentsTest, ARememberedRowOutsideTheListIsTheFirstAndItsCodesGoToThe
     core::Session& s = begin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDepartments();
+        emptyTable("subdept");
         addDepts(c.depts);
         LoadDeptArr(s);
         const size_t row = departmentRow(s, c.remembered);
@@ -329,7 +302,7 @@ TEST_P(DepartmentsTest, SaveAddsOnceAndEditsOnlyTheDescription) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDepartments();
+        emptyTable("subdept");
         addDepts(c.depts);
         core::Session& s = begin();
         if (c.mode == SkuDeptMode::Edit) {

@@ -21,6 +21,7 @@
 #include "platform/store/transaction.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/child_processes.h"
+#include "inventory/inventory_screen_fixture.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::inventory {
@@ -39,31 +40,8 @@ struct Row {
     bool available;
 };
 
-class WarehousesTest : public testing::InstallationTest {
+class WarehousesTest : public testing::InventoryScreenTest {
 protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-
-    core::Session& begin() {
-        m_rig = &newDataSetSession();
-        core::Session& s = *m_rig->session;
-        registerInventoryModules(s.modules);
-        return s;
-    }
-    platform::ScriptedUi& ui() { return m_rig->ui; }
-    platform::ScriptedScreens& screens() { return m_rig->screens; }
-    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
-
-    void empty(const char* table) {
-        platform::Database& db = data();
-        db.connection().exec("DELETE FROM " +
-                             db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
-    }
-
     void addNames(const char* table, const char* field, const std::vector<std::string>& names) {
         auto t = data().open(*m_registry.find(table), std::string(table) + "_add");
         for (const std::string& name : names) {
@@ -111,13 +89,6 @@ protected:
         return out;
     }
 
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
-        EXPECT_TRUE(screens().done()) << ::testing::PrintToString(screens().pending());
-    }
-
-    testing::SessionRig* m_rig = nullptr;
 };
 
 // --- the name lists -----------------------------------------------------------------------
@@ -196,7 +167,7 @@ TEST_P(WarehousesTest, NamesAreAddedOnceAndRenamedWithoutATest) {
         SCOPED_TRACE(c.name);
         const char* table = c.list == NameList::Warehouses ? "warehouses" : "warehouse_locations";
         const char* field = c.list == NameList::Warehouses ? "wareh_name" : "warehs_loc";
-        empty(table);
+        emptyTable(table);
         addNames(table, field, c.stored);
         core::Session& s = begin();
         WarehouseInfo info(s);
@@ -244,7 +215,7 @@ TEST_P(WarehousesTest, NamesAreAddedOnceAndRenamedWithoutATest) {
 }
 
 TEST_P(WarehousesTest, ANameRemovedElsewhereWhileOpenIsNeitherStoredNorReportedSaved) {
-    empty("warehouses");
+    emptyTable("warehouses");
     addNames("warehouses", "wareh_name", {"MAIN", "EAST"});
     core::Session& s = begin();
     WarehouseInfo info(s);
@@ -287,7 +258,7 @@ TEST_P(WarehousesTest, EditAndDeleteOfAnEmptyEntryAreRefusedAndDeleteAsks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        empty("warehouses");
+        emptyTable("warehouses");
         addNames("warehouses", "wareh_name", c.stored);
         core::Session& s = begin();
         WarehouseInfo info(s);
@@ -423,7 +394,7 @@ TEST_P(WarehousesTest, SavingARowWritesTheRowOpenedAndRefusesATakenPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        empty("inventory");
+        emptyTable("inventory");
         addRows(start);
         core::Session& s = begin();
         InventoryRow opened;
@@ -461,7 +432,7 @@ TEST_P(WarehousesTest, SavingARowWritesTheRowOpenedAndRefusesATakenPair) {
 }
 
 TEST_P(WarehousesTest, ARowLockedElsewhereIsNeitherWrittenNorDeleted) {
-    empty("inventory");
+    emptyTable("inventory");
     addRows({{1, "TS100", "A1", "MAIN", 5, true}});
     auto theirs = data().open(*m_registry.find("inventory"), "inventory_theirs");
     theirs->goTop();
@@ -504,7 +475,7 @@ TEST_P(WarehousesTest, UnitsOutsideTenDigitsAreRefusedAsTyped) {
 }
 
 TEST_P(WarehousesTest, NoRowNumberSavesNothing) {
-    empty("inventory");
+    emptyTable("inventory");
     core::Session& s = begin();
     // The first number creates the numbering row; then another workstation holds it.
     {
@@ -529,7 +500,7 @@ TEST_P(WarehousesTest, NoRowNumberSavesNothing) {
 }
 
 TEST_P(WarehousesTest, TheListShowsOneSkusRowsAndDeletesAtOnce) {
-    empty("inventory");
+    emptyTable("inventory");
     addRows({{1, "TS100", "B2", "MAIN", 7, false},
              {2, "TS10", "A1", "MAIN", 1, true},
              {3, "TS100", "A1", "WEST", 5, true},
@@ -577,11 +548,11 @@ TEST_P(WarehousesTest, TheInventoryScreenAddsTheThreeStoredFigures) {
         {"10 on hand, 4 available, 3 off site", 10, 4, 3, 17},
         {"nothing stored", 0, 0, 0, 0},
     };
-    empty("inventory");
+    emptyTable("inventory");
     addRows({{1, "TS100", "A1", "MAIN", 4, true}, {2, "TS100", "B2", "EAST", 3, false}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        empty("skumast");
+        emptyTable("skumast");
         {
             auto t = data().open(*m_registry.find("skumast"), "skumast_add");
             platform::Record row(t->schema());
@@ -613,8 +584,8 @@ TEST_P(WarehousesTest, TheInventoryScreenAddsTheThreeStoredFigures) {
 // other add of it is told so, and the rows' numbers are distinct.
 TEST_P(WarehousesTest, TwoSessionsAddingOneNameOrPairAtOnceStoreItOnce) {
     constexpr int kAdds = 30;
-    empty("inventory");
-    empty("warehouses");
+    emptyTable("inventory");
+    emptyTable("warehouses");
     m_sessions.clear();
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
