@@ -192,7 +192,36 @@ public:
         return sent;
     }
 
+    bool beginWrites() override {
+        if (!m_spt || m_holding) {
+            return m_holding;
+        }
+        std::string error;
+        if (!m_spt->connection().begin(error)) {
+            return reportServerError(error);
+        }
+        m_holding = true;
+        return true;
+    }
+    bool commitWrites() override {
+        if (!m_holding) {
+            return false;
+        }
+        m_holding = false;
+        std::string error;
+        return m_spt->connection().commit(error) || reportServerError(error);
+    }
+    void rollbackWrites() override {
+        if (m_holding) {
+            m_holding = false;
+            m_spt->connection().rollback();
+        }
+    }
+
     void Destroy() override {
+        if (m_holding) {
+            rollbackWrites();
+        }
         m_spt.reset();
         m_buffers.clear();
     }
@@ -289,22 +318,29 @@ private:
         params.insert(params.end(), keyParams.begin(), keyParams.end());
         params.insert(params.end(), checkParams.begin(), checkParams.end());
         std::string error;
-        if (!c.begin(error)) {
+        // Inside held writes the holder commits or rolls back the whole; otherwise the
+        // update is a transaction of its own.
+        const bool own = !m_holding;
+        if (own && !c.begin(error)) {
             return reportServerError(error);
         }
         int64_t changed = 0;
         if (!c.execute(
                 "UPDATE " + b.result.serverTable + " SET " + sets + " WHERE " + where + checks,
                 params, error, &changed)) {
-            c.rollback();
+            if (own) {
+                c.rollback();
+            }
             return reportServerError(error);
         }
         if (changed != 1) {
             // Changed by another user since it was read (0), or a key that is not one row.
-            c.rollback();
+            if (own) {
+                c.rollback();
+            }
             return false;
         }
-        return c.commit(error) || reportServerError(error);
+        return !own || c.commit(error) || reportServerError(error);
     }
 
     static std::string serverColumn(const Buffer& b, std::string_view field) {
@@ -412,6 +448,7 @@ private:
     Session& m_session;
     std::unique_ptr<SPTCursors> m_spt;
     std::map<std::string, Buffer> m_buffers;  // by work-table name in capitals
+    bool m_holding = false;                    // inside beginWrites()
 };
 
 }  // namespace

@@ -104,6 +104,14 @@ public:
     /// `force` is true. False when the row was rejected (the work row keeps its change).
     virtual bool TableUpdate(std::string_view workTable, bool force) = 0;
 
+    /// Holds the write-backs from here until commitWrites() in one server transaction, so
+    /// that they reach the server all together or, after rollbackWrites(), not at all (a
+    /// kit's components). False when the server would not begin one. A cursor object
+    /// without a server of its own sends each write by itself and has nothing to hold.
+    virtual bool beginWrites() { return true; }
+    virtual bool commitWrites() { return true; }
+    virtual void rollbackWrites() {}
+
     /// Closes the connection (the exit procedure, a switch to another data set).
     virtual void Destroy() = 0;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "inventory/inventory_log.h"
+#include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "config/settings.h"
 #include "core/error_handler.h"
@@ -200,29 +201,62 @@ bool moveInTables(Session& session, const StockMove& move) {
 bool moveOnServer(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
     const bool logging = inventoryLogEnabled(session);
-    for (const StockLeg& leg : move.legs) {
-        if (!SetSKUMAST_SKUCursorBySKU(session, {Value(leg.sku)})) {
-            if (!leg.missingText.empty()) {
-                session.ui().message(leg.missingText);
+    Cursors* cursors = session.part<SkuWorkTableState>().gocursors.get();
+    // Every leg goes to the server in one transaction: a kit moves whole or not at all.
+    if (cursors != nullptr && !cursors->beginWrites()) {
+        return false;
+    }
+    struct Sent {
+        const StockLeg* leg;
+        int64_t before;
+        int64_t after;
+        bool floored;
+    };
+    std::vector<Sent> sent;
+    try {
+        StockMoveState& state = session.part<StockMoveState>();
+        for (const StockLeg& leg : move.legs) {
+            if (!SetSKUMAST_SKUCursorBySKU(session, {Value(leg.sku)})) {
+                if (!leg.missingText.empty()) {
+                    session.ui().message(leg.missingText);
+                }
+                continue;
             }
-            continue;
+            Table* work = session.area("SKU");
+            if (work == nullptr || work->eof()) {
+                continue;
+            }
+            if (state.beforeLeg) {
+                state.beforeLeg(leg.sku);
+            }
+            const int64_t before = whole(work->get(field));
+            const auto [after, floored] = moved(move, leg, before);
+            work->replace(field, Value(after));
+            if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
+                if (cursors != nullptr) {
+                    cursors->rollbackWrites();
+                }
+                refuseLock(session, move, leg);
+                return false;
+            }
+            sent.push_back({&leg, before, after, floored});
         }
-        Table* work = session.area("SKU");
-        if (work == nullptr || work->eof()) {
-            continue;
+    } catch (...) {
+        if (cursors != nullptr) {
+            cursors->rollbackWrites();
         }
-        const int64_t before = whole(work->get(field));
-        const auto [after, floored] = moved(move, leg, before);
-        work->replace(field, Value(after));
-        if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
-            refuseLock(session, move, leg);
-            return false;
-        }
-        // The server has the change: only now does the log say so.
+        throw;
+    }
+    if (cursors != nullptr && !cursors->commitWrites()) {
+        return false;
+    }
+    // The server has the changes: only now does the log say so.
+    for (const Sent& s : sent) {
         if (logging) {
-            (void)Add_Inventory_Log_Record(session, logEntry(move, leg, before, after, floored));
+            (void)Add_Inventory_Log_Record(session,
+                                           logEntry(move, *s.leg, s.before, s.after, s.floored));
         }
-        if (floored) {
+        if (s.floored) {
             warn(session, floorWarning(move.counter), move.procedure);
         }
     }
