@@ -1,0 +1,237 @@
+#include "inventory/size_colour.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "inventory/inventory_modules.h"
+#include "inventory/item_map_fixture.h"
+#include "platform/store/decimal.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+
+namespace quorvane::testing {
+namespace {
+
+using inventory::ChildCombination;
+using platform::Decimal;
+using platform::Value;
+using Rows = std::vector<std::vector<std::string>>;
+using Names = std::vector<std::string>;
+
+/// A size or colour row: name, code, included.
+struct Entry {
+    const char* name;
+    const char* code;
+    bool include;
+};
+
+class SizeColourTest : public ItemMapTest {
+protected:
+    /// The size and colour lists and the groups are tables of the data set in every mode:
+    /// each mode starts them afresh. The item tables start empty but for one plain SKU.
+    void seed() override {
+        if (sqlMode()) {
+            // The server's stock records carry the fields a child is made of.
+            std::string error;
+            for (const char* column :
+                 {"defaultdsc VARCHAR(50)", "sc_rootsku VARCHAR(7)", "size_sku VARCHAR(50)",
+                  "color_sku VARCHAR(50)", "sc_ext VARCHAR(10)", "sc_descext VARCHAR(50)",
+                  "defaultqty INTEGER", "entdate DATE", "addeddate DATE", "sales_id VARCHAR(3)",
+                  "salesdept VARCHAR(50)", "it_lot VARCHAR(50)", "chgship BOOLEAN",
+                  "nla BOOLEAN", "editprice BOOLEAN", "uncost NUMERIC(7,2)",
+                  "vendornum INTEGER", "upc VARCHAR(18)", "safetystk INTEGER"}) {
+                EXPECT_TRUE(m_server->execute(std::string("ALTER TABLE SKUMAST ADD COLUMN ") +
+                                                  column,
+                                              {}, error))
+                    << error;
+            }
+        }
+        fresh();
+    }
+
+    /// Empties the lists, the groups and the item tables of the mode; one plain SKU stays.
+    void fresh() {
+        for (const char* table : {"size_color_groups", "sc_sizes", "sc_colors", "skumast", "skus"}) {
+            data().connection().exec("DELETE FROM " +
+                                     data().qualified(data().physicalName(*m_registry.find(table)) +
+                                                      "__all"));
+        }
+        if (sqlMode()) {
+            std::string error;
+            for (const char* table : {"SKUMAST", "SKUS"}) {
+                EXPECT_TRUE(m_server->execute(std::string("DELETE FROM ") + table, {}, error))
+                    << error;
+            }
+        }
+        addRow("skumast", {{"sku", Value("PLAIN")}, {"defaultdsc", Value("Plain")}});
+        m_rig = nullptr;
+    }
+
+    /// A new session on what the case has seeded.
+    core::Session& begin() {
+        m_rig = &openSession();
+        core::Session& s = *m_rig->session;
+        s.login.lastid = "ABC";
+        return s;
+    }
+    platform::ScriptedScreens& screens() {
+        session();
+        return m_rig->screens;
+    }
+
+    void addGroup(const std::string& root, const std::string& desc, bool active = true) {
+        appendRow(data(), "size_color_groups",
+                  {{"sc_rootsku", Value(root)},
+                   {"sc_rootdsc", Value(desc)},
+                   {"sc_unitlst", Value(Decimal::parseOrThrow("12.50"))},
+                   {"sc_uncost", Value(Decimal::parseOrThrow("4.25"))},
+                   {"defaultqty", Value(2)},
+                   {"sc_it_lot", Value("A-1")},
+                   {"sc_sftstk", Value(7)},
+                   {"sc_vendnum", Value(77)},
+                   {"sc_editprc", Value(true)},
+                   {"sc_active", Value(active)},
+                   {"sc_taxable", Value(true)},
+                   {"sc_chgship", Value(false)},
+                   {"sc_nla", Value(false)}});
+    }
+    void addEntries(bool sizes, const std::vector<Entry>& entries) {
+        for (const Entry& e : entries) {
+            appendRow(data(), sizes ? "sc_sizes" : "sc_colors",
+                      {{sizes ? "size" : "color", Value(e.name)},
+                       {sizes ? "size_sku" : "color_sku", Value(e.code)},
+                       {sizes ? "s_include" : "c_include", Value(e.include)}});
+        }
+    }
+    Names reviewNames(const std::vector<ChildCombination>& rows) {
+        Names names;
+        for (const ChildCombination& row : rows) {
+            names.push_back(row.desc + " " + row.ext);
+        }
+        return names;
+    }
+    /// The stored children of a root: SKU and description, in SKU order.
+    Names children(const std::string& root) {
+        Names out;
+        for (const auto& child : inventory::childrenOf(session(), root)) {
+            out.push_back(child.sku + " | " + child.defaultdsc);
+        }
+        return out;
+    }
+    Rows stock(const std::string& sku, const std::vector<std::string>& fields) {
+        return storedRows("skumast", "sku", Value(sku), fields);
+    }
+    Rows items(const std::string& sku) {
+        return storedRows("skus", "item", Value(sku), {"sku", "descrip", "active"});
+    }
+};
+
+// --- the review and the children it makes ---------------------------------------------------
+
+struct CreationCase {
+    const char* name;
+    const char* root;
+    std::vector<Entry> sizes;
+    std::vector<Entry> colors;
+    std::vector<const char*> existing;  // stock records of the data set before
+    /// The review: description extension and SKU extension, in order.
+    Names review;
+    std::vector<size_t> untick;  // rows whose "Add?" is cleared
+    /// An edit of a row's extension and description before "Add SKU's ": row, ext, desc.
+    struct Edit {
+        size_t row;
+        const char* ext;
+        const char* desc;
+    };
+    std::vector<Edit> edits;
+    /// The children afterwards: SKU and description.
+    Names children;
+    Names tooLong;
+    /// What a second review lists.
+    Names again;
+};
+
+const std::vector<Entry> kSm = {{"S", "S", true}, {"M", "M", true}};
+const std::vector<Entry> kRedBlue = {{"Red", "RD", true}, {"Blue", "BL", true}};
+
+const CreationCase kCreationCases[] = {
+    {"FourCombinationsInNameOrder", "AB", kSm, kRedBlue, {},
+     {"M/Blue M/BL", "M/Red M/RD", "S/Blue S/BL", "S/Red S/RD"}, {}, {},
+     {"AB [M/BL] | TEE-M/Blue", "AB [M/RD] | TEE-M/Red", "AB [S/BL] | TEE-S/Blue",
+      "AB [S/RD] | TEE-S/Red"},
+     {}, {}},
+    {"ExistingChildrenAreLeftOut", "AB", kSm, kRedBlue, {"AB [M/BL]", "AB [S/RD]"},
+     {"M/Red M/RD", "S/Blue S/BL"}, {}, {},
+     {"AB [M/BL] | old", "AB [M/RD] | TEE-M/Red", "AB [S/BL] | TEE-S/Blue", "AB [S/RD] | old"},
+     {}, {}},
+    {"OnlyIncludedSizesAndColours", "AB", {{"S", "S", false}, {"L", "L", true}},
+     {{"Red", "RD", true}, {"Blue", "BL", false}}, {}, {"L/Red L/RD"}, {}, {},
+     {"AB [L/RD] | TEE-L/Red"}, {}, {}},
+    {"NoIncludedColourListsNothing", "AB", kSm, {{"Red", "RD", false}}, {}, {}, {}, {}, {}, {}, {}},
+    {"AClearedAddCreatesNothing", "AB", {{"M", "M", true}}, kRedBlue, {},
+     {"M/Blue M/BL", "M/Red M/RD"}, {0}, {}, {"AB [M/RD] | TEE-M/Red"}, {}, {"M/Blue M/BL"}},
+    {"ALongExtensionIsCutToTen", "AB", {{"XX Large", " XXLARGE ", true}},
+     {{"Navy", "NAVYBL", true}}, {}, {"XX Large/Navy XXLARGE/NA"}, {}, {},
+     {"AB [XXLARGE/NA] | TEE-XX Large/Navy"}, {}, {}},
+    {"TwoSizesOfOneNameGiveOneRow", "AB", {{"M", "M", true}, {"M", "MD", true}},
+     {{"Red", "RD", true}}, {}, {"M/Red M/RD"}, {}, {}, {"AB [M/RD] | TEE-M/Red"}, {}, {}},
+    {"EditedCellsMakeTheChild", "AB", {{"M", "M", true}}, {{"Red", "RD", true}}, {},
+     {"M/Red M/RD"}, {}, {{0, "m /x", "Medium/Rouge"}}, {"AB [M/X] | TEE-Medium/Rouge"}, {}, {"M/Red M/RD"}},
+    {"AChildSkuOverEighteenIsRefusedNotCut", "TS10000",
+     {{"XX Large", "XXLARGE", true}, {"S", "S", true}}, {{"Navy", "NAVY", true}}, {},
+     {"S/Navy S/NAVY", "XX Large/Navy XXLARGE/NA"}, {}, {}, {"TS10000 [S/NAVY] | TEE-S/Navy"},
+     {"TS10000 [XXLARGE/NA]"}, {"XX Large/Navy XXLARGE/NA"}},
+};
+
+TEST_P(SizeColourTest, TheReviewListsWhatIsMissingAndAddSkusMakesIt) {
+    inEveryMode([&] {
+      for (const CreationCase& c : kCreationCases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        addGroup(c.root, "TEE  ");
+        addEntries(true, c.sizes);
+        addEntries(false, c.colors);
+        for (const char* sku : c.existing) {
+            addRow("skumast", {{"sku", Value(sku)},
+                               {"defaultdsc", Value("old")},
+                               {"sc_rootsku", Value(c.root)}});
+        }
+        core::Session& s = begin();
+        inventory::ScChildrenAddReview review(s, c.root);
+        EXPECT_EQ(reviewNames(review.rows()), c.review);
+        for (size_t row : c.untick) {
+            EXPECT_TRUE(review.setAdd(row, false));
+        }
+        for (const auto& edit : c.edits) {
+            EXPECT_TRUE(review.setExt(edit.row, edit.ext));
+            EXPECT_TRUE(review.setDesc(edit.row, edit.desc));
+        }
+        review.addSkus();
+        EXPECT_TRUE(review.closed());
+        EXPECT_EQ(review.result().tooLong, c.tooLong);
+        EXPECT_EQ(review.result().duplicates, 0);
+        EXPECT_EQ(children(c.root), c.children);
+        if (c.tooLong.empty()) {
+            EXPECT_EQ(ui().messages(platform::MessageKind::Message), Names{});
+        } else {
+            EXPECT_EQ(ui().lastMessage(),
+                      std::string(inventory::kChildTooLongText) + "\r" + c.tooLong[0]);
+        }
+        // Each child made has its catalog item, active whatever the group says.
+        for (const std::string& sku : review.result().added) {
+            const Rows made = stock(sku, {"defaultdsc"});
+            ASSERT_EQ(made.size(), 1U) << sku;
+            EXPECT_EQ(items(sku), (Rows{{sku, made[0][0], ".T."}})) << sku;
+        }
+        // Running the same again lists nothing.
+        EXPECT_EQ(reviewNames(inventory::ScChildrenAddReview(s, c.root).rows()), c.again);
+      }
+    });
+}
+
+QUORVANE_INSTANTIATE_ENGINES(SizeColourTest);
+
+}  // namespace
+}  // namespace quorvane::testing
