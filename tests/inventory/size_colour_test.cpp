@@ -231,6 +231,170 @@ TEST_P(SizeColourTest, TheReviewListsWhatIsMissingAndAddSkusMakesIt) {
     });
 }
 
+TEST_P(SizeColourTest, AChildTakesTheGroupsDefaultsMiscAndSafestkButNoVendor) {
+    inEveryMode([&] {
+        addGroup("TS100", "TEE SHIRT", false);
+        addEntries(true, {{"Medium", "M", true}});
+        addEntries(false, {{"Red", "RED", true}});
+        core::Session& s = begin();
+        inventory::ScChildrenAddReview review(s, "TS100");
+        ASSERT_EQ(review.rows().size(), 1U);
+        review.addSkus();
+        EXPECT_EQ(review.result().added, Names{"TS100 [M/RED]"});
+        EXPECT_EQ(stock("TS100 [M/RED]",
+                        {"defaultdsc", "sc_rootsku", "size_sku", "color_sku", "sc_ext",
+                         "sc_descext", "defaultqty", "entdate", "addeddate", "sales_id", "dept",
+                         "salesdept", "taxable", "active", "it_lot", "chgship", "nla", "safestk",
+                         "safetystk", "editprice", "unlist", "uncost", "vendornum", "onhand"}),
+                  (Rows{{"TEE SHIRT-Medium/Red", "TS100", "M", "RED", "M/RED", "", "2",
+                         "03/05/2024", "03/05/2024", "ABC", "MISC", "MISC", ".T.", ".F.", "A-1",
+                         ".F.", ".F.", "7", "0", ".T.", "12.5", "4.25", "0", "0"}}));
+        EXPECT_EQ(items("TS100 [M/RED]"), (Rows{{"TS100 [M/RED]", "TEE SHIRT-Medium/Red", ".T."}}));
+    });
+}
+
+// --- Update All ----------------------------------------------------------------------------
+
+struct UpdateCase {
+    const char* name;
+    bool answer;
+    /// Each child afterwards: SKU, description, vendor, price, active, safety stock, location.
+    Rows children;
+    std::vector<platform::ShownEntry> shown;
+};
+
+TEST_P(SizeColourTest, UpdateAllWritesTheScreensValuesIntoEveryChildButNotTheirItems) {
+    using platform::ShownKind;
+    const UpdateCase cases[] = {
+        {"Yes",
+         true,
+         {{"AB [M/RD]", "SHIRT-M/RD", "55", "20", ".F.", "3", "B-2"},
+          {"AB [S/RD]", "SHIRT-S/RD", "55", "20", ".F.", "3", "B-2"}},
+         {{ShownKind::YesNo, "Update all SKU's in this group?"},
+          {ShownKind::MessBlue, "Update done."}}},
+        {"No",
+         false,
+         {{"AB [M/RD]", "TEE-M/Red", "0", "12.5", ".T.", "7", "A-1"},
+          {"AB [S/RD]", "TEE-S/Red", "0", "12.5", ".T.", "7", "A-1"}},
+         {{ShownKind::YesNo, "Update all SKU's in this group?"},
+          {ShownKind::TimedNotice, "Aborted."}}},
+    };
+    inEveryMode([&] {
+        for (const UpdateCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            fresh();
+            addGroup("AB", "TEE");
+            addEntries(true, kSm);
+            addEntries(false, {{"Red", "RD", true}});
+            // A SKU of another root that starts alike is no child of this group.
+            addRow("skumast", {{"sku", Value("ABC")}, {"sc_rootsku", Value("ABC")}});
+            core::Session& s = begin();
+            inventory::ScChildrenAddReview review(s, "AB");
+            review.addSkus();
+            ASSERT_EQ(review.result().added.size(), 2U);
+
+            inventory::SizeColorMatrixRoot screen(s, inventory::GroupMode::Edit,
+                                                  inventory::sizeColorGroups(s).at(0));
+            EXPECT_FALSE(screen.rootSkuEditable());
+            EXPECT_FALSE(screen.setRootSku("XY"));
+            EXPECT_EQ(screen.children().size(), 2U);
+            EXPECT_TRUE(screen.setRootDesc("SHIRT"));
+            EXPECT_TRUE(screen.setVendorNum(55));
+            EXPECT_FALSE(screen.setVendorNum(1000000));
+            EXPECT_TRUE(screen.setUnitList(Decimal(20)));
+            EXPECT_FALSE(screen.setUnitList(Decimal::parseOrThrow("10000")));
+            EXPECT_TRUE(screen.setSafetyStock(3));
+            EXPECT_FALSE(screen.setSafetyStock(10000));
+            EXPECT_TRUE(screen.setItLot("B-2"));
+            screen.setActive(false);
+            ui().expectYesNo("Update all SKU's in this group?", c.answer);
+            screen.updateAll();
+            EXPECT_EQ(ui().shown(), c.shown);
+            Rows children;
+            for (const char* sku : {"AB [M/RD]", "AB [S/RD]"}) {
+                for (auto row : stock(sku, {"defaultdsc", "vendornum", "unlist", "active",
+                                            "safestk", "it_lot"})) {
+                    row.insert(row.begin(), sku);
+                    children.push_back(row);
+                }
+            }
+            EXPECT_EQ(children, c.children);
+            EXPECT_EQ(screen.children().at(0).defaultdsc, c.children[0][1]) << "list rebuilt";
+            // The items keep their descriptions, and the group row is not saved.
+            EXPECT_EQ(items("AB [M/RD]"), (Rows{{"AB [M/RD]", "TEE-M/Red", ".T."}}));
+            EXPECT_EQ(inventory::sizeColorGroups(s).at(0).rootDesc, "TEE");
+            EXPECT_EQ(stock("ABC", {"vendornum"}), (Rows{{"0"}}));
+            EXPECT_EQ(ui().failures(), Names{});
+        }
+    });
+}
+
+// --- the screens, as a user goes through them ----------------------------------------------
+
+TEST_P(SizeColourTest, TheGroupListLeadsToTheChildrenOfANewGroup) {
+    fresh();
+    core::Session& s = begin();
+    inventory::registerInventoryModules(s.modules);
+    screens().expectForm<inventory::SizeColorGroupSetup>([&](inventory::SizeColorGroupSetup& list) {
+        EXPECT_TRUE(list.groups().empty());
+        list.add();
+        ASSERT_EQ(list.groups().size(), 1U) << "the list is read again";
+        EXPECT_EQ(list.groups()[0].rootSku, "AB");
+        list.exit();
+    });
+    screens().expectForm<inventory::SizeColorMatrixRoot>([&](inventory::SizeColorMatrixRoot& g) {
+        EXPECT_EQ(g.mode(), inventory::GroupMode::Add);
+        EXPECT_TRUE(g.group().active && g.group().taxable && g.group().chargeShipping);
+        EXPECT_EQ(g.group().defaultQty, 1);
+        g.addChildren();
+        EXPECT_EQ(ui().lastMessage(), "You cannot add size and color SKU's with an empty root SKU. ");
+        EXPECT_TRUE(inventory::sizeColorGroups(s).empty()) << "not saved by the refusal";
+        EXPECT_FALSE(g.setRootSku("abcdefgh"));
+        EXPECT_TRUE(g.setRootSku("ab"));
+        EXPECT_TRUE(g.setRootDesc("TEE"));
+        g.addChildren();
+        EXPECT_EQ(g.mode(), inventory::GroupMode::Edit);
+        ASSERT_EQ(g.children().size(), 2U);
+        EXPECT_EQ(g.children()[0].sku, "AB [L/RD]");
+        EXPECT_EQ(g.children()[0].defaultdsc, "TEE-Large/Red");
+        g.save();
+        EXPECT_TRUE(g.closed());
+    });
+    screens().expectForm<inventory::SizeColorSkuAdd>([&](inventory::SizeColorSkuAdd& lists) {
+        for (bool sizes : {true, false}) {
+            lists.addEntry(sizes);
+            lists.addEntry(sizes);
+            ASSERT_EQ(lists.entries(sizes).size(), 2U);
+            EXPECT_EQ(lists.selected(sizes), 1U);
+        }
+        EXPECT_TRUE(lists.setName(true, 0, "Large"));
+        EXPECT_TRUE(lists.setCode(true, 0, "L"));
+        EXPECT_FALSE(lists.setCode(true, 0, "ABCDEFGHIJK")) << "11 characters";
+        EXPECT_TRUE(lists.setInclude(true, 0, true));
+        EXPECT_TRUE(lists.setName(true, 1, "Small"));
+        EXPECT_TRUE(lists.setCode(true, 1, "S"));
+        EXPECT_TRUE(lists.setInclude(true, 1, true));
+        EXPECT_TRUE(lists.setName(false, 0, "Red"));
+        EXPECT_TRUE(lists.setCode(false, 0, "RD"));
+        EXPECT_TRUE(lists.setInclude(false, 0, true));
+        lists.select(false, 1);
+        lists.deleteEntry(false);
+        EXPECT_EQ(lists.entries(false).size(), 1U);
+        EXPECT_EQ(inventory::sizeColorEntries(s, true).at(0).name, "Large") << "stored at once";
+        lists.addSkus();
+        EXPECT_TRUE(lists.closed()) << "closes after the review";
+    });
+    screens().expectForm<inventory::ScChildrenAddReview>([&](inventory::ScChildrenAddReview& r) {
+        ASSERT_EQ(r.rows().size(), 2U);
+        EXPECT_EQ(r.rows()[0].desc, "Large/Red");
+        EXPECT_EQ(r.rows()[1].desc, "Small/Red");
+        r.addSkus();
+    });
+    EXPECT_TRUE(s.modules.run(s, "size_color_group_setup", {}));
+    EXPECT_TRUE(screens().done()) << screens().pending().size();
+    EXPECT_EQ(ui().failures(), Names{});
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SizeColourTest);
 
 }  // namespace
