@@ -66,6 +66,7 @@ protected:
             }
         }
         addRow("skumast", {{"sku", Value("PLAIN")}, {"defaultdsc", Value("Plain")}});
+        m_tablesSeeded = m_tablesSeeded || !sqlMode();
         m_rig = nullptr;
     }
 
@@ -327,6 +328,65 @@ TEST_P(SizeColourTest, UpdateAllWritesTheScreensValuesIntoEveryChildButNotTheirI
             EXPECT_EQ(ui().failures(), Names{});
         }
     });
+}
+
+// --- work held elsewhere --------------------------------------------------------------------
+
+TEST_P(SizeColourTest, UpdateDoneNamesTheChildrenLockedElsewhereAndLeavesThemAsTheyWere) {
+    fresh();
+    addGroup("AB", "TEE");
+    addEntries(true, kSm);
+    addEntries(false, {{"Red", "RD", true}});
+    core::Session& s = begin();
+    inventory::ScChildrenAddReview review(s, "AB");
+    review.addSkus();
+    ASSERT_EQ(review.result().added.size(), 2U);
+
+    auto theirs = data().open(*m_registry.find("skumast"), "skumast_theirs");
+    ASSERT_TRUE(theirs->setOrder("sku"));
+    ASSERT_TRUE(theirs->seek(Value("AB [M/RD]"), platform::SeekMode::Exact));
+    ASSERT_TRUE(theirs->lock());
+    inventory::SizeColorMatrixRoot screen(s, inventory::GroupMode::Edit,
+                                          inventory::sizeColorGroups(s).at(0));
+    ASSERT_TRUE(screen.setVendorNum(55));
+    ui().expectYesNo("Update all SKU's in this group?", true);
+    screen.updateAll();
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue),
+              Names{"Update done.\r\r" + std::string(inventory::kUpdateLockedText) +
+                    "\rAB [M/RD]"});
+    EXPECT_EQ(stock("AB [M/RD]", {"vendornum"}), (Rows{{"0"}}));
+    EXPECT_EQ(stock("AB [S/RD]", {"vendornum"}), (Rows{{"55"}}));
+    theirs->unlock();
+    ui().expectYesNo("Update all SKU's in this group?", true);
+    screen.updateAll();
+    EXPECT_EQ(ui().lastMessage(), "Update done.");
+    EXPECT_EQ(stock("AB [M/RD]", {"vendornum"}), (Rows{{"55"}}));
+}
+
+TEST_P(SizeColourTest, AChildWhoseTablesAreHeldElsewhereIsNotMadeHalfAndIsListed) {
+    fresh();
+    addGroup("AB", "TEE");
+    addEntries(true, {{"M", "M", true}});
+    addEntries(false, {{"Red", "RD", true}});
+    m_config.busyTimeout = std::chrono::milliseconds(5);
+    core::Session& s = begin();
+    auto other = secondStore();
+    auto theirs = other->dataSet("maindata")->open(*m_registry.find("skus"), "skus_theirs");
+    {
+        platform::SerialWrite held(*theirs);
+        inventory::ScChildrenAddReview review(s, "AB");
+        review.addSkus();
+        EXPECT_EQ(review.result().busy, Names{"AB [M/RD]"});
+        EXPECT_EQ(ui().lastMessage(), std::string(inventory::kChildBusyText) + "\rAB [M/RD]");
+    }
+    EXPECT_EQ(stock("AB [M/RD]", {"sku"}), Rows{});
+    EXPECT_EQ(items("AB [M/RD]"), Rows{});
+    inventory::ScChildrenAddReview again(s, "AB");
+    ASSERT_EQ(again.rows().size(), 1U) << "still to make";
+    again.addSkus();
+    EXPECT_EQ(again.result().added, Names{"AB [M/RD]"});
+    EXPECT_EQ(stock("AB [M/RD]", {"sku"}), (Rows{{"AB [M/RD]"}}));
+    EXPECT_EQ(items("AB [M/RD]"), (Rows{{"AB [M/RD]", "TEE-M/Red", ".T."}}));
 }
 
 // --- the screens, as a user goes through them ----------------------------------------------
