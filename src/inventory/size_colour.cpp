@@ -95,12 +95,18 @@ SizeColorGroup groupOf(const Table& table) {
 
 Fields groupFields(const SizeColorGroup& group) {
     return {
-        {"sc_rootsku", Value(group.rootSku)},      {"sc_rootdsc", Value(group.rootDesc)},
-        {"sc_unitlst", Value(group.unitList)},     {"sc_uncost", Value(group.unitCost)},
-        {"defaultqty", Value(group.defaultQty)},   {"sc_it_lot", Value(group.itLot)},
-        {"sc_sftstk", Value(group.safetyStock)},   {"sc_vendnum", Value(group.vendorNum)},
-        {"sc_editprc", Value(group.editPrice)},    {"sc_active", Value(group.active)},
-        {"sc_taxable", Value(group.taxable)},      {"sc_chgship", Value(group.chargeShipping)},
+        {"sc_rootsku", Value(group.rootSku)},
+        {"sc_rootdsc", Value(group.rootDesc)},
+        {"sc_unitlst", Value(group.unitList)},
+        {"sc_uncost", Value(group.unitCost)},
+        {"defaultqty", Value(group.defaultQty)},
+        {"sc_it_lot", Value(group.itLot)},
+        {"sc_sftstk", Value(group.safetyStock)},
+        {"sc_vendnum", Value(group.vendorNum)},
+        {"sc_editprc", Value(group.editPrice)},
+        {"sc_active", Value(group.active)},
+        {"sc_taxable", Value(group.taxable)},
+        {"sc_chgship", Value(group.chargeShipping)},
         {"sc_nla", Value(group.nla)},
     };
 }
@@ -108,10 +114,14 @@ Fields groupFields(const SizeColorGroup& group) {
 /// The values the group gives every child, on creation and by "Update All" alike.
 Fields childDefaults(const SizeColorGroup& group) {
     return {
-        {"taxable", Value(group.taxable)},     {"active", Value(group.active)},
-        {"it_lot", Value(group.itLot)},        {"chgship", Value(group.chargeShipping)},
-        {"nla", Value(group.nla)},             {"safestk", Value(group.safetyStock)},
-        {"editprice", Value(group.editPrice)}, {"unlist", Value(group.unitList)},
+        {"taxable", Value(group.taxable)},
+        {"active", Value(group.active)},
+        {"it_lot", Value(group.itLot)},
+        {"chgship", Value(group.chargeShipping)},
+        {"nla", Value(group.nla)},
+        {"safestk", Value(group.safetyStock)},
+        {"editprice", Value(group.editPrice)},
+        {"unlist", Value(group.unitList)},
         {"uncost", Value(group.unitCost)},
     };
 }
@@ -170,8 +180,8 @@ enum class ChildOutcome { Added, Duplicate, Busy };
 /// One child in table mode: the checks and both appends in one serial write of `skumast`
 /// and `skus`, so both rows land or neither, and no other session adds the same SKU or
 /// item in between.
-ChildOutcome addChildInTables(core::Session& session, const std::string& sku,
-                              const Fields& stock, const Fields& item) {
+ChildOutcome addChildInTables(core::Session& session, const std::string& sku, const Fields& stock,
+                              const Fields& item) {
     Table* skumast = opened(session, "skumast");
     Table* skus = opened(session, "skus");
     if (skumast == nullptr || skus == nullptr) {
@@ -205,8 +215,8 @@ ChildOutcome addChildInTables(core::Session& session, const std::string& sku,
 /// One child in SQL mode, through the work tables and the cursors. The server takes the
 /// two rows one at a time, so the item goes first: should the stock record then fail, the
 /// combination stays in the next review and making it again adds only the stock record.
-ChildOutcome addChildOverServer(core::Session& session, const std::string& sku,
-                                const Fields& stock, const Fields& item) {
+ChildOutcome addChildOverServer(core::Session& session, const std::string& sku, const Fields& stock,
+                                const Fields& item) {
     if (!SetSKUS_SKUCursorByItem(session, {Value(sku)})) {
         Table* work = session.area(kSkusSku);
         if (work != nullptr && work->count() == 0) {
@@ -306,8 +316,8 @@ std::vector<ChildStockRow> childrenOf(core::Session& session, std::string_view r
         return children;
     }
     static const std::vector<std::string_view> kColumns = {
-        "sku",      "sc_ext", "defaultdsc", "unlist", "onhand",  "reserved",
-        "taxable",  "active", "upc",        "uncost", "onorder", "it_lot"};
+        "sku",     "sc_ext", "defaultdsc", "unlist", "onhand",  "reserved",
+        "taxable", "active", "upc",        "uncost", "onorder", "it_lot"};
     std::vector<const platform::FieldDef*> defs;
     std::string columns;
     for (std::string_view name : kColumns) {
@@ -406,20 +416,28 @@ ChildrenAdded childrenAdd(core::Session& session, const std::vector<ChildCombina
         }
         const std::string description = childDescription(row.group.rootDesc, row.desc);
         Fields stock = {
-            {"sc_rootsku", Value(row.group.rootSku)}, {"size_sku", Value(row.size.code)},
-            {"color_sku", Value(row.color.code)},     {"sc_ext", Value(row.ext)},
+            {"sc_rootsku", Value(row.group.rootSku)},
+            {"size_sku", Value(row.size.code)},
+            {"color_sku", Value(row.color.code)},
+            {"sc_ext", Value(row.ext)},
             {"defaultqty", Value(row.group.defaultQty)},
-            {"entdate", Value(today)},                {"addeddate", Value(today)},
-            {"sales_id", Value(session.login.lastid)}, {"dept", Value("MISC")},
-            {"salesdept", Value("MISC")},             {"sku", Value(sku)},
+            {"entdate", Value(today)},
+            {"addeddate", Value(today)},
+            {"sales_id", Value(session.login.lastid)},
+            {"dept", Value("MISC")},
+            {"salesdept", Value("MISC")},
+            {"sku", Value(sku)},
             {"defaultdsc", Value(description)},
         };
         for (auto& field : childDefaults(row.group)) {
             stock.push_back(std::move(field));
         }
         const Fields item = {
-            {"item", Value(sku)},           {"sku", Value(sku)},  {"descrip", Value(description)},
-            {"desc", Value(description)},   {"desc_", Value(description)},
+            {"item", Value(sku)},
+            {"sku", Value(sku)},
+            {"descrip", Value(description)},
+            {"desc", Value(description)},
+            {"desc_", Value(description)},
             {"active", Value(true)},
         };
         const ChildOutcome outcome = session.sql.glsql
@@ -458,8 +476,8 @@ ChildrenUpdated updateAllChildren(core::Session& session, const SizeColorGroup& 
             continue;
         }
         Fields fields = childDefaults(group);
-        fields.emplace_back("defaultdsc", Value(childDescription(group.rootDesc,
-                                                                 textOf(work->get("sc_ext")))));
+        fields.emplace_back("defaultdsc",
+                            Value(childDescription(group.rootDesc, textOf(work->get("sc_ext")))));
         fields.emplace_back("vendornum", Value(group.vendorNum));
         work->replace(fields);
         if (TableUpdateRemoteCursor(session, {Value(kSku), Value(true)})) {
@@ -688,8 +706,8 @@ bool SizeColorSkuAdd::write(bool sizes, size_t row, const char* field, const std
         platform::KeptPlace kept(*table);
         (void)table->setOrder("");
         if (table->go(entries(sizes)[row].recno) && !table->deleted()) {
-            const Value stored = std::string_view(field) == includeField(sizes) ? Value(flag)
-                                                                                : Value(value);
+            const Value stored =
+                std::string_view(field) == includeField(sizes) ? Value(flag) : Value(value);
             written = unlessLocked([&] { table->replace(field, stored); });
         }
     }

@@ -128,10 +128,10 @@ struct ChildStockRow {
 
 /// What childrenAdd did, by child SKU.
 struct ChildrenAdded {
-    std::vector<std::string> added;       // stock record made (its item too, when missing)
-    int duplicates = 0;                   // stock record there already: only its item made
-    std::vector<std::string> tooLong;     // longer than a SKU: nothing made
-    std::vector<std::string> busy;        // tables in use elsewhere: nothing made
+    std::vector<std::string> added;    // stock record made (its item too, when missing)
+    int duplicates = 0;                // stock record there already: only its item made
+    std::vector<std::string> tooLong;  // longer than a SKU: nothing made
+    std::vector<std::string> busy;     // tables in use elsewhere: nothing made
 };
 
 /// Makes the child of each ticked combination, in order: its stock record (department and
@@ -207,8 +207,8 @@ public:
     bool setUnitCost(platform::Decimal cost);
     bool setDefaultQty(int64_t quantity);  // up to two digits
     bool setItLot(std::string_view typed);
-    bool setSafetyStock(int64_t units);   // up to 4 digits
-    bool setVendorNum(int64_t vendor);    // up to 6 digits
+    bool setSafetyStock(int64_t units);  // up to 4 digits
+    bool setVendorNum(int64_t vendor);   // up to 6 digits
     void setEditPrice(bool on) { m_group.editPrice = on; }
     void setActive(bool on) { m_group.active = on; }
     void setTaxable(bool on) { m_group.taxable = on; }
@@ -249,7 +249,9 @@ public:
 
     const SizeColorGroup& group() const { return m_group; }
     /// The list of sizes (`sizes` true) or of colours, as stored now.
-    const std::vector<SizeColorEntry>& entries(bool sizes) const { return m_entries[sizes ? 0 : 1]; }
+    const std::vector<SizeColorEntry>& entries(bool sizes) const {
+        return m_entries[sizes ? 0 : 1];
+    }
     size_t selected(bool sizes) const { return m_selected[sizes ? 0 : 1]; }
     void select(bool sizes, size_t row) { m_selected[sizes ? 0 : 1] = row; }
 

@@ -39,12 +39,11 @@ protected:
                  {"defaultdsc VARCHAR(50)", "sc_rootsku VARCHAR(7)", "size_sku VARCHAR(50)",
                   "color_sku VARCHAR(50)", "sc_ext VARCHAR(10)", "sc_descext VARCHAR(50)",
                   "defaultqty INTEGER", "entdate DATE", "addeddate DATE", "sales_id VARCHAR(3)",
-                  "salesdept VARCHAR(50)", "it_lot VARCHAR(50)", "chgship BOOLEAN",
-                  "nla BOOLEAN", "editprice BOOLEAN", "uncost NUMERIC(7,2)",
-                  "vendornum INTEGER", "upc VARCHAR(18)", "safetystk INTEGER"}) {
-                EXPECT_TRUE(m_server->execute(std::string("ALTER TABLE SKUMAST ADD COLUMN ") +
-                                                  column,
-                                              {}, error))
+                  "salesdept VARCHAR(50)", "it_lot VARCHAR(50)", "chgship BOOLEAN", "nla BOOLEAN",
+                  "editprice BOOLEAN", "uncost NUMERIC(7,2)", "vendornum INTEGER",
+                  "upc VARCHAR(18)", "safetystk INTEGER"}) {
+                EXPECT_TRUE(m_server->execute(
+                    std::string("ALTER TABLE SKUMAST ADD COLUMN ") + column, {}, error))
                     << error;
             }
         }
@@ -53,10 +52,11 @@ protected:
 
     /// Empties the lists, the groups and the item tables of the mode; one plain SKU stays.
     void fresh() {
-        for (const char* table : {"size_color_groups", "sc_sizes", "sc_colors", "skumast", "skus"}) {
-            data().connection().exec("DELETE FROM " +
-                                     data().qualified(data().physicalName(*m_registry.find(table)) +
-                                                      "__all"));
+        for (const char* table :
+             {"size_color_groups", "sc_sizes", "sc_colors", "skumast", "skus"}) {
+            data().connection().exec(
+                "DELETE FROM " +
+                data().qualified(data().physicalName(*m_registry.find(table)) + "__all"));
         }
         if (sqlMode()) {
             std::string error;
@@ -158,77 +158,141 @@ const std::vector<Entry> kSm = {{"S", "S", true}, {"M", "M", true}};
 const std::vector<Entry> kRedBlue = {{"Red", "RD", true}, {"Blue", "BL", true}};
 
 const CreationCase kCreationCases[] = {
-    {"FourCombinationsInNameOrder", "AB", kSm, kRedBlue, {},
-     {"M/Blue M/BL", "M/Red M/RD", "S/Blue S/BL", "S/Red S/RD"}, {}, {},
+    {"FourCombinationsInNameOrder",
+     "AB",
+     kSm,
+     kRedBlue,
+     {},
+     {"M/Blue M/BL", "M/Red M/RD", "S/Blue S/BL", "S/Red S/RD"},
+     {},
+     {},
      {"AB [M/BL] | TEE-M/Blue", "AB [M/RD] | TEE-M/Red", "AB [S/BL] | TEE-S/Blue",
       "AB [S/RD] | TEE-S/Red"},
-     {}, {}},
-    {"ExistingChildrenAreLeftOut", "AB", kSm, kRedBlue, {"AB [M/BL]", "AB [S/RD]"},
-     {"M/Red M/RD", "S/Blue S/BL"}, {}, {},
+     {},
+     {}},
+    {"ExistingChildrenAreLeftOut",
+     "AB",
+     kSm,
+     kRedBlue,
+     {"AB [M/BL]", "AB [S/RD]"},
+     {"M/Red M/RD", "S/Blue S/BL"},
+     {},
+     {},
      {"AB [M/BL] | old", "AB [M/RD] | TEE-M/Red", "AB [S/BL] | TEE-S/Blue", "AB [S/RD] | old"},
-     {}, {}},
-    {"OnlyIncludedSizesAndColours", "AB", {{"S", "S", false}, {"L", "L", true}},
-     {{"Red", "RD", true}, {"Blue", "BL", false}}, {}, {"L/Red L/RD"}, {}, {},
-     {"AB [L/RD] | TEE-L/Red"}, {}, {}},
+     {},
+     {}},
+    {"OnlyIncludedSizesAndColours",
+     "AB",
+     {{"S", "S", false}, {"L", "L", true}},
+     {{"Red", "RD", true}, {"Blue", "BL", false}},
+     {},
+     {"L/Red L/RD"},
+     {},
+     {},
+     {"AB [L/RD] | TEE-L/Red"},
+     {},
+     {}},
     {"NoIncludedColourListsNothing", "AB", kSm, {{"Red", "RD", false}}, {}, {}, {}, {}, {}, {}, {}},
-    {"AClearedAddCreatesNothing", "AB", {{"M", "M", true}}, kRedBlue, {},
-     {"M/Blue M/BL", "M/Red M/RD"}, {0}, {}, {"AB [M/RD] | TEE-M/Red"}, {}, {"M/Blue M/BL"}},
-    {"ALongExtensionIsCutToTen", "AB", {{"XX Large", " XXLARGE ", true}},
-     {{"Navy", "NAVYBL", true}}, {}, {"XX Large/Navy XXLARGE/NA"}, {}, {},
-     {"AB [XXLARGE/NA] | TEE-XX Large/Navy"}, {}, {}},
-    {"TwoSizesOfOneNameGiveOneRow", "AB", {{"M", "M", true}, {"M", "MD", true}},
-     {{"Red", "RD", true}}, {}, {"M/Red M/RD"}, {}, {}, {"AB [M/RD] | TEE-M/Red"}, {}, {}},
-    {"EditedCellsMakeTheChild", "AB", {{"M", "M", true}}, {{"Red", "RD", true}}, {},
-     {"M/Red M/RD"}, {}, {{0, "m /x", "Medium/Rouge"}}, {"AB [M/X] | TEE-Medium/Rouge"}, {}, {"M/Red M/RD"}},
-    {"AChildSkuOverEighteenIsRefusedNotCut", "TS10000",
-     {{"XX Large", "XXLARGE", true}, {"S", "S", true}}, {{"Navy", "NAVY", true}}, {},
-     {"S/Navy S/NAVY", "XX Large/Navy XXLARGE/NA"}, {}, {}, {"TS10000 [S/NAVY] | TEE-S/Navy"},
-     {"TS10000 [XXLARGE/NA]"}, {"XX Large/Navy XXLARGE/NA"}},
+    {"AClearedAddCreatesNothing",
+     "AB",
+     {{"M", "M", true}},
+     kRedBlue,
+     {},
+     {"M/Blue M/BL", "M/Red M/RD"},
+     {0},
+     {},
+     {"AB [M/RD] | TEE-M/Red"},
+     {},
+     {"M/Blue M/BL"}},
+    {"ALongExtensionIsCutToTen",
+     "AB",
+     {{"XX Large", " XXLARGE ", true}},
+     {{"Navy", "NAVYBL", true}},
+     {},
+     {"XX Large/Navy XXLARGE/NA"},
+     {},
+     {},
+     {"AB [XXLARGE/NA] | TEE-XX Large/Navy"},
+     {},
+     {}},
+    {"TwoSizesOfOneNameGiveOneRow",
+     "AB",
+     {{"M", "M", true}, {"M", "MD", true}},
+     {{"Red", "RD", true}},
+     {},
+     {"M/Red M/RD"},
+     {},
+     {},
+     {"AB [M/RD] | TEE-M/Red"},
+     {},
+     {}},
+    {"EditedCellsMakeTheChild",
+     "AB",
+     {{"M", "M", true}},
+     {{"Red", "RD", true}},
+     {},
+     {"M/Red M/RD"},
+     {},
+     {{0, "m /x", "Medium/Rouge"}},
+     {"AB [M/X] | TEE-Medium/Rouge"},
+     {},
+     {"M/Red M/RD"}},
+    {"AChildSkuOverEighteenIsRefusedNotCut",
+     "TS10000",
+     {{"XX Large", "XXLARGE", true}, {"S", "S", true}},
+     {{"Navy", "NAVY", true}},
+     {},
+     {"S/Navy S/NAVY", "XX Large/Navy XXLARGE/NA"},
+     {},
+     {},
+     {"TS10000 [S/NAVY] | TEE-S/Navy"},
+     {"TS10000 [XXLARGE/NA]"},
+     {"XX Large/Navy XXLARGE/NA"}},
 };
 
 TEST_P(SizeColourTest, TheReviewListsWhatIsMissingAndAddSkusMakesIt) {
     inEveryMode([&] {
-      for (const CreationCase& c : kCreationCases) {
-        SCOPED_TRACE(c.name);
-        fresh();
-        addGroup(c.root, "TEE  ");
-        addEntries(true, c.sizes);
-        addEntries(false, c.colors);
-        for (const char* sku : c.existing) {
-            addRow("skumast", {{"sku", Value(sku)},
-                               {"defaultdsc", Value("old")},
-                               {"sc_rootsku", Value(c.root)}});
+        for (const CreationCase& c : kCreationCases) {
+            SCOPED_TRACE(c.name);
+            fresh();
+            addGroup(c.root, "TEE  ");
+            addEntries(true, c.sizes);
+            addEntries(false, c.colors);
+            for (const char* sku : c.existing) {
+                addRow("skumast", {{"sku", Value(sku)},
+                                   {"defaultdsc", Value("old")},
+                                   {"sc_rootsku", Value(c.root)}});
+            }
+            core::Session& s = begin();
+            inventory::ScChildrenAddReview review(s, c.root);
+            EXPECT_EQ(reviewNames(review.rows()), c.review);
+            for (size_t row : c.untick) {
+                EXPECT_TRUE(review.setAdd(row, false));
+            }
+            for (const auto& edit : c.edits) {
+                EXPECT_TRUE(review.setExt(edit.row, edit.ext));
+                EXPECT_TRUE(review.setDesc(edit.row, edit.desc));
+            }
+            review.addSkus();
+            EXPECT_TRUE(review.closed());
+            EXPECT_EQ(review.result().tooLong, c.tooLong);
+            EXPECT_EQ(review.result().duplicates, 0);
+            EXPECT_EQ(children(c.root), c.children);
+            if (c.tooLong.empty()) {
+                EXPECT_EQ(ui().messages(platform::MessageKind::Message), Names{});
+            } else {
+                EXPECT_EQ(ui().lastMessage(),
+                          std::string(inventory::kChildTooLongText) + "\r" + c.tooLong[0]);
+            }
+            // Each child made has its catalog item, active whatever the group says.
+            for (const std::string& sku : review.result().added) {
+                const Rows made = stock(sku, {"defaultdsc"});
+                ASSERT_EQ(made.size(), 1U) << sku;
+                EXPECT_EQ(items(sku), (Rows{{sku, made[0][0], ".T."}})) << sku;
+            }
+            // Running the same again lists nothing.
+            EXPECT_EQ(reviewNames(inventory::ScChildrenAddReview(s, c.root).rows()), c.again);
         }
-        core::Session& s = begin();
-        inventory::ScChildrenAddReview review(s, c.root);
-        EXPECT_EQ(reviewNames(review.rows()), c.review);
-        for (size_t row : c.untick) {
-            EXPECT_TRUE(review.setAdd(row, false));
-        }
-        for (const auto& edit : c.edits) {
-            EXPECT_TRUE(review.setExt(edit.row, edit.ext));
-            EXPECT_TRUE(review.setDesc(edit.row, edit.desc));
-        }
-        review.addSkus();
-        EXPECT_TRUE(review.closed());
-        EXPECT_EQ(review.result().tooLong, c.tooLong);
-        EXPECT_EQ(review.result().duplicates, 0);
-        EXPECT_EQ(children(c.root), c.children);
-        if (c.tooLong.empty()) {
-            EXPECT_EQ(ui().messages(platform::MessageKind::Message), Names{});
-        } else {
-            EXPECT_EQ(ui().lastMessage(),
-                      std::string(inventory::kChildTooLongText) + "\r" + c.tooLong[0]);
-        }
-        // Each child made has its catalog item, active whatever the group says.
-        for (const std::string& sku : review.result().added) {
-            const Rows made = stock(sku, {"defaultdsc"});
-            ASSERT_EQ(made.size(), 1U) << sku;
-            EXPECT_EQ(items(sku), (Rows{{sku, made[0][0], ".T."}})) << sku;
-        }
-        // Running the same again lists nothing.
-        EXPECT_EQ(reviewNames(inventory::ScChildrenAddReview(s, c.root).rows()), c.again);
-      }
     });
 }
 
@@ -242,14 +306,36 @@ TEST_P(SizeColourTest, AChildTakesTheGroupsDefaultsMiscAndSafestkButNoVendor) {
         ASSERT_EQ(review.rows().size(), 1U);
         review.addSkus();
         EXPECT_EQ(review.result().added, Names{"TS100 [M/RED]"});
-        EXPECT_EQ(stock("TS100 [M/RED]",
-                        {"defaultdsc", "sc_rootsku", "size_sku", "color_sku", "sc_ext",
-                         "sc_descext", "defaultqty", "entdate", "addeddate", "sales_id", "dept",
-                         "salesdept", "taxable", "active", "it_lot", "chgship", "nla", "safestk",
-                         "safetystk", "editprice", "unlist", "uncost", "vendornum", "onhand"}),
-                  (Rows{{"TEE SHIRT-Medium/Red", "TS100", "M", "RED", "M/RED", "", "2",
-                         "03/05/2024", "03/05/2024", "ABC", "MISC", "MISC", ".T.", ".F.", "A-1",
-                         ".F.", ".F.", "7", "0", ".T.", "12.5", "4.25", "0", "0"}}));
+        EXPECT_EQ(
+            stock("TS100 [M/RED]",
+                  {"defaultdsc", "sc_rootsku", "size_sku",  "color_sku", "sc_ext",    "sc_descext",
+                   "defaultqty", "entdate",    "addeddate", "sales_id",  "dept",      "salesdept",
+                   "taxable",    "active",     "it_lot",    "chgship",   "nla",       "safestk",
+                   "safetystk",  "editprice",  "unlist",    "uncost",    "vendornum", "onhand"}),
+            (Rows{{"TEE SHIRT-Medium/Red",
+                   "TS100",
+                   "M",
+                   "RED",
+                   "M/RED",
+                   "",
+                   "2",
+                   "03/05/2024",
+                   "03/05/2024",
+                   "ABC",
+                   "MISC",
+                   "MISC",
+                   ".T.",
+                   ".F.",
+                   "A-1",
+                   ".F.",
+                   ".F.",
+                   "7",
+                   "0",
+                   ".T.",
+                   "12.5",
+                   "4.25",
+                   "0",
+                   "0"}}));
         EXPECT_EQ(items("TS100 [M/RED]"), (Rows{{"TS100 [M/RED]", "TEE SHIRT-Medium/Red", ".T."}}));
     });
 }
@@ -351,9 +437,9 @@ TEST_P(SizeColourTest, UpdateDoneNamesTheChildrenLockedElsewhereAndLeavesThemAsT
     ASSERT_TRUE(screen.setVendorNum(55));
     ui().expectYesNo("Update all SKU's in this group?", true);
     screen.updateAll();
-    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue),
-              Names{"Update done.\r\r" + std::string(inventory::kUpdateLockedText) +
-                    "\rAB [M/RD]"});
+    EXPECT_EQ(
+        ui().messages(platform::MessageKind::MessBlue),
+        Names{"Update done.\r\r" + std::string(inventory::kUpdateLockedText) + "\rAB [M/RD]"});
     EXPECT_EQ(stock("AB [M/RD]", {"vendornum"}), (Rows{{"0"}}));
     EXPECT_EQ(stock("AB [S/RD]", {"vendornum"}), (Rows{{"55"}}));
     theirs->unlock();
@@ -407,7 +493,8 @@ TEST_P(SizeColourTest, TheGroupListLeadsToTheChildrenOfANewGroup) {
         EXPECT_TRUE(g.group().active && g.group().taxable && g.group().chargeShipping);
         EXPECT_EQ(g.group().defaultQty, 1);
         g.addChildren();
-        EXPECT_EQ(ui().lastMessage(), "You cannot add size and color SKU's with an empty root SKU. ");
+        EXPECT_EQ(ui().lastMessage(),
+                  "You cannot add size and color SKU's with an empty root SKU. ");
         EXPECT_TRUE(inventory::sizeColorGroups(s).empty()) << "not saved by the refusal";
         EXPECT_FALSE(g.setRootSku("abcdefgh"));
         EXPECT_TRUE(g.setRootSku("ab"));

@@ -77,10 +77,9 @@ TEST_P(SizeColourViewsTest, ANewGroupGetsItsSizesColoursAndChildrenThroughTheFou
         EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
                   "Size / Color SKU's to Add");
         auto& grid = child<QTableWidget>(view, "grdChildren");
-        EXPECT_EQ(headings(grid),
-                  (Names{"Add?", "SKU Extension", "Description Extension", "Size", "Color",
-                         "Price", "Unit Cost", "Safety Stk", "Chg Shipping?", "Active?",
-                         "Taxable?", "W. Location"}));
+        EXPECT_EQ(headings(grid), (Names{"Add?", "SKU Extension", "Description Extension", "Size",
+                                         "Color", "Price", "Unit Cost", "Safety Stk",
+                                         "Chg Shipping?", "Active?", "Taxable?", "W. Location"}));
         EXPECT_EQ(column(grid, 2), (Names{"M/Blue", "M/Red", "S/Blue", "S/Red"}));
         EXPECT_EQ(column(grid, 1), (Names{"M/BL", "M/RD", "S/BL", "S/RD"}));
         tick(grid, 3, 0, false);  // S/Red is not made
@@ -97,8 +96,8 @@ TEST_P(SizeColourViewsTest, ANewGroupGetsItsSizesColoursAndChildrenThroughTheFou
         auto& colors = child<QTableWidget>(view, "grdColors");
         EXPECT_EQ(headings(sizes), (Names{"Size", "SKU Code", "Include?"}));
         EXPECT_EQ(headings(colors), (Names{"Color", "SKU Code", "Include?"}));
-        for (const char* add : {"cmdAddSize", "cmdAddSize", "cmdAddColor", "cmdAddColor",
-                                "cmdAddColor"}) {
+        for (const char* add :
+             {"cmdAddSize", "cmdAddSize", "cmdAddColor", "cmdAddColor", "cmdAddColor"}) {
             click(view, add);
         }
         ASSERT_EQ(sizes.rowCount(), 2);

@@ -150,11 +150,11 @@ SizeColorGroupSetupView::SizeColorGroupSetupView(SizeColorGroupSetup& model, QWi
     setWindowTitle(qtText(kSizeColorSetupTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSizeColorSetupHeading)));
-    m_groups = grid(this, "grdGroups",
-                    {"Sc_rootsku", "Sc_rootdsc", "Sc_unitlst", "Sc_uncost", "Defaultqty",
-                     "Sc_it_lot", "Sc_sftstk", "Sc_vendnum", "Sc_editprc", "Sc_active",
-                     "Sc_taxable", "Sc_chgship"},
-                    false);
+    m_groups =
+        grid(this, "grdGroups",
+             {"Sc_rootsku", "Sc_rootdsc", "Sc_unitlst", "Sc_uncost", "Defaultqty", "Sc_it_lot",
+              "Sc_sftstk", "Sc_vendnum", "Sc_editprc", "Sc_active", "Sc_taxable", "Sc_chgship"},
+             false);
     m_groups->setMinimumWidth(m_groups->fontMetrics().horizontalAdvance(QString(90, 'W')));
     layout->addWidget(m_groups);
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"));
@@ -212,13 +212,13 @@ SizeColorMatrixRootView::SizeColorMatrixRootView(SizeColorMatrixRoot& model, QWi
     auto* right = new QFormLayout;
     m_rootSku = field(this, *left, "txtRootSku", "Root SKU:", static_cast<int>(kRootSkuWidth));
     platform::keepUpperCase(*m_rootSku);
-    m_rootDesc = field(this, *left, "txtRootDesc", "Root Description:",
-                       static_cast<int>(kSizeColorNameWidth));
+    m_rootDesc = field(this, *left, "txtRootDesc",
+                       "Root Description:", static_cast<int>(kSizeColorNameWidth));
     m_unitList = numberField(this, *left, "txtUnitList", "List Price:", "\\d{0,4}(\\.\\d{0,2})?");
     m_unitCost = numberField(this, *left, "txtUnitCost", "List Cost:", "\\d{0,4}(\\.\\d{0,2})?");
     m_defaultQty = numberField(this, *left, "txtDefaultQty", "Default Qty:", "\\d{0,2}");
-    m_itLot = field(this, *right, "txtItLot", "Inventory Lot #:",
-                    static_cast<int>(kSizeColorNameWidth));
+    m_itLot =
+        field(this, *right, "txtItLot", "Inventory Lot #:", static_cast<int>(kSizeColorNameWidth));
     m_safetyStock = numberField(this, *right, "txtSafetyStock", "Safety Stock:", "\\d{0,4}");
     m_vendor = numberField(this, *right, "txtVendor", "Vendor:", "\\d{0,6}");
     m_editPrice = flag(this, "chkEditPrice", "Edit Price?");
@@ -237,8 +237,8 @@ SizeColorMatrixRootView::SizeColorMatrixRootView(SizeColorMatrixRoot& model, QWi
                       false);
     m_children->setMinimumWidth(m_children->fontMetrics().horizontalAdvance(QString(90, 'W')));
     layout->addWidget(m_children);
-    QPushButton* updateAll = platform::button(this, "cmdUpdateAll",
-                                              QStringLiteral("Update All SKU's in this group"));
+    QPushButton* updateAll =
+        platform::button(this, "cmdUpdateAll", QStringLiteral("Update All SKU's in this group"));
     QPushButton* addChildren =
         platform::button(this, "cmdAddSizeColor", QStringLiteral("Add Size/Color SKU's"));
     QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
@@ -351,9 +351,8 @@ SizeColorSkuAddView::SizeColorSkuAddView(SizeColorSkuAdd& model, QWidget* parent
     auto* columns = new QHBoxLayout;
     for (const bool sizes : {true, false}) {
         auto* column = new QVBoxLayout;
-        QTableWidget* list =
-            grid(this, sizes ? "grdSizes" : "grdColors",
-                 {sizes ? "Size" : "Color", "SKU Code", "Include?"}, true);
+        QTableWidget* list = grid(this, sizes ? "grdSizes" : "grdColors",
+                                  {sizes ? "Size" : "Color", "SKU Code", "Include?"}, true);
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(34, 'W')));
         m_lists[sizes ? 0 : 1] = list;
         column->addWidget(list);
@@ -446,11 +445,11 @@ ScChildrenAddReviewView::ScChildrenAddReviewView(ScChildrenAddReview& model, QWi
     setWindowTitle(qtText(kChildrenReviewTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kChildrenReviewHeading)));
-    m_rows = grid(this, "grdChildren",
-                  {"Add?", "SKU Extension", "Description Extension", "Size", "Color", "Price",
-                   "Unit Cost", "Safety Stk", "Chg Shipping?", "Active?", "Taxable?",
-                   "W. Location"},
-                  true);
+    m_rows =
+        grid(this, "grdChildren",
+             {"Add?", "SKU Extension", "Description Extension", "Size", "Color", "Price",
+              "Unit Cost", "Safety Stk", "Chg Shipping?", "Active?", "Taxable?", "W. Location"},
+             true);
     m_rows->setMinimumWidth(m_rows->fontMetrics().horizontalAdvance(QString(100, 'W')));
     layout->addWidget(m_rows);
     QPushButton* addSkus = platform::button(this, "cmdAddSkus", QStringLiteral("Add SKU's "));
