@@ -1,6 +1,10 @@
 #include "inventory/size_colour.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -473,6 +478,50 @@ TEST_P(SizeColourTest, AChildWhoseTablesAreHeldElsewhereIsNotMadeHalfAndIsListed
     EXPECT_EQ(again.result().added, Names{"AB [M/RD]"});
     EXPECT_EQ(stock("AB [M/RD]", {"sku"}), (Rows{{"AB [M/RD]"}}));
     EXPECT_EQ(items("AB [M/RD]"), (Rows{{"AB [M/RD]", "TEE-M/Red", ".T."}}));
+}
+
+TEST_P(SizeColourTest, TwoWorkstationsMakingTheSameChildrenAtOnceMakeEachOnce) {
+    fresh();
+    addGroup("AB", "TEE");
+    addEntries(true, {{"1", "1", true}, {"2", "2", true}, {"3", "3", true}, {"4", "4", true}});
+    addEntries(false, {{"A", "A", true}, {"B", "B", true}, {"C", "C", true}, {"D", "D", true}});
+    m_sessions.clear();
+    m_rigs.clear();
+    m_store.reset();
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    const std::filesystem::path gate = m_config.home / "started";
+    std::filesystem::create_directories(gate);
+    runInChildProcesses(2, [&](int child) {
+        ChildWorkstation workstation(m_registry, m_config,
+                                     platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+                                     datadir);
+        core::Session& s = workstation.session;
+        s.login.lastid = child == 0 ? "ONE" : "TWO";
+        inventory::ScChildrenAddReview review(s, "AB");
+        if (review.rows().size() != 16) {
+            return 3;
+        }
+        // Both make their children once both have their review, so their appends meet.
+        std::ofstream(gate / std::to_string(child)).put('x');
+        while (std::distance(std::filesystem::directory_iterator(gate),
+                             std::filesystem::directory_iterator()) < 2) {
+            std::this_thread::yield();
+        }
+        review.addSkus();
+        const auto& made = review.result();
+        if (!made.busy.empty() || made.added.size() + static_cast<size_t>(made.duplicates) != 16) {
+            return 4;
+        }
+        return 0;
+    });
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    for (const char* size : {"1", "2", "3", "4"}) {
+        for (const char* color : {"A", "B", "C", "D"}) {
+            const std::string sku = std::string("AB [") + size + "/" + color + "]";
+            EXPECT_EQ(stock(sku, {"sku"}).size(), 1U) << sku;
+            EXPECT_EQ(items(sku).size(), 1U) << sku;
+        }
+    }
 }
 
 // --- the screens, as a user goes through them ----------------------------------------------
