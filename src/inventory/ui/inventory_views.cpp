@@ -1,7 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/departments.h"
+#include "inventory/size_colour.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/size_colour_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -19,6 +21,11 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The size and colour groups and the children they make.
+    screens.addView<SizeColorGroupSetup, SizeColorGroupSetupView>();
+    screens.addView<SizeColorMatrixRoot, SizeColorMatrixRootView>();
+    screens.addView<SizeColorSkuAdd, SizeColorSkuAddView>();
+    screens.addView<ScChildrenAddReview, ScChildrenAddReviewView>();
 }
 
 }  // namespace quorvane::inventory
