@@ -1,6 +1,7 @@
 #include "inventory/inventory_modules.h"
 
 #include "inventory/departments.h"
+#include "inventory/item_notes.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/warehouses.h"
 
@@ -15,6 +16,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerWarehouseModules(modules);
     // The reserved-count rebuild.
     registerReserveRebuildModules(modules);
+    // Item information.
+    registerItemNoteModules(modules);
 }
 
 }  // namespace quorvane::inventory

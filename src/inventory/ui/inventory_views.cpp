@@ -2,6 +2,8 @@
 
 #include "inventory/departments.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/item_notes.h"
+#include "inventory/ui/item_note_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -19,6 +21,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // Item information.
+    screens.addView<ItemNote, ItemNoteView>();
 }
 
 }  // namespace quorvane::inventory
