@@ -11,6 +11,7 @@
 
 #include "core/session.h"
 #include "inventory/inventory_modules.h"
+#include "inventory/reserve_layouts.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/table.h"
@@ -341,8 +342,9 @@ TEST_P(ReserveRebuildTest, TheRunSetsThePlainRecordsThatDiffer) {
     });
 }
 
-// With nothing stale left a second run says so and writes nothing; the support login in
-// debug mode gets the report of the first run, in SKU order; No and Escape change nothing.
+// No changes nothing; Escape keeps what was set before it; the support login in debug mode
+// gets the report, in SKU order; with nothing stale left a further run says so and writes
+// nothing.
 TEST_P(ReserveRebuildTest, NothingToDoNoAndEscapeChangeNothing) {
     m_withStale = false;
     m_staleKit = 0;
@@ -357,12 +359,24 @@ TEST_P(ReserveRebuildTest, NothingToDoNoAndEscapeChangeNothing) {
         EXPECT_EQ(stored("A"), 1);
         EXPECT_EQ(stored("B"), 0);
         EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue), std::vector<std::string>{});
+        // Escape while the records are set: the first plain record (A) keeps its new count,
+        // the rest theirs. Each active SKU is one step of the count, each plain one of the
+        // setting.
+        const auto active = std::count_if(m_stocks.begin(), m_stocks.end(),
+                                          [](const Stock& stock) { return stock.active; });
+        ui().expectYesNo("Are you ready", true);
+        ui().cancelProgressAfter(active + 2);
+        inventory::update_reserve(s);
+        EXPECT_EQ(stored("A"), 9);
+        EXPECT_EQ(stored("B"), 0);
+        EXPECT_EQ(tableColumn("inventory_log", "sku"), std::vector<std::string>{"A"});
+        EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue), std::vector<std::string>{});
 
         s.login.lastid = "QX";
         s.login.debugmode = true;
         ui().expectYesNo("Are you ready", true);
         inventory::update_reserve(s);
-        EXPECT_EQ(stored("A"), 9);
+        EXPECT_EQ(stored("B"), 3);
         ASSERT_EQ(m_rig->reports.requests().size(), 1u);
         const auto& report = m_rig->reports.requests()[0];
         EXPECT_EQ(report.layout, "reserves_updated");
@@ -372,7 +386,7 @@ TEST_P(ReserveRebuildTest, NothingToDoNoAndEscapeChangeNothing) {
             skus.push_back(platform::rtrim(row.get("sku").text()));
         }
         EXPECT_TRUE(std::is_sorted(skus.begin(), skus.end()));
-        EXPECT_TRUE(std::find(skus.begin(), skus.end(), "A") != skus.end());
+        EXPECT_TRUE(std::find(skus.begin(), skus.end(), "B") != skus.end());
 
         const size_t logRows = tableColumn("inventory_log", "sku").size();
         ui().clear();
@@ -383,6 +397,19 @@ TEST_P(ReserveRebuildTest, NothingToDoNoAndEscapeChangeNothing) {
         EXPECT_EQ(tableColumn("inventory_log", "sku").size(), logRows);
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
     });
+}
+
+// The report prints only fields the work table has.
+TEST_P(ReserveRebuildTest, TheReportPrintsFieldsOfItsWorkTable) {
+    platform::ReportCatalog catalog;
+    inventory::registerReserveLayouts(catalog);
+    const platform::ReportLayout* layout = catalog.report("reserves_updated");
+    ASSERT_NE(layout, nullptr);
+    const platform::TableSchema* table = m_registry.find("reserves_updated");
+    ASSERT_NE(table, nullptr);
+    for (const platform::ReportColumn& column : layout->columns) {
+        EXPECT_NE(table->field(column.field), nullptr) << column.field;
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ReserveRebuildTest);
