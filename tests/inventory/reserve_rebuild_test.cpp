@@ -279,6 +279,11 @@ TEST_P(ReserveRebuildTest, TheRunSetsThePlainRecordsThatDiffer) {
             ASSERT_TRUE(other->setOrder("sku"));
             ASSERT_TRUE(other->seek(Value("L"), platform::SeekMode::Exact));
             ASSERT_TRUE(other->lock(platform::LockRetry{1}));
+            // The session's own lock on A: A is still set, and the lock outlives the run.
+            platform::Table* own = s.area("skumast");
+            ASSERT_TRUE(own->setOrder("sku"));
+            ASSERT_TRUE(own->seek(Value("A"), platform::SeekMode::Exact));
+            ASSERT_TRUE(own->lock(platform::LockRetry{1}));
         }
         ui().expectYesNo("Are you ready to proceed with the update?", true);
         EXPECT_TRUE(s.modules.run(s, "update_reserve", {Value(true)}));
@@ -334,7 +339,7 @@ TEST_P(ReserveRebuildTest, TheRunSetsThePlainRecordsThatDiffer) {
         EXPECT_FALSE(rows.contains("E"));
         EXPECT_FALSE(rows.contains("I"));
         EXPECT_NE(s.area("res_skutemp"), nullptr);
-        EXPECT_EQ(s.store().dataSet("maindata")->locks().recordLockCount(), 0);
+        EXPECT_EQ(s.store().dataSet("maindata")->locks().recordLockCount(), sqlMode() ? 0 : 1);
         EXPECT_TRUE(m_rig->reports.requests().empty()) << "only QX in debug mode";
         if (other != nullptr) {
             other->unlock();
