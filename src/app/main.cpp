@@ -22,6 +22,7 @@
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
 #include "inventory/inventory_modules.h"
+#include "inventory/reserve_layouts.h"
 #include "inventory/ui/inventory_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
@@ -78,6 +79,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
     customers::registerCustomerLayouts(context.reportLayouts());
+    // The report of the reserved-count rebuild.
+    inventory::registerReserveLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

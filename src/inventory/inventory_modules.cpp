@@ -2,19 +2,24 @@
 
 #include "inventory/departments.h"
 #include "inventory/size_colour.h"
+#include "inventory/item_notes.h"
+#include "inventory/reserve_rebuild.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
 
 void registerInventoryModules(core::Modules& modules) {
     // Each screen or procedure of the item master adds its registration here, one block each.
-    (void)modules;
     // The department screen.
     registerDepartmentModules(modules);
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
     registerWarehouseModules(modules);
     // The size and colour groups and the children they make.
     registerSizeColourModules(modules);
+    // The reserved-count rebuild.
+    registerReserveRebuildModules(modules);
+    // Item information.
+    registerItemNoteModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -447,7 +447,15 @@ void registerAdjustmentWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
             bomFields(),
+            // The component's stock record as item information shows it.
             std::vector<platform::FieldDef>{
+                {"sku", 'C', 18, 0},
+                {"defaultdsc", 'C', 50, 0},
+                {"onhand", 'N', 8, 0},
+                {"reserved", 'N', 8, 0},
+                {"safestk", 'N', 10, 0},
+                {"expectdate", 'D', 8, 0},
+                {"bkodrcmts", 'M', 10, 0},
                 {"avail", 'N', 8, 0},
             },
         }),

@@ -16,6 +16,8 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "platform/store/store.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::inventory {
@@ -491,6 +493,16 @@ void InventoryAddEdit::cancel() {
 InventoryScreen::InventoryScreen(core::Session& session, std::string item, std::string sku)
     : m_item(platform::rtrim(item)), m_sku(platform::rtrim(sku)) {
     m_rows = inventoryRows(session, m_sku);
+    readTotals(session);
+}
+
+InventoryScreen::InventoryScreen(core::Session& session, std::string item, std::string sku,
+                                 std::vector<InventoryRow> rows)
+    : m_item(platform::rtrim(item)), m_sku(platform::rtrim(sku)), m_rows(std::move(rows)) {
+    readTotals(session);
+}
+
+void InventoryScreen::readTotals(core::Session& session) {
     if (Table* master = opened(session, "skumast"); master != nullptr) {
         platform::KeptPlace kept(*master);
         if (master->setOrder("sku") && master->seek(Value(m_sku), platform::SeekMode::Exact)) {
@@ -499,6 +511,101 @@ InventoryScreen::InventoryScreen(core::Session& session, std::string item, std::
             m_offsite = unitsOf(master->get("offsite"));
         }
     }
+}
+
+// --- the stock by location of one item ---------------------------------------------------
+
+std::string inventoryAvailText(bool available) {
+    return available ? "     Yes" : "     No ";
+}
+
+namespace {
+
+constexpr const char* kTempInventory = "temp_inventory";
+
+/// The SKU of the item's first `skus` row (tag `item`); nullopt when the item has none.
+std::optional<std::string> skuOfItem(core::Session& session, const std::string& item) {
+    Table* skus = opened(session, "skus");
+    if (skus == nullptr) {
+        return std::nullopt;
+    }
+    platform::KeptPlace kept(*skus);
+    if (!skus->setOrder("item") || !skus->seek(Value(item), platform::SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return textOf(skus->get("sku"));
+}
+
+/// Replaces `temp_inventory` with the SKU's location rows and their `c_avail`; the rows
+/// in the order the screen lists them.
+std::vector<InventoryRow> fillTempInventory(core::Session& session, const std::string& sku) {
+    const std::string selected = session.selected();
+    session.closeArea(kTempInventory);
+    Table& work = session.addArea(platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(kTempInventory)));
+    session.select(selected);
+    if (Table* inventory = opened(session, kInventoryTable); inventory != nullptr) {
+        platform::KeptPlace kept(*inventory);
+        if (inventory->setOrder("sku") && inventory->seek(Value(sku), platform::SeekMode::Exact)) {
+            for (; !inventory->eof() && textOf(inventory->get("sku")) == sku; inventory->skip()) {
+                platform::Record row(work.schema());
+                for (const platform::FieldDef& field : inventory->schema().fields()) {
+                    if (work.schema().field(field.name) != nullptr) {
+                        row.set(field.name, inventory->get(field.name));
+                    }
+                }
+                row.set("c_avail", Value(inventoryAvailText(rowOf(*inventory).available)));
+                (void)work.append(row);
+            }
+        }
+    }
+    std::vector<InventoryRow> rows;
+    (void)work.setOrder("location");
+    for (work.goTop(); !work.eof(); work.skip()) {
+        rows.push_back(rowOf(work));
+    }
+    work.goTop();
+    return rows;
+}
+
+}  // namespace
+
+void Call_Inventory_Form(core::Session& session, const std::vector<Value>& arguments) {
+    if (arguments.empty()) {
+        session.ui().message(std::string(kInventoryFormNoItemText));
+        return;
+    }
+    const std::string item =
+        arguments[0].isText() ? platform::rtrim(arguments[0].text()) : std::string();
+    if (platform::alltrim(item).empty()) {
+        session.ui().message(std::string(kInventoryFormEmptyItemText));
+        return;
+    }
+    platform::WaitNotice wait(session.ui(), std::string(kGatheringInventoryText));
+    const std::optional<std::string> sku = skuOfItem(session, item);
+    if (!sku) {
+        wait.clear();
+        session.ui().message("Unable to locate " + platform::alltrim(item) +
+                             " in the SKUS table.  " + "The table may need to be reindexed.");
+        return;
+    }
+    struct Closer {
+        core::Session& session;
+        ~Closer() { session.closeArea(kTempInventory); }
+    } closer{session};
+    std::vector<InventoryRow> rows = fillTempInventory(session, *sku);
+    wait.clear();
+    if (rows.empty()) {
+        session.ui().message("No records were found in the INVENTORY table for ITEM:  " +
+                             platform::alltrim(item) + "  SKU:  " + platform::alltrim(*sku));
+        return;
+    }
+    InventoryScreen screen(session, item, *sku, std::move(rows));
+    session.screens().show(screen);
+}
+
+void Call_Inventory_Form(core::Session& session, std::string_view item) {
+    Call_Inventory_Form(session, std::vector<Value>{Value(std::string(item))});
 }
 
 // --- the launchers ------------------------------------------------------------------------
@@ -529,6 +636,9 @@ void registerWarehouseModules(core::Modules& modules) {
     });
     modules.add("inventory", [text](core::Session& session, const std::vector<Value>& args) {
         inventory(session, text(args, 0), text(args, 1));
+    });
+    modules.add("Call_Inventory_Form", [](core::Session& session, const std::vector<Value>& args) {
+        Call_Inventory_Form(session, args);
     });
 }
 

@@ -223,7 +223,11 @@ private:
 /// "Inventory": one SKU's location rows and the master's stock totals as stored.
 class InventoryScreen : public platform::ScreenModel {
 public:
+    /// Reads the SKU's location rows itself.
     InventoryScreen(core::Session& session, std::string item, std::string sku);
+    /// Shows the rows given (those of `temp_inventory`).
+    InventoryScreen(core::Session& session, std::string item, std::string sku,
+                    std::vector<InventoryRow> rows);
 
     static constexpr std::string_view kFormName = "inventory";
     std::string_view formName() const override { return kFormName; }
@@ -238,6 +242,8 @@ public:
     void exit() { close(); }
 
 private:
+    void readTotals(core::Session& session);
+
     std::string m_item;
     std::string m_sku;
     std::vector<InventoryRow> m_rows;
@@ -246,12 +252,30 @@ private:
     int64_t m_offsite = 0;
 };
 
+// --- the stock by location of one item ---------------------------------------------------
+inline constexpr std::string_view kInventoryFormNoItemText =
+    "ITEM parameter must be passed to the CALL_INVENTORY_FORM procedure.";
+inline constexpr std::string_view kInventoryFormEmptyItemText =
+    "Empty ITEM parameter was passed to the CALL_INVENTORY_FORM procedure.";
+inline constexpr std::string_view kGatheringInventoryText = " Gathering inventory... ";
+
+/// The `c_avail` column of `temp_inventory`: "     Yes" or "     No ".
+[[nodiscard]] std::string inventoryAvailText(bool available);
+
+/// The stock of an item by warehouse location: fills the work table `temp_inventory` with
+/// every `inventory` row of the item's SKU (and `c_avail`) and shows the screen `inventory`
+/// over it, or tells why not: no argument or an empty one, an item not in `skus`, a SKU
+/// without location rows. The work table is closed afterwards. Nothing is written.
+void Call_Inventory_Form(core::Session& session, const std::vector<platform::Value>& arguments);
+void Call_Inventory_Form(core::Session& session, std::string_view item);
+
 /// The launchers: the warehouse screen; the location rows of a SKU; the inventory screen.
 void Warehouse_Info(core::Session& session);
 void inventory_list(core::Session& session, std::string_view sku);
 void inventory(core::Session& session, std::string_view item, std::string_view sku);
 
-/// Registers "Warehouse_Info", "inventory_list" (the SKU) and "inventory" (item, SKU).
+/// Registers "Warehouse_Info", "inventory_list" (the SKU), "inventory" (item, SKU) and
+/// "Call_Inventory_Form" (item).
 void registerWarehouseModules(core::Modules& modules);
 
 }  // namespace quorvane::inventory

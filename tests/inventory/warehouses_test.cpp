@@ -579,6 +579,94 @@ TEST_P(WarehousesTest, TheInventoryScreenAddsTheThreeStoredFigures) {
     }
 }
 
+// The stock by location of an item: the messages of a call that shows nothing, and for an
+// item with location rows the work table `temp_inventory` under the screen, closed after.
+TEST_P(WarehousesTest, CallInventoryFormShowsTheItemsRowsOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        std::vector<Value> arguments;
+        std::string message;            // empty: the screen opens
+        std::vector<std::string> rows;  // temp_inventory: location|warehouse|units|c_avail
+    };
+    const std::vector<Case> cases = {
+        {"no argument",
+         {},
+         "ITEM parameter must be passed to the CALL_INVENTORY_FORM procedure.",
+         {}},
+        {"an empty item",
+         {Value("   ")},
+         "Empty ITEM parameter was passed to the CALL_INVENTORY_FORM procedure.",
+         {}},
+        {"a number is no item",
+         {Value(int64_t{5})},
+         "Empty ITEM parameter was passed to the CALL_INVENTORY_FORM procedure.",
+         {}},
+        {"an item not in skus",
+         {Value("ZZ9 ")},
+         "Unable to locate ZZ9 in the SKUS table.  The table may need to be reindexed.",
+         {}},
+        {"a SKU without location rows",
+         {Value("TS2")},
+         "No records were found in the INVENTORY table for ITEM:  TS2  SKU:  TS200",
+         {}},
+        {"a catalog item of a SKU with rows",
+         {Value("TS1")},
+         "",
+         // The store keeps text without its trailing blanks.
+         {"A1|MAIN|4|     Yes", "B2|EAST|3|     No"}},
+    };
+    emptyTable("inventory");
+    addRows({{1, "TS100", "B2", "EAST", 3, false},
+             {2, "TS100", "A1", "MAIN", 4, true},
+             {3, "TS1000", "C3", "MAIN", 9, true}});
+    emptyTable("skus");
+    {
+        auto t = data().open(*m_registry.find("skus"), "skus_add");
+        for (const auto& [item, sku] : std::vector<std::pair<const char*, const char*>>{
+                 {"TS1", "TS100"}, {"TS2", "TS200"}, {"TS100", "TS100"}}) {
+            platform::Record row(t->schema());
+            row.set("item", Value(item));
+            row.set("sku", Value(sku));
+            (void)t->append(row);
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Session& s = begin();
+        std::vector<std::string> listed;
+        if (c.message.empty()) {
+            screens().expectForm<InventoryScreen>([&](InventoryScreen& screen) {
+                EXPECT_EQ(screen.item(), "TS1");
+                EXPECT_EQ(screen.sku(), "TS100");
+                EXPECT_EQ(screen.rows().size(), 2u);
+                platform::Table* work = s.area("temp_inventory");
+                EXPECT_NE(work, nullptr);
+                if (work != nullptr) {
+                    for (work->goTop(); !work->eof(); work->skip()) {
+                        listed.push_back(platform::rtrim(work->get("warehs_loc").text()) + "|" +
+                                         platform::rtrim(work->get("building").text()) + "|" +
+                                         std::to_string(work->get("on_hand").integer()) + "|" +
+                                         work->get("c_avail").text());
+                    }
+                }
+                screen.exit();
+            });
+        }
+        EXPECT_TRUE(s.modules.run(s, "Call_Inventory_Form", c.arguments));
+        EXPECT_EQ(messages(), c.message.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.message});
+        EXPECT_EQ(listed, c.rows);
+        EXPECT_EQ(s.area("temp_inventory"), nullptr);
+        EXPECT_FALSE(ui().currentWait().has_value());
+        const bool gathered = std::any_of(ui().shown().begin(), ui().shown().end(), [](auto& e) {
+            return e.kind == platform::ShownKind::Wait && e.text == " Gathering inventory... ";
+        });
+        EXPECT_EQ(gathered, c.arguments.size() == 1 && c.arguments[0].isText() &&
+                                !platform::alltrim(c.arguments[0].text()).empty());
+        finish();
+    }
+}
+
 // Two processes, each with its own store and session on the same data set, add the same
 // warehouse names and the same location rows at the same time: each is stored once, every
 // other add of it is told so, and the rows' numbers are distinct.

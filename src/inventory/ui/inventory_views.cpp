@@ -4,6 +4,8 @@
 #include "inventory/size_colour.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/size_colour_views.h"
+#include "inventory/item_notes.h"
+#include "inventory/ui/item_note_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -11,7 +13,6 @@ namespace quorvane::inventory {
 
 void registerInventoryViews(platform::QtScreens& screens) {
     // Each form of the item master adds its view here, one block each.
-    (void)screens;
     // The department screen.
     screens.addView<SkuDept, SkuDeptView>();
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
@@ -26,6 +27,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SizeColorMatrixRoot, SizeColorMatrixRootView>();
     screens.addView<SizeColorSkuAdd, SizeColorSkuAddView>();
     screens.addView<ScChildrenAddReview, ScChildrenAddReviewView>();
+    // Item information.
+    screens.addView<ItemNote, ItemNoteView>();
 }
 
 }  // namespace quorvane::inventory
