@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inventory/item_tables.h"
+#include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
@@ -212,11 +213,9 @@ ChildOutcome addChildInTables(core::Session& session, const std::string& sku, co
     return stockThere ? ChildOutcome::Duplicate : ChildOutcome::Added;
 }
 
-/// One child in SQL mode, through the work tables and the cursors. The server takes the
-/// two rows one at a time, so the item goes first: should the stock record then fail, the
-/// combination stays in the next review and making it again adds only the stock record.
-ChildOutcome addChildOverServer(core::Session& session, const std::string& sku, const Fields& stock,
-                                const Fields& item) {
+/// Sends one child's item, then its stock record, through the work tables and the cursors.
+ChildOutcome sendChild(core::Session& session, const std::string& sku, const Fields& stock,
+                       const Fields& item) {
     if (!SetSKUS_SKUCursorByItem(session, {Value(sku)})) {
         Table* work = session.area(kSkusSku);
         if (work != nullptr && work->count() == 0) {
@@ -236,6 +235,31 @@ ChildOutcome addChildOverServer(core::Session& session, const std::string& sku, 
     appendCurrent(*work, stock);
     return TableUpdateRemoteCursor(session, {Value(kSku), Value(true)}) ? ChildOutcome::Added
                                                                         : ChildOutcome::Busy;
+}
+
+/// One child in SQL mode: its item and stock record reach the server in one transaction,
+/// both or, when the server refuses either, neither.
+ChildOutcome addChildOverServer(core::Session& session, const std::string& sku, const Fields& stock,
+                                const Fields& item) {
+    Cursors* cursors = session.part<SkuWorkTableState>().gocursors.get();
+    if (cursors == nullptr) {
+        return sendChild(session, sku, stock, item);
+    }
+    if (!cursors->beginWrites()) {
+        return ChildOutcome::Busy;
+    }
+    ChildOutcome outcome = ChildOutcome::Busy;
+    try {
+        outcome = sendChild(session, sku, stock, item);
+    } catch (...) {
+        cursors->rollbackWrites();
+        throw;
+    }
+    if (outcome == ChildOutcome::Busy) {
+        cursors->rollbackWrites();
+        return outcome;
+    }
+    return cursors->commitWrites() ? outcome : ChildOutcome::Busy;
 }
 
 }  // namespace

@@ -480,6 +480,39 @@ TEST_P(SizeColourTest, AChildWhoseTablesAreHeldElsewhereIsNotMadeHalfAndIsListed
     EXPECT_EQ(items("AB [M/RD]"), (Rows{{"AB [M/RD]", "TEE-M/Red", ".T."}}));
 }
 
+// On a SQL server a child's item and stock record go together: a stock record the server
+// refuses takes its item back, and the child is listed and made later.
+TEST_P(SizeColourTest, AChildTheServerRefusesLeavesNeitherItsItemNorItsStockRecord) {
+    for (ItemStorage storage : storages()) {
+        if (storage == ItemStorage::Tables) {
+            continue;
+        }
+        SCOPED_TRACE(itemStorageName(storage));
+        enterMode(storage);
+        ASSERT_FALSE(HasFatalFailure());
+        fresh();
+        std::string error;
+        const std::string refuse =
+            storage == ItemStorage::SqliteServer
+                ? "CREATE TRIGGER no_blue BEFORE INSERT ON SKUMAST WHEN NEW.sku LIKE '%BL]' "
+                  "BEGIN SELECT RAISE(ABORT, 'no blue'); END"
+                : "ALTER TABLE SKUMAST ADD CONSTRAINT no_blue CHECK (sku NOT LIKE '%BL]')";
+        ASSERT_TRUE(m_server->execute(refuse, {}, error)) << error;
+        addGroup("AB", "TEE");
+        addEntries(true, {{"M", "M", true}});
+        addEntries(false, {{"Red", "RD", true}, {"Blue", "BL", true}});
+        core::Session& s = begin();
+        inventory::ScChildrenAddReview review(s, "AB");
+        review.addSkus();
+        EXPECT_EQ(review.result().added, Names{"AB [M/RD]"});
+        EXPECT_EQ(review.result().busy, Names{"AB [M/BL]"});
+        EXPECT_EQ(stock("AB [M/RD]", {"sku"}), (Rows{{"AB [M/RD]"}}));
+        EXPECT_EQ(items("AB [M/RD]").size(), 1U);
+        EXPECT_EQ(stock("AB [M/BL]", {"sku"}), Rows{});
+        EXPECT_EQ(items("AB [M/BL]"), Rows{});
+    }
+}
+
 TEST_P(SizeColourTest, TwoWorkstationsMakingTheSameChildrenAtOnceMakeEachOnce) {
     fresh();
     addGroup("AB", "TEE");
