@@ -1,6 +1,7 @@
 #include "inventory/inventory_modules.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_easy_entry.h"
 #include "inventory/sku_picture.h"
 #include "inventory/warehouses.h"
 
@@ -15,6 +16,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerWarehouseModules(modules);
     // The SKU picture window.
     registerSkuPictureModules(modules);
+    // The SKU easy entry of the setup wizard and the order form.
+    registerSkuEasyEntryModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -86,81 +86,47 @@ std::string fileNamePart(const std::string& path) {
 }  // namespace
 
 SkuEasyEntry::SkuEasyEntry(core::Session& session, SkuEasyMode mode, std::string_view proposedSku)
-    : m_session(session), m_mode(mode), m_copy(*session.store().registry().find("skumast")) {
+    : m_session(session), m_mode(mode), m_edit(session) {
     if (m_mode == SkuEasyMode::Edit) {
         loadEdited();
     } else {
-        m_copy.set("active", Value(true));
-        m_copy.set("taxable", Value(true));
-        m_copy.set("chgship", Value(true));
-        m_copy.set("giftctflag", Value(false));
-        m_copy.set("defaultqty", Value(1));
-        m_copy.set("sku", Value(platform::upper(platform::alltrim(proposedSku))));
+        // Both callers start with the first department of the list.
+        m_edit = newSkuMaster(m_session, true, {});
+        m_edit.master.set("sku", Value(platform::upper(platform::alltrim(proposedSku))));
     }
     for (const NumberBox& box : kNumberBoxes) {
-        m_typed[std::string(box.field)] = shownNumber(m_copy.get(box.field), box.decimals);
+        m_typed[std::string(box.field)] = shownNumber(m_edit.master.get(box.field), box.decimals);
     }
-    loadBinLocation();
-    loadDepartment();
-    m_hadPicture = !platform::alltrim(textOf(m_copy.get("image"))).empty();
+    m_hadPicture = !platform::alltrim(textOf(m_edit.master.get("image"))).empty();
 }
 
 void SkuEasyEntry::loadEdited() {
     Table* current = m_session.area("skumast");
     if (current == nullptr || current->eof() || current->bof()) {
+        m_edit.mode = SkuMasterMode::Edit;
         return;
     }
+    // The stock record as stored now, with its bin location and its own department (one
+    // no longer listed is not chosen, so the save asks for one instead of moving the SKU).
     const Record shown = current->record();
-    // The stock record as stored now, through the one-row work table both storages fill;
-    // the caller's row stands in when it cannot be read again.
-    const Value code = shown.get("sku");
-    Table* work = SetSKUCursorBySKU(m_session, {code}) ? m_session.area("SKU") : nullptr;
-    const Record& source = work != nullptr && !work->eof() ? work->record() : shown;
-    for (const platform::FieldDef& field : m_copy.schema().fields()) {
-        if (source.has(field.name)) {
-            m_copy.set(field.name, source.get(field.name));
+    if (std::optional<SkuMasterEdit> loaded = loadSkuMaster(m_session, textOf(shown.get("sku")))) {
+        m_edit = std::move(*loaded);
+        return;
+    }
+    // Not one stock record by that code: the caller's row is shown, and the save then
+    // says the SKU is not found.
+    m_edit.mode = SkuMasterMode::Edit;
+    for (const platform::FieldDef& field : m_edit.master.schema().fields()) {
+        if (shown.has(field.name)) {
+            m_edit.master.set(field.name, shown.get(field.name));
         }
     }
-}
-
-void SkuEasyEntry::loadBinLocation() {
-    const std::string sku = textOf(m_copy.get("sku"));
-    if (m_mode == SkuEasyMode::Add || sku.empty()) {
-        return;
-    }
-    Table* lots = core::openedTable(m_session, "itemlots", m_session.dataSet.datadir);
-    if (lots == nullptr) {
-        return;
-    }
-    const auto rows = rowsByKey(*lots, "il_item", sku, {"il_lot"}, 1);
-    if (!rows.empty()) {
-        m_ilLot = textOf(rows[0][0]);
-    }
-}
-
-void SkuEasyEntry::loadDepartment() {
-    const auto& list = m_session.arrays.ardepts;
-    if (list.empty()) {
-        return;
-    }
-    if (m_mode == SkuEasyMode::Add) {
-        m_deptRow = 0;
-        return;
-    }
-    // An edited SKU keeps its own department; one no longer listed is not chosen, so the
-    // save asks for one instead of moving the SKU to the first.
-    const std::string dept = textOf(m_copy.get("dept"));
-    for (size_t row = 0; row < list.size(); ++row) {
-        if (list[row].size() > 1 && textOf(list[row][1]) == dept) {
-            m_deptRow = row;
-            return;
-        }
-    }
+    m_edit.loaded = m_edit.master;
 }
 
 std::string SkuEasyEntry::text(std::string_view field) const {
     if (field == "il_lot") {
-        return m_ilLot;
+        return m_edit.ilLot;
     }
     if (auto typed = m_typed.find(field); typed != m_typed.end()) {
         return typed->second;
@@ -168,7 +134,7 @@ std::string SkuEasyEntry::text(std::string_view field) const {
     if (!isTextField(field)) {
         return {};
     }
-    const Value& value = m_copy.get(field);
+    const Value& value = m_edit.master.get(field);
     // The notes keep their trailing blanks and line ends as typed.
     return field == "itemnotes" && value.isText() ? value.text() : textOf(value);
 }
@@ -203,7 +169,7 @@ bool SkuEasyEntry::setText(std::string_view field, std::string_view typed) {
             return false;
         }
         m_typed[std::string(box->field)] = std::string(typed);
-        m_copy.set(field, box->decimals == 0 ? Value(number->wholePart()) : Value(*number));
+        m_edit.master.set(field, box->decimals == 0 ? Value(number->wholePart()) : Value(*number));
         return true;
     }
     const int limit = width(field);
@@ -211,22 +177,22 @@ bool SkuEasyEntry::setText(std::string_view field, std::string_view typed) {
         return false;
     }
     if (field == "itemnotes") {
-        m_copy.set(field, Value(std::string(typed)));
+        m_edit.master.set(field, Value(std::string(typed)));
     } else if (field == "il_lot") {
-        m_ilLot = std::string(typed);
+        m_edit.ilLot = std::string(typed);
     } else if (field == "sku") {
-        m_copy.set(field, Value(platform::upper(typed)));
+        m_edit.master.set(field, Value(platform::upper(typed)));
     } else {
-        m_copy.set(field, Value(std::string(typed)));
+        m_edit.master.set(field, Value(std::string(typed)));
     }
     return true;
 }
 
 void SkuEasyEntry::leaveSku() {
-    const std::string sku = platform::upper(platform::alltrim(textOf(m_copy.get("sku"))));
-    m_copy.set("sku", Value(sku));
-    if (m_mode == SkuEasyMode::Add || platform::alltrim(textOf(m_copy.get("possku"))).empty()) {
-        m_copy.set("possku", Value(sku));
+    const std::string sku = platform::upper(platform::alltrim(textOf(m_edit.master.get("sku"))));
+    m_edit.master.set("sku", Value(sku));
+    if (m_mode == SkuEasyMode::Add || platform::alltrim(textOf(m_edit.master.get("possku"))).empty()) {
+        m_edit.master.set("possku", Value(sku));
     }
 }
 
@@ -238,9 +204,16 @@ std::vector<std::string> SkuEasyEntry::departmentNames() const {
     return names;
 }
 
+std::optional<size_t> SkuEasyEntry::departmentRow() const {
+    if (m_edit.department == 0 || m_edit.department > m_session.arrays.ardepts.size()) {
+        return std::nullopt;
+    }
+    return m_edit.department - 1;
+}
+
 void SkuEasyEntry::chooseDepartment(size_t row) {
     if (row < m_session.arrays.ardepts.size()) {
-        m_deptRow = row;
+        m_edit.department = row + 1;
     }
 }
 
@@ -248,7 +221,7 @@ bool SkuEasyEntry::flag(std::string_view field) const {
     if (!isFlag(field)) {
         return false;
     }
-    const Value& value = m_copy.get(field);
+    const Value& value = m_edit.master.get(field);
     return value.isLogical() && value.logical();
 }
 
@@ -258,7 +231,7 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
             return;
         }
         if (field == "setsku") {
-            const bool components = hasComponents(m_session, textOf(m_copy.get("sku")));
+            const bool components = hasComponents(m_session, textOf(m_edit.master.get("sku")));
             if (ticked && !components) {
                 m_session.ui().message(std::string(kKitFlagNoComponentsText));
                 ticked = false;
@@ -267,7 +240,7 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
                 ticked = true;
             }
         }
-        m_copy.set(field, Value(ticked));
+        m_edit.master.set(field, Value(ticked));
         if (field == "nonmerch") {
             m_inventoryEnabled = !ticked;
         }
@@ -275,7 +248,7 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
 }
 
 std::string SkuEasyEntry::imageFileName() const {
-    return fileNamePart(platform::alltrim(textOf(m_copy.get("image"))));
+    return fileNamePart(platform::alltrim(textOf(m_edit.master.get("image"))));
 }
 
 std::string_view SkuEasyEntry::imageButtonCaption() const {
@@ -284,10 +257,10 @@ std::string_view SkuEasyEntry::imageButtonCaption() const {
 
 void SkuEasyEntry::image() {
     guarded([&] {
-        std::string path = platform::alltrim(textOf(m_copy.get("image")));
+        std::string path = platform::alltrim(textOf(m_edit.master.get("image")));
         if (path.empty() && m_session.ui().yesno(std::string(kNoImageQuestion))) {
             const std::optional<std::string> chosen = m_session.ui().openFile(
-                std::string(kImageDialogTitle), std::string(), {{"BMP", "*.bmp"}});
+                std::string(kSkuPictureDialogTitle), std::string(), {{"BMP", "*.bmp"}});
             // Only a name with an extension is taken for a picture.
             if (chosen && !core::fileExtension(fileNamePart(platform::alltrim(*chosen))).empty()) {
                 path = platform::alltrim(*chosen);
@@ -296,9 +269,9 @@ void SkuEasyEntry::image() {
         if (path.empty()) {
             return;
         }
-        SkuPictureValues values{path, textOf(m_copy.get("sku")), textOf(m_copy.get("defaultdsc"))};
+        SkuPictureValues values{path, textOf(m_edit.master.get("sku")), textOf(m_edit.master.get("defaultdsc"))};
         sku_picture(m_session, values);
-        m_copy.set("image", Value(platform::alltrim(values.image)));
+        m_edit.master.set("image", Value(platform::alltrim(values.image)));
     });
 }
 
@@ -306,8 +279,23 @@ void SkuEasyEntry::editNotes() {
     guarded([&] {
         std::string notes = text("itemnotes");
         customers::cstnotes(m_session, notes);
-        m_copy.set("itemnotes", Value(notes));
+        m_edit.master.set("itemnotes", Value(notes));
     });
+}
+
+bool SkuEasyEntry::save() {
+    bool saved = false;
+    guarded([&] {
+        // The easy entry keeps no SKU list row and no special notice.
+        SkuMasterSaveOptions options;
+        options.notice = false;
+        saved = saveSkuMaster(m_session, m_edit, options);
+        if (saved) {
+            m_saved = true;
+            close();
+        }
+    });
+    return saved;
 }
 
 void SkuEasyEntry::cancel() {

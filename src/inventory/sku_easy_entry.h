@@ -9,6 +9,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "inventory/sku_master.h"
 #include "platform/store/record.h"
 #include "platform/ui/screens.h"
 
@@ -22,7 +23,6 @@ inline constexpr std::string_view kSkuEasyCancelQuestion = "Cancel Changes?";
 /// The question of the Image button for a SKU without a picture, in two lines.
 inline constexpr std::string_view kNoImageQuestion =
     "An image has not been selected for this sku.\rSelect one now?";
-inline constexpr std::string_view kImageDialogTitle = "Select SKU Image File:";
 inline constexpr std::string_view kImageAddCaption = "Add";
 inline constexpr std::string_view kImageViewCaption = "View/Edit";
 /// The kit rule of the SET box: ticked without component rows, unticked with them.
@@ -79,7 +79,7 @@ public:
     std::vector<std::string> departmentNames() const;
     /// The row chosen (0-based); nullopt when none is (an edited SKU whose department is not
     /// in the list).
-    std::optional<size_t> departmentRow() const { return m_deptRow; }
+    std::optional<size_t> departmentRow() const;
     void chooseDepartment(size_t row);
 
     bool flag(std::string_view field) const;
@@ -102,26 +102,29 @@ public:
     /// edited text is taken back.
     void editNotes();
 
+    /// Save: the save of the master SKU screen (saveSkuMaster) without the SKU list's row and
+    /// without the notice: its checks and messages, then the master (the typed on-hand count
+    /// on an add only; an edit keeps the stored stock counters), its alias item or catalog
+    /// descriptions and its bin location in one transaction. Only the locks the save takes
+    /// are released, so a customer the order form keeps locked stays locked. True and the
+    /// screen closed when saved; false with the screen open when refused.
+    bool save();
+    /// After a refused save: the box the cursor goes to.
+    SkuSaveFocus focus() const { return m_edit.focus; }
     /// Cancel: asks kSkuEasyCancelQuestion; yes closes without writing.
     void cancel();
     /// True once a Save stored the SKU.
     bool saved() const { return m_saved; }
 
     /// The working copy of the `skumast` record.
-    const platform::Record& copy() const { return m_copy; }
-    /// The bin location of the working copy of the SKU's `itemlots` row.
-    const std::string& binLocation() const { return m_ilLot; }
+    const platform::Record& copy() const { return m_edit.master; }
 
 private:
     void loadEdited();
-    void loadBinLocation();
-    void loadDepartment();
 
     core::Session& m_session;
     SkuEasyMode m_mode;
-    platform::Record m_copy;
-    std::string m_ilLot;
-    std::optional<size_t> m_deptRow;
+    SkuMasterEdit m_edit;
     /// What the number boxes show as typed, by field.
     std::map<std::string, std::string, std::less<>> m_typed;
     bool m_inventoryEnabled = true;

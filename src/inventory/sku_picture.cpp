@@ -60,6 +60,13 @@ void SkuPicture::chooseDisplay(PictureDisplay display) {
     m_chosen = true;
 }
 
+void SkuPicture::change() {
+    guarded([&] {
+        m_values.image = chooseSkuPicture(m_session, m_values.image);
+        reload();
+    });
+}
+
 void SkuPicture::remove() {
     guarded([&] {
         if (m_session.ui().yesno(std::string(kRemovePictureQuestion))) {

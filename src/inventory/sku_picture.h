@@ -7,11 +7,11 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "inventory/sku_pictures.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::inventory {
 
-inline constexpr std::string_view kRemovePictureQuestion = "Remove this picture from this SKU?";
 inline constexpr std::string_view kPictureItemCaption = "Item:";
 inline constexpr std::string_view kPictureChangeCaption = "Change ";
 inline constexpr std::string_view kPictureRemoveCaption = "Remove";
@@ -77,6 +77,10 @@ public:
     /// A display choice: the frame is set to 640 × 432 whatever was chosen before.
     void chooseDisplay(PictureDisplay display);
 
+    /// "Change ": the picture choice of the master screen (chooseSkuPicture: the dialog in
+    /// the remembered folder, cancel keeps the old path, the folder follows the picture);
+    /// the frame shows the new picture.
+    void change();
     /// "Remove": asks kRemovePictureQuestion; yes clears the path. The window closes after
     /// the question whatever the answer.
     void remove();

@@ -10,10 +10,12 @@
 #include <QColor>
 #include <QImage>
 
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "customers/customer_comments.h"
 #include "inventory/departments.h"
 #include "inventory/inventory_modules.h"
+#include "inventory/item_tables.h"
 #include "inventory/item_map_fixture.h"
 #include "inventory/sku_picture.h"
 #include "platform/store/table.h"
@@ -64,6 +66,7 @@ protected:
                       {{"il_recno", Value(1)}, {"il_item", Value("TS100")},
                        {"il_lot", Value("A-12")}});
             appendRow(data(), "bom", {{"parentsku", Value("KIT1")}, {"compsku", Value("TS100")}});
+            appendRow(data(), "cust", {{"custnum", Value(7)}, {"lastname", Value("Smithson")}});
         }
     }
 
@@ -118,6 +121,26 @@ protected:
         return file.string();
     }
     std::vector<std::string> messages() { return ui().messages(MessageKind::Message); }
+    /// The given fields of the data set's live rows whose key field holds the key: the
+    /// tables that stay in the data set in SQL mode too.
+    std::vector<std::vector<std::string>> dataSetRows(const std::string& table,
+                                                      const std::string& keyField,
+                                                      const Value& key,
+                                                      const std::vector<std::string>& fields) {
+        std::vector<std::vector<std::string>> rows;
+        auto t = data().open(*m_registry.find(table), table + "_read");
+        for (t->goTop(); !t->eof(); t->skip()) {
+            if (platform::rtrim(t->get(keyField).display()) != platform::rtrim(key.display())) {
+                continue;
+            }
+            std::vector<std::string> row;
+            for (const std::string& field : fields) {
+                row.push_back(t->get(field).display());
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
 
     bool m_dataSeeded = false;
 };
@@ -345,6 +368,156 @@ TEST_P(SkuEasyEntryTest, EditRunsTheNotesEditorOnTheItemNotesAndTakesTheTextBack
         screen.editNotes();
         EXPECT_EQ(screen.text("itemnotes"), "Cotton\r\nWash cold");
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+    });
+}
+
+// --- the save ---------------------------------------------------------------------------
+
+TEST_P(SkuEasyEntryTest, AnAddFromTheOrderFormStoresTheKeyedCountTheAliasAndTheBinLocation) {
+    inEveryMode([&] {
+        begin();
+        SkuEasyEntry screen(session(), SkuEasyMode::Add, "mug-9");
+        ASSERT_TRUE(screen.setText("defaultdsc", "Blue mug"));
+        ASSERT_TRUE(screen.setText("unlist", "12.5"));
+        ASSERT_TRUE(screen.setText("onhand", "40"));
+        ASSERT_TRUE(screen.setText("il_lot", "B-7"));
+        EXPECT_TRUE(screen.save());
+        EXPECT_TRUE(screen.closed());
+        EXPECT_TRUE(screen.saved());
+        // Saved without leaving the Master SKU box: the POS SKU stays empty.
+        EXPECT_EQ(storedRows("skumast", "sku", Value("MUG-9"),
+                             {"onhand", "reserved", "dept", "unlist", "active", "taxable"}),
+                  (std::vector<std::vector<std::string>>{{"40", "0", "GFT", "12.5", ".T.", ".T."}}));
+        if (!sqlMode()) {
+            EXPECT_EQ(storedRows("skumast", "sku", Value("MUG-9"), {"salesdept", "possku"}),
+                      (std::vector<std::vector<std::string>>{{"020", ""}}));
+            EXPECT_EQ(storedRows("skus", "item", Value("MUG-9"), {"sku", "descrip"}),
+                      (std::vector<std::vector<std::string>>{{"MUG-9", "Blue mug"}}));
+            EXPECT_EQ(messages(), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(messages(),
+                      std::vector<std::string>{std::string(inventory::kAliasSqlModeText)});
+        }
+        EXPECT_EQ(dataSetRows("itemlots", "il_item", Value("MUG-9"), {"il_lot"}),
+                  (std::vector<std::vector<std::string>>{{"B-7"}}));
+        // Easy entry keeps no special notice.
+        EXPECT_EQ(dataSetRows("skumast_more_data", "sku", Value("MUG-9"), {"sku"}).size(), 0u);
+    });
+}
+
+TEST_P(SkuEasyEntryTest, AnEditKeepsTheStoredCountsAndWhatOthersWroteMeanwhile) {
+    inEveryMode([&] {
+        begin();
+        makeCurrent("TS100");
+        SkuEasyEntry screen(session(), SkuEasyMode::Edit);
+        ASSERT_TRUE(screen.setText("onhand", "500"));
+        ASSERT_TRUE(screen.setText("defaultdsc", "Red T-shirt"));
+        ASSERT_TRUE(screen.setText("il_lot", "C-1"));
+        // Another workstation moves the counts and fills in the back-order date meanwhile.
+        if (sqlMode()) {
+            std::string error;
+            ASSERT_TRUE(m_server->execute(
+                "UPDATE SKUMAST SET onhand = 9, reserved = 5, expectdate = ? WHERE sku = ?",
+                {Value(platform::Date(2024, 4, 1)), Value("TS100")}, error))
+                << error;
+        } else {
+            auto other = data().open(*m_registry.find("skumast"), "skumast_other");
+            ASSERT_TRUE(other->setOrder("sku"));
+            ASSERT_TRUE(other->seek(Value("TS100"), platform::SeekMode::Exact));
+            other->replace({{"onhand", Value(9)},
+                            {"reserved", Value(5)},
+                            {"expectdate", Value(platform::Date(2024, 4, 1))}});
+            other.reset();
+        }
+        EXPECT_TRUE(screen.save());
+        EXPECT_EQ(storedRows("skumast", "sku", Value("TS100"),
+                             {"onhand", "reserved", "expectdate", "dept"}),
+                  (std::vector<std::vector<std::string>>{{"9", "5", "04/01/2024", "TOY"}}));
+        if (!sqlMode()) {
+            EXPECT_EQ(storedRows("skumast", "sku", Value("TS100"), {"defaultdsc"}),
+                      (std::vector<std::vector<std::string>>{{"Red T-shirt"}}));
+        }
+        EXPECT_EQ(storedRows("skus", "item", Value("TS100"), {"descrip"}),
+                  (std::vector<std::vector<std::string>>{{"Red T-shirt"}}));
+        EXPECT_EQ(dataSetRows("itemlots", "il_item", Value("TS100"), {"il_recno", "il_lot"}),
+                  (std::vector<std::vector<std::string>>{{"1", "C-1"}}));
+        EXPECT_EQ(dataSetRows("skumast_more_data", "sku", Value("TS100"), {"sku"}).size(), 0u);
+    });
+}
+
+TEST_P(SkuEasyEntryTest, TheCustomerTheOrderFormKeepsLockedStaysLockedAfterTheSave) {
+    inEveryMode([&] {
+        core::Session& s = begin();
+        core::OPENTABLE(s, "cust", s.dataSet.datadir);
+        ASSERT_TRUE(core::LockCust(s, 7));
+        platform::Table* cust = s.area("cust");
+        ASSERT_NE(cust, nullptr);
+
+        SkuEasyEntry added(s, SkuEasyMode::Add, "NEWITEM");
+        ASSERT_TRUE(added.setText("onhand", "3"));
+        EXPECT_TRUE(added.save());
+        makeCurrent("TS100");
+        SkuEasyEntry edited(s, SkuEasyMode::Edit);
+        ASSERT_TRUE(edited.setText("defaultdsc", "T-shirt 2"));
+        EXPECT_TRUE(edited.save());
+
+        EXPECT_TRUE(cust->isLocked());
+        auto other = data().open(*m_registry.find("cust"), "cust_other");
+        ASSERT_TRUE(other->setOrder("custnum"));
+        ASSERT_TRUE(other->seek(Value(7), platform::SeekMode::Exact));
+        EXPECT_FALSE(other->lock(platform::LockRetry{1}));
+        // The stock records the saves wrote are free again.
+        if (!sqlMode()) {
+            auto masters = data().open(*m_registry.find("skumast"), "skumast_other");
+            ASSERT_TRUE(masters->setOrder("sku"));
+            for (const char* sku : {"NEWITEM", "TS100"}) {
+                ASSERT_TRUE(masters->seek(Value(sku), platform::SeekMode::Exact)) << sku;
+                EXPECT_TRUE(masters->lock(platform::LockRetry{1})) << sku;
+                masters->unlock();
+            }
+        }
+        cust->unlock();
+    });
+}
+
+TEST_P(SkuEasyEntryTest, ARefusedSaveWritesNothingAndLeavesTheScreenOpen) {
+    struct Case {
+        const char* name;
+        SkuEasyMode mode;
+        const char* sku;  // proposed (add) or made current (edit)
+        std::vector<std::string> messages;
+        inventory::SkuSaveFocus focus;
+    };
+    const std::vector<Case> cases = {
+        {"an empty Master SKU", SkuEasyMode::Add, "", {std::string(inventory::kEmptySkuText)},
+         inventory::SkuSaveFocus::MasterSku},
+        {"a SKU on file", SkuEasyMode::Add, "TS100", {std::string(inventory::kSkuExistsText)},
+         inventory::SkuSaveFocus::None},
+        {"a department no longer listed", SkuEasyMode::Edit, "NM1",
+         {std::string(inventory::kNoDeptText), std::string(inventory::kSkuNotSavedText)},
+         inventory::SkuSaveFocus::Department},
+    };
+    inEveryMode([&] {
+        begin();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const size_t shownBefore = messages().size();
+            if (c.mode == SkuEasyMode::Edit) {
+                makeCurrent(c.sku);
+            }
+            SkuEasyEntry screen(session(), c.mode, c.sku);
+            ASSERT_TRUE(screen.setText("onhand", "77"));
+            ASSERT_TRUE(screen.setText("defaultdsc", "Changed"));
+            EXPECT_FALSE(screen.save());
+            EXPECT_FALSE(screen.closed());
+            EXPECT_EQ(screen.focus(), c.focus);
+            const std::vector<std::string> all = messages();
+            EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(shownBefore),
+                                               all.end()),
+                      c.messages);
+        }
+        EXPECT_EQ(storedRows("skumast", "onhand", Value(77), {"sku"}).size(), 0u);
+        EXPECT_EQ(storedRows("skus", "descrip", Value("Changed"), {"sku"}).size(), 0u);
     });
 }
 

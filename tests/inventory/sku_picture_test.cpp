@@ -11,7 +11,11 @@
 #include <QColor>
 #include <QImage>
 
+#include "core/table_open.h"
 #include "inventory/inventory_modules.h"
+#include "platform/store/database.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
 
@@ -112,6 +116,50 @@ TEST_P(SkuPictureTest, RemoveClosesTheWindowWhateverTheAnswer) {
     }
     EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+}
+
+TEST_P(SkuPictureTest, ChangeTakesTheChosenPictureAndTheFolderFollowsThePicture) {
+    const std::filesystem::path folder = m_dir.path() / "Pictures";
+    const std::filesystem::path elsewhere = m_dir.path() / "Other";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    const std::string old = picture("Pictures/old.bmp", 20, 10);
+    const std::string chosen = picture("Other/new.bmp", 10, 20);
+    struct Case {
+        const char* name;
+        std::optional<std::string> dialog;
+        std::string image;
+        std::string remembered;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled: the old picture stays and the folder follows it", std::nullopt, old,
+         folder.string()},
+        {"chosen: the new picture and its folder", chosen, chosen, elsewhere.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto datacfg = store().dataSet("maindata")->open(*m_registry.find("datacfg"), "cfgw");
+            datacfg->goTop();
+            if (datacfg->eof()) {
+                (void)datacfg->appendBlank();
+            }
+            datacfg->replace("skupicloc", Value(""));
+        }
+        session().closeArea("datacfg");
+        core::OPENTABLE(session(), "datacfg", session().dataSet.datadir);
+        SkuPictureValues values{old, "TS100", "T-SHIRT"};
+        SkuPicture window(session(), values);
+        ui().expectOpenFile(c.dialog, "Select SKU Image File:");
+        window.change();
+        EXPECT_FALSE(window.closed());
+        EXPECT_EQ(values.image, c.image);
+        EXPECT_EQ(window.picture().has_value(), true);
+        EXPECT_EQ(platform::rtrim(firstRowValue(*store().dataSet("maindata"), "datacfg",
+                                                "skupicloc").text()),
+                  c.remembered);
+    }
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
 }
 
 TEST_P(SkuPictureTest, TheModuleWorksOnTheSessionsValuesAndLeavesThePathThere) {

@@ -1,8 +1,10 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_easy_entry.h"
 #include "inventory/sku_picture.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_easy_entry_views.h"
 #include "inventory/ui/sku_picture_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
@@ -23,6 +25,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryScreen, InventoryScreenView>();
     // The SKU picture window.
     screens.addView<SkuPicture, SkuPictureView>();
+    // The SKU easy entry of the setup wizard and the order form.
+    screens.addView<SkuEasyEntry, SkuEasyEntryView>();
 }
 
 }  // namespace quorvane::inventory

@@ -80,15 +80,18 @@ SkuPictureView::SkuPictureView(SkuPicture& model, QWidget* parent)
     choices->addStretch();
     layout->addLayout(choices);
 
+    QPushButton* change =
+        platform::button(this, QStringLiteral("cmdChange"), qtText(kPictureChangeCaption));
     QPushButton* remove =
         platform::button(this, QStringLiteral("cmdRemove"), qtText(kPictureRemoveCaption));
     QPushButton* exit = platform::iconButton(this, QStringLiteral("cmdExit"),
                                              QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
-    platform::addButtonRow(*layout, {remove, exit});
+    platform::addButtonRow(*layout, {change, remove, exit});
 
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         command([this, id] { m_model.chooseDisplay(static_cast<PictureDisplay>(id)); });
     });
+    connect(change, &QPushButton::clicked, this, [this] { command([this] { m_model.change(); }); });
     connect(remove, &QPushButton::clicked, this, [this] { command([this] { m_model.remove(); }); });
     connect(exit, &QPushButton::clicked, this,
             [this] { command([this] { m_model.exitWindow(); }); });
