@@ -521,6 +521,30 @@ TEST_P(SkuEasyEntryTest, ARefusedSaveWritesNothingAndLeavesTheScreenOpen) {
     });
 }
 
+TEST_P(SkuEasyEntryTest, TheModuleOpensTheScreenInTheModeGiven) {
+    inEveryMode([&] {
+        core::Session& s = begin();
+        makeCurrent("TS100");
+        screens().expectForm<SkuEasyEntry>([](SkuEasyEntry& screen) {
+            EXPECT_EQ(screen.mode(), SkuEasyMode::Edit);
+            EXPECT_EQ(screen.text("sku"), "TS100");
+            ASSERT_TRUE(screen.setText("weight_lbs", "3"));
+            EXPECT_TRUE(screen.save());
+        });
+        EXPECT_TRUE(s.modules.run(s, "sku_easy_entry", {Value("EDIT")}));
+        screens().expectForm<SkuEasyEntry>([](SkuEasyEntry& screen) {
+            EXPECT_EQ(screen.mode(), SkuEasyMode::Add);
+            EXPECT_EQ(screen.text("sku"), "ORDERED1");
+        });
+        EXPECT_TRUE(s.modules.run(s, "sku_easy_entry", {Value("ADD"), Value("ordered1")}));
+        EXPECT_EQ(storedRows("skumast", "sku", Value("ORDERED1"), {"sku"}).size(), 0u);
+        if (!sqlMode()) {
+            EXPECT_EQ(storedRows("skumast", "sku", Value("TS100"), {"weight_lbs"}),
+                      (std::vector<std::vector<std::string>>{{"3"}}));
+        }
+    });
+}
+
 TEST_P(SkuEasyEntryTest, CancelClosesOnlyOnYes) {
     inEveryMode([&] {
         begin();

@@ -82,6 +82,7 @@ SkuEasyEntryView::SkuEasyEntryView(SkuEasyEntry& model, QWidget* parent)
     section->setObjectName("grpInventory");
     auto* grid = new QGridLayout(section);
     int row = 0;
+    QHBoxLayout* weightRow = nullptr;
     for (const Box& box : kBoxes) {
         auto* field = new QLineEdit(section);
         field->setObjectName(box.name);
@@ -102,12 +103,20 @@ SkuEasyEntryView::SkuEasyEntryView(SkuEasyEntry& model, QWidget* parent)
         });
         if (std::string_view(box.field) == "weight_oz") {
             // The ounces stand beside the pounds on one row.
-            grid->addWidget(field, row - 1, 2, Qt::AlignLeft);
+            weightRow->addWidget(field);
+            weightRow->addStretch();
             continue;
         }
-        grid->addWidget(caption(section, box.caption, QStringLiteral("lbl") + QString::fromLatin1(box.name + 3), field),
+        grid->addWidget(caption(section, box.caption,
+                                QStringLiteral("lbl") + QString::fromLatin1(box.name + 3), field),
                         row, 0);
-        grid->addWidget(field, row, 1, Qt::AlignLeft);
+        if (std::string_view(box.field) == "weight_lbs") {
+            weightRow = new QHBoxLayout;
+            weightRow->addWidget(field);
+            grid->addLayout(weightRow, row, 1, 1, 2);
+        } else {
+            grid->addWidget(field, row, 1, Qt::AlignLeft);
+        }
         ++row;
         if (std::string_view(box.field) == "il_lot") {
             m_department = new QComboBox(section);
@@ -192,7 +201,19 @@ SkuEasyEntryView::SkuEasyEntryView(SkuEasyEntry& model, QWidget* parent)
             [this] { command([this] { m_model.image(); }); });
     connect(notesButton, &QPushButton::clicked, this,
             [this] { command([this] { m_model.editNotes(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.save(); }); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        command([this] {
+            if (m_model.save()) {
+                return;
+            }
+            // A refused save puts the cursor where the refusal points.
+            if (m_model.focus() == SkuSaveFocus::MasterSku) {
+                m_boxes["sku"]->setFocus();
+            } else if (m_model.focus() == SkuSaveFocus::Department) {
+                m_department->setFocus();
+            }
+        });
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_model.cancel(); }); });
     refresh();
     (model.skuEditable() ? m_boxes["sku"] : m_boxes["defaultdsc"])->setFocus();
