@@ -257,21 +257,33 @@ std::string_view SkuEasyEntry::imageButtonCaption() const {
 
 void SkuEasyEntry::image() {
     guarded([&] {
+        // The stock record would cut a longer path to a file that is not the picture.
+        const size_t widest = static_cast<size_t>(fieldWidth(m_session, "skumast", "image"));
+        const auto fits = [&](const std::string& path) {
+            if (platform::charCount(path) <= widest) {
+                return true;
+            }
+            m_session.ui().message(std::string(kImagePathTooLongText));
+            return false;
+        };
         std::string path = platform::alltrim(textOf(m_edit.master.get("image")));
         if (path.empty() && m_session.ui().yesno(std::string(kNoImageQuestion))) {
             const std::optional<std::string> chosen = m_session.ui().openFile(
                 std::string(kSkuPictureDialogTitle), std::string(), {{"BMP", "*.bmp"}});
             // Only a name with an extension is taken for a picture.
-            if (chosen && !core::fileExtension(fileNamePart(platform::alltrim(*chosen))).empty()) {
-                path = platform::alltrim(*chosen);
+            const std::string trimmed = chosen ? platform::alltrim(*chosen) : std::string();
+            if (core::fileExtension(fileNamePart(trimmed)).size() > 1 && fits(trimmed)) {
+                path = trimmed;
             }
         }
         if (path.empty()) {
             return;
         }
-        SkuPictureValues values{path, textOf(m_edit.master.get("sku")), textOf(m_edit.master.get("defaultdsc"))};
+        SkuPictureValues values{path, textOf(m_edit.master.get("sku")),
+                                textOf(m_edit.master.get("defaultdsc"))};
         sku_picture(m_session, values);
-        m_edit.master.set("image", Value(platform::alltrim(values.image)));
+        const std::string result = platform::alltrim(values.image);
+        m_edit.master.set("image", Value(fits(result) ? result : path));
     });
 }
 

@@ -25,6 +25,9 @@ inline constexpr std::string_view kNoImageQuestion =
     "An image has not been selected for this sku.\rSelect one now?";
 inline constexpr std::string_view kImageAddCaption = "Add";
 inline constexpr std::string_view kImageViewCaption = "View/Edit";
+/// Shown for a picture whose path is longer than a stock record holds; it is not taken.
+inline constexpr std::string_view kImagePathTooLongText =
+    "The path of this picture is longer than a SKU can hold. The picture was not taken.";
 /// The kit rule of the SET box: ticked without component rows, unticked with them.
 inline constexpr std::string_view kKitFlagNoComponentsText =
     "Unable to set this flag because there are no component skus attached.  This will be set "
@@ -96,7 +99,8 @@ public:
     std::string_view imageButtonCaption() const;
     /// The Image button: without a picture, asks kNoImageQuestion and on yes offers the
     /// bitmap files; a chosen name with an extension becomes the picture path; with a path,
-    /// the picture window shows it and may change or clear it.
+    /// the picture window shows it and may change or clear it. A path longer than `image`
+    /// holds is refused with kImagePathTooLongText (never cut), the picture kept as it was.
     void image();
     /// "Edit" beside the item notes: the pop-up notes editor `cstnotes` on the notes; the
     /// edited text is taken back.

@@ -307,11 +307,15 @@ TEST_P(SkuEasyEntryTest, TheImageButtonOffersABitmapOnlyWithoutAPictureAndOpensT
         std::optional<std::string> dialog;  // nullopt: cancelled
         bool windowOpens;
         const char* shown;  // the Image box afterwards
+        bool refusedAsTooLong = false;
     };
     const std::vector<Case> cases = {
         {"no to the question", false, std::nullopt, false, ""},
         {"dialog cancelled", true, std::nullopt, false, ""},
         {"a name without an extension", true, (m_dir.path() / "shirt").string(), false, ""},
+        {"a name ending in a point", true, (m_dir.path() / "shirt.").string(), false, ""},
+        {"a path longer than a SKU holds", true, "/" + std::string(150, 'p') + ".bmp", false, "",
+         true},
         {"a picture chosen", true, "  " + chosen + "  ", true, "shirt.bmp"},
     };
     inEveryMode([&] {
@@ -334,8 +338,13 @@ TEST_P(SkuEasyEntryTest, TheImageButtonOffersABitmapOnlyWithoutAPictureAndOpensT
                     window.exitWindow();
                 });
             }
+            const size_t shownBefore = messages().size();
             screen.image();
             EXPECT_EQ(screen.imageFileName(), c.shown);
+            EXPECT_EQ(messages().size() - shownBefore, c.refusedAsTooLong ? 1u : 0u);
+            if (c.refusedAsTooLong) {
+                EXPECT_EQ(messages().back(), inventory::kImagePathTooLongText);
+            }
             EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
         }
         // With a picture the window opens at once, and its Remove clears the path.
