@@ -1,7 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_master.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_master_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -19,6 +21,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The master SKU screen.
+    screens.addView<SkuMasterAddEdit, SkuMasterAddEditView>();
 }
 
 }  // namespace quorvane::inventory
