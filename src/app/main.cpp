@@ -16,6 +16,7 @@
 #include "config/config_modules.h"
 #include "config/ui/config_views.h"
 #include "core/report_layouts.h"
+#include "inventory/report_layouts.h"
 #include "core/session.h"
 #include "core/ui/core_views.h"
 #include "customers/customer_modules.h"
@@ -78,6 +79,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
     customers::registerCustomerLayouts(context.reportLayouts());
+    inventory::registerInventoryLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

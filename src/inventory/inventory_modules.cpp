@@ -2,6 +2,7 @@
 
 #include "inventory/departments.h"
 #include "inventory/sku_easy_entry.h"
+#include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
 #include "inventory/warehouses.h"
 
@@ -14,6 +15,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerDepartmentModules(modules);
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
     registerWarehouseModules(modules);
+    // The master SKU screen.
+    registerSkuMasterModules(modules);
     // The SKU picture window.
     registerSkuPictureModules(modules);
     // The SKU easy entry of the setup wizard and the order form.

@@ -233,10 +233,10 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
         if (field == "setsku") {
             const bool components = hasComponents(m_session, textOf(m_edit.master.get("sku")));
             if (ticked && !components) {
-                m_session.ui().message(std::string(kKitFlagNoComponentsText));
+                m_session.ui().message(std::string(kKitNoComponentsText));
                 ticked = false;
             } else if (!ticked && components) {
-                m_session.ui().message(std::string(kKitFlagComponentsText));
+                m_session.ui().message(std::string(kKitHasComponentsText));
                 ticked = true;
             }
         }

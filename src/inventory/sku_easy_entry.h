@@ -28,13 +28,8 @@ inline constexpr std::string_view kImageViewCaption = "View/Edit";
 /// Shown for a picture whose path is longer than a stock record holds; it is not taken.
 inline constexpr std::string_view kImagePathTooLongText =
     "The path of this picture is longer than a SKU can hold. The picture was not taken.";
-/// The kit rule of the SET box: ticked without component rows, unticked with them.
-inline constexpr std::string_view kKitFlagNoComponentsText =
-    "Unable to set this flag because there are no component skus attached.  This will be set "
-    "automatically when you add component skus.";
-inline constexpr std::string_view kKitFlagComponentsText =
-    "Unable to un-set this flag because there are component skus attached.  The components "
-    "must be deleted first.  The flag will be removed automatically.";
+/// The texts of the SET box's kit rule are the master screen's (kKitNoComponentsText,
+/// kKitHasComponentsText).
 
 enum class SkuEasyMode { Add, Edit };
 

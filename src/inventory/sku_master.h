@@ -2,13 +2,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/modules.h"
 #include "core/session.h"
+#include "platform/ui/screens.h"
 #include "platform/store/date.h"
+#include "platform/store/decimal.h"
 #include "platform/store/record.h"
+#include "platform/store/table.h"
 
 namespace quorvane::inventory {
 
@@ -110,5 +116,121 @@ struct SkuMasterSaveOptions {
 /// without a number shows its message and the save goes on.
 [[nodiscard]] bool saveSkuMaster(core::Session& session, SkuMasterEdit& edit,
                                  const SkuMasterSaveOptions& options = {});
+
+// --- the texts of the master screen ----------------------------------------------------------
+inline constexpr std::string_view kSkuMasterHeading = "Add/Edit SKUs";
+inline constexpr std::string_view kKitNoComponentsText =
+    "Unable to set this flag because there are no component skus attached.  This will be set "
+    "automatically when you add component skus.";
+inline constexpr std::string_view kKitHasComponentsText =
+    "Unable to un-set this flag because there are component skus attached.  The components must "
+    "be deleted first.  The flag will be removed automatically.";
+inline constexpr std::string_view kNothingReservedText = " Nothing reserved for this SKU. ";
+inline constexpr std::string_view kNotOnOpenPoText = " This item is not on any open POs. ";
+inline constexpr std::string_view kAddTemplateQuestion = "Add template to SKU Item notes field?";
+inline constexpr std::string_view kMarkNoticeActiveQuestion = "Mark this message as active?";
+inline constexpr std::string_view kSkuMasterCancelQuestion = "Cancel Changes?";
+
+/// The reserved review: the work table `SKU_Foo` of the open order lines of `sku` and of
+/// the kits holding it (their quantities times the component quantity), in order-number
+/// order. A line is open when its order is neither completed nor historical, not status
+/// "D", not shipped (ship date, tracking number), not of type "E" or "R", and the line's
+/// status is neither "D" nor "N". The caller owns the table.
+[[nodiscard]] std::unique_ptr<platform::Table> reservedLines(core::Session& session,
+                                                             std::string_view sku);
+/// The on-order review: the work table `open_po_items` of the open purchase-order lines of
+/// the catalog items of `sku` (order and line not closed, more ordered than received), with
+/// the master's description and the vendor's company, by purchase order.
+[[nodiscard]] std::unique_ptr<platform::Table> openPurchaseOrderLines(core::Session& session,
+                                                                      std::string_view sku);
+
+/// How the picture page shows the picture.
+enum class PictureDisplay { StandardSize, FitToScreen, ClipImage };
+
+/// "Add/Edit SKUs" (`skumast_add_edit`): one master SKU on six pages, its working copy in
+/// an SkuMasterEdit. Edit mode loads the SKU of the SKU list's current row (or of the
+/// list's remembered SKU when the list is not open); a SKU that cannot be loaded leaves
+/// the form closed (loaded() false).
+class SkuMasterAddEdit : public platform::ScreenModel {
+public:
+    SkuMasterAddEdit(core::Session& session, SkuMasterMode mode);
+    static constexpr std::string_view kFormName = "skumast_add_edit";
+    std::string_view formName() const override { return kFormName; }
+
+    SkuMasterMode mode() const { return m_edit.mode; }
+    bool loaded() const { return m_loaded; }
+    const SkuMasterEdit& edit() const { return m_edit; }
+    /// A field of the working copy.
+    const platform::Value& field(std::string_view name) const { return m_edit.master.get(name); }
+    std::string text(std::string_view name) const;
+    /// The Master SKU box is enabled in add mode only.
+    bool skuEnabled() const { return m_edit.mode == SkuMasterMode::Add; }
+    /// Off site, available, total, reorder level and quantity are hidden in the compact
+    /// edition.
+    bool compactEdition() const { return m_compact; }
+    /// The Inventory button: shown with several warehouses, usable in edit mode.
+    bool inventoryShown() const { return m_multiWarehouse; }
+    bool inventoryEnabled() const { return m_edit.mode == SkuMasterMode::Edit; }
+    /// The department descriptions of the drop-down, in `ardepts` order.
+    std::vector<std::string> departmentChoices() const;
+
+    /// Typing into a box. Text wider than its field, or a number past its limit, is
+    /// refused (false, the copy unchanged). The Master SKU is kept upper case and trimmed.
+    bool setText(std::string_view name, std::string_view typed);
+    bool setNumber(std::string_view name, const platform::Value& value);
+    void setFlag(std::string_view name, bool on);
+    /// Leaving the Master SKU: the POS SKU takes the code when it is empty or in add mode.
+    void leaveSku();
+    /// Leaving the price: in add mode a wholesale price of 0 takes it.
+    void leavePrice();
+    platform::Decimal retailProfit() const;
+    platform::Decimal wholesaleProfit() const;
+    /// The kit flag, under the rule of the components (`bom` rows of the SKU): a message and
+    /// the flag as it was when the rows do not agree.
+    void setKitFlag(bool on);
+    void setDepartment(size_t row) { m_edit.department = row; }
+    void setBinLocation(std::string_view lot);
+
+    void setNoticeText(std::string_view text) { m_edit.notice.text = std::string(text); }
+    /// Leaving the notice text: asks to mark a not-empty, inactive notice active.
+    void leaveNoticeText();
+    void setNoticeActive(bool on) { m_edit.notice.active = on; }
+    void chooseStartDate();
+    void chooseStopDate();
+
+    void changePicture();
+    void removePicture();
+    PictureDisplay pictureDisplay() const { return m_display; }
+    void setPictureDisplay(PictureDisplay display) { m_display = display; }
+
+    void addTemplate();
+    /// The Inventory button: the location rows of the SKU, then their totals stored into
+    /// the master at once and shown; the first location into an empty bin location.
+    void inventory();
+    void reviewReserved();
+    void reviewOnOrder();
+
+    /// Save: saveSkuMaster with the SKU list's row kept in step; closes when saved.
+    bool save();
+    void cancel();
+    bool saved() const { return m_saved; }
+    /// The box a refused save put the cursor in.
+    SkuSaveFocus focus() const { return m_edit.focus; }
+
+private:
+    core::Session& m_session;
+    SkuMasterEdit m_edit;
+    bool m_loaded = true;
+    bool m_compact = false;
+    bool m_multiWarehouse = false;
+    bool m_saved = false;
+    PictureDisplay m_display = PictureDisplay::StandardSize;
+};
+
+/// Opens "Add/Edit SKUs" in mode "ADD" or "EDIT" and waits until it closes; true when saved.
+bool skumast_add_edit(core::Session& session, std::string_view mode);
+
+/// Registers the module "skumast_add_edit" (one argument, "ADD" or "EDIT").
+void registerSkuMasterModules(core::Modules& modules);
 
 }  // namespace quorvane::inventory

@@ -7,6 +7,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "inventory/sku_master.h"
 #include "inventory/sku_pictures.h"
 #include "platform/ui/screens.h"
 
@@ -16,11 +17,9 @@ inline constexpr std::string_view kPictureItemCaption = "Item:";
 inline constexpr std::string_view kPictureChangeCaption = "Change ";
 inline constexpr std::string_view kPictureRemoveCaption = "Remove";
 
-/// How the frame shows the picture: stretched to fill it, scaled inside it keeping its
-/// proportions, or at its own size cut at the frame's edges.
-enum class PictureDisplay { StandardSize, FitToScreen, ClipImage };
-
-/// The captions of the display choice, in the order of PictureDisplay.
+/// The captions of the display choice, in the order of PictureDisplay (sku_master.h, shared
+/// with the picture page of the master screen): stretched to fill the frame, scaled inside
+/// it keeping its proportions, or at its own size cut at the frame's edges.
 inline constexpr std::string_view kPictureDisplayCaptions[] = {"Standard Size", "Fit to Screen",
                                                                "Clip Image"};
 

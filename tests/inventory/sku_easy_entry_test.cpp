@@ -294,8 +294,8 @@ TEST_P(SkuEasyEntryTest, TheSetBoxFollowsTheKitRule) {
         plain.clickFlag("setsku", true);
         EXPECT_FALSE(plain.flag("setsku"));
         EXPECT_EQ(messages(),
-                  (std::vector<std::string>{std::string(inventory::kKitFlagComponentsText),
-                                            std::string(inventory::kKitFlagNoComponentsText)}));
+                  (std::vector<std::string>{std::string(inventory::kKitHasComponentsText),
+                                            std::string(inventory::kKitNoComponentsText)}));
     });
 }
 

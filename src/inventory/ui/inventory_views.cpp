@@ -2,9 +2,11 @@
 
 #include "inventory/departments.h"
 #include "inventory/sku_easy_entry.h"
+#include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
+#include "inventory/ui/sku_master_views.h"
 #include "inventory/ui/sku_picture_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
@@ -23,6 +25,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The master SKU screen.
+    screens.addView<SkuMasterAddEdit, SkuMasterAddEditView>();
     // The SKU picture window.
     screens.addView<SkuPicture, SkuPictureView>();
     // The SKU easy entry of the setup wizard and the order form.
