@@ -90,7 +90,12 @@ SkuEasyEntry::SkuEasyEntry(core::Session& session, SkuEasyMode mode, std::string
     } else {
         // Both callers start with the first department of the list.
         m_edit = newSkuMaster(m_session, true, {});
-        m_edit.master.set("sku", Value(platform::upper(platform::alltrim(proposedSku))));
+        // A code longer than a SKU holds is not proposed: the record would cut it to
+        // another code.
+        const std::string proposed = platform::upper(platform::alltrim(proposedSku));
+        if (itemCode(proposed)) {
+            m_edit.master.set("sku", Value(proposed));
+        }
     }
     for (const NumberBox& box : kNumberBoxes) {
         m_typed[std::string(box.field)] = shownNumber(m_edit.master.get(box.field), box.decimals);

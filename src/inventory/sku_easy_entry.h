@@ -55,7 +55,8 @@ public:
     static constexpr std::string_view kFormName = "sku_easy_entry";
     std::string_view formName() const override { return kFormName; }
 
-    /// `proposedSku`: the code an add starts with (upper case, trimmed; ignored in edit mode).
+    /// `proposedSku`: the code an add starts with (upper case, trimmed; ignored in edit mode;
+    /// a code longer than a SKU holds is not proposed, never cut).
     SkuEasyEntry(core::Session& session, SkuEasyMode mode, std::string_view proposedSku = {});
 
     SkuEasyMode mode() const { return m_mode; }

@@ -164,6 +164,11 @@ TEST_P(SkuEasyEntryTest, AddStartsWithTheDefaultsTheProposedCodeAndTheFirstDepar
         EXPECT_EQ(screen.departmentRow(), std::optional<size_t>(0));
         EXPECT_EQ(screen.imageButtonCaption(), "Add");
         EXPECT_TRUE(screen.inventoryEnabled());
+        // An item number keyed past a SKU's width is not cut into another code.
+        SkuEasyEntry tooLong(session(), SkuEasyMode::Add, "ABCDEFGHIJKLMNOPQRS");
+        EXPECT_EQ(tooLong.text("sku"), "");
+        SkuEasyEntry widest(session(), SkuEasyMode::Add, "abcdefghijklmnopqr");
+        EXPECT_EQ(widest.text("sku"), "ABCDEFGHIJKLMNOPQR");
     });
 }
 
