@@ -96,6 +96,8 @@ void registerSkuPictureModules(core::Modules& modules) {
             }
         }
         sku_picture(session, values);
+        // Callers that reach the window by name read the path back from the memory variable.
+        session.setMemvar(kPictureResultMemvar, Value(values.image));
     });
 }
 

@@ -101,9 +101,13 @@ private:
 /// cleared path stays in `values.image`.
 void sku_picture(core::Session& session, SkuPictureValues& values);
 
+/// The memory variable in which the module "sku_picture" leaves the picture path.
+inline constexpr std::string_view kPictureResultMemvar = "image";
+
 /// Registers the module "sku_picture": up to three arguments (picture path, SKU,
 /// description) are put into the session's SkuPictureValues first; the window then works
-/// on them, and the caller reads the path back from there.
+/// on them, and the path afterwards stays there and in the memory variable `image`
+/// (kPictureResultMemvar), for callers that reach the window by name.
 void registerSkuPictureModules(core::Modules& modules);
 
 }  // namespace quorvane::inventory

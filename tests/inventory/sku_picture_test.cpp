@@ -177,6 +177,9 @@ TEST_P(SkuPictureTest, TheModuleWorksOnTheSessionsValuesAndLeavesThePathThere) {
     EXPECT_EQ(values.image, "");
     EXPECT_EQ(values.sku, "TS200");
     EXPECT_EQ(values.defaultdsc, "MUG");
+    const Value* left = session().memvar("image");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(*left, Value(""));
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }
 
