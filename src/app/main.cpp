@@ -22,6 +22,7 @@
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
 #include "inventory/inventory_modules.h"
+#include "inventory/report_layouts.h"
 #include "inventory/reserve_layouts.h"
 #include "inventory/ui/inventory_views.h"
 #include "shell/about_manual.h"
@@ -81,6 +82,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerLayouts(context.reportLayouts());
     // The report of the reserved-count rebuild.
     inventory::registerReserveLayouts(context.reportLayouts());
+    // The reviews of the master SKU screen.
+    inventory::registerInventoryLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

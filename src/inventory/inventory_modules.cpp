@@ -4,6 +4,9 @@
 #include "inventory/size_colour.h"
 #include "inventory/item_notes.h"
 #include "inventory/reserve_rebuild.h"
+#include "inventory/sku_easy_entry.h"
+#include "inventory/sku_master.h"
+#include "inventory/sku_picture.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -20,6 +23,12 @@ void registerInventoryModules(core::Modules& modules) {
     registerReserveRebuildModules(modules);
     // Item information.
     registerItemNoteModules(modules);
+    // The master SKU screen.
+    registerSkuMasterModules(modules);
+    // The SKU picture window.
+    registerSkuPictureModules(modules);
+    // The SKU easy entry of the setup wizard and the order form.
+    registerSkuEasyEntryModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "inventory/sku_pictures.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/warehouses.h"
 #include "config/settings.h"
@@ -63,19 +64,17 @@ size_t fieldWidth(Table& table, std::string_view field, size_t fallback) {
 
 }  // namespace
 
-std::vector<platform::FileFilter> skuImageFilters() {
-    return {{"All Images", "*.bmp *.jpg *.jpeg *.gif"},
-            {"BitMaps", "*.bmp"},
-            {"JPEGs", "*.jpg *.jpeg"},
-            {"Gifs", "*.gif"}};
-}
-
 std::string itemFigure(int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<size_t>(at), ",");
+    const std::string digits = std::to_string(n);
+    const size_t first = n < 0 ? 1 : 0;  // past the sign
+    std::string out = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); ++i) {
+        if (i > first && (digits.size() - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
     }
-    return n < 0 ? "-" + digits : digits;
+    return out;
 }
 
 ItemNote::ItemNote(Session& session, std::string item)
@@ -284,14 +283,13 @@ void ItemNote::viewEditImage() {
                 return;
             }
             const std::optional<std::string> chosen =
-                m_session.ui().openFile(std::string(kSelectImageTitle), start, skuImageFilters());
+                m_session.ui().openFile(std::string(kSkuPictureDialogTitle), start,
+                                        skuPictureFilters());
             if (!chosen || platform::alltrim(*chosen).empty()) {
                 return;
             }
             if (platform::charCount(*chosen) > fieldWidth(*master, "image", 150)) {
-                m_session.ui().message("The picture's path is longer than " +
-                                       std::to_string(fieldWidth(*master, "image", 150)) +
-                                       " characters and cannot be stored.");
+                m_session.ui().message(std::string(kImagePathTooLongText));
                 return;
             }
             if (!storeImage(*chosen)) {

@@ -25,16 +25,10 @@ inline constexpr std::string_view kSetComponentsCaption = " Set Components ";
 inline constexpr std::string_view kNotInStockText = "This item is not in stock.";
 inline constexpr std::string_view kAddImageCaption = "Add Image";
 inline constexpr std::string_view kViewEditImageCaption = "View/Edit Image";
-inline constexpr std::string_view kNoImageQuestion =
-    "An image has not been selected for this sku.\rSelect one now?";
-inline constexpr std::string_view kSelectImageTitle = "Select SKU Image File:";
 /// Shown when the stock record stays locked by another workstation while its picture is
 /// written (nothing is written then).
 inline constexpr std::string_view kImageRecordInUseText =
     "This record is being changed at another workstation. Please try again.";
-
-/// The file types of the picture dialog: "All Images", "BitMaps", "JPEGs" and "Gifs".
-[[nodiscard]] std::vector<platform::FileFilter> skuImageFilters();
 
 /// A figure as item information shows it: grouped by thousands ("1,234", "-5").
 [[nodiscard]] std::string itemFigure(int64_t n);

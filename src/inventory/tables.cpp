@@ -377,7 +377,8 @@ void registerStockWorkTables(platform::SchemaRegistry& registry) {
         .fields = platform::joinFields({
             skumastFields(),
             std::vector<platform::FieldDef>{
-                {"descline", 'C', 100, 0},
+                // The nine pieces of skuDescLine take up to 110 characters.
+                {"descline", 'C', 110, 0},
             },
         }),
         .tags = skumastTags(),

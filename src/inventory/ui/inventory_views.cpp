@@ -6,6 +6,13 @@
 #include "inventory/ui/size_colour_views.h"
 #include "inventory/item_notes.h"
 #include "inventory/ui/item_note_views.h"
+#include "inventory/sku_easy_entry.h"
+#include "inventory/sku_master.h"
+#include "inventory/sku_picture.h"
+#include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_easy_entry_views.h"
+#include "inventory/ui/sku_master_views.h"
+#include "inventory/ui/sku_picture_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -29,6 +36,12 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<ScChildrenAddReview, ScChildrenAddReviewView>();
     // Item information.
     screens.addView<ItemNote, ItemNoteView>();
+    // The master SKU screen.
+    screens.addView<SkuMasterAddEdit, SkuMasterAddEditView>();
+    // The SKU picture window.
+    screens.addView<SkuPicture, SkuPictureView>();
+    // The SKU easy entry of the setup wizard and the order form.
+    screens.addView<SkuEasyEntry, SkuEasyEntryView>();
 }
 
 }  // namespace quorvane::inventory
