@@ -71,9 +71,9 @@ TEST_P(SkuMasterViewsTest, ANewSkuIsTypedOnItsPagesAndSavedThenEditedWithItsCode
         for (int i = 0; i < pages.count(); ++i) {
             captions.push_back(pages.tabText(i).toStdString());
         }
-        EXPECT_EQ(captions, (std::vector<std::string>{
-                                "&Main Information", "&Detailed Item Notes", "&Picture",
-                                "&Back Order Information", "M&isc", "&Special Notices"}));
+        EXPECT_EQ(captions, (std::vector<std::string>{"&Main Information", "&Detailed Item Notes",
+                                                      "&Picture", "&Back Order Information",
+                                                      "M&isc", "&Special Notices"}));
         EXPECT_TRUE(child<QLineEdit>(view, "txtSku").isEnabled());
         EXPECT_EQ(child<QComboBox>(view, "cboDept").currentText().toStdString(), "Dept one");
         EXPECT_TRUE(child<QCheckBox>(view, "chkActive").isChecked());
