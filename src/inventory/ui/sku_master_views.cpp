@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -385,6 +386,7 @@ QWidget* SkuMasterAddEditView::noticePage() {
     m_noticeText->setObjectName("edtWarning");
     connect(m_noticeText, &QPlainTextEdit::textChanged, this,
             [this] { m_model.setNoticeText(stdText(m_noticeText->toPlainText())); });
+    m_noticeText->installEventFilter(this);
     layout->addWidget(m_noticeText);
     m_noticeActive = new QCheckBox(QStringLiteral("Active?"), page);
     m_noticeActive->setObjectName("chkNoticeActive");
@@ -403,6 +405,14 @@ QWidget* SkuMasterAddEditView::noticePage() {
             [this] { command([this] { m_model.chooseStopDate(); }); });
     platform::addButtonRow(*layout, {start, m_noticeStart, stop, m_noticeStop});
     return page;
+}
+
+bool SkuMasterAddEditView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_noticeText && event->type() == QEvent::FocusOut && isVisible() &&
+        !m_model.closed()) {
+        command([this] { m_model.leaveNoticeText(); });
+    }
+    return FormView::eventFilter(watched, event);
 }
 
 void SkuMasterAddEditView::refresh() {
