@@ -726,6 +726,34 @@ TEST_P(SkuMasterTest, SavingASkuInStockAsksToClearItsBackOrderInformation) {
     EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
 }
 
+TEST_P(SkuMasterTest, TheSkuListsRowFollowsTheSaveOfAnAddAndOfAnEdit) {
+    core::Session& s = ready();
+    platform::Table& list = inventory::openSkuTemp(s);
+    std::optional<inventory::SkuMasterEdit> stored = inventory::loadSkuMaster(s, "AB1");
+    ASSERT_TRUE(stored.has_value());
+    (void)inventory::appendSkuTempRow(s, stored->master);
+
+    inventory::SkuMasterAddEdit edit(s, inventory::SkuMasterMode::Edit);
+    ASSERT_TRUE(edit.loaded());
+    EXPECT_EQ(edit.text("defaultdsc"), "Blue mug");
+    ASSERT_TRUE(edit.setText("defaultdsc", "Green mug"));
+    ASSERT_TRUE(edit.save()) << ui().lastMessage();
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(platform::rtrim(list.get("defaultdsc").text()), "Green mug");
+    EXPECT_EQ(list.get("descline").text(), platform::rtrim(inventory::skuDescLine(list.record())));
+    EXPECT_NE(list.get("descline").text().find("Green mug"), std::string::npos);
+
+    inventory::SkuMasterAddEdit add(s, inventory::SkuMasterMode::Add);
+    ASSERT_TRUE(add.setText("sku", "new1"));
+    ASSERT_TRUE(add.setText("defaultdsc", "New thing"));
+    ASSERT_TRUE(add.save()) << ui().lastMessage();
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(platform::rtrim(list.get("sku").text()), "NEW1");
+    EXPECT_NE(list.get("descline").text().find("New thing"), std::string::npos);
+    EXPECT_EQ(s.part<inventory::SkuListState>().sku, "NEW1");
+    inventory::closeSkuTemp(s);
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SkuMasterTest);
 
 // --- both storage modes -----------------------------------------------------------------------
