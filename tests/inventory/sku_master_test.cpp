@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -752,6 +753,35 @@ TEST_P(SkuMasterTest, TheSkuListsRowFollowsTheSaveOfAnAddAndOfAnEdit) {
     EXPECT_NE(list.get("descline").text().find("New thing"), std::string::npos);
     EXPECT_EQ(s.part<inventory::SkuListState>().sku, "NEW1");
     inventory::closeSkuTemp(s);
+}
+
+TEST_P(SkuMasterTest, TwoWorkstationsAddingTheSameSkusStoreEachOnce) {
+    core::Session& first = ready();
+    core::Session& second = *openSession().session;
+    second.arrays.ardepts = first.arrays.ardepts;
+    constexpr int kSkus = 15;
+    std::vector<int> firstSaved(kSkus);
+    std::vector<int> secondSaved(kSkus);
+    auto run = [&](core::Session& s, std::vector<int>& saved) {
+        for (int i = 0; i < kSkus; ++i) {
+            inventory::SkuMasterEdit edit = inventory::newSkuMaster(s, true, "");
+            edit.master.set("sku", Value("NEW" + std::to_string(i)));
+            edit.ilLot = "L" + std::to_string(i);
+            saved[static_cast<size_t>(i)] = inventory::saveSkuMaster(s, edit) ? 1 : 0;
+        }
+    };
+    std::thread other([&] { run(second, secondSaved); });
+    run(first, firstSaved);
+    other.join();
+    for (int i = 0; i < kSkus; ++i) {
+        SCOPED_TRACE(i);
+        const std::string sku = "NEW" + std::to_string(i);
+        EXPECT_EQ(firstSaved[static_cast<size_t>(i)] + secondSaved[static_cast<size_t>(i)], 1);
+        EXPECT_EQ(storedRows("skumast", "sku", Value(sku), {"sku"}).size(), 1U);
+        EXPECT_EQ(storedRows("skus", "item", Value(sku), {"sku"}).size(), 1U);
+        EXPECT_EQ(storedRows("itemlots", "il_item", Value(sku), {"il_lot"}).size(), 1U);
+        EXPECT_EQ(storedRows("skumast_more_data", "sku", Value(sku), {"sku"}).size(), 1U);
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SkuMasterTest);
