@@ -26,11 +26,16 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     reserved.name = "items_on_reserve";
     reserved.title = {line("Items on Reserve")};
     reserved.columns = {
-        column("Order #", "ordernum", 54), column("Date", "odr_date", 58),
-        column("Type", "odr_type", 28),    column("Status", "odr_status", 34),
-        column("SKU", "sku", 80),          column("Item", "item", 80),
-        column("Qty", "quanto", 36),       column("Cust #", "custnum", 50),
-        column("First Name", "firstname", 70), column("Last Name", "lastname", 80),
+        column("Order #", "ordernum", 54),
+        column("Date", "odr_date", 58),
+        column("Type", "odr_type", 28),
+        column("Status", "odr_status", 34),
+        column("SKU", "sku", 80),
+        column("Item", "item", 80),
+        column("Qty", "quanto", 36),
+        column("Cust #", "custnum", 50),
+        column("First Name", "firstname", 70),
+        column("Last Name", "lastname", 80),
     };
     reserved.totals = {{"quanto", platform::Aggregate::Sum}};
     catalog.add(std::move(reserved));
@@ -39,10 +44,10 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     onOrder.name = "onorder_by_item";
     onOrder.title = {line("Open Purchase Orders by Item")};
     onOrder.columns = {
-        column("PO #", "po_number", 50),      column("PO Date", "po_date", 58),
-        column("Required", "required", 58),   column("Vendor", "company", 120),
-        column("Item", "item", 80),           column("Description", "defaultdsc", 140),
-        column("Ordered", "qtyord", 48),      column("Received", "qtyrec", 48),
+        column("PO #", "po_number", 50),    column("PO Date", "po_date", 58),
+        column("Required", "required", 58), column("Vendor", "company", 120),
+        column("Item", "item", 80),         column("Description", "defaultdsc", 140),
+        column("Ordered", "qtyord", 48),    column("Received", "qtyrec", 48),
     };
     catalog.add(std::move(onOrder));
 }

@@ -215,10 +215,9 @@ SkuMasterEdit newSkuMaster(core::Session& session, bool allDepartments,
     const platform::Date today = session.clock().today();
     edit.notice = SkuNotice{false, {}, today, today.addDays(kNoticeDays)};
     const auto& list = session.arrays.ardepts;
-    const std::string code = allDepartments ? (list.empty() || list[0].size() < 2
-                                                   ? std::string()
-                                                   : textOf(list[0][1]))
-                                            : platform::rtrim(std::string(department));
+    const std::string code =
+        allDepartments ? (list.empty() || list[0].size() < 2 ? std::string() : textOf(list[0][1]))
+                       : platform::rtrim(std::string(department));
     edit.department = departmentOf(session, code);
     return edit;
 }
@@ -445,8 +444,14 @@ constexpr const char* kOpenLine =
     "o.odr_type <> ?";
 
 std::vector<Value> openLineValues() {
-    return {Value(false),        Value(false), Value("D"), Value(platform::Date()),
-            Value(std::string()), Value("D"),   Value("N"), Value("E"),
+    return {Value(false),
+            Value(false),
+            Value("D"),
+            Value(platform::Date()),
+            Value(std::string()),
+            Value("D"),
+            Value("N"),
+            Value("E"),
             Value("R")};
 }
 
@@ -480,10 +485,9 @@ std::unique_ptr<Table> reservedLines(core::Session& session, std::string_view sk
         "'', m.setsku, o.custnum, COALESCE(c.firstname, ''), COALESCE(c.lastname, ''), "
         "m.defaultdsc, m.sku FROM " +
         qualifiedName(*bom) + " b JOIN " + qualifiedName(*skumast) +
-        " m ON m.sku = b.parentsku JOIN " + qualifiedName(*items) +
-        " i ON EXISTS (SELECT 1 FROM " + qualifiedName(*skus) +
-        " s WHERE s.item = i.item AND s.sku = m.sku) JOIN " + qualifiedName(*orders) +
-        " o ON o.ordernum = i.ordernum LEFT JOIN " + qualifiedName(*cust) +
+        " m ON m.sku = b.parentsku JOIN " + qualifiedName(*items) + " i ON EXISTS (SELECT 1 FROM " +
+        qualifiedName(*skus) + " s WHERE s.item = i.item AND s.sku = m.sku) JOIN " +
+        qualifiedName(*orders) + " o ON o.ordernum = i.ordernum LEFT JOIN " + qualifiedName(*cust) +
         " c ON c.custnum = o.custnum WHERE b.compsku = ? AND" + kOpenLine;
     std::vector<Value> params{Value(code)};
     for (const Value& v : openLineValues()) {
@@ -493,10 +497,9 @@ std::unique_ptr<Table> reservedLines(core::Session& session, std::string_view sk
     for (const Value& v : openLineValues()) {
         params.push_back(v);
     }
-    return platform::WorkTable::fromQuery(session.store().work(),
-                                          session.store().registry().layout("SKU_Foo"),
-                                          own + " UNION ALL " + kits + " ORDER BY 1, 13",
-                                          params, "SKU_Foo");
+    return platform::WorkTable::fromQuery(
+        session.store().work(), session.store().registry().layout("SKU_Foo"),
+        own + " UNION ALL " + kits + " ORDER BY 1, 13", params, "SKU_Foo");
 }
 
 std::unique_ptr<Table> openPurchaseOrderLines(core::Session& session, std::string_view sku) {
@@ -524,10 +527,9 @@ std::unique_ptr<Table> openPurchaseOrderLines(core::Session& session, std::strin
         " v ON v.vendornum = p.vendornum WHERE EXISTS (SELECT 1 FROM " + qualifiedName(*skus) +
         " s WHERE s.item = pi.item AND s.sku = m.sku) AND p.closed = ? AND pi.closed = ? AND "
         "pi.qtyord > pi.qtyrec ORDER BY p.po_number, pi.po_itemnum";
-    return platform::WorkTable::fromQuery(session.store().work(),
-                                          session.store().registry().layout("open_po_items"), sql,
-                                          {Value(code), Value(false), Value(false)},
-                                          "open_po_items");
+    return platform::WorkTable::fromQuery(
+        session.store().work(), session.store().registry().layout("open_po_items"), sql,
+        {Value(code), Value(false), Value(false)}, "open_po_items");
 }
 
 // --- the screen -------------------------------------------------------------------------------
@@ -540,7 +542,7 @@ struct NumberLimit {
     const char* most;
 };
 constexpr NumberLimit kNumberLimits[] = {
-    {"unlist", "99999.99"},   {"uncost", "9999.99"},  {"ws_price", "99999.99"},
+    {"unlist", "99999.99"},   {"uncost", "9999.99"},     {"ws_price", "99999.99"},
     {"defaultqty", "99999"},  {"vendornum", "99999999"}, {"weight_lbs", "9999"},
     {"ship_cost", "9999.99"},
 };
@@ -835,8 +837,9 @@ void SkuMasterAddEdit::cancel() {
 }
 
 bool skumast_add_edit(core::Session& session, std::string_view mode) {
-    const SkuMasterMode chosen =
-        platform::upper(platform::alltrim(mode)) == "EDIT" ? SkuMasterMode::Edit : SkuMasterMode::Add;
+    const SkuMasterMode chosen = platform::upper(platform::alltrim(mode)) == "EDIT"
+                                     ? SkuMasterMode::Edit
+                                     : SkuMasterMode::Add;
     SkuMasterAddEdit screen(session, chosen);
     if (!screen.loaded()) {
         return false;

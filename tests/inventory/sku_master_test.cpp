@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "inventory/item_tables.h"
 #include "inventory/report_layouts.h"
 #include "inventory/sku_list.h"
+#include "inventory/sku_pictures.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
@@ -45,7 +47,8 @@ protected:
         addItem("IT1", "AB1", "Blue mug");
         if (!sqlMode()) {
             appendRow(data(), "itemlots",
-                      {{"il_recno", Value(int64_t{7})}, {"il_item", Value("AB1")},
+                      {{"il_recno", Value(int64_t{7})},
+                       {"il_item", Value("AB1")},
                        {"il_lot", Value("A-1")}});
             appendRow(data(), "skumast_more_data",
                       {{"sku", Value("AB1")},
@@ -99,23 +102,47 @@ TEST_P(SkuMasterTest, ARefusedSaveShowsItsMessagesAndWritesNothing) {
     using inventory::SkuMasterMode;
     using inventory::SkuSaveFocus;
     const std::vector<RefusedCase> cases = {
-        {"no department", SkuMasterMode::Add, "NEW1", 0,
+        {"no department",
+         SkuMasterMode::Add,
+         "NEW1",
+         0,
          {std::string(inventory::kNoDeptText), std::string(inventory::kSkuNotSavedText)},
          SkuSaveFocus::Department},
-        {"department past the list", SkuMasterMode::Edit, "AB1", 3,
+        {"department past the list",
+         SkuMasterMode::Edit,
+         "AB1",
+         3,
          {std::string(inventory::kNoDeptText), std::string(inventory::kSkuNotSavedText)},
          SkuSaveFocus::Department},
-        {"empty Master SKU", SkuMasterMode::Add, "   ", 1,
-         {std::string(inventory::kEmptySkuText)}, SkuSaveFocus::MasterSku},
-        {"add of a SKU on file", SkuMasterMode::Add, "ab1", 1,
-         {std::string(inventory::kSkuExistsText)}, SkuSaveFocus::None},
-        {"add of a SKU on file twice", SkuMasterMode::Add, "DUP", 1,
+        {"empty Master SKU",
+         SkuMasterMode::Add,
+         "   ",
+         1,
+         {std::string(inventory::kEmptySkuText)},
+         SkuSaveFocus::MasterSku},
+        {"add of a SKU on file",
+         SkuMasterMode::Add,
+         "ab1",
+         1,
+         {std::string(inventory::kSkuExistsText)},
+         SkuSaveFocus::None},
+        {"add of a SKU on file twice",
+         SkuMasterMode::Add,
+         "DUP",
+         1,
          {"Multiple entries for a SKU found:  DUP is in the SKUMAST table 2 time(s).",
           std::string(inventory::kError1328Text)},
          SkuSaveFocus::None},
-        {"edit of a SKU not on file", SkuMasterMode::Edit, "ZZ", 1,
-         {std::string(inventory::kSkuNotFoundText) + "ZZ"}, SkuSaveFocus::None},
-        {"edit of a SKU on file twice", SkuMasterMode::Edit, "DUP", 1,
+        {"edit of a SKU not on file",
+         SkuMasterMode::Edit,
+         "ZZ",
+         1,
+         {std::string(inventory::kSkuNotFoundText) + "ZZ"},
+         SkuSaveFocus::None},
+        {"edit of a SKU on file twice",
+         SkuMasterMode::Edit,
+         "DUP",
+         1,
          {"Multiple entries for a SKU found:  DUP is in the SKUMAST table 2 time(s).",
           std::string(inventory::kSkuNotFoundText) + "DUP"},
          SkuSaveFocus::None},
@@ -157,8 +184,8 @@ TEST_P(SkuMasterTest, AnAddWritesTheMasterItsAliasItsBinAndANoticeForTheWeek) {
     EXPECT_EQ(storedRows("skumast", "sku", Value("NEW1"),
                          {"defaultdsc", "dept", "salesdept", "active", "taxable", "chgship",
                           "defaultqty", "entdate", "addeddate", "sales_id"}),
-              (Rows{{"New thing", "D2", "002", ".T.", ".T.", ".T.", "1", "03/05/2024",
-                     "03/05/2024", "ABC"}}));
+              (Rows{{"New thing", "D2", "002", ".T.", ".T.", ".T.", "1", "03/05/2024", "03/05/2024",
+                     "ABC"}}));
     EXPECT_EQ(storedRows("skus", "item", Value("NEW1"), {"sku", "descrip"}),
               (Rows{{"NEW1", "New thing"}}));
     const Rows lots = storedRows("itemlots", "il_item", Value("NEW1"), {"il_lot"});
@@ -227,11 +254,11 @@ TEST_P(SkuMasterTest, AnAddWhileAnotherWorkstationHoldsTheStockRecordsWritesNoth
         platform::SerialWrite held(*theirs);
         EXPECT_FALSE(inventory::saveSkuMaster(s, edit));
     }
-    EXPECT_EQ(shownMessages(), std::vector<std::string>{std::string(inventory::kSkuMasterBusyText)});
+    EXPECT_EQ(shownMessages(),
+              std::vector<std::string>{std::string(inventory::kSkuMasterBusyText)});
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(inventory::saveSkuMaster(s, edit)) << ui().lastMessage();
 }
-
 
 // --- the reviews ------------------------------------------------------------------------------
 
@@ -253,15 +280,15 @@ protected:
     };
     void seed() override {
         SkuMasterTest::seed();
-        addRow("skumast", {{"sku", Value("KIT1")},
-                           {"defaultdsc", Value("Mug set")},
-                           {"setsku", Value(true)}});
+        addRow("skumast",
+               {{"sku", Value("KIT1")}, {"defaultdsc", Value("Mug set")}, {"setsku", Value(true)}});
         addItem("KIT1", "KIT1", "Mug set");
-        appendRow(data(), "bom",
-                  {{"parentsku", Value("KIT1")}, {"compsku", Value("AB1")},
-                   {"qty", Value(int64_t{3})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("KIT1")}, {"compsku", Value("AB1")}, {"qty", Value(int64_t{3})}});
         appendRow(data(), "cust",
-                  {{"custnum", Value(int64_t{9})}, {"firstname", Value("Ada")},
+                  {{"custnum", Value(int64_t{9})},
+                   {"firstname", Value("Ada")},
                    {"lastname", Value("Lovelace")}});
         const std::vector<Order> orders = {
             {101, "B", "", false, false, false, "", "AB1", 2, ""},
@@ -298,7 +325,8 @@ protected:
                        {"it_status", Value(o.lineStatus)}});
         }
         appendRow(data(), "vendor", {{"vendornum", Value(int64_t{5})}, {"company", Value("Acme")}});
-        for (const auto& [po, closed] : std::vector<std::pair<int64_t, bool>>{{1, false}, {2, true}}) {
+        for (const auto& [po, closed] :
+             std::vector<std::pair<int64_t, bool>>{{1, false}, {2, true}}) {
             appendRow(data(), "porders",
                       {{"po_number", Value(po)},
                        {"vendornum", Value(int64_t{5})},
@@ -381,8 +409,9 @@ TEST_P(SkuReviewTest, ASkuWithNothingReservedOrOnOrderShowsItsMessageAndNoReport
     ASSERT_TRUE(screen.loaded());
     screen.reviewReserved();
     screen.reviewOnOrder();
-    EXPECT_EQ(shownMessages(), (std::vector<std::string>{std::string(inventory::kNothingReservedText),
-                                                         std::string(inventory::kNotOnOpenPoText)}));
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{std::string(inventory::kNothingReservedText),
+                                        std::string(inventory::kNotOnOpenPoText)}));
     EXPECT_TRUE(reports().requests().empty());
 }
 
@@ -405,8 +434,8 @@ TEST_P(SkuReviewTest, TheReservedReportPrintsItsLines) {
     int status = 0;
     const std::string text = pdfText(pdf, status);
     ASSERT_EQ(status, 0);
-    for (const char* expected : {"Items on Reserve", "Order #", "101", "102", "112", "KIT1",
-                                 "Lovelace", "03/01/2024"}) {
+    for (const char* expected :
+         {"Items on Reserve", "Order #", "101", "102", "112", "KIT1", "Lovelace", "03/01/2024"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("103"), std::string::npos) << text;
@@ -462,8 +491,8 @@ TEST_P(SkuMasterTest, NumbersPastTheirLimitsAreRefusedAsTyped) {
         const platform::Decimal amount = platform::Decimal::parseOrThrow(c.value);
         const platform::FieldDef* def = screen.edit().master.schema().field(c.field);
         ASSERT_NE(def, nullptr);
-        const Value value = def->decimals == 0 ? Value(static_cast<int64_t>(amount.toDouble()))
-                                               : Value(amount);
+        const Value value =
+            def->decimals == 0 ? Value(static_cast<int64_t>(amount.toDouble())) : Value(amount);
         const Value before = screen.field(c.field);
         EXPECT_EQ(screen.setNumber(c.field, value), c.taken);
         if (!c.taken) {
@@ -498,8 +527,9 @@ TEST_P(SkuMasterTest, TheKitFlagFollowsTheComponents) {
     ASSERT_TRUE(without.setText("sku", "NEW1"));
     without.setKitFlag(true);
     EXPECT_FALSE(without.field("setsku").logical());
-    EXPECT_EQ(shownMessages(), (std::vector<std::string>{std::string(inventory::kKitHasComponentsText),
-                                                         std::string(inventory::kKitNoComponentsText)}));
+    EXPECT_EQ(shownMessages(),
+              (std::vector<std::string>{std::string(inventory::kKitHasComponentsText),
+                                        std::string(inventory::kKitNoComponentsText)}));
 }
 
 TEST_P(SkuMasterTest, TheInventoryButtonStoresTheLocationTotalsAndTakesTheFirstLocation) {
@@ -508,8 +538,11 @@ TEST_P(SkuMasterTest, TheInventoryButtonStoresTheLocationTotalsAndTakesTheFirstL
          std::vector<std::tuple<int64_t, const char*, int64_t, bool>>{
              {1, "SHELF-NUMBER-FOURTEEN", 4, true}, {2, "BACK", 6, false}, {3, "FRONT", 1, true}}) {
         appendRow(data(), "inventory",
-                  {{"inv_id", Value(id)}, {"sku", Value("AB1")}, {"warehs_loc", Value(location)},
-                   {"on_hand", Value(units)}, {"available", Value(available)}});
+                  {{"inv_id", Value(id)},
+                   {"sku", Value("AB1")},
+                   {"warehs_loc", Value(location)},
+                   {"on_hand", Value(units)},
+                   {"available", Value(available)}});
     }
     s.part<inventory::SkuListState>().sku = "AB1";
     inventory::SkuMasterAddEdit screen(s, inventory::SkuMasterMode::Edit);
@@ -517,8 +550,9 @@ TEST_P(SkuMasterTest, TheInventoryButtonStoresTheLocationTotalsAndTakesTheFirstL
     m_rigs.back()->screens.expect("inventory_list", [](platform::ScreenModel& m) { m.close(); });
     screen.inventory();
     EXPECT_TRUE(m_rigs.back()->screens.done());
-    EXPECT_EQ(storedRows("skumast", "sku", Value("AB1"), {"offsite", "invavail", "invtotal", "onhand"}),
-              (Rows{{"6", "5", "11", "5"}}));
+    EXPECT_EQ(
+        storedRows("skumast", "sku", Value("AB1"), {"offsite", "invavail", "invtotal", "onhand"}),
+        (Rows{{"6", "5", "11", "5"}}));
     EXPECT_EQ(screen.text("invtotal"), "11");
     EXPECT_EQ(screen.edit().ilLot, "FRONT");
     ASSERT_TRUE(screen.save()) << ui().lastMessage();
@@ -553,7 +587,257 @@ TEST_P(SkuMasterTest, TheModuleOpensTheScreenOnTheListsSkuAndSavesIt) {
     EXPECT_EQ(storedRows("skumast", "sku", Value("AB1"), {"defaultdsc"}), (Rows{{"Mug"}}));
 }
 
+// --- the picture choice -----------------------------------------------------------------------
+
+struct PictureCase {
+    const char* name;
+    const char* remembered;
+    /// The file chosen; nullptr for a cancelled dialog.
+    const char* chosen;
+    const char* current;
+    const char* picture;
+    const char* rememberedAfter;
+};
+
+TEST_P(SkuMasterTest, TheChosenPictureIsKeptAndItsFolderRememberedAsChosen) {
+    core::Session& s = ready();
+    core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+    platform::Table* datacfg = s.area("datacfg");
+    ASSERT_NE(datacfg, nullptr);
+    datacfg->goTop();
+    ASSERT_FALSE(datacfg->eof());
+    const std::vector<PictureCase> cases = {
+        {"another folder", "/srv/pics/Old", "/srv/pics/New/tote.jpg", "", "/srv/pics/New/tote.jpg",
+         "/srv/pics/New"},
+        {"the same folder in other case", "/SRV/PICS/NEW", "/srv/pics/new/bag.gif", "",
+         "/srv/pics/new/bag.gif", "/SRV/PICS/NEW"},
+        {"cancelled", "/srv/pics", nullptr, "/srv/pics/old.bmp", "/srv/pics/old.bmp", "/srv/pics"},
+        {"cancelled without a picture", "/srv/pics", nullptr, "", "", "/srv/pics"},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        datacfg->replace("skupicloc", Value(c.remembered));
+        ui().expectOpenFile(
+            c.chosen != nullptr ? std::optional<std::string>(c.chosen) : std::nullopt,
+            std::string(inventory::kSkuPictureDialogTitle));
+        EXPECT_EQ(inventory::chooseSkuPicture(s, c.current), c.picture);
+        EXPECT_EQ(inventory::skuPictureFolder(s), c.rememberedAfter);
+    }
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+}
+
+TEST_P(SkuMasterTest, RemovingThePictureAsksFirst) {
+    core::Session& s = ready();
+    inventory::SkuMasterAddEdit screen(s, inventory::SkuMasterMode::Add);
+    ASSERT_TRUE(screen.setText("image", "/srv/pics/tote.jpg"));
+    ui().expectYesNo(std::string(inventory::kRemovePictureQuestion), false);
+    screen.removePicture();
+    EXPECT_EQ(screen.text("image"), "/srv/pics/tote.jpg");
+    ui().expectYesNo(std::string(inventory::kRemovePictureQuestion), true);
+    screen.removePicture();
+    EXPECT_EQ(screen.text("image"), "");
+    EXPECT_FALSE(screen.closed());
+}
+
+struct PosCase {
+    const char* name;
+    bool stsclient;
+    bool chkpossku;
+    bool nonmerch;
+    const char* possku;
+    bool saved;
+    std::vector<std::string> messages;
+};
+
+TEST_P(SkuMasterTest, WithThePointOfSaleSystemAnActiveSkuNeedsAValidPosSku) {
+    using inventory::kPosSkuNeededText;
+    using inventory::kSkuNotSavedText;
+    const std::vector<PosCase> cases = {
+        {"no point of sale", false, true, false, "", true, {}},
+        {"merchandise without a POS SKU",
+         true,
+         false,
+         false,
+         "",
+         false,
+         {std::string(kPosSkuNeededText), std::string(kSkuNotSavedText)}},
+        {"non merchandise without a sub code, checked",
+         true,
+         true,
+         true,
+         "",
+         false,
+         {std::string(kPosSkuNeededText), std::string(kSkuNotSavedText)}},
+        {"non merchandise without a sub code, unchecked", true, false, true, "", true, {}},
+        {"a POS SKU not in the point-of-sale items",
+         true,
+         true,
+         false,
+         "P1",
+         false,
+         {std::string(inventory::kPosSkuNotInStsText),
+          std::string(inventory::kPosSkuInactiveText)}},
+        {"a POS SKU, unchecked", true, false, false, "P1", true, {}},
+    };
+    core::Session& s = ready();
+    core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    platform::Table* datacfg = s.area("datacfg");
+    platform::Table* cfg = s.area("cfg");
+    ASSERT_NE(datacfg, nullptr);
+    ASSERT_NE(cfg, nullptr);
+    datacfg->goTop();
+    cfg->goTop();
+    ASSERT_FALSE(datacfg->eof());
+    ASSERT_FALSE(cfg->eof());
+    for (const PosCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        datacfg->replace("stsclient", Value(c.stsclient));
+        cfg->replace("chkpossku", Value(c.chkpossku));
+        std::optional<inventory::SkuMasterEdit> edit = inventory::loadSkuMaster(s, "AB1");
+        ASSERT_TRUE(edit.has_value());
+        edit->master.set("nonmerch", Value(c.nonmerch));
+        edit->master.set("possku", Value(c.possku));
+        const std::string mark = "Saved: " + std::string(c.name).substr(0, 40);
+        edit->master.set("defaultdsc", Value(mark));
+        ui().clear();
+        EXPECT_EQ(inventory::saveSkuMaster(s, *edit), c.saved);
+        EXPECT_EQ(shownMessages(), c.messages);
+        EXPECT_EQ(storedRows("skumast", "sku", Value("AB1"), {"defaultdsc"})[0][0] == mark,
+                  c.saved);
+        if (!c.saved && c.possku[0] == '\0') {
+            EXPECT_EQ(edit->focus, inventory::SkuSaveFocus::ClientSku);
+        }
+    }
+}
+
+TEST_P(SkuMasterTest, SavingASkuInStockAsksToClearItsBackOrderInformation) {
+    core::Session& s = ready();
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "cleared" : "kept");
+        std::optional<inventory::SkuMasterEdit> edit = inventory::loadSkuMaster(s, "AB1");
+        ASSERT_TRUE(edit.has_value());
+        edit->master.set("expectdate", Value(Date(2024, 4, 1)));
+        edit->master.set("bkodrcmts", Value("Due in April"));
+        ui().expectYesNo(std::string(inventory::kClearBackOrderQuestion), answer);
+        ASSERT_TRUE(inventory::saveSkuMaster(s, *edit)) << ui().lastMessage();
+        EXPECT_EQ(storedRows("skumast", "sku", Value("AB1"), {"expectdate", "bkodrcmts"}),
+                  answer ? (Rows{{"  /  /    ", ""}}) : (Rows{{"04/01/2024", "Due in April"}}));
+    }
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+}
+
+TEST_P(SkuMasterTest, TheSkuListsRowFollowsTheSaveOfAnAddAndOfAnEdit) {
+    core::Session& s = ready();
+    platform::Table& list = inventory::openSkuTemp(s);
+    std::optional<inventory::SkuMasterEdit> stored = inventory::loadSkuMaster(s, "AB1");
+    ASSERT_TRUE(stored.has_value());
+    (void)inventory::appendSkuTempRow(s, stored->master);
+
+    inventory::SkuMasterAddEdit edit(s, inventory::SkuMasterMode::Edit);
+    ASSERT_TRUE(edit.loaded());
+    EXPECT_EQ(edit.text("defaultdsc"), "Blue mug");
+    ASSERT_TRUE(edit.setText("defaultdsc", "Green mug"));
+    ASSERT_TRUE(edit.save()) << ui().lastMessage();
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(platform::rtrim(list.get("defaultdsc").text()), "Green mug");
+    EXPECT_EQ(list.get("descline").text(), platform::rtrim(inventory::skuDescLine(list.record())));
+    EXPECT_NE(list.get("descline").text().find("Green mug"), std::string::npos);
+
+    inventory::SkuMasterAddEdit add(s, inventory::SkuMasterMode::Add);
+    ASSERT_TRUE(add.setText("sku", "new1"));
+    ASSERT_TRUE(add.setText("defaultdsc", "New thing"));
+    ASSERT_TRUE(add.save()) << ui().lastMessage();
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(platform::rtrim(list.get("sku").text()), "NEW1");
+    EXPECT_NE(list.get("descline").text().find("New thing"), std::string::npos);
+    EXPECT_EQ(s.part<inventory::SkuListState>().sku, "NEW1");
+    inventory::closeSkuTemp(s);
+}
+
+TEST_P(SkuMasterTest, TwoWorkstationsAddingTheSameSkusStoreEachOnce) {
+    core::Session& first = ready();
+    core::Session& second = *openSession().session;
+    second.arrays.ardepts = first.arrays.ardepts;
+    constexpr int kSkus = 15;
+    std::vector<int> firstSaved(kSkus);
+    std::vector<int> secondSaved(kSkus);
+    auto run = [&](core::Session& s, std::vector<int>& saved) {
+        for (int i = 0; i < kSkus; ++i) {
+            inventory::SkuMasterEdit edit = inventory::newSkuMaster(s, true, "");
+            edit.master.set("sku", Value("NEW" + std::to_string(i)));
+            edit.ilLot = "L" + std::to_string(i);
+            saved[static_cast<size_t>(i)] = inventory::saveSkuMaster(s, edit) ? 1 : 0;
+        }
+    };
+    std::thread other([&] { run(second, secondSaved); });
+    run(first, firstSaved);
+    other.join();
+    for (int i = 0; i < kSkus; ++i) {
+        SCOPED_TRACE(i);
+        const std::string sku = "NEW" + std::to_string(i);
+        EXPECT_EQ(firstSaved[static_cast<size_t>(i)] + secondSaved[static_cast<size_t>(i)], 1);
+        EXPECT_EQ(storedRows("skumast", "sku", Value(sku), {"sku"}).size(), 1U);
+        EXPECT_EQ(storedRows("skus", "item", Value(sku), {"sku"}).size(), 1U);
+        EXPECT_EQ(storedRows("itemlots", "il_item", Value(sku), {"il_lot"}).size(), 1U);
+        EXPECT_EQ(storedRows("skumast_more_data", "sku", Value(sku), {"sku"}).size(), 1U);
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SkuMasterTest);
+
+// --- both storage modes -----------------------------------------------------------------------
+
+/// The stock record AB1 as a SQL server holds it too (the server's columns only).
+class SkuMasterStorageTest : public ItemMapTest {
+protected:
+    void seed() override {
+        addRow("skumast", {{"sku", Value("AB1")},
+                           {"dept", Value("D1")},
+                           {"onhand", Value(int64_t{5})},
+                           {"unlist", Value(platform::Decimal::parseOrThrow("9.50"))},
+                           {"active", Value(true)}});
+        addItem("AB1", "AB1", "Blue mug");
+    }
+    core::Session& ready() {
+        core::Session& s = session();
+        s.arrays.ardepts = {{Value("Dept one"), Value("D1"), Value("001")},
+                            {Value("Dept two"), Value("D2"), Value("002")}};
+        return s;
+    }
+    /// Another workstation receives stock of AB1.
+    void receiveElsewhere(int64_t units) {
+        if (sqlMode()) {
+            std::string error;
+            EXPECT_TRUE(m_server->execute("UPDATE SKUMAST SET onhand = onhand + ? WHERE sku = ?",
+                                          {Value(units), Value("AB1")}, error))
+                << error;
+            return;
+        }
+        auto other = secondStore();
+        auto theirs = other->dataSet("maindata")->open(*m_registry.find("skumast"), "skumast");
+        ASSERT_TRUE(theirs->setOrder("sku"));
+        ASSERT_TRUE(theirs->seek(Value("AB1"), platform::SeekMode::Exact));
+        theirs->add("onhand", Value(units));
+    }
+};
+
+TEST_P(SkuMasterStorageTest, AnEditReachesTheStoreInEitherModeAndKeepsACountMovedMeanwhile) {
+    inEveryMode([&] {
+        core::Session& s = ready();
+        std::optional<inventory::SkuMasterEdit> edit = inventory::loadSkuMaster(s, "AB1");
+        ASSERT_TRUE(edit.has_value()) << ui().lastMessage();
+        EXPECT_EQ(edit->department, 1U);
+        receiveElsewhere(2);
+        edit->master.set("unlist", Value(platform::Decimal::parseOrThrow("12.25")));
+        edit->department = 2;
+        ASSERT_TRUE(inventory::saveSkuMaster(s, *edit)) << ui().lastMessage();
+        EXPECT_EQ(storedRows("skumast", "sku", Value("AB1"), {"unlist", "dept", "onhand"}),
+                  (Rows{{"12.25", "D2", "7"}}));
+    });
+}
+
+QUORVANE_INSTANTIATE_ENGINES(SkuMasterStorageTest);
 
 }  // namespace
 }  // namespace quorvane::testing

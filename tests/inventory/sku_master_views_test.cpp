@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "inventory/inventory_modules.h"
+#include "inventory/item_tables.h"
 #include "inventory/sku_list.h"
 #include "inventory/sku_master.h"
 #include "inventory/ui/inventory_views.h"
@@ -71,9 +73,9 @@ TEST_P(SkuMasterViewsTest, ANewSkuIsTypedOnItsPagesAndSavedThenEditedWithItsCode
         for (int i = 0; i < pages.count(); ++i) {
             captions.push_back(pages.tabText(i).toStdString());
         }
-        EXPECT_EQ(captions, (std::vector<std::string>{
-                                "&Main Information", "&Detailed Item Notes", "&Picture",
-                                "&Back Order Information", "M&isc", "&Special Notices"}));
+        EXPECT_EQ(captions, (std::vector<std::string>{"&Main Information", "&Detailed Item Notes",
+                                                      "&Picture", "&Back Order Information",
+                                                      "M&isc", "&Special Notices"}));
         EXPECT_TRUE(child<QLineEdit>(view, "txtSku").isEnabled());
         EXPECT_EQ(child<QComboBox>(view, "cboDept").currentText().toStdString(), "Dept one");
         EXPECT_TRUE(child<QCheckBox>(view, "chkActive").isChecked());
@@ -87,6 +89,15 @@ TEST_P(SkuMasterViewsTest, ANewSkuIsTypedOnItsPagesAndSavedThenEditedWithItsCode
         testing::typeInto(view, "txtIl_lot", QStringLiteral("R-12"));
         EXPECT_EQ(child<QLineEdit>(view, "txtNetProfit").text().toStdString(), "12.45");
         EXPECT_EQ(child<QLineEdit>(view, "txtWs_price").text().toStdString(), "19.95");
+        pages.setCurrentIndex(5);
+        auto& notice = child<QPlainTextEdit>(view, "edtWarning");
+        notice.setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(&notice, QStringLiteral("Ships in a box"));
+        rig.ui.expectYesNo("Mark this message as active?", true);
+        child<QLineEdit>(view, "txtPossku").setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(child<QCheckBox>(view, "chkNoticeActive").isChecked());
+        EXPECT_TRUE(testing::saveScreenshot(view, "skumast_add_edit_notice"));
+        pages.setCurrentIndex(0);
         auto& department = child<QComboBox>(view, "cboDept");
         department.setCurrentIndex(1);
         emit department.activated(1);
@@ -97,6 +108,7 @@ TEST_P(SkuMasterViewsTest, ANewSkuIsTypedOnItsPagesAndSavedThenEditedWithItsCode
     EXPECT_EQ(stored({"sku", "possku", "defaultdsc", "unlist", "uncost", "ws_price", "dept"}),
               std::vector<std::string>{"VT100|VT100|Velvet tote|19.95|7.5|19.95|D2"});
     EXPECT_EQ(s.part<SkuListState>().sku, "VT100");
+    EXPECT_EQ(activeSkuNotice(s, "VT100", platform::Date(2024, 3, 8)), "Ships in a box");
 
     steps["skumast_add_edit"] = [&](platform::FormView& view) {
         EXPECT_FALSE(child<QLineEdit>(view, "txtSku").isEnabled());

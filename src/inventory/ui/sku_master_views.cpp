@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,8 +53,8 @@ SkuMasterAddEditView::SkuMasterAddEditView(SkuMasterAddEdit& model, QWidget* par
     m_pages->addTab(noticePage(), QStringLiteral("&Special Notices"));
     layout->addWidget(m_pages);
 
-    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton,
-                                             QStringLiteral("Save"));
+    QPushButton* save =
+        platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save"));
     QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
                                                QStringLiteral("Cancel"));
     platform::addButtonRow(*layout, {save, cancel});
@@ -102,11 +103,11 @@ QLineEdit* SkuMasterAddEditView::numberBox(QWidget* page, const char* name, cons
             const platform::FieldDef* def = m_model.edit().master.schema().field(key);
             const bool whole = def != nullptr && def->decimals == 0;
             if (amount) {
-                (void)m_model.setNumber(key, whole ? platform::Value(amount->toDouble() < 0
-                                                                        ? int64_t{-1}
-                                                                        : static_cast<int64_t>(
-                                                                              amount->toDouble()))
-                                                   : platform::Value(*amount));
+                (void)m_model.setNumber(
+                    key, whole ? platform::Value(amount->toDouble() < 0
+                                                     ? int64_t{-1}
+                                                     : static_cast<int64_t>(amount->toDouble()))
+                               : platform::Value(*amount));
             }
             if (key == "unlist") {
                 m_model.leavePrice();
@@ -255,8 +256,8 @@ QWidget* SkuMasterAddEditView::mainPage() {
         flags->addWidget(flagBox(page, name, text, field), flag / 3, flag % 3);
         ++flag;
     }
-    m_flags["outofstk"]->setToolTip(QStringLiteral(
-        "Display the 'Out of Stock' warning reguardless of inventory levels"));
+    m_flags["outofstk"]->setToolTip(
+        QStringLiteral("Display the 'Out of Stock' warning reguardless of inventory levels"));
     flags->addWidget(new QLabel(QStringLiteral("(Was 'out of Stock' check box)"), page),
                      flag / 3 + 1, 0, 1, 3);
     grid->addLayout(flags, row, 0, 1, 4);
@@ -278,13 +279,13 @@ QWidget* SkuMasterAddEditView::notesPage() {
     layout->addWidget(new QLabel(QStringLiteral("Item Notes:"), page));
     m_itemNotes = new QPlainTextEdit(page);
     m_itemNotes->setObjectName("edtItemnotes");
-    connect(m_itemNotes, &QPlainTextEdit::textChanged, this, [this] {
-        (void)m_model.setText("itemnotes", stdText(m_itemNotes->toPlainText()));
-    });
+    connect(m_itemNotes, &QPlainTextEdit::textChanged, this,
+            [this] { (void)m_model.setText("itemnotes", stdText(m_itemNotes->toPlainText())); });
     layout->addWidget(m_itemNotes);
     QPushButton* add =
         platform::button(page, QStringLiteral("cmdAddTemplate"), QStringLiteral("Add &Template"));
-    connect(add, &QPushButton::clicked, this, [this] { command([this] { m_model.addTemplate(); }); });
+    connect(add, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.addTemplate(); }); });
     layout->addWidget(add);
     return page;
 }
@@ -385,12 +386,12 @@ QWidget* SkuMasterAddEditView::noticePage() {
     m_noticeText->setObjectName("edtWarning");
     connect(m_noticeText, &QPlainTextEdit::textChanged, this,
             [this] { m_model.setNoticeText(stdText(m_noticeText->toPlainText())); });
+    m_noticeText->installEventFilter(this);
     layout->addWidget(m_noticeText);
     m_noticeActive = new QCheckBox(QStringLiteral("Active?"), page);
     m_noticeActive->setObjectName("chkNoticeActive");
-    connect(m_noticeActive, &QCheckBox::clicked, this, [this](bool on) {
-        m_model.setNoticeActive(on);
-    });
+    connect(m_noticeActive, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setNoticeActive(on); });
     layout->addWidget(m_noticeActive);
     m_noticeStart = platform::displayBox(page, "txtStart_date");
     m_noticeStop = platform::displayBox(page, "txtStop_date");
@@ -404,6 +405,14 @@ QWidget* SkuMasterAddEditView::noticePage() {
             [this] { command([this] { m_model.chooseStopDate(); }); });
     platform::addButtonRow(*layout, {start, m_noticeStart, stop, m_noticeStop});
     return page;
+}
+
+bool SkuMasterAddEditView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_noticeText && event->type() == QEvent::FocusOut && isVisible() &&
+        !m_model.closed()) {
+        command([this] { m_model.leaveNoticeText(); });
+    }
+    return FormView::eventFilter(watched, event);
 }
 
 void SkuMasterAddEditView::refresh() {

@@ -22,6 +22,10 @@ public:
     SkuMasterAddEditView(SkuMasterAddEdit& model, QWidget* parent = nullptr);
     void refresh() override;
 
+protected:
+    /// Leaving the notice text asks whether to mark the notice active.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* textBox(QWidget* page, const char* name, const char* field);
     QLineEdit* numberBox(QWidget* page, const char* name, const char* field);
