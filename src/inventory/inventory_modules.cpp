@@ -1,5 +1,6 @@
 #include "inventory/inventory_modules.h"
 
+#include "inventory/adjustment_screens.h"
 #include "inventory/departments.h"
 #include "inventory/warehouses.h"
 
@@ -12,6 +13,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerDepartmentModules(modules);
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
     registerWarehouseModules(modules);
+    // The inventory adjustment list and its entry screen.
+    registerAdjustmentModules(modules);
 }
 
 }  // namespace quorvane::inventory
