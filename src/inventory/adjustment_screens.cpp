@@ -535,8 +535,8 @@ InvAdjAe::InvAdjAe(Session& session, InvAdjMode mode) : m_session(session), m_mo
     m_onhand = whole(journal->get("onhand"));
     m_releaseBo = flag(journal->get("release_bo"));
     m_clearIgnore = flag(journal->get("cleariginv"));
-    m_stored = {Value(m_transtype), Value(m_comments), Value(m_effectdate), Value(m_item),
-                Value(m_sku),       Value(m_qty),      Value(m_releaseBo),  Value(m_uncost),
+    m_stored = {Value(m_transtype), Value(m_comments),   Value(m_effectdate), Value(m_item),
+                Value(m_sku),       Value(m_qty),        Value(m_releaseBo),  Value(m_uncost),
                 Value(m_onhand),    Value(m_clearIgnore)};
 }
 
@@ -697,8 +697,8 @@ void InvAdjAe::itemButton() {
         if (!entryEnabled()) {
             return;
         }
-        const std::string chosen = lookupResult(m_session, "sku_lookup",
-                                                {Value(m_item), Value(""), Value("")});
+        const std::string chosen =
+            lookupResult(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
         if (chosen.empty()) {
             m_focus = InvAdjFocus::Item;
             return;
@@ -714,8 +714,8 @@ void InvAdjAe::skuButton() {
         if (!entryEnabled()) {
             return;
         }
-        const std::string chosen = lookupResult(m_session, "sku_lookup",
-                                                {Value(m_item), Value(""), Value("")});
+        const std::string chosen =
+            lookupResult(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
         if (chosen.empty()) {
             m_focus = InvAdjFocus::Sku;
             return;
@@ -758,20 +758,22 @@ bool InvAdjAe::save() {
 
 namespace {
 
-std::vector<std::pair<std::string, Value>> entryFields(Date entdate, Date effectdate,
-                                                       const std::string& item,
-                                                       const std::string& sku,
-                                                       const std::string& desc, int64_t qty,
-                                                       int64_t transtype, Decimal uncost,
-                                                       int64_t onhand, bool releaseBo,
-                                                       bool clearIgnore,
-                                                       const std::string& comments) {
-    return {{"entdate", Value(entdate)},       {"effectdate", Value(effectdate)},
-            {"item", Value(item)},             {"sku", Value(sku)},
-            {"desc", Value(desc)},             {"qty", Value(qty)},
-            {"transtype", Value(transtype)},   {"uncost", Value(uncost)},
-            {"onhand", Value(onhand)},         {"release_bo", Value(releaseBo)},
-            {"cleariginv", Value(clearIgnore)}, {"comments", Value(comments)}};
+std::vector<std::pair<std::string, Value>> entryFields(
+    Date entdate, Date effectdate, const std::string& item, const std::string& sku,
+    const std::string& desc, int64_t qty, int64_t transtype, Decimal uncost, int64_t onhand,
+    bool releaseBo, bool clearIgnore, const std::string& comments) {
+    return {{"entdate", Value(entdate)},
+            {"effectdate", Value(effectdate)},
+            {"item", Value(item)},
+            {"sku", Value(sku)},
+            {"desc", Value(desc)},
+            {"qty", Value(qty)},
+            {"transtype", Value(transtype)},
+            {"uncost", Value(uncost)},
+            {"onhand", Value(onhand)},
+            {"release_bo", Value(releaseBo)},
+            {"cleariginv", Value(clearIgnore)},
+            {"comments", Value(comments)}};
 }
 
 }  // namespace
@@ -786,9 +788,9 @@ bool InvAdjAe::saveNew() {
     if (journal == nullptr) {
         return false;
     }
-    const auto fields = entryFields(m_entdate, m_effectdate, m_item, m_sku, m_desc, m_qty,
-                                    m_transtype, m_uncost, m_onhand, m_releaseBo, m_clearIgnore,
-                                    m_comments);
+    const auto fields =
+        entryFields(m_entdate, m_effectdate, m_item, m_sku, m_desc, m_qty, m_transtype, m_uncost,
+                    m_onhand, m_releaseBo, m_clearIgnore, m_comments);
     platform::Record row(journal->schema());
     row.set("invadjnum", Value(next));
     for (const auto& [field, value] : fields) {
@@ -833,9 +835,9 @@ bool InvAdjAe::saveEdited() {
         m_session.ui().message(std::string(kAppliedMeanwhileText));
         return false;
     }
-    const auto fields = entryFields(m_entdate, m_effectdate, m_item, m_sku, m_desc, m_qty,
-                                    m_transtype, m_uncost, m_onhand, m_releaseBo, m_clearIgnore,
-                                    m_comments);
+    const auto fields =
+        entryFields(m_entdate, m_effectdate, m_item, m_sku, m_desc, m_qty, m_transtype, m_uncost,
+                    m_onhand, m_releaseBo, m_clearIgnore, m_comments);
     journal->replace(fields);
     if (Table* temp = m_session.area(kTempIA)) {
         platform::KeptPlace kept(*temp);
@@ -848,16 +850,16 @@ bool InvAdjAe::saveEdited() {
             temp->replace(line);
         }
     }
-    m_stored = {Value(m_transtype), Value(m_comments), Value(m_effectdate), Value(m_item),
-                Value(m_sku),       Value(m_qty),      Value(m_releaseBo),  Value(m_uncost),
+    m_stored = {Value(m_transtype), Value(m_comments),   Value(m_effectdate), Value(m_item),
+                Value(m_sku),       Value(m_qty),        Value(m_releaseBo),  Value(m_uncost),
                 Value(m_onhand),    Value(m_clearIgnore)};
     return true;
 }
 
 bool InvAdjAe::differsFromStored() const {
-    const std::vector<Value> now = {Value(m_transtype), Value(m_comments), Value(m_effectdate),
-                                    Value(m_item),      Value(m_sku),      Value(m_qty),
-                                    Value(m_releaseBo), Value(m_uncost),   Value(m_onhand),
+    const std::vector<Value> now = {Value(m_transtype),  Value(m_comments), Value(m_effectdate),
+                                    Value(m_item),       Value(m_sku),      Value(m_qty),
+                                    Value(m_releaseBo),  Value(m_uncost),   Value(m_onhand),
                                     Value(m_clearIgnore)};
     return now != m_stored;
 }
@@ -888,14 +890,13 @@ int invadj(Session& session) {
 
 void invadjae(Session& session, std::string_view mode) {
     InvAdjAe screen(session, platform::upper(platform::alltrim(mode)) == "EDIT" ? InvAdjMode::Edit
-                                                                                 : InvAdjMode::Add);
+                                                                                : InvAdjMode::Add);
     session.screens().show(screen);
 }
 
 void registerAdjustmentModules(core::Modules& modules) {
-    modules.add("invadj", [](Session& session, const std::vector<Value>&) {
-        (void)invadj(session);
-    });
+    modules.add("invadj",
+                [](Session& session, const std::vector<Value>&) { (void)invadj(session); });
     modules.add("invadjae", [](Session& session, const std::vector<Value>& arguments) {
         invadjae(session, !arguments.empty() && arguments[0].isText() ? arguments[0].text()
                                                                       : std::string("ADD"));

@@ -56,8 +56,7 @@ inline constexpr size_t kCodeWidth = 18;
 /// description, quantity and the type's list name.
 [[nodiscard]] std::string adjustmentDescLine(int64_t invadjnum, platform::Date effectdate,
                                              platform::Date datedone, std::string_view item,
-                                             std::string_view desc, int64_t qty,
-                                             int64_t transtype);
+                                             std::string_view desc, int64_t qty, int64_t transtype);
 
 /// What the entry screen shows of a stock record.
 struct SkuFigures {

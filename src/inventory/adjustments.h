@@ -39,10 +39,10 @@ enum class AdjustmentType : int64_t {
 
 /// What applying one journal row came to.
 enum class AdjustmentOutcome {
-    Applied,         // counted, logged and stamped now
+    Applied,           // counted, logged and stamped now
     AppliedElsewhere,  // another workstation applied (or deleted) it first: nothing done
-    NoStockRecord,   // its SKU has no stock record: left pending, with the warning
-    Busy,            // its lock or its stock record's stayed held elsewhere: left pending
+    NoStockRecord,     // its SKU has no stock record: left pending, with the warning
+    Busy,              // its lock or its stock record's stayed held elsewhere: left pending
 };
 
 /// What the session keeps for the journal (Session::part<AdjustmentJournalState>()).
@@ -67,8 +67,8 @@ struct AdjustmentJournalState {
 /// applyAdjustment: true when the row is applied (now or by another workstation), false
 /// when it stays pending (no stock record, or held elsewhere).
 [[nodiscard]] bool Update_SKUMAST_and_INVADJ_Tables_For_One_Adjustment(core::Session& session,
-                                                                      bool fromJournal = false,
-                                                                      bool noMessage = false);
+                                                                       bool fromJournal = false,
+                                                                       bool noMessage = false);
 
 /// Counts the pending rows due today or earlier and, after the question, applies each of
 /// them in table order; the rows are gathered first and found again after each

@@ -126,13 +126,13 @@ protected:
 };
 
 TEST(AdjustmentLines, TheListLineLaysOutItsPieces) {
-    EXPECT_EQ(inventory::adjustmentDescLine(42, Date(2024, 3, 1), Date(), "ABCDEFGHIJKLM",
-                                            "A LONG DESCRIPTION", 12, 7),
-              "    42 03/01/2024    /  /      ABCDEFGHIJ  A LONG DESCR     12  Physical Inventory  ");
-    EXPECT_EQ(inventory::adjustmentDescLine(1234567, Date(2024, 3, 1), Date(2024, 3, 2), "A", "B",
-                                            -5, 9),
-              "****** 03/01/2024  03/02/2024  A           B                -5  " +
-                  std::string(20, ' '));
+    EXPECT_EQ(
+        inventory::adjustmentDescLine(42, Date(2024, 3, 1), Date(), "ABCDEFGHIJKLM",
+                                      "A LONG DESCRIPTION", 12, 7),
+        "    42 03/01/2024    /  /      ABCDEFGHIJ  A LONG DESCR     12  Physical Inventory  ");
+    EXPECT_EQ(
+        inventory::adjustmentDescLine(1234567, Date(2024, 3, 1), Date(2024, 3, 2), "A", "B", -5, 9),
+        "****** 03/01/2024  03/02/2024  A           B                -5  " + std::string(20, ' '));
 }
 
 /// One filter case: the filter settings and the items the list shows.
@@ -315,9 +315,9 @@ TEST_P(AdjustmentScreensTest, SeveralAdjustmentsAreKeyedInOneVisit) {
         screen.done();
     });
     list.add();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"1|AB123|W|-9999|6|pending",
-                                                   "2|ABC|W2|-9999|6|pending",
-                                                   "3|XAB|W3|-9999|6|pending"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"1|AB123|W|-9999|6|pending", "2|ABC|W2|-9999|6|pending",
+                                        "3|XAB|W3|-9999|6|pending"}));
     EXPECT_EQ(list.lines().size(), 3u);
     EXPECT_EQ(m_rig->ui.remainingExpectations(), std::vector<std::string>{});
 }
@@ -339,8 +339,18 @@ TEST_P(AdjustmentQuantityCases, LeavingTheQuantityAsksAndChecksAsItShould) {
     const std::vector<QuantityCase> cases = {
         {"a return of 0 asks nothing", 2, "0", false, {}, ""},
         {"a count of zero asks to save", 7, "0", true, {"1|AB123|W|0|7|pending"}, ""},
-        {"100000 is refused", 6, "100000", true, {}, "Invalid quantity. Adjustement was not saved."},
-        {"-10000 is refused for a count", 7, "-10000", true, {}, "Invalid quantity. Adjustement was not saved."},
+        {"100000 is refused",
+         6,
+         "100000",
+         true,
+         {},
+         "Invalid quantity. Adjustement was not saved."},
+        {"-10000 is refused for a count",
+         7,
+         "-10000",
+         true,
+         {},
+         "Invalid quantity. Adjustement was not saved."},
         {"-9999 is taken for a count", 7, "-9999", true, {"1|AB123|W|-9999|7|pending"}, ""},
         {"a transfer out of 3 is taken", 4, "3", true, {"1|AB123|W|3|4|pending"}, ""},
     };
@@ -352,8 +362,7 @@ TEST_P(AdjustmentQuantityCases, LeavingTheQuantityAsksAndChecksAsItShould) {
             for (table->goTop(); !table->eof(); table->skip()) {
                 table->deleteRecord();
             }
-            auto recnos =
-                store().recnos("maindata").open(*m_registry.find("recnos"), "recnos");
+            auto recnos = store().recnos("maindata").open(*m_registry.find("recnos"), "recnos");
             for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
                 recnos->deleteRecord();
             }
@@ -453,8 +462,8 @@ TEST_P(AdjustmentScreensTest, EditingKeepsAppliedRowsAsTheyAre) {
         screen.done();
     });
     list.choose(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"1|AB123|W|4|1|applied",
-                                                   "2|ABC|W|8|1|pending"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"1|AB123|W|4|1|applied", "2|ABC|W|8|1|pending"}));
     EXPECT_NE(list.lines()[1].descline.find("      8  Receipts"), std::string::npos);
 
     m_rig->screens.expectForm<InvAdjAe>([&](InvAdjAe& screen) {
@@ -471,8 +480,8 @@ TEST_P(AdjustmentScreensTest, EditingKeepsAppliedRowsAsTheyAre) {
         EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kAppliedMeanwhileText));
     });
     list.choose(1);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"1|AB123|W|4|1|applied",
-                                                   "2|ABC|W|8|1|applied"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"1|AB123|W|4|1|applied", "2|ABC|W|8|1|applied"}));
     EXPECT_EQ(m_rig->ui.remainingExpectations(), std::vector<std::string>{});
 }
 

@@ -227,8 +227,7 @@ std::vector<JournalCase> journalCases() {
         {.name = "a receipt that clears the ignore flag clears it with the count",
          .onhand = 2,
          .outofstk = true,
-         .rows = {{.transtype = 1, .qty = 5, .clearIgnore = true},
-                  {.transtype = 3, .qty = 1}},
+         .rows = {{.transtype = 1, .qty = 5, .clearIgnore = true}, {.transtype = 3, .qty = 1}},
          .asked = 2,
          .stock = "8|0|F",
          .journal = {"1|03/05/2024|12|0|0", "2|03/05/2024|12|0|0"},
@@ -326,8 +325,8 @@ TEST_P(AdjustmentsTest, TheNoMessageFlagLeavesOnlyTheErrorLogWarning) {
     EXPECT_EQ(errorLog().size(), 1u);
     journalArea->skip();
     EXPECT_TRUE(inventory::Update_SKUMAST_and_INVADJ_Tables_For_One_Adjustment(s, false, true));
-    EXPECT_EQ(logRows(), std::vector<std::string>{
-                             "W|-8888|1,1,2|Called from INVADJ.  Receipts.|ADD|F"});
+    EXPECT_EQ(logRows(),
+              std::vector<std::string>{"W|-8888|1,1,2|Called from INVADJ.  Receipts.|ADD|F"});
     // A row applied already is left as it is.
     EXPECT_TRUE(inventory::Update_SKUMAST_and_INVADJ_Tables_For_One_Adjustment(s, true, false));
     EXPECT_EQ(stock(), "2|0|F");
@@ -386,8 +385,8 @@ TEST_P(AdjustmentsTest, ARowHeldElsewhereIsLeftPending) {
     EXPECT_EQ(inventory::ExitAndProcess(s), 0);
     EXPECT_EQ(stock(), "5|0|F");
     EXPECT_EQ(journal(), std::vector<std::string>{"1||0|0|0"});
-    EXPECT_EQ(shown(), (std::vector<std::string>{std::string(inventory::kAdjustmentBusyText),
-                                                 kDone}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{std::string(inventory::kAdjustmentBusyText), kDone}));
 }
 
 // Two workstations leaving the list at once apply each row once.
@@ -407,8 +406,8 @@ TEST_P(AdjustmentsTest, TwoWorkstationsProcessingAtOnceApplyEachRowOnce) {
     m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
     runInChildProcesses(2, [&](int c) {
-        ChildWorkstation workstation(m_registry, m_config,
-                                     platform::DateTime(kToday, 14, 7, 9), datadir);
+        ChildWorkstation workstation(m_registry, m_config, platform::DateTime(kToday, 14, 7, 9),
+                                     datadir);
         core::Session& child = workstation.session;
         child.login.lastid = c == 0 ? "ONE" : "TWO";
         core::OPENTABLE(child, "skus", child.dataSet.datadir);

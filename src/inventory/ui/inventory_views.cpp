@@ -1,6 +1,8 @@
 #include "inventory/ui/inventory_views.h"
 
+#include "inventory/adjustment_screens.h"
 #include "inventory/departments.h"
+#include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
@@ -19,6 +21,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The inventory adjustment list and its entry screen.
+    screens.addView<InvAdjList, InvAdjListView>();
+    screens.addView<InvAdjAe, InvAdjAeView>();
 }
 
 }  // namespace quorvane::inventory
