@@ -876,6 +876,10 @@ void InvAdjAe::done() {
     });
 }
 
+void InvAdjAe::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
 // --- the launchers ---------------------------------------------------------------------------
 
 int invadj(Session& session) {

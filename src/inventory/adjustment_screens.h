@@ -215,6 +215,10 @@ public:
     void skuButton();
     /// "Done".
     void done();
+    /// The menu bar: File > Exit ends the screen (nothing saved); a Help item runs its
+    /// module ("manual", "about", ...).
+    void menuExit() { close(); }
+    void help(std::string_view module);
 
     /// Writes the adjustment (step 8's Yes); true when a row was written.
     bool save();

@@ -16,6 +16,7 @@
 #include "platform/store/store.h"
 #include "support/child_processes.h"
 #include "support/installation_fixture.h"
+#include "inventory/item_map_fixture.h"
 
 namespace quorvane::testing {
 namespace {
@@ -430,7 +431,77 @@ TEST_P(AdjustmentsTest, TwoWorkstationsProcessingAtOnceApplyEachRowOnce) {
     EXPECT_EQ(logged, kRows - kRows / 3);
 }
 
+/// The journal over item tables kept in the data set and on a SQL server: W with 4 on
+/// hand and 10 on order (the server's test table has no vendor).
+class AdjustmentStorageTest : public ItemMapTest {
+protected:
+    void seed() override {
+        platform::Database& dataSet = data();
+        for (const char* name : {"invadj", "inventory_log"}) {
+            auto table = dataSet.open(*m_registry.find(name), name);
+            for (table->goTop(); !table->eof(); table->skip()) {
+                table->deleteRecord();
+            }
+        }
+        Fields stock = {{"sku", Value("W")}, {"onhand", Value(4)}, {"onorder", Value(10)}};
+        if (!sqlMode()) {
+            stock.emplace_back("vendornum", Value(12));
+        }
+        addRow("skumast", stock);
+        addItem("W", "W", "WIDGET");
+        const std::vector<std::pair<int64_t, int64_t>> rows = {{2, 10}, {6, 5}, {7, 12}, {1, 3}};
+        int64_t number = 0;
+        for (const auto& [type, qty] : rows) {
+            appendRow(dataSet, "invadj",
+                      {{"invadjnum", Value(++number)},
+                       {"effectdate", Value(kToday)},
+                       {"sku", Value("W")},
+                       {"qty", Value(qty)},
+                       {"transtype", Value(type)}});
+        }
+        auto datacfg = dataSet.open(*m_registry.find("datacfg"), "datacfg");
+        datacfg->goTop();
+        if (datacfg->eof()) {
+            (void)datacfg->appendBlank();
+        }
+        datacfg->replace({{"inv_log", Value(true)}});
+    }
+};
+
+TEST_P(AdjustmentStorageTest, EveryStorageMovesTheSameCounts) {
+    inEveryMode([&] {
+        core::Session& s = session();
+        s.login.lastid = "JOE";
+        ui().expectYesNo("There are    4 transactions", true);
+        EXPECT_EQ(inventory::ExitAndProcess(s), 0);
+        EXPECT_EQ(storedRows("skumast", "sku", Value("W"), {"onhand", "onorder"}),
+                  (std::vector<std::vector<std::string>>{{"15", "15"}}));
+        std::vector<std::string> stamped;
+        auto journal = data().open(*m_registry.find("invadj"), "invadj");
+        for (journal->goTop(); !journal->eof(); journal->skip()) {
+            stamped.push_back(journal->get("datedone").date().toMdy() + "|" +
+                              std::to_string(journal->get("vendornum").integer()) + "|" +
+                              std::to_string(journal->get("onhand_b4").integer()) + "|" +
+                              std::to_string(journal->get("variance").integer()));
+        }
+        const std::string vendor = sqlMode() ? "0" : "12";
+        EXPECT_EQ(stamped, (std::vector<std::string>{
+                               "03/05/2024|" + vendor + "|0|0", "03/05/2024|" + vendor + "|0|0",
+                               "03/05/2024|" + vendor + "|0|12", "03/05/2024|" + vendor + "|0|0"}));
+        std::vector<std::string> logged;
+        auto log = data().open(*m_registry.find("inventory_log"), "inventory_log");
+        for (log->goTop(); !log->eof(); log->skip()) {
+            logged.push_back(std::to_string(log->get("oh_before").integer()) + "," +
+                             std::to_string(log->get("oh_change").integer()) + "," +
+                             std::to_string(log->get("oh_after").integer()));
+        }
+        EXPECT_EQ(logged, (std::vector<std::string>{"4,-10,0", "0,12,12", "12,3,15"}));
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+    });
+}
+
 QUORVANE_INSTANTIATE_ENGINES(AdjustmentsTest);
+QUORVANE_INSTANTIATE_ENGINES(AdjustmentStorageTest);
 QUORVANE_INSTANTIATE_ENGINES(JournalCases);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/menu_bars.h"
 #include "platform/store/date.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
@@ -193,6 +194,9 @@ InvAdjAeView::InvAdjAeView(InvAdjAe& model, QWidget* parent)
     setWindowTitle(qtText(kInvAdjAeTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
+    core::putUpGenmenu(
+        *this, *layout, [this] { command([this] { m_model.menuExit(); }); },
+        [this](const char* module) { command([this, module] { m_model.help(module); }); });
     layout->addWidget(platform::headingLabel(this, qtText(kInvAdjAeTitle)));
     auto* grid = new QGridLayout;
 
