@@ -242,6 +242,20 @@ TEST_P(AdjustmentScreensTest, WithoutTheRightTheListIsReadOnly) {
     EXPECT_TRUE(m_rig->screens.shown.empty());
 }
 
+// Report runs the report screen by name, and the list is read again after it.
+TEST_P(AdjustmentScreensTest, ReportRunsTheReportScreenAndReadsTheListAgain) {
+    addJournalRow(1, "AB123", 1, kToday, Date());
+    core::Session& s = openSession(false);
+    s.modules.add("iadjrpt", [&](core::Session&, const std::vector<Value>&) {
+        addJournalRow(2, "ABC", 2, kToday.addDays(1), Date());
+    });
+    InvAdjList list(s);
+    ASSERT_EQ(items(list), std::vector<std::string>{"AB123"});
+    list.report();
+    EXPECT_EQ(items(list), (std::vector<std::string>{"ABC", "AB123"}));
+    EXPECT_EQ(m_rig->ui.shown().size(), 0u);
+}
+
 // Delete is on for a pending line only; a row applied meanwhile is refused under its lock;
 // a row gone shows ERROR 721l.
 TEST_P(AdjustmentScreensTest, DeleteTakesOnlyPendingRows) {
