@@ -1,9 +1,11 @@
 #include "inventory/adjustments.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -413,6 +415,10 @@ TEST_P(AdjustmentsTest, TwoWorkstationsProcessingAtOnceApplyEachRowOnce) {
         child.login.lastid = c == 0 ? "ONE" : "TWO";
         core::OPENTABLE(child, "skus", child.dataSet.datadir);
         core::OPENTABLE(child, "skumast", child.dataSet.datadir);
+        // A pause inside each row's transaction keeps both workstations at work together.
+        child.part<inventory::AdjustmentJournalState>().beforeStamp = [](int64_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
         workstation.ui.expectYesNo("transactions that need to be implemented", true);
         return inventory::ExitAndProcess(child) == 0 ? 0 : 4;
     });
