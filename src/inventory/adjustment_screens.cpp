@@ -231,8 +231,8 @@ std::string adjustmentDescLine(int64_t invadjnum, Date effectdate, Date datedone
            number(qty, 5) + "  " + TransDesc(transtype);
 }
 
-SkuFigures Get_SKUMAST_Data_From_SKU(Session& session, std::string_view sku) {
-    SkuFigures figures;
+AdjustmentSkuFigures Get_SKUMAST_Data_From_SKU(Session& session, std::string_view sku) {
+    AdjustmentSkuFigures figures;
     const std::string key = platform::rtrim(std::string(sku));
     if (key.empty()) {
         return figures;
@@ -266,7 +266,8 @@ InvAdjList::InvAdjList(Session& session)
         const Date today = session.clock().today();
         m_begdate = today.addMonths(-1);
         m_enddate = today;
-        m_rangeText = std::string(kMonthToDateText) + m_begdate.toMdy() + " - " + m_enddate.toMdy();
+        m_rangeText =
+            std::string(kInvAdjMonthToDateText) + m_begdate.toMdy() + " - " + m_enddate.toMdy();
         UpdateDescLine();
     });
 }
@@ -353,7 +354,7 @@ bool InvAdjList::deleteEnabled() const {
 }
 
 bool InvAdjList::setItemFilter(std::string_view typed) {
-    if (platform::charCount(typed) > kCodeWidth) {
+    if (platform::charCount(typed) > kAdjustmentCodeWidth) {
         return false;
     }
     m_itemFilter = std::string(typed);
@@ -413,7 +414,7 @@ void InvAdjList::clearFilters() {
     guarded([&] {
         m_unprocd = false;
         m_itemFilter.clear();
-        m_rangeText = std::string(kAllDatesText);
+        m_rangeText = std::string(kInvAdjAllDatesText);
         m_begdate = Date();
         m_enddate = m_session.clock().today();
         applyFilter();
@@ -427,13 +428,13 @@ void InvAdjList::choose(size_t line) {
         }
         m_current = line;
         if (!m_right) {
-            m_session.ui().timedNotice(std::string(kNoEditRightText), kNoRightTime);
+            m_session.ui().timedNotice(std::string(kInvAdjNoRightText), kNoRightTime);
             return;
         }
         Table* journal = journalTable(m_session);
         if (journal == nullptr || !journal->setOrder("invadjnum") ||
             !journal->seek(Value(m_lines[line].invadjnum), platform::SeekMode::Exact)) {
-            m_session.ui().message(std::string(kRowMissingText));
+            m_session.ui().message(std::string(kInvAdjRowMissingText));
             return;
         }
         invadjae(m_session, "EDIT");
@@ -465,17 +466,17 @@ void InvAdjList::remove() {
         Table* journal = journalTable(m_session);
         if (journal == nullptr || !journal->setOrder("invadjnum") ||
             !journal->seek(Value(line.invadjnum), platform::SeekMode::Exact)) {
-            m_session.ui().message(std::string(kRowMissingText));
+            m_session.ui().message(std::string(kInvAdjRowMissingText));
         } else {
             const int64_t recno = journal->recno();
             JournalLock lock(*journal, recno);
             if (!lock.granted()) {
                 m_session.ui().message(std::string(kAdjustmentInUseText));
             } else if (!journal->go(recno)) {
-                m_session.ui().message(std::string(kRowMissingText));
+                m_session.ui().message(std::string(kInvAdjRowMissingText));
             } else if (!dateOf(journal->get("datedone")).isEmpty()) {
                 // Applied by a workstation's exit since the list was read.
-                m_session.ui().message(std::string(kAppliedMeanwhileText));
+                m_session.ui().message(std::string(kAdjustmentAppliedMeanwhileText));
             } else {
                 journal->deleteRecord();
             }
@@ -567,7 +568,7 @@ void InvAdjAe::setType(int64_t transtype) {
         }
         m_transtype = transtype;
         if ((transtype == 1 || transtype == 3) &&
-            m_session.ui().yesno(std::string(kPurchaseOrderQuestion), true)) {
+            m_session.ui().yesno(std::string(kInvAdjPurchaseOrderQuestion), true)) {
             // The receipt is entered on the purchase order's receiving screen instead.
             (void)m_session.modules.run(m_session, "select_purchase_order");
             m_transtype = 0;
@@ -576,7 +577,7 @@ void InvAdjAe::setType(int64_t transtype) {
 }
 
 bool InvAdjAe::setItem(std::string_view typed) {
-    if (!entryEnabled() || platform::charCount(typed) > kCodeWidth) {
+    if (!entryEnabled() || platform::charCount(typed) > kAdjustmentCodeWidth) {
         return false;
     }
     m_item = platform::upper(typed);
@@ -584,7 +585,7 @@ bool InvAdjAe::setItem(std::string_view typed) {
 }
 
 bool InvAdjAe::setSku(std::string_view typed) {
-    if (!entryEnabled() || platform::charCount(typed) > kCodeWidth) {
+    if (!entryEnabled() || platform::charCount(typed) > kAdjustmentCodeWidth) {
         return false;
     }
     m_sku = platform::upper(typed);
@@ -623,9 +624,9 @@ std::optional<bool> InvAdjAe::fillFromItem(const std::string& item) {
     if (!row) {
         return std::nullopt;
     }
-    const SkuFigures figures = Get_SKUMAST_Data_From_SKU(m_session, row->sku);
+    const AdjustmentSkuFigures figures = Get_SKUMAST_Data_From_SKU(m_session, row->sku);
     if (figures.kit) {
-        m_session.ui().message(std::string(kSetSkuText));
+        m_session.ui().message(std::string(kInvAdjSetSkuText));
         m_item.clear();
         m_sku.clear();
         return false;
@@ -733,7 +734,7 @@ void InvAdjAe::leaveQty() {
         if (m_qty <= 0 && m_transtype != 6 && m_transtype != 7) {
             return;
         }
-        if (m_session.ui().yesno(std::string(kSaveQuestion), true)) {
+        if (m_session.ui().yesno(std::string(kInvAdjSaveQuestion), true)) {
             (void)save();
         }
     });
@@ -743,12 +744,12 @@ bool InvAdjAe::save() {
     bool saved = false;
     guarded([&] {
         if (m_qty > kMaxAdjustmentQty || m_qty < kMinAdjustmentQty) {
-            m_session.ui().message(std::string(kInvalidQuantityText));
+            m_session.ui().message(std::string(kInvAdjInvalidQuantityText));
             m_qty = 0;
             return;
         }
         if (Get_SKUMAST_Data_From_SKU(m_session, m_sku).kit) {
-            m_session.ui().message(std::string(kSetSkuText));
+            m_session.ui().message(std::string(kInvAdjSetSkuText));
             return;
         }
         saved = m_mode == InvAdjMode::Add ? saveNew() : saveEdited();
@@ -827,12 +828,12 @@ bool InvAdjAe::saveEdited() {
         return false;
     }
     if (m_recno == 0 || !journal->go(m_recno) || whole(journal->get("invadjnum")) != m_invadjnum) {
-        m_session.ui().message(std::string(kRowMissingText));
+        m_session.ui().message(std::string(kInvAdjRowMissingText));
         return false;
     }
     if (!dateOf(journal->get("datedone")).isEmpty()) {
         // Applied since the screen read it (or before): an applied row stays as it was.
-        m_session.ui().message(std::string(kAppliedMeanwhileText));
+        m_session.ui().message(std::string(kAdjustmentAppliedMeanwhileText));
         return false;
     }
     const auto fields =
@@ -867,10 +868,10 @@ bool InvAdjAe::differsFromStored() const {
 void InvAdjAe::done() {
     guarded([&] {
         if (m_mode == InvAdjMode::Edit && differsFromStored() &&
-            m_session.ui().yesno(std::string(kSaveChangesQuestion), true)) {
+            m_session.ui().yesno(std::string(kInvAdjSaveChangesQuestion), true)) {
             (void)save();
         }
-        if (m_session.ui().yesno(std::string(kExitQuestion), true)) {
+        if (m_session.ui().yesno(std::string(kInvAdjExitQuestion), true)) {
             close();
         }
     });

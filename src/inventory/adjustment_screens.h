@@ -18,26 +18,27 @@ namespace quorvane::inventory {
 inline constexpr std::string_view kInvAdjTitle = "Inventory Adjustments";
 inline constexpr std::string_view kInvAdjHeading = "Inventory Adjustment Transactions";
 inline constexpr std::string_view kInvAdjAeTitle = "Add/Edit Inventory Adjustments";
-inline constexpr std::string_view kAllDatesText = " All dates ";
-inline constexpr std::string_view kMonthToDateText = "Month to Date: ";
-inline constexpr std::string_view kNoEditRightText =
+inline constexpr std::string_view kInvAdjAllDatesText = " All dates ";
+inline constexpr std::string_view kInvAdjMonthToDateText = "Month to Date: ";
+inline constexpr std::string_view kInvAdjNoRightText =
     "You do not have rights to edit inventory transactions";
-inline constexpr std::string_view kRowMissingText = "ERROR 721l: Unable to locate INVADJ record.";
-inline constexpr std::string_view kPurchaseOrderQuestion =
+inline constexpr std::string_view kInvAdjRowMissingText =
+    "ERROR 721l: Unable to locate INVADJ record.";
+inline constexpr std::string_view kInvAdjPurchaseOrderQuestion =
     "Is this a receipt for an open purchase order?";
-inline constexpr std::string_view kSetSkuText =
+inline constexpr std::string_view kInvAdjSetSkuText =
     "This is a set sku.  Unable to adjust the inventory.  You must adjust inventory for the "
     "components of the set.";
-inline constexpr std::string_view kSaveQuestion = "Save adjustment entry?";
-inline constexpr std::string_view kInvalidQuantityText =
+inline constexpr std::string_view kInvAdjSaveQuestion = "Save adjustment entry?";
+inline constexpr std::string_view kInvAdjInvalidQuantityText =
     "Invalid quantity. Adjustement was not saved.";
-inline constexpr std::string_view kSaveChangesQuestion = "Save changes to adjustment entry?";
-inline constexpr std::string_view kExitQuestion = "Exit Adjustments?";
+inline constexpr std::string_view kInvAdjSaveChangesQuestion = "Save changes to adjustment entry?";
+inline constexpr std::string_view kInvAdjExitQuestion = "Exit Adjustments?";
 /// Shown when no adjustment number could be had; nothing is saved.
 inline constexpr std::string_view kNoAdjustmentNumberText =
     "No adjustment number could be had. The adjustment was not saved.";
 /// Shown when a row to change or delete was applied since the list showed it.
-inline constexpr std::string_view kAppliedMeanwhileText =
+inline constexpr std::string_view kAdjustmentAppliedMeanwhileText =
     "This adjustment has been applied in the meantime. It can no longer be changed or deleted.";
 /// Shown when another workstation holds the row to change or delete.
 inline constexpr std::string_view kAdjustmentInUseText =
@@ -47,7 +48,7 @@ inline constexpr std::string_view kAdjustmentInUseText =
 inline constexpr int64_t kMinAdjustmentQty = -9999;
 inline constexpr int64_t kMaxAdjustmentQty = 99999;
 /// Item and SKU codes: up to 18 characters.
-inline constexpr size_t kCodeWidth = 18;
+inline constexpr size_t kAdjustmentCodeWidth = 18;
 
 /// The caption of a type on the entry screen ("Receipt ", ... ); empty outside 1 to 7.
 [[nodiscard]] std::string adjustmentTypeCaption(int64_t transtype);
@@ -59,14 +60,15 @@ inline constexpr size_t kCodeWidth = 18;
                                              std::string_view desc, int64_t qty, int64_t transtype);
 
 /// What the entry screen shows of a stock record.
-struct SkuFigures {
+struct AdjustmentSkuFigures {
     platform::Decimal uncost;
     int64_t onhand = 0;
     bool kit = false;
     bool found = false;
 };
 /// The cost, on hand and kit flag of a SKU's stock record; zeros when there is none.
-[[nodiscard]] SkuFigures Get_SKUMAST_Data_From_SKU(core::Session& session, std::string_view sku);
+[[nodiscard]] AdjustmentSkuFigures Get_SKUMAST_Data_From_SKU(core::Session& session,
+                                                             std::string_view sku);
 
 /// One line of the adjustment list.
 struct AdjustmentLine {

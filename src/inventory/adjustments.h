@@ -16,8 +16,6 @@ inline constexpr std::string_view kAdjustmentsDoneText = "Inventory Adjustment i
 /// Shown when another workstation holds a journal row for every try; the row stays pending.
 inline constexpr std::string_view kAdjustmentBusyText =
     "This adjustment is being processed at another workstation. It was not applied.";
-/// The error-log warning of a floored subtraction.
-inline constexpr std::string_view kNegativeOnHandWarning = "Tried to make on hand count negative";
 
 /// How often a journal row's lock is asked for before it is passed over.
 inline constexpr int kJournalLockAttempts = 1000;

@@ -286,7 +286,7 @@ TEST_P(AdjustmentScreensTest, DeleteTakesOnlyPendingRows) {
     }
     m_rig->ui.expectYesNo("Delete this adjustment entry for item XAB?", true);
     list.remove();
-    EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kAppliedMeanwhileText));
+    EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kAdjustmentAppliedMeanwhileText));
     EXPECT_EQ(journal(), (std::vector<std::string>{"2|ABC|W|1|1|applied", "3|XAB|W|1|1|applied"}));
 
     // A row gone from the journal cannot be opened.
@@ -424,7 +424,7 @@ TEST_P(AdjustmentScreensTest, TheEntryRefusesKitsAndSendsReceiptsToThePurchaseOr
     screen.setType(3);
     ASSERT_TRUE(screen.setItem("kiti"));
     screen.leaveItem();
-    EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kSetSkuText));
+    EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kInvAdjSetSkuText));
     EXPECT_EQ(screen.item(), "");
     EXPECT_EQ(screen.focus(), inventory::InvAdjFocus::Item);
 
@@ -491,7 +491,7 @@ TEST_P(AdjustmentScreensTest, EditingKeepsAppliedRowsAsTheyAre) {
         m_rig->ui.expectYesNo("Save changes to adjustment entry?", true);
         m_rig->ui.expectYesNo("Exit Adjustments?", true);
         screen.done();
-        EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kAppliedMeanwhileText));
+        EXPECT_EQ(m_rig->ui.lastMessage(), std::string(inventory::kAdjustmentAppliedMeanwhileText));
     });
     list.choose(1);
     EXPECT_EQ(journal(),

@@ -94,7 +94,7 @@ InvAdjListView::InvAdjListView(InvAdjList& model, QWidget* parent)
     auto* filterGrid = new QGridLayout(filters);
     m_itemFilter = new QLineEdit(filters);
     m_itemFilter->setObjectName("txtItemFilter");
-    platform::limitCharacters(*m_itemFilter, static_cast<int>(kCodeWidth));
+    platform::limitCharacters(*m_itemFilter, static_cast<int>(kAdjustmentCodeWidth));
     m_unprocessed = new QCheckBox(QStringLiteral("Show unprocessed adjustments only?"), filters);
     m_unprocessed->setObjectName("chkUnprocessed");
     m_dateRange = new QCheckBox(QStringLiteral("Date Range"), filters);
@@ -207,7 +207,7 @@ InvAdjAeView::InvAdjAeView(InvAdjAe& model, QWidget* parent)
     m_sku = new QLineEdit(this);
     m_sku->setObjectName("txtSku");
     for (QLineEdit* code : {m_item, m_sku}) {
-        platform::limitCharacters(*code, static_cast<int>(kCodeWidth));
+        platform::limitCharacters(*code, static_cast<int>(kAdjustmentCodeWidth));
         platform::keepUpperCase(*code);
     }
     m_itemButton = platform::button(this, QStringLiteral("cmdItem"), QStringLiteral("Item #"));
