@@ -125,7 +125,7 @@ protected:
     SessionRig* m_rig = nullptr;
 };
 
-TEST(AdjustmentLines, TheListLineLaysOutItsPieces) {
+TEST(AdjustmentLines, TheListLineLaysOutItsFields) {
     EXPECT_EQ(
         inventory::adjustmentDescLine(42, Date(2024, 3, 1), Date(), "ABCDEFGHIJKLM",
                                       "A LONG DESCRIPTION", 12, 7),

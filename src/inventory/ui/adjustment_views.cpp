@@ -41,7 +41,7 @@ QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
     return label;
 }
 
-/// The two heading lines, each heading at the column of its piece of the list line.
+/// The two heading lines, each heading at the column of its field in the list line.
 std::string columnHeadings() {
     struct Heading {
         size_t column;
