@@ -1,5 +1,6 @@
 #include "inventory/inventory_modules.h"
 
+#include "inventory/adjustment_screens.h"
 #include "inventory/departments.h"
 #include "inventory/size_colour.h"
 #include "inventory/item_notes.h"
@@ -29,6 +30,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuPictureModules(modules);
     // The SKU easy entry of the setup wizard and the order form.
     registerSkuEasyEntryModules(modules);
+    // The inventory adjustment list and its entry screen.
+    registerAdjustmentModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -1,7 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
+#include "inventory/adjustment_screens.h"
 #include "inventory/departments.h"
 #include "inventory/size_colour.h"
+#include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/size_colour_views.h"
 #include "inventory/item_notes.h"
@@ -42,6 +44,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuPicture, SkuPictureView>();
     // The SKU easy entry of the setup wizard and the order form.
     screens.addView<SkuEasyEntry, SkuEasyEntryView>();
+    // The inventory adjustment list and its entry screen.
+    screens.addView<InvAdjList, InvAdjListView>();
+    screens.addView<InvAdjAe, InvAdjAeView>();
 }
 
 }  // namespace quorvane::inventory
