@@ -1,6 +1,7 @@
 #include "inventory/inventory_modules.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_list_screens.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -12,6 +13,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerDepartmentModules(modules);
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
     registerWarehouseModules(modules);
+    // SKU management: the program "skus" with its filter and list screens.
+    registerSkuListModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -192,6 +192,49 @@ public:
         return sent;
     }
 
+    bool DeleteSKUs(const std::vector<std::string>& skus) override {
+        if (!m_spt) {
+            m_session.ui().message(std::string(kNullConnection) + "TABLEUPDATE");
+            return false;
+        }
+        platform::OdbcConnection& c = m_spt->connection();
+        std::string error;
+        if (!c.begin(error)) {
+            return reportServerError(error);
+        }
+        for (const std::string& sku : skus) {
+            for (const char* table : {"SKUS", "SKUMAST"}) {
+                if (!c.execute(std::string("DELETE FROM ") + table + " WHERE " + c.quoted("SKU") +
+                                   " = ?",
+                               {OdbcParam(Value(sku))}, error)) {
+                    c.rollback();
+                    return reportServerError(error);
+                }
+            }
+        }
+        if (!c.commit(error)) {
+            return reportServerError(error);
+        }
+        // The local copies follow the server at once, so the session does not list what
+        // is gone until its next re-read.
+        for (const char* alias : {"skus", "skumast"}) {
+            Table* copy = m_session.area(alias);
+            if (copy == nullptr) {
+                continue;
+            }
+            auto statement = copy->database().connection().prepare(
+                "DELETE FROM " + copy->database().qualified(copy->physicalName()) +
+                " WHERE sku = ?");
+            for (const std::string& sku : skus) {
+                statement->reset();
+                statement->bind(1, Value(sku));
+                while (statement->step()) {
+                }
+            }
+        }
+        return true;
+    }
+
     void Destroy() override {
         m_spt.reset();
         m_buffers.clear();
