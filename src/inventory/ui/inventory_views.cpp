@@ -1,7 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_list_screens.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_list_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -19,6 +21,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // SKU management: the filter screen and the list screen.
+    screens.addView<SkusFilt, SkusFiltView>();
+    screens.addView<SkuList, SkuListView>();
 }
 
 }  // namespace quorvane::inventory
