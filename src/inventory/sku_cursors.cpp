@@ -204,8 +204,9 @@ public:
         }
         for (const std::string& sku : skus) {
             for (const char* table : {"SKUS", "SKUMAST"}) {
-                if (!c.execute(std::string("DELETE FROM ") + table + " WHERE " + c.quoted("SKU") +
-                                   " = ?",
+                // Unquoted, as the server's own statements name its tables and columns:
+                // each server folds the names its own way.
+                if (!c.execute(std::string("DELETE FROM ") + table + " WHERE SKU = ?",
                                {OdbcParam(Value(sku))}, error)) {
                     c.rollback();
                     return reportServerError(error);
