@@ -421,6 +421,29 @@ TEST_P(SkuDeleteTest, DeleteSkuRefusesProtectedSkusAndRemovesTheRestWhole) {
     });
 }
 
+TEST_P(SkuDeleteTest, AServerThatRefusesTheDeleteLeavesEveryTableAsItWas) {
+    enterMode(ItemStorage::SqliteServer);
+    auto list = listOn("KIT1");
+    std::string error;
+    // The catalog items go first; the stock records' table then fails the delete.
+    ASSERT_TRUE(m_server->execute("DROP TABLE SKUMAST", {}, error)) << error;
+    ui().expectYesNo(std::string(inventory::kDeleteSkuQuestion), true);
+    EXPECT_FALSE(list->deleteSku());
+    EXPECT_EQ(ui().lastMessage().rfind("The changes could not be sent to the server.", 0), 0U)
+        << ui().lastMessage();
+    EXPECT_EQ(itemCount("KIT1"), 1U) << "the server's catalog rows are back";
+    EXPECT_EQ(dataSetCount("bom", "parentsku", "KIT1"), 2) << "the set's rows stay with it";
+    const Strings now = listed();
+    EXPECT_NE(std::find(now.begin(), now.end(), "KIT1"), now.end());
+    platform::Table* copy = session().area("skumast");
+    ASSERT_NE(copy, nullptr);
+    bool kept = false;
+    for (copy->goTop(); !copy->eof(); copy->skip()) {
+        kept = kept || platform::rtrim(copy->get("sku").text()) == "KIT1";
+    }
+    EXPECT_TRUE(kept) << "the local copy keeps the SKU";
+}
+
 TEST_P(SkuDeleteTest, TheDepartmentDeleteHoldsEachSkuToTheSkuRules) {
     auto chooseDept = [&](inventory::SkusFilt& filter, const std::string& code) {
         const auto& rows = session().arrays.ardepts;
