@@ -700,6 +700,10 @@ void SkuList::deleteComponent() {
     }
 }
 
+void SkuList::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
 // --- the program ----------------------------------------------------------------------------
 
 namespace {

@@ -214,8 +214,10 @@ public:
     void editComponent(size_t row);
     void deleteComponent();
 
-    /// The close button: back to the filter screen.
+    /// The close button (and Exit of the general menu bar): back to the filter screen.
     void exit() { close(); }
+    /// A Help item of the general menu bar: runs its module.
+    void help(std::string_view module);
 
     /// Reads the lines again from `skutemp`, keeping the highlight on the SKU `sku` when it
     /// is listed (otherwise on the same line number), and the areas of that line.

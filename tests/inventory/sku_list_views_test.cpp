@@ -93,6 +93,7 @@ TEST_P(SkuListViewsTest, AFindBuildsTheListAndAddSkuListsTheNewSku) {
     };
     steps["skus"] = [&](platform::FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Add/Edit SKUs");
+        EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("genmenu")), nullptr);
         EXPECT_EQ(child<QLabel>(view, "lblListHeading").text().toStdString(),
                   inventory::kSkuListHeading);
         Strings listed = lines(view, "lstSkus");

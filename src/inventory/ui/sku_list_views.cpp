@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/menu_bars.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -303,6 +304,9 @@ SkuListView::SkuListView(SkuList& model, QWidget* parent) : FormView(model, pare
     frameWithoutCloseBox(*this);
     setWindowTitle(qtText(kSkusTitle));
     auto* layout = new QVBoxLayout(this);
+    core::putUpGenmenu(
+        *this, *layout, [this] { command([this] { m_model.exit(); }); },
+        [this](const char* module) { m_model.help(module); });
     auto* heading = new QLabel(qtText(SkuList::heading()), this);
     heading->setObjectName("lblListHeading");
     heading->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
