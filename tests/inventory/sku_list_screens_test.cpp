@@ -101,6 +101,35 @@ TEST_P(SkuListScreensTest, TheProgramKeepsTheSettingsAndEmptiesTheFindsBetweenRo
     EXPECT_EQ(inventory::skutempTable(session()), nullptr);
 }
 
+TEST_P(SkuListScreensTest, UpdatingFromTheServerReadsTheCopiesBeforeAndAfterTheList) {
+    enterMode(ItemStorage::SqliteServer);
+    openDepartments();
+    // Added on the server after the session fetched its copies.
+    addRow("skumast", {{"sku", Value("EF300")}, {"active", Value(true)}});
+    Strings seen;
+    screens().expectForm<SkusFilt>([&](SkusFilt& f) {
+        EXPECT_TRUE(f.updateLocalCursorVisible());
+        f.setUpdateLocalCursor(true);
+        f.addEditSkus();
+    });
+    screens().expectForm<SkuList>([&](SkuList& list) {
+        seen = list.lines();
+        list.exit();
+    });
+    screens().expectForm<SkusFilt>([&](SkusFilt& f) { f.exit(); });
+    inventory::skus(session());
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_EQ(seen[2].substr(0, 5), "EF300");
+    int updates = 0;
+    for (const auto& entry : ui().shown()) {
+        updates += entry.kind == platform::ShownKind::Wait &&
+                           entry.text == inventory::kUpdatingFromServerText
+                       ? 1
+                       : 0;
+    }
+    EXPECT_EQ(updates, 2) << "before the list is built and after it closes";
+}
+
 TEST_P(SkuListScreensTest, TheDateRangeFollowsItsNameAndTypedDatesMakeItCustom) {
     openDepartments();
     SkusFilt f(session());
