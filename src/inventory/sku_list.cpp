@@ -187,7 +187,8 @@ int GetSKUData(Session& session) {
     }
     const std::string itemFind = platform::alltrim(state.catskufilter);
     if (items != nullptr && !itemFind.empty()) {
-        where += " AND EXISTS (SELECT 1 FROM " + items->database().qualified(items->physicalName()) +
+        where += " AND EXISTS (SELECT 1 FROM " +
+                 items->database().qualified(items->physicalName()) +
                  " s WHERE s.sku = m.sku AND " + dialect.likeCondition("s.item") + ")";
         params.emplace_back(platform::likePattern(itemFind, platform::LikeMatch::Prefix));
     }
@@ -210,8 +211,8 @@ int GetSKUData(Session& session) {
     session.closeArea(kSkuTemp);
     Table& list = session.addArea(platform::WorkTable::fromQuery(
         store.work(), store.registry().layout(std::string(kSkuTemp)),
-        "SELECT " + columns + " FROM " + stock->database().qualified(stock->physicalName()) +
-            " m" + where + " ORDER BY m.sku, m._recno",
+        "SELECT " + columns + " FROM " + stock->database().qualified(stock->physicalName()) + " m" +
+            where + " ORDER BY m.sku, m._recno",
         params, std::string(kSkuTemp)));
     session.select(selected);
     (void)list.setOrder("sku");

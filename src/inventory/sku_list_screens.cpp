@@ -71,9 +71,9 @@ void deleteStoredRows(Table& table, std::string_view field, const std::string& k
 
 /// Removes the rows of a work table whose `field` holds `key` exactly.
 void deleteWorkRows(Table& table, std::string_view field, const std::string& key) {
-    auto statement = table.database().connection().prepare(
-        "DELETE FROM " + sourceOf(table) + " WHERE " +
-        platform::sqlIdentifier(std::string(field)) + " = ?");
+    auto statement =
+        table.database().connection().prepare("DELETE FROM " + sourceOf(table) + " WHERE " +
+                                              platform::sqlIdentifier(std::string(field)) + " = ?");
     statement->bind(1, Value(key));
     while (statement->step()) {
     }
@@ -302,7 +302,8 @@ bool SkusFilt::deleteDepartment() {
             }
             if (isProtected > 0) {
                 ui.message(std::string(kDepartmentNotDeletedText) + "  " +
-                           core::withThousands(isProtected) + std::string(kDepartmentProtectedText));
+                           core::withThousands(isProtected) +
+                           std::string(kDepartmentProtectedText));
                 return;
             }
             std::string count = std::to_string(skus.size());
@@ -358,9 +359,8 @@ std::vector<std::string> SkusFilt::dateRangeNames() {
 
 void SkusFilt::chooseDateRange(core::ReportRange range) {
     SkuListState& s = settings();
-    const core::DateRange dates = core::reportRange(range, m_session.clock().today(),
-                                                    {s.begdate, s.enddate},
-                                                    platform::Date(1980, 1, 1));
+    const core::DateRange dates = core::reportRange(
+        range, m_session.clock().today(), {s.begdate, s.enddate}, platform::Date(1980, 1, 1));
     s.daterange = core::reportRangeCaption(range);
     s.begdate = dates.begin;
     s.enddate = dates.end;
@@ -496,7 +496,8 @@ void SkuList::loadAreas() {
             line.resize(15, ' ');
             std::string desc = platform::rtrim(statement->columnText(1)).substr(0, 20);
             desc.resize(20, ' ');
-            const bool active = platform::logicalOf(statement->column(2, platform::ValueKind::Logical, 0));
+            const bool active =
+                platform::logicalOf(statement->column(2, platform::ValueKind::Logical, 0));
             line += " " + desc + "   " + (active ? "Yes" : "No ");
             m_catalog.push_back({item, line});
         }

@@ -41,7 +41,8 @@ inline constexpr std::string_view kSkuNotInMasterText =
     "Warning!  SKU not found in SKU MASTER table!";
 inline constexpr std::string_view kRequeryingSkumastText =
     " Requerying the remote SQL Table: SKUMAST";
-inline constexpr std::string_view kRemoteCursorFailedText = "Could not create remote cursor: SKUMAST";
+inline constexpr std::string_view kRemoteCursorFailedText =
+    "Could not create remote cursor: SKUMAST";
 inline constexpr std::string_view kSkuNotFoundText =
     "Error 789!   SKU was not found in SKU master (SKUMAST) Table!";
 inline constexpr std::string_view kUpdateReservedQuestion =

@@ -169,8 +169,8 @@ TEST_P(SkuListScreensTest, TheFilterButtonsRunTheirModules) {
         ui().expectYesNo(std::string(inventory::kUpdateReservedQuestion), true);
         f.updateReservedCount();
         f.updateItemsSold();
-        EXPECT_EQ(m_calls, (Strings{"skuimp", "stsskus", "update_reserve",
-                                    "update_items_sold .F. .T."}));
+        EXPECT_EQ(m_calls,
+                  (Strings{"skuimp", "stsskus", "update_reserve", "update_items_sold .F. .T."}));
         session().area("switches")->replace("pcreg_updt", Value(false));
     });
 }
@@ -180,11 +180,12 @@ TEST_P(SkuListScreensTest, EditingOpensTheMasterFormAndRefreshesTheLine) {
         m_calls.clear();
         openDepartments();
         std::string handed;
-        session().modules.add("skumast_add_edit", [&](core::Session& s, const std::vector<Value>& a) {
-            handed = a.at(0).text() + " " + s.part<SkuListState>().sku;
-            // The form rewrote the list row from its save.
-            inventory::skutempTable(s)->replace("onhand", Value(1234));
-        });
+        session().modules.add("skumast_add_edit",
+                              [&](core::Session& s, const std::vector<Value>& a) {
+                                  handed = a.at(0).text() + " " + s.part<SkuListState>().sku;
+                                  // The form rewrote the list row from its save.
+                                  inventory::skutempTable(s)->replace("onhand", Value(1234));
+                              });
         (void)inventory::GetSKUData(session());
         SkuList list(session());
         ASSERT_EQ(list.lines().size(), 2U);

@@ -16,12 +16,12 @@
 namespace quorvane::testing {
 namespace {
 
+using inventory::SkuFlagFilter;
+using inventory::SkuListState;
 using platform::Date;
 using platform::Decimal;
 using platform::Record;
 using platform::Value;
-using inventory::SkuFlagFilter;
-using inventory::SkuListState;
 using Strings = std::vector<std::string>;
 
 /// The stock-record fields the server of SQL mode lacks and the filters read.
@@ -29,8 +29,8 @@ void addFilterColumns(platform::OdbcConnection& server) {
     for (const char* column : {"defaultdsc VARCHAR(50)", "possku VARCHAR(18)", "nla BOOLEAN",
                                "outofstk BOOLEAN", "addeddate DATE"}) {
         std::string error;
-        ASSERT_TRUE(server.execute(std::string("ALTER TABLE SKUMAST ADD COLUMN ") + column, {},
-                                   error))
+        ASSERT_TRUE(
+            server.execute(std::string("ALTER TABLE SKUMAST ADD COLUMN ") + column, {}, error))
             << error;
     }
 }
@@ -117,8 +117,8 @@ TEST_P(SkuListTest, DescriptionLinesAndHeadingMatchTheirGoldenFile) {
     const std::vector<LineCase> cases = {
         {"AB100", "POS100", "Blue widget", "12.50", 15, 2, 0, false, true, true},
         {"KIT7", "", "Gift basket with three candles and soap", "45", 0, 0, 0, true, false, false},
-        {"ABCDEFGHIJKLMNOPQR", "123456789012345678", "Thirty-one characters long text", "1", 1,
-         1, 1, false, true, false},
+        {"ABCDEFGHIJKLMNOPQR", "123456789012345678", "Thirty-one characters long text", "1", 1, 1,
+         1, false, true, false},
         {"BIG1", "B1", "Wide figures", "1234.56", 123456, 1234, 9999, false, true, true},
         {"OVER", "", "Too wide", "12345.67", -12, 12000, -3, false, false, false},
         {"", "", "", "0", 0, 0, 0, false, false, false},
@@ -183,7 +183,8 @@ TEST_P(SkuListFilterTest, GetSkuDataListsEachStockRecordThatMeetsEveryCondition)
     const Strings allActive = {"AB%X", "AB100", "AB200", "ABX", "A_1", "B\\1", "ZZ9"};
     const std::vector<FilterCase> cases = {
         {"start values", [](SkuListState&) {}, allActive},
-        {"inactive included", [](SkuListState& s) { s.showinactive = true; },
+        {"inactive included",
+         [](SkuListState& s) { s.showinactive = true; },
          {"AB%X", "AB100", "AB200", "ABX", "A_1", "B\\1", "CD1", "ZZ9"}},
         {"one department",
          [](SkuListState& s) {
@@ -191,27 +192,32 @@ TEST_P(SkuListFilterTest, GetSkuDataListsEachStockRecordThatMeetsEveryCondition)
              s.deptname = "D1";
          },
          {"AB%X", "AB100", "ABX"}},
-        {"SKU prefix", [](SkuListState& s) { s.skufilter = "AB"; },
+        {"SKU prefix",
+         [](SkuListState& s) { s.skufilter = "AB"; },
          {"AB%X", "AB100", "AB200", "ABX"}},
         {"SKU prefix trimmed", [](SkuListState& s) { s.skufilter = " AB1 "; }, {"AB100"}},
         {"percent literal", [](SkuListState& s) { s.skufilter = "AB%"; }, {"AB%X"}},
         {"underscore literal", [](SkuListState& s) { s.skufilter = "A_"; }, {"A_1"}},
         {"backslash literal", [](SkuListState& s) { s.skufilter = "B\\"; }, {"B\\1"}},
-        {"catalog item, SKU once", [](SkuListState& s) { s.catskufilter = "CAT-AB"; },
-         {"AB100"}},
-        {"catalog prefix, inactive left out", [](SkuListState& s) { s.catskufilter = "CAT"; },
+        {"catalog item, SKU once", [](SkuListState& s) { s.catskufilter = "CAT-AB"; }, {"AB100"}},
+        {"catalog prefix, inactive left out",
+         [](SkuListState& s) { s.catskufilter = "CAT"; },
          {"AB100", "AB200"}},
         {"catalog percent literal", [](SkuListState& s) { s.catskufilter = "XY%"; }, {"ZZ9"}},
         {"catalog underscore literal", [](SkuListState& s) { s.catskufilter = "XY_"; }, {}},
-        {"without inventory, negatives too", [](SkuListState& s) { s.noinventoryonly = true; },
+        {"without inventory, negatives too",
+         [](SkuListState& s) { s.noinventoryonly = true; },
          {"AB%X", "AB200"}},
         {"only sets", [](SkuListState& s) { s.onlysets = SkuFlagFilter::Only; }, {"AB200"}},
-        {"no sets", [](SkuListState& s) { s.onlysets = SkuFlagFilter::Without; },
+        {"no sets",
+         [](SkuListState& s) { s.onlysets = SkuFlagFilter::Without; },
          {"AB%X", "AB100", "ABX", "A_1", "B\\1", "ZZ9"}},
         {"only NLA", [](SkuListState& s) { s.nlafilter = SkuFlagFilter::Only; }, {"AB%X"}},
-        {"no NLA", [](SkuListState& s) { s.nlafilter = SkuFlagFilter::Without; },
+        {"no NLA",
+         [](SkuListState& s) { s.nlafilter = SkuFlagFilter::Without; },
          {"AB100", "AB200", "ABX", "A_1", "B\\1", "ZZ9"}},
-        {"only out of stock", [](SkuListState& s) { s.outofstockfilter = SkuFlagFilter::Only; },
+        {"only out of stock",
+         [](SkuListState& s) { s.outofstockfilter = SkuFlagFilter::Only; },
          {"AB200"}},
         {"date range, both ends in",
          [](SkuListState& s) {
@@ -288,30 +294,29 @@ protected:
         {
             // The data set's own rows are laid again for each mode.
             for (const char* table : {"bom", "items", "subdept"}) {
-                data().connection().exec("DELETE FROM " + data().qualified(std::string(table) +
-                                                                           "__all"));
+                data().connection().exec("DELETE FROM " +
+                                         data().qualified(std::string(table) + "__all"));
             }
-            addDataSetRow("bom", {{"parentsku", Value("KIT1")},
-                                  {"compsku", Value("PART1")},
-                                  {"qty", Value(1)}});
-            addDataSetRow("bom", {{"parentsku", Value("OLDKIT")},
-                                  {"compsku", Value("PART2")},
-                                  {"qty", Value(2)}});
-            addDataSetRow("bom", {{"parentsku", Value("FREE3")},
-                                  {"compsku", Value("PART1")},
-                                  {"qty", Value(1)}});
-            addDataSetRow("bom", {{"parentsku", Value("KIT1")},
-                                  {"compsku", Value("PART3")},
-                                  {"qty", Value(1)}});
+            addDataSetRow(
+                "bom",
+                {{"parentsku", Value("KIT1")}, {"compsku", Value("PART1")}, {"qty", Value(1)}});
+            addDataSetRow(
+                "bom",
+                {{"parentsku", Value("OLDKIT")}, {"compsku", Value("PART2")}, {"qty", Value(2)}});
+            addDataSetRow(
+                "bom",
+                {{"parentsku", Value("FREE3")}, {"compsku", Value("PART1")}, {"qty", Value(1)}});
+            addDataSetRow(
+                "bom",
+                {{"parentsku", Value("KIT1")}, {"compsku", Value("PART3")}, {"qty", Value(1)}});
             addDataSetRow("items", {{"item", Value("SOLD1-C")}, {"ordernum", Value(1)}});
             addDataSetRow("items", {{"item", Value("ALIAS1")}, {"ordernum", Value(2)}});
-            for (const auto& [code, desc] : std::vector<std::pair<const char*, const char*>>{
-                     {"ALL01", "All of them"},
-                     {"DFREE", "Free ones"},
-                     {"DNONE", "Nothing here"},
-                     {"DPROT", "Protected"}}) {
-                addDataSetRow("subdept",
-                              {{"dept", Value(code)}, {"dept_desc", Value(desc)}});
+            for (const auto& [code, desc] :
+                 std::vector<std::pair<const char*, const char*>>{{"ALL01", "All of them"},
+                                                                  {"DFREE", "Free ones"},
+                                                                  {"DNONE", "Nothing here"},
+                                                                  {"DPROT", "Protected"}}) {
+                addDataSetRow("subdept", {{"dept", Value(code)}, {"dept_desc", Value(desc)}});
             }
         }
     }
@@ -357,13 +362,11 @@ struct DeleteCase {
 TEST_P(SkuDeleteTest, DeleteSkuRefusesProtectedSkusAndRemovesTheRestWhole) {
     const std::vector<DeleteCase> cases = {
         {"component of a set", "PART1", -1, inventory::kComponentOfSetText.data(), false},
-        {"component of an inactive set", "PART2", -1, inventory::kComponentOfSetText.data(),
-         false},
+        {"component of an inactive set", "PART2", -1, inventory::kComponentOfSetText.data(), false},
         {"catalog item ordered", "SOLD1", -1, inventory::kSkuOrderedText.data(), false},
         {"alias item ordered", "ALIAS1", -1, inventory::kSkuOrderedText.data(), false},
         {"answered No", "FREE1", 0, "", false},
-        {"stock record gone meanwhile", "GONE1", 1, inventory::kSkuNotInMasterText.data(),
-         false},
+        {"stock record gone meanwhile", "GONE1", 1, inventory::kSkuNotInMasterText.data(), false},
         {"free SKU", "FREE1", 1, "", true},
         {"set never ordered", "KIT1", 1, "", true},
     };

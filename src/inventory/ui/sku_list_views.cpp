@@ -130,8 +130,7 @@ SkusFiltView::SkusFiltView(SkusFilt& model, QWidget* parent)
     auto* options = new QHBoxLayout;
     const char* const sets[3] = {"All", "No SET SKUs", "Only SET SKUs"};
     const char* const nla[3] = {"All", "No NLA's", "Only NLA's"};
-    const char* const stock[3] = {"All", "Non marked 'Out of Stock'",
-                                  "Only marked 'Out of Stock'"};
+    const char* const stock[3] = {"All", "Non marked 'Out of Stock'", "Only marked 'Out of Stock'"};
     options->addWidget(optionGroup(filters, "optSets", "Set's (Kits)", sets, m_groups[0]));
     options->addWidget(optionGroup(filters, "optNla", "No Longer Avail.", nla, m_groups[1]));
     options->addWidget(
@@ -249,7 +248,8 @@ SkusFiltView::SkusFiltView(SkusFilt& model, QWidget* parent)
             m_model.setUpdateLocalCursor(on);
         }
     });
-    connect(go, &QPushButton::clicked, this, [this] { command([this] { m_model.addEditSkus(); }); });
+    connect(go, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.addEditSkus(); }); });
     connect(import, &QPushButton::clicked, this,
             [this] { command([this] { m_model.skuInventoryImport(); }); });
     connect(reserved, &QPushButton::clicked, this,
@@ -271,9 +271,9 @@ void SkusFiltView::refresh() {
     platform::fillList(*m_departments, m_model.departmentNames(),
                        static_cast<int>(m_model.departmentRow()));
     const bool departments = m_model.departmentsEnabled();
-    for (QWidget* widget : {static_cast<QWidget*>(m_departments),
-                            static_cast<QWidget*>(m_addDept), static_cast<QWidget*>(m_editDept),
-                            static_cast<QWidget*>(m_deleteDept)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_departments), static_cast<QWidget*>(m_addDept),
+          static_cast<QWidget*>(m_editDept), static_cast<QWidget*>(m_deleteDept)}) {
         widget->setEnabled(departments);
     }
     m_useDateRange->setChecked(state.usedaterange);
@@ -300,7 +300,8 @@ void SkusFiltView::refresh() {
 
 // --- the list screen ------------------------------------------------------------------------
 
-SkuListView::SkuListView(SkuList& model, QWidget* parent) : FormView(model, parent), m_model(model) {
+SkuListView::SkuListView(SkuList& model, QWidget* parent)
+    : FormView(model, parent), m_model(model) {
     frameWithoutCloseBox(*this);
     setWindowTitle(qtText(kSkusTitle));
     auto* layout = new QVBoxLayout(this);
@@ -316,12 +317,13 @@ SkuListView::SkuListView(SkuList& model, QWidget* parent) : FormView(model, pare
 
     QPushButton* add = platform::button(this, "cmdAddSku", QStringLiteral("&Add SKU"));
     QPushButton* remove = platform::button(this, "cmdDeleteSku", QStringLiteral("&Delete SKU"));
-    QPushButton* report = platform::button(this, "cmdPrintReport", QStringLiteral("Print SKU Report"));
+    QPushButton* report =
+        platform::button(this, "cmdPrintReport", QStringLiteral("Print SKU Report"));
     QPushButton* impact =
         platform::button(this, "cmdImpactReport", QStringLiteral("Inventory Impact Report"));
-    QPushButton* closeButton = platform::iconButton(this, QStringLiteral("cmdClose"),
-                                                    QStyle::SP_DialogCloseButton,
-                                                    QStringLiteral("Close screen"));
+    QPushButton* closeButton =
+        platform::iconButton(this, QStringLiteral("cmdClose"), QStyle::SP_DialogCloseButton,
+                             QStringLiteral("Close screen"));
     platform::addButtonRow(*layout, {add, remove, report, impact, closeButton});
 
     auto* areas = new QHBoxLayout;
@@ -329,8 +331,10 @@ SkuListView::SkuListView(SkuList& model, QWidget* parent) : FormView(model, pare
     m_catalogArea->setObjectName("fraCatalog");
     auto* catalogLayout = new QVBoxLayout(m_catalogArea);
     m_catalog = platform::fixedList(m_catalogArea, "lstCatalog", 42);
-    QPushButton* addCatalog = platform::button(m_catalogArea, "cmdAddCatalog", QStringLiteral("Add"));
-    QPushButton* delCatalog = platform::button(m_catalogArea, "cmdDelCatalog", QStringLiteral("Del"));
+    QPushButton* addCatalog =
+        platform::button(m_catalogArea, "cmdAddCatalog", QStringLiteral("Add"));
+    QPushButton* delCatalog =
+        platform::button(m_catalogArea, "cmdDelCatalog", QStringLiteral("Del"));
     catalogLayout->addWidget(m_catalog);
     platform::addButtonRow(*catalogLayout, {addCatalog, delCatalog});
     auto* componentArea = new QGroupBox(QStringLiteral("Set (Kit) Components"), this);
@@ -385,7 +389,8 @@ SkuListView::SkuListView(SkuList& model, QWidget* parent) : FormView(model, pare
             [this] { command([this] { m_model.printSkuReport(); }); });
     connect(impact, &QPushButton::clicked, this,
             [this] { command([this] { m_model.inventoryImpactReport(); }); });
-    connect(closeButton, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
+    connect(closeButton, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.exit(); }); });
     connect(addCatalog, &QPushButton::clicked, this,
             [this] { command([this] { m_model.addCatalogItem(); }); });
     connect(delCatalog, &QPushButton::clicked, this,
@@ -402,7 +407,8 @@ void SkuListView::refresh() {
     const auto current = [](size_t row, size_t count) {
         return row < count ? static_cast<int>(row) : -1;
     };
-    platform::fillList(*m_skus, m_model.lines(), current(m_model.selected(), m_model.lines().size()));
+    platform::fillList(*m_skus, m_model.lines(),
+                       current(m_model.selected(), m_model.lines().size()));
     std::vector<std::string> catalog;
     for (const CatalogLine& line : m_model.catalogLines()) {
         catalog.push_back(line.text);
