@@ -8,6 +8,7 @@
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
+#include "inventory/sku_list_screens.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -32,6 +33,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuEasyEntryModules(modules);
     // The inventory adjustment list and its entry screen.
     registerAdjustmentModules(modules);
+    // SKU management: the program "skus" with its filter and list screens.
+    registerSkuListModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -218,6 +218,50 @@ public:
         }
     }
 
+    bool DeleteSKUs(const std::vector<std::string>& skus) override {
+        if (!m_spt) {
+            m_session.ui().message(std::string(kNullConnection) + "TABLEUPDATE");
+            return false;
+        }
+        platform::OdbcConnection& c = m_spt->connection();
+        if (!beginWrites()) {
+            return false;
+        }
+        for (const std::string& sku : skus) {
+            for (const char* table : {"SKUS", "SKUMAST"}) {
+                // Unquoted, as the server's own statements name its tables and columns:
+                // each server folds the names its own way.
+                std::string error;
+                if (!c.execute(std::string("DELETE FROM ") + table + " WHERE SKU = ?",
+                               {OdbcParam(Value(sku))}, error)) {
+                    rollbackWrites();
+                    return reportServerError(error);
+                }
+            }
+        }
+        if (!commitWrites()) {
+            return false;
+        }
+        // The local copies follow the server at once, so the session does not list what
+        // is gone until its next re-read.
+        for (const char* alias : {"skus", "skumast"}) {
+            Table* copy = m_session.area(alias);
+            if (copy == nullptr) {
+                continue;
+            }
+            auto statement = copy->database().connection().prepare(
+                "DELETE FROM " + copy->database().qualified(copy->physicalName()) +
+                " WHERE sku = ?");
+            for (const std::string& sku : skus) {
+                statement->reset();
+                statement->bind(1, Value(sku));
+                while (statement->step()) {
+                }
+            }
+        }
+        return true;
+    }
+
     void Destroy() override {
         if (m_holding) {
             rollbackWrites();

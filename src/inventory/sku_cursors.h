@@ -111,6 +111,14 @@ public:
     virtual bool beginWrites() { return true; }
     virtual bool commitWrites() { return true; }
     virtual void rollbackWrites() {}
+    /// Deletes from the server, in one server transaction, the stock records (`SKUMAST`)
+    /// and the item-map rows (`SKUS`) of each SKU (its exact code), then the local copies'
+    /// rows of those SKUs. False, nothing deleted anywhere, when the server refused (after
+    /// the server's message).
+    virtual bool DeleteSKUs(const std::vector<std::string>& skus) {
+        (void)skus;
+        return false;
+    }
 
     /// Closes the connection (the exit procedure, a switch to another data set).
     virtual void Destroy() = 0;

@@ -3,13 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "inventory/item_tables.h"
 #include "core/report_services.h"
 #include "core/session.h"
+#include "core/table_open.h"
+#include "platform/store/database.h"
+#include "platform/store/dialect.h"
 #include "platform/store/decimal.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
 
 namespace quorvane::inventory {
 
@@ -71,6 +76,16 @@ std::string moneyColumn(const Record& row, std::string_view field, size_t width)
     return rightAligned(text, width);
 }
 
+/// The condition of a three-way choice on a logical field: none for "All".
+void flagCondition(SkuFlagFilter choice, std::string_view column, std::string& where,
+                   std::vector<Value>& params) {
+    if (choice == SkuFlagFilter::All) {
+        return;
+    }
+    where += " AND " + std::string(column) + " = ?";
+    params.emplace_back(choice == SkuFlagFilter::Only);
+}
+
 }  // namespace
 
 void resetSkuListState(Session& session) {
@@ -130,6 +145,81 @@ int UpdateDescLine(Session& session) {
         return 0;
     }
     list->replace("descline", Value(skuDescLine(list->record())));
+    return 0;
+}
+
+Table* stockRecords(Session& session) {
+    if (session.sql.glsql) {
+        return session.area("skumast");
+    }
+    return core::openedTable(session, "skumast", session.dataSet.datadir);
+}
+
+int GetSKUData(Session& session) {
+    platform::WaitNotice notice(session.ui(), std::string(kFilteringText));
+    const SkuListState& state = session.part<SkuListState>();
+    platform::Store& store = session.store();
+    Table* stock = stockRecords(session);
+    Table* items = state.catskufilter.empty() ? nullptr : itemMap(session);
+    const std::string selected = session.selected();
+    if (stock == nullptr || (!state.catskufilter.empty() && items == nullptr)) {
+        // Nothing to read from: the list opens empty.
+        (void)openSkuTemp(session);
+        return 0;
+    }
+    const platform::Dialect& dialect = store.connection().dialect();
+    const platform::TableSchema& layout = *store.registry().layout(std::string(kSkuTemp));
+    std::string columns;
+    for (const platform::FieldDef& field : layout.fields()) {
+        columns += columns.empty() ? "" : ", ";
+        columns += field.name == "descline" ? std::string("''") : "m." + field.column();
+    }
+    std::string where = " WHERE 1 = 1";
+    std::vector<Value> params;
+    if (!state.viewall) {
+        where += " AND m.dept = ?";
+        params.emplace_back(platform::rtrim(state.deptname));
+    }
+    const std::string skuFind = platform::alltrim(state.skufilter);
+    if (!skuFind.empty()) {
+        where += " AND " + dialect.likeCondition("m.sku");
+        params.emplace_back(platform::likePattern(skuFind, platform::LikeMatch::Prefix));
+    }
+    const std::string itemFind = platform::alltrim(state.catskufilter);
+    if (items != nullptr && !itemFind.empty()) {
+        where += " AND EXISTS (SELECT 1 FROM " +
+                 items->database().qualified(items->physicalName()) +
+                 " s WHERE s.sku = m.sku AND " + dialect.likeCondition("s.item") + ")";
+        params.emplace_back(platform::likePattern(itemFind, platform::LikeMatch::Prefix));
+    }
+    if (!state.showinactive) {
+        where += " AND m.active = ?";
+        params.emplace_back(true);
+    }
+    if (state.noinventoryonly) {
+        where += " AND m.onhand <= 0";
+    }
+    if (state.usedaterange) {
+        where += " AND m.addeddate >= ? AND m.addeddate <= ?";
+        params.emplace_back(state.begdate);
+        params.emplace_back(state.enddate);
+    }
+    flagCondition(state.onlysets, "m.setsku", where, params);
+    flagCondition(state.nlafilter, "m.nla", where, params);
+    flagCondition(state.outofstockfilter, "m.outofstk", where, params);
+
+    session.closeArea(kSkuTemp);
+    Table& list = session.addArea(platform::WorkTable::fromQuery(
+        store.work(), store.registry().layout(std::string(kSkuTemp)),
+        "SELECT " + columns + " FROM " + stock->database().qualified(stock->physicalName()) + " m" +
+            where + " ORDER BY m.sku, m._recno",
+        params, std::string(kSkuTemp)));
+    session.select(selected);
+    (void)list.setOrder("sku");
+    for (list.goTop(); !list.eof(); list.skip()) {
+        list.replace("descline", Value(skuDescLine(list.record())));
+    }
+    list.goTop();
     return 0;
 }
 

@@ -95,6 +95,21 @@ void closeSkuTemp(core::Session& session);
 /// the list is not open or has no current row, where it does nothing).
 int UpdateDescLine(core::Session& session);
 
+/// The notice shown while the list is built.
+inline constexpr std::string_view kFilteringText = "Filtering SKU list...";
+
+/// GetSKUData: replaces `skutemp` with the stock records that meet every condition the
+/// session's SkuListState sets, once each, in SKU order, each with its description line,
+/// by one query with bound values (the find texts trimmed and matched literally as
+/// prefixes; a catalog-item find through EXISTS over the SKU's `skus` rows). Reads the
+/// data set's tables in table mode and the session's local copies in SQL mode. The list
+/// stands on its first row; an empty result gives an empty list. Always 0.
+int GetSKUData(core::Session& session);
+
+/// The stock records `skumast` as this session reads them: the data set's table in table
+/// mode (opened when it is not), the local copy in SQL mode (nullptr when not fetched).
+[[nodiscard]] platform::Table* stockRecords(core::Session& session);
+
 /// Appends a stock record (its fields as saved) to the open `skutemp` with its description
 /// line and makes it the current row; its record number, or 0 when the list is not open.
 int64_t appendSkuTempRow(core::Session& session, const platform::Record& stock);

@@ -15,6 +15,9 @@
 #include "inventory/ui/sku_easy_entry_views.h"
 #include "inventory/ui/sku_master_views.h"
 #include "inventory/ui/sku_picture_views.h"
+#include "inventory/sku_list_screens.h"
+#include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_list_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -47,6 +50,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // The inventory adjustment list and its entry screen.
     screens.addView<InvAdjList, InvAdjListView>();
     screens.addView<InvAdjAe, InvAdjAeView>();
+    // SKU management: the filter screen and the list screen.
+    screens.addView<SkusFilt, SkusFiltView>();
+    screens.addView<SkuList, SkuListView>();
 }
 
 }  // namespace quorvane::inventory
