@@ -1,6 +1,8 @@
 #include "inventory/inventory_modules.h"
 
+#include "inventory/catalog_items.h"
 #include "inventory/departments.h"
+#include "inventory/kit_components.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -12,6 +14,9 @@ void registerInventoryModules(core::Modules& modules) {
     registerDepartmentModules(modules);
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
     registerWarehouseModules(modules);
+    // The catalog items of a SKU and the components of a set, with their areas' commands.
+    registerCatalogItemModules(modules);
+    registerKitComponentModules(modules);
 }
 
 }  // namespace quorvane::inventory

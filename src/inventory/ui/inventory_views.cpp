@@ -1,6 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
+#include "inventory/catalog_items.h"
 #include "inventory/departments.h"
+#include "inventory/kit_components.h"
+#include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
@@ -19,6 +22,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The catalog item screen and the component dialog.
+    screens.addView<SkuCatAE, SkuCatAEView>();
+    screens.addView<CompSkuAE, CompSkuAEView>();
 }
 
 }  // namespace quorvane::inventory
