@@ -303,6 +303,8 @@ bool SkuCatAE::saveNew(const std::string& item) {
         std::unique_ptr<Table> serial = core::openDataSetApart(m_session, "skus", "_serial");
         bool refused = false;
         auto checkAndAppend = [&] {
+            // A fill the server refused leaves no copy behind to be taken for its answer.
+            (void)m_session.closeArea(kSkusSku);
             if (!SetSKUS_SKUCursorByItem(m_session, {Value(item)}) &&
                 m_session.area(kSkusSku) == nullptr) {
                 throw ServerRefused();

@@ -18,7 +18,7 @@ namespace quorvane::testing {
 /// - IN1 "Old lamp" is inactive, with its alias IN1.
 /// - SET1 "Gift box" is no set yet; KIT2 "Kit two" is a set of 2 × C1 and is on an order.
 /// - C1 "Cup one" (5 on hand, 1 reserved) sells as C1 and CUP-A; C2 "Cup two" as C2, A_1 and
-///   %OFF. ORPH belongs to NOSKU, which has no stock record.
+///   %OFF and B\1. ORPH belongs to NOSKU, which has no stock record.
 /// The server of SQL mode keeps the default description and the fields of new items too.
 class CatalogTest : public ItemMapTest {
 protected:
@@ -52,6 +52,7 @@ protected:
                  {"A_1", "C2"},
                  {"%OFF", "C2"},
                  {"ORPH", "NOSKU"},
+                 {"B\\1", "C2"},
              }) {
             addItem(item, sku, "Item " + item);
         }

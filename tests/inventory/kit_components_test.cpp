@@ -39,6 +39,7 @@ TEST_P(KitComponentsTest, AnItemResolvesToTheFirstCatalogItemInItemOrderThatBegi
         {"PrefixOfSeveralSkus", "C", "C1", "Cup one", ""},
         {"UnderscoreIsLiteral", "A_", "C2", "Cup two", ""},
         {"PercentIsLiteral", "%", "C2", "Cup two", ""},
+        {"BackslashIsLiteral", "B\\", "C2", "Cup two", ""},
         {"PercentMatchesNothingElse", "I%", "", "Sku Not Found",
          inventory::catalogItemMissingText("I%")},
         {"BlanksAroundAreTrimmed", "  KIT2 ", "KIT2", "Kit two", ""},
