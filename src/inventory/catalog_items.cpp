@@ -488,14 +488,18 @@ bool deleteCatalogItem(Session& session, std::string_view sku, std::string_view 
 }
 
 void registerCatalogItemModules(core::Modules& modules) {
-    const auto text = [](const std::vector<Value>& arguments, size_t i) {
-        return i < arguments.size() && arguments[i].isText() ? arguments[i].text() : std::string();
-    };
-    modules.add("skucatae", [text](Session& session, const std::vector<Value>& arguments) {
-        (void)skucatae(session, text(arguments, 0), text(arguments, 1));
-    });
-    modules.add("skucatae_delete", [text](Session& session, const std::vector<Value>& arguments) {
-        (void)deleteCatalogItem(session, text(arguments, 0), text(arguments, 1));
+    modules.add("skucatae", [](Session& session, const std::vector<Value>& arguments) {
+        const auto text = [&](size_t i) {
+            return i < arguments.size() && arguments[i].isText() ? arguments[i].text()
+                                                                 : std::string();
+        };
+        const std::string mode = platform::upper(platform::alltrim(text(0)));
+        if (mode == "DELETE") {
+            const std::string sku = text(2).empty() ? currentListedSku(session) : text(2);
+            (void)deleteCatalogItem(session, sku, text(1));
+            return;
+        }
+        (void)skucatae(session, mode, text(1));
     });
 }
 

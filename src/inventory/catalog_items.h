@@ -145,8 +145,9 @@ bool skucatae(core::Session& session, std::string_view mode, std::string_view ke
 /// other items of the SKU stay). True when deleted.
 bool deleteCatalogItem(core::Session& session, std::string_view sku, std::string_view item);
 
-/// Registers "skucatae" (mode "ADD" and the master SKU, or "EDIT" and the item) and
-/// "skucatae_delete" (the master SKU and the item: the catalog area's "Del").
+/// Registers "skucatae", as the catalog area runs it: ("ADD" [, master SKU]) and ("EDIT",
+/// item) the launcher; ("DELETE", item [, master SKU]) its "Del". A master SKU not given
+/// is the SKU list's current row.
 void registerCatalogItemModules(core::Modules& modules);
 
 }  // namespace quorvane::inventory

@@ -537,17 +537,20 @@ bool removeComponent(Session& session, std::string_view setSku, std::string_view
 }
 
 void registerKitComponentModules(core::Modules& modules) {
-    const auto text = [](const std::vector<Value>& arguments, size_t i) {
-        return i < arguments.size() && arguments[i].isText() ? arguments[i].text() : std::string();
-    };
-    modules.add("compskuae", [text](Session& session, const std::vector<Value>& arguments) {
-        (void)compskuae(session, text(arguments, 0), text(arguments, 1), text(arguments, 2));
-    });
-    modules.add("compskuae_add", [text](Session& session, const std::vector<Value>& arguments) {
-        (void)addComponent(session, text(arguments, 0));
-    });
-    modules.add("compskuae_delete", [text](Session& session, const std::vector<Value>& arguments) {
-        (void)removeComponent(session, text(arguments, 0), text(arguments, 1));
+    modules.add("compskuae", [](Session& session, const std::vector<Value>& arguments) {
+        const auto text = [&](size_t i) {
+            return i < arguments.size() && arguments[i].isText() ? arguments[i].text()
+                                                                 : std::string();
+        };
+        const std::string mode = platform::upper(platform::alltrim(text(0)));
+        const std::string set = text(2).empty() ? currentListedSku(session) : text(2);
+        if (mode == "ADD") {
+            (void)addComponent(session, set);
+        } else if (mode == "EDIT") {
+            (void)compskuae(session, mode, set, text(1));
+        } else if (mode == "DELETE") {
+            (void)removeComponent(session, set, text(1));
+        }
     });
 }
 

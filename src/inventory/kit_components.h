@@ -201,8 +201,9 @@ bool addComponent(core::Session& session, std::string_view setSku);
 /// last one, in one transaction. The SKU list row is left as it is. True when deleted.
 bool removeComponent(core::Session& session, std::string_view setSku, std::string_view component);
 
-/// Registers "compskuae" (mode, set SKU[, component]), "compskuae_add" (the set SKU: the
-/// component area's "Add") and "compskuae_delete" (set SKU, component: its "Del").
+/// Registers "compskuae", as the component area runs it: ("ADD") its "Add" (addComponent),
+/// ("EDIT", component) the dialog on that component, ("DELETE", component) its "Del"; a
+/// third argument names the set, else it is the SKU list's current row.
 void registerKitComponentModules(core::Modules& modules);
 
 }  // namespace quorvane::inventory

@@ -101,6 +101,13 @@ protected:
         inventory::skutempTable(s)->goTop();
     }
 
+    /// Highlights a SKU of the list: its row becomes the list's current row.
+    void highlight(const std::string& sku) {
+        platform::Table* list = inventory::skutempTable(session());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->seek(platform::Value(sku), platform::SeekMode::Exact)) << sku;
+    }
+
     /// The stored `bom` rows of a set: component and quantity.
     std::vector<std::vector<std::string>> components(const std::string& set) {
         std::vector<std::vector<std::string>> rows;

@@ -89,9 +89,27 @@ TEST_P(CatalogItemViewsTest, SetItNowThenAComponentThenACatalogItemThroughTheFor
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     rig.ui.expectYesNo(std::string(kNotASetQuestion), true);
-    EXPECT_TRUE(s.modules.run(s, "compskuae_add", {Value("SET1")}));
+    EXPECT_TRUE(s.modules.run(s, "compskuae", {Value("ADD")}));
     EXPECT_EQ(stored("bom", "compsku", "qty"), std::vector<std::string>{"C1|3"});
     EXPECT_EQ(platform::rtrim(skutempTable(s)->get("defaultdsc").text()), "{SET} Gift box");
+
+    // Choosing the component: only its quantity can be changed.
+    steps["compskuae"] = [&](platform::FormView& view) {
+        EXPECT_FALSE(child<QLineEdit>(view, "txtItem").isEnabled());
+        EXPECT_FALSE(child<QPushButton>(view, "cmdSelectItem").isEnabled());
+        EXPECT_EQ(child<QLineEdit>(view, "txtSku").text().toStdString(), "C1");
+        EXPECT_EQ(child<QLineEdit>(view, "txtQuantity").text().toStdString(), "3");
+        testing::typeInto(view, "txtQuantity", QStringLiteral("0"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+        EXPECT_TRUE(view.isVisible());
+        testing::typeInto(view, "txtQuantity", QStringLiteral("-5"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(s.modules.run(s, "compskuae", {Value("EDIT"), Value("C1")}));
+    EXPECT_EQ(stored("bom", "compsku", "qty"), std::vector<std::string>{"C1|-5"});
+    EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
+              std::vector<std::string>{std::string(kQuantityNeededText)});
+    rig.ui.clear();
 
     steps["skucatae"] = [&](platform::FormView& view) {
         EXPECT_EQ(child<QLabel>(view, "lblHeading").text().toStdString(),
@@ -127,6 +145,9 @@ TEST_P(CatalogItemViewsTest, SetItNowThenAComponentThenACatalogItemThroughTheFor
     steps["skucatae"] = [&](platform::FormView& view) {
         EXPECT_FALSE(child<QLineEdit>(view, "txtItem").isEnabled());
         EXPECT_EQ(child<QLineEdit>(view, "txtItem").text().toStdString(), "GIFT-2");
+        rig.ui.expectYesNo(std::string(kCatalogCancelQuestion), false);
+        QTest::keyClick(&child<QLineEdit>(view, "txtDesc"), Qt::Key_Escape);
+        EXPECT_TRUE(view.isVisible());
         rig.ui.expectYesNo(std::string(kCatalogCancelQuestion), true);
         QTest::mouseClick(&child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
     };

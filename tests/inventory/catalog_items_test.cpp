@@ -168,7 +168,8 @@ TEST_P(CatalogItemsTest, DelRefusesAnOrderedItemAndRemovesOnlyTheItemChosen) {
             if (c.asked) {
                 ui().expectYesNo(std::string(inventory::kDeleteCatalogQuestion), c.answer);
             }
-            EXPECT_TRUE(s.modules.run(s, "skucatae_delete", {Value(c.sku), Value(c.item)}));
+            highlight(c.sku);
+            EXPECT_TRUE(s.modules.run(s, "skucatae", {Value("DELETE"), Value(c.item)}));
             EXPECT_EQ(shownMessages(), c.messages);
             EXPECT_EQ(item(c.item).empty(), c.deleted);
             EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});

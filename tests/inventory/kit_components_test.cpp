@@ -170,7 +170,8 @@ TEST_P(KitComponentsTest, AddOnANonSetAsksToMakeItASetFirst) {
                     EXPECT_TRUE(dialog.save());
                 });
             }
-            EXPECT_TRUE(s.modules.run(s, "compskuae_add", {Value(c.set)}));
+            highlight(c.set);
+            EXPECT_TRUE(s.modules.run(s, "compskuae", {Value("ADD")}));
             EXPECT_TRUE(screens().done());
             EXPECT_EQ(shownMessages(), c.messages);
             EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue), c.blue);
@@ -245,7 +246,8 @@ TEST_P(KitComponentsTest, DelWarnsForASetOnOrderAndClearsTheFlagWithTheLastCompo
             if (c.asked) {
                 ui().expectYesNo(inventory::deleteComponentQuestion(c.component), c.answer);
             }
-            EXPECT_TRUE(s.modules.run(s, "compskuae_delete", {Value(c.set), Value(c.component)}));
+            highlight(c.set);
+            EXPECT_TRUE(s.modules.run(s, "compskuae", {Value("DELETE"), Value(c.component)}));
             EXPECT_EQ(shownMessages(), c.messages);
             EXPECT_EQ(components(c.set), c.rows);
             EXPECT_EQ(setFlag(c.set), c.flag);

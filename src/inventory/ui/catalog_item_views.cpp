@@ -154,6 +154,10 @@ SkuCatAEView::SkuCatAEView(SkuCatAE& model, QWidget* parent)
     (model.itemEditable() ? m_item : m_desc)->setFocus();
 }
 
+void SkuCatAEView::reject() {
+    command([this] { m_model.cancel(); });
+}
+
 void SkuCatAEView::focusWhereRefused() {
     if (m_model.closed()) {
         return;
@@ -249,6 +253,10 @@ CompSkuAEView::CompSkuAEView(CompSkuAE& model, QWidget* parent)
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     refresh();
     (model.itemEditable() ? m_item : m_quantity)->setFocus();
+}
+
+void CompSkuAEView::reject() {
+    command([this] { m_model.exit(); });
 }
 
 void CompSkuAEView::refresh() {

@@ -18,6 +18,8 @@ class SkuCatAEView : public platform::FormView {
 public:
     SkuCatAEView(SkuCatAE& model, QWidget* parent = nullptr);
     void refresh() override;
+    /// Escape is the cancel button: it asks before the screen closes.
+    void reject() override;
 
 private:
     void focusWhereRefused();
@@ -38,6 +40,8 @@ class CompSkuAEView : public platform::FormView {
 public:
     CompSkuAEView(CompSkuAE& model, QWidget* parent = nullptr);
     void refresh() override;
+    /// Escape and the title bar close the dialog without saving.
+    void reject() override;
 
 private:
     CompSkuAE& m_model;
