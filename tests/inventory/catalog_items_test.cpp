@@ -101,6 +101,19 @@ TEST_P(CatalogItemsTest, SaveRefusesDuplicatesAndEmptyNumbersAndKeepsInactiveMas
             }
             EXPECT_TRUE(screens().done());
         }
+        // The session's copy of the item map shows what was saved.
+        std::vector<std::string> shown;
+        for (const auto& row : inventory::catalogItems(s, "AB1")) {
+            shown.push_back(row.item + " " + row.desc);
+        }
+        std::vector<std::string> expected = {"AB% Blue mug", "AB1 Item AB1", "IT1 Mug renamed",
+                                             "NEW1 Blue mug"};
+        if (sqlMode()) {
+            // The item removed at the server by another session stays in this session's copy
+            // until the copy is read again.
+            expected.insert(expected.begin() + 3, "IT2 Item IT2");
+        }
+        EXPECT_EQ(shown, expected);
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
     });
 }
@@ -277,27 +290,29 @@ TEST_P(CatalogItemsTest, AnItemNumberAnotherSessionStoredCannotBeAddedAgain) {
 }
 
 TEST_P(CatalogItemsTest, TwoSessionsAddingTheSameItemNumbersStoreEachOnce) {
-    core::Session& first = session();
-    core::Session& second = *openSession().session;
-    constexpr int kItems = 20;
-    std::vector<int> firstSaved(kItems);
-    std::vector<int> secondSaved(kItems);
-    auto run = [&](core::Session& s, const char* sku, std::vector<int>& saved) {
+    inEveryMode([&] {
+        core::Session& first = session();
+        core::Session& second = *openSession().session;
+        constexpr int kItems = 20;
+        std::vector<int> firstSaved(kItems);
+        std::vector<int> secondSaved(kItems);
+        auto run = [&](core::Session& s, const char* sku, std::vector<int>& saved) {
+            for (int i = 0; i < kItems; ++i) {
+                SkuCatAE screen(
+                    s, CatalogMode::Add,
+                    inventory::CatalogItem{.item = "RACE" + std::to_string(i), .sku = sku}, true);
+                saved[static_cast<size_t>(i)] = screen.save() ? 1 : 0;
+            }
+        };
+        std::thread other([&] { run(second, "C1", secondSaved); });
+        run(first, "AB1", firstSaved);
+        other.join();
         for (int i = 0; i < kItems; ++i) {
-            SkuCatAE screen(s, CatalogMode::Add,
-                            inventory::CatalogItem{.item = "RACE" + std::to_string(i), .sku = sku},
-                            true);
-            saved[static_cast<size_t>(i)] = screen.save() ? 1 : 0;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(item("RACE" + std::to_string(i)).size(), 1u);
+            EXPECT_EQ(firstSaved[static_cast<size_t>(i)] + secondSaved[static_cast<size_t>(i)], 1);
         }
-    };
-    std::thread other([&] { run(second, "C1", secondSaved); });
-    run(first, "AB1", firstSaved);
-    other.join();
-    for (int i = 0; i < kItems; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(item("RACE" + std::to_string(i)).size(), 1u);
-        EXPECT_EQ(firstSaved[static_cast<size_t>(i)] + secondSaved[static_cast<size_t>(i)], 1);
-    }
+    });
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CatalogItemsTest);
