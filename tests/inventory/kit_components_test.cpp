@@ -209,6 +209,32 @@ TEST_P(KitComponentsTest, SetItNowRefusesWhileTheStockRecordIsLockedElsewhere) {
     EXPECT_TRUE(screens().done());
 }
 
+TEST_P(KitComponentsTest, SetItNowReleasesOnlyTheLockItTook) {
+    core::Session& s = session();
+    openList({"SET1"});
+    platform::Table* mine = core::openedTable(s, "skumast", s.dataSet.datadir);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(mine->setOrder("sku"));
+    ASSERT_TRUE(mine->seek(Value("C1"), platform::SeekMode::Exact));
+    ASSERT_TRUE(mine->lock());
+    ui().expectYesNo(std::string(inventory::kNotASetQuestion), true);
+    screens().expectForm<CompSkuAE>([](CompSkuAE& dialog) { dialog.exit(); });
+    EXPECT_FALSE(inventory::addComponent(s, "SET1"));
+    EXPECT_TRUE(screens().done());
+    // Left without saving, the SKU stays a set with no component.
+    EXPECT_EQ(setFlag("SET1"), ".T.");
+    EXPECT_EQ(components("SET1"), Rows{});
+    auto other = secondStore();
+    auto theirs = other->dataSet("maindata")->open(*m_registry.find("skumast"), "skumast");
+    ASSERT_TRUE(theirs->setOrder("sku"));
+    ASSERT_TRUE(theirs->seek(Value("C1"), platform::SeekMode::Exact));
+    EXPECT_FALSE(theirs->lock(platform::LockRetry{.attempts = 1}));
+    ASSERT_TRUE(theirs->seek(Value("SET1"), platform::SeekMode::Exact));
+    EXPECT_TRUE(theirs->lock(platform::LockRetry{.attempts = 1}));
+    theirs->unlock();
+    mine->unlock();
+}
+
 /// "Del" in the component area.
 struct RemoveCase {
     const char* name;
