@@ -67,6 +67,13 @@ Table* itemMap(Session& session) {
     return core::openedTable(session, "skus", session.dataSet.datadir);
 }
 
+Table* stockRecords(Session& session) {
+    if (session.sql.glsql) {
+        return session.area("skumast");
+    }
+    return core::openedTable(session, "skumast", session.dataSet.datadir);
+}
+
 std::optional<std::string> itemCode(std::string_view typed) {
     std::string code = platform::rtrim(typed);
     if (code.size() > kItemCodeWidth) {

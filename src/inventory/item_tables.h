@@ -33,12 +33,20 @@ inline constexpr std::string_view kChildNotFoundText =
     "Error 4554: Could not find SKUS.ITEM in UPDATECHILDSKU: ";
 /// The title of order entry's window that shows a SKU's notice (activeSkuNotice).
 inline constexpr std::string_view kSkuNotesTitle = "SKU Notes";
+/// What the item screens add to a refusal of their save.
+inline constexpr std::string_view kSkuNotSavedText = "SKU was NOT saved.";
+/// Why a SKU or item on an order line is not deleted.
+inline constexpr std::string_view kSkuOrderedText =
+    "This SKU has been ordered.  You cannot delete an SKU that has already been added to an "
+    "order.";
 /// The longest stock-keeping unit code or item number.
 inline constexpr size_t kItemCodeWidth = 18;
 
 /// The item map `skus` as this session reads it whole: the data set's table in table mode
 /// (opened when it is not), the local copy in SQL mode (nullptr when it was not fetched).
 [[nodiscard]] platform::Table* itemMap(core::Session& session);
+/// The stock records `skumast` as this session reads them whole, the same way.
+[[nodiscard]] platform::Table* stockRecords(core::Session& session);
 
 /// A code as keyed, for comparison with stored codes: trailing blanks dropped; nullopt for
 /// a code longer than a stored one can be, which matches nothing (it is never cut down

@@ -39,12 +39,6 @@ Table* opened(core::Session& session, const char* name) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
 }
 
-/// The stock records as this session reads them: the data set's table, or in SQL mode the
-/// local copy.
-Table* stockRecords(core::Session& session) {
-    return session.sql.glsql ? session.area("skumast") : opened(session, "skumast");
-}
-
 std::string textOf(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : std::string();
 }

@@ -175,10 +175,13 @@ public:
         if (buffer == m_buffers.end() || !buffer->second.result.updatable) {
             return false;
         }
-        if (table->eof()) {
-            return true;  // no current row: nothing to send
-        }
         Buffer& b = buffer->second;
+        if (!sendDeletions(b, *table)) {
+            return false;
+        }
+        if (table->eof()) {
+            return true;  // no current row: nothing more to send
+        }
         const Record current = table->record();
         auto original = b.originals.find(current.recno());
         const bool sent =
@@ -281,6 +284,45 @@ private:
                                  : std::nullopt);
         }
         return raw;
+    }
+
+    /// Deletes on the server each row read into the work table that is no longer in it (the
+    /// one-row copy emptied), found by its key as read; an item-map row also by its SKU, so
+    /// an item number another SKU shares keeps that SKU's row.
+    bool sendDeletions(Buffer& b, Table& table) {
+        std::vector<int64_t> gone;
+        {
+            platform::KeptPlace kept(table);
+            for (const auto& entry : b.originals) {
+                if (!table.go(entry.first)) {
+                    gone.push_back(entry.first);
+                }
+            }
+        }
+        platform::OdbcConnection& c = m_spt->connection();
+        for (int64_t recno : gone) {
+            const Record& original = b.originals.at(recno);
+            std::vector<std::string> keys = b.keyFields;
+            if (original.has("sku") && original.has("item") &&
+                std::find(keys.begin(), keys.end(), "sku") == keys.end()) {
+                keys.emplace_back("sku");
+            }
+            std::string where;
+            std::vector<OdbcParam> params;
+            for (const std::string& key : keys) {
+                where += (where.empty() ? "" : " AND ") + c.quoted(serverColumn(b, key)) + " = ?";
+                params.emplace_back(original.get(key));
+            }
+            std::string error;
+            if (where.empty() ||
+                !c.execute("DELETE FROM " + b.result.serverTable + " WHERE " + where, params,
+                           error)) {
+                return !where.empty() && reportServerError(error);
+            }
+            b.originals.erase(recno);
+            b.rawOriginals.erase(recno);
+        }
+        return true;
     }
 
     /// The local field a result column fills.

@@ -101,7 +101,9 @@ public:
     /// server. Stock counters go as increments by the change made to the work row, so a
     /// concurrent change by another session is never lost; other fields are written only
     /// when the server row still holds the values the work row was read with, unless
-    /// `force` is true. False when the row was rejected (the work row keeps its change).
+    /// `force` is true. A row read into the work table and no longer in it (the copy
+    /// emptied) is deleted on the server first. False when the row was rejected (the work
+    /// row keeps its change).
     virtual bool TableUpdate(std::string_view workTable, bool force) = 0;
 
     /// Holds the write-backs from here until commitWrites() in one server transaction, so

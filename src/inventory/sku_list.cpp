@@ -148,12 +148,6 @@ int UpdateDescLine(Session& session) {
     return 0;
 }
 
-Table* stockRecords(Session& session) {
-    if (session.sql.glsql) {
-        return session.area("skumast");
-    }
-    return core::openedTable(session, "skumast", session.dataSet.datadir);
-}
 
 int GetSKUData(Session& session) {
     platform::WaitNotice notice(session.ui(), std::string(kFilteringText));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "inventory/item_tables.h"
 #include "platform/store/date.h"
 #include "platform/store/record.h"
 
@@ -105,10 +106,6 @@ inline constexpr std::string_view kFilteringText = "Filtering SKU list...";
 /// data set's tables in table mode and the session's local copies in SQL mode. The list
 /// stands on its first row; an empty result gives an empty list. Always 0.
 int GetSKUData(core::Session& session);
-
-/// The stock records `skumast` as this session reads them: the data set's table in table
-/// mode (opened when it is not), the local copy in SQL mode (nullptr when not fetched).
-[[nodiscard]] platform::Table* stockRecords(core::Session& session);
 
 /// Appends a stock record (its fields as saved) to the open `skutemp` with its description
 /// line and makes it the current row; its record number, or 0 when the list is not open.

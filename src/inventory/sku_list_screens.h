@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inventory/item_tables.h"
 #include "core/date_pickers.h"
 #include "core/modules.h"
 #include "core/session.h"
@@ -33,9 +34,6 @@ inline constexpr std::string_view kDepartmentProtectedText =
     " SKU(s) of this department are components of a set or have been ordered.";
 inline constexpr std::string_view kComponentOfSetText =
     "This SKU is a component of a set.  You cannot delete an SKU that is part of a set.";
-inline constexpr std::string_view kSkuOrderedText =
-    "This SKU has been ordered.  You cannot delete an SKU that has already been added to an "
-    "order.";
 inline constexpr std::string_view kDeleteSkuQuestion = "Delete highlighted SKU?";
 inline constexpr std::string_view kSkuNotInMasterText =
     "Warning!  SKU not found in SKU MASTER table!";

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inventory/item_tables.h"
 #include "core/modules.h"
 #include "core/session.h"
 #include "platform/ui/screens.h"
@@ -21,7 +22,6 @@ namespace quorvane::inventory {
 // --- the texts of the master save ------------------------------------------------------------
 inline constexpr std::string_view kNoDeptText =
     "No dept was chosen or the dept was not found in the SUBDEPT table.";
-inline constexpr std::string_view kSkuNotSavedText = "SKU was NOT saved.";
 inline constexpr std::string_view kPosSkuNeededText =
     "You need to fill out the POS SKU or mark this SKU as NON MERCHANDISE and give it a sub code "
     "before activating this SKU.";

@@ -1,6 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/adjustment_screens.h"
+#include "inventory/catalog_items.h"
+#include "inventory/kit_components.h"
+#include "inventory/ui/catalog_item_views.h"
 #include "inventory/departments.h"
 #include "inventory/size_colour.h"
 #include "inventory/ui/adjustment_views.h"
@@ -25,6 +28,10 @@ namespace quorvane::inventory {
 
 void registerInventoryViews(platform::QtScreens& screens) {
     // Each form of the item master adds its view here, one block each.
+    (void)screens;
+    // The catalog item screen and the component dialog.
+    screens.addView<SkuCatAE, SkuCatAEView>();
+    screens.addView<CompSkuAE, CompSkuAEView>();
     // The department screen.
     screens.addView<SkuDept, SkuDeptView>();
     // The warehouse and location lists, the location rows of a SKU and the inventory screen.
