@@ -40,9 +40,7 @@ int fieldWidth(core::Session& session, const char* table, std::string_view field
     return def == nullptr ? 0 : def->width;
 }
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 /// "Customer No:" in its six-digit box; a longer number is shown whole.
 std::string sixDigits(int64_t custnum) {

@@ -58,7 +58,7 @@ std::string programStem(std::string_view name) {
 }
 
 /// A text of the loaded row, whatever type the file gave the column.
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     if (value.isText()) {
         return value.text();
     }
@@ -92,7 +92,7 @@ int64_t customerNumberOf(const Value& value) {
         const int64_t whole = platform::integerOf(value);
         return platform::Decimal(whole) == number ? whole : 0;
     }
-    return ncoaCustomerNumber(textOf(value));
+    return ncoaCustomerNumber(fieldText(value));
 }
 
 /// A field's current text of the open row, as stored (no trailing blanks).
@@ -209,7 +209,7 @@ std::unique_ptr<platform::WorkTable> makeCursor(core::Session& session, Table& i
             if (field == "ncoadate") {
                 row.set(field, Value(dateOf(impfile.get(field))));
             } else {
-                row.set(field, Value(textOf(impfile.get(field))));
+                row.set(field, Value(fieldText(impfile.get(field))));
             }
         }
         rows.push_back(std::move(row));

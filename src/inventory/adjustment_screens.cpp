@@ -35,17 +35,7 @@ constexpr const char* kSettings = "invadj_settings";
 constexpr std::chrono::seconds kNoRightTime{4};
 constexpr std::chrono::milliseconds kLockPause{2};
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
-
-bool flag(const Value& value) {
-    return value.isLogical() && value.logical();
-}
+using platform::textOf;
 
 Date dateOf(const Value& value) {
     return value.isDate() ? value.date() : Date();
@@ -83,7 +73,7 @@ Table* settingsTable(Session& session) {
     if (table.eof()) {
         (void)table.appendBlank();
     }
-    const int64_t sortBy = whole(table.get("sort_by"));
+    const int64_t sortBy = platform::integerOf(table.get("sort_by"));
     if (sortBy != 1 && sortBy != 2) {
         table.replace("sort_by", Value(1));
     }
@@ -145,7 +135,7 @@ std::optional<CatalogItem> catalogItem(Session& session, const char* tag, const 
         desc = textOf(skus->get("desc"));
     }
     return CatalogItem{textOf(skus->get("item")), textOf(skus->get("sku")), desc,
-                       flag(skus->get("active"))};
+                       platform::logicalOf(skus->get("active"))};
 }
 
 std::string lookupResult(Session& session, std::string_view module,
@@ -247,8 +237,8 @@ AdjustmentSkuFigures Get_SKUMAST_Data_From_SKU(Session& session, std::string_vie
     }
     const Value& cost = skumast->get("uncost");
     figures.uncost = cost.isNumeric() ? cost.decimal() : Decimal();
-    figures.onhand = whole(skumast->get("onhand"));
-    figures.kit = flag(skumast->get("setsku"));
+    figures.onhand = platform::integerOf(skumast->get("onhand"));
+    figures.kit = platform::logicalOf(skumast->get("setsku"));
     figures.found = true;
     return figures;
 }
@@ -259,9 +249,9 @@ InvAdjList::InvAdjList(Session& session)
     : m_session(session), m_right(config::rowLogical(session, "logins", "invadj_ok")) {
     guarded([&] {
         Table* settings = settingsTable(session);
-        m_usedates = flag(settings->get("usedates"));
-        m_sortBy = static_cast<int>(whole(settings->get("sort_by")));
-        m_unprocd = flag(settings->get("unprocd"));
+        m_usedates = platform::logicalOf(settings->get("usedates"));
+        m_sortBy = static_cast<int>(platform::integerOf(settings->get("sort_by")));
+        m_unprocd = platform::logicalOf(settings->get("unprocd"));
         // The range always starts a month back; the stored dates are not used for it.
         const Date today = session.clock().today();
         m_begdate = today.addMonths(-1);
@@ -292,10 +282,11 @@ void InvAdjList::UpdateDescLine() {
             }
             row.set("descline",
                     Value(adjustmentDescLine(
-                        whole(journal->get("invadjnum")), dateOf(journal->get("effectdate")),
-                        dateOf(journal->get("datedone")), textOf(journal->get("item")),
-                        textOf(journal->get("desc")), whole(journal->get("qty")),
-                        whole(journal->get("transtype")))));
+                        platform::integerOf(journal->get("invadjnum")),
+                        dateOf(journal->get("effectdate")), dateOf(journal->get("datedone")),
+                        textOf(journal->get("item")), textOf(journal->get("desc")),
+                        platform::integerOf(journal->get("qty")),
+                        platform::integerOf(journal->get("transtype")))));
             (void)temp.append(row);
         }
     }
@@ -324,7 +315,7 @@ void InvAdjList::applyFilter() {
         if (m_usedates && !pending && (done < m_begdate || done > m_enddate)) {
             continue;
         }
-        m_lines.push_back({whole(temp->get("invadjnum")), item, pending,
+        m_lines.push_back({platform::integerOf(temp->get("invadjnum")), item, pending,
                            platform::rtrim(textOf(temp->get("descline")))});
     }
     if (m_current >= m_lines.size()) {
@@ -511,7 +502,7 @@ InvAdjAe::InvAdjAe(Session& session, InvAdjMode mode) : m_session(session), m_mo
     if (mode == InvAdjMode::Add) {
         m_entdate = today;
         m_effectdate = today;
-        if (whole(config::rowValue(session, "switches", "clinum")) == 42) {
+        if (platform::integerOf(config::rowValue(session, "switches", "clinum")) == 42) {
             m_transtype = 1;
         }
         return;
@@ -521,21 +512,21 @@ InvAdjAe::InvAdjAe(Session& session, InvAdjMode mode) : m_session(session), m_mo
         return;
     }
     m_recno = journal->recno();
-    m_invadjnum = whole(journal->get("invadjnum"));
+    m_invadjnum = platform::integerOf(journal->get("invadjnum"));
     m_entdate = dateOf(journal->get("entdate"));
     m_effectdate = dateOf(journal->get("effectdate"));
     m_datedone = dateOf(journal->get("datedone"));
     m_item = textOf(journal->get("item"));
     m_sku = textOf(journal->get("sku"));
     m_desc = textOf(journal->get("desc"));
-    m_transtype = whole(journal->get("transtype"));
-    m_qty = whole(journal->get("qty"));
+    m_transtype = platform::integerOf(journal->get("transtype"));
+    m_qty = platform::integerOf(journal->get("qty"));
     m_comments = journal->get("comments").isText() ? journal->get("comments").text() : "";
     const Value& cost = journal->get("uncost");
     m_uncost = cost.isNumeric() ? cost.decimal() : Decimal();
-    m_onhand = whole(journal->get("onhand"));
-    m_releaseBo = flag(journal->get("release_bo"));
-    m_clearIgnore = flag(journal->get("cleariginv"));
+    m_onhand = platform::integerOf(journal->get("onhand"));
+    m_releaseBo = platform::logicalOf(journal->get("release_bo"));
+    m_clearIgnore = platform::logicalOf(journal->get("cleariginv"));
     m_stored = {Value(m_transtype), Value(m_comments),   Value(m_effectdate), Value(m_item),
                 Value(m_sku),       Value(m_qty),        Value(m_releaseBo),  Value(m_uncost),
                 Value(m_onhand),    Value(m_clearIgnore)};
@@ -648,48 +639,38 @@ std::optional<bool> InvAdjAe::fillFromSku(const std::string& sku) {
 }
 
 void InvAdjAe::leaveItem() {
-    guarded([&] {
-        const std::string typed = platform::alltrim(m_item);
-        if (typed.empty()) {
-            return;
-        }
-        std::optional<bool> filled = fillFromItem(typed);
-        if (!filled) {
-            // LookupItem: the SKU look-up over what was typed.
-            const std::string chosen = lookupResult(m_session, "skulkup", {});
-            const std::optional<CatalogItem> row = catalogItem(m_session, "item", chosen);
-            if (row && row->active) {
-                filled = fillFromItem(chosen);
-            } else {
-                clearItem(true);
-                m_focus = InvAdjFocus::Item;
-                return;
-            }
-        }
-        m_focus = *filled ? InvAdjFocus::Quantity : InvAdjFocus::Item;
-    });
+    leaveCode(false);
 }
 
 void InvAdjAe::leaveSku() {
+    leaveCode(true);
+}
+
+void InvAdjAe::leaveCode(bool bySku) {
     guarded([&] {
-        const std::string typed = platform::alltrim(m_sku);
+        const std::string typed = platform::alltrim(bySku ? m_sku : m_item);
         if (typed.empty()) {
             return;
         }
-        std::optional<bool> filled = fillFromSku(typed);
+        const InvAdjFocus here = bySku ? InvAdjFocus::Sku : InvAdjFocus::Item;
+        const auto fill = [&](const std::string& code) {
+            return bySku ? fillFromSku(code) : fillFromItem(code);
+        };
+        std::optional<bool> filled = fill(typed);
         if (!filled) {
-            // LookupSku: the SKU-code look-up.
-            const std::string chosen = lookupResult(m_session, "skulkup2", {});
-            const std::optional<CatalogItem> row = catalogItem(m_session, "sku", chosen);
-            if (row && row->active) {
-                filled = fillFromSku(chosen);
-            } else {
+            // The look-up over what was typed: by item (LookupItem) or by SKU code
+            // (LookupSku).
+            const std::string chosen = lookupResult(m_session, bySku ? "skulkup2" : "skulkup", {});
+            const std::optional<CatalogItem> row =
+                catalogItem(m_session, bySku ? "sku" : "item", chosen);
+            if (!row || !row->active) {
                 clearItem(true);
-                m_focus = InvAdjFocus::Sku;
+                m_focus = here;
                 return;
             }
+            filled = fill(chosen);
         }
-        m_focus = *filled ? InvAdjFocus::Quantity : InvAdjFocus::Sku;
+        m_focus = *filled ? InvAdjFocus::Quantity : here;
     });
 }
 
@@ -827,7 +808,8 @@ bool InvAdjAe::saveEdited() {
         m_session.ui().message(std::string(kAdjustmentInUseText));
         return false;
     }
-    if (m_recno == 0 || !journal->go(m_recno) || whole(journal->get("invadjnum")) != m_invadjnum) {
+    if (m_recno == 0 || !journal->go(m_recno) ||
+        platform::integerOf(journal->get("invadjnum")) != m_invadjnum) {
         m_session.ui().message(std::string(kInvAdjRowMissingText));
         return false;
     }

@@ -231,6 +231,9 @@ private:
     /// (item and SKU emptied, with the message) for a kit; nullopt when there is none.
     std::optional<bool> fillFromItem(const std::string& item);
     std::optional<bool> fillFromSku(const std::string& sku);
+    /// Leaving the item (false) or SKU (true) box: fills the entry from the code typed, or
+    /// from the look-up's choice when the code is not on file.
+    void leaveCode(bool bySku);
     bool differsFromStored() const;
     bool saveNew();
     bool saveEdited();

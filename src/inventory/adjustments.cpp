@@ -32,17 +32,7 @@ constexpr const char* kZeroed =
     "the count negative.  ";
 constexpr std::chrono::milliseconds kLockPause{2};
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
-
-bool flag(const Value& value) {
-    return value.isLogical() && value.logical();
-}
+using platform::textOf;
 
 Date dateOf(const Value& value) {
     return value.isDate() ? value.date() : Date();
@@ -98,9 +88,12 @@ struct Row {
 };
 
 Row rowOf(const Table& journal) {
-    return Row{whole(journal.get("invadjnum")), textOf(journal.get("sku")),
-               whole(journal.get("qty")),       whole(journal.get("transtype")),
-               flag(journal.get("release_bo")), flag(journal.get("cleariginv"))};
+    return Row{platform::integerOf(journal.get("invadjnum")),
+               textOf(journal.get("sku")),
+               platform::integerOf(journal.get("qty")),
+               platform::integerOf(journal.get("transtype")),
+               platform::logicalOf(journal.get("release_bo")),
+               platform::logicalOf(journal.get("cleariginv"))};
 }
 
 bool pending(const Table& journal) {
@@ -220,8 +213,8 @@ AdjustmentOutcome applyInTables(Session& session, Table& journal, const Row& row
         reportMissing(session, row, noMessage);
         return AdjustmentOutcome::NoStockRecord;
     }
-    const int64_t before = whole(skumast->get("onhand"));
-    const int64_t vendornum = whole(skumast->get("vendornum"));
+    const int64_t before = platform::integerOf(skumast->get("onhand"));
+    const int64_t vendornum = platform::integerOf(skumast->get("vendornum"));
     const StockMove move = onHandMove(row, before, fromJournal);
     if (!move.legs.empty() && !moveStock(session, move)) {
         return AdjustmentOutcome::Busy;
@@ -256,8 +249,8 @@ AdjustmentOutcome applyOnServer(Session& session, Table& journal, const Row& row
         reportMissing(session, row, noMessage);
         return AdjustmentOutcome::NoStockRecord;
     }
-    const int64_t before = whole(work->get("onhand"));
-    const int64_t vendornum = whole(work->get("vendornum"));
+    const int64_t before = platform::integerOf(work->get("onhand"));
+    const int64_t vendornum = platform::integerOf(work->get("vendornum"));
     platform::Transaction transaction(journal.database().connection());
     const StockMove move = onHandMove(row, before, fromJournal);
     if (!move.legs.empty() && !moveStock(session, move)) {
@@ -270,7 +263,7 @@ AdjustmentOutcome applyOnServer(Session& session, Table& journal, const Row& row
             return AdjustmentOutcome::NoStockRecord;
         }
         if (onOrder) {
-            work->replace("onorder", Value(whole(work->get("onorder")) + row.qty));
+            work->replace("onorder", Value(platform::integerOf(work->get("onorder")) + row.qty));
         }
         if (row.clearIgnore) {
             work->replace("outofstk", Value(false));

@@ -32,13 +32,10 @@ namespace {
 
 constexpr const char* kSkusSku = "SKUS_SKU";
 /// The fields of `skus` the catalog area reads, in the order itemOf takes them.
-const std::vector<std::string_view> kItemFields = {"item",     "sku",        "desc",
-                                                   "active",   "cat_unlist", "item_addtl",
-                                                   "sales_id", "entdate"};
+const std::vector<std::string_view> kItemFields = {
+    "item", "sku", "desc", "active", "cat_unlist", "item_addtl", "sales_id", "entdate"};
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 CatalogItem itemOf(const std::vector<Value>& row) {
     CatalogItem item;

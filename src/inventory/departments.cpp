@@ -39,7 +39,7 @@ int fieldWidth(core::Session& session, const char* field) {
     return def == nullptr ? 0 : def->width;
 }
 
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : value.display();
 }
 
@@ -76,8 +76,9 @@ Rows departmentList(core::Session& session) {
             rows.push_back({table->get("dept_desc"), table->get("dept"), table->get("sale_dept")});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return textOf(a[0]) < textOf(b[0]); });
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return fieldText(a[0]) < fieldText(b[0]);
+    });
     if (rows.empty()) {
         rows.push_back({Value(std::string(kNoDeptDesc)), Value(std::string(kNoDeptCode)),
                         Value(std::string(kNoDeptSaleDept))});
@@ -99,8 +100,8 @@ void applyDepartment(const core::Session& session, size_t row, platform::Record&
     if (row >= list.size()) {
         return;
     }
-    skumast.set("dept", Value(textOf(list[row][1])));
-    skumast.set("salesdept", Value(textOf(list[row][2])));
+    skumast.set("dept", Value(fieldText(list[row][1])));
+    skumast.set("salesdept", Value(fieldText(list[row][2])));
 }
 
 // --- the screen ---------------------------------------------------------------------------
@@ -112,8 +113,8 @@ SkuDept::SkuDept(core::Session& session, SkuDeptMode mode) : m_session(session),
     Table* table = departments(m_session);
     if (table != nullptr && !table->eof() && !table->bof()) {
         // As stored: a code the point-of-sale import wrote in lower case is still found.
-        m_code = textOf(table->get("dept"));
-        m_desc = textOf(table->get("dept_desc"));
+        m_code = fieldText(table->get("dept"));
+        m_desc = fieldText(table->get("dept_desc"));
     }
 }
 

@@ -32,13 +32,7 @@ namespace {
 constexpr const char* kSetsTemp = "setstemp";
 constexpr int kImageLockAttempts = 1000;
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 Date dateOf(const Value& value) {
     if (value.isDate()) {
@@ -103,9 +97,9 @@ bool ItemNote::load() {
     }
     m_sku = textOf(master->get("sku"));
     m_description = textOf(master->get("defaultdsc"));
-    m_onhand = whole(master->get("onhand"));
-    m_safestk = whole(master->get("safestk"));
-    m_reserved = whole(master->get("reserved"));
+    m_onhand = platform::integerOf(master->get("onhand"));
+    m_safestk = platform::integerOf(master->get("safestk"));
+    m_reserved = platform::integerOf(master->get("reserved"));
     m_kit = platform::logicalOf(master->get("setsku"));
     m_itemNotes = textOf(master->get("itemnotes"));
     m_image = platform::alltrim(textOf(master->get("image")));
@@ -127,7 +121,7 @@ bool ItemNote::load() {
         for (; !bom->eof() && textOf(bom->get("parentsku")) == m_sku; bom->skip()) {
             ItemNoteComponent component;
             component.compsku = textOf(bom->get("compsku"));
-            component.qty = whole(bom->get("qty"));
+            component.qty = platform::integerOf(bom->get("qty"));
             platform::Record row(sets.schema());
             row.set("parentsku", Value(m_sku));
             row.set("compsku", Value(component.compsku));
@@ -136,9 +130,9 @@ bool ItemNote::load() {
                 platform::KeptPlace kept(*stock);
                 if (seekExact(*stock, "sku", component.compsku)) {
                     component.description = textOf(stock->get("defaultdsc"));
-                    component.onhand = whole(stock->get("onhand"));
-                    component.reserved = whole(stock->get("reserved"));
-                    component.safestk = whole(stock->get("safestk"));
+                    component.onhand = platform::integerOf(stock->get("onhand"));
+                    component.reserved = platform::integerOf(stock->get("reserved"));
+                    component.safestk = platform::integerOf(stock->get("safestk"));
                     component.expectdate = dateOf(stock->get("expectdate"));
                     component.bkodrcmts = textOf(stock->get("bkodrcmts"));
                     row.set("sku", stock->get("sku"));
@@ -282,9 +276,8 @@ void ItemNote::viewEditImage() {
             if (!m_session.ui().yesno(std::string(kNoImageQuestion))) {
                 return;
             }
-            const std::optional<std::string> chosen =
-                m_session.ui().openFile(std::string(kSkuPictureDialogTitle), start,
-                                        skuPictureFilters());
+            const std::optional<std::string> chosen = m_session.ui().openFile(
+                std::string(kSkuPictureDialogTitle), start, skuPictureFilters());
             if (!chosen || platform::alltrim(*chosen).empty()) {
                 return;
             }

@@ -28,9 +28,7 @@ Value fieldOf(const Record& record, std::string_view field) {
     return record.has(field) ? record.get(field) : Value();
 }
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 /// Puts a table back in the place it was found (a row appended meanwhile moves it).
 class KeepPosition {

@@ -31,9 +31,7 @@ constexpr const char* kSkuWork = "SKU";
 constexpr int64_t kMostQuantity = 9'999'999'999;
 constexpr int64_t kLeastQuantity = -999'999'999;
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 /// A whole number right-aligned in `width` positions; stars when it does not fit.
 std::string strN(int64_t n, size_t width) {
@@ -92,7 +90,6 @@ std::string deleteComponentQuestion(std::string_view sku) {
 
 // --- the master SKUs as the SKU list shows them -------------------------------------------
 
-
 std::optional<ListedMaster> listedMaster(Session& session, std::string_view sku) {
     Table* list = skutempTable(session);
     const std::optional<std::string> code = itemCode(sku);
@@ -115,8 +112,7 @@ std::optional<ListedMaster> listedMaster(Session& session, std::string_view sku)
 
 std::string currentListedSku(Session& session) {
     Table* list = skutempTable(session);
-    return list == nullptr || list->eof() || list->bof() ? std::string()
-                                                         : textOf(list->get("sku"));
+    return list == nullptr || list->eof() || list->bof() ? std::string() : textOf(list->get("sku"));
 }
 
 // --- the components of a set --------------------------------------------------------------
@@ -461,8 +457,8 @@ bool addComponent(Session& session, std::string_view setSku) {
             (void)list->setOrder("sku");
             if (list->seek(Value(*set), platform::SeekMode::Exact)) {
                 list->replace({{"setsku", Value(true)},
-                               {"defaultdsc", Value(std::string(kSetPrefix) +
-                                                    textOf(list->get("defaultdsc")))}});
+                               {"defaultdsc",
+                                Value(std::string(kSetPrefix) + textOf(list->get("defaultdsc")))}});
                 (void)UpdateDescLine(session);
             }
         }

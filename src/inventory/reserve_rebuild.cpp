@@ -37,13 +37,7 @@ constexpr const char* kProgram = "update_reserve";
 constexpr const char* kResSkuTemp = "res_skutemp";
 constexpr const char* kReservesUpdated = "reserves_updated";
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 /// The table as SQL names it: the rows code reads (undeleted rows of a stored table, or a
 /// work table such as the local copies of SQL mode).
@@ -92,7 +86,7 @@ std::map<std::string, int64_t> openLineUnits(Session& session, const Table& skus
     }
     while (statement->step()) {
         units[textOf(statement->column(0, ValueKind::Text))] =
-            whole(statement->column(1, ValueKind::Number, 0));
+            platform::integerOf(statement->column(1, ValueKind::Number, 0));
     }
     return units;
 }
@@ -111,7 +105,7 @@ std::map<std::string, std::vector<std::pair<std::string, int64_t>>> kitComponent
     while (statement->step()) {
         kits[textOf(statement->column(0, ValueKind::Text))].emplace_back(
             textOf(statement->column(1, ValueKind::Text)),
-            whole(statement->column(2, ValueKind::Number, 0)));
+            platform::integerOf(statement->column(2, ValueKind::Number, 0)));
     }
     return kits;
 }
@@ -271,7 +265,7 @@ void correct(Session& session, const std::string& sku, int64_t count) {
             // Under the lock, the count as it stands now.
             skumast->refresh();
         }
-        if (skumast->eof() || whole(skumast->get("reserved")) == count) {
+        if (skumast->eof() || platform::integerOf(skumast->get("reserved")) == count) {
             return;
         }
     }
@@ -349,7 +343,7 @@ void update_reserve(Session& session, const std::vector<Value>& arguments) {
     std::map<std::string, int64_t> differing;
     for (reservesUpdated.goTop(); !reservesUpdated.eof(); reservesUpdated.skip()) {
         differing.emplace(textOf(reservesUpdated.get("sku")),
-                          whole(reservesUpdated.get("new_res")));
+                          platform::integerOf(reservesUpdated.get("new_res")));
     }
     for (const RecomputedReserve& row : *rows) {
         if (row.kit) {

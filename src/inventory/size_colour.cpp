@@ -39,9 +39,7 @@ Table* opened(core::Session& session, const char* name) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
 }
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 bool fits(std::string_view typed, size_t width) {
     return platform::charCount(typed) <= width;

@@ -52,7 +52,7 @@ bool isFlag(std::string_view field) {
            std::end(kSkuEasyFlags);
 }
 
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : value.display();
 }
 
@@ -100,7 +100,7 @@ SkuEasyEntry::SkuEasyEntry(core::Session& session, SkuEasyMode mode, std::string
     for (const NumberBox& box : kNumberBoxes) {
         m_typed[std::string(box.field)] = shownNumber(m_edit.master.get(box.field), box.decimals);
     }
-    m_hadPicture = !platform::alltrim(textOf(m_edit.master.get("image"))).empty();
+    m_hadPicture = !platform::alltrim(fieldText(m_edit.master.get("image"))).empty();
 }
 
 void SkuEasyEntry::loadEdited() {
@@ -112,7 +112,8 @@ void SkuEasyEntry::loadEdited() {
     // The stock record as stored now, with its bin location and its own department (one
     // no longer listed is not chosen, so the save asks for one instead of moving the SKU).
     const Record shown = current->record();
-    if (std::optional<SkuMasterEdit> loaded = loadSkuMaster(m_session, textOf(shown.get("sku")))) {
+    if (std::optional<SkuMasterEdit> loaded =
+            loadSkuMaster(m_session, fieldText(shown.get("sku")))) {
         m_edit = std::move(*loaded);
         return;
     }
@@ -139,7 +140,7 @@ std::string SkuEasyEntry::text(std::string_view field) const {
     }
     const Value& value = m_edit.master.get(field);
     // The notes keep their trailing blanks and line ends as typed.
-    return field == "itemnotes" && value.isText() ? value.text() : textOf(value);
+    return field == "itemnotes" && value.isText() ? value.text() : fieldText(value);
 }
 
 int SkuEasyEntry::width(std::string_view field) const {
@@ -192,9 +193,10 @@ bool SkuEasyEntry::setText(std::string_view field, std::string_view typed) {
 }
 
 void SkuEasyEntry::leaveSku() {
-    const std::string sku = platform::upper(platform::alltrim(textOf(m_edit.master.get("sku"))));
+    const std::string sku = platform::upper(platform::alltrim(fieldText(m_edit.master.get("sku"))));
     m_edit.master.set("sku", Value(sku));
-    if (m_mode == SkuEasyMode::Add || platform::alltrim(textOf(m_edit.master.get("possku"))).empty()) {
+    if (m_mode == SkuEasyMode::Add ||
+        platform::alltrim(fieldText(m_edit.master.get("possku"))).empty()) {
         m_edit.master.set("possku", Value(sku));
     }
 }
@@ -202,7 +204,7 @@ void SkuEasyEntry::leaveSku() {
 std::vector<std::string> SkuEasyEntry::departmentNames() const {
     std::vector<std::string> names;
     for (const auto& row : m_session.arrays.ardepts) {
-        names.push_back(row.empty() ? std::string() : textOf(row[0]));
+        names.push_back(row.empty() ? std::string() : fieldText(row[0]));
     }
     return names;
 }
@@ -234,7 +236,7 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
             return;
         }
         if (field == "setsku") {
-            const bool components = hasComponents(m_session, textOf(m_edit.master.get("sku")));
+            const bool components = hasComponents(m_session, fieldText(m_edit.master.get("sku")));
             if (ticked && !components) {
                 m_session.ui().message(std::string(kKitNoComponentsText));
                 ticked = false;
@@ -251,7 +253,7 @@ void SkuEasyEntry::clickFlag(std::string_view field, bool ticked) {
 }
 
 std::string SkuEasyEntry::imageFileName() const {
-    return fileNamePart(platform::alltrim(textOf(m_edit.master.get("image"))));
+    return fileNamePart(platform::alltrim(fieldText(m_edit.master.get("image"))));
 }
 
 std::string_view SkuEasyEntry::imageButtonCaption() const {
@@ -269,7 +271,7 @@ void SkuEasyEntry::image() {
             m_session.ui().message(std::string(kImagePathTooLongText));
             return false;
         };
-        std::string path = platform::alltrim(textOf(m_edit.master.get("image")));
+        std::string path = platform::alltrim(fieldText(m_edit.master.get("image")));
         if (path.empty() && m_session.ui().yesno(std::string(kNoImageQuestion))) {
             const std::optional<std::string> chosen = m_session.ui().openFile(
                 std::string(kSkuPictureDialogTitle), std::string(), {{"BMP", "*.bmp"}});
@@ -282,8 +284,8 @@ void SkuEasyEntry::image() {
         if (path.empty()) {
             return;
         }
-        SkuPictureValues values{path, textOf(m_edit.master.get("sku")),
-                                textOf(m_edit.master.get("defaultdsc"))};
+        SkuPictureValues values{path, fieldText(m_edit.master.get("sku")),
+                                fieldText(m_edit.master.get("defaultdsc"))};
         sku_picture(m_session, values);
         const std::string result = platform::alltrim(values.image);
         m_edit.master.set("image", Value(fits(result) ? result : path));

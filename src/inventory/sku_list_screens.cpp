@@ -31,9 +31,7 @@ namespace {
 
 constexpr size_t kFindWidth = 18;
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 std::string sourceOf(const Table& table) {
     return table.database().qualified(table.physicalName());

@@ -36,9 +36,7 @@ namespace {
 constexpr const char* kSkuWork = "SKU";
 constexpr int kNoticeDays = 7;
 
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 bool logicalOf(const Record& record, std::string_view field) {
     const Value& value = record.get(field);

@@ -19,19 +19,13 @@ namespace quorvane::inventory {
 
 using core::Session;
 using platform::Date;
+using platform::logicalOf;
 using platform::Table;
 using platform::Value;
-using platform::logicalOf;
 
 namespace {
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 Date dateOf(const Value& value) {
     if (value.isDate()) {
@@ -114,7 +108,7 @@ std::vector<ParentSku> GetParents(Session& session, std::string_view sku) {
             const std::string parent = textOf(bom->get("parentsku"));
             std::optional<platform::Record> stock = stockRecord(session, parent);
             if (stock && logicalOf(stock->get("setsku"))) {
-                add({parent, whole(bom->get("qty"))});
+                add({parent, platform::integerOf(bom->get("qty"))});
             }
         }
     }
@@ -136,7 +130,8 @@ std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
     }
     std::vector<KitChild> children;
     for (const platform::Record& row : bomRows(session, sought)) {
-        children.push_back({textOf(row.get("compsku")), sought, whole(row.get("qty"))});
+        children.push_back(
+            {textOf(row.get("compsku")), sought, platform::integerOf(row.get("qty"))});
     }
     if (children.empty()) {
         children.emplace_back();
@@ -149,10 +144,10 @@ int64_t GetAvail(Session& session, std::string_view sku, std::string_view mode) 
     if (!stock) {
         return 0;
     }
-    const int64_t onhand = whole(stock->get("onhand"));
-    const int64_t safety = whole(stock->get("safetystk"));
+    const int64_t onhand = platform::integerOf(stock->get("onhand"));
+    const int64_t safety = platform::integerOf(stock->get("safetystk"));
     if (mode == "INV") {
-        return onhand - whole(stock->get("reserved")) - safety;
+        return onhand - platform::integerOf(stock->get("reserved")) - safety;
     }
     if (mode == "BKR") {
         return onhand - QtyOrdered(session, sku, "OPN") - safety;
@@ -182,8 +177,8 @@ int64_t QtyOrdered(Session& session, std::string_view sku, std::string_view type
             const std::string orderType = textOf(orders->get("odr_type"));
             if (logicalOf(orders->get("historical")) || logicalOf(orders->get("completed")) ||
                 !dateOf(orders->get("fxshipdate")).isEmpty() ||
-                !textOf(orders->get("shiptrack")).empty() || orderType == "R" ||
-                orderType == "E" || textOf(orders->get("odr_status")) == "D") {
+                !textOf(orders->get("shiptrack")).empty() || orderType == "R" || orderType == "E" ||
+                textOf(orders->get("odr_status")) == "D") {
                 continue;
             }
             const bool waiting = orderType == "B" && !logicalOf(orders->get("released")) &&
@@ -191,7 +186,7 @@ int64_t QtyOrdered(Session& session, std::string_view sku, std::string_view type
             if (waiting != (type == "BKO")) {
                 continue;
             }
-            total += whole(items->get("quanto")) * parent.qty;
+            total += platform::integerOf(items->get("quanto")) * parent.qty;
         }
     }
     return total;
@@ -210,7 +205,7 @@ int64_t GotSome(Session& session, std::string_view sku, std::string_view mode,
     for (const KitChild& child : GetChildren(session, sku)) {
         int64_t allows = 0;
         if (findRow(*work, skuField, child.compsku) && child.qty > 0) {
-            allows = floorDiv(whole(work->get(qtyField)), child.qty);
+            allows = floorDiv(platform::integerOf(work->get(qtyField)), child.qty);
             result = first ? allows : std::min(result, allows);
         } else if (support) {
             continue;
@@ -222,15 +217,13 @@ int64_t GotSome(Session& session, std::string_view sku, std::string_view mode,
     return result;
 }
 
-bool ReleaseThis(Session& session, std::string_view sku, int64_t quantity,
-                 int64_t& availableqty) {
+bool ReleaseThis(Session& session, std::string_view sku, int64_t quantity, int64_t& availableqty) {
     availableqty = GotSome(session, sku, "TMP", "TempSkuList", "sku", "qty");
     return quantity <= availableqty;
 }
 
-void UpdChildQty(Session& session, std::string_view sku, int64_t quantity,
-                 std::string_view table, std::string_view skuField, std::string_view qtyField,
-                 std::string_view operation) {
+void UpdChildQty(Session& session, std::string_view sku, int64_t quantity, std::string_view table,
+                 std::string_view skuField, std::string_view qtyField, std::string_view operation) {
     if (platform::upper(std::string(table)) == "SKU") {
         session.ui().message("Cannot update SKU with out doing a table update.  UPDCHILDQTY");
     }
@@ -244,7 +237,7 @@ void UpdChildQty(Session& session, std::string_view sku, int64_t quantity,
             continue;
         }
         const int64_t change = quantity * child.qty;
-        const int64_t now = whole(work->get(qtyField));
+        const int64_t now = platform::integerOf(work->get(qtyField));
         work->replace(qtyField, Value(operation == "+" ? now + change : now - change));
     }
 }
@@ -267,7 +260,7 @@ Date GetDate(Session& session, std::string_view sku) {
 
 int64_t GetOnOrder(Session& session, std::string_view sku) {
     std::optional<platform::Record> stock = stockRecord(session, sku);
-    return stock ? whole(stock->get("onorder")) : 0;
+    return stock ? platform::integerOf(stock->get("onorder")) : 0;
 }
 
 bool CreateTMPCOMPS(Session& session, std::string_view item) {
@@ -299,7 +292,7 @@ bool CreateTMPCOMPS(Session& session, std::string_view item) {
     const std::vector<platform::Record> rows = bomRows(session, kit);
     int64_t sum = 0;
     for (const platform::Record& row : rows) {
-        sum += whole(row.get("qty"));
+        sum += platform::integerOf(row.get("qty"));
     }
     for (const platform::Record& row : rows) {
         platform::Record out(tmpcomps.schema());
@@ -313,8 +306,10 @@ bool CreateTMPCOMPS(Session& session, std::string_view item) {
             out.set(field.name, row.get(field.name));
         }
         const platform::Decimal weight =
-            sum == 0 ? platform::Decimal(0)
-                     : (platform::Decimal(whole(row.get("qty"))) / platform::Decimal(sum)).round(2);
+            sum == 0
+                ? platform::Decimal(0)
+                : (platform::Decimal(platform::integerOf(row.get("qty"))) / platform::Decimal(sum))
+                      .round(2);
         out.set("weight", Value(weight));
         (void)tmpcomps.append(out);
     }

@@ -32,13 +32,7 @@ namespace {
 constexpr const char* kProgram = "qx-proc";
 constexpr std::chrono::seconds kNoticeTime{10};
 
-int64_t whole(const Value& value) {
-    return value.isNumeric() ? value.decimal().wholePart() : 0;
-}
-
-std::string textOf(const Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 const char* counterField(StockCounter counter) {
     return counter == StockCounter::OnHand ? "onhand" : "reserved";
@@ -178,12 +172,13 @@ bool moveInTables(Session& session, const StockMove& move) {
                 throw platform::StoreError(platform::StoreErrorCode::Engine,
                                            "stock record " + leg.leg->sku + " is gone");
             }
-            const auto [after, floored] = moved(move, *leg.leg, whole(skumast->get(field)));
-            const int64_t delta = after - whole(skumast->get(field));
+            const auto [after, floored] =
+                moved(move, *leg.leg, platform::integerOf(skumast->get(field)));
+            const int64_t delta = after - platform::integerOf(skumast->get(field));
             skumast->add(field, Value(delta));
             // The figures logged are those of the row as stored, so after = before + delta
             // holds in every row even beside a writer that took no lock.
-            const int64_t stored = whole(skumast->get(field));
+            const int64_t stored = platform::integerOf(skumast->get(field));
             if (log != nullptr) {
                 appendInventoryLogRow(session, *log,
                                       logEntry(move, *leg.leg, stored - delta, stored, floored));
@@ -229,7 +224,7 @@ bool moveOnServer(Session& session, const StockMove& move) {
             if (state.beforeLeg) {
                 state.beforeLeg(leg.sku);
             }
-            const int64_t before = whole(work->get(field));
+            const int64_t before = platform::integerOf(work->get(field));
             const auto [after, floored] = moved(move, leg, before);
             work->replace(field, Value(after));
             if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
@@ -280,7 +275,7 @@ std::vector<std::pair<std::string, int64_t>> kitRows(Session& session, const std
     const platform::FieldDef& qty = *schema.field("qty");
     while (statement.step()) {
         rows.emplace_back(textOf(statement.column(0, platform::ValueKind::Text)),
-                          whole(statement.column(1, qty.kind(), qty.decimals)));
+                          platform::integerOf(statement.column(1, qty.kind(), qty.decimals)));
     }
     statement.reset();
     return rows;

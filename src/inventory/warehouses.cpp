@@ -44,7 +44,7 @@ Table* opened(core::Session& session, const char* name) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
 }
 
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : value.display();
 }
 
@@ -71,7 +71,7 @@ std::string nameKey(std::string_view name) {
 bool nameOnFile(Table& table, const char* field, const std::string& name) {
     (void)table.setOrder("");
     for (table.goTop(); !table.eof(); table.skip()) {
-        if (nameKey(textOf(table.get(field))) == nameKey(name)) {
+        if (nameKey(fieldText(table.get(field))) == nameKey(name)) {
             return true;
         }
     }
@@ -88,8 +88,8 @@ std::string pairKey(const InventoryRow& row) {
 InventoryRow rowOf(const Table& table) {
     InventoryRow row;
     row.invId = unitsOf(table.get("inv_id"));
-    row.location = textOf(table.get("warehs_loc"));
-    row.building = textOf(table.get("building"));
+    row.location = fieldText(table.get("warehs_loc"));
+    row.building = fieldText(table.get("building"));
     row.onHand = unitsOf(table.get("on_hand"));
     const Value& available = table.get("available");
     row.available = available.isLogical() && available.logical();
@@ -102,7 +102,7 @@ std::vector<InventoryRow> rowsOf(Table& table, const std::string& sku) {
     platform::KeptPlace kept(table);
     (void)table.setOrder("sku");
     if (table.seek(Value(sku), platform::SeekMode::Exact)) {
-        for (; !table.eof() && textOf(table.get("sku")) == sku; table.skip()) {
+        for (; !table.eof() && fieldText(table.get("sku")) == sku; table.skip()) {
             rows.push_back(rowOf(table));
         }
     }
@@ -119,7 +119,7 @@ bool seekRow(Table& table, const std::string& sku, int64_t invId) {
         return false;
     }
     for (; !table.eof() && unitsOf(table.get("inv_id")) == invId; table.skip()) {
-        if (textOf(table.get("sku")) == sku) {
+        if (fieldText(table.get("sku")) == sku) {
             return true;
         }
     }
@@ -172,7 +172,7 @@ std::vector<NameEntry> storedNames(core::Session& session, NameList list) {
     platform::KeptPlace kept(*table);
     (void)table->setOrder(fieldOf(list));
     for (table->goTop(); !table->eof(); table->skip()) {
-        names.push_back({table->recno(), textOf(table->get(fieldOf(list)))});
+        names.push_back({table->recno(), fieldText(table->get(fieldOf(list)))});
     }
     return names;
 }
@@ -533,7 +533,7 @@ std::optional<std::string> skuOfItem(core::Session& session, const std::string& 
     if (!skus->setOrder("item") || !skus->seek(Value(item), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
-    return textOf(skus->get("sku"));
+    return fieldText(skus->get("sku"));
 }
 
 /// Replaces `temp_inventory` with the SKU's location rows and their `c_avail`; the rows
@@ -547,7 +547,8 @@ std::vector<InventoryRow> fillTempInventory(core::Session& session, const std::s
     if (Table* inventory = opened(session, kInventoryTable); inventory != nullptr) {
         platform::KeptPlace kept(*inventory);
         if (inventory->setOrder("sku") && inventory->seek(Value(sku), platform::SeekMode::Exact)) {
-            for (; !inventory->eof() && textOf(inventory->get("sku")) == sku; inventory->skip()) {
+            for (; !inventory->eof() && fieldText(inventory->get("sku")) == sku;
+                 inventory->skip()) {
                 platform::Record row(work.schema());
                 for (const platform::FieldDef& field : inventory->schema().fields()) {
                     if (work.schema().field(field.name) != nullptr) {

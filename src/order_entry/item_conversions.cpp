@@ -10,9 +10,7 @@ namespace quorvane::order_entry {
 
 namespace {
 
-std::string textOf(const platform::Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 }  // namespace
 

@@ -46,7 +46,7 @@ Date dateOf(const Value& value) {
     return value.isDate() ? value.date() : Date();
 }
 
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     return value.isText() ? value.text() : value.display();
 }
 
@@ -143,7 +143,7 @@ std::string userCaseChoice(Session& session) {
                                 "sales_id", kProgram);
     if (logins != nullptr && !id.empty()) {
         (void)seekAndKeep(*logins, "sales_id", Value(id), [&](Table& row) {
-            choice = platform::upper(platform::alltrim(textOf(row.get("case4save"))));
+            choice = platform::upper(platform::alltrim(fieldText(row.get("case4save"))));
         });
     }
     return choice;
@@ -244,7 +244,7 @@ bool Check_DataCFG(Session& session, std::string_view checkType, bool showMessag
         const Value* fax = session.memvar("c1fax");
         if (isBlank(setting("commport"))) {
             failure = "Fax modem comm port has not been established.";
-        } else if (fax != nullptr && payments::NumbersOnly(textOf(*fax)).empty()) {
+        } else if (fax != nullptr && payments::NumbersOnly(fieldText(*fax)).empty()) {
             failure = "Vendor primary contact fax number has not been established.";
         }
     }
@@ -261,7 +261,7 @@ bool Validate_Directory(Session& session, std::string_view tableName, std::strin
     if (t == nullptr || t->eof() || !t->record().has(field)) {
         return false;
     }
-    const std::string current = platform::alltrim(textOf(t->get(field)));
+    const std::string current = platform::alltrim(fieldText(t->get(field)));
     if (current.empty()) {
         systemMessage(session, field + " field in the " + table +
                                    " table is empty.  Please select a directory.");
@@ -273,7 +273,7 @@ bool Validate_Directory(Session& session, std::string_view tableName, std::strin
             t->replace(field, Value(chooseDirectory(session)));
         }
     }
-    return isExistingFolder(session, textOf(t->get(field)));
+    return isExistingFolder(session, fieldText(t->get(field)));
 }
 
 std::string convertCase(std::string_view text, std::string_view choice) {

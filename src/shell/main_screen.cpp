@@ -30,7 +30,7 @@ struct DataSetRow {
     std::string backcolor;
 };
 
-std::string textOf(const Value& value) {
+std::string fieldText(const Value& value) {
     return value.isText() ? value.text() : value.display();
 }
 
@@ -49,10 +49,10 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
     }
     const Table::Position kept = datasets->position();
     for (datasets->goTop(); !datasets->eof(); datasets->skip()) {
-        if (core::folderKey(session, textOf(datasets->get("directory"))) == wanted) {
+        if (core::folderKey(session, fieldText(datasets->get("directory"))) == wanted) {
             row.found = true;
-            row.setname = platform::alltrim(textOf(datasets->get("setname")));
-            row.backcolor = platform::alltrim(textOf(datasets->get("backcolor")));
+            row.setname = platform::alltrim(fieldText(datasets->get("setname")));
+            row.backcolor = platform::alltrim(fieldText(datasets->get("backcolor")));
             break;
         }
     }
@@ -63,7 +63,7 @@ DataSetRow dataSetRowOf(core::Session& session, std::string_view folder) {
 /// The trimmed `logins.dataset` of the current user; "" without a row.
 std::string userDataSet(core::Session& session) {
     Table* logins = core::userLoginRow(session);
-    return logins == nullptr ? std::string() : platform::alltrim(textOf(logins->get("dataset")));
+    return logins == nullptr ? std::string() : platform::alltrim(fieldText(logins->get("dataset")));
 }
 
 /// The installation's base search path as folders: its parts between ";" or ",".

@@ -58,9 +58,7 @@ void showMemo(QPlainTextEdit& edit, const std::string& text) {
     }
 }
 
-std::string textOf(const platform::Value& value) {
-    return value.isText() ? platform::rtrim(value.text()) : std::string();
-}
+using platform::textOf;
 
 }  // namespace
 

@@ -235,6 +235,10 @@ bool logicalOf(const Value& value) {
     return value.isLogical() && value.logical();
 }
 
+std::string textOf(const Value& value) {
+    return value.isText() ? rtrim(value.text()) : std::string();
+}
+
 std::optional<bool> logicalFromText(std::string_view text) {
     const std::string word = upper(alltrim(text));
     if (word == "T" || word == ".T." || word == "Y" || word == "YES" || word == "TRUE" ||

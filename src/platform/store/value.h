@@ -79,6 +79,8 @@ std::string rtrim(std::string_view s);
 [[nodiscard]] Decimal decimalOf(const Value& value);
 [[nodiscard]] int64_t integerOf(const Value& value);
 [[nodiscard]] bool logicalOf(const Value& value);
+/// A text without its trailing blanks; empty for anything that is not a text.
+[[nodiscard]] std::string textOf(const Value& value);
 /// A logical typed as text, in the usual spellings (T, .T., Y, YES, TRUE, 1 and their false
 /// twins, blank for false, any case); nullopt for anything else, which is refused rather
 /// than read as false.
