@@ -1,7 +1,9 @@
 #include "inventory/ui/inventory_views.h"
 
 #include "inventory/departments.h"
+#include "inventory/sku_lookup.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_lookup_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -19,6 +21,10 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InventoryList, InventoryListView>();
     screens.addView<InventoryAddEdit, InventoryAddEditView>();
     screens.addView<InventoryScreen, InventoryScreenView>();
+    // The SKU lookups.
+    screens.addView<SkuLookup, SkuLookupView>();
+    screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kItemsForm);
+    screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
 }
 
 }  // namespace quorvane::inventory
