@@ -620,28 +620,13 @@ void SkuListLookup::fileExit() {
 
 // --- building the lists -----------------------------------------------------------------------
 
-void prepareSkuLookupList(Session& session) {
-    Table* list = openList(session);
-    if (list == nullptr) {
-        return;
+bool CreateSkuLookupList(Session& session) {
+    if (!CreateSkuLookupList(session, SkuLookupListShape{std::string(kKitPrefix)}) ||
+        openList(session) == nullptr) {
+        return false;
     }
-    const TableSchema& schema = list->schema();
-    platform::Connection& connection = list->database().connection();
-    auto inactive = connection.prepare("DELETE FROM " + listTable(*list) + " WHERE " +
-                                       column(schema, "active") + " = ?");
-    inactive->bind(1, Value(false));
-    (void)inactive->step();
-    // The prefix pushes the description's end out of the column, as a fixed-width field
-    // loses it.
-    const std::string desc = column(schema, "desc");
-    auto kits = connection.prepare(
-        "UPDATE " + listTable(*list) + " SET " + desc + " = substr('" + std::string(kKitPrefix) +
-        "' || " + desc + ", 1, " + std::to_string(schema.field("desc")->width) + ") WHERE " +
-        column(schema, "setsku") + " = ?");
-    kits->bind(1, Value(true));
-    (void)kits->step();
-    (void)list->setOrder("item");
-    list->goTop();
+    (void)openList(session)->setOrder("item");
+    return true;
 }
 
 void CreateSkuCursor(Session& session) {
@@ -696,14 +681,13 @@ std::string sku_lookup(Session& session, const std::vector<Value>& arguments) {
     bool built = false;
     {
         platform::WaitNotice wait(session.ui(), std::string(kItemLookupWaitText));
-        built = CreateRemoteCursor(session, {Value("SKULIST")});
+        built = CreateSkuLookupList(session);
     }
-    if (!built || openList(session) == nullptr) {
+    if (!built) {
         session.ui().message(std::string(kNoLookupCursorText) + "SKU_LOOKUP");
         setItemvalue(session, "");
         return {};
     }
-    prepareSkuLookupList(session);
     SkuLookup lookup(session);
     (void)session.keys.bind("F3", [&lookup] { lookup.focusItem(); });
     (void)session.keys.bind("F5", [&lookup] { lookup.select(); });

@@ -260,10 +260,10 @@ private:
     std::string m_result;
 };
 
-/// Prepares a freshly built `SKUList` for `sku_lookup`: removes the rows not active, puts
-/// kKitPrefix in front of each kit's description within the column's width, and orders the
-/// list by item.
-void prepareSkuLookupList(core::Session& session);
+/// Builds `SKUList` for `sku_lookup` (the list of CreateRemoteCursor("SKULIST") without the
+/// rows not active, kKitPrefix in front of each kit's description within the column's
+/// width) and orders it by item; false when it could not be built.
+[[nodiscard]] bool CreateSkuLookupList(core::Session& session);
 
 /// CreateSkuCursor: builds `SKUList` (closing an open one) with one row per master SKU that
 /// has a catalog row: `item` and `sku` the SKU, the description and `sactive` of its alias

@@ -141,8 +141,7 @@ TEST_P(SkuLookupTest, TheFiltersOfTheF2ListJoinByAndAndMatchTypedTextLiterally) 
         for (const FilterCase& c : cases) {
             SCOPED_TRACE(c.name);
             core::Session& s = user(c.lastskudpt);
-            ASSERT_TRUE(CreateRemoteCursor(s, {Value("SKULIST")}));
-            prepareSkuLookupList(s);
+            ASSERT_TRUE(CreateSkuLookupList(s));
             SkuLookup lookup(s);
             lookup.setItemText(c.item);
             lookup.setDesc1(c.desc1);
@@ -161,8 +160,7 @@ TEST_P(SkuLookupTest, TheFiltersOfTheF2ListJoinByAndAndMatchTypedTextLiterally) 
 TEST_P(SkuLookupTest, TheF2ListHoldsActiveRowsWithKitsPrefixedInsideTheWidthAndSortsByHeadings) {
     inEveryMode([&] {
         core::Session& s = user(0);
-        ASSERT_TRUE(CreateRemoteCursor(s, {Value("SKULIST")}));
-        prepareSkuLookupList(s);
+        ASSERT_TRUE(CreateSkuLookupList(s));
         SkuLookup lookup(s);
         ASSERT_EQ(items(lookup), kAllActive);
         const SkuListRow& kit = lookup.row(3);
@@ -336,8 +334,7 @@ TEST_P(SkuLookupTest, ItemvalueStartingAsALogicalReadsEmptyAndSkuNotesWantsAnIte
     inEveryMode([&] {
         core::Session& s = user(0);
         EXPECT_EQ(itemvalueText(s), "");
-        ASSERT_TRUE(CreateRemoteCursor(s, {Value("SKULIST")}));
-        prepareSkuLookupList(s);
+        ASSERT_TRUE(CreateSkuLookupList(s));
         SkuLookup lookup(s);
         lookup.setItemText("NOTHING");
         lookup.filter();
