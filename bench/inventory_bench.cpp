@@ -250,13 +250,17 @@ void benchKitRaw(benchmark::State& state, InventoryBench& bench) {
         bench.moves());
 }
 
+// Each side opens once untimed first, so both are timed on tables read before (on
+// PostgreSQL the first reader of freshly written rows also writes their hint bits).
 void benchF2(benchmark::State& state, InventoryBench& bench) {
     bench::timedRun(
-        state, [] {}, [&] { return bench.f2Run(); }, bench.f2StoreSeconds, bench.f2Items());
+        state, [&] { (void)bench.f2Run(); }, [&] { return bench.f2Run(); }, bench.f2StoreSeconds,
+        bench.f2Items());
 }
 void benchF2Raw(benchmark::State& state, InventoryBench& bench) {
     bench::timedRun(
-        state, [] {}, [&] { return bench.f2RawRun(); }, bench.f2RawSeconds, bench.f2Items());
+        state, [&] { (void)bench.f2RawRun(); }, [&] { return bench.f2RawRun(); },
+        bench.f2RawSeconds, bench.f2Items());
 }
 
 void printSummary(const InventoryBench& bench) {

@@ -253,12 +253,46 @@ void SkuListRows::apply(const Filter& filter) {
     }
     std::vector<Value> params;
     const std::string where = whereClause(params);
-    auto count = list->database().connection().prepare("SELECT count(*) FROM " + listTable(*list) +
-                                                        where);
+    auto count = list->database().connection().prepare("SELECT count(*) FROM " +
+                                                       listTable(*list) + where);
     count->bindAll(params);
     if (count->step()) {
         m_count = count->columnInt(0);
     }
+}
+
+std::vector<SkuListRow> SkuListRows::readPage(int64_t first) {
+    Table* list = openList(m_session);
+    const TableSchema& schema = list->schema();
+    std::string columns;
+    for (std::string_view field : kRowFields) {
+        columns += (columns.empty() ? "" : ", ") + column(schema, field);
+    }
+    std::vector<Value> params;
+    const std::string where = whereClause(params);
+    params.emplace_back(kPageRows);
+    params.emplace_back(first);
+    auto read = list->database().connection().prepare("SELECT " + columns + " FROM " +
+                                                      listTable(*list) + where + orderClause() +
+                                                      " LIMIT ? OFFSET ?");
+    read->bindAll(params);
+    std::vector<SkuListRow> rows;
+    const int priceDecimals = schema.field("unlist")->decimals;
+    while (read->step()) {
+        SkuListRow r;
+        r.item = read->columnText(0);
+        r.desc = read->columnText(1);
+        r.onhand = read->columnInt(2);
+        r.reserved = read->columnInt(3);
+        r.onorder = read->columnInt(4);
+        r.unlist = read->column(5, platform::ValueKind::Number, priceDecimals).decimal();
+        r.taxable = read->column(6, platform::ValueKind::Logical).logical();
+        r.dept = read->columnText(7);
+        r.setsku = read->column(8, platform::ValueKind::Logical).logical();
+        r.sku = read->columnText(9);
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 const SkuListRow& SkuListRows::row(int64_t row) {
@@ -273,37 +307,7 @@ const SkuListRow& SkuListRows::row(int64_t row) {
         if (m_pages.size() > 16) {
             m_pages.clear();
         }
-        Table* list = openList(m_session);
-        const TableSchema& schema = list->schema();
-        std::string columns;
-        for (std::string_view field : kRowFields) {
-            columns += (columns.empty() ? "" : ", ") + column(schema, field);
-        }
-        std::vector<Value> params;
-        const std::string where = whereClause(params);
-        params.emplace_back(kPageRows);
-        params.emplace_back(first);
-        auto read = list->database().connection().prepare(
-            "SELECT " + columns + " FROM " + listTable(*list) + where + orderClause() +
-            " LIMIT ? OFFSET ?");
-        read->bindAll(params);
-        std::vector<SkuListRow> rows;
-        const int priceDecimals = schema.field("unlist")->decimals;
-        while (read->step()) {
-            SkuListRow r;
-            r.item = read->columnText(0);
-            r.desc = read->columnText(1);
-            r.onhand = read->columnInt(2);
-            r.reserved = read->columnInt(3);
-            r.onorder = read->columnInt(4);
-            r.unlist = read->column(5, platform::ValueKind::Number, priceDecimals).decimal();
-            r.taxable = read->column(6, platform::ValueKind::Logical).logical();
-            r.dept = read->columnText(7);
-            r.setsku = read->column(8, platform::ValueKind::Logical).logical();
-            r.sku = read->columnText(9);
-            rows.push_back(std::move(r));
-        }
-        page = m_pages.emplace(first, std::move(rows)).first;
+        page = m_pages.emplace(first, readPage(first)).first;
     }
     const size_t at = static_cast<size_t>(row - first);
     return at < page->second.size() ? page->second[at] : kBlank;

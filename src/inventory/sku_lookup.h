@@ -79,6 +79,8 @@ public:
     [[nodiscard]] const SkuListRow& row(int64_t row);
 
 private:
+    /// The rows of the page that starts at row `first`.
+    std::vector<SkuListRow> readPage(int64_t first);
     std::string whereClause(std::vector<platform::Value>& params) const;
     std::string orderClause() const;
 

@@ -370,8 +370,12 @@ bool buildSkuList(Session& session, const Value& orderClause,
         where = " WHERE active = ?";
         params.emplace_back(true);
     }
-    std::string sql = "SELECT " + columns + " FROM (" + inner + ") list" + where + " ORDER BY " +
-                      (order.empty() ? std::string("item") : order) + ", s_recno";
+    std::string sql = "SELECT " + columns + " FROM (" + inner + ") list" + where;
+    // The lookup reads its list through the order of its tag, never in natural order, so its
+    // build leaves the rows as the join gives them instead of sorting them all.
+    if (lookup == nullptr) {
+        sql += " ORDER BY " + (order.empty() ? std::string("item") : order) + ", s_recno";
+    }
     const std::string selected = session.selected();
     session.closeArea(kSkuList);
     // The list is rebuilt at every F2 and its rows are read in pages by an ORDER BY: its sort

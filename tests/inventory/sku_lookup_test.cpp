@@ -344,6 +344,40 @@ TEST_P(SkuLookupTest, ItemvalueStartingAsALogicalReadsEmptyAndSkuNotesWantsAnIte
     });
 }
 
+TEST_P(SkuLookupTest, SkulkupShowsSixteenCharactersOfALongItemAndReturnsItWhole) {
+    inEveryMode([&] {
+        master("LONGITEMNUMBER18", "D2", false, true);
+        item("LONGITEMNUMBER18XY", "LONGITEMNUMBER18", "LONG ONE", true);
+        core::Session& s = user(3);
+        s.closeArea("SKUList");
+        screens().expect("skulkup", [](platform::ScreenModel& m) {
+            auto& lookup = dynamic_cast<SkuListLookup&>(m);
+            ASSERT_EQ(items(lookup), (Items{"A200", "LONGITEMNUMBER18"}));
+            lookup.moveTo(1);
+            lookup.select();
+        });
+        EXPECT_EQ(skulkup(s, {}), "LONGITEMNUMBER18XY");
+        std::vector<std::string> waits;
+        for (const auto& entry : ui().shown()) {
+            if (entry.kind == platform::ShownKind::Wait) {
+                waits.push_back(entry.text);
+            }
+        }
+        EXPECT_EQ(waits, (Items{"Creating table for SKU Look Up..."}));
+    });
+}
+
+TEST_P(SkuLookupTest, AListThatCannotBeBuiltOpensNoLookupAndGivesNoItem) {
+    core::Session& s = user(0);
+    s.sql.glsql = true;  // SQL mode without its cursors: the list cannot be built
+    s.setMemvar("itemvalue", Value("OLD"));
+    EXPECT_EQ(sku_lookup(s, {}), "");
+    EXPECT_EQ(ui().lastMessage(), "Could not create the lookup cursor.  SKU_LOOKUP");
+    EXPECT_EQ(itemvalueText(s), "");
+    EXPECT_TRUE(screens().shown.empty());
+    EXPECT_EQ(s.keys.boundKeys(), std::vector<std::string>{});
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SkuLookupTest);
 
 }  // namespace
