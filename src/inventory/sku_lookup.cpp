@@ -5,11 +5,11 @@
 #include <optional>
 #include <utility>
 
+#include "inventory/departments.h"
 #include "inventory/sku_work_tables.h"
 #include "core/grid_sort.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
-#include "inventory/departments.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -34,8 +34,8 @@ constexpr int64_t kPageRows = 256;
 constexpr const char* kAllDepartments = "ALL";
 
 /// The columns of the list a lookup reads, in SkuListRow's order.
-constexpr std::string_view kRowFields[] = {"item", "desc",   "onhand", "reserved", "onorder",
-                                           "unlist", "taxable", "dept", "setsku", "sku"};
+constexpr std::string_view kRowFields[] = {"item",   "desc",    "onhand", "reserved", "onorder",
+                                           "unlist", "taxable", "dept",   "setsku",   "sku"};
 
 std::string column(const TableSchema& schema, std::string_view field) {
     return schema.field(field)->column();
@@ -69,9 +69,9 @@ std::string departmentCode(const Session& session, size_t row) {
 std::vector<std::string> departmentNames(const Session& session) {
     std::vector<std::string> names;
     for (const auto& row : session.arrays.ardepts) {
-        names.push_back(row.empty() ? std::string()
-                                    : platform::alltrim(row[0].isText() ? row[0].text()
-                                                                        : row[0].display()));
+        names.push_back(
+            row.empty() ? std::string()
+                        : platform::alltrim(row[0].isText() ? row[0].text() : row[0].display()));
     }
     return names;
 }
@@ -253,8 +253,8 @@ void SkuListRows::apply(const Filter& filter) {
     }
     std::vector<Value> params;
     const std::string where = whereClause(params);
-    auto count = list->database().connection().prepare("SELECT count(*) FROM " +
-                                                       listTable(*list) + where);
+    auto count =
+        list->database().connection().prepare("SELECT count(*) FROM " + listTable(*list) + where);
     count->bindAll(params);
     if (count->step()) {
         m_count = count->columnInt(0);
@@ -272,9 +272,9 @@ std::vector<SkuListRow> SkuListRows::readPage(int64_t first) {
     const std::string where = whereClause(params);
     params.emplace_back(kPageRows);
     params.emplace_back(first);
-    auto read = list->database().connection().prepare("SELECT " + columns + " FROM " +
-                                                      listTable(*list) + where + orderClause() +
-                                                      " LIMIT ? OFFSET ?");
+    auto read =
+        list->database().connection().prepare("SELECT " + columns + " FROM " + listTable(*list) +
+                                              where + orderClause() + " LIMIT ? OFFSET ?");
     read->bindAll(params);
     std::vector<SkuListRow> rows;
     const int priceDecimals = schema.field("unlist")->decimals;
@@ -520,14 +520,18 @@ std::string_view SkuListLookup::heading() const {
 }
 
 std::vector<std::string> SkuListLookup::columns() const {
-    return {m_kind == Kind::Items ? "ITEM" : "SKU", "DESCRIPTION", "INVENTORY", "RESERVED",
-            "LIST PRICE", "TAXABLE?"};
+    return {m_kind == Kind::Items ? "ITEM" : "SKU",
+            "DESCRIPTION",
+            "INVENTORY",
+            "RESERVED",
+            "LIST PRICE",
+            "TAXABLE?"};
 }
 
 std::vector<std::string> SkuListLookup::cells(int64_t row) {
     const SkuListRow& r = m_rows.row(row);
-    const std::string code = m_kind == Kind::Items ? firstCharacters(r.item, 16)
-                                                   : firstCharacters(r.sku, 18);
+    const std::string code =
+        m_kind == Kind::Items ? firstCharacters(r.item, 16) : firstCharacters(r.sku, 18);
     const std::string desc = r.setsku ? std::string(kSetPrefix) + firstCharacters(r.desc, 24)
                                       : firstCharacters(r.desc, 30);
     return {code,
@@ -656,20 +660,20 @@ void CreateSkuCursor(Session& session) {
     auto sc = [&](const char* field) { return "c." + column(s, field); };
     auto mc = [&](const char* field) { return "m." + column(m, field); };
     // The alias catalog row (item = SKU) speaks for its SKU, else the first in natural order.
-    const std::string catalog =
-        "SELECT " + column(s, "sku") + ", " + column(s, "descrip") + ", " +
-        column(s, "cat_unlist") + ", " + column(s, "active") +
-        ", ROW_NUMBER() OVER (PARTITION BY " + column(s, "sku") + " ORDER BY CASE WHEN " +
-        column(s, "item") + " = " + column(s, "sku") + " THEN 0 ELSE 1 END, _recno) AS rn FROM " +
-        skus->database().qualified(skus->physicalName());
+    const std::string catalog = "SELECT " + column(s, "sku") + ", " + column(s, "descrip") + ", " +
+                                column(s, "cat_unlist") + ", " + column(s, "active") +
+                                ", ROW_NUMBER() OVER (PARTITION BY " + column(s, "sku") +
+                                " ORDER BY CASE WHEN " + column(s, "item") + " = " +
+                                column(s, "sku") + " THEN 0 ELSE 1 END, _recno) AS rn FROM " +
+                                skus->database().qualified(skus->physicalName());
     const std::string sql =
         "SELECT " + mc("sku") + ", " + sc("descrip") + ", " + sc("cat_unlist") + ", " +
-        mc("onhand") + ", " + mc("reserved") + ", " + mc("onhand") + " - " + mc("safestk") +
-        " - " + mc("reserved") + ", " + mc("unlist") + ", " + mc("taxable") + ", " + mc("dept") +
-        ", " + mc("setsku") + ", " + mc("safestk") + ", " + mc("onorder") + ", " + sc("active") +
-        ", " + mc("active") + ", (" + sc("active") + " AND " + mc("active") + "), " + mc("sku") +
-        " FROM " + skumast->database().qualified(skumast->physicalName()) + " m JOIN (" +
-        catalog + ") c ON c." + column(s, "sku") + " = " + mc("sku") + " AND c.rn = 1";
+        mc("onhand") + ", " + mc("reserved") + ", " + mc("onhand") + " - " + mc("safestk") + " - " +
+        mc("reserved") + ", " + mc("unlist") + ", " + mc("taxable") + ", " + mc("dept") + ", " +
+        mc("setsku") + ", " + mc("safestk") + ", " + mc("onorder") + ", " + sc("active") + ", " +
+        mc("active") + ", (" + sc("active") + " AND " + mc("active") + "), " + mc("sku") +
+        " FROM " + skumast->database().qualified(skumast->physicalName()) + " m JOIN (" + catalog +
+        ") c ON c." + column(s, "sku") + " = " + mc("sku") + " AND c.rn = 1";
     Table& list =
         session.addArea(platform::WorkTable::fromQuery(session.store().work(), layout, sql, {}));
     (void)list.setOrder("sku");

@@ -119,13 +119,23 @@ struct FilterCase {
 TEST_P(SkuLookupTest, TheFiltersOfTheF2ListJoinByAndAndMatchTypedTextLiterally) {
     const std::vector<FilterCase> cases = {
         {"position 0 is the first department, ALL", 0, "", "", "", false, kAllActive},
-        {"position 2 filters by its code", 2, "", "", "", false,
+        {"position 2 filters by its code",
+         2,
+         "",
+         "",
+         "",
+         false,
          {"A100", "A100-ALT", "K1", "X%1", "XA1"}},
         {"a position past the list is the first", 9, "", "", "", false, kAllActive},
         {"one description word, any case", 0, "", "widget", "", false, {"A100", "A200"}},
         {"OR of two words", 0, "", "red", "blue", false, {"A100", "A200"}},
         {"AND of two words", 0, "", "widget", "blue ", true, {"A200"}},
-        {"AND with an empty second box is the first alone", 0, "", "widget", "", true,
+        {"AND with an empty second box is the first alone",
+         0,
+         "",
+         "widget",
+         "",
+         true,
          {"A100", "A200"}},
         {"the second box alone filters nothing", 0, "", "", "blue", false, kAllActive},
         {"KIT finds every kit by its prefix", 0, "", "kit", "", false, {"K1"}},
@@ -134,8 +144,7 @@ TEST_P(SkuLookupTest, TheFiltersOfTheF2ListJoinByAndAndMatchTypedTextLiterally) 
         {"_ in a description is an underscore", 0, "", "0% off_", "", false, {"X%1"}},
         {"a backslash matches itself", 0, "", "\\", "", false, {"X%1"}},
         {"a comma is part of the word", 0, "", "red,blue", "", false, {}},
-        {"item and description and department together", 2, "a", "widget", "", false,
-         {"A100"}},
+        {"item and description and department together", 2, "a", "widget", "", false, {"A100"}},
     };
     inEveryMode([&] {
         for (const FilterCase& c : cases) {
@@ -196,8 +205,7 @@ TEST_P(SkuLookupTest, EachWayInGivesItsResultAndItemvalueAndRemembersTheDepartme
     const std::string padded = "A200" + std::string(14, ' ');
     const std::vector<WayIn> cases = {
         {"F2 chooses: itemvalue as stored", "SKU_LOOKUP",
-         [](platform::ScreenModel& m) { dynamic_cast<SkuLookup&>(m).select(); }, padded, padded,
-         3},
+         [](platform::ScreenModel& m) { dynamic_cast<SkuLookup&>(m).select(); }, padded, padded, 3},
         {"the exit button gives nothing and keeps the position", "SKU_LOOKUP",
          [](platform::ScreenModel& m) {
              auto& lookup = dynamic_cast<SkuLookup&>(m);
@@ -233,8 +241,8 @@ TEST_P(SkuLookupTest, EachWayInGivesItsResultAndItemvalueAndRemembersTheDepartme
          },
          "", "A200", 3},
         {"skulkup2 gives the SKU", "skulkup2",
-         [](platform::ScreenModel& m) { dynamic_cast<SkuListLookup&>(m).select(); }, padded,
-         "A200", 3},
+         [](platform::ScreenModel& m) { dynamic_cast<SkuListLookup&>(m).select(); }, padded, "A200",
+         3},
     };
     inEveryMode([&] {
         for (const WayIn& c : cases) {
@@ -242,8 +250,8 @@ TEST_P(SkuLookupTest, EachWayInGivesItsResultAndItemvalueAndRemembersTheDepartme
             core::Session& s = user(3);
             s.closeArea("SKUList");
             std::string result = "unset";
-            const std::string form = std::string(c.module) == "SKU_LOOKUP" ? "sku_lookup"
-                                                                            : c.module;
+            const std::string form =
+                std::string(c.module) == "SKU_LOOKUP" ? "sku_lookup" : c.module;
             screens().expect(form, c.step);
             if (std::string(c.module) == "SKU_LOOKUP") {
                 result = sku_lookup(s, {Value(std::string(kNoSelectArgument))});
@@ -265,9 +273,8 @@ TEST_P(SkuLookupTest, SkulkupReusesTheOpenListAndSkulkup2ListsEachMasterOnce) {
     inEveryMode([&] {
         core::Session& s = user(0);
         s.closeArea("SKUList");
-        screens().expect("sku_lookup", [](platform::ScreenModel& m) {
-            dynamic_cast<SkuLookup&>(m).exit();
-        });
+        screens().expect("sku_lookup",
+                         [](platform::ScreenModel& m) { dynamic_cast<SkuLookup&>(m).exit(); });
         (void)sku_lookup(s, {});
         std::vector<std::string> descriptions;
         screens().expect("skulkup", [&](platform::ScreenModel& m) {

@@ -35,7 +35,8 @@ using platform::stdText;
 /// shown are read.
 class SkuLookupGrid : public QAbstractTableModel {
 public:
-    SkuLookupGrid(SkuLookup& model, QObject* parent) : QAbstractTableModel(parent), m_model(model) {}
+    SkuLookupGrid(SkuLookup& model, QObject* parent)
+        : QAbstractTableModel(parent), m_model(model) {}
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_model.rowCount());
     }
@@ -220,14 +221,13 @@ SkuLookupView::SkuLookupView(SkuLookup& model, QWidget* parent)
     m_list = listView(this, m_grid);
     layout->addWidget(m_list);
 
-    QPushButton* select =
-        platform::button(this, "cmdSelect", QStringLiteral("Select Item <F5>"));
+    QPushButton* select = platform::button(this, "cmdSelect", QStringLiteral("Select Item <F5>"));
     QPushButton* notes = platform::button(this, "cmdSkuNotes", QStringLiteral("SKU Notes"));
     QPushButton* exit = platform::iconButton(this, QStringLiteral("cmdExit"),
                                              QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {select, notes, exit});
-    platform::chainTabOrder({m_department, m_item, m_desc1, m_orAnd, m_desc2, filter, clear,
-                             m_list, select, notes, exit});
+    platform::chainTabOrder({m_department, m_item, m_desc1, m_orAnd, m_desc2, filter, clear, m_list,
+                             select, notes, exit});
 
     connect(m_department, qOverload<int>(&QComboBox::activated), this, [this](int row) {
         command([this, row] { m_model.chooseDepartment(static_cast<size_t>(row)); });
@@ -238,12 +238,14 @@ SkuLookupView::SkuLookupView(SkuLookup& model, QWidget* parent)
             [this](const QString& text) { m_model.setDesc1(stdText(text)); });
     connect(m_desc2, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setDesc2(stdText(text)); });
-    connect(m_orAnd, &QPushButton::clicked, this, [this] { command([this] { m_model.toggleOrAnd(); }); });
+    connect(m_orAnd, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.toggleOrAnd(); }); });
     connect(filter, &QPushButton::clicked, this, [this] { command([this] { m_model.filter(); }); });
     connect(clear, &QPushButton::clicked, this,
             [this] { command([this] { m_model.clearFilters(); }); });
     connect(select, &QPushButton::clicked, this, [this] { command([this] { m_model.select(); }); });
-    connect(notes, &QPushButton::clicked, this, [this] { command([this] { m_model.skuNotes(); }); });
+    connect(notes, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.skuNotes(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     connect(m_list, &QTableView::doubleClicked, this,
             [this] { command([this] { m_model.select(); }); });
@@ -347,7 +349,8 @@ SkuListLookupView::SkuListLookupView(SkuListLookup& model, QWidget* parent)
     if (model.kind() == SkuListLookup::Kind::Items) {
         (void)core::putUpGenmenu(*this, *layout, exit, [](const char*) {});
     } else {
-        (void)lookupMenu(*this, *layout, exit, [] {}, [] {});
+        (void)lookupMenu(
+            *this, *layout, exit, [] {}, [] {});
     }
     layout->addWidget(platform::headingLabel(this, qtText(model.heading())));
     auto* filters = new QGridLayout;
@@ -373,11 +376,11 @@ SkuListLookupView::SkuListLookupView(SkuListLookup& model, QWidget* parent)
     m_list = listView(this, m_grid);
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(m_list);
-    QPushButton* select = platform::button(this, "cmdSelect", QStringLiteral("Select"),
-                                           qtText(kSelectStatusText));
-    QPushButton* cancel = platform::iconButton(this, QStringLiteral("cmdCancel"),
-                                               QStyle::SP_DialogCancelButton,
-                                               qtText(kCancelStatusText));
+    QPushButton* select =
+        platform::button(this, "cmdSelect", QStringLiteral("Select"), qtText(kSelectStatusText));
+    QPushButton* cancel =
+        platform::iconButton(this, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
+                             qtText(kCancelStatusText));
     platform::addButtonRow(*layout, {select, cancel});
     connect(m_department, qOverload<int>(&QComboBox::activated), this, [this](int row) {
         command([this, row] { m_model.chooseDepartment(static_cast<size_t>(row)); });
