@@ -84,7 +84,7 @@ void printRatio(std::string_view bench, std::string_view engine, std::optional<d
         return;
     }
     const double ratio = *ours / *raw;
-    fmt::print("{} {}: {}: {:.2f}x raw (goal <= {:.0f}x, {})\n", bench, engine, what(*ours, *raw),
+    fmt::print("{} {}: {}: {:.2f}x raw (goal <= {:g}x, {})\n", bench, engine, what(*ours, *raw),
                ratio, goal, ratio <= goal ? "met" : "NOT met");
 }
 

@@ -423,6 +423,7 @@ void writeRunLog(Session& session) {
 
 void connectSession(Session& session) {
     session.hooks.openData = [](Session& s) { opendata(s); };
+    session.hooks.resetMainKeys = [](Session& s) { Push_Key_Clear_Reset_main_key_assignements(s); };
 }
 
 void mainline(Session& session, const std::vector<std::string>& commandLine) {

@@ -149,6 +149,9 @@ struct SessionHooks {
     std::function<void(Session&)> closeSqlCursors;
     /// Ends the main screen's wait while it is up (closescreen); empty otherwise.
     std::function<void()> endMainScreen;
+    /// Push_Key_Clear_Reset_main_key_assignements: puts the key bindings aside (one push of
+    /// Session::keys) and binds the application-wide keys again; set by the application.
+    std::function<void(Session&)> resetMainKeys;
 };
 
 /// The session: the system's globals in typed parts (session.login.lastid), the open tables

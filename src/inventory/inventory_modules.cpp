@@ -11,6 +11,7 @@
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
 #include "inventory/sku_list_screens.h"
+#include "inventory/sku_lookup.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -41,6 +42,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerAdjustmentModules(modules);
     // SKU management: the program "skus" with its filter and list screens.
     registerSkuListModules(modules);
+    // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.
+    registerSkuLookupModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -345,8 +345,10 @@ bool writeBackSkusSku(Session& session, Table& work) {
     return true;
 }
 
-/// Builds `SKUList` from `skus` and `skumast` in the order of the clause.
-bool buildSkuList(Session& session, const Value& orderClause) {
+/// Builds `SKUList` from `skus` and `skumast` in the order of the clause; with `lookup`,
+/// only the active rows and each kit's description behind the lookup's prefix.
+bool buildSkuList(Session& session, const Value& orderClause,
+                  const SkuLookupListShape* lookup = nullptr) {
     Table* skus = openedTable(session, "skus", session.dataSet.datadir);
     Table* skumast = openedTable(session, "skumast", session.dataSet.datadir);
     if (skus == nullptr || skumast == nullptr) {
@@ -368,8 +370,15 @@ bool buildSkuList(Session& session, const Value& orderClause) {
     for (const FieldDef& field : layout->fields()) {
         columns += (columns.empty() ? "" : ", ") + field.column();
     }
+    std::vector<Value> params;
+    std::string description = "s.descrip";
+    if (lookup != nullptr && !lookup->kitPrefix.empty()) {
+        description = "CASE WHEN m.setsku THEN substr(CAST(? AS TEXT) || s.descrip, 1, " +
+                      std::to_string(layout->field("desc")->width) + ") ELSE s.descrip END";
+        params.emplace_back(lookup->kitPrefix);
+    }
     std::string inner =
-        "SELECT s.item AS item, s.descrip AS " + platform::sqlIdentifier("desc") +
+        "SELECT s.item AS item, " + description + " AS " + platform::sqlIdentifier("desc") +
         ", s.cat_unlist AS cat_unlist, m.onhand AS onhand, m.reserved AS reserved, "
         "m.onhand - m.safestk - m.reserved AS available, m.unlist AS unlist, "
         "m.taxable AS taxable, m.dept AS dept, m.setsku AS setsku, m.safestk AS safestk, "
@@ -377,11 +386,29 @@ bool buildSkuList(Session& session, const Value& orderClause) {
         "(s.active AND m.active) AS active, s.sku AS sku, s._recno AS s_recno FROM " +
         skus->database().qualified(skus->physicalName()) + " s JOIN " +
         skumast->database().qualified(skumast->physicalName()) + " m ON m.sku = s.sku";
-    std::string sql = "SELECT " + columns + " FROM (" + inner + ") list ORDER BY " +
-                      (order.empty() ? std::string("item") : order) + ", s_recno";
+    std::string where;
+    if (lookup != nullptr) {
+        where = " WHERE active = ?";
+        params.emplace_back(true);
+    }
+    std::string sql = "SELECT " + columns + " FROM (" + inner + ") list" + where;
+    // The lookup reads its list through the order of its tag, never in natural order, so its
+    // build leaves the rows as the join gives them instead of sorting them all.
+    if (lookup == nullptr) {
+        sql += " ORDER BY " + (order.empty() ? std::string("item") : order) + ", s_recno";
+    }
     const std::string selected = session.selected();
     session.closeArea(kSkuList);
-    session.addArea(platform::WorkTable::fromQuery(session.store().work(), layout, sql, {}));
+    // The list is rebuilt at every F2 and its rows are read in pages by an ORDER BY: its sort
+    // orders are tags of this opening that order by the column, so the build writes no index.
+    platform::TableDef untagged = layout->def();
+    untagged.tags.clear();
+    Table& list = session.addArea(platform::WorkTable::fromQuery(
+        session.store().work(), std::make_shared<const TableSchema>(std::move(untagged)), sql,
+        params));
+    for (const platform::CompiledTag& tag : layout->tags()) {
+        list.addFieldTag(tag.def.name, tag.def.expression, tag.def.descending);
+    }
     session.select(selected);
     return true;
 }
@@ -434,6 +461,40 @@ std::vector<SkuListOrder> skuListOrder(const TableSchema& list, std::string_view
         order.push_back(SkuListOrder{platform::lower(name), direction == "DESC"});
     }
     return order;
+}
+
+bool CreateSkuLookupList(Session& session, const SkuLookupListShape& shape) {
+    if (!session.sql.glsql) {
+        return buildSkuList(session, Value(), &shape);
+    }
+    if (cursorsMissing(session, "CREATEREMOTECURSOR") ||
+        !workState(session).gocursors->CreateSKUListCursor({})) {
+        return false;
+    }
+    Table* list = session.area(kSkuList);
+    if (list == nullptr) {
+        return false;
+    }
+    const TableSchema& schema = list->schema();
+    platform::Connection& connection = list->database().connection();
+    const std::string table = list->database().qualified(list->physicalName());
+    auto inactive = connection.prepare("DELETE FROM " + table + " WHERE " +
+                                       schema.field("active")->column() + " = ?");
+    inactive->bind(1, Value(false));
+    (void)inactive->step();
+    if (!shape.kitPrefix.empty()) {
+        // The prefix pushes the description's end out of the column, as a fixed-width field
+        // loses it.
+        const std::string desc = schema.field("desc")->column();
+        auto kits = connection.prepare("UPDATE " + table + " SET " + desc +
+                                       " = substr(CAST(? AS TEXT) || " + desc + ", 1, " +
+                                       std::to_string(schema.field("desc")->width) + ") WHERE " +
+                                       schema.field("setsku")->column() + " = ?");
+        kits->bind(1, Value(shape.kitPrefix));
+        kits->bind(2, Value(true));
+        (void)kits->step();
+    }
+    return true;
 }
 
 bool CreateRemoteCursor(Session& session, const Arguments& arguments) {

@@ -69,6 +69,16 @@ struct SkuListOrder {
 /// "SKULIST" [, unused, order clause], "SKU", key | "SKUS" | "SKUMAST".
 [[nodiscard]] bool CreateRemoteCursor(core::Session& session,
                                       const std::vector<platform::Value>& arguments);
+/// How the SKU lookup's list differs from the whole `SKUList`: only the rows whose `active`
+/// is true, and each kit's description behind `kitPrefix`, cut to the column's width.
+struct SkuLookupListShape {
+    std::string kitPrefix;
+};
+/// Builds `SKUList` as CreateRemoteCursor("SKULIST") does, in item order, shaped for the
+/// lookup: in table mode in the build's one statement, in SQL mode by changing the list the
+/// cursors built. False as CreateRemoteCursor (the SQL mode's messages included).
+[[nodiscard]] bool CreateSkuLookupList(core::Session& session, const SkuLookupListShape& shape);
+
 /// "SKU", key | "SKUS" | "SKUMAST".
 [[nodiscard]] bool RequeryRemoteCursor(core::Session& session,
                                        const std::vector<platform::Value>& arguments);

@@ -21,6 +21,9 @@
 #include "inventory/sku_list_screens.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/sku_list_views.h"
+#include "inventory/sku_lookup.h"
+#include "inventory/ui/department_views.h"
+#include "inventory/ui/sku_lookup_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -60,6 +63,10 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // SKU management: the filter screen and the list screen.
     screens.addView<SkusFilt, SkusFiltView>();
     screens.addView<SkuList, SkuListView>();
+    // The SKU lookups.
+    screens.addView<SkuLookup, SkuLookupView>();
+    screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kItemsForm);
+    screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
 }
 
 }  // namespace quorvane::inventory
