@@ -23,7 +23,6 @@
 #include "customers/ui/customer_views.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
-#include "inventory/reserve_layouts.h"
 #include "inventory/ui/inventory_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
@@ -80,9 +79,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
     customers::registerCustomerLayouts(context.reportLayouts());
-    // The report of the reserved-count rebuild.
-    inventory::registerReserveLayouts(context.reportLayouts());
-    // The reviews of the master SKU screen.
+    // The reports of the item master.
     inventory::registerInventoryLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);

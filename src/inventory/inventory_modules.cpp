@@ -2,23 +2,22 @@
 
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
-#include "inventory/kit_components.h"
 #include "inventory/departments.h"
-#include "inventory/size_colour.h"
 #include "inventory/item_notes.h"
+#include "inventory/kit_components.h"
 #include "inventory/reserve_rebuild.h"
+#include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
-#include "inventory/sku_master.h"
-#include "inventory/sku_picture.h"
 #include "inventory/sku_list_screens.h"
 #include "inventory/sku_lookup.h"
+#include "inventory/sku_master.h"
+#include "inventory/sku_picture.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
 
 void registerInventoryModules(core::Modules& modules) {
     // Each screen or procedure of the item master adds its registration here, one block each.
-    (void)modules;
     // The catalog items of a SKU and the components of a set, with their areas' commands.
     registerCatalogItemModules(modules);
     registerKitComponentModules(modules);

@@ -50,6 +50,24 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
         column("Ordered", "qtyord", 48),    column("Received", "qtyrec", 48),
     };
     catalog.add(std::move(onOrder));
+
+    platform::ReportLayout reserves;
+    reserves.name = "reserves_updated";
+    reserves.title = {line("Reserved Counts Updated")};
+    const auto number = [](std::string caption, std::string field) {
+        platform::ReportColumn made = column(std::move(caption), std::move(field), 66.0);
+        made.format = {.decimals = 0, .thousands = true};
+        return made;
+    };
+    reserves.columns = {
+        column("SKU", "sku", 110.0),
+        column("Description", "defaultdsc", 200.0),
+        number("Was", "reserved"),
+        number("Now", "new_res"),
+        number("Change", "reschange"),
+    };
+    reserves.totals = {{.column = "reschange"}};
+    catalog.add(std::move(reserves));
 }
 
 }  // namespace quorvane::inventory

@@ -11,11 +11,11 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_modules.h"
+#include "inventory/item_map_fixture.h"
 #include "inventory/warehouses.h"
 #include "platform/store/database.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
-#include "item_map_fixture.h"
 
 namespace quorvane::testing {
 namespace {

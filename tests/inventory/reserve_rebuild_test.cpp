@@ -11,12 +11,12 @@
 
 #include "core/session.h"
 #include "inventory/inventory_modules.h"
-#include "inventory/reserve_layouts.h"
+#include "inventory/item_map_fixture.h"
+#include "inventory/report_layouts.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
-#include "item_map_fixture.h"
 
 namespace quorvane::testing {
 namespace {
@@ -407,7 +407,7 @@ TEST_P(ReserveRebuildTest, NothingToDoNoAndEscapeChangeNothing) {
 // The report prints only fields the work table has.
 TEST_P(ReserveRebuildTest, TheReportPrintsFieldsOfItsWorkTable) {
     platform::ReportCatalog catalog;
-    inventory::registerReserveLayouts(catalog);
+    inventory::registerInventoryLayouts(catalog);
     const platform::ReportLayout* layout = catalog.report("reserves_updated");
     ASSERT_NE(layout, nullptr);
     const platform::TableSchema* table = m_registry.find("reserves_updated");

@@ -2,28 +2,25 @@
 
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
-#include "inventory/kit_components.h"
-#include "inventory/ui/catalog_item_views.h"
 #include "inventory/departments.h"
-#include "inventory/size_colour.h"
-#include "inventory/ui/adjustment_views.h"
-#include "inventory/ui/department_views.h"
-#include "inventory/ui/size_colour_views.h"
 #include "inventory/item_notes.h"
-#include "inventory/ui/item_note_views.h"
+#include "inventory/kit_components.h"
+#include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
+#include "inventory/sku_list_screens.h"
+#include "inventory/sku_lookup.h"
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
+#include "inventory/ui/adjustment_views.h"
+#include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/item_note_views.h"
+#include "inventory/ui/size_colour_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
+#include "inventory/ui/sku_list_views.h"
+#include "inventory/ui/sku_lookup_views.h"
 #include "inventory/ui/sku_master_views.h"
 #include "inventory/ui/sku_picture_views.h"
-#include "inventory/sku_list_screens.h"
-#include "inventory/ui/department_views.h"
-#include "inventory/ui/sku_list_views.h"
-#include "inventory/sku_lookup.h"
-#include "inventory/ui/department_views.h"
-#include "inventory/ui/sku_lookup_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -31,7 +28,6 @@ namespace quorvane::inventory {
 
 void registerInventoryViews(platform::QtScreens& screens) {
     // Each form of the item master adds its view here, one block each.
-    (void)screens;
     // The catalog item screen and the component dialog.
     screens.addView<SkuCatAE, SkuCatAEView>();
     screens.addView<CompSkuAE, CompSkuAEView>();
