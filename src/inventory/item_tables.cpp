@@ -50,13 +50,37 @@ private:
     Table::Position m_position;
 };
 
-void systemMessage(Session& session, std::string text) {
+void systemMessage(Session& session, HeldNotices* held, std::string text) {
+    if (held != nullptr) {
+        held->systemBox(std::move(text));
+        return;
+    }
     platform::SystemBox box;
     box.text = std::move(text);
     (void)session.ui().systemBox(box);
 }
 
+void message(Session& session, HeldNotices* held, std::string text) {
+    if (held != nullptr) {
+        held->message(std::move(text));
+    } else {
+        session.ui().message(text);
+    }
+}
+
 }  // namespace
+
+void HeldNotices::show(platform::Ui& ui) const {
+    for (const Notice& notice : m_notices) {
+        if (notice.systemBox) {
+            platform::SystemBox box;
+            box.text = notice.text;
+            (void)ui.systemBox(box);
+        } else {
+            ui.message(notice.text);
+        }
+    }
+}
 
 Table* itemMap(Session& session) {
     if (session.sql.glsql) {
@@ -118,14 +142,14 @@ std::vector<std::vector<Value>> rowsByKey(Table& table, std::string_view keyFiel
     return rows;
 }
 
-int AddChildSKU(Session& session, const Record& master) {
+int AddChildSKU(Session& session, const Record& master, HeldNotices* held) {
     if (session.sql.glsql) {
-        session.ui().message(std::string(kAliasSqlModeText));
+        message(session, held, std::string(kAliasSqlModeText));
         return 0;
     }
     const std::optional<std::string> sku = itemCode(textOf(fieldOf(master, "sku")));
     if (!sku || sku->empty()) {
-        session.ui().message(std::string(kAliasNoSkuText));
+        message(session, held, std::string(kAliasNoSkuText));
         return -1;
     }
     Table* skus = core::openedTable(session, "skus", session.dataSet.datadir);
@@ -159,17 +183,17 @@ int AddChildSKU(Session& session, const Record& master) {
     }
     // The messages wait for the user, so they come after the write has let go of the table.
     if (!written) {
-        session.ui().message(std::string(kAliasLockedText));
+        message(session, held, std::string(kAliasLockedText));
         return -1;
     }
     if (exists) {
-        session.ui().message(std::string(kAliasExistsText));
+        message(session, held, std::string(kAliasExistsText));
         return -1;
     }
     return 0;
 }
 
-int updateChildSKU(Session& session, const Record& master) {
+int updateChildSKU(Session& session, const Record& master, HeldNotices* held) {
     const std::string sku = textOf(fieldOf(master, "sku"));
     const Value description = fieldOf(master, "defaultdsc");
     Table* skus = itemMap(session);
@@ -183,12 +207,12 @@ int updateChildSKU(Session& session, const Record& master) {
     bool changed = false;
     for (const std::string& item : items) {
         if (!SetSKUS_SKUCursorByItem(session, {Value(item)})) {
-            systemMessage(session, std::string(kChildNotFoundText) + item);
+            systemMessage(session, held, std::string(kChildNotFoundText) + item);
             continue;
         }
         Table* work = session.area(kSkusSku);
         if (work == nullptr || work->eof()) {
-            systemMessage(session, std::string(kChildNotFoundText) + item);
+            systemMessage(session, held, std::string(kChildNotFoundText) + item);
             continue;
         }
         if (textOf(work->get("desc")) != textOf(description)) {

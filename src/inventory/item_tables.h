@@ -10,6 +10,7 @@
 #include "platform/store/date.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
+#include "platform/ui/ui.h"
 
 namespace quorvane::inventory {
 
@@ -60,6 +61,24 @@ inline constexpr size_t kItemCodeWidth = 18;
     platform::Table& table, std::string_view keyField, std::string_view key,
     const std::vector<std::string_view>& fields, size_t limit);
 
+/// The texts AddChildSKU and updateChildSKU show, kept instead for a caller that runs them
+/// inside a write of its own: a box waiting on the user must not hold the tables that other
+/// workstations wait on. show() puts them up, in order, once the write is over.
+class HeldNotices {
+public:
+    void message(std::string text) { m_notices.push_back({std::move(text), false}); }
+    void systemBox(std::string text) { m_notices.push_back({std::move(text), true}); }
+    bool empty() const { return m_notices.empty(); }
+    void show(platform::Ui& ui) const;
+
+private:
+    struct Notice {
+        std::string text;
+        bool systemBox;
+    };
+    std::vector<Notice> m_notices;
+};
+
 /// Creates the alias item of a master just stored (`master`: its fields as saved): the
 /// `skus` row whose `item` and `sku` are the master's SKU, with the master's description
 /// in `desc`, `descrip` and `desc_`, active, and its `unlist`, `entdate` and `sales_id`.
@@ -67,7 +86,9 @@ inline constexpr size_t kItemCodeWidth = 18;
 /// `skus`, so two sessions never both add it. 0 when added, and 0 in SQL mode after its
 /// message (no alias is made there); -1 after a message when the item exists or the
 /// table stayed locked. The master is never undone.
-[[nodiscard]] int AddChildSKU(core::Session& session, const platform::Record& master);
+/// With `held` the texts are kept there instead of shown.
+[[nodiscard]] int AddChildSKU(core::Session& session, const platform::Record& master,
+                              HeldNotices* held = nullptr);
 
 /// Writes the master's description (`defaultdsc`) into `desc`, `descrip` and `desc_` of
 /// every item of its SKU, in SKU order, each through the work table `SKUS_SKU` and
@@ -75,7 +96,8 @@ inline constexpr size_t kItemCodeWidth = 18;
 /// alone. An item that is not exactly one row shows its Error 4554 system box, keeps its
 /// description, and the rest go on. Fetches the SKUS copy again when a description
 /// changed. Always 0.
-[[nodiscard]] int updateChildSKU(core::Session& session, const platform::Record& master);
+[[nodiscard]] int updateChildSKU(core::Session& session, const platform::Record& master,
+                                 HeldNotices* held = nullptr);
 
 /// The special notice order entry shows in its window kSkuNotesTitle for a SKU put on a
 /// line: the `warning` of the SKU's `skumast_more_data` row when it is active, not blank,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "inventory/item_tables.h"
-#include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
@@ -233,25 +232,15 @@ ChildOutcome sendChild(core::Session& session, const std::string& sku, const Fie
 /// both or, when the server refuses either, neither.
 ChildOutcome addChildOverServer(core::Session& session, const std::string& sku, const Fields& stock,
                                 const Fields& item) {
-    Cursors* cursors = session.part<SkuWorkTableState>().gocursors.get();
-    if (cursors == nullptr) {
-        return sendChild(session, sku, stock, item);
-    }
-    if (!cursors->beginWrites()) {
+    HeldServerWrites held(session);
+    if (!held.begin()) {
         return ChildOutcome::Busy;
     }
-    ChildOutcome outcome = ChildOutcome::Busy;
-    try {
-        outcome = sendChild(session, sku, stock, item);
-    } catch (...) {
-        cursors->rollbackWrites();
-        throw;
-    }
+    const ChildOutcome outcome = sendChild(session, sku, stock, item);
     if (outcome == ChildOutcome::Busy) {
-        cursors->rollbackWrites();
-        return outcome;
+        return outcome;  // what was sent goes back
     }
-    return cursors->commitWrites() ? outcome : ChildOutcome::Busy;
+    return held.commit() ? outcome : ChildOutcome::Busy;
 }
 
 }  // namespace

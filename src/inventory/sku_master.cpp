@@ -255,6 +255,13 @@ std::optional<SkuMasterEdit> loadSkuMaster(core::Session& session, std::string_v
     return edit;
 }
 
+namespace {
+
+/// The server would not take the save's writes: the data set's are undone with them.
+struct ServerRefused {};
+
+}  // namespace
+
 bool saveSkuMaster(core::Session& session, SkuMasterEdit& edit,
                    const SkuMasterSaveOptions& options) {
     edit.focus = SkuSaveFocus::None;
@@ -323,6 +330,14 @@ bool saveSkuMaster(core::Session& session, SkuMasterEdit& edit,
     Outcome outcome = Outcome::Written;
     bool lotRefused = false;
     bool ran = false;
+    // In SQL mode the master and its items' descriptions reach the server together, and
+    // only when the data set's rows of the save are written too.
+    HeldServerWrites server(session);
+    if (sql && !server.begin()) {
+        return false;
+    }
+    // The texts of the alias and the descriptions wait until the tables are let go.
+    HeldNotices notices;
     try {
         ran = platform::runSerialWrite(*skumast, [&] {
             platform::SerialWrite others(*lots);
@@ -353,9 +368,9 @@ bool saveSkuMaster(core::Session& session, SkuMasterEdit& edit,
                 if (options.listRow) {
                     options.listRow(session, m, true);
                 }
-                (void)AddChildSKU(session, m);
+                (void)AddChildSKU(session, m, &notices);
             } else {
-                (void)updateChildSKU(session, m);
+                (void)updateChildSKU(session, m, &notices);
                 if (options.listRow) {
                     options.listRow(session, m, false);
                 }
@@ -394,14 +409,24 @@ bool saveSkuMaster(core::Session& session, SkuMasterEdit& edit,
                                 {"start_date", Value(edit.notice.start)},
                                 {"stop_date", Value(edit.notice.stop)}});
             }
+            if (!server.commit()) {
+                throw ServerRefused();
+            }
             others.commit();
         });
+    } catch (const ServerRefused&) {
+        ran = true;
+        outcome = Outcome::NotSent;
     } catch (const platform::StoreError& error) {
         if (error.code() != platform::StoreErrorCode::InUse &&
             error.code() != platform::StoreErrorCode::RecordLocked) {
             throw;
         }
         ran = false;
+    }
+    server.rollback();
+    if (ran && outcome == Outcome::Written) {
+        notices.show(session.ui());
     }
     if (!ran) {
         session.ui().message(std::string(kSkuMasterBusyText));

@@ -439,6 +439,36 @@ bool judgeSqlSku(Session& session, bool fetched, const std::string& multipleText
 SkuWorkTableState::SkuWorkTableState() = default;
 SkuWorkTableState::~SkuWorkTableState() = default;
 
+HeldServerWrites::HeldServerWrites(Session& session)
+    : m_cursors(session.sql.glsql ? workState(session).gocursors.get() : nullptr) {}
+
+HeldServerWrites::~HeldServerWrites() {
+    rollback();
+}
+
+void HeldServerWrites::rollback() {
+    if (m_open) {
+        m_open = false;
+        m_cursors->rollbackWrites();
+    }
+}
+
+bool HeldServerWrites::begin() {
+    if (m_cursors == nullptr) {
+        return true;
+    }
+    m_open = m_cursors->beginWrites();
+    return m_open;
+}
+
+bool HeldServerWrites::commit() {
+    if (!m_open) {
+        return true;
+    }
+    m_open = false;
+    return m_cursors->commitWrites();
+}
+
 std::vector<SkuListOrder> skuListOrder(const TableSchema& list, std::string_view clause) {
     const size_t at = platform::upper(clause).find("ORDER BY ");
     if (at == std::string::npos) {

@@ -40,6 +40,29 @@ struct SkuWorkTableState {
     std::map<std::string, std::string, std::less<>> fillStatements;
 };
 
+/// The write-backs of one step in SQL mode held in one server transaction
+/// (Cursors::beginWrites): commit() sends them all; leaving the scope without it takes them
+/// back. In table mode, or without a cursor object, there is nothing to hold and both
+/// succeed.
+class HeldServerWrites {
+public:
+    explicit HeldServerWrites(core::Session& session);
+    ~HeldServerWrites();
+    HeldServerWrites(const HeldServerWrites&) = delete;
+    HeldServerWrites& operator=(const HeldServerWrites&) = delete;
+
+    /// False when the server would not begin (after its message).
+    [[nodiscard]] bool begin();
+    /// False when the server refused the commit (after its message); nothing was sent.
+    [[nodiscard]] bool commit();
+    /// Takes back what was sent, before a message that waits on the user.
+    void rollback();
+
+private:
+    Cursors* m_cursors = nullptr;
+    bool m_open = false;
+};
+
 /// The stock counters of `skumast`. A write-back changes them by the amount the work row
 /// changed them since it was filled, never by storing the work row's (possibly stale)
 /// figure, so two sessions moving one stock record never lose a change.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "inventory/inventory_log.h"
-#include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "config/settings.h"
 #include "core/error_handler.h"
@@ -196,9 +195,9 @@ bool moveInTables(Session& session, const StockMove& move) {
 bool moveOnServer(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
     const bool logging = inventoryLogEnabled(session);
-    Cursors* cursors = session.part<SkuWorkTableState>().gocursors.get();
     // Every leg goes to the server in one transaction: a kit moves whole or not at all.
-    if (cursors != nullptr && !cursors->beginWrites()) {
+    HeldServerWrites held(session);
+    if (!held.begin()) {
         return false;
     }
     struct Sent {
@@ -208,41 +207,32 @@ bool moveOnServer(Session& session, const StockMove& move) {
         bool floored;
     };
     std::vector<Sent> sent;
-    try {
-        StockMoveState& state = session.part<StockMoveState>();
-        for (const StockLeg& leg : move.legs) {
-            if (!SetSKUMAST_SKUCursorBySKU(session, {Value(leg.sku)})) {
-                if (!leg.missingText.empty()) {
-                    session.ui().message(leg.missingText);
-                }
-                continue;
+    StockMoveState& state = session.part<StockMoveState>();
+    for (const StockLeg& leg : move.legs) {
+        if (!SetSKUMAST_SKUCursorBySKU(session, {Value(leg.sku)})) {
+            if (!leg.missingText.empty()) {
+                session.ui().message(leg.missingText);
             }
-            Table* work = session.area("SKU");
-            if (work == nullptr || work->eof()) {
-                continue;
-            }
-            if (state.beforeLeg) {
-                state.beforeLeg(leg.sku);
-            }
-            const int64_t before = platform::integerOf(work->get(field));
-            const auto [after, floored] = moved(move, leg, before);
-            work->replace(field, Value(after));
-            if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
-                if (cursors != nullptr) {
-                    cursors->rollbackWrites();
-                }
-                refuseLock(session, move, leg);
-                return false;
-            }
-            sent.push_back({&leg, before, after, floored});
+            continue;
         }
-    } catch (...) {
-        if (cursors != nullptr) {
-            cursors->rollbackWrites();
+        Table* work = session.area("SKU");
+        if (work == nullptr || work->eof()) {
+            continue;
         }
-        throw;
+        if (state.beforeLeg) {
+            state.beforeLeg(leg.sku);
+        }
+        const int64_t before = platform::integerOf(work->get(field));
+        const auto [after, floored] = moved(move, leg, before);
+        work->replace(field, Value(after));
+        if (!TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)})) {
+            held.rollback();
+            refuseLock(session, move, leg);
+            return false;
+        }
+        sent.push_back({&leg, before, after, floored});
     }
-    if (cursors != nullptr && !cursors->commitWrites()) {
+    if (!held.commit()) {
         return false;
     }
     // The server has the changes: only now does the log say so.

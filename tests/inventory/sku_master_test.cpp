@@ -260,6 +260,30 @@ TEST_P(SkuMasterTest, AnAddWhileAnotherWorkstationHoldsTheStockRecordsWritesNoth
     EXPECT_TRUE(inventory::saveSkuMaster(s, edit)) << ui().lastMessage();
 }
 
+// The alias item's message waits on the user only once the save has let go of the tables.
+TEST_P(SkuMasterTest, TheAliasMessageComesAfterTheSaveHasLetGoOfTheTables) {
+    if (sqlMode()) {
+        return;  // no alias is made over a SQL server
+    }
+    m_config.busyTimeout = std::chrono::milliseconds(5);
+    core::Session& s = ready();
+    addItem("NEW1", "AB1", "Taken");
+    auto other = secondStore();
+    auto theirs = other->dataSet("maindata")->open(*m_registry.find("skumast"), "skumast");
+    std::vector<bool> free;
+    ui().onMessage = [&](const std::string& text) {
+        if (text == inventory::kAliasExistsText) {
+            free.push_back(platform::runSerialWrite(*theirs, [] {}, {.attempts = 1}));
+        }
+    };
+    inventory::SkuMasterEdit edit = inventory::newSkuMaster(s, true, "");
+    edit.master.set("sku", Value("NEW1"));
+    EXPECT_TRUE(inventory::saveSkuMaster(s, edit)) << ui().lastMessage();
+    ui().onMessage = nullptr;
+    EXPECT_EQ(free, std::vector<bool>{true});
+    EXPECT_EQ(storedRows("skumast", "sku", Value("NEW1"), {"sku"}), (Rows{{"NEW1"}}));
+}
+
 // --- the reviews ------------------------------------------------------------------------------
 
 /// Open and closed order lines of AB1, of its second item IT1 and of the kit KIT1 (three

@@ -260,6 +260,9 @@ void ScriptedUi::clear() {
 
 void ScriptedUi::message(MessageKind kind, const std::string& text) {
     record(shownKindOf(kind), text);
+    if (onMessage) {
+        onMessage(text);
+    }
 }
 
 bool ScriptedUi::yesno(const std::string& text, bool defaultYes) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -91,6 +92,8 @@ public:
     const std::vector<std::string>& failures() const { return m_failures; }
 
     // --- what was shown -----------------------------------------------------------------
+    /// Called with each message as it is shown (while the code under test waits on it).
+    std::function<void(const std::string& text)> onMessage;
     const std::vector<ShownEntry>& shown() const { return m_shown; }
     /// The texts of the messages of one kind, in order.
     std::vector<std::string> messages(MessageKind kind) const;
