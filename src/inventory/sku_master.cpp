@@ -859,6 +859,10 @@ void SkuMasterAddEdit::cancel() {
     });
 }
 
+void SkuMasterAddEdit::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
 bool skumast_add_edit(core::Session& session, std::string_view mode) {
     const SkuMasterMode chosen = platform::upper(platform::alltrim(mode)) == "EDIT"
                                      ? SkuMasterMode::Edit

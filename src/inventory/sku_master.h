@@ -213,6 +213,10 @@ public:
     /// Save: saveSkuMaster with the SKU list's row kept in step; closes when saved.
     bool save();
     void cancel();
+    /// The general menu bar: File > Exit asks as Cancel does; a Help item runs its module
+    /// ("manual", "osmessod", "about").
+    void menuExit() { cancel(); }
+    void help(std::string_view module);
     bool saved() const { return m_saved; }
     /// The box a refused save put the cursor in.
     SkuSaveFocus focus() const { return m_edit.focus; }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -116,6 +118,13 @@ TEST_P(SkuMasterViewsTest, ANewSkuIsTypedOnItsPagesAndSavedThenEditedWithItsCode
         testing::typeInto(view, "txtDefaultdsc", QStringLiteral("Velvet tote bag"));
         rig.ui.expectYesNo("Cancel Changes?", false);
         QTest::mouseClick(&child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
+        EXPECT_TRUE(view.isVisible());
+        // The general menu bar's File > Exit asks as Cancel does.
+        ASSERT_NE(view.findChild<QMenuBar*>(QStringLiteral("genmenu")), nullptr);
+        auto* exit = view.findChild<QAction*>(QStringLiteral("itmExit"));
+        ASSERT_NE(exit, nullptr);
+        rig.ui.expectYesNo("Cancel Changes?", false);
+        exit->trigger();
         EXPECT_TRUE(view.isVisible());
         EXPECT_TRUE(testing::saveScreenshot(view, "skumast_add_edit_edit"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);

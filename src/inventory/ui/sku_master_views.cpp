@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/menu_bars.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -42,6 +43,9 @@ SkuMasterAddEditView::SkuMasterAddEditView(SkuMasterAddEdit& model, QWidget* par
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(kSkuMasterHeading));
     auto* layout = new QVBoxLayout(this);
+    core::putUpGenmenu(
+        *this, *layout, [this] { command([this] { m_model.menuExit(); }); },
+        [this](const char* module) { command([this, module] { m_model.help(module); }); });
     layout->addWidget(platform::headingLabel(this, qtText(kSkuMasterHeading)));
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("pgfSku");
