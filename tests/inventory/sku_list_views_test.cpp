@@ -115,6 +115,60 @@ TEST_P(SkuListViewsTest, AFindBuildsTheListAndAddSkuListsTheNewSku) {
     EXPECT_EQ(inventory::skutempTable(s), nullptr) << "the list ends with the program";
 }
 
+// The whole road of a new SKU through the real screens: the filter, the list, Add SKU on
+// the master screen, Save, and the new SKU's line in the list.
+TEST_P(SkuListViewsTest, ASkuAddedFromTheListIsSavedAndListed) {
+    SessionRig& rig = openSession();
+    m_rig = &rig;
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    s.login.lastid = "ABC";
+    core::OPENTABLE(s, "subdept", s.dataSet.datadir);
+    inventory::LoadDeptArr(s);
+    inventory::registerInventoryModules(s.modules);
+
+    FormSteps steps(m_screens);
+    int filters = 0;
+    steps["skusfilt"] = [&](platform::FormView& view) {
+        if (filters++ > 0) {
+            QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+            return;
+        }
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAddEditSkus"), Qt::LeftButton);
+    };
+    bool saved = false;
+    steps["skumast_add_edit"] = [&](platform::FormView& view) {
+        typeInto(view, "txtSku", QStringLiteral("zz9"));
+        typeInto(view, "txtDefaultdsc", QStringLiteral("Zebra print scarf"));
+        typeInto(view, "txtUnlist", QStringLiteral("12.50"));
+        EXPECT_TRUE(saveScreenshot(view, "skus_add_sku"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+        saved = !view.isVisible();
+    };
+    steps["skus"] = [&](platform::FormView& view) {
+        ASSERT_EQ(lines(view, "lstSkus").size(), 3U);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAddSku"), Qt::LeftButton);
+        const Strings listed = lines(view, "lstSkus");
+        ASSERT_EQ(listed.size(), 4U) << rig.ui.lastMessage();
+        const int row = child<QListWidget>(view, "lstSkus").currentRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(listed[static_cast<size_t>(row)].substr(0, 3), "ZZ9");
+        EXPECT_NE(listed[static_cast<size_t>(row)].find("Zebra print scarf"), std::string::npos);
+        EXPECT_TRUE(saveScreenshot(view, "skus_after_add"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(s.modules.run(s, "skus", {}));
+    EXPECT_TRUE(saved) << rig.ui.lastMessage();
+    EXPECT_EQ(storedRows("skumast", "sku", Value("ZZ9"), {"defaultdsc", "unlist", "sales_id"}),
+              (std::vector<std::vector<std::string>>{{"Zebra print scarf", "12.5", "ABC"}}));
+    if (!sqlMode()) {
+        EXPECT_EQ(storedRows("skus", "item", Value("ZZ9"), {"sku"}),
+                  (std::vector<std::vector<std::string>>{{"ZZ9"}}))
+            << "the alias item";
+    }
+    EXPECT_EQ(rig.ui.failures(), Strings{});
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SkuListViewsTest);
 
 }  // namespace
