@@ -192,7 +192,7 @@ void InvAdjListView::refresh() {
 InvAdjAeView::InvAdjAeView(InvAdjAe& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(kInvAdjAeTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     core::putUpGenmenu(
         *this, *layout, [this] { command([this] { m_model.menuExit(); }); },

@@ -25,11 +25,6 @@ using platform::stdText;
 
 namespace {
 
-/// A form with no close box.
-void frameWithoutCloseBox(QWidget& form) {
-    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 QPushButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                      std::string_view tip) {
     return platform::iconButton(parent, QString::fromLatin1(name), icon, qtText(tip));
@@ -57,7 +52,7 @@ QLineEdit* codeField(QWidget* parent, const char* name) {
 
 SkuCatAEView::SkuCatAEView(SkuCatAE& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
-    frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this);
     setWindowTitle(qtText(kSkuCatAEHeading));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSkuCatAEHeading)));

@@ -52,7 +52,7 @@ QPlainTextEdit* notesBox(QWidget* parent, const char* name, const std::string& t
 ItemNoteView::ItemNoteView(ItemNote& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kItemNoteHeading)));
 

@@ -31,11 +31,6 @@ using platform::stdText;
 
 namespace {
 
-/// A form with a title bar and no close box.
-void frameWithoutCloseBox(QWidget& form) {
-    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -85,7 +80,7 @@ std::string dateText(platform::Date date) {
 
 SkusFiltView::SkusFiltView(SkusFilt& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
-    frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this);
     setWindowTitle(qtText(kSkusFiltTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSkusFiltTitle)));
@@ -302,7 +297,7 @@ void SkusFiltView::refresh() {
 
 SkuListView::SkuListView(SkuList& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
-    frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this);
     setWindowTitle(qtText(kSkusTitle));
     auto* layout = new QVBoxLayout(this);
     core::putUpGenmenu(

@@ -112,11 +112,6 @@ std::string keyName(const QKeyEvent& event) {
     return {};
 }
 
-/// A form with no close box.
-void frameWithoutCloseBox(QWidget& form) {
-    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 QTableView* listView(QWidget* parent, QAbstractTableModel* grid) {
     auto* view = new QTableView(parent);
     view->setObjectName("grdSkuList");
@@ -172,7 +167,7 @@ void selectRow(QTableView& view, int64_t row) {
 SkuLookupView::SkuLookupView(SkuLookup& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(QString());
-    frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     (void)lookupMenu(
         *this, *layout, [this] { command([this] { m_model.fileExit(); }); },
@@ -343,7 +338,7 @@ void SkuLookupView::refresh() {
 SkuListLookupView::SkuListLookupView(SkuListLookup& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(model.title()));
-    frameWithoutCloseBox(*this);
+    platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     const auto exit = [this] { command([this] { m_model.fileExit(); }); };
     if (model.kind() == SkuListLookup::Kind::Items) {

@@ -28,17 +28,6 @@ using platform::stdText;
 
 namespace {
 
-/// A form with no close box, and no title bar when `showsTitle` is false.
-void frameWithoutCloseBox(QWidget& form, bool showsTitle) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (showsTitle) {
-        flags |= Qt::WindowTitleHint;
-    } else {
-        flags |= Qt::FramelessWindowHint;
-    }
-    form.setWindowFlags(flags);
-}
-
 QPushButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                      const char* tip) {
     return platform::iconButton(parent, QString::fromLatin1(name), icon, QString::fromLatin1(tip));
@@ -84,7 +73,7 @@ QTableWidget* rowsTable(QWidget* parent, const char* name, const QStringList& he
 
 WarehouseInfoView::WarehouseInfoView(WarehouseInfo& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
-    frameWithoutCloseBox(*this, model.showsTitle());
+    platform::frameWithoutCloseBox(*this, model.showsTitle());
     setWindowTitle(qtText(kWarehouseInfoTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kWarehouseInfoTitle)));
@@ -149,7 +138,7 @@ void WarehouseInfoView::refresh() {
 NameAddEditView::NameAddEditView(NameAddEdit& model, QWidget* parent)
     : FormView(model, parent), m_model(model) {
     const bool warehouse = model.list() == NameList::Warehouses;
-    frameWithoutCloseBox(*this, model.showsTitle());
+    platform::frameWithoutCloseBox(*this, model.showsTitle());
     setWindowTitle(qtText(warehouse ? kWarehouseAddEditTitle : kLocationAddEditTitle));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;

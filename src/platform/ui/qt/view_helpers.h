@@ -123,6 +123,13 @@ inline QPushButton* pictureButton(QWidget* parent, const char* name, const char*
     return made;
 }
 
+/// A form (dialog) with no close box; with `showsTitle` false, no title bar either.
+inline void frameWithoutCloseBox(QWidget& form, bool showsTitle = true) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    flags |= showsTitle ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
+    form.setWindowFlags(flags);
+}
+
 /// A picture button drawn with one of the style's standard icons (32 pixels), the tip as
 /// its tool tip, status tip and accessible name; `picture` is kept as the property
 /// "picture" when given.
