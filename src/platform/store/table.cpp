@@ -1026,17 +1026,20 @@ void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
         sql += (params.empty() ? "" : ", ") + column + " = " + column + " + ?";
         params.push_back(delta);
     }
-    sql += " WHERE _recno = ?";
+    // The row comes back as it now stands from the update itself: one statement, not two.
+    sql += " WHERE _recno = ? RETURNING " + selectList();
     const int64_t recno = m_record.recno();
     params.emplace_back(recno);
     Statement& st = m_database.connection().cached(sql);
     st.bindAll(params);
-    st.step();
-    st.reset();
-    if (!reread()) {
+    const bool bof = m_bof;
+    const bool found = m_found;
+    if (!fetch(st)) {
         throw StoreError(StoreErrorCode::Engine,
                          "row " + std::to_string(recno) + " of " + m_alias + " is gone");
     }
+    m_bof = bof;
+    m_found = found;
     // A hidden key that reads a moved field is written from the row as it now stands.
     const bool keyed = std::any_of(
         m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
