@@ -1,6 +1,7 @@
 #include "inventory/sku_report.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/dialect.h"
+#include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -51,8 +53,7 @@ void plainMessage(Session& session, std::string_view text) {
 
 /// The layout of `skufoo` for a source: the filtered source brings the SKU list's
 /// display line along, after the stock-record fields.
-std::shared_ptr<const platform::TableSchema> workLayout(Session& session,
-                                                        SkuReportSource source) {
+std::shared_ptr<const platform::TableSchema> workLayout(Session& session, SkuReportSource source) {
     const platform::SchemaRegistry& registry = session.store().registry();
     if (source == SkuReportSource::All) {
         return registry.layout(std::string(kSkuFoo));
@@ -102,8 +103,8 @@ int skuReportGetData(Session& session, SkuReportSource source, SkuReportSort sor
     session.closeArea(kSkuFoo);
     Table* stock = stockRecords(session);
     Table* items = itemMap(session);
-    Table* lots = core::openedTable(session, "itemlots", session.dataSet.datadir,
-                                    core::ModeClause::SHARED);
+    Table* lots =
+        core::openedTable(session, "itemlots", session.dataSet.datadir, core::ModeClause::SHARED);
     Table* rowsFrom = source == SkuReportSource::All ? stock : skutempTable(session);
     if (stock == nullptr || items == nullptr || rowsFrom == nullptr) {
         session.ui().message(std::string(kSkuReportNoDataText));
@@ -117,22 +118,19 @@ int skuReportGetData(Session& session, SkuReportSource source, SkuReportSort sor
         const std::string& name = field.name;
         if (name == "item") {
             columns += "COALESCE((SELECT s.item FROM " + qualifiedName(*items) +
-                       " s WHERE s.sku = r.sku ORDER BY s._recno " +
-                       limitOne + "), '')";
+                       " s WHERE s.sku = r.sku ORDER BY s._recno " + limitOne + "), '')";
         } else if (name == "itemlot") {
-            columns += lots == nullptr
-                           ? std::string("?")
-                           : "COALESCE((SELECT SUBSTR(l.il_lot, 1, 11) FROM " +
-                                 qualifiedName(*lots) + " l WHERE l.il_item = r.sku ORDER BY "
-                                 "l._recno " +
-                                 limitOne +
-                                 "), ?)";
+            columns += lots == nullptr ? std::string("?")
+                                       : "COALESCE((SELECT SUBSTR(l.il_lot, 1, 11) FROM " +
+                                             qualifiedName(*lots) +
+                                             " l WHERE l.il_item = r.sku ORDER BY "
+                                             "l._recno " +
+                                             limitOne + "), ?)";
         } else if (name == "cost_goods") {
             columns += "0";
         } else if (name == "item_notes") {
-            columns += "COALESCE((SELECT SUBSTR(n.itemnotes, 1, 80) FROM " +
-                       qualifiedName(*stock) + " n WHERE n.sku = r.sku ORDER BY n._recno " +
-                       limitOne + "), '')";
+            columns += "COALESCE((SELECT SUBSTR(n.itemnotes, 1, 80) FROM " + qualifiedName(*stock) +
+                       " n WHERE n.sku = r.sku ORDER BY n._recno " + limitOne + "), '')";
         } else {
             columns += "r." + field.column();
         }
@@ -190,8 +188,7 @@ platform::ReportValues SkuReport::reportValues() const {
     if (m_itemNotes) {
         return {{"c_notestitle", Value("Item Notes")}, {"c_skucomments", Value("itemnotes")}};
     }
-    return {{"c_notestitle", Value("Back order Comments")},
-            {"c_skucomments", Value("bkodrcmts")}};
+    return {{"c_notestitle", Value("Back order Comments")}, {"c_skucomments", Value("bkodrcmts")}};
 }
 
 void SkuReport::runReport(bool toPrinter) {
@@ -240,8 +237,17 @@ void SkuReport::storeFolder(const std::string& folder) {
     if (cfg == nullptr || cfg->eof()) {
         return;
     }
-    // Only the one field is written, so other settings changed meanwhile are kept.
+    // Only the one field is written, so other settings changed meanwhile are kept. A row
+    // another workstation holds keeps its setting; this run still uses the folder.
+    const bool held = cfg->isLocked();
+    if (!held &&
+        !cfg->lock(platform::LockRetry{.attempts = 50, .pause = std::chrono::milliseconds(20)})) {
+        return;
+    }
     cfg->replace(kSkuRepDirField, Value(folder));
+    if (!held) {
+        cfg->unlock();
+    }
 }
 
 void SkuReport::exportToExcel() {
@@ -284,21 +290,19 @@ void SkuReport::exportToExcel() {
         if (written.ok) {
             plainMessage(m_session, kSkuReportCompletedText);
         } else {
-            plainMessage(m_session, "The file " + file + " could not be written: " +
-                                        written.error + "\n" +
-                                        std::string(kSkuReportCancelledText));
+            plainMessage(m_session, "The file " + file + " could not be written: " + written.error +
+                                        "\n" + std::string(kSkuReportCancelledText));
         }
         skuReportCleanup(m_session);
     });
 }
 
 void registerSkuReportModules(core::Modules& modules) {
-    modules.add(std::string(SkuReport::kFormName),
-                [](Session& session, const std::vector<Value>&) {
-                    SkuReport screen(session);
-                    session.screens().show(screen);
-                    skuReportCleanup(session);
-                });
+    modules.add(std::string(SkuReport::kFormName), [](Session& session, const std::vector<Value>&) {
+        SkuReport screen(session);
+        session.screens().show(screen);
+        skuReportCleanup(session);
+    });
 }
 
 }  // namespace quorvane::inventory

@@ -22,8 +22,7 @@ platform::ReportColumn column(std::string caption, std::string field, double wid
     return made;
 }
 
-platform::ReportColumn number(std::string caption, std::string field, double width,
-                              int decimals) {
+platform::ReportColumn number(std::string caption, std::string field, double width, int decimals) {
     platform::ReportColumn made = column(std::move(caption), std::move(field), width);
     made.format = {.decimals = decimals, .thousands = true};
     return made;
@@ -35,8 +34,7 @@ platform::ReportColumn notesColumn() {
     made.name = "notes";
     made.expression = [](const platform::Record& row, const platform::ReportValues& values) {
         const auto named = values.find("c_skucomments");
-        if (named == values.end() || !named->second.isText() ||
-            !row.has(named->second.text())) {
+        if (named == values.end() || !named->second.isText() || !row.has(named->second.text())) {
             return platform::Value(std::string());
         }
         const platform::Value& notes = row.get(named->second.text());
@@ -57,11 +55,15 @@ platform::ReportLayout skuLayout(std::string name, std::string order) {
     layout.title = {line("SKU Report")};
     layout.pageHeader = {line("Sorted by " + order), line("Notes: {c_notestitle}")};
     layout.columns = {
-        column("Location", "itemlot", 62),   column("SKU", "sku", 80),
-        column("POS SKU", "possku", 70),     column("Item", "item", 80),
+        column("Location", "itemlot", 62),
+        column("SKU", "sku", 80),
+        column("POS SKU", "possku", 70),
+        column("Item", "item", 80),
         column("Description", "defaultdsc", 130),
-        number("On Hand", "onhand", 44, 0),  number("Reserved", "reserved", 44, 0),
-        number("Unit Cost", "uncost", 50, -1), number("Cost of Goods", "cost_goods", 62, 2),
+        number("On Hand", "onhand", 44, 0),
+        number("Reserved", "reserved", 44, 0),
+        number("Unit Cost", "uncost", 50, -1),
+        number("Cost of Goods", "cost_goods", 62, 2),
         notesColumn(),
     };
     layout.totals = {{.column = "cost_goods"}};
@@ -75,8 +77,7 @@ void registerSkuReportLayouts(platform::ReportCatalog& catalog) {
         skuLayout(std::string(skuReportLayout(SkuReportSort::Location)), "Location, then SKU");
     byLocation.groups = {platform::GroupLevel{.field = "itemlot", .caption = "Location"}};
     catalog.add(std::move(byLocation));
-    catalog.add(skuLayout(std::string(skuReportLayout(SkuReportSort::PosSku)),
-                          "SKU (CLIENT SKU)"));
+    catalog.add(skuLayout(std::string(skuReportLayout(SkuReportSort::PosSku)), "SKU (CLIENT SKU)"));
 }
 
 }  // namespace quorvane::inventory

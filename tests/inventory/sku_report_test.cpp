@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "inventory/inventory_screen_fixture.h"
+#include "inventory/item_map_fixture.h"
 #include "inventory/report_layouts.h"
 #include "inventory/sku_list.h"
 #include "platform/report/report_service.h"
@@ -88,8 +89,9 @@ protected:
     }
     void lot(const char* sku, const char* location) {
         static int recno = 0;
-        appendRow(data(), "itemlots",
-                  {{"il_recno", Value(++recno)}, {"il_item", Value(sku)}, {"il_lot", Value(location)}});
+        appendRow(
+            data(), "itemlots",
+            {{"il_recno", Value(++recno)}, {"il_item", Value(sku)}, {"il_lot", Value(location)}});
     }
 
     platform::RecordingReportService& reports() { return m_rig->reports; }
@@ -191,9 +193,10 @@ TEST(SkuReportFileTest, TheNameCarriesTheDateAndTimeWithOneSeparator) {
         const char* folder;
         const char* file;
     };
-    for (const Case& c : {Case{"/exports", "/exports/SkuRep_Export_To_Excel_[03072026_140509].xlsx"},
-                          Case{"/exports/", "/exports/SkuRep_Export_To_Excel_[03072026_140509].xlsx"},
-                          Case{"C:\\out\\", "C:\\out\\SkuRep_Export_To_Excel_[03072026_140509].xlsx"}}) {
+    for (const Case& c :
+         {Case{"/exports", "/exports/SkuRep_Export_To_Excel_[03072026_140509].xlsx"},
+          Case{"/exports/", "/exports/SkuRep_Export_To_Excel_[03072026_140509].xlsx"},
+          Case{"C:\\out\\", "C:\\out\\SkuRep_Export_To_Excel_[03072026_140509].xlsx"}}) {
         EXPECT_EQ(inventory::skuReportExportFile(c.folder, at), c.file) << c.folder;
     }
     EXPECT_EQ(inventory::skuReportExportFile("/x", DateTime(Date(2025, 12, 31), 0, 0, 0)),
@@ -234,8 +237,9 @@ TEST_P(SkuReportTest, TheFirstExportStoresTheChosenFolderAndTheNextNamesIt) {
     }
     const fs::path script = out.path() / "read.py";
     writeFile(script, kReaderScript);
-    const std::optional<std::string> text = commandOutput(
-        std::string(kPython) + " " + shellQuoted(script.string()) + " " + shellQuoted(file.string()));
+    const std::optional<std::string> text =
+        commandOutput(std::string(kPython) + " " + shellQuoted(script.string()) + " " +
+                      shellQuoted(file.string()));
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> lines;
     size_t from = 0;
@@ -345,7 +349,45 @@ TEST_P(SkuReportTest, TheLocationReportPrintsItsRowsToPdf) {
     EXPECT_LT(text.find("A-01"), text.find("Unknown"));
 }
 
+/// The item tables in table mode and as SQL mode's local copies of a server's.
+class SkuReportModesTest : public ItemMapTest {
+protected:
+    void SetUp() override {
+        ItemMapTest::SetUp();
+        appendRow(data(), "itemlots",
+                  {{"il_recno", Value(1)}, {"il_item", Value("AB1")}, {"il_lot", Value("R-2")}});
+    }
+    void seed() override {
+        addRow("skumast", {{"sku", Value("AB1")}, {"onhand", Value(4)}, {"active", Value(true)}});
+        addRow("skumast", {{"sku", Value("CD2")}, {"onhand", Value(1)}, {"active", Value(false)}});
+        addItem("AB1-A", "AB1", "First");
+        addItem("AB1-B", "AB1", "Second");
+    }
+};
+
+TEST_P(SkuReportModesTest, EveryModeReadsTheSameRows) {
+    inEveryMode([&] {
+        core::Session& s = session();
+        ASSERT_EQ(inventory::skuReportGetData(s, SkuReportSource::All, SkuReportSort::Location),
+                  0)
+            << ui().lastMessage();
+        platform::Table* work = s.area(inventory::kSkuFoo);
+        ASSERT_NE(work, nullptr);
+        Rows rows;
+        for (work->goTop(); !work->eof(); work->skip()) {
+            rows.push_back({platform::rtrim(work->get("sku").text()),
+                            platform::rtrim(work->get("item").text()),
+                            platform::rtrim(work->get("itemlot").text()),
+                            work->get("onhand").display()});
+        }
+        EXPECT_EQ(rows, (Rows{{"AB1", "AB1-A", "R-2", "4"}, {"CD2", "", "Unknown", "1"}}));
+        inventory::skuReportCleanup(s);
+        EXPECT_EQ(s.area(inventory::kSkuFoo), nullptr);
+    });
+}
+
 QUORVANE_INSTANTIATE_ENGINES(SkuReportTest);
+QUORVANE_INSTANTIATE_ENGINES(SkuReportModesTest);
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -54,8 +54,7 @@ TEST_P(SkuReportViewsTest, TheChoicesReachTheModelAndPreviewRunsTheSkuLayout) {
         EXPECT_FALSE(child<QCheckBox>(view, "chkItemNotes").isChecked());
         EXPECT_EQ(child<QRadioButton>(view, "optFiltered").text().toStdString(),
                   "FIltered Records");
-        EXPECT_EQ(child<QPushButton>(view, "cmdExport").text().toStdString(),
-                  "Export to\nExcel");
+        EXPECT_EQ(child<QPushButton>(view, "cmdExport").text().toStdString(), "Export to\nExcel");
         QTest::mouseClick(&child<QRadioButton>(view, "optSku"), Qt::LeftButton);
         QTest::mouseClick(&child<QCheckBox>(view, "chkItemNotes"), Qt::LeftButton);
         EXPECT_TRUE(testing::saveScreenshot(view, "sku_report_filter_selection"));

@@ -54,12 +54,11 @@ SkuReportView::SkuReportView(SkuReport& model, QWidget* parent)
 
     QPushButton* print = platform::button(this, "cmdPrint", QStringLiteral("Print"));
     QPushButton* preview = platform::button(this, "cmdPreview", QStringLiteral("Preview"));
-    QPushButton* excel =
-        platform::button(this, "cmdExport", QStringLiteral("Export to\nExcel"));
+    QPushButton* excel = platform::button(this, "cmdExport", QStringLiteral("Export to\nExcel"));
     QPushButton* exit = platform::button(this, "cmdExit", QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {print, preview, excel, exit});
-    platform::chainTabOrder({m_all, m_filtered, m_byLocation, m_bySku, m_notes, print, preview,
-                             excel, exit});
+    platform::chainTabOrder(
+        {m_all, m_filtered, m_byLocation, m_bySku, m_notes, print, preview, excel, exit});
 
     connect(m_all, &QRadioButton::clicked, this,
             [this] { m_model.setSource(SkuReportSource::All); });
