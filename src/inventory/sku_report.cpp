@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ std::shared_ptr<const platform::TableSchema> workLayout(Session& session, SkuRep
     return std::make_shared<const platform::TableSchema>(std::move(def));
 }
 
-/// Text compared bytewise with trailing blanks ignored, so both engines sort alike.
+/// Text compared bytewise, trailing blanks ignored.
 bool lessText(const Record& a, const Record& b, std::string_view field) {
     return trimmedText(a.get(field)) < trimmedText(b.get(field));
 }
@@ -137,26 +138,24 @@ int skuReportGetData(Session& session, SkuReportSource source, SkuReportSort sor
         columns += ", ";
     }
     columns.resize(columns.size() - 2);
-    const std::string selected = session.selected();
-    Table& work = session.addArea(platform::WorkTable::fromQuery(
+    std::unique_ptr<platform::WorkTable> work = platform::WorkTable::fromQuery(
         session.store().work(), layout,
         "SELECT " + columns + " FROM " + qualifiedName(*rowsFrom) + " r ORDER BY r._recno",
-        {Value(std::string(kSkuReportUnknownLot))}, std::string(kSkuFoo)));
-    session.select(selected);
+        {Value(std::string(kSkuReportUnknownLot))}, std::string(kSkuFoo));
 
     std::vector<Record> rows;
-    for (work.goTop(); !work.eof(); work.skip()) {
-        Record row = work.record();
+    for (work->goTop(); !work->eof(); work->skip()) {
+        Record row = work->record();
         const platform::Decimal onhand = platform::decimalOf(row.get("onhand"));
         const platform::Decimal uncost = platform::decimalOf(row.get("uncost"));
         row.set("cost_goods", Value((onhand * uncost).round(2)));
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {
-        session.closeArea(kSkuFoo);
         session.ui().message(std::string(kSkuReportNoDataText));
         return -1;
     }
+    // Sorted here rather than by the engines, whose text collations differ.
     std::stable_sort(rows.begin(), rows.end(), [sort](const Record& a, const Record& b) {
         if (sort == SkuReportSort::Location) {
             if (lessText(a, b, "itemlot")) {
@@ -168,10 +167,12 @@ int skuReportGetData(Session& session, SkuReportSource source, SkuReportSort sor
         }
         return lessText(a, b, "possku");
     });
-    auto& table = static_cast<platform::WorkTable&>(work);
-    table.zap();
-    table.appendAll(rows);
-    table.goTop();
+    work->zap();
+    work->appendAll(rows);
+    work->goTop();
+    const std::string selected = session.selected();
+    (void)session.addArea(std::move(work));
+    session.select(selected);
     return 0;
 }
 

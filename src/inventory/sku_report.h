@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/report/report_layout.h"
+#include "platform/store/date.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::core {
