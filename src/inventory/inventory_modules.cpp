@@ -12,6 +12,7 @@
 #include "inventory/sku_lookup.h"
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
+#include "inventory/sku_report.h"
 #include "inventory/warehouses.h"
 
 namespace quorvane::inventory {
@@ -43,6 +44,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuListModules(modules);
     // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.
     registerSkuLookupModules(modules);
+    // The SKU report of the SKU list.
+    registerSkuReportModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "inventory/sku_report.h"
+
 namespace quorvane::inventory {
 
 namespace {
@@ -68,6 +70,9 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     };
     reserves.totals = {{.column = "reschange"}};
     catalog.add(std::move(reserves));
+
+    // The SKU report's two orders.
+    registerSkuReportLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory

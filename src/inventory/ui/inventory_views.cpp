@@ -11,6 +11,7 @@
 #include "inventory/sku_lookup.h"
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
+#include "inventory/sku_report.h"
 #include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
@@ -21,6 +22,7 @@
 #include "inventory/ui/sku_lookup_views.h"
 #include "inventory/ui/sku_master_views.h"
 #include "inventory/ui/sku_picture_views.h"
+#include "inventory/ui/sku_report_views.h"
 #include "inventory/ui/warehouse_views.h"
 #include "inventory/warehouses.h"
 
@@ -63,6 +65,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuLookup, SkuLookupView>();
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kItemsForm);
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
+    // The SKU report of the SKU list.
+    screens.addView<SkuReport, SkuReportView>();
 }
 
 }  // namespace quorvane::inventory
