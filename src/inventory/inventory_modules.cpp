@@ -5,6 +5,7 @@
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
+#include "inventory/reorder_criteria.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
@@ -43,6 +44,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuListModules(modules);
     // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.
     registerSkuLookupModules(modules);
+    // The reorder criteria of the SKU/Inventory panel.
+    registerReorderModules(modules);
 }
 
 }  // namespace quorvane::inventory
