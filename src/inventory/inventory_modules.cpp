@@ -5,6 +5,7 @@
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
+#include "inventory/reorder_criteria.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
@@ -46,6 +47,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuLookupModules(modules);
     // The SKU report of the SKU list.
     registerSkuReportModules(modules);
+    // The reorder criteria of the SKU/Inventory panel.
+    registerReorderModules(modules);
 }
 
 }  // namespace quorvane::inventory

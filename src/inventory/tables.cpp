@@ -426,7 +426,7 @@ void registerAdjustmentWorkTables(platform::SchemaRegistry& registry) {
                 {"upc", 'C', 18, 0},
                 {"defaultdsc", 'C', 50, 0},
                 {"uncost", 'N', 12, 3},
-                {"reordlevel", 'C', 50, 0},
+                {"reordlevel", 'N', 10, 0},
                 {"reorderqty", 'N', 10, 0},
                 {"onhand", 'N', 8, 0},
                 {"onorder", 'N', 8, 0},

@@ -5,6 +5,7 @@
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
+#include "inventory/reorder_criteria.h"
 #include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_list_screens.h"
@@ -16,6 +17,7 @@
 #include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/item_note_views.h"
+#include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
 #include "inventory/ui/sku_list_views.h"
@@ -67,6 +69,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
     // The SKU report of the SKU list.
     screens.addView<SkuReport, SkuReportView>();
+    // The reorder criteria.
+    screens.addView<ReorderCriteria, ReorderCriteriaView>();
 }
 
 }  // namespace quorvane::inventory
