@@ -353,6 +353,32 @@ TEST_P(AdjustmentReportTest, AnEmptyEndDateIsRefused) {
               std::vector<std::string>{std::string(inventory::kAdjustmentReportNeedsEndText)});
 }
 
+// The date buttons open the picker on their date and put the picked one in its place; the
+// range becomes "Custom" either way.
+TEST_P(AdjustmentReportTest, TheDateButtonsPickIntoTheirDate) {
+    core::Session& s = open(false);
+    Iadjrpt screen(s);
+    screen.chooseRange(core::ReportRange::MonthToDate);
+    ASSERT_EQ(screen.range(), core::ReportRange::MonthToDate);
+    m_rig->screens.expectForm<core::DateseltForm>([](core::DateseltForm& picker) {
+        EXPECT_EQ(picker.workingDate(), Date(2024, 3, 1));
+        picker.minusKey();
+        picker.ok();
+    });
+    screen.startDate();
+    EXPECT_EQ(screen.criteria().begin, Date(2024, 2, 29));
+    EXPECT_EQ(screen.range(), core::ReportRange::Custom);
+    screen.chooseRange(core::ReportRange::Yesterday);
+    m_rig->screens.expectForm<core::DateseltForm>([](core::DateseltForm& picker) {
+        picker.plusKey();
+        picker.cancel();
+    });
+    screen.endDate();
+    EXPECT_EQ(screen.criteria().end, Date(2024, 3, 4));
+    EXPECT_EQ(screen.range(), core::ReportRange::Custom);
+    EXPECT_TRUE(m_rig->screens.done());
+}
+
 // Without purchasing the vendor, purchase-order and invoice filters stay empty.
 TEST_P(AdjustmentReportTest, WithoutPurchasingTheVendorFiltersStayEmpty) {
     core::Session& s = open(false);
