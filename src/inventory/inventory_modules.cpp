@@ -1,5 +1,6 @@
 #include "inventory/inventory_modules.h"
 
+#include "inventory/adjustment_report.h"
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
 #include "inventory/departments.h"
@@ -41,6 +42,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuEasyEntryModules(modules);
     // The inventory adjustment list and its entry screen.
     registerAdjustmentModules(modules);
+    // The inventory adjustments report.
+    registerAdjustmentReportModules(modules);
     // SKU management: the program "skus" with its filter and list screens.
     registerSkuListModules(modules);
     // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.

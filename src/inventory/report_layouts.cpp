@@ -1,5 +1,7 @@
 #include "inventory/report_layouts.h"
 
+#include "inventory/adjustment_report.h"
+
 #include <string>
 #include <utility>
 
@@ -73,6 +75,8 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
 
     // The SKU report's two orders.
     registerSkuReportLayouts(catalog);
+    // The inventory adjustments report.
+    registerAdjustmentReportLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory

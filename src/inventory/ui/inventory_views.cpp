@@ -1,5 +1,6 @@
 #include "inventory/ui/inventory_views.h"
 
+#include "inventory/adjustment_report.h"
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
 #include "inventory/departments.h"
@@ -13,6 +14,7 @@
 #include "inventory/sku_master.h"
 #include "inventory/sku_picture.h"
 #include "inventory/sku_report.h"
+#include "inventory/ui/adjustment_report_views.h"
 #include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
@@ -60,6 +62,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // The inventory adjustment list and its entry screen.
     screens.addView<InvAdjList, InvAdjListView>();
     screens.addView<InvAdjAe, InvAdjAeView>();
+    // The inventory adjustments report and its SKU list.
+    screens.addView<Iadjrpt, IadjrptView>();
+    screens.addView<IadjrptSkuList, IadjrptSkuListView>();
     // SKU management: the filter screen and the list screen.
     screens.addView<SkusFilt, SkusFiltView>();
     screens.addView<SkuList, SkuListView>();
