@@ -2,6 +2,7 @@
 
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
+#include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
@@ -43,6 +44,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuListModules(modules);
     // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.
     registerSkuLookupModules(modules);
+    // The inventory count sheet and the warehouse receiving report.
+    registerCountSheetModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "inventory/count_sheets.h"
+
 namespace quorvane::inventory {
 
 namespace {
@@ -68,6 +70,9 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     };
     reserves.totals = {{.column = "reschange"}};
     catalog.add(std::move(reserves));
+
+    // The count sheets and the warehouse receiving report.
+    registerCountSheetLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory

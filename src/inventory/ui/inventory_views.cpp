@@ -2,6 +2,7 @@
 
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
+#include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
@@ -13,6 +14,7 @@
 #include "inventory/sku_picture.h"
 #include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/catalog_item_views.h"
+#include "inventory/ui/count_sheet_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/size_colour_views.h"
@@ -63,6 +65,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuLookup, SkuLookupView>();
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kItemsForm);
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
+    // The inventory count sheet and the warehouse receiving report.
+    screens.addView<InventoryCountSheet, InventoryCountSheetView>();
+    screens.addView<WarehouseReceiving, WarehouseReceivingView>();
 }
 
 }  // namespace quorvane::inventory
