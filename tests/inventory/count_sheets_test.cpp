@@ -429,6 +429,21 @@ TEST_P(CountSheetTest, WithThePreferenceOffNoQuestionIsAskedAndALeftDialogWrites
     finish();
 }
 
+TEST_P(CountSheetTest, AFolderThatCannotBeWrittenGivesAMessageAndNoFile) {
+    seedReceiving();
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "missing" / "Warehouse Receiving.xlsx";
+    core::Session& s = begin(true);
+    ui().expectYesNo("Export report contents to Excel?", true);
+    ui().expectSaveFile(file.string(), "Export to:");
+    inventory::WarehouseReceiving screen(s);
+    screen.runreport(inventory::WorksheetOutput::Preview);
+    finish();
+    EXPECT_EQ(reports().requests().size(), 1U);
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message).size(), 1U);
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+}
+
 /// Runs the report of `receiving` with the preference set, answers Yes and names `file`,
 /// and reads the copy back; the rows as `columns` give them.
 void CountSheetTest::copyAndRead(bool receiving, const std::filesystem::path& file,
