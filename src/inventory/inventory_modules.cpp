@@ -3,6 +3,7 @@
 #include "inventory/adjustment_report.h"
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
+#include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
@@ -52,6 +53,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuReportModules(modules);
     // The reorder criteria of the SKU/Inventory panel.
     registerReorderModules(modules);
+    // The inventory count sheet and the warehouse receiving report.
+    registerCountSheetModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "inventory/sku_report.h"
+#include "inventory/count_sheets.h"
 
 namespace quorvane::inventory {
 
@@ -77,6 +78,8 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     registerSkuReportLayouts(catalog);
     // The inventory adjustments report.
     registerAdjustmentReportLayouts(catalog);
+    // The count sheets and the warehouse receiving report.
+    registerCountSheetLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory

@@ -482,8 +482,9 @@ void registerAdjustmentWorkTables(platform::SchemaRegistry& registry) {
                 {"company", 'C', 50, 0},
                 {"vendornum", 'N', 10, 0},
                 {"itemloc", 'C', 9, 0},
-                {"qtyord", 'C', 50, 0},
-                {"qtyrec", 'C', 50, 0},
+                // The quantities are numbers, as on the purchase-order lines.
+                {"qtyord", 'N', 10, 0},
+                {"qtyrec", 'N', 10, 0},
                 {"sku", 'C', 18, 0},
                 {"possku", 'C', 18, 0},
                 {"upc", 'C', 18, 0},

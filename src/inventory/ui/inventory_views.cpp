@@ -3,6 +3,7 @@
 #include "inventory/adjustment_report.h"
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
+#include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
@@ -17,6 +18,7 @@
 #include "inventory/ui/adjustment_report_views.h"
 #include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/catalog_item_views.h"
+#include "inventory/ui/count_sheet_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/reorder_views.h"
@@ -76,6 +78,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuReport, SkuReportView>();
     // The reorder criteria.
     screens.addView<ReorderCriteria, ReorderCriteriaView>();
+    // The inventory count sheet and the warehouse receiving report.
+    screens.addView<InventoryCountSheet, InventoryCountSheetView>();
+    screens.addView<WarehouseReceiving, WarehouseReceivingView>();
 }
 
 }  // namespace quorvane::inventory
