@@ -1,12 +1,11 @@
 #include "inventory/report_layouts.h"
 
-#include "inventory/adjustment_report.h"
-
 #include <string>
 #include <utility>
 
-#include "inventory/sku_report.h"
+#include "inventory/adjustment_report.h"
 #include "inventory/count_sheets.h"
+#include "inventory/sku_report.h"
 
 namespace quorvane::inventory {
 
