@@ -1,5 +1,7 @@
 #include "inventory/report_layouts.h"
 
+#include "inventory/impact_report_layouts.h"
+
 #include <string>
 #include <utility>
 
@@ -68,6 +70,9 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     };
     reserves.totals = {{.column = "reschange"}};
     catalog.add(std::move(reserves));
+
+    // The inventory impact report.
+    registerImpactReportLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory
