@@ -86,13 +86,14 @@ Table& requiredItemTable(Table* table) {
 /// The snapshot count of a day as the master table shows it: right-aligned in ten
 /// characters (a trailing blank is not stored), or kImpactNoneAvail. A day without a date
 /// finds no snapshot; the first snapshot of the day by its number is taken.
-std::string snapshotCount(const Table& snapshot, const std::string& limitOne) {
+std::string snapshotCount(const Table& snapshot, const std::string& sku,
+                          const std::string& limitOne) {
     const auto n = [&](std::string_view field) { return "n." + column(snapshot, field); };
     const std::string count = "CAST(" + n("onhand") + " AS TEXT)";
     return "COALESCE((SELECT substr('" + std::string(kCountWidth, ' ') + "' || " + count +
            ", length(" + count + ") + 1) FROM " + sourceOf(snapshot) + " n WHERE " + n("sku") +
-           " = s.sku_key AND " + n("invshdate") + " >= ? AND " + n("invshdate") + " < ? ORDER BY " +
-           n("invshnum") + ", n._recno " + limitOne + "), ?)";
+           " = " + sku + " AND " + n("invshdate") + " >= ? AND " + n("invshdate") +
+           " < ? ORDER BY " + n("invshnum") + ", n._recno " + limitOne + "), ?)";
 }
 
 /// The bounds of the snapshot times of a day: [day, next day); none for the empty date.
@@ -110,7 +111,8 @@ int create_master_sku_table(Session& session, const ImpactChoices& choices) {
     Sources sources = openSources(session);
     Table& skumast = requiredItemTable(stockRecords(session));
     Table& skus = requiredItemTable(itemMap(session));
-    Table* list = choices.reportOn == ImpactReportOn::FilteredRecords ? skutempTable(session) : nullptr;
+    Table* list =
+        choices.reportOn == ImpactReportOn::FilteredRecords ? skutempTable(session) : nullptr;
     if (choices.reportOn == ImpactReportOn::FilteredRecords && list == nullptr) {
         session.ui().messblue(std::string(kImpactNoSkusText));
         return -1;
@@ -128,11 +130,11 @@ int create_master_sku_table(Session& session, const ImpactChoices& choices) {
     const platform::FieldDef& lot = *layout->field("itemlot");
     const std::string sku = "s." + column(from, "sku");
     expressions["item"] = "COALESCE((SELECT k." + column(skus, "item") + " FROM " + sourceOf(skus) +
-                          " k WHERE k." + column(skus, "sku") + " = " + sku + " ORDER BY k._recno " +
-                          limitOne + "), '')";
-    expressions["startonhan"] = snapshotCount(*sources.snapshot, limitOne);
+                          " k WHERE k." + column(skus, "sku") + " = " + sku +
+                          " ORDER BY k._recno " + limitOne + "), '')";
+    expressions["startonhan"] = snapshotCount(*sources.snapshot, sku, limitOne);
     expressions["startohdat"] = "?";
-    expressions["endonhand"] = snapshotCount(*sources.snapshot, limitOne);
+    expressions["endonhand"] = snapshotCount(*sources.snapshot, sku, limitOne);
     expressions["endohdate"] = "?";
     expressions["itemlot"] = "COALESCE((SELECT substr(l." + column(*sources.itemlots, "il_lot") +
                              ", 1, " + std::to_string(lot.width) + ") FROM " +
@@ -143,11 +145,6 @@ int create_master_sku_table(Session& session, const ImpactChoices& choices) {
     expressions["variance"] = "0";
 
     std::string select = selectList(*layout, expressions);
-    // The snapshot lookups name the reported SKU through one alias.
-    for (std::string::size_type at = select.find("s.sku_key"); at != std::string::npos;
-         at = select.find("s.sku_key", at)) {
-        select.replace(at, 9, sku);
-    }
     std::vector<Value> params;
     const auto [beginFrom, beginTo] = dayBounds(choices.begin);
     const auto [endFrom, endTo] = dayBounds(choices.end);
@@ -199,24 +196,29 @@ int get_data(Session& session, const ImpactChoices& choices) {
     // Each item-to-SKU pair once, so a duplicated catalog row does not count a line twice.
     const std::string itemSkus = "(SELECT DISTINCT " + column(skus, "item") + " AS item, " +
                                  column(skus, "sku") + " AS sku FROM " + sourceOf(skus) + ")";
-    const std::string lineJoins = " FROM " + sourceOf(*sources.items) + " i JOIN " +
-                                  sourceOf(*sources.orders) + " o ON " + o("ordernum") + " = " +
-                                  i("ordernum") + " JOIN " + itemSkus + " p ON p.item = " +
-                                  i("item");
-    const std::string lineStatus =
-        i("it_status") + " <> 'D' AND " + i("it_status") + " <> 'N'";
+    const std::string lineJoins =
+        " FROM " + sourceOf(*sources.items) + " i JOIN " + sourceOf(*sources.orders) + " o ON " +
+        o("ordernum") + " = " + i("ordernum") + " JOIN " + itemSkus + " p ON p.item = " + i("item");
+    const std::string lineStatus = i("it_status") + " <> 'D' AND " + i("it_status") + " <> 'N'";
     const std::string shipSpan = o("fxshipdate") + " >= ? AND " + o("fxshipdate") + " < ?";
 
     const auto lineRow = [&](const std::string& quantity, const std::string& desc,
                              const std::string& payprocdt) {
         return std::map<std::string, std::string, std::less<>>{
-            {"item", i("item")},         {"quanto", quantity},
-            {"qty", quantity},           {"odr_date", o("odr_date")},
-            {"ordernum", o("ordernum")}, {"odr_type", o("odr_type")},
-            {"refrestock", i("refrestock")}, {"transdate", o("fxshipdate")},
-            {"sku", m("sku")},           {"defaultdsc", m("defaultdsc")},
-            {"setsku", m("setsku")},     {"payprocdt", payprocdt},
-            {"transdesc", desc},         {"comments", o("odrstatus")},
+            {"item", i("item")},
+            {"quanto", quantity},
+            {"qty", quantity},
+            {"odr_date", o("odr_date")},
+            {"ordernum", o("ordernum")},
+            {"odr_type", o("odr_type")},
+            {"refrestock", i("refrestock")},
+            {"transdate", o("fxshipdate")},
+            {"sku", m("sku")},
+            {"defaultdsc", m("defaultdsc")},
+            {"setsku", m("setsku")},
+            {"payprocdt", payprocdt},
+            {"transdesc", desc},
+            {"comments", o("odrstatus")},
         };
     };
     std::vector<Value> params;
@@ -226,9 +228,10 @@ int get_data(Session& session, const ImpactChoices& choices) {
     // Shipped order lines.
     std::string select = "SELECT " + selectList(*layout, lineRow(i("quanto"), "?", "?")) +
                          lineJoins + " JOIN " + masterSql + " m ON " + m("sku") +
-                         " = p.sku WHERE " + o("odr_type") + " <> 'R' AND " + lineStatus +
-                         " AND " + m("nonmerch") + " = ? AND " + shipSpan;
-    params.insert(params.end(), {Value(Date()), Value(std::string(" Order")), Value(false), begin, end});
+                         " = p.sku WHERE " + o("odr_type") + " <> 'R' AND " + lineStatus + " AND " +
+                         m("nonmerch") + " = ? AND " + shipSpan;
+    params.insert(params.end(),
+                  {Value(Date()), Value(std::string(" Order")), Value(false), begin, end});
 
     // Restocked refund lines, by the processed date of their payment.
     const std::string y = "(SELECT " + column(*sources.payments, "paynum") + " AS paynum, MIN(" +
@@ -240,21 +243,21 @@ int get_data(Session& session, const ImpactChoices& choices) {
               " y ON y.paynum = " + o("paynum") + " WHERE " + o("odr_type") + " = 'R' AND " +
               i("refrestock") + " = ? AND " + lineStatus + " AND " + m("nonmerch") +
               " = ? AND y.payprocdt >= ? AND y.payprocdt < ?";
-    params.insert(params.end(), {Value(std::string(" Return Order")), Value(true), Value(false), begin, end});
+    params.insert(params.end(),
+                  {Value(std::string(" Return Order")), Value(true), Value(false), begin, end});
 
     // The components of shipped kit lines that are reported; the kit's own stock record
     // decides whether it is merchandise.
     const auto b = [&](std::string_view f) { return "b." + column(*sources.bom, f); };
     const std::string componentQty = "CAST(" + b("qty") + " * " + i("quanto") + " AS BIGINT)";
-    select += " UNION ALL SELECT " +
-              selectList(*layout, lineRow(componentQty, "?", "?")) + lineJoins + " JOIN " +
-              sourceOf(skumast) + " k ON k." + column(skumast, "sku") + " = p.sku JOIN " +
-              sourceOf(*sources.bom) + " b ON " + b("parentsku") + " = p.sku JOIN " + masterSql +
-              " m ON " + m("sku") + " = " + b("compsku") + " WHERE " + o("odr_type") +
-              " <> 'R' AND " + lineStatus + " AND k." + column(skumast, "nonmerch") + " = ? AND " +
-              shipSpan;
-    params.insert(params.end(),
-                  {Value(Date()), Value(std::string(" Order-(Component SKU)")), Value(false), begin, end});
+    select += " UNION ALL SELECT " + selectList(*layout, lineRow(componentQty, "?", "?")) +
+              lineJoins + " JOIN " + sourceOf(skumast) + " k ON k." + column(skumast, "sku") +
+              " = p.sku JOIN " + sourceOf(*sources.bom) + " b ON " + b("parentsku") +
+              " = p.sku JOIN " + masterSql + " m ON " + m("sku") + " = " + b("compsku") +
+              " WHERE " + o("odr_type") + " <> 'R' AND " + lineStatus + " AND k." +
+              column(skumast, "nonmerch") + " = ? AND " + shipSpan;
+    params.insert(params.end(), {Value(Date()), Value(std::string(" Order-(Component SKU)")),
+                                 Value(false), begin, end});
 
     Table& details = session.addArea(
         platform::WorkTable::fromQuery(session.store().work(), layout, select, params));
@@ -264,16 +267,17 @@ int get_data(Session& session, const ImpactChoices& choices) {
     // Kits are described as such in the master table; the line rows keep the plain text.
     const platform::FieldDef& dsc = *master.schema().field("defaultdsc");
     {
-        auto update = connection.prepare("UPDATE " + masterSql + " SET " + column(master, "defaultdsc") +
-                                         " = substr(? || " + column(master, "defaultdsc") + ", 1, " +
-                                         std::to_string(dsc.width) + ") WHERE " +
-                                         column(master, "setsku") + " = ?");
+        auto update = connection.prepare(
+            "UPDATE " + masterSql + " SET " + column(master, "defaultdsc") + " = substr(? || " +
+            column(master, "defaultdsc") + ", 1, " + std::to_string(dsc.width) + ") WHERE " +
+            column(master, "setsku") + " = ?");
         update->bindAll({Value(std::string(kImpactKitPrefix)), Value(true)});
         (void)update->step();
         master.database().reindex(master.schema());
     }
     if (choices.noKitParents) {
-        auto remove = connection.prepare("DELETE FROM " + detailsSql + " WHERE " + d("setsku") + " = ?");
+        auto remove =
+            connection.prepare("DELETE FROM " + detailsSql + " WHERE " + d("setsku") + " = ?");
         remove->bindAll({Value(true)});
         (void)remove->step();
     }
@@ -331,11 +335,12 @@ int get_data(Session& session, const ImpactChoices& choices) {
             " = COALESCE((SELECT SUM(x." + d("qty") + ") FROM " + detailsSql + " x WHERE x." +
             d("sku") + " = " + masterSql + "." + column(master, "sku") + "), 0)");
         (void)total->step();
-        auto variance = connection.prepare("UPDATE " + masterSql + " SET " +
-                                           column(master, "variance") + " = " + number("startonhan") +
-                                           " + " + column(master, "impactttl") + " - " +
-                                           number("endonhand"));
-        variance->bindAll({Value(std::string(kImpactNoneAvail)), Value(std::string(kImpactNoneAvail))});
+        auto variance =
+            connection.prepare("UPDATE " + masterSql + " SET " + column(master, "variance") +
+                               " = " + number("startonhan") + " + " + column(master, "impactttl") +
+                               " - " + number("endonhand"));
+        variance->bindAll(
+            {Value(std::string(kImpactNoneAvail)), Value(std::string(kImpactNoneAvail))});
         (void)variance->step();
     }
     if (!choices.showComments) {
@@ -362,7 +367,8 @@ Table& joinedRows(Session& session, const ImpactChoices& choices) {
     session.closeArea(kImpactRows);
     Table& master = *session.area(kImpactMaster);
     Table& details = *session.area(kImpactDetails);
-    platform::TableDef def{.name = std::string(kImpactRows), .database = platform::DatabaseKind::Work};
+    platform::TableDef def{.name = std::string(kImpactRows),
+                           .database = platform::DatabaseKind::Work};
     std::string select;
     for (const platform::FieldDef& field : details.schema().fields()) {
         def.fields.push_back(field);
@@ -412,13 +418,17 @@ std::string weekday(Date date) {
 
 }  // namespace
 
-std::string InventoryImpactReport::beginWeekday() const { return weekday(m_choices.begin); }
-std::string InventoryImpactReport::endWeekday() const { return weekday(m_choices.end); }
+std::string InventoryImpactReport::beginWeekday() const {
+    return weekday(m_choices.begin);
+}
+std::string InventoryImpactReport::endWeekday() const {
+    return weekday(m_choices.end);
+}
 
 void InventoryImpactReport::chooseRange(core::ReportRange range) {
     m_range = range;
-    const core::DateRange dates = core::reportRange(
-        range, m_session.clock().today(), {m_choices.begin, m_choices.end}, Date());
+    const core::DateRange dates = core::reportRange(range, m_session.clock().today(),
+                                                    {m_choices.begin, m_choices.end}, Date());
     m_choices.begin = dates.begin;
     m_choices.end = dates.end;
 }
@@ -495,14 +505,13 @@ void inventory_impact_report(Session& session, Date begin, Date end) {
 }
 
 void registerImpactReportModules(core::Modules& modules) {
-    modules.add("inventory_impact_report",
-                [](Session& session, const std::vector<Value>& arguments) {
-                    const auto dateOf = [&](size_t n) {
-                        return arguments.size() > n && arguments[n].isDate() ? arguments[n].date()
-                                                                             : Date();
-                    };
-                    inventory_impact_report(session, dateOf(0), dateOf(1));
-                });
+    modules.add(
+        "inventory_impact_report", [](Session& session, const std::vector<Value>& arguments) {
+            const auto dateOf = [&](size_t n) {
+                return arguments.size() > n && arguments[n].isDate() ? arguments[n].date() : Date();
+            };
+            inventory_impact_report(session, dateOf(0), dateOf(1));
+        });
 }
 
 }  // namespace quorvane::inventory

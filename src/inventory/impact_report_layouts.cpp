@@ -29,14 +29,13 @@ void registerImpactReportLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kImpactLayout);
     layout.title = {platform::TextLine{.text = std::string(kImpactHeading)}};
-    layout.pageHeader = {platform::TextLine{
-        .compute = [](const platform::ReportValues& values) {
-            const auto date = [&](const char* name) {
-                const auto found = values.find(name);
-                return found == values.end() ? std::string() : found->second.display();
-            };
-            return "From " + date("begdate") + " through the day before " + date("enddate");
-        }}};
+    layout.pageHeader = {platform::TextLine{.compute = [](const platform::ReportValues& values) {
+        const auto date = [&](const char* name) {
+            const auto found = values.find(name);
+            return found == values.end() ? std::string() : found->second.display();
+        };
+        return "From " + date("begdate") + " through the day before " + date("enddate");
+    }}};
     platform::ReportColumn order = column("Order #", "ordernum", 44);
     order.format.blankWhenZero = true;
     const auto date = [](std::string caption, std::string field) {
@@ -45,18 +44,22 @@ void registerImpactReportLayouts(platform::ReportCatalog& catalog) {
         return made;
     };
     layout.columns = {
-        date("Date", "transdate"),      column("Description", "transdesc", 128),
-        std::move(order),                column("Type", "odr_type", 26),
-        column("Item", "item", 70),      column("Qty Ord", "quanto", 40),
-        column("Qty", "qty", 36),        date("Refunded", "payprocdt"),
+        date("Date", "transdate"),
+        column("Description", "transdesc", 128),
+        std::move(order),
+        column("Type", "odr_type", 26),
+        column("Item", "item", 70),
+        column("Qty Ord", "quanto", 40),
+        column("Qty", "qty", 36),
+        date("Refunded", "payprocdt"),
         column("Comments", "comments", 92),
     };
     platform::GroupLevel sku;
     sku.field = "sku";
     sku.header = [](const platform::Record& row, const platform::ReportValues&) {
-        return textOf(row, "sku") + "  " + textOf(row, "defaultdsc") + "   Location: " +
-               textOf(row, "itemlot") + "   Start: " +
-               platform::alltrim(row.get("startonhan").display()) +
+        return textOf(row, "sku") + "  " + textOf(row, "defaultdsc") +
+               "   Location: " + textOf(row, "itemlot") +
+               "   Start: " + platform::alltrim(row.get("startonhan").display()) +
                "   End: " + platform::alltrim(row.get("endonhand").display());
     };
     sku.footer = [](const platform::Record& row, const platform::ReportValues&) {

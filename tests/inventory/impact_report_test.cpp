@@ -43,8 +43,8 @@ protected:
         for (const char* name : {"Inventory_SnapShot", "Inventory_SnapShot_Batch"}) {
             data().ensureTable(*m_registry.find(name));
         }
-        for (const char* table : {"items", "orders", "payments", "invadj", "bom", "itemlots",
-                                  "Inventory_SnapShot"}) {
+        for (const char* table :
+             {"items", "orders", "payments", "invadj", "bom", "itemlots", "Inventory_SnapShot"}) {
             platform::Database& db = data();
             db.connection().exec("DELETE FROM " +
                                  db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
@@ -56,8 +56,10 @@ protected:
         snapshot(3, DateTime(today, 9, 0, 0), {{"A", 99}});
         appendRow(data(), "itemlots", {{"il_item", Value("A")}, {"il_lot", Value("BIN-A-LONGER")}});
         appendRow(data(), "itemlots", {{"il_item", Value("A")}, {"il_lot", Value("SECOND")}});
-        appendRow(data(), "bom", {{"parentsku", Value("K")}, {"compsku", Value("A")}, {"qty", Value(2)}});
-        appendRow(data(), "bom", {{"parentsku", Value("K")}, {"compsku", Value("B")}, {"qty", Value(1)}});
+        appendRow(data(), "bom",
+                  {{"parentsku", Value("K")}, {"compsku", Value("A")}, {"qty", Value(2)}});
+        appendRow(data(), "bom",
+                  {{"parentsku", Value("K")}, {"compsku", Value("B")}, {"qty", Value(1)}});
         order(1, "S", Date(2024, 3, 2), 0, "shipped one", {{"A", 1}, {"KCAT", 2}});
         order(2, "R", Date(2024, 2, 20), 77, "refund", {{"A", -1}});
         order(3, "S", today, 0, "shipped today", {{"A", 5}});
@@ -65,7 +67,8 @@ protected:
         order(5, "S", Date(2024, 3, 2), 0, "non-merchandise", {{"N", 1}});
         order(6, "S", Date(2024, 3, 3), 0, "", {{"C", 1}});
         order(7, "S", Date(2024, 2, 28), 0, "before", {{"BCAT", 30}});
-        appendRow(data(), "payments", {{"paynum", Value(77)}, {"payprocdt", Value(Date(2024, 3, 3))}});
+        appendRow(data(), "payments",
+                  {{"paynum", Value(77)}, {"payprocdt", Value(Date(2024, 3, 3))}});
         adjust("A", 2, 5, Date(2024, 3, 4), "back to vendor");
         adjust("B", 1, 5, Date(2024, 3, 2), "received");
         adjust("B", 4, 5, Date(2024, 3, 2), "");
@@ -89,35 +92,40 @@ protected:
         addItem("KCAT", "K", "K");
         addItem("N", "N", "N");
     }
-    void snapshot(int64_t number, DateTime when, std::vector<std::pair<std::string, int64_t>> rows) {
+    void snapshot(int64_t number, DateTime when,
+                  std::vector<std::pair<std::string, int64_t>> rows) {
         for (const auto& [sku, onhand] : rows) {
-            appendRow(data(), "Inventory_SnapShot", {{"invshnum", Value(number)},
-                                                     {"invshdate", Value(when)},
-                                                     {"sku", Value(sku)},
-                                                     {"onhand", Value(onhand)}});
+            appendRow(data(), "Inventory_SnapShot",
+                      {{"invshnum", Value(number)},
+                       {"invshdate", Value(when)},
+                       {"sku", Value(sku)},
+                       {"onhand", Value(onhand)}});
         }
     }
     void order(int64_t number, const char* type, Date shipped, int64_t paynum, const char* memo,
                std::vector<std::pair<std::string, int64_t>> lines) {
-        appendRow(data(), "orders", {{"ordernum", Value(number)},
-                                     {"odr_type", Value(type)},
-                                     {"odr_date", Value(Date(2024, 2, 15))},
-                                     {"fxshipdate", Value(shipped)},
-                                     {"paynum", Value(paynum)},
-                                     {"odrstatus", Value(memo)}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(number)},
+                   {"odr_type", Value(type)},
+                   {"odr_date", Value(Date(2024, 2, 15))},
+                   {"fxshipdate", Value(shipped)},
+                   {"paynum", Value(paynum)},
+                   {"odrstatus", Value(memo)}});
         for (const auto& [item, quanto] : lines) {
-            appendRow(data(), "items", {{"ordernum", Value(number)},
-                                        {"item", Value(item)},
-                                        {"quanto", Value(quanto)},
-                                        {"refrestock", Value(quanto < 0)}});
+            appendRow(data(), "items",
+                      {{"ordernum", Value(number)},
+                       {"item", Value(item)},
+                       {"quanto", Value(quanto)},
+                       {"refrestock", Value(quanto < 0)}});
         }
     }
     void adjust(const char* sku, int64_t type, int64_t qty, Date done, const char* comments) {
-        appendRow(data(), "invadj", {{"sku", Value(sku)},
-                                     {"transtype", Value(type)},
-                                     {"qty", Value(qty)},
-                                     {"datedone", Value(done)},
-                                     {"comments", Value(comments)}});
+        appendRow(data(), "invadj",
+                  {{"sku", Value(sku)},
+                   {"transtype", Value(type)},
+                   {"qty", Value(qty)},
+                   {"datedone", Value(done)},
+                   {"comments", Value(comments)}});
     }
     /// Each printed row as "sku|transdesc|qty|comments" (a text is stored without its trailing
     /// blanks, so " Unknown " reads back as " Unknown").

@@ -28,8 +28,7 @@ using platform::DateTime;
 using platform::Value;
 using testing::child;
 
-class ImpactReportViewsTest : public testing::QtTestApplication,
-                              public testing::InstallationTest {
+class ImpactReportViewsTest : public testing::QtTestApplication, public testing::InstallationTest {
 protected:
     void SetUp() override {
         InstallationTest::SetUp();
@@ -41,14 +40,17 @@ protected:
         }
         appendRow(data, "skumast", {{"sku", Value("A")}, {"active", Value(true)}});
         appendRow(data, "skus", {{"item", Value("A")}, {"sku", Value("A")}});
-        appendRow(data, "Inventory_SnapShot", {{"invshnum", Value(1)},
-                                               {"invshdate", Value(DateTime(Date(2024, 3, 1), 8, 0, 0))},
-                                               {"sku", Value("A")},
-                                               {"onhand", Value(6)}});
-        appendRow(data, "orders", {{"ordernum", Value(1)},
-                                   {"odr_type", Value("S")},
-                                   {"fxshipdate", Value(Date(2024, 3, 2))}});
-        appendRow(data, "items", {{"ordernum", Value(1)}, {"item", Value("A")}, {"quanto", Value(2)}});
+        appendRow(data, "Inventory_SnapShot",
+                  {{"invshnum", Value(1)},
+                   {"invshdate", Value(DateTime(Date(2024, 3, 1), 8, 0, 0))},
+                   {"sku", Value("A")},
+                   {"onhand", Value(6)}});
+        appendRow(data, "orders",
+                  {{"ordernum", Value(1)},
+                   {"odr_type", Value("S")},
+                   {"fxshipdate", Value(Date(2024, 3, 2))}});
+        appendRow(data, "items",
+                  {{"ordernum", Value(1)}, {"item", Value("A")}, {"quanto", Value(2)}});
     }
 
     platform::QtScreens m_screens;

@@ -58,7 +58,8 @@ InventoryImpactReportView::InventoryImpactReportView(InventoryImpactReport& mode
     m_end = core::dateBox(dates, "txtEndDate");
     m_beginDay = platform::displayBox(dates, "txtBegDay");
     m_endDay = platform::displayBox(dates, "txtEndDay");
-    QPushButton* pickBegin = platform::button(dates, "cmdStartDate", QStringLiteral("Start Date"), {});
+    QPushButton* pickBegin =
+        platform::button(dates, "cmdStartDate", QStringLiteral("Start Date"), {});
     QPushButton* pickEnd = platform::button(dates, "cmdEndDate", QStringLiteral("End Date"), {});
     m_range = new QComboBox(dates);
     m_range->setObjectName("cboDateRange");
@@ -116,9 +117,11 @@ InventoryImpactReportView::InventoryImpactReportView(InventoryImpactReport& mode
         }
         refresh();
     });
-    connect(m_variances, &QCheckBox::toggled, this, [this](bool on) { m_model.setOnlyVariances(on); });
+    connect(m_variances, &QCheckBox::toggled, this,
+            [this](bool on) { m_model.setOnlyVariances(on); });
     connect(m_noKits, &QCheckBox::toggled, this, [this](bool on) { m_model.setNoKitParents(on); });
-    connect(m_comments, &QCheckBox::toggled, this, [this](bool on) { m_model.setShowComments(on); });
+    connect(m_comments, &QCheckBox::toggled, this,
+            [this](bool on) { m_model.setShowComments(on); });
     connect(print, &QPushButton::clicked, this, [this] { command([this] { m_model.print(); }); });
     connect(preview, &QPushButton::clicked, this,
             [this] { command([this] { m_model.preview(); }); });
