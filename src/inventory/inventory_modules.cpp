@@ -5,6 +5,7 @@
 #include "inventory/catalog_items.h"
 #include "inventory/count_sheets.h"
 #include "inventory/departments.h"
+#include "inventory/impact_report.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/reorder_criteria.h"
@@ -55,6 +56,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerReorderModules(modules);
     // The inventory count sheet and the warehouse receiving report.
     registerCountSheetModules(modules);
+    // The inventory impact report of the SKU list.
+    registerImpactReportModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -5,6 +5,7 @@
 
 #include "inventory/adjustment_report.h"
 #include "inventory/count_sheets.h"
+#include "inventory/impact_report_layouts.h"
 #include "inventory/sku_report.h"
 
 namespace quorvane::inventory {
@@ -79,6 +80,8 @@ void registerInventoryLayouts(platform::ReportCatalog& catalog) {
     registerAdjustmentReportLayouts(catalog);
     // The count sheets and the warehouse receiving report.
     registerCountSheetLayouts(catalog);
+    // The inventory impact report.
+    registerImpactReportLayouts(catalog);
 }
 
 }  // namespace quorvane::inventory

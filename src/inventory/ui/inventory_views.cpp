@@ -5,6 +5,7 @@
 #include "inventory/catalog_items.h"
 #include "inventory/count_sheets.h"
 #include "inventory/departments.h"
+#include "inventory/impact_report.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/reorder_criteria.h"
@@ -20,6 +21,7 @@
 #include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/count_sheet_views.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/impact_report_views.h"
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
@@ -81,6 +83,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // The inventory count sheet and the warehouse receiving report.
     screens.addView<InventoryCountSheet, InventoryCountSheetView>();
     screens.addView<WarehouseReceiving, WarehouseReceivingView>();
+    // The inventory impact report.
+    screens.addView<InventoryImpactReport, InventoryImpactReportView>();
 }
 
 }  // namespace quorvane::inventory
