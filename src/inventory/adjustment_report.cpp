@@ -7,6 +7,7 @@
 
 #include "config/settings.h"
 #include "core/table_open.h"
+#include "inventory/sku_lookup.h"
 #include "platform/report/report_service.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
@@ -371,13 +372,10 @@ void Iadjrpt::chooseVendor() {
         return;
     }
     guarded([&] {
-        m_session.setMemvar(kVendorLookupAnswer, Value(std::string()));
-        (void)m_session.modules.run(m_session, "Vendor_Lookup");
-        const Value* answer = m_session.memvar(kVendorLookupAnswer);
-        if (answer == nullptr || answer->isEmpty()) {
-            return;
+        const std::string chosen = lookupChoice(m_session, "Vendor_Lookup");
+        if (!chosen.empty()) {
+            m_criteria.vendor = chosen;
         }
-        m_criteria.vendor = answer->isText() ? trimmed(answer->text()) : answer->display();
     });
 }
 

@@ -34,9 +34,6 @@ inline constexpr std::string_view kAdjustmentReportSkuFieldTip =
 inline constexpr std::string_view kAdjustmentReportVendorTip =
     "Select vendor for processing, or leave blank for all vendors";
 
-/// The memory variable the module `Vendor_Lookup` leaves its answer in: the chosen vendor
-/// number, or an empty text when the lookup was left without a choice.
-inline constexpr std::string_view kVendorLookupAnswer = "vendor_lookup";
 
 /// The processing choice: every row, the applied ones or the pending ones.
 enum class AdjustmentProcessing { All = 1, Processed = 2, NonProcessed = 3 };

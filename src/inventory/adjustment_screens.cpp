@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "inventory/adjustments.h"
+#include "inventory/sku_lookup.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/tables.h"
 #include "config/settings.h"
@@ -136,15 +137,6 @@ std::optional<CatalogItem> catalogItem(Session& session, const char* tag, const 
     }
     return CatalogItem{textOf(skus->get("item")), textOf(skus->get("sku")), desc,
                        platform::logicalOf(skus->get("active"))};
-}
-
-std::string lookupResult(Session& session, std::string_view module,
-                         const std::vector<Value>& arguments) {
-    session.setMemvar("itemvalue", Value(std::string()));
-    (void)session.modules.run(session, module, arguments);
-    const Value* chosen = session.memvar("itemvalue");
-    return chosen != nullptr && chosen->isText() ? platform::alltrim(chosen->text())
-                                                 : std::string();
 }
 
 /// "$9,999.99": the whole part grouped by thousands in five places.
@@ -660,7 +652,7 @@ void InvAdjAe::leaveCode(bool bySku) {
         if (!filled) {
             // The look-up over what was typed: by item (LookupItem) or by SKU code
             // (LookupSku).
-            const std::string chosen = lookupResult(m_session, bySku ? "skulkup2" : "skulkup", {});
+            const std::string chosen = lookupChoice(m_session, bySku ? "skulkup2" : "skulkup", {});
             const std::optional<CatalogItem> row =
                 catalogItem(m_session, bySku ? "sku" : "item", chosen);
             if (!row || !row->active) {
@@ -680,7 +672,7 @@ void InvAdjAe::itemButton() {
             return;
         }
         const std::string chosen =
-            lookupResult(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
+            lookupChoice(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
         if (chosen.empty()) {
             m_focus = InvAdjFocus::Item;
             return;
@@ -697,7 +689,7 @@ void InvAdjAe::skuButton() {
             return;
         }
         const std::string chosen =
-            lookupResult(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
+            lookupChoice(m_session, "sku_lookup", {Value(m_item), Value(""), Value("")});
         if (chosen.empty()) {
             m_focus = InvAdjFocus::Sku;
             return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "inventory/item_tables.h"
+#include "inventory/sku_lookup.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store.h"
@@ -38,24 +39,6 @@ std::string figure(const Record& row, std::string_view field, size_t width) {
         return std::string(width, '*');
     }
     return std::string(width - text.size(), ' ') + text;
-}
-
-/// The choice a lookup module left in `itemvalue`, trimmed; empty when none.
-std::string lookupChoice(Session& session, std::string_view module) {
-    session.setMemvar("itemvalue", Value(std::string()));
-    (void)session.modules.run(session, module);
-    const Value* chosen = session.memvar("itemvalue");
-    if (chosen == nullptr) {
-        return {};
-    }
-    if (chosen->isText()) {
-        return platform::alltrim(chosen->text());
-    }
-    // A lookup may hand a number back as a number.
-    if (chosen->isNumeric()) {
-        return std::to_string(platform::integerOf(*chosen));
-    }
-    return {};
 }
 
 }  // namespace

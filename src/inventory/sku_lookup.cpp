@@ -198,6 +198,21 @@ std::string itemvalueText(const Session& session) {
     return value != nullptr && value->isText() ? value->text() : std::string();
 }
 
+std::string lookupChoice(Session& session, std::string_view module,
+                         const std::vector<Value>& arguments) {
+    session.setMemvar("itemvalue", Value(std::string()));
+    (void)session.modules.run(session, module, arguments);
+    const Value* chosen = session.memvar("itemvalue");
+    if (chosen == nullptr) {
+        return {};
+    }
+    if (chosen->isText()) {
+        return platform::alltrim(chosen->text());
+    }
+    // A lookup may hand a number back as a number.
+    return chosen->isNumeric() ? std::to_string(platform::integerOf(*chosen)) : std::string();
+}
+
 // --- SkuListRows ------------------------------------------------------------------------------
 
 std::string SkuListRows::whereClause(std::vector<Value>& params) const {

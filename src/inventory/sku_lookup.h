@@ -37,6 +37,10 @@ inline constexpr std::string_view kListSetPrefix = "{Set} ";
 
 /// `itemvalue` as text: empty while it holds anything else (it starts as a logical).
 [[nodiscard]] std::string itemvalueText(const core::Session& session);
+/// Runs a lookup module by name and gives the choice it left in `itemvalue`, trimmed (a
+/// number as its digits); empty when the user chose nothing. `itemvalue` is emptied first.
+[[nodiscard]] std::string lookupChoice(core::Session& session, std::string_view module,
+                                       const std::vector<platform::Value>& arguments = {});
 
 /// One row of the open SKU list (`SKUList`) as the lookups show it.
 struct SkuListRow {

@@ -403,7 +403,7 @@ TEST_P(AdjustmentReportTest, TheVendorLookupReplacesTheFieldOnlyWithAChoice) {
     core::Session& s = open(true);
     std::string answer = "8";
     s.modules.add("Vendor_Lookup", [&](core::Session& session, const std::vector<Value>&) {
-        session.setMemvar(inventory::kVendorLookupAnswer, Value(answer));
+        session.setMemvar("itemvalue", Value(answer));
     });
     Iadjrpt screen(s);
     screen.setVendor("7");
