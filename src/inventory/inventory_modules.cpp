@@ -3,6 +3,7 @@
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
 #include "inventory/departments.h"
+#include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/reserve_rebuild.h"
@@ -43,6 +44,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerSkuListModules(modules);
     // The SKU lookups: F2's SKU_LOOKUP, skulkup and skulkup2.
     registerSkuLookupModules(modules);
+    // The item import screen stsskus.
+    registerItemImportModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -3,6 +3,7 @@
 #include "inventory/adjustment_screens.h"
 #include "inventory/catalog_items.h"
 #include "inventory/departments.h"
+#include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/size_colour.h"
@@ -14,6 +15,7 @@
 #include "inventory/ui/adjustment_views.h"
 #include "inventory/ui/catalog_item_views.h"
 #include "inventory/ui/department_views.h"
+#include "inventory/ui/item_import_views.h"
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/size_colour_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
@@ -63,6 +65,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<SkuLookup, SkuLookupView>();
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kItemsForm);
     screens.addView<SkuListLookup, SkuListLookupView>(SkuListLookup::kSkusForm);
+    // The item import screen and its exceptions grid.
+    screens.addView<Stsskus, StsskusView>();
+    screens.addView<InvadjExceptionsBrowse, InvadjExceptionsBrowseView>();
 }
 
 }  // namespace quorvane::inventory
