@@ -8,9 +8,12 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "inventory/inventory_modules.h"
 #include "inventory/inventory_screen_fixture.h"
 #include "inventory/item_import_screen.h"
+#include "platform/files/delimited_file.h"
 #include "platform/store/database.h"
+#include "platform/store/store.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "support/file_support.h"
@@ -387,6 +390,90 @@ TEST_P(ItemImportTest, TheExceptionsAreBrowsedOnTheirLastRow) {
     EXPECT_TRUE(stsskus(s));
     EXPECT_EQ(messages(), Strings{});
     finish();
+}
+
+TEST_P(ItemImportTest, AnOlderDataSetGetsItsSettingsRowAndHasNoExceptions) {
+    fullDataSet("olddata", {"sku_import_cfg", "invadj_import_exceptions"});
+    testing::SessionRig& rig = newDataSetSession("olddata");
+    core::Session& s = *rig.session;
+    registerInventoryModules(s.modules);
+    rig.screens.expectForm<Stsskus>([&](Stsskus& m) {
+        EXPECT_EQ(m.invFile(), "");
+        m.setInvSel(kAsciiFileOption);
+        m.browseExceptions();
+        m.exit();
+    });
+    EXPECT_TRUE(stsskus(s));
+    EXPECT_EQ(rig.ui.messages(platform::MessageKind::Message),
+              Strings{std::string(kNoExceptionsText)});
+    EXPECT_TRUE(rig.screens.done());
+    platform::Database& db = *store().dataSet("olddata");
+    auto cfg = db.open(*m_registry.find("sku_import_cfg"), "cfg_read");
+    EXPECT_EQ(cfg->count(), 1);
+    cfg->goTop();
+    EXPECT_EQ(platform::rtrim(cfg->get("inv_sel").text()), kAsciiFileOption);
+}
+
+/// Every column of the catalog export layout written through the codec as the export writes
+/// it, and read back by the import into the same values.
+TEST_P(ItemImportTest, WhatTheCodecWritesReadsBackIntoTheSameValues) {
+    core::Session& s = begin();
+    const platform::TableSchema& layout = *s.store().registry().find("sku_import_temp");
+    const Strings texts = {"12345",  "Title, with \"quotes\"",
+                           "IT1",    "S1",
+                           "Desc",   "-7",
+                           "19.99",  "",
+                           "Notes",  "3",
+                           "4",      "T",
+                           "F",      "ROOT",
+                           "T",      "F",
+                           "UPC",    "2.5",
+                           "T",      "DEPT",
+                           "8",      "LOT",
+                           "Vendor", "99",
+                           "F",      "T",
+                           "1.25"};
+    platform::Record written(layout);
+    const std::vector<std::string_view>& columns = itemFileColumns(ItemFileLayout::CatalogExport);
+    ASSERT_EQ(columns.size(), texts.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Value value;
+        std::string why;
+        ASSERT_TRUE(ItemTextCodec::readValue(texts[i], *layout.field(columns[i]), value, why))
+            << columns[i] << ": " << why;
+        written.set(columns[i], value);
+    }
+    const std::filesystem::path file = folder() / "export.txt";
+    std::filesystem::create_directories(folder());
+    for (const platform::Date date : {platform::Date(2025, 1, 2), platform::Date()}) {
+        SCOPED_TRACE(date.toIso());
+        written.set("expectdate", Value(date));
+        platform::DelimitedWriter writer(file, ItemTextCodec::textFormat());
+        ASSERT_TRUE(writer.open());
+        std::vector<Value> values;
+        for (std::string_view column : columns) {
+            values.push_back(written.get(column));
+        }
+        writer.setFormatter([&](const Value& value, size_t field) {
+            return ItemTextCodec::writeValue(value, *layout.field(columns[field]));
+        });
+        ASSERT_TRUE(writer.writeValues(values)) << writer.error();
+        ASSERT_TRUE(writer.commit()) << writer.error();
+        std::vector<ItemFileRow> rows;
+        std::string error;
+        ASSERT_TRUE(
+            readItemFile(file, {.layout = ItemFileLayout::CatalogExport}, layout, rows, error))
+            << error;
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0].line, 1);
+        for (std::string_view column : columns) {
+            EXPECT_EQ(rows[0].record.get(column), written.get(column)) << column;
+        }
+    }
+    EXPECT_EQ(ItemTextCodec::writeDate(platform::Date(2025, 1, 2)), "01/02/2025");
+    EXPECT_EQ(ItemTextCodec::writeDate(platform::Date()), "");
+    EXPECT_EQ(ItemTextCodec::writeLogical(true), "T");
+    EXPECT_EQ(ItemTextCodec::writeLogical(false), "F");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ItemImportTest);
