@@ -82,23 +82,37 @@ int64_t unbalancedLine(std::string_view bytes) {
     return odd ? line : 0;
 }
 
+/// The layout's columns as positions and fields of `sku_import_temp`, looked up once a file.
+struct LayoutColumns {
+    LayoutColumns(ItemFileLayout layout, const platform::TableSchema& schema)
+        : names(itemFileColumns(layout)), sku(schema.fieldIndex("sku")) {
+        for (std::string_view name : names) {
+            index.push_back(schema.fieldIndex(name));
+            fields.push_back(schema.field(name));
+        }
+    }
+    const std::vector<std::string_view>& names;
+    std::vector<int> index;
+    std::vector<const FieldDef*> fields;
+    int sku;
+};
+
 /// Checks one row's values into its record; false with `what` on the first bad field.
-bool fillRow(const std::vector<std::string_view>& columns,
-             const std::vector<const std::string*>& texts, const platform::TableSchema& layout,
+bool fillRow(const LayoutColumns& columns, const std::vector<const std::string*>& texts,
              ItemFileRow& row, std::string& what) {
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const FieldDef& field = *layout.field(columns[i]);
+    static const std::string empty;
+    std::string why;
+    for (size_t i = 0; i < columns.names.size(); ++i) {
+        const FieldDef& field = *columns.fields[i];
         Value value;
-        std::string why;
-        const std::string empty;
         const std::string& text = texts[i] != nullptr ? *texts[i] : empty;
         if (!ItemTextCodec::readValue(text, field, value, why)) {
             what = fieldLabel(i, field) + ": " + why;
             return false;
         }
-        row.record.set(field.name, value);
+        row.record.setAt(columns.index[i], value);
     }
-    if (platform::alltrim(row.record.get("sku").text()).empty()) {
+    if (platform::alltrim(row.record.at(columns.sku).text()).empty()) {
         what = "the SKU is empty";
         return false;
     }
@@ -131,8 +145,8 @@ bool readText(const std::filesystem::path& path, const ItemFileOptions& options,
         error = lineError(reader.error(), name);
         return false;
     }
-    const std::vector<std::string_view>& columns = itemFileColumns(options.layout);
-    std::vector<const std::string*> texts(columns.size());
+    const LayoutColumns columns(options.layout, layout);
+    std::vector<const std::string*> texts(columns.names.size());
     platform::DelimitedRecord record;
     for (;;) {
         const platform::DelimitedReader::Result result = reader.next(record);
@@ -144,18 +158,36 @@ bool readText(const std::filesystem::path& path, const ItemFileOptions& options,
             return false;
         }
         const std::string lineText = "Line " + std::to_string(record.lineNumber()) + " of " + name;
-        for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t i = 0; i < texts.size(); ++i) {
             texts[i] = i < record.size() ? &record[i] : nullptr;
         }
         ItemFileRow row{record.lineNumber(), platform::Record(layout)};
         std::string what;
-        if (!fillRow(columns, texts, layout, row, what)) {
+        if (!fillRow(columns, texts, row, what)) {
             error = lineText + ": " + what;
             return false;
         }
         rows.push_back(std::move(row));
     }
     return true;
+}
+
+/// A table file's fault as "Record N of <file>: what" (a fault of its header or field list:
+/// "<file>: what").
+std::string tableError(const platform::DbfError& fault, const std::string& name) {
+    std::string what = fault.what();
+    const std::string file = fault.file().string() + ": ";
+    if (what.compare(0, file.size(), file) == 0) {
+        what.erase(0, file.size());
+    }
+    if (fault.recordNumber() == 0) {
+        return name + ": " + what;
+    }
+    const std::string record = "record " + std::to_string(fault.recordNumber()) + ": ";
+    if (what.compare(0, record.size(), record) == 0) {
+        what.erase(0, record.size());
+    }
+    return "Record " + std::to_string(fault.recordNumber()) + " of " + name + ": " + what;
 }
 
 /// A table file's value as the text the codec reads, so both kinds of file pass one check.
@@ -170,46 +202,46 @@ bool readTable(const std::filesystem::path& path, const ItemFileOptions& options
                const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
                std::string& error) {
     const std::string name = path.string();
-    std::string why;
-    std::unique_ptr<platform::DbfReader> dbf = platform::DbfReader::open(path, why);
-    if (!dbf) {
-        error = "Record 0 of " + name + ": " + why;
+    std::unique_ptr<platform::DbfReader> dbf;
+    try {
+        dbf = std::make_unique<platform::DbfReader>(path);
+    } catch (const platform::DbfError& fault) {
+        error = tableError(fault, name);
         return false;
     }
-    const std::vector<std::string_view>& columns = itemFileColumns(options.layout);
+    const LayoutColumns columns(options.layout, layout);
     std::vector<int> positions;
-    positions.reserve(columns.size());
-    for (std::string_view column : columns) {
+    positions.reserve(columns.names.size());
+    for (std::string_view column : columns.names) {
         positions.push_back(dbf->fieldIndex(column));
     }
-    std::vector<std::string> values(columns.size());
-    std::vector<const std::string*> texts(columns.size());
+    std::vector<std::string> values(columns.names.size());
+    std::vector<const std::string*> texts(columns.names.size());
     for (;;) {
-        std::string fault;
-        if (!dbf->next(fault)) {
-            if (fault.empty()) {
+        try {
+            if (!dbf->next()) {
                 break;
             }
-            error =
-                "Record " + std::to_string(dbf->recordNumber() + 1) + " of " + name + ": " + fault;
+        } catch (const platform::DbfError& fault) {
+            error = tableError(fault, name);
             return false;
         }
         if (dbf->deleted()) {
             continue;
         }
-        for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t i = 0; i < texts.size(); ++i) {
             if (positions[i] < 0) {
                 texts[i] = nullptr;
                 continue;
             }
             values[i] =
-                tableText(dbf->value(static_cast<size_t>(positions[i])), *layout.field(columns[i]));
+                tableText(dbf->value(static_cast<size_t>(positions[i])), *columns.fields[i]);
             texts[i] = &values[i];
         }
         const int64_t number = dbf->recordNumber();
         ItemFileRow row{number, platform::Record(layout)};
         std::string what;
-        if (!fillRow(columns, texts, layout, row, what)) {
+        if (!fillRow(columns, texts, row, what)) {
             error = "Record " + std::to_string(number) + " of " + name + ": " + what;
             return false;
         }

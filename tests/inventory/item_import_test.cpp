@@ -155,8 +155,12 @@ protected:
     }
 
     /// Runs stsskus on the file as a user would: the option, the file, the boxes, Import SKUs.
-    void importFile(core::Session& s, const ReadCase& c, const std::filesystem::path& file) {
+    void importFile(core::Session& s, const ReadCase& c, const std::filesystem::path& file,
+                    const std::string& answeredYes = {}) {
         ui().expectOpenFile(file.string(), std::string(kSkuFileCaption));
+        if (!answeredYes.empty()) {
+            ui().expectYesNo(answeredYes, true);
+        }
         screens().expectForm<Stsskus>([&](Stsskus& m) {
             m.setImpSel(c.option);
             m.getSkuFile();
@@ -273,8 +277,23 @@ TEST_P(ItemImportTest, ATableFileIsReadByColumnNameAndABadRecordIsNamed) {
     m_calls.clear();
     importFile(s, ReadCase{.option = std::string(kDbfFileOption)}, cut);
     ASSERT_EQ(messages().size(), 1U);
-    EXPECT_EQ(messages()[0].rfind("Record ", 0), 0U) << messages()[0];
-    EXPECT_NE(messages()[0].find(" of " + cut.string() + ": "), std::string::npos);
+    EXPECT_EQ(messages()[0].rfind("Record 2 of " + cut.string() +
+                                      ": the file ends inside this "
+                                      "record",
+                                  0),
+              0U)
+        << messages()[0];
+    EXPECT_EQ(m_calls, Strings{});
+    EXPECT_EQ(workRows(s, {"sku"}), (Strings{"D1", "D2"}));
+    finish();
+
+    // A text file taken as a table file, once the question is answered Yes, is refused too.
+    const std::filesystem::path text = folder() / "items.csv";
+    testing::writeFile(text, "\"T1\",\"Text\"\r\n");
+    importFile(s, ReadCase{.option = std::string(kDbfFileOption)}, text,
+               std::string(kDbfButNotDbfQuestion));
+    ASSERT_EQ(messages().size(), 2U);
+    EXPECT_EQ(messages()[1].rfind(text.string() + ": ", 0), 0U) << messages()[1];
     EXPECT_EQ(m_calls, Strings{});
     EXPECT_EQ(workRows(s, {"sku"}), (Strings{"D1", "D2"}));
     finish();
