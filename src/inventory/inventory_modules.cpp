@@ -6,6 +6,7 @@
 #include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/impact_report.h"
+#include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/reorder_criteria.h"
@@ -58,6 +59,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerCountSheetModules(modules);
     // The inventory impact report of the SKU list.
     registerImpactReportModules(modules);
+    // The item import screen stsskus.
+    registerItemImportModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -407,7 +407,7 @@ void SkusFilt::exit() {
 void SkusFilt::skuInventoryImport() {
     guarded([&] {
         const bool pointOfSale = config::rowLogical(m_session, "switches", "pcreg_updt");
-        (void)m_session.modules.run(m_session, pointOfSale ? "stsskus" : "skuimp");
+        (void)m_session.modules.run(m_session, pointOfSale ? "skuimp" : "stsskus");
     });
 }
 

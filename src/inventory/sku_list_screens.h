@@ -133,7 +133,8 @@ public:
     void addEditSkus();
     /// "Exit": ends SKU management.
     void exit();
-    /// "SKU/Inventory Import": `stsskus` with `pcreg_updt` on, otherwise `skuimp`.
+    /// "SKU/Inventory Import": the point-of-sale import `skuimp` with `pcreg_updt` on, otherwise
+    /// the item import screen `stsskus`.
     void skuInventoryImport();
     /// "Update Reserved Count": asks, then runs `update_reserve`.
     void updateReservedCount();

@@ -578,13 +578,15 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
             {
                 {"catnum", 'N', 5, 0},    {"cattitle", 'C', 80, 0},   {"item", 'C', 18, 0},
                 {"sku", 'C', 18, 0},      {"defaultdsc", 'C', 50, 0}, {"onhand", 'N', 8, 0},
-                {"unlist", 'N', 10, 3},   {"expectdate", 'D', 8, 0},  {"bkodrcmts", 'M', 10, 0},
-                {"reserved", 'N', 8, 0},  {"safetystk", 'C', 50, 0},  {"nla", 'L', 1, 0},
+                {"unlist", 'N', 8, 2},    {"expectdate", 'D', 8, 0},  {"bkodrcmts", 'M', 10, 0},
+                {"reserved", 'N', 8, 0},  {"safetystk", 'N', 10, 0},  {"nla", 'L', 1, 0},
                 {"outofstk", 'L', 1, 0},  {"sc_rootsku", 'C', 7, 0},  {"exported", 'L', 1, 0},
-                {"selected", 'L', 1, 0},  {"upc", 'C', 18, 0},        {"uncost", 'N', 12, 3},
+                {"selected", 'L', 1, 0},  {"upc", 'C', 18, 0},        {"uncost", 'N', 7, 2},
                 {"taxable", 'L', 1, 0},   {"dept", 'C', 5, 0},        {"onorder", 'N', 8, 0},
                 {"itemlots", 'C', 50, 0}, {"vendor", 'C', 50, 0},     {"vendornum", 'N', 10, 0},
                 {"dropship", 'L', 1, 0},  {"shipalone", 'L', 1, 0},   {"sku_weight", 'N', 10, 2},
+                // The line (a table file: the record) of the import file each row came from.
+                {"lineno", 'N', 10, 0},
             },
         .tags =
             {

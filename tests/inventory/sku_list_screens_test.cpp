@@ -170,7 +170,7 @@ TEST_P(SkuListScreensTest, TheFilterButtonsRunTheirModules) {
         f.updateReservedCount();
         f.updateItemsSold();
         EXPECT_EQ(m_calls,
-                  (Strings{"skuimp", "stsskus", "update_reserve", "update_items_sold .F. .T."}));
+                  (Strings{"stsskus", "skuimp", "update_reserve", "update_items_sold .F. .T."}));
         session().area("switches")->replace("pcreg_updt", Value(false));
     });
 }

@@ -6,6 +6,7 @@
 #include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/impact_report.h"
+#include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
 #include "inventory/reorder_criteria.h"
@@ -22,6 +23,7 @@
 #include "inventory/ui/count_sheet_views.h"
 #include "inventory/ui/department_views.h"
 #include "inventory/ui/impact_report_views.h"
+#include "inventory/ui/item_import_views.h"
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
@@ -85,6 +87,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<WarehouseReceiving, WarehouseReceivingView>();
     // The inventory impact report.
     screens.addView<InventoryImpactReport, InventoryImpactReportView>();
+    // The item import screen and its exceptions grid.
+    screens.addView<Stsskus, StsskusView>();
+    screens.addView<InvadjExceptionsBrowse, InvadjExceptionsBrowseView>();
 }
 
 }  // namespace quorvane::inventory
