@@ -4,20 +4,13 @@
 #include <utility>
 
 #include "inventory/impact_report.h"
+#include "inventory/report_layouts.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
 
 namespace quorvane::inventory {
 
 namespace {
-
-platform::ReportColumn column(std::string caption, std::string field, double width) {
-    platform::ReportColumn made;
-    made.caption = std::move(caption);
-    made.field = std::move(field);
-    made.width = width;
-    return made;
-}
 
 std::string textOf(const platform::Record& row, const char* field) {
     return platform::rtrim(row.get(field).display());
@@ -36,23 +29,23 @@ void registerImpactReportLayouts(platform::ReportCatalog& catalog) {
         };
         return "From " + date("begdate") + " through the day before " + date("enddate");
     }}};
-    platform::ReportColumn order = column("Order #", "ordernum", 44);
+    platform::ReportColumn order = reportColumn("Order #", "ordernum", 44);
     order.format.blankWhenZero = true;
     const auto date = [](std::string caption, std::string field) {
-        platform::ReportColumn made = column(std::move(caption), std::move(field), 50);
+        platform::ReportColumn made = reportColumn(std::move(caption), std::move(field), 50);
         made.format.dateFormat = "MM/DD/YY";
         return made;
     };
     layout.columns = {
         date("Date", "transdate"),
-        column("Description", "transdesc", 128),
+        reportColumn("Description", "transdesc", 128),
         std::move(order),
-        column("Type", "odr_type", 26),
-        column("Item", "item", 70),
-        column("Qty Ord", "quanto", 40),
-        column("Qty", "qty", 36),
+        reportColumn("Type", "odr_type", 26),
+        reportColumn("Item", "item", 70),
+        reportColumn("Qty Ord", "quanto", 40),
+        reportColumn("Qty", "qty", 36),
         date("Refunded", "payprocdt"),
-        column("Comments", "comments", 92),
+        reportColumn("Comments", "comments", 92),
     };
     platform::GroupLevel sku;
     sku.field = "sku";

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "inventory/report_layouts.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
 
@@ -10,27 +11,15 @@ namespace quorvane::inventory {
 
 namespace {
 
-platform::TextLine line(std::string text) {
-    return platform::TextLine{.text = std::move(text)};
-}
-
-platform::ReportColumn column(std::string caption, std::string field, double width) {
-    platform::ReportColumn made;
-    made.caption = std::move(caption);
-    made.field = std::move(field);
-    made.width = width;
-    return made;
-}
-
 platform::ReportColumn number(std::string caption, std::string field, double width, int decimals) {
-    platform::ReportColumn made = column(std::move(caption), std::move(field), width);
+    platform::ReportColumn made = reportColumn(std::move(caption), std::move(field), width);
     made.format = {.decimals = decimals, .thousands = true};
     return made;
 }
 
 /// The notes column: the text of the stock-record field the run names in `c_skucomments`.
 platform::ReportColumn notesColumn() {
-    platform::ReportColumn made = column("Notes", "", 150);
+    platform::ReportColumn made = reportColumn("Notes", "", 150);
     made.name = "notes";
     made.expression = [](const platform::Record& row, const platform::ReportValues& values) {
         const auto named = values.find("c_skucomments");
@@ -52,14 +41,14 @@ platform::ReportLayout skuLayout(std::string name, std::string order) {
     platform::ReportLayout layout;
     layout.name = std::move(name);
     layout.page.orientation = platform::Orientation::Landscape;
-    layout.title = {line("SKU Report")};
-    layout.pageHeader = {line("Sorted by " + order), line("Notes: {c_notestitle}")};
+    layout.title = {reportLine("SKU Report")};
+    layout.pageHeader = {reportLine("Sorted by " + order), reportLine("Notes: {c_notestitle}")};
     layout.columns = {
-        column("Location", "itemlot", 62),
-        column("SKU", "sku", 80),
-        column("POS SKU", "possku", 70),
-        column("Item", "item", 80),
-        column("Description", "defaultdsc", 130),
+        reportColumn("Location", "itemlot", 62),
+        reportColumn("SKU", "sku", 80),
+        reportColumn("POS SKU", "possku", 70),
+        reportColumn("Item", "item", 80),
+        reportColumn("Description", "defaultdsc", 130),
         number("On Hand", "onhand", 44, 0),
         number("Reserved", "reserved", 44, 0),
         number("Unit Cost", "uncost", 50, -1),
