@@ -116,11 +116,7 @@ void TableGrid::readRows() {
     table->restore(start);
 }
 
-std::string TableGrid::cell(size_t row, size_t column) const {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
-        return {};
-    }
-    const Value& value = m_rows[row][column];
+std::string gridCellText(const Value& value) {
     if (value.isLogical()) {
         return value.logical() ? "T" : "F";
     }
@@ -128,6 +124,13 @@ std::string TableGrid::cell(size_t row, size_t column) const {
         return platform::rtrim(value.text());
     }
     return value.display();
+}
+
+std::string TableGrid::cell(size_t row, size_t column) const {
+    if (row >= m_rows.size() || column >= m_fields.size()) {
+        return {};
+    }
+    return gridCellText(m_rows[row][column]);
 }
 
 bool TableGrid::edit(size_t row, size_t column, const std::string& text) {

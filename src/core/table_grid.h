@@ -17,6 +17,10 @@ namespace quorvane::core {
 
 class Session;
 
+/// A field's value as a grid cell shows it: numbers plainly, logicals as T / F, texts
+/// without trailing blanks.
+[[nodiscard]] std::string gridCellText(const platform::Value& value);
+
 /// The messages of a grid whose row cannot be written.
 struct TableGridTexts {
     std::string rowMissing = "This record is no longer in the table.";

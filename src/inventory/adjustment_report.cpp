@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/settings.h"
+#include "core/table_grid.h"
 #include "core/table_open.h"
 #include "inventory/sku_lookup.h"
 #include "platform/report/report_service.h"
@@ -258,14 +259,7 @@ std::string IadjrptSkuList::cell(size_t row, size_t column) const {
     if (row >= m_rows.size() || column >= m_fields.size()) {
         return {};
     }
-    const Value& value = m_rows[row][column];
-    if (value.isLogical()) {
-        return value.logical() ? "T" : "F";
-    }
-    if (value.isText()) {
-        return platform::rtrim(value.text());
-    }
-    return value.display();
+    return core::gridCellText(m_rows[row][column]);
 }
 
 void IadjrptSkuList::setCurrentRow(size_t row) {
