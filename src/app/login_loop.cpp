@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "core/passwords.h"
+#include "core/record_locks.h"
 #include "core/user_login.h"
 #include "shell/login_screen.h"
 #include "platform/store/store_error.h"
@@ -59,16 +60,7 @@ constexpr std::string_view kRowInUseText =
 /// session holds the row's lock.
 bool writeLoginRow(Session& session, platform::Table& logins,
                    const std::vector<std::pair<std::string, platform::Value>>& fields) {
-    try {
-        logins.replace(fields);
-        return true;
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        session.ui().message(std::string(kRowInUseText));
-        return false;
-    }
+    return core::writeOrSayBusy(session, kRowInUseText, [&] { logins.replace(fields); });
 }
 
 platform::Table& requireArea(Session& session, std::string_view alias) {

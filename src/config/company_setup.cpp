@@ -293,12 +293,8 @@ void CompanySetup::save() {
         }
         if (forcingOut) {
             for (logins->goTop(); !logins->eof(); logins->skip()) {
-                try {
-                    logins->replace("logintime", Value(kForcedOutLoginTime));
-                } catch (const platform::StoreError& error) {
-                    if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                        throw;
-                    }
+                if (!platform::unlessRecordLocked(
+                        [&] { logins->replace("logintime", Value(kForcedOutLoginTime)); })) {
                     logins->restore(keep);
                     m_session.ui().message(kSettingsRowInUse);
                     return;

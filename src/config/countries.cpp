@@ -1,6 +1,7 @@
 #include "config/countries.h"
 
 #include "core/field_input.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -215,17 +216,13 @@ bool CountryList::write(int64_t recno, bool allFour) {
     if (country == nullptr || recno == 0 || !country->go(recno)) {
         return false;
     }
-    try {
-        if (allFour) {
-            country->replace(fieldsOf(m_boxes));
-        } else {
-            country->replace("countrynm", Value(m_boxes.countrynm));
-        }
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kCountryInUseText));
+    if (!core::writeOrSayBusy(m_session, kCountryInUseText, [&] {
+            if (allFour) {
+                country->replace(fieldsOf(m_boxes));
+            } else {
+                country->replace("countrynm", Value(m_boxes.countrynm));
+            }
+        })) {
         return false;
     }
     refreshLines();
@@ -273,13 +270,7 @@ bool CountryList::del() {
     if (country == nullptr || m_editRecno == 0 || !country->go(m_editRecno)) {
         return false;
     }
-    try {
-        country->deleteRecord();
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kCountryInUseText));
+    if (!core::writeOrSayBusy(m_session, kCountryInUseText, [&] { country->deleteRecord(); })) {
         return false;
     }
     blankBoxes();
@@ -297,14 +288,8 @@ void CountryList::exit() {
         }
         for (int64_t recno : empty) {
             if (country->go(recno)) {
-                try {
-                    country->deleteRecord();
-                } catch (const platform::StoreError& error) {
-                    // A row someone else is writing keeps its code: it is not empty for long.
-                    if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                        throw;
-                    }
-                }
+                // A row someone else is writing keeps its code: it is not empty for long.
+                (void)platform::unlessRecordLocked([&] { country->deleteRecord(); });
             }
         }
         country->goTop();

@@ -5,6 +5,7 @@
 
 #include "core/field_input.h"
 #include "core/numbering_lock.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -71,16 +72,7 @@ std::optional<int64_t> appendNumbered(core::Session& session, Table& source,
 /// Runs a write of the row the screen shows; false, with a message, when another session
 /// holds the row's lock.
 bool lockedWrite(core::Session& session, const std::function<void()>& write) {
-    try {
-        write();
-        return true;
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        session.ui().message(std::string(kSourceInUseText));
-        return false;
-    }
+    return core::writeOrSayBusy(session, kSourceInUseText, write);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "config/sales_tax_county.h"
 #include "core/field_input.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/store_error.h"
@@ -28,10 +29,6 @@ constexpr std::size_t kCodeColumn = 14;
 
 std::string stateKey(std::string_view state) {
     return platform::upper(platform::alltrim(state));
-}
-
-bool isRecordLocked(const platform::StoreError& error) {
-    return error.code() == platform::StoreErrorCode::RecordLocked;
 }
 
 }  // namespace
@@ -186,13 +183,8 @@ bool SalesTaxList::delNow() {
         return false;
     }
     const int index = m_current;
-    try {
-        salestaxTable(m_session)->deleteRecord();
-    } catch (const platform::StoreError& error) {
-        if (!isRecordLocked(error)) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowInUseText));
+    if (!core::writeOrSayBusy(m_session, kRowInUseText,
+                              [&] { salestaxTable(m_session)->deleteRecord(); })) {
         return false;
     }
     m_lines.erase(m_lines.begin() + index);
@@ -413,13 +405,8 @@ bool SalesTaxEditor::deleteCountyNow() {
         return false;
     }
     const int index = m_currentCounty;
-    try {
-        m_session.area("salestax_by_county")->deleteRecord();
-    } catch (const platform::StoreError& error) {
-        if (!isRecordLocked(error)) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowInUseText));
+    if (!core::writeOrSayBusy(m_session, kRowInUseText,
+                              [&] { m_session.area("salestax_by_county")->deleteRecord(); })) {
         return false;
     }
     m_counties.erase(m_counties.begin() + index);
@@ -463,7 +450,7 @@ void SalesTaxEditor::saveNow() {
             table->replace(fields);
         }
     } catch (const platform::StoreError& error) {
-        if (!isRecordLocked(error)) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
             throw;
         }
         // The typed values stay on the screen, so the user can save again.

@@ -7,6 +7,7 @@
 #include "config/sales_tax.h"
 #include "core/field_input.h"
 #include "core/next_numbers.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -293,13 +294,7 @@ bool CountyEditor::writeCounty() {
     for (int i = 0; i < m_copies.size(); ++i) {
         fields.emplace_back(defs[static_cast<std::size_t>(i)].name, m_copies.at(i));
     }
-    try {
-        counties->replace(fields);
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kCountyInUseText));
+    if (!core::writeOrSayBusy(m_session, kCountyInUseText, [&] { counties->replace(fields); })) {
         return false;
     }
     m_written = true;

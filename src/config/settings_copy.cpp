@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/record_locks.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 
@@ -88,13 +89,7 @@ bool SettingsCopy::write() {
     for (const std::string& name : changed) {
         fields.emplace_back(name, m_copy->get(name));
     }
-    try {
-        table->replace(fields);
-    } catch (const platform::StoreError& e) {
-        if (e.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(kSettingsRowInUse);
+    if (!core::writeOrSayBusy(m_session, kSettingsRowInUse, [&] { table->replace(fields); })) {
         return false;
     }
     return true;

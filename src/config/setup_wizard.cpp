@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "config/setup_wizard_values.h"
 #include "core/next_numbers.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -226,14 +227,7 @@ void SetupWizard::writeCcbatch(std::string_view field, const Value& value) {
     if (table->eof()) {
         (void)table->appendBlank();
     }
-    try {
-        table->replace(field, value);
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(kSettingsRowInUse);
-    }
+    (void)core::writeOrSayBusy(m_session, kSettingsRowInUse, [&] { table->replace(field, value); });
 }
 
 void SetupWizard::preparePage2() {

@@ -6,6 +6,7 @@
 
 #include "config/sales_tax.h"
 #include "config/setup_wizard_values.h"
+#include "core/record_locks.h"
 #include "shell/logins.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
@@ -104,16 +105,12 @@ void SetupWizard::answerSalesTax(bool yes) {
         {
             // Every state goes, or none: a refused row lock leaves the list as it was.
             platform::Transaction transaction(tax->database().connection());
-            try {
-                for (tax->goTop(); !tax->eof(); tax->goTop()) {
-                    tax->deleteRecord();
-                }
-                transaction.commit();
-            } catch (const platform::StoreError& error) {
-                if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                    throw;
-                }
-                m_session.ui().message(std::string(kRowLockedText));
+            if (!core::writeOrSayBusy(m_session, kRowLockedText, [&] {
+                    for (tax->goTop(); !tax->eof(); tax->goTop()) {
+                        tax->deleteRecord();
+                    }
+                    transaction.commit();
+                })) {
                 // The states all stay, so the page shows them again.
                 m_salesTaxYes = true;
             }
@@ -155,14 +152,7 @@ void SetupWizard::deleteSalesTax() {
     if (!m_session.ui().yesno(std::string(kDeleteSalesTaxQuestion))) {
         return;
     }
-    try {
-        tax->deleteRecord();
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowLockedText));
-    }
+    (void)core::writeOrSayBusy(m_session, kRowLockedText, [&] { tax->deleteRecord(); });
     m_salesTaxCurrent = -1;
     readSalesTax(0);
 }
@@ -226,13 +216,8 @@ bool SetupWizard::setSkuCell(size_t row, SkuColumn column, std::string_view text
         return false;
     }
     bool written = true;
-    try {
-        skumast->replace(field, Record::normalise(def, value));
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowLockedText));
+    if (!core::writeOrSayBusy(m_session, kRowLockedText,
+                              [&] { skumast->replace(field, Record::normalise(def, value)); })) {
         written = false;
     }
     skumast->restore(position);

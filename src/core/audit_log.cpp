@@ -146,15 +146,10 @@ std::string loginLogFolder(Session& session, const std::string& tempFolder) {
         return folder;
     }
     if (logins != nullptr && logins->record().has("logdir") && !logins->eof()) {
-        try {
-            logins->replace("logdir", Value(session.dataSet.tempdir));
-        } catch (const platform::StoreError& error) {
-            // Someone is editing the user's row: the entry still goes to tempdir, and the
-            // setting is stored at the next log entry.
-            if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                throw;
-            }
-        }
+        // Someone is editing the user's row: the entry still goes to tempdir, and the
+        // setting is stored at the next log entry.
+        (void)platform::unlessRecordLocked(
+            [&] { logins->replace("logdir", Value(session.dataSet.tempdir)); });
     }
     return tempFolder;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/session.h"
 #include "platform/store/record.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 
 namespace quorvane::core {
@@ -43,5 +46,16 @@ void QX_Unlock_All(Session& session);
 /// message when every attempt failed or the alias is not open.
 [[nodiscard]] bool DoTableUpdate(Session& session, std::string_view alias,
                                  const platform::Record& buffered);
+
+/// Runs `write`; false, after the message `busyText`, when another session holds a record it
+/// needs (whatever it wrote in a transaction of its own is rolled back by then).
+template <typename Write>
+[[nodiscard]] bool writeOrSayBusy(Session& session, std::string_view busyText, Write&& write) {
+    if (platform::unlessRecordLocked(std::forward<Write>(write))) {
+        return true;
+    }
+    session.ui().message(std::string(busyText));
+    return false;
+}
 
 }  // namespace quorvane::core

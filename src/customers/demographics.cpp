@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/record_locks.h"
 #include "customers/customer_screen.h"
 #include "core/numbering_lock.h"
 #include "core/table_open.h"
@@ -177,25 +178,21 @@ bool DemographicOptions::save() {
             fields.emplace_back(numbered("caption", list), Value(m_captions[at]));
             fields.emplace_back(numbered("list", list), Value(m_lists[at]));
         }
-        try {
-            platform::Transaction tx(table->database().connection());
-            table->goTop();
-            if (table->eof()) {
-                platform::Record row(table->schema());
-                for (const auto& [name, value] : fields) {
-                    row.set(name, value);
+        if (!core::writeOrSayBusy(m_session, kDemographicOptionsInUseText, [&] {
+                platform::Transaction tx(table->database().connection());
+                table->goTop();
+                if (table->eof()) {
+                    platform::Record row(table->schema());
+                    for (const auto& [name, value] : fields) {
+                        row.set(name, value);
+                    }
+                    (void)table->append(row);
+                } else {
+                    // Lists 5 and 6 are not on this screen: what is stored for them stays.
+                    table->replace(fields);
                 }
-                (void)table->append(row);
-            } else {
-                // Lists 5 and 6 are not on this screen: what is stored for them stays.
-                table->replace(fields);
-            }
-            tx.commit();
-        } catch (const platform::StoreError& error) {
-            if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                throw;
-            }
-            m_session.ui().message(std::string(kDemographicOptionsInUseText));
+                tx.commit();
+            })) {
             return;
         }
         saved = true;

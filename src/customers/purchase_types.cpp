@@ -8,6 +8,7 @@
 
 #include "config/settings_copy.h"
 #include "core/numbering_lock.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -172,15 +173,10 @@ bool CustomerPurchaseTypesDisplay::del() {
             if (!seekType(*types, chosen.typeNum)) {
                 m_session.ui().message(std::string(kPurchaseTypeGoneOnDeleteText));
             } else {
-                try {
+                (void)core::writeOrSayBusy(m_session, kPurchaseTypeInUseText, [&] {
                     types->deleteRecord();
                     deleted = true;
-                } catch (const platform::StoreError& error) {
-                    if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                        throw;
-                    }
-                    m_session.ui().message(std::string(kPurchaseTypeInUseText));
-                }
+                });
             }
         }
         rebuild(deleted ? 0 : chosen.typeNum);

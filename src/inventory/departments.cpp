@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -182,14 +183,10 @@ bool SkuDept::saveEdited(const std::string& code, const std::string& desc) {
         close();
         return false;
     }
-    try {
-        // Only what the screen changes: a sale department or format written meanwhile stays.
-        table->replace("dept_desc", Value(desc));
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kDepartmentInUseText));
+    if (!core::writeOrSayBusy(m_session, kDepartmentInUseText, [&] {
+            // Only what the screen changes: a sale department or format written meanwhile stays.
+            table->replace("dept_desc", Value(desc));
+        })) {
         return false;
     }
     close();

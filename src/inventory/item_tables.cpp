@@ -104,6 +104,14 @@ std::optional<std::string> itemCode(std::string_view typed) {
     return code;
 }
 
+std::string textField(const platform::Record& row, std::string_view field) {
+    if (!row.has(field)) {
+        return {};
+    }
+    const Value& value = row.get(field);
+    return value.isText() ? value.text() : std::string();
+}
+
 std::vector<std::vector<Value>> rowsByKey(Table& table, std::string_view keyField,
                                           std::string_view key,
                                           const std::vector<std::string_view>& fields,

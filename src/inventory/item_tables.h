@@ -54,6 +54,9 @@ inline constexpr size_t kItemCodeWidth = 18;
 /// to one that would).
 [[nodiscard]] std::optional<std::string> itemCode(std::string_view typed);
 
+/// The text of a field of `row`; empty when the row has no such field or it holds no text.
+[[nodiscard]] std::string textField(const platform::Record& row, std::string_view field);
+
 /// The given fields of the live rows of `table` whose `keyField` holds the code `key`
 /// (trailing blanks aside, see itemCode), in natural order, at most `limit` of them.
 /// Throws std::logic_error for a field the table lacks.

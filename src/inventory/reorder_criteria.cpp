@@ -22,14 +22,6 @@ using platform::Value;
 
 namespace {
 
-std::string textField(const Record& row, std::string_view field) {
-    if (!row.has(field)) {
-        return {};
-    }
-    const Value& value = row.get(field);
-    return value.isText() ? value.text() : std::string();
-}
-
 /// A whole-number field right-aligned in `width` positions; asterisks when it does not fit,
 /// so that a figure never shifts the columns after it.
 std::string figure(const Record& row, std::string_view field, size_t width) {

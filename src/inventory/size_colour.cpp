@@ -145,20 +145,6 @@ const char* includeField(bool sizes) {
     return sizes ? "s_include" : "c_include";
 }
 
-/// Runs a write of one row; false when another workstation holds the row's lock.
-template <typename Write>
-bool unlessLocked(Write&& write) {
-    try {
-        write();
-        return true;
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        return false;
-    }
-}
-
 /// Appends a row to a work table and stands on it, for a write-back through the cursors.
 void appendCurrent(Table& work, const Fields& fields) {
     Record row(work.schema());
@@ -293,7 +279,7 @@ bool saveSizeColorGroup(core::Session& session, SizeColorGroup& group) {
     if (!table->go(group.recno) || table->deleted()) {
         return false;
     }
-    return unlessLocked([&] { table->replace(fields); });
+    return platform::unlessRecordLocked([&] { table->replace(fields); });
 }
 
 std::vector<SizeColorEntry> sizeColorEntries(core::Session& session, bool sizes) {
@@ -690,7 +676,7 @@ void SizeColorSkuAdd::deleteEntry(bool sizes) {
             platform::KeptPlace kept(*table);
             (void)table->setOrder("");
             if (table->go(entries(sizes)[row].recno) && !table->deleted()) {
-                (void)unlessLocked([&] { table->deleteRecord(); });
+                (void)platform::unlessRecordLocked([&] { table->deleteRecord(); });
             }
         }
         reload(sizes);
@@ -713,7 +699,7 @@ bool SizeColorSkuAdd::write(bool sizes, size_t row, const char* field, const std
         if (table->go(entries(sizes)[row].recno) && !table->deleted()) {
             const Value stored =
                 std::string_view(field) == includeField(sizes) ? Value(flag) : Value(value);
-            written = unlessLocked([&] { table->replace(field, stored); });
+            written = platform::unlessRecordLocked([&] { table->replace(field, stored); });
         }
     }
     reload(sizes);

@@ -25,14 +25,6 @@ using platform::Value;
 
 namespace {
 
-std::string textField(const Record& row, std::string_view field) {
-    if (!row.has(field)) {
-        return {};
-    }
-    const Value& value = row.get(field);
-    return value.isText() ? value.text() : std::string();
-}
-
 bool logicalField(const Record& row, std::string_view field) {
     return row.has(field) && platform::logicalOf(row.get(field));
 }

@@ -343,15 +343,10 @@ size_t rememberedDepartment(Session& session) {
 void rememberDepartment(Session& session, size_t row) {
     if (Table* logins = core::userLoginRow(session)) {
         if (logins->record().has("lastskudpt")) {
-            try {
-                logins->replace("lastskudpt", Value(static_cast<int64_t>(row) + 1));
-            } catch (const platform::StoreError& error) {
-                // The user's row held elsewhere (the same login on another workstation)
-                // costs only the remembered department, never the choice.
-                if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                    throw;
-                }
-            }
+            // The user's row held elsewhere (the same login on another workstation)
+            // costs only the remembered department, never the choice.
+            (void)platform::unlessRecordLocked(
+                [&] { logins->replace("lastskudpt", Value(static_cast<int64_t>(row) + 1)); });
         }
     }
 }

@@ -330,12 +330,7 @@ bool writeBackSkusSku(Session& session, Table& work) {
         workState(session).skusSkuSourceRows[row.recno()] = skus->append(row);
         return true;
     }
-    try {
-        skus->gather(row);
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
+    if (!platform::unlessRecordLocked([&] { skus->gather(row); })) {
         session.ui().message(
             "Record is locked by another user. \r\rTrying to lock table: " + skus->alias() +
             "\r       Record Number: " + platform::padLeft(std::to_string(skus->recno()), 10));

@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "core/next_numbers.h"
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -139,16 +140,7 @@ bool pairTaken(Table& table, const std::string& sku, const InventoryRow& row, in
 /// Runs a write of one row; false, with the message, when another workstation holds the
 /// row's lock (nothing written).
 bool writeUnlessLocked(core::Session& session, const std::function<void()>& write) {
-    try {
-        write();
-        return true;
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        session.ui().message(std::string(kWarehouseRowInUseText));
-        return false;
-    }
+    return core::writeOrSayBusy(session, kWarehouseRowInUseText, write);
 }
 
 std::vector<std::string> choicesOf(core::Session& session, NameList list) {

@@ -216,15 +216,12 @@ bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool set
 
     // The payment row and the order's link to it land together or not at all.
     const Table::Position paymentsAt = payments->position();
-    try {
-        platform::Transaction transaction(orders->database().connection());
-        payments->append(payment);
-        orders->replace(orderChanges);
-        transaction.commit();
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
+    if (!platform::unlessRecordLocked([&] {
+            platform::Transaction transaction(orders->database().connection());
+            payments->append(payment);
+            orders->replace(orderChanges);
+            transaction.commit();
+        })) {
         payments->restore(paymentsAt);
         orders->refresh();
         session.ui().message("ERROR: Order number: " + std::to_string(ordernum) +
@@ -270,28 +267,25 @@ bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t 
 
     // All four tables change together: a refused row leaves none of them paid half way.
     const Table::Position accountAt = account->position();
-    try {
-        platform::Transaction transaction(orders->database().connection());
-        account->append(debit);
-        cust->replace("balance", Value(cust->get("balance").decimal() - amount));
-        payments->replace({
-            {"payaccproc", Value(true)},
-            {"paymop", Value("T")},
-            {"payprocdt", Value(now.date())},
-            {"paysettldt", Value(now.date())},
-            {"collected", Value(amount)},
-            {"prime_amt", Value(amount)},
-        });
-        orders->replace({
-            {"settled", Value(true)},
-            {"processed", Value(true)},
-            {"mop", Value("T")},
-        });
-        transaction.commit();
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
+    if (!platform::unlessRecordLocked([&] {
+            platform::Transaction transaction(orders->database().connection());
+            account->append(debit);
+            cust->replace("balance", Value(cust->get("balance").decimal() - amount));
+            payments->replace({
+                {"payaccproc", Value(true)},
+                {"paymop", Value("T")},
+                {"payprocdt", Value(now.date())},
+                {"paysettldt", Value(now.date())},
+                {"collected", Value(amount)},
+                {"prime_amt", Value(amount)},
+            });
+            orders->replace({
+                {"settled", Value(true)},
+                {"processed", Value(true)},
+                {"mop", Value("T")},
+            });
+            transaction.commit();
+        })) {
         // The memory copies took the rolled-back values; read the rows as stored again.
         account->restore(accountAt);
         cust->refresh();

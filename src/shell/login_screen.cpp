@@ -247,12 +247,8 @@ int resetlog(core::Session& session) {
         if (!config::rowLogical(session, "logins", "loggedin")) {
             continue;
         }
-        try {
-            logins->replace("loggedin", platform::Value(false));
-        } catch (const platform::StoreError& error) {
-            if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                throw;
-            }
+        if (!platform::unlessRecordLocked(
+                [&] { logins->replace("loggedin", platform::Value(false)); })) {
             refused.push_back(platform::rtrim(logins->get("sales_id").display()));
         }
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/record_locks.h"
 #include "shell/login_screen.h"
 #include "config/settings.h"
 #include "core/passwords.h"
@@ -597,14 +598,9 @@ bool LoginEditor::save() {
     }
     const Table::Position position = logins->position();
     bool done = false;
-    try {
+    (void)core::writeOrSayBusy(m_session, kRowInUseText, [&] {
         done = m_mode == LoginEditMode::Add ? saveNew(*logins) : saveEdited(*logins, id);
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowInUseText));
-    }
+    });
     if (!done) {
         logins->restore(position);
         return false;

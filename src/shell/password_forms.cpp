@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/record_locks.h"
 #include "shell/login_screen.h"
 #include "core/passwords.h"
 #include "core/user_login.h"
@@ -216,19 +217,15 @@ bool PasswordForm::storeNewPassword() {
         return true;
     }
     const bool none = m_password1.empty();
-    try {
-        // The field keeps only the marker of a login without a password; a real password
-        // is kept only as its hash.
-        logins->replace(
-            {{"password",
-              platform::Value(none ? core::Scramble(core::kNoPasswordMarker) : std::string())},
-             {"password_hash",
-              platform::Value(none ? std::string() : core::storedPasswordHash(m_password1))}});
-    } catch (const platform::StoreError& error) {
-        if (error.code() != platform::StoreErrorCode::RecordLocked) {
-            throw;
-        }
-        m_session.ui().message(std::string(kRowInUseText));
+    if (!core::writeOrSayBusy(m_session, kRowInUseText, [&] {
+            // The field keeps only the marker of a login without a password; a real password
+            // is kept only as its hash.
+            logins->replace(
+                {{"password",
+                  platform::Value(none ? core::Scramble(core::kNoPasswordMarker) : std::string())},
+                 {"password_hash",
+                  platform::Value(none ? std::string() : core::storedPasswordHash(m_password1))}});
+        })) {
         return false;
     }
     m_lastpswd = core::Scramble(m_password1);

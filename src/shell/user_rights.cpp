@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/record_locks.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
 #include "platform/store/store_error.h"
@@ -161,13 +162,8 @@ bool Preferences::save() {
         if (logins == nullptr) {
             return false;
         }
-        try {
-            logins->replace(fields);
-        } catch (const platform::StoreError& error) {
-            if (error.code() != platform::StoreErrorCode::RecordLocked) {
-                throw;
-            }
-            m_session.ui().message(std::string(kPreferencesInUseText));
+        if (!core::writeOrSayBusy(m_session, kPreferencesInUseText,
+                                  [&] { logins->replace(fields); })) {
             return false;
         }
     }

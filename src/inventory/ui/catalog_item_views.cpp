@@ -25,11 +25,6 @@ using platform::stdText;
 
 namespace {
 
-QPushButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                     std::string_view tip) {
-    return platform::iconButton(parent, QString::fromLatin1(name), icon, qtText(tip));
-}
-
 QLabel* labelFor(QWidget* parent, const char* name, const char* caption, QWidget* buddy) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(name);
@@ -98,9 +93,10 @@ SkuCatAEView::SkuCatAEView(SkuCatAE& model, QWidget* parent)
         widget->setVisible(model.addtlVisible());
     }
 
-    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, kSkuCatAEStatusText);
+    QPushButton* save =
+        platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, kSkuCatAEStatusText);
     QPushButton* cancel =
-        picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, kSkuCatAEStatusText);
+        platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton, kSkuCatAEStatusText);
     platform::addButtonRow(*layout, {save, cancel});
     platform::addStatusBar(*layout, this);
     platform::chainTabOrder({m_item, m_desc, m_price, m_active, m_addtl, lookup, save, cancel});
@@ -211,8 +207,8 @@ CompSkuAEView::CompSkuAEView(CompSkuAE& model, QWidget* parent)
     grid->addWidget(m_quantity, 3, 1, Qt::AlignLeft);
     layout->addLayout(grid);
 
-    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
-    QPushButton* exit = picture(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
     platform::addButtonRow(*layout, {save, exit});
     platform::chainTabOrder({m_item, select, m_quantity, save, exit});
 

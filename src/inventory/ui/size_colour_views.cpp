@@ -30,11 +30,6 @@ using platform::stdText;
 
 namespace {
 
-QPushButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                     const char* tip) {
-    return platform::iconButton(parent, QString::fromLatin1(name), icon, QString::fromLatin1(tip));
-}
-
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings, bool editable) {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
     table->setObjectName(name);
@@ -159,7 +154,7 @@ SizeColorGroupSetupView::SizeColorGroupSetupView(SizeColorGroupSetup& model, QWi
     layout->addWidget(m_groups);
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"));
     QPushButton* edit = platform::button(this, "cmdEdit", QStringLiteral("Edit"));
-    QPushButton* exit = picture(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
     platform::addButtonRow(*layout, {add, edit, exit});
     connect(m_groups, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0) {
@@ -241,8 +236,9 @@ SizeColorMatrixRootView::SizeColorMatrixRootView(SizeColorMatrixRoot& model, QWi
         platform::button(this, "cmdUpdateAll", QStringLiteral("Update All SKU's in this group"));
     QPushButton* addChildren =
         platform::button(this, "cmdAddSizeColor", QStringLiteral("Add Size/Color SKU's"));
-    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
-    QPushButton* cancel = picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
+    QPushButton* cancel =
+        platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
     platform::addButtonRow(*layout, {updateAll, addChildren, save, cancel});
     platform::chainTabOrder({m_rootSku, m_rootDesc, m_unitList, m_unitCost, m_defaultQty, m_itLot,
                              m_safetyStock, m_vendor, m_editPrice, m_active, m_taxable,
@@ -375,7 +371,7 @@ SizeColorSkuAddView::SizeColorSkuAddView(SizeColorSkuAdd& model, QWidget* parent
     }
     layout->addLayout(columns);
     QPushButton* addSkus = platform::button(this, "cmdAddSkus", QStringLiteral("Add Sku's "));
-    QPushButton* exit = picture(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
     platform::addButtonRow(*layout, {addSkus, exit});
     connect(addSkus, &QPushButton::clicked, this,
             [this] { command([this] { m_model.addSkus(); }); });
@@ -453,7 +449,8 @@ ScChildrenAddReviewView::ScChildrenAddReviewView(ScChildrenAddReview& model, QWi
     m_rows->setMinimumWidth(m_rows->fontMetrics().horizontalAdvance(QString(100, 'W')));
     layout->addWidget(m_rows);
     QPushButton* addSkus = platform::button(this, "cmdAddSkus", QStringLiteral("Add SKU's "));
-    QPushButton* cancel = picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
+    QPushButton* cancel =
+        platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
     platform::addButtonRow(*layout, {addSkus, cancel});
     connect(m_rows, &QTableWidget::cellChanged, this,
             [this](int row, int column) { changed(row, column); });

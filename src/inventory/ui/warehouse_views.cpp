@@ -28,11 +28,6 @@ using platform::stdText;
 
 namespace {
 
-QPushButton* picture(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                     const char* tip) {
-    return platform::iconButton(parent, QString::fromLatin1(name), icon, QString::fromLatin1(tip));
-}
-
 void fillTable(QTableWidget& table, const std::vector<InventoryRow>& rows, int current) {
     table.setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -115,7 +110,7 @@ WarehouseInfoView::WarehouseInfoView(WarehouseInfo& model, QWidget* parent)
                 [this, list] { command([this, list] { m_model.remove(list); }); });
     }
     layout->addLayout(columns);
-    QPushButton* exit = picture(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
     platform::addButtonRow(*layout, {exit});
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     refresh();
@@ -155,8 +150,9 @@ NameAddEditView::NameAddEditView(NameAddEdit& model, QWidget* parent)
     row->addWidget(label);
     row->addWidget(m_name);
     layout->addLayout(row);
-    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
-    QPushButton* cancel = picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
+    QPushButton* cancel =
+        platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
     platform::addButtonRow(*layout, {save, cancel});
     platform::chainTabOrder({m_name, save, cancel});
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -193,7 +189,7 @@ InventoryListView::InventoryListView(InventoryList& model, QWidget* parent)
     layout->addWidget(m_rows);
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"));
     QPushButton* remove = platform::button(this, "cmdDelete", QStringLiteral("Delete"));
-    QPushButton* exit = picture(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
     platform::addButtonRow(*layout, {add, remove, exit});
     connect(m_rows, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0) {
@@ -246,8 +242,9 @@ InventoryAddEditView::InventoryAddEditView(InventoryAddEdit& model, QWidget* par
     }
     grid->addWidget(m_available, 3, 1);
     layout->addLayout(grid);
-    QPushButton* save = picture(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
-    QPushButton* cancel = picture(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
+    QPushButton* save = platform::iconButton(this, "cmdSave", QStyle::SP_DialogSaveButton, "Save");
+    QPushButton* cancel =
+        platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton, "Cancel");
     platform::addButtonRow(*layout, {save, cancel});
     platform::chainTabOrder({m_location, m_building, m_onHand, m_available, save, cancel});
     connect(m_location, &QComboBox::currentTextChanged, this,

@@ -3,6 +3,7 @@
 #include <source_location>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quorvane::platform {
 
@@ -36,5 +37,20 @@ private:
     StoreErrorCode m_code;
     std::source_location m_where;
 };
+
+/// Runs `write`: true when it ran through, false when the store refused it a record another
+/// session holds (RecordLocked). Every other failure passes on.
+template <typename Write>
+[[nodiscard]] bool unlessRecordLocked(Write&& write) {
+    try {
+        std::forward<Write>(write)();
+        return true;
+    } catch (const StoreError& error) {
+        if (error.code() != StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        return false;
+    }
+}
 
 }  // namespace quorvane::platform

@@ -145,6 +145,12 @@ inline QPushButton* iconButton(QWidget* parent, const QString& name, QStyle::Sta
     return made;
 }
 
+/// iconButton for a name and tip given as plain text.
+inline QPushButton* iconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
+                               std::string_view tip) {
+    return iconButton(parent, QString::fromLatin1(name), icon, qtText(tip));
+}
+
 /// A form's heading: bold, four points above the form's font, centred.
 inline QLabel* headingLabel(QWidget* parent, const QString& caption,
                             const QString& name = QStringLiteral("lblHeading")) {
