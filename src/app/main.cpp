@@ -24,6 +24,10 @@
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
+#include "marketing/marketing_modules.h"
+#include "marketing/ui/marketing_views.h"
+#include "receivables/receivables_modules.h"
+#include "receivables/ui/receivables_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
 #include "shell/look_and_feel.h"
@@ -75,6 +79,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     config::registerConfigViews(screens);
     customers::registerCustomerViews(screens);
     inventory::registerInventoryViews(screens);
+    marketing::registerMarketingViews(screens);
+    receivables::registerReceivablesViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -108,6 +114,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     config::registerConfigModules(session.modules);
     customers::registerCustomerModules(session.modules);
     inventory::registerInventoryModules(session.modules);
+    marketing::registerMarketingModules(session.modules);
+    receivables::registerReceivablesModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;
