@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_screen_fixture.h"
+#include "inventory/item_map_fixture.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -38,6 +39,26 @@ const Strings kSkumastShow = {"sku",    "possku",  "dept",      "salesdept", "de
 const Strings kSkusShow = {"item",   "sku",     "desc",    "descrip", "desc_",
                            "active", "entdate", "unlist",  "sales_id"};
 
+/// Writes a DBF table with python3-dbf: the field list and rows as Python tuples.
+void writeDbf(const std::filesystem::path& file, const char* fields, const std::string& rows) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string script =
+        "import dbf, sys\n"
+        "t = dbf.Table(sys.argv[1], sys.argv[2], dbf_type='db3')\n"
+        "t.open(dbf.READ_WRITE)\n"
+        "for r in [" +
+        rows +
+        "]:\n"
+        "    t.append(r)\n"
+        "t.close()\n";
+    int status = 0;
+    const std::string out = testing::runCommand(
+        std::string(testing::kPython) + " -c " + testing::shellQuoted(script) + " " +
+            testing::shellQuoted(file.string()) + " " + testing::shellQuoted(fields) + " 2>&1",
+        status);
+    EXPECT_EQ(status, 0) << out;
+}
+
 class PosImportTest : public testing::InventoryScreenTest {
 protected:
     /// The item and department tables open, as the data-set opening leaves them.
@@ -48,27 +69,6 @@ protected:
     }
 
     std::filesystem::path posFolder() const { return m_dir.path() / "aims"; }
-
-    /// Writes a DBF table with python3-dbf: the field list and rows as Python tuples.
-    static void writeDbf(const std::filesystem::path& file, const char* fields,
-                         const std::string& rows) {
-        std::filesystem::create_directories(file.parent_path());
-        const std::string script =
-            "import dbf, sys\n"
-            "t = dbf.Table(sys.argv[1], sys.argv[2], dbf_type='db3')\n"
-            "t.open(dbf.READ_WRITE)\n"
-            "for r in [" +
-            rows +
-            "]:\n"
-            "    t.append(r)\n"
-            "t.close()\n";
-        int status = 0;
-        const std::string out = testing::runCommand(
-            std::string(testing::kPython) + " -c " + testing::shellQuoted(script) + " " +
-                testing::shellQuoted(file.string()) + " " + testing::shellQuoted(fields) + " 2>&1",
-            status);
-        ASSERT_EQ(status, 0) << out;
-    }
 
     void seedItems() {
         appendRow(data(), "skumast",
@@ -402,6 +402,65 @@ TEST_P(PosImportTest, DepartmentNumbersBecomeTheirDigits) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PosImportTest);
+
+/// The import through the item tables of each storage: the data set's tables, or the SQL
+/// server's through the work tables and one server transaction.
+class PosImportModesTest : public testing::ItemMapTest {
+protected:
+    /// The server's stock records and items carry the columns the import writes.
+    void prepareServer(platform::OdbcConnection& server) override {
+        std::string error;
+        for (const char* column :
+             {"SKUMAST ADD possku VARCHAR(18)", "SKUMAST ADD salesdept VARCHAR(50)",
+              "SKUMAST ADD defaultdsc VARCHAR(50)", "SKUMAST ADD uncost NUMERIC(7,2)",
+              "SKUMAST ADD entdate DATE", "SKUMAST ADD addeddate DATE",
+              "SKUMAST ADD sales_id VARCHAR(3)", "SKUS ADD entdate DATE",
+              "SKUS ADD sales_id VARCHAR(3)"}) {
+            EXPECT_TRUE(server.execute("ALTER TABLE " + std::string(column), {}, error)) << error;
+        }
+    }
+    void seed() override {
+        addRow("skumast", {{"sku", Value("P2")},
+                           {"defaultdsc", Value("Old bread")},
+                           {"onhand", Value(1)},
+                           {"reserved", Value(4)},
+                           {"onorder", Value(6)},
+                           {"active", Value(false)}});
+        addItem("CAT-P2", "P2", "Old");
+    }
+};
+
+TEST_P(PosImportModesTest, NewSkusReachTheItemTablesOfEveryStorage) {
+    QUORVANE_REQUIRE_PYTHON();
+    const std::filesystem::path folder = m_dir.path() / "aims";
+    writeDbf(folder / "plu.dbf", kPluFields,
+             "('P1', 7, 'Rye loaf', 3.5, 1.25, 12), ('P2', 12, 'Bagel', 0.9, 0.3, 40),");
+    setInstallationRow("cfg", {{"posdir", Value(folder.string())}});
+    inEveryMode([&] {
+        core::Session& s = session();
+        ui().expectYesNo(std::string(kPosNewSkusQuestion), true);
+        EXPECT_EQ(importPosSkus(s), 2);
+        EXPECT_EQ(ui().messages(platform::MessageKind::Message),
+                  Strings{"2" + std::string(kPosImportedText)});
+        const std::vector<std::string> master = {"possku", "dept",   "salesdept", "defaultdsc",
+                                                 "unlist", "onhand", "reserved",  "onorder",
+                                                 "active"};
+        using Rows = std::vector<std::vector<std::string>>;
+        EXPECT_EQ(storedRows("skumast", "sku", Value("P1"), master),
+                  (Rows{{"P1", "7", "001", "Rye loaf", "3.5", "12", "0", "0", ".T."}}));
+        EXPECT_EQ(storedRows("skumast", "sku", Value("P2"), master),
+                  (Rows{{"P2", "12", "001", "Bagel", "0.9", "40", "4", "6", ".T."}}));
+        const std::vector<std::string> item = {"item", "descrip", "unlist", "active"};
+        EXPECT_EQ(storedRows("skus", "sku", Value("P1"), item),
+                  (Rows{{"P1", "Rye loaf", "3.5", ".T."}}));
+        EXPECT_EQ(storedRows("skus", "sku", Value("P2"), item),
+                  (Rows{{"CAT-P2", "Bagel", "0.9", ".T."}}));
+        EXPECT_EQ(ui().failures(), Strings{});
+        EXPECT_EQ(ui().remainingExpectations(), Strings{});
+    });
+}
+
+QUORVANE_INSTANTIATE_ENGINES(PosImportModesTest);
 
 }  // namespace
 }  // namespace quorvane::inventory
