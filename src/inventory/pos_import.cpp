@@ -91,7 +91,8 @@ PosRead readTable(const std::filesystem::path& file, std::string& error, Take ta
 /// A point-of-sale value in the form of a field it is stored into, through the item
 /// files' codec, so both imports cut text and refuse numbers alike.
 bool intoField(const Value& value, const FieldDef& field, Value& out, std::string& error) {
-    const std::string text = value.isText() ? value.text() : ItemTextCodec::writeValue(value, field);
+    const std::string text =
+        value.isText() ? value.text() : ItemTextCodec::writeValue(value, field);
     std::string what;
     if (!ItemTextCodec::readValue(text, field, out, what)) {
         error = platform::lower(field.name) + ": " + what;
@@ -255,8 +256,7 @@ void writePlu(core::Session& session, const PluItem& item, platform::Date today)
 
 // --- reading -------------------------------------------------------------------------------
 
-std::optional<std::filesystem::path> findPosFile(const std::string& folder,
-                                                 std::string_view name) {
+std::optional<std::filesystem::path> findPosFile(const std::string& folder, std::string_view name) {
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         return std::nullopt;

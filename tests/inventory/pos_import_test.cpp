@@ -36,8 +36,8 @@ constexpr const char* kDeptFields = "deptno N(7,0); ddesc C(20)";
 const Strings kSkumastShow = {"sku",    "possku",  "dept",      "salesdept", "defaultdsc",
                               "unlist", "uncost",  "onhand",    "reserved",  "onorder",
                               "active", "entdate", "addeddate", "sales_id"};
-const Strings kSkusShow = {"item",   "sku",     "desc",    "descrip", "desc_",
-                           "active", "entdate", "unlist",  "sales_id"};
+const Strings kSkusShow = {"item",   "sku",     "desc",   "descrip", "desc_",
+                           "active", "entdate", "unlist", "sales_id"};
 
 /// Writes a DBF table with python3-dbf: the field list and rows as Python tuples.
 void writeDbf(const std::filesystem::path& file, const char* fields, const std::string& rows) {
@@ -86,7 +86,9 @@ protected:
         appendRow(data(), "skus",
                   {{"item", Value("P2")}, {"sku", Value("P2")}, {"descrip", Value("Alias")}});
         appendRow(data(), "subdept",
-                  {{"dept", Value("99")}, {"dept_desc", Value("OLD")}, {"sale_dept", Value("002")},
+                  {{"dept", Value("99")},
+                   {"dept_desc", Value("OLD")},
+                   {"sale_dept", Value("002")},
                    {"dept_fmt", Value("X")}});
         appendRow(data(), "saledept", {{"sale_dept", Value("002")}, {"sale_desc", Value("SIDE")}});
         appendRow(data(), "saledept", {{"sale_dept", Value("001")}, {"sale_desc", Value("OLD")}});
@@ -119,9 +121,11 @@ protected:
     /// Every item and department table, for "nothing changed".
     Strings everything() {
         Strings all;
-        for (auto [table, show] : {std::pair{"skumast", kSkumastShow}, {"skus", kSkusShow},
-                                   {"subdept", Strings{"dept", "dept_desc", "sale_dept", "dept_fmt"}},
-                                   {"saledept", Strings{"sale_dept", "sale_desc"}}}) {
+        for (auto [table, show] :
+             {std::pair{"skumast", kSkumastShow},
+              {"skus", kSkusShow},
+              {"subdept", Strings{"dept", "dept_desc", "sale_dept", "dept_fmt"}},
+              {"saledept", Strings{"sale_dept", "sale_desc"}}}) {
             for (const std::string& row : rows(table, show)) {
                 all.push_back(std::string(table) + ": " + row);
             }
@@ -219,8 +223,8 @@ TEST_P(PosImportTest, ABadPluTableIsRefusedWithItsRecordAndChangesNothing) {
         {"a negative department number", "('P1', -4, 'A', 1, 1, 1),", 0,
          "Record 1 of <file>: plu_dept: the department number -4 is not a whole number "
          "of 0 or more"},
-        {"an empty PLU on the last record", "('P1', 7, 'A', 1, 1, 1), ('  ', 7, 'B', 1, 1, 1),",
-         0, "Record 2 of <file>: the PLU is empty"},
+        {"an empty PLU on the last record", "('P1', 7, 'A', 1, 1, 1), ('  ', 7, 'B', 1, 1, 1),", 0,
+         "Record 2 of <file>: the PLU is empty"},
         {"a price too wide for the stock record", "('P1', 7, 'A', 123456.5, 1, 1),", 0,
          "Record 1 of <file>: unlist: \"123456.50\" does not fit in 8 digits with 2 decimals"},
     };
@@ -271,8 +275,9 @@ TEST_P(PosImportTest, ALockedStockRecordTakesBackEveryPluAndNamesIt) {
         held = theirs->lockTable();
         recno = theirs->recno();
     }
-    ASSERT_TRUE(other->dataSet("maindata")->locks().lockRecord(held, recno,
-                                                              platform::LockRetry{.attempts = 1}));
+    ASSERT_TRUE(other->dataSet("maindata")
+                    ->locks()
+                    .lockRecord(held, recno, platform::LockRetry{.attempts = 1}));
     begin();
     runNewSkus();
     EXPECT_EQ(messages(), Strings{std::string(kPosRecordLockedStart) + "P2" +
@@ -442,9 +447,9 @@ TEST_P(PosImportModesTest, NewSkusReachTheItemTablesOfEveryStorage) {
         EXPECT_EQ(importPosSkus(s), 2);
         EXPECT_EQ(ui().messages(platform::MessageKind::Message),
                   Strings{"2" + std::string(kPosImportedText)});
-        const std::vector<std::string> master = {"possku", "dept",   "salesdept", "defaultdsc",
-                                                 "unlist", "onhand", "reserved",  "onorder",
-                                                 "active"};
+        const std::vector<std::string> master = {"possku",     "dept",    "salesdept",
+                                                 "defaultdsc", "unlist",  "onhand",
+                                                 "reserved",   "onorder", "active"};
         using Rows = std::vector<std::vector<std::string>>;
         EXPECT_EQ(storedRows("skumast", "sku", Value("P1"), master),
                   (Rows{{"P1", "7", "001", "Rye loaf", "3.5", "12", "0", "0", ".T."}}));

@@ -28,8 +28,8 @@ SkuimpView::SkuimpView(Skuimp& model, QWidget* parent) : FormView(model, parent)
     row->addWidget(existing);
     layout->addWidget(section);
 
-    QPushButton* departments = platform::button(this, QStringLiteral("cmdUpdateDepts"),
-                                                qtText(kPosDepartmentsButton));
+    QPushButton* departments =
+        platform::button(this, QStringLiteral("cmdUpdateDepts"), qtText(kPosDepartmentsButton));
     layout->addWidget(departments);
     QPushButton* exitButton = platform::button(this, QStringLiteral("cmdExit"),
                                                QStringLiteral("E&xit"), qtText(kPosExitStatus));
