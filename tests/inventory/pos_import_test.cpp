@@ -39,8 +39,10 @@ const Strings kSkumastShow = {"sku",    "possku",  "dept",      "salesdept", "de
 const Strings kSkusShow = {"item",   "sku",     "desc",   "descrip", "desc_",
                            "active", "entdate", "unlist", "sales_id"};
 
-/// Writes a DBF table with python3-dbf: the field list and rows as Python tuples.
-void writeDbf(const std::filesystem::path& file, const char* fields, const std::string& rows) {
+/// Writes a DBF table with python3-dbf: the field list and rows as Python tuples; the
+/// records of `deleted` (0-based) carry the deleted mark.
+void writeDbf(const std::filesystem::path& file, const char* fields, const std::string& rows,
+              const std::string& deleted = {}) {
     std::filesystem::create_directories(file.parent_path());
     const std::string script =
         "import dbf, sys\n"
@@ -50,6 +52,10 @@ void writeDbf(const std::filesystem::path& file, const char* fields, const std::
         rows +
         "]:\n"
         "    t.append(r)\n"
+        "for i in [" +
+        deleted +
+        "]:\n"
+        "    dbf.delete(t[i])\n"
         "t.close()\n";
     int status = 0;
     const std::string out = testing::runCommand(
@@ -165,8 +171,11 @@ TEST_P(PosImportTest, NewSkusSetTheStockRecordsAndFirstCatalogItemsOfEveryPlu) {
     QUORVANE_REQUIRE_PYTHON();
     seedItems();
     // The point-of-sale system writes its names in capitals.
+    // A record the point-of-sale system deleted is neither written nor counted.
     writeDbf(posFolder() / "PLU.DBF", kPluFields,
-             "('P1', 7, 'Rye loaf', 3.5, 1.25, 12), ('P2', 12, 'Bagel', 0.9, 0.3, 40),");
+             "('P1', 7, 'Rye loaf', 3.5, 1.25, 12), ('P9', 7, 'Gone', 1, 1, 1), "
+             "('P2', 12, 'Bagel', 0.9, 0.3, 40),",
+             "1");
     core::Session& s = begin();
     s.login.lastid = "AB";
     ASSERT_EQ(posdir(), "");
