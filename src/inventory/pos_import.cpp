@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -55,10 +56,12 @@ std::string recordPrefix(int64_t record, const std::string& name) {
     return "Record " + std::to_string(record) + " of " + name + ": ";
 }
 
-/// Reads every undeleted record of a point-of-sale table through `take`, which checks one
-/// record and returns false with `error` (without the record prefix) to refuse the file.
+/// Reads every undeleted record of a point-of-sale table that has the `required` fields
+/// through `take`, which checks one record and returns false with `error` (without the
+/// record prefix) to refuse the file.
 template <typename Take>
-PosRead readTable(const std::filesystem::path& file, std::string& error, Take take) {
+PosRead readTable(const std::filesystem::path& file,
+                  std::initializer_list<std::string_view> required, std::string& error, Take take) {
     const std::string name = file.string();
     std::unique_ptr<platform::DbfReader> dbf;
     try {
@@ -66,6 +69,13 @@ PosRead readTable(const std::filesystem::path& file, std::string& error, Take ta
     } catch (const platform::DbfError& fault) {
         error = recordError(fault, name);
         return PosRead::NotOpened;
+    }
+    for (std::string_view field : required) {
+        if (!dbf->hasField(field)) {
+            // Read as empty, a missing field would quietly blank or zero every record.
+            error = name + ": the table has no field " + platform::upper(field);
+            return PosRead::Refused;
+        }
     }
     for (;;) {
         try {
@@ -322,35 +332,36 @@ PosRead readPluFile(const std::filesystem::path& file, const platform::TableSche
     const FieldDef& onhandField = fieldOf(skumast, "onhand");
     std::vector<PluItem> read;
     const PosRead result =
-        readTable(file, error, [&](const platform::DbfReader& dbf, std::string& what) {
-            PluItem item;
-            item.record = dbf.recordNumber();
-            item.plu = trimmedText(dbf.value("plu"));
-            if (item.plu.empty()) {
-                what = "the PLU is empty";
-                return false;
-            }
-            if (item.plu.size() > static_cast<size_t>(skuField.width)) {
-                what = "the PLU \"" + item.plu + "\" is longer than " +
-                       std::to_string(skuField.width) + " characters";
-                return false;
-            }
-            std::string why;
-            if (!posDepartmentCode(dbf.value("plu_dept"), item.dept, why)) {
-                what = "plu_dept: " + why;
-                return false;
-            }
-            Value desc;
-            if (!intoField(dbf.value("plu_desc"), descField, desc, what) ||
-                !intoField(dbf.value("pluprice"), priceField, item.price, what) ||
-                !intoField(dbf.value("unit_cost"), costField, item.cost, what) ||
-                !intoField(dbf.value("onhand"), onhandField, item.onhand, what)) {
-                return false;
-            }
-            item.desc = trimmedText(desc);
-            read.push_back(std::move(item));
-            return true;
-        });
+        readTable(file, {"plu", "plu_dept", "plu_desc", "pluprice", "unit_cost", "onhand"}, error,
+                  [&](const platform::DbfReader& dbf, std::string& what) {
+                      PluItem item;
+                      item.record = dbf.recordNumber();
+                      item.plu = trimmedText(dbf.value("plu", platform::ValueKind::Text));
+                      if (item.plu.empty()) {
+                          what = "the PLU is empty";
+                          return false;
+                      }
+                      if (item.plu.size() > static_cast<size_t>(skuField.width)) {
+                          what = "the PLU \"" + item.plu + "\" is longer than " +
+                                 std::to_string(skuField.width) + " characters";
+                          return false;
+                      }
+                      std::string why;
+                      if (!posDepartmentCode(dbf.value("plu_dept"), item.dept, why)) {
+                          what = "plu_dept: " + why;
+                          return false;
+                      }
+                      Value desc;
+                      if (!intoField(dbf.value("plu_desc"), descField, desc, what) ||
+                          !intoField(dbf.value("pluprice"), priceField, item.price, what) ||
+                          !intoField(dbf.value("unit_cost"), costField, item.cost, what) ||
+                          !intoField(dbf.value("onhand"), onhandField, item.onhand, what)) {
+                          return false;
+                      }
+                      item.desc = trimmedText(desc);
+                      read.push_back(std::move(item));
+                      return true;
+                  });
     if (result == PosRead::Read) {
         rows = std::move(read);
     }
@@ -361,8 +372,8 @@ PosRead readDeptFile(const std::filesystem::path& file, const platform::TableSch
                      std::vector<PosDepartment>& rows, std::string& error) {
     const FieldDef& descField = fieldOf(subdept, "dept_desc");
     std::vector<PosDepartment> read;
-    const PosRead result =
-        readTable(file, error, [&](const platform::DbfReader& dbf, std::string& what) {
+    const PosRead result = readTable(
+        file, {"deptno", "ddesc"}, error, [&](const platform::DbfReader& dbf, std::string& what) {
             PosDepartment dept;
             dept.record = dbf.recordNumber();
             std::string why;

@@ -358,6 +358,7 @@ struct RefusedDept {
     std::string rows;  // empty: the file's bytes are `bytes`
     std::string bytes;
     std::string refusal;
+    const char* fields = kDeptFields;
 };
 
 TEST_P(PosImportTest, ABadDeptTableIsRefusedBeforeAnythingChanges) {
@@ -366,6 +367,8 @@ TEST_P(PosImportTest, ABadDeptTableIsRefusedBeforeAnythingChanges) {
         {"a department number over five digits", "(1, 'A'), (123456, 'B'),", "",
          "Record 2 of <file>: deptno: the department number 123456 has more than five digits"},
         {"a file that is no table", "", "not a table at all", std::string(kPosDeptNotOpenedText)},
+        {"a table without the department number", "(1, 'A'),", "",
+         "<file>: the table has no field DEPTNO", "dept_no N(7,0); ddesc C(20)"},
     };
     seedItems();
     const Strings before = everything();
@@ -377,7 +380,7 @@ TEST_P(PosImportTest, ABadDeptTableIsRefusedBeforeAnythingChanges) {
             std::filesystem::create_directories(posFolder());
             testing::writeFile(file, c.bytes);
         } else {
-            writeDbf(file, kDeptFields, c.rows);
+            writeDbf(file, c.fields, c.rows);
         }
         begin();
         runDepartments();
