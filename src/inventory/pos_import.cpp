@@ -513,9 +513,11 @@ bool updatePosDepartments(core::Session& session) {
             return false;
     }
     SoleUse sole(session);
+    notice.clear();
     if (!sole.take("saledept") || !sole.take("subdept")) {
         return false;
     }
+    notice.show(std::string(kPosDepartmentsNotice));
     Table& saledept = sole.table(0);
     Table& subdept = sole.table(1);
     {
@@ -523,8 +525,14 @@ bool updatePosDepartments(core::Session& session) {
         for (Table* table : {&saledept, &subdept}) {
             table->setShowDeleted(false);
             (void)table->setOrder("");
+            std::vector<int64_t> recnos;
             for (table->goTop(); !table->eof(); table->skip()) {
-                table->deleteRecord();
+                recnos.push_back(table->recno());
+            }
+            for (int64_t recno : recnos) {
+                if (table->go(recno)) {
+                    table->deleteRecord();
+                }
             }
             table->database().pack(table->schema());
         }
