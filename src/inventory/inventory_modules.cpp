@@ -9,6 +9,7 @@
 #include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
+#include "inventory/pos_import.h"
 #include "inventory/reorder_criteria.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/size_colour.h"
@@ -61,6 +62,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerImpactReportModules(modules);
     // The item import screen stsskus.
     registerItemImportModules(modules);
+    // The point-of-sale import skuimp.
+    registerPosImportModules(modules);
 }
 
 }  // namespace quorvane::inventory

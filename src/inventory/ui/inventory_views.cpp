@@ -9,6 +9,7 @@
 #include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
+#include "inventory/pos_import.h"
 #include "inventory/reorder_criteria.h"
 #include "inventory/size_colour.h"
 #include "inventory/sku_easy_entry.h"
@@ -25,6 +26,7 @@
 #include "inventory/ui/impact_report_views.h"
 #include "inventory/ui/item_import_views.h"
 #include "inventory/ui/item_note_views.h"
+#include "inventory/ui/pos_import_views.h"
 #include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
@@ -90,6 +92,8 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // The item import screen and its exceptions grid.
     screens.addView<Stsskus, StsskusView>();
     screens.addView<InvadjExceptionsBrowse, InvadjExceptionsBrowseView>();
+    // The point-of-sale import.
+    screens.addView<Skuimp, SkuimpView>();
 }
 
 }  // namespace quorvane::inventory
