@@ -32,12 +32,16 @@ class InventoryUpdateTest : public ItemMapTest {
 protected:
     void seed() override {
         for (const char* sku : {"A1", "B2", "C3", "ABC"}) {
-            addRow("skumast", {{"sku", Value(sku)},
-                               {"defaultdsc", Value(std::string("Item ") + sku)},
-                               {"onhand", Value(5)},
-                               {"onorder", Value(1)},
-                               {"uncost", Value(platform::Decimal::parse("2.5").value())},
-                               {"expectdate", Value(Date(2024, 1, 2))}});
+            Fields fields = {{"sku", Value(sku)},
+                             {"onhand", Value(5)},
+                             {"onorder", Value(1)},
+                             {"expectdate", Value(Date(2024, 1, 2))}};
+            if (!sqlMode()) {
+                // The test servers' stock records have no description or cost.
+                fields.emplace_back("defaultdsc", Value(std::string("Item ") + sku));
+                fields.emplace_back("uncost", Value(platform::Decimal::parse("2.5").value()));
+            }
+            addRow("skumast", fields);
             addItem(std::string("I") + sku, sku, std::string("Item ") + sku);
         }
         for (const char* name : {"STSSKUS", "sku_import_cfg", "invadj_import_exceptions"}) {
@@ -339,6 +343,23 @@ TEST_P(InventoryUpdateTest, NextMonthsAdjustmentIsAppliedToday) {
     EXPECT_EQ(stock("C3"), "15|1|01/02/2024");
     EXPECT_EQ(table("invadj", {"sku", "effectdate", "datedone"}),
               Strings{"C3|04/05/2024|03/05/2024"});
+}
+
+TEST_P(InventoryUpdateTest, EveryItemStorageTakesTheCountsAndTheAdjustments) {
+    inEveryMode([&] {
+        writeFile("\"X\",\"A1\",7,0,\"\"\r\n\"X\",\"NONE\",7,0,\"\"\r\n");
+        EXPECT_EQ(
+            inventory::inventory_update_from_external_file(session(), "Import from ASCII file"), 0);
+        EXPECT_EQ(stock("A1"), "7|0|01/02/2024");
+        EXPECT_EQ(lastMessage(),
+                  "Update Complete. \n\n1 SKU's were updated.\n2 records were in the import file.");
+        writeFile("\"B2\",F,\"Count\",7,12,\"03/05/2024\",\"\"\r\n");
+        EXPECT_EQ(
+            inventory::inventory_update_from_external_file_kbt(session(), "Import from ASCII file"),
+            0);
+        EXPECT_EQ(stock("B2"), "12|1|01/02/2024");
+        EXPECT_EQ(ui().failures(), Strings{});
+    });
 }
 
 QUORVANE_INSTANTIATE_ENGINES(InventoryUpdateTest);
