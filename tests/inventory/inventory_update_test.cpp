@@ -16,6 +16,8 @@
 #include "platform/store/lock_manager.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "support/file_support.h"
+#include "support/outside_tools.h"
 
 namespace quorvane::testing {
 namespace {
@@ -116,6 +118,28 @@ protected:
         return all;
     }
     std::string lastMessage() { return ui().lastMessage(); }
+    /// The file the updates read (`invfile`).
+    void setInvFile(const std::filesystem::path& path) {
+        session();
+        auto cfg = data().open(*m_registry.find("sku_import_cfg"), "sku_import_cfg");
+        cfg->goTop();
+        cfg->replace("invfile", Value(path.string()));
+    }
+    /// A table file written by python3-dbf: its field list and Python row tuples.
+    void writeDbf(const std::filesystem::path& path, const std::string& fields,
+                  const Strings& rows) {
+        std::string script = "import dbf, datetime, sys\nt = dbf.Table(sys.argv[1], '" + fields +
+                             "', dbf_type='db3')\nt.open(dbf.READ_WRITE)\n";
+        for (const std::string& row : rows) {
+            script += "t.append(" + row + ")\n";
+        }
+        script += "t.close()\n";
+        int status = 0;
+        const std::string out = runCommand(std::string(kPython) + " -c " + shellQuoted(script) +
+                                               " " + shellQuoted(path.string()) + " 2>&1",
+                                           status);
+        ASSERT_EQ(status, 0) << out;
+    }
 };
 
 // --- the direct update ---------------------------------------------------------------------
@@ -343,6 +367,59 @@ TEST_P(InventoryUpdateTest, NextMonthsAdjustmentIsAppliedToday) {
     EXPECT_EQ(stock("C3"), "15|1|01/02/2024");
     EXPECT_EQ(table("invadj", {"sku", "effectdate", "datedone"}),
               Strings{"C3|04/05/2024|03/05/2024"});
+}
+
+TEST_P(InventoryUpdateTest, TableFilesAreReadByColumnName) {
+    QUORVANE_REQUIRE_PYTHON();
+    const std::filesystem::path counts = m_dir.path() / "onhand.dbf";
+    writeDbf(counts, "extra C(5); expectdate D; onorder N(8,0); sku C(18); onhand N(8,0)",
+             {"('zz', datetime.date(2024, 4, 1), 3, 'A1', 40)", "('zz', None, 0, 'NOPE', 1)"});
+    setInvFile(counts);
+    session().part<inventory::ItemImportState>().updateexpectdate = true;
+    EXPECT_EQ(inventory::inventory_update_from_external_file(session(), "Import from DBF file"), 0);
+    EXPECT_EQ(stock("A1"), "40|3|04/01/2024");
+    EXPECT_EQ(workRows("STSNFND", "sku"), Strings{"NOPE"});
+
+    const std::filesystem::path adjustments = m_dir.path() / "adjust.dbf";
+    writeDbf(adjustments,
+             "sku C(18); transtype N(2,0); qty N(6,0); effectdate D; comments C(60); adj_desc "
+             "C(40)",
+             {"('B2', 1, 4, datetime.date(2024, 3, 5), 'from the table', 'Receipt')",
+              "('ZZ', 1, 4, datetime.date(2024, 3, 5), 'lost', 'Receipt')"});
+    setInvFile(adjustments);
+    ui().expectYesNo(std::string(inventory::kBrowseExceptionsQuestion), false);
+    EXPECT_EQ(inventory::inventory_update_from_external_file_kbt(session(), "Import from DBF file"),
+              0);
+    EXPECT_EQ(stock("B2"), "9|1|01/02/2024");
+    EXPECT_EQ(table("invadj", {"sku", "comments"}), Strings{"B2|from the table"});
+    EXPECT_EQ(table("invadj_import_exceptions", {"sku", "adj_desc", "comments", "reason"}),
+              Strings{"ZZ|Receipt|lost|Sku not found in SKUMAST table"});
+    EXPECT_EQ(ui().remainingExpectations(), Strings{});
+}
+
+TEST_P(InventoryUpdateTest, AnAdjustmentThatCannotBeAppliedLeavesNoJournalRow) {
+    writeFile(
+        "\"A1\",F,\"In\",1,4,\"03/05/2024\",\"\"\r\n\"B2\",F,\"In\",1,4,\"03/05/2024\",\"\"\r\n");
+    // Another workstation holds B2's stock record for every try.
+    SessionRig& other = openSession();
+    platform::Table* held = core::openedTable(*other.session, "skumast", "data/maindata");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->setOrder("sku"));
+    ASSERT_TRUE(held->seek(Value("B2"), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock(platform::LockRetry{1}));
+    m_rig = nullptr;
+    ui().expectYesNo(std::string(inventory::kBrowseExceptionsQuestion), false);
+    EXPECT_EQ(
+        inventory::inventory_update_from_external_file_kbt(session(), "Import from ASCII file"), 0);
+    EXPECT_EQ(stock("A1"), "9|1|01/02/2024");
+    EXPECT_EQ(stock("B2"), "5|1|01/02/2024");
+    EXPECT_EQ(table("invadj", {"sku", "datedone"}), Strings{"A1|03/05/2024"});
+    EXPECT_EQ(table("invadj_import_exceptions", {"sku", "reason"}),
+              Strings{"B2|Stock record is in use at another workstation"});
+    EXPECT_EQ(lastMessage(),
+              "Update Complete. \n\n1 adjustments were successfully imported.\n"
+              "2 adjustments were available to import.\n"
+              "1 adjustments were not imported.");
 }
 
 TEST_P(InventoryUpdateTest, EveryItemStorageTakesTheCountsAndTheAdjustments) {
