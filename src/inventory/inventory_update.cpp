@@ -312,6 +312,12 @@ int inventory_update_from_external_file(Session& session, std::string_view forma
     if (outcome == DirectOutcome::Refused) {
         return -1;
     }
+    // The emptied rows are marked; with the table still held they are removed for good, as
+    // the staging table keeps only the last file.
+    if (platform::Database* data = core::folderDatabase(session, session.dataSet.datadir);
+        data != nullptr) {
+        data->pack(*layout);
+    }
     replaceWorkTable(session, kNotFound, notFound);
     ui.message(std::string(kUpdateCompleteText) + "\n\n" + core::withThousands(updated) +
                " SKU's were updated.\n" + core::withThousands(static_cast<int64_t>(rows.size())) +

@@ -200,6 +200,8 @@ TEST_P(InventoryUpdateTest, StagesTheFileKeysOnTheWholeSkuAndCounts) {
     EXPECT_EQ(stock("A1"), "7|0|01/02/2024");
     EXPECT_EQ(stock("ABC"), "8|2|01/02/2024");
     EXPECT_EQ(table("STSSKUS", {"sku", "onhand"}), (Strings{"A1|7", "AB|9", "ABC|8"}));
+    // The earlier file's row is gone for good, not only marked.
+    EXPECT_EQ(data().open(*m_registry.find("STSSKUS"), "STSSKUS")->recordCount(), 3);
     EXPECT_EQ(workRows("STSNFND", "sku"), Strings{"AB"});
     EXPECT_EQ(lastMessage(),
               "Update Complete. \n\n2 SKU's were updated.\n3 records were in the import file.");
