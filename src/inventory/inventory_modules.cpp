@@ -6,6 +6,7 @@
 #include "inventory/count_sheets.h"
 #include "inventory/departments.h"
 #include "inventory/impact_report.h"
+#include "inventory/inventory_update.h"
 #include "inventory/item_import_screen.h"
 #include "inventory/item_notes.h"
 #include "inventory/kit_components.h"
@@ -64,6 +65,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerItemImportModules(modules);
     // The point-of-sale import skuimp.
     registerPosImportModules(modules);
+    // The on-hand updates from an outside file that the item import screen runs.
+    registerInventoryUpdateModules(modules);
 }
 
 }  // namespace quorvane::inventory

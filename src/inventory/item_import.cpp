@@ -82,10 +82,11 @@ int64_t unbalancedLine(std::string_view bytes) {
     return odd ? line : 0;
 }
 
-/// The layout's columns as positions and fields of `sku_import_temp`, looked up once a file.
+/// The file's columns as positions and fields of the layout, looked up once a file.
 struct LayoutColumns {
-    LayoutColumns(ItemFileLayout layout, const platform::TableSchema& schema)
-        : names(itemFileColumns(layout)), sku(schema.fieldIndex("sku")) {
+    LayoutColumns(const std::vector<std::string_view>& columns, const platform::TableSchema& schema,
+                  std::string_view key)
+        : names(columns), sku(schema.fieldIndex(key)) {
         for (std::string_view name : names) {
             index.push_back(schema.fieldIndex(name));
             fields.push_back(schema.field(name));
@@ -112,14 +113,14 @@ bool fillRow(const LayoutColumns& columns, const std::vector<const std::string*>
         }
         row.record.setAt(columns.index[i], value);
     }
-    if (platform::alltrim(row.record.at(columns.sku).text()).empty()) {
+    if (columns.sku >= 0 && platform::alltrim(row.record.at(columns.sku).text()).empty()) {
         what = "the SKU is empty";
         return false;
     }
     return true;
 }
 
-bool readText(const std::filesystem::path& path, const ItemFileOptions& options,
+bool readText(const std::filesystem::path& path, const ItemFileColumns& options,
               const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
               std::string& error) {
     const std::string name = path.string();
@@ -145,7 +146,7 @@ bool readText(const std::filesystem::path& path, const ItemFileOptions& options,
         error = lineError(reader.error(), name);
         return false;
     }
-    const LayoutColumns columns(options.layout, layout);
+    const LayoutColumns columns(options.columns, layout, options.key);
     std::vector<const std::string*> texts(columns.names.size());
     platform::DelimitedRecord record;
     for (;;) {
@@ -198,7 +199,7 @@ std::string tableText(const Value& value, const FieldDef& field) {
     return ItemTextCodec::writeValue(value, field);
 }
 
-bool readTable(const std::filesystem::path& path, const ItemFileOptions& options,
+bool readTable(const std::filesystem::path& path, const ItemFileColumns& options,
                const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
                std::string& error) {
     const std::string name = path.string();
@@ -209,7 +210,7 @@ bool readTable(const std::filesystem::path& path, const ItemFileOptions& options
         error = tableError(fault, name);
         return false;
     }
-    const LayoutColumns columns(options.layout, layout);
+    const LayoutColumns columns(options.columns, layout, options.key);
     std::vector<int> positions;
     positions.reserve(columns.names.size());
     for (std::string_view column : columns.names) {
@@ -403,6 +404,16 @@ const std::vector<std::string_view>& itemFileColumns(ItemFileLayout layout) {
 bool readItemFile(const std::filesystem::path& path, const ItemFileOptions& options,
                   const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
                   std::string& error) {
+    const ItemFileColumns columns{.columns = itemFileColumns(options.layout),
+                                  .key = "sku",
+                                  .table = options.table,
+                                  .header = options.header};
+    return readItemFileColumns(path, columns, layout, rows, error);
+}
+
+bool readItemFileColumns(const std::filesystem::path& path, const ItemFileColumns& options,
+                         const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
+                         std::string& error) {
     rows.clear();
     std::vector<ItemFileRow> read;
     const bool ok = options.table ? readTable(path, options, layout, read, error)

@@ -85,4 +85,20 @@ struct ItemFileRow {
                                 const platform::TableSchema& layout, std::vector<ItemFileRow>& rows,
                                 std::string& error);
 
+/// The columns of an item file in another layout than the SKU files' (the on-hand files).
+struct ItemFileColumns {
+    /// Fields of the layout in file order (a table file: the columns taken by name).
+    std::vector<std::string_view> columns;
+    /// The field whose empty value makes a bad line ("the SKU is empty"); empty for none.
+    std::string_view key = "sku";
+    bool table = false;
+    bool header = false;
+};
+
+/// As readItemFile, over the given columns of `layout`, with the same checks and errors.
+[[nodiscard]] bool readItemFileColumns(const std::filesystem::path& path,
+                                       const ItemFileColumns& columns,
+                                       const platform::TableSchema& layout,
+                                       std::vector<ItemFileRow>& rows, std::string& error);
+
 }  // namespace quorvane::inventory

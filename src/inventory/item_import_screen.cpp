@@ -238,7 +238,7 @@ void Stsskus::help(std::string_view module) {
 
 // --- the exceptions grid -------------------------------------------------------------------
 
-InvadjExceptionsBrowse::InvadjExceptionsBrowse(core::Session& session) {
+InvadjExceptionsBrowse::InvadjExceptionsBrowse(core::Session& session, platform::Date entdate) {
     std::unique_ptr<Table> table = core::openDataSetApart(session, kExceptionsTable, "_browse");
     if (!table) {
         return;
@@ -247,6 +247,9 @@ InvadjExceptionsBrowse::InvadjExceptionsBrowse(core::Session& session) {
         m_fields.push_back(field.name);
     }
     for (table->goTop(); !table->eof(); table->skip()) {
+        if (!entdate.isEmpty() && !(table->get("entdate") == Value(entdate))) {
+            continue;
+        }
         std::vector<std::string> row;
         row.reserve(m_fields.size());
         for (const std::string& field : m_fields) {

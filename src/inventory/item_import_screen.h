@@ -7,6 +7,7 @@
 
 #include "core/modules.h"
 #include "core/session.h"
+#include "platform/store/date.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::inventory {
@@ -117,10 +118,11 @@ private:
 };
 
 /// The read-only grid "invadj_import_exceptions_browse" ("Inventory Adjustment
-/// Exceptions"): every row of `invadj_import_exceptions` as text, standing on the last.
+/// Exceptions"): every row of `invadj_import_exceptions` as text, or those whose `entdate`
+/// is `entdate` when one is given, standing on the last.
 class InvadjExceptionsBrowse : public platform::ScreenModel {
 public:
-    explicit InvadjExceptionsBrowse(core::Session& session);
+    explicit InvadjExceptionsBrowse(core::Session& session, platform::Date entdate = {});
 
     static constexpr std::string_view kFormName = "invadj_import_exceptions_browse";
     std::string_view formName() const override { return kFormName; }
