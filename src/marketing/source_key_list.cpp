@@ -217,8 +217,8 @@ void SourceKeyMaintenance::clickDescFilter() {
 }
 
 void SourceKeyMaintenance::reload() {
-    const std::string text = platform::upper(platform::alltrim(
-        m_active == SourceKeyFilter::Key ? m_keyFilter : m_descFilter));
+    const std::string text = platform::upper(
+        platform::alltrim(m_active == SourceKeyFilter::Key ? m_keyFilter : m_descFilter));
     m_lines = readLines(m_session, m_active, text);
     if (m_selected >= m_lines.size()) {
         m_selected = 0;
@@ -268,9 +268,8 @@ void SourceKeyMaintenance::edit(size_t row) {
         (void)m_session.modules.run(m_session, "advae", {Value("EDIT"), Value(entry.advert)});
         m_active = SourceKeyFilter::Key;
         reload();
-        const auto same = std::find_if(m_lines.begin(), m_lines.end(), [&](const auto& line) {
-            return line.recno == entry.recno;
-        });
+        const auto same = std::find_if(m_lines.begin(), m_lines.end(),
+                                       [&](const auto& line) { return line.recno == entry.recno; });
         m_selected = same == m_lines.end() ? 0 : static_cast<size_t>(same - m_lines.begin());
         rebuildSkus();
     });
@@ -293,8 +292,9 @@ void SourceKeyMaintenance::add() {
             }
         }
         if (pick == m_lines.size()) {
-            const auto same = std::find_if(m_lines.begin(), m_lines.end(),
-                                           [&](const auto& line) { return line.advert == previous; });
+            const auto same = std::find_if(m_lines.begin(), m_lines.end(), [&](const auto& line) {
+                return line.advert == previous;
+            });
             pick = same == m_lines.end() ? 0 : static_cast<size_t>(same - m_lines.begin());
         }
         m_selected = pick;
@@ -375,8 +375,7 @@ void SourceKeyMaintenance::addSku() {
         if (entry == nullptr) {
             return;
         }
-        (void)m_session.modules.run(m_session, "advertskuae",
-                                    {Value("ADD"), Value(entry->advert)});
+        (void)m_session.modules.run(m_session, "advertskuae", {Value("ADD"), Value(entry->advert)});
         rebuildSkus();
     });
 }
@@ -400,13 +399,12 @@ void SourceKeyMaintenance::removeSku() {
             platform::KeptPlace kept(*prices);
             // The whole key: the source key padded to its width, then the SKU, so a key AB
             // never finds a row of ABC.
-            found = prices->setOrder("advertsku") &&
-                    prices->seek(Value(platform::padRight(entry.advert, kSourceKeyWidth) +
-                                       entry.sku),
-                                 platform::SeekMode::Exact);
-            if (found &&
-                !core::writeOrSayBusy(m_session, kSourceKeyRowInUseText,
-                                      [&] { prices->deleteRecord(); })) {
+            found =
+                prices->setOrder("advertsku") &&
+                prices->seek(Value(platform::padRight(entry.advert, kSourceKeyWidth) + entry.sku),
+                             platform::SeekMode::Exact);
+            if (found && !core::writeOrSayBusy(m_session, kSourceKeyRowInUseText,
+                                               [&] { prices->deleteRecord(); })) {
                 rebuildSkus();
                 return;
             }

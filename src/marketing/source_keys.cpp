@@ -41,8 +41,8 @@ std::optional<platform::Record> findSourceKey(core::Session& session, std::strin
     if (sought.empty() || platform::charCount(sought) > kSourceKeyWidth) {
         return std::nullopt;
     }
-    platform::Table* adverts = core::openedTable(session, "adverts", session.dataSet.datadir,
-                                                 core::ModeClause::SHARED);
+    platform::Table* adverts =
+        core::openedTable(session, "adverts", session.dataSet.datadir, core::ModeClause::SHARED);
     if (adverts == nullptr) {
         return std::nullopt;
     }

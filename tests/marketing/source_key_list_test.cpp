@@ -109,8 +109,8 @@ TEST_P(SourceKeyListTest, KeyAndSkuLinesMatchTheirGoldenFile) {
     };
     const std::vector<KeyCase> keys = {
         {"SPRING24", "Spring catalog mailing", Date(2024, 3, 1), 25000},
-        {"ABCDEFGHI", "A description much longer than the thirty characters shown", Date(2023, 12, 31),
-         1234567890},
+        {"ABCDEFGHI", "A description much longer than the thirty characters shown",
+         Date(2023, 12, 31), 1234567890},
         {"X", "", Date(), 0},
         {"NEG", "Returned", Date(2024, 1, 9), -12},
         {"ÄÖÜ", "Grüße aus Köln, die Beschreibung läuft weiter", Date(2024, 2, 29), 7},
@@ -250,7 +250,10 @@ TEST_P(SourceKeyListTest, AKeyOnALiveOrderIsNotDeletedAndOtherwiseIs) {
     const std::vector<Case> cases = {
         {"a key on an order stays", "AB", true, {inUse}, {"AB", "ABC", "CUST", "ARCH"}},
         {"No deletes nothing", "ABC", false, {}, {"AB", "ABC", "CUST", "ARCH"}},
-        {"a key on no order (AB's order is not ABC's) goes", "ABC", true, {},
+        {"a key on no order (AB's order is not ABC's) goes",
+         "ABC",
+         true,
+         {},
          {"AB", "CUST", "ARCH"}},
         {"a key customers carry goes", "CUST", true, {}, {"AB", "ARCH"}},
         {"a key only archived orders carry goes", "ARCH", true, {}, {"AB"}},
@@ -275,8 +278,7 @@ TEST_P(SourceKeyListTest, AKeyOnALiveOrderIsNotDeletedAndOtherwiseIs) {
         ui().expectYesNo("Delete highlighted Source Key?", c.answer);
         screen.remove();
         const Strings all = messages();
-        EXPECT_EQ(Strings(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()),
-                  c.messages)
+        EXPECT_EQ(Strings(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end()), c.messages)
             << c.name;
         shown = all.size();
         EXPECT_EQ(stored("adverts", "advert"), c.keysLeft) << c.name;
@@ -418,10 +420,8 @@ TEST_P(SourceKeyListTest, AddAndEditRunTheEditorsByNameAndApplyTheKeyFilterAgain
     screen.addSku();
     EXPECT_EQ(skusOf(screen), (Strings{"S7|SKU was not found."}));
     screen.editSku(0);
-    EXPECT_EQ(calls, (std::vector<Strings>{{"ADD"},
-                                           {"EDIT", "ABC"},
-                                           {"ADD", "ABC"},
-                                           {"EDIT", "ABC", "S7"}}));
+    EXPECT_EQ(calls, (std::vector<Strings>{
+                         {"ADD"}, {"EDIT", "ABC"}, {"ADD", "ABC"}, {"EDIT", "ABC", "S7"}}));
     finish();
 }
 

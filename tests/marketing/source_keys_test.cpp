@@ -102,9 +102,9 @@ TEST_P(SourceKeysTest, AKeyIsFoundExactlyOnItsTrimmedText) {
         std::optional<std::string> desc;
     };
     const std::vector<Case> cases = {
-        {"AB", "two"},        {"  AB  ", "two"},    {"ABC", "three"}, {"A", std::nullopt},
-        {"ab", std::nullopt}, {"", std::nullopt},   {"   ", std::nullopt},
-        {"AB1", std::nullopt}, {"ABCDEFGHIJ", std::nullopt},
+        {"AB", "two"},         {"  AB  ", "two"},     {"ABC", "three"},
+        {"A", std::nullopt},   {"ab", std::nullopt},  {"", std::nullopt},
+        {"   ", std::nullopt}, {"AB1", std::nullopt}, {"ABCDEFGHIJ", std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<platform::Record> found = findSourceKey(s, c.typed);
