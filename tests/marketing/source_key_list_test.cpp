@@ -167,6 +167,7 @@ TEST_P(SourceKeyListTest, EachFilterMatchesLiterallyAndReplacesTheOther) {
     addKey("BX", "5000 off");
     addKey("AXC", "UNDERXSCORE");
     addKey("XY", "BACKSLASH");
+    addKey("OB", "O'BRIEN MAILING");
     struct Case {
         const char* name;
         bool byKey;
@@ -174,7 +175,7 @@ TEST_P(SourceKeyListTest, EachFilterMatchesLiterallyAndReplacesTheOther) {
         Strings keys;
     };
     // Key order is byte order: X before _, Y before \.
-    const Strings all{"AB", "AB12", "ABC", "AXC", "A_C", "B%", "BX", "XY", "X\\Y", "ZZ"};
+    const Strings all{"AB", "AB12", "ABC", "AXC", "A_C", "B%", "BX", "OB", "XY", "X\\Y", "ZZ"};
     const std::vector<Case> cases = {
         {"no key text lists every key", true, "", all},
         {"a key prefix lists AB, AB12 and ABC", true, "ab", {"AB", "AB12", "ABC"}},
@@ -186,6 +187,7 @@ TEST_P(SourceKeyListTest, EachFilterMatchesLiterallyAndReplacesTheOther) {
         {"a percent in a description is a percent", false, "0%", {"B%"}},
         {"an underscore in a description is an underscore", false, "R_S", {"A_C"}},
         {"a backslash in a description is a backslash", false, "K\\S", {"X\\Y"}},
+        {"a quote is only a quote", false, "o'b", {"OB"}},
         {"no description text lists every key", false, "  ", all},
     };
     core::Session& s = begin();
@@ -231,7 +233,7 @@ TEST_P(SourceKeyListTest, EachFilterMatchesLiterallyAndReplacesTheOther) {
             ++waits;
         }
     }
-    EXPECT_EQ(waits, 7);
+    EXPECT_EQ(waits, 8);
     EXPECT_FALSE(ui().currentWait().has_value());
     finish();
 }
@@ -261,6 +263,7 @@ TEST_P(SourceKeyListTest, AKeyOnALiveOrderIsNotDeletedAndOtherwiseIs) {
     for (const char* key : {"AB", "ABC", "CUST", "ARCH"}) {
         addKey(key, std::string("key ") + key);
     }
+    addPrice("ABC", "I1", "S1", "3.00");
     appendRow(data(), "orders", {{"ordernum", Value(int64_t{1001})}, {"advert", Value("AB")}});
     appendRow(data(), "cust", {{"custnum", Value(int64_t{7})}, {"custadvert", Value("CUST")}});
     data().connection().exec("CREATE TABLE " + data().qualified("y2019__orders") +
@@ -286,6 +289,8 @@ TEST_P(SourceKeyListTest, AKeyOnALiveOrderIsNotDeletedAndOtherwiseIs) {
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(keysOf(screen), listed) << c.name;
     }
+    // A key deleted leaves its SKU prices.
+    EXPECT_EQ(stored("advrtsku", "advert"), Strings{"ABC"});
     finish();
 }
 
