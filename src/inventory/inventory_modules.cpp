@@ -12,6 +12,7 @@
 #include "inventory/reorder_criteria.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/size_colour.h"
+#include "inventory/sku_add_update.h"
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_list_screens.h"
 #include "inventory/sku_lookup.h"
@@ -61,6 +62,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerImpactReportModules(modules);
     // The item import screen stsskus.
     registerItemImportModules(modules);
+    // The SKU import review and its field selection.
+    registerSkuAddUpdateModules(modules);
 }
 
 }  // namespace quorvane::inventory
