@@ -11,6 +11,7 @@
 #include "inventory/kit_components.h"
 #include "inventory/reorder_criteria.h"
 #include "inventory/size_colour.h"
+#include "inventory/sku_add_update.h"
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_list_screens.h"
 #include "inventory/sku_lookup.h"
@@ -27,6 +28,7 @@
 #include "inventory/ui/item_note_views.h"
 #include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
+#include "inventory/ui/sku_add_update_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
 #include "inventory/ui/sku_list_views.h"
 #include "inventory/ui/sku_lookup_views.h"
@@ -90,6 +92,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     // The item import screen and its exceptions grid.
     screens.addView<Stsskus, StsskusView>();
     screens.addView<InvadjExceptionsBrowse, InvadjExceptionsBrowseView>();
+    // The SKU import review and its field selection.
+    screens.addView<SkuAddUpdate, SkuAddUpdateView>();
+    screens.addView<SkuAddUpdateFieldSelection, SkuAddUpdateFieldSelectionView>();
 }
 
 }  // namespace quorvane::inventory
