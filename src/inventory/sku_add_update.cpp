@@ -1,6 +1,7 @@
 #include "inventory/sku_add_update.h"
 
 #include "inventory/item_import.h"
+#include "inventory/item_tables.h"
 #include "inventory/tables.h"
 
 #include "core/table_open.h"
@@ -118,6 +119,33 @@ public:
             }
             m_chosen.push_back(master.fieldIndex("lastupdate"));
         }
+        const platform::Date today = m_options.today;
+        m_fixed = {{master.fieldIndex("entdate"), Value(today)},
+                   {master.fieldIndex("addeddate"), Value(today)},
+                   {master.fieldIndex("defaultqty"), Value(int64_t{1})},
+                   {master.fieldIndex("editprice"), Value(true)},
+                   {master.fieldIndex("chgship"), Value(true)}};
+        m_deptIndex = master.fieldIndex("dept");
+        m_lastUpdateIndex = master.fieldIndex("lastupdate");
+        for (int index : m_chosen) {
+            Chosen c{index, -1, std::nullopt,
+                     Value::blank(master.fields()[static_cast<size_t>(index)].kind())};
+            for (const auto& [to, from] : m_fromWork) {
+                if (to == index) {
+                    c.from = from;
+                }
+            }
+            for (const auto& [fixedIndex, value] : m_fixed) {
+                if (fixedIndex == index) {
+                    c.fixed = value;
+                }
+            }
+            if (index == m_lastUpdateIndex) {
+                c.fixed = Value(today);
+            }
+            m_deptChosen = m_deptChosen || index == m_deptIndex;
+            m_chosenPrepared.push_back(std::move(c));
+        }
         // A chosen field that a tag's computed key reads must go through the table, which
         // keeps that key; plain field tags are the columns themselves.
         for (const platform::CompiledTag& tag : master.tags()) {
@@ -134,6 +162,7 @@ public:
 
     void run(const std::vector<Record>& rows, SkuImportCounts& counts, std::string& error,
              std::optional<RecordGrants>& grants) {
+        m_rowCount = rows.size();
         readKeys();
         lockUpdated(rows, error, grants);
         size_t position = 0;
@@ -170,6 +199,8 @@ private:
 
     void readKeys() {
         const std::string skuColumn = m_skumast.schema().field("sku")->column();
+        m_masters.reserve(static_cast<size_t>(m_skumast.recordCount()) + m_rowCount);
+        m_items.reserve(static_cast<size_t>(m_skus.recordCount()) + m_rowCount);
         std::unique_ptr<platform::Statement> masters = m_connection.prepare(
             "SELECT _recno, " + skuColumn + " FROM " + liveName(m_skumast) + " ORDER BY _recno");
         while (masters->step()) {
@@ -217,24 +248,52 @@ private:
         grants.emplace(db.locks(), m_skumast.lockTable(), std::move(recnos));
     }
 
-    /// Step 3 for one selected row.
-    void take(const Record& row, SkuImportCounts& counts) {
+    /// Step 3.1: the prepared values of a row, every field.
+    void prepareAll(const Record& row) {
         m_master.clear();
         for (const auto& [to, from] : m_fromWork) {
             m_master.setAt(to, row.at(from));
         }
-        m_master.set("entdate", Value(m_options.today));
-        m_master.set("addeddate", Value(m_options.today));
-        m_master.set("defaultqty", Value(int64_t{1}));
-        m_master.set("editprice", Value(true));
-        m_master.set("chgship", Value(true));
-        if (platform::textOf(row.at(m_workDept)).empty()) {
-            m_master.set("dept", Value("ALL"));
+        for (const auto& [index, value] : m_fixed) {
+            m_master.setAt(index, value);
         }
-        m_master.set("lastupdate", Value(m_options.today));
-        const std::string sku = skuOf(row.at(m_workSku));
+        if (platform::textOf(row.at(m_workDept)).empty()) {
+            m_master.setAt(m_deptIndex, Value("ALL"));
+        }
+        m_master.setAt(m_lastUpdateIndex, Value(m_options.today));
+    }
 
+    /// The prepared values of the fields an update writes, and those alone.
+    void prepareChosen(const Record& row) {
+        for (const Chosen& c : m_chosenPrepared) {
+            if (c.fixed) {
+                m_master.setAt(c.index, *c.fixed);
+            } else if (c.from >= 0) {
+                m_master.setAt(c.index, row.at(c.from));
+            } else {
+                m_master.setAt(c.index, c.blank);
+            }
+        }
+        if (m_deptChosen && platform::textOf(row.at(m_workDept)).empty()) {
+            m_master.setAt(m_deptIndex, Value("ALL"));
+        }
+    }
+
+    /// Step 3 for one selected row.
+    void take(const Record& row, SkuImportCounts& counts) {
+        const std::string sku = skuOf(row.at(m_workSku));
+        std::string item = platform::textOf(row.at(m_workItem));
+        if (item.empty()) {
+            item = sku;
+        }
         auto [place, added] = m_masters.try_emplace(sku);
+        const bool newItem = m_items.insert(item).second;
+        // A record met again with no new item needs only the values an update writes.
+        if (added || newItem) {
+            prepareAll(row);
+        } else if (m_options.updateExisting) {
+            prepareChosen(row);
+        }
         if (added) {
             m_master.set("active", Value(true));
             Record fresh = m_master;
@@ -250,12 +309,10 @@ private:
             }
             ++counts.existing;
         }
-
-        std::string item = platform::textOf(row.at(m_workItem));
-        if (item.empty()) {
-            item = sku;
+        if (!newItem) {
+            return;
         }
-        if (m_items.insert(item).second) {
+        {
             Record catalog(m_skus.schema());
             for (const auto& [to, from] : m_itemFromMaster) {
                 catalog.setAt(to, m_master.at(from));
@@ -363,6 +420,20 @@ private:
     std::vector<std::pair<int, int>> m_fromWork;        // skumast field, work field
     std::vector<std::pair<int, int>> m_itemFromMaster;  // skus field, skumast field
     std::vector<int> m_chosen;                          // skumast fields an update writes
+    /// How an update's field is prepared: a fixed value of step 3.1, the row's field, or
+    /// the blank of a field the file does not carry.
+    struct Chosen {
+        int index;
+        int from;
+        std::optional<Value> fixed;
+        Value blank;
+    };
+    std::vector<Chosen> m_chosenPrepared;
+    std::vector<std::pair<int, Value>> m_fixed;  // the fixed values of step 3.1
+    int m_deptIndex = -1;
+    int m_lastUpdateIndex = -1;
+    bool m_deptChosen = false;
+    size_t m_rowCount = 0;
     bool m_updateThroughTable = false;
     int m_workSku = -1;
     int m_workItem = -1;
@@ -483,9 +554,7 @@ void buildFieldSelection(Table& selection, int clientCode) {
     selection.appendAll(rows);
 }
 
-SkuAddUpdateFieldSelection::SkuAddUpdateFieldSelection(core::Session& session, Table& selection)
-    : m_table(selection) {
-    (void)session;
+SkuAddUpdateFieldSelection::SkuAddUpdateFieldSelection(Table& selection) : m_table(selection) {
     for (m_table.goTop(); !m_table.eof(); m_table.skip()) {
         Row row{platform::alltrim(platform::textOf(m_table.get("field_name"))),
                 platform::logicalOf(m_table.get("updt_field")), m_table.recno()};
@@ -642,7 +711,7 @@ void SkuAddUpdate::fieldsToUpdate() {
             if (selection.count() == 0) {
                 buildFieldSelection(selection, m_session.startup.versioncode);
             }
-            SkuAddUpdateFieldSelection screen(m_session, selection);
+            SkuAddUpdateFieldSelection screen(selection);
             m_session.screens().show(screen);
         } catch (...) {
             core::closedbf(m_session, kFieldSelectionTable);
@@ -659,6 +728,12 @@ void SkuAddUpdate::import() {
                 return;
             }
             m_updateExisting = false;
+        }
+        // The item tables of SQL mode live on the server, behind cursors that hold one row
+        // at a time; the work areas of those names are read-only copies, never written here.
+        if (m_session.sql.glsql) {
+            m_session.ui().message(std::string(kAliasSqlModeText));
+            return;
         }
         Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir);
         Table* skus = core::openedTable(m_session, "skus", m_session.dataSet.datadir);

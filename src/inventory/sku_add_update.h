@@ -123,7 +123,7 @@ void buildFieldSelection(platform::Table& selection, int clientCode);
 /// order; every change is written to the table at once.
 class SkuAddUpdateFieldSelection : public platform::ScreenModel {
 public:
-    SkuAddUpdateFieldSelection(core::Session& session, platform::Table& selection);
+    explicit SkuAddUpdateFieldSelection(platform::Table& selection);
 
     static constexpr std::string_view kFormName = "sku_add_update_field_selection";
     std::string_view formName() const override { return kFormName; }
@@ -186,7 +186,8 @@ public:
     /// refused), built when empty, and the field selection shown.
     void fieldsToUpdate();
     /// "Import": the question about a missing selection, the write, the counts, and the
-    /// screen closed. A refused write shows why and leaves the screen open.
+    /// screen closed. A refused write shows why and leaves the screen open; so does SQL mode,
+    /// whose item tables this import does not write (kAliasSqlModeText).
     void import();
     void exit() { close(); }
 

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_screen_fixture.h"
+#include "inventory/item_tables.h"
 #include "inventory/tables.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -222,6 +223,23 @@ TEST_P(SkuAddUpdateTest, OnlyTheSelectedRowsAreImportedAndEditsAreWhatIsWritten)
     EXPECT_EQ(items(), Strings{"B2|B2|Big bowl|T"});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("is not a number"), std::string::npos) << messages()[0];
+    finish();
+}
+
+// In SQL mode the item tables are the server's: the import says so and writes nothing.
+TEST_P(SkuAddUpdateTest, SqlModeImportsNothing) {
+    core::Session& s = begin();
+    s.sql.glsql = true;
+    fillWork(s, {{"A1", "", "Vase", "1.00", "D"}});
+    screens().expectForm<SkuAddUpdate>([&](SkuAddUpdate& m) {
+        m.import();
+        EXPECT_FALSE(m.closed());
+        m.exit();
+    });
+    sku_add_update(s);
+    EXPECT_EQ(messages(), Strings{std::string(kAliasSqlModeText)});
+    EXPECT_EQ(masters(), Strings{});
+    EXPECT_EQ(items(), Strings{});
     finish();
 }
 
