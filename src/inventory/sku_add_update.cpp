@@ -2,6 +2,7 @@
 
 #include "inventory/item_import.h"
 #include "inventory/item_tables.h"
+#include "inventory/sku_master.h"
 #include "inventory/tables.h"
 
 #include "core/table_open.h"
@@ -460,6 +461,16 @@ bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& r
     if (rows.empty()) {
         return true;
     }
+    const int lineField = rows.front().schema().fieldIndex("lineno");
+    for (const Record& row : rows) {
+        if (platform::logicalOf(row.get("selected")) && platform::textOf(row.get("sku")).empty()) {
+            error = "Line " +
+                    (lineField >= 0 ? std::to_string(platform::integerOf(row.at(lineField)))
+                                    : std::string("?")) +
+                    ": the SKU is empty";
+            return false;
+        }
+    }
     SkuImportWrite write(skumast, skus, options);
     write.prepare(rows.front().schema());
     platform::KeptPlace keptMasters(skumast);
@@ -656,6 +667,11 @@ bool SkuAddUpdate::setCell(size_t row, size_t column, std::string_view text) {
         std::string typed = platform::alltrim(text);
         if ((field == "unlist" || field == "uncost") && !typed.empty() && typed.front() == '$') {
             typed.erase(0, 1);
+        }
+        // An emptied SKU cell keeps its SKU, as the master screen refuses an empty one.
+        if (field == "sku" && typed.empty()) {
+            m_session.ui().message(std::string(kEmptySkuText));
+            return;
         }
         Value value;
         std::string error;

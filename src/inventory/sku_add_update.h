@@ -95,7 +95,8 @@ struct SkuImportCounts {
 /// `reserved` 0), an existing one is updated on the chosen fields when asked, and an item
 /// without a catalog item adds one (an empty item is the SKU). The stock records to update
 /// are locked first, with bounded retries. True with `counts`; false with `error` and
-/// nothing written when the tables or a record stayed locked or the store refused a row.
+/// nothing written when a selected row has no SKU ("Line N: the SKU is empty"), the tables
+/// or a record stayed locked, or the store refused a row.
 /// Whatever `beforeRow` throws goes on to the caller with nothing written.
 [[nodiscard]] bool writeImportedSkus(platform::Table& skumast, platform::Table& skus,
                                      const std::vector<platform::Record>& rows,

@@ -13,6 +13,7 @@
 #include "core/table_open.h"
 #include "inventory/inventory_screen_fixture.h"
 #include "inventory/item_tables.h"
+#include "inventory/sku_master.h"
 #include "inventory/tables.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -216,14 +217,41 @@ TEST_P(SkuAddUpdateTest, OnlyTheSelectedRowsAreImportedAndEditsAreWhatIsWritten)
         EXPECT_EQ(m.cellText(1, 4), "$2.00");
         EXPECT_TRUE(m.setCell(1, 4, "$7.25"));
         EXPECT_TRUE(m.setCell(1, 3, "Big bowl"));
+        EXPECT_FALSE(m.setCell(1, 1, "  "));
+        EXPECT_EQ(m.cellText(1, 1), "B2");
         m.import();
     });
     sku_add_update(s);
     EXPECT_EQ(masters(), Strings{"B2|7.25|D|0|0|" + stamp(Date()) + "|T|" + stamp(kToday)});
     EXPECT_EQ(items(), Strings{"B2|B2|Big bowl|T"});
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
     EXPECT_NE(messages()[0].find("is not a number"), std::string::npos) << messages()[0];
+    EXPECT_EQ(messages()[1], std::string(kEmptySkuText));
     finish();
+}
+
+// A selected row without a SKU refuses the whole import with its line; a cleared one is
+// passed over.
+TEST_P(SkuAddUpdateTest, ASelectedRowWithoutASkuRefusesTheImport) {
+    core::Session& s = begin();
+    platform::Table* skumast = core::openedTable(s, "skumast", s.dataSet.datadir);
+    platform::Table* skus = core::openedTable(s, "skus", s.dataSet.datadir);
+    ASSERT_NE(skumast, nullptr);
+    std::vector<Record> rows = {workRecord({"A1", "", "Vase", "1.00", "D"}),
+                                workRecord({"", "", "Nameless", "1.00", "D"})};
+    rows[0].set("lineno", Value(int64_t{1}));
+    rows[1].set("lineno", Value(int64_t{2}));
+    SkuImportOptions options;
+    options.today = kToday;
+    SkuImportCounts counts;
+    std::string error;
+    EXPECT_FALSE(writeImportedSkus(*skumast, *skus, rows, options, counts, error));
+    EXPECT_EQ(error, "Line 2: the SKU is empty");
+    EXPECT_EQ(masters(), Strings{});
+    rows[1].set("selected", Value(false));
+    EXPECT_TRUE(writeImportedSkus(*skumast, *skus, rows, options, counts, error)) << error;
+    EXPECT_EQ(counts.added, 1);
+    EXPECT_EQ(masters().size(), 1u);
 }
 
 // In SQL mode the item tables are the server's: the import says so and writes nothing.
