@@ -14,6 +14,7 @@
 #include "inventory/reorder_criteria.h"
 #include "inventory/reserve_rebuild.h"
 #include "inventory/size_colour.h"
+#include "inventory/sku_add_update.h"
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_list_screens.h"
 #include "inventory/sku_lookup.h"
@@ -67,6 +68,8 @@ void registerInventoryModules(core::Modules& modules) {
     registerPosImportModules(modules);
     // The on-hand updates from an outside file that the item import screen runs.
     registerInventoryUpdateModules(modules);
+    // The SKU import review and its field selection.
+    registerSkuAddUpdateModules(modules);
 }
 
 }  // namespace quorvane::inventory

@@ -12,6 +12,7 @@
 #include "inventory/pos_import.h"
 #include "inventory/reorder_criteria.h"
 #include "inventory/size_colour.h"
+#include "inventory/sku_add_update.h"
 #include "inventory/sku_easy_entry.h"
 #include "inventory/sku_list_screens.h"
 #include "inventory/sku_lookup.h"
@@ -29,6 +30,7 @@
 #include "inventory/ui/pos_import_views.h"
 #include "inventory/ui/reorder_views.h"
 #include "inventory/ui/size_colour_views.h"
+#include "inventory/ui/sku_add_update_views.h"
 #include "inventory/ui/sku_easy_entry_views.h"
 #include "inventory/ui/sku_list_views.h"
 #include "inventory/ui/sku_lookup_views.h"
@@ -94,6 +96,9 @@ void registerInventoryViews(platform::QtScreens& screens) {
     screens.addView<InvadjExceptionsBrowse, InvadjExceptionsBrowseView>();
     // The point-of-sale import.
     screens.addView<Skuimp, SkuimpView>();
+    // The SKU import review and its field selection.
+    screens.addView<SkuAddUpdate, SkuAddUpdateView>();
+    screens.addView<SkuAddUpdateFieldSelection, SkuAddUpdateFieldSelectionView>();
 }
 
 }  // namespace quorvane::inventory
