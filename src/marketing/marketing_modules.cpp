@@ -1,11 +1,16 @@
 #include "marketing/marketing_modules.h"
 
+#include "marketing/daily_specials.h"
+
 namespace quorvane::marketing {
 
 void registerMarketingModules(core::Modules& modules) {
     // Each screen or procedure of the marketing masters adds its registration here, one
     // block each.
     (void)modules;
+
+    // The daily specials (Company Setup's "Daily Specials").
+    registerDailySpecialsModules(modules);
 }
 
 }  // namespace quorvane::marketing
