@@ -15,6 +15,7 @@
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
 
@@ -429,6 +430,33 @@ TEST_P(DailySpecialsTest, ASaveWhoseWriteFailsHalfWayLeavesTheTablesAsTheyWere) 
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(storedMessage(), "Caps");
     EXPECT_EQ(storedEndDate(), Date(2024, 3, 9));
+    finish();
+}
+
+TEST_P(DailySpecialsTest, ASaveWhileAnotherWorkstationWritesTheListWritesNothing) {
+    const std::vector<Stored> before = {{"CAP", "Cap", "12.00", "10.0", "10.80"}};
+    storeSpecials(before);
+    core::Session& s = begin();
+    DailySpecials screen(s);
+    ASSERT_TRUE(screen.open());
+    m_lookups = {"TEE"};
+    screen.selectItem();
+    screen.setMessage("Tees");
+    {
+        // Another workstation's save holds the list for longer than this one waits.
+        auto other = data().open(*m_registry.find("dailyspc"), "dailyspc_other");
+        platform::SerialWrite held(*other);
+        EXPECT_FALSE(screen.save());
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kDsBusyText)});
+    EXPECT_FALSE(screen.closed());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(storedMessage(), "");
+    // The screen keeps its values, and saves them once the list is free.
+    EXPECT_EQ(screen.specials().size(), 2u);
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(storedMessage(), "Tees");
     finish();
 }
 

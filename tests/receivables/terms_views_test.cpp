@@ -62,8 +62,7 @@ TEST_P(TermsViewsTest, AddThenExitOffersTheNewTermsInTermsarr) {
         testing::typeInto(view, "txtTermsdesc", QStringLiteral("COD"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdAdd"), Qt::LeftButton);
         ASSERT_EQ(list.count(), 2);
-        EXPECT_EQ(list.item(0)->text().toStdString(),
-                  termsLine({0, "COD", 0}, 50));
+        EXPECT_EQ(list.item(0)->text().toStdString(), termsLine({0, "COD", 0}, 50));
         EXPECT_EQ(list.currentRow(), 0);
         EXPECT_EQ(child<QLineEdit>(view, "txtTermsdesc").text().toStdString(), "");
         EXPECT_TRUE(testing::saveScreenshot(view, "terms"));
