@@ -19,6 +19,7 @@
 #include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
 #include "maintenance/table_structure_check.h"
+#include "receivables/terms.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -438,7 +439,7 @@ void buildArrays(Session& session) {
     }
     arrays.catarr.push_back({Value("None"), Value(0)});
 
-    arrays.termsarr = rowsOf(session, "terms", {"termsdesc"}, "termsdesc");
+    receivables::buildTermsArr(session);
 
     Create_Customer_Purchase_Types_Array(session);
 

@@ -1,5 +1,6 @@
 #include "marketing/marketing_modules.h"
 
+#include "marketing/daily_specials.h"
 #include "marketing/source_key_list.h"
 
 namespace quorvane::marketing {
@@ -7,10 +8,10 @@ namespace quorvane::marketing {
 void registerMarketingModules(core::Modules& modules) {
     // Each screen or procedure of the marketing masters adds its registration here, one
     // block each.
-    (void)modules;
-
     // Source Key Maintenance: `adverts`.
     registerSourceKeyListModules(modules);
+    // The daily specials (Company Setup's "Daily Specials").
+    registerDailySpecialsModules(modules);
 }
 
 }  // namespace quorvane::marketing

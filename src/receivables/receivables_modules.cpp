@@ -1,10 +1,13 @@
 #include "receivables/receivables_modules.h"
 
+#include "receivables/terms.h"
+
 namespace quorvane::receivables {
 
 void registerReceivablesModules(core::Modules& modules) {
     // Each screen or procedure of receivables adds its registration here, one block each.
-    (void)modules;
+    // Payment terms (the settings panels' "Terms").
+    registerTermsModules(modules);
 }
 
 }  // namespace quorvane::receivables

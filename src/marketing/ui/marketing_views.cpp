@@ -1,16 +1,18 @@
 #include "marketing/ui/marketing_views.h"
 
+#include "marketing/daily_specials.h"
 #include "marketing/source_key_list.h"
+#include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_list_views.h"
 
 namespace quorvane::marketing {
 
 void registerMarketingViews(platform::QtScreens& screens) {
     // Each form of the marketing masters adds its view here, one block each.
-    (void)screens;
-
     // Source Key Maintenance.
     screens.addView<SourceKeyMaintenance, SourceKeyMaintenanceView>();
+    // The daily specials.
+    screens.addView<DailySpecials, DailySpecialsView>();
 }
 
 }  // namespace quorvane::marketing

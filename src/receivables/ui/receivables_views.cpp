@@ -1,10 +1,14 @@
 #include "receivables/ui/receivables_views.h"
 
+#include "receivables/terms.h"
+#include "receivables/ui/terms_views.h"
+
 namespace quorvane::receivables {
 
 void registerReceivablesViews(platform::QtScreens& screens) {
     // Each form of receivables adds its view here, one block each.
-    (void)screens;
+    // Payment terms.
+    screens.addView<TermsScreen, TermsView>();
 }
 
 }  // namespace quorvane::receivables
