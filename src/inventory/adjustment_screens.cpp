@@ -81,39 +81,6 @@ Table* settingsTable(Session& session) {
     return &table;
 }
 
-/// A journal row's lock, taken with bounded tries and given back (that grant only).
-class JournalLock {
-public:
-    JournalLock(Table& journal, int64_t recno) {
-        platform::Database& db = journal.database();
-        if (db.lockBackend() == nullptr) {
-            m_granted = true;
-            return;
-        }
-        if (db.locks().lockRecord(journal.lockTable(), recno,
-                                  platform::LockRetry{kJournalLockAttempts, kLockPause})) {
-            m_locks = &db.locks();
-            m_table = journal.lockTable();
-            m_recno = recno;
-            m_granted = true;
-        }
-    }
-    ~JournalLock() {
-        if (m_locks != nullptr) {
-            m_locks->unlockRecord(m_table, m_recno);
-        }
-    }
-    JournalLock(const JournalLock&) = delete;
-    JournalLock& operator=(const JournalLock&) = delete;
-    bool granted() const { return m_granted; }
-
-private:
-    platform::LockManager* m_locks = nullptr;
-    platform::LockTable m_table;
-    int64_t m_recno = 0;
-    bool m_granted = false;
-};
-
 /// A catalog-item row's item, SKU, description and active flag.
 struct CatalogItem {
     std::string item;
@@ -452,8 +419,9 @@ void InvAdjList::remove() {
             m_session.ui().message(std::string(kInvAdjRowMissingText));
         } else {
             const int64_t recno = journal->recno();
-            JournalLock lock(*journal, recno);
-            if (!lock.granted()) {
+            platform::HeldRecordLock lock;
+            if (!lock.take(*journal, recno,
+                           platform::LockRetry{kJournalLockAttempts, kLockPause})) {
                 m_session.ui().message(std::string(kAdjustmentInUseText));
             } else if (!journal->go(recno)) {
                 m_session.ui().message(std::string(kInvAdjRowMissingText));
@@ -795,8 +763,8 @@ bool InvAdjAe::saveEdited() {
         return false;
     }
     (void)journal->setOrder("");
-    JournalLock lock(*journal, m_recno);
-    if (!lock.granted()) {
+    platform::HeldRecordLock lock;
+    if (!lock.take(*journal, m_recno, platform::LockRetry{kJournalLockAttempts, kLockPause})) {
         m_session.ui().message(std::string(kAdjustmentInUseText));
         return false;
     }

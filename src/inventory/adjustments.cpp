@@ -42,41 +42,6 @@ Table* journalTable(Session& session) {
     return core::openedTable(session, "invadj", session.dataSet.datadir);
 }
 
-/// A record lock taken with bounded tries and given back (that grant only) however the
-/// scope ends. A database without a lock backend takes no lock.
-class RowLock {
-public:
-    RowLock() = default;
-    RowLock(const RowLock&) = delete;
-    RowLock& operator=(const RowLock&) = delete;
-    ~RowLock() {
-        if (m_locks != nullptr) {
-            m_locks->unlockRecord(m_table, m_recno);
-        }
-    }
-
-    /// False when another session held the record for every try.
-    [[nodiscard]] bool take(Table& table, int64_t recno, int attempts) {
-        platform::Database& db = table.database();
-        if (db.lockBackend() == nullptr) {
-            return true;
-        }
-        if (!db.locks().lockRecord(table.lockTable(), recno,
-                                   platform::LockRetry{attempts, kLockPause})) {
-            return false;
-        }
-        m_locks = &db.locks();
-        m_table = table.lockTable();
-        m_recno = recno;
-        return true;
-    }
-
-private:
-    platform::LockManager* m_locks = nullptr;
-    platform::LockTable m_table;
-    int64_t m_recno = 0;
-};
-
 /// The journal row as applying it needs it.
 struct Row {
     int64_t invadjnum = 0;
@@ -201,8 +166,8 @@ AdjustmentOutcome applyInTables(Session& session, Table& journal, const Row& row
         return AdjustmentOutcome::NoStockRecord;
     }
     const int64_t recno = skumast->recno();
-    RowLock stockLock;
-    if (!stockLock.take(*skumast, recno, kStockMoveLockAttempts)) {
+    platform::HeldRecordLock stockLock;
+    if (!stockLock.take(*skumast, recno, platform::LockRetry{kStockMoveLockAttempts, kLockPause})) {
         core::AddRecordToErrorLogDBF(session, 0, "Unable to lock SKU to update ONHAND:" + row.sku,
                                      "", kProcedure, 0, kProgram, false);
         reportBusy(session, noMessage);
@@ -321,8 +286,8 @@ AdjustmentOutcome applyAdjustment(Session& session, bool fromJournal, bool noMes
     {
         // The claim: under the row's lock the row is read again, and one applied (or
         // deleted) by another workstation meanwhile is left as it is.
-        RowLock claim;
-        if (!claim.take(*journal, recno, kJournalLockAttempts)) {
+        platform::HeldRecordLock claim;
+        if (!claim.take(*journal, recno, platform::LockRetry{kJournalLockAttempts, kLockPause})) {
             reportBusy(session, noMessage);
             return AdjustmentOutcome::Busy;
         }

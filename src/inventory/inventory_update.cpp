@@ -42,54 +42,6 @@ constexpr const char* kAdjustmentWork = "temp_import_invadj";
 constexpr const char* kExceptions = "invadj_import_exceptions";
 constexpr std::chrono::milliseconds kLockPause{2};
 
-/// Clears the wait text however the procedure ends.
-class WaitShown {
-public:
-    WaitShown(platform::Ui& ui, std::string_view text) : m_ui(ui) {
-        m_ui.showWait(std::string(text));
-    }
-    ~WaitShown() { m_ui.clearWait(); }
-    WaitShown(const WaitShown&) = delete;
-    WaitShown& operator=(const WaitShown&) = delete;
-
-private:
-    platform::Ui& m_ui;
-};
-
-/// A stock record's lock taken with bounded tries, given back (that grant only) when the
-/// scope ends. A database without a lock backend takes none.
-class StockLock {
-public:
-    StockLock() = default;
-    StockLock(const StockLock&) = delete;
-    StockLock& operator=(const StockLock&) = delete;
-    ~StockLock() {
-        if (m_locks != nullptr) {
-            m_locks->unlockRecord(m_table, m_recno);
-        }
-    }
-
-    [[nodiscard]] bool take(Table& table, int64_t recno) {
-        platform::Database& db = table.database();
-        if (db.lockBackend() == nullptr) {
-            return true;
-        }
-        if (!db.locks().lockRecord(table.lockTable(), recno,
-                                   platform::LockRetry{kStockMoveLockAttempts, kLockPause})) {
-            return false;
-        }
-        m_locks = &db.locks();
-        m_table = table.lockTable();
-        m_recno = recno;
-        return true;
-    }
-
-private:
-    platform::LockManager* m_locks = nullptr;
-    platform::LockTable m_table;
-    int64_t m_recno = 0;
-};
-
 std::string folderOf(const Session& session) {
     std::string folder = session.dataSet.datadir;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
@@ -154,8 +106,9 @@ Date expectedDate(Date staged, Date today) {
 /// when the lock or the write-back was refused.
 bool writeCounts(Session& session, Table& skumast, const std::string& sku, const Record& staged,
                  bool updateDate) {
-    StockLock lock;
-    if (!session.sql.glsql && !lock.take(skumast, skumast.recno())) {
+    platform::HeldRecordLock lock;
+    if (!session.sql.glsql && !lock.take(skumast, skumast.recno(),
+                                         platform::LockRetry{kStockMoveLockAttempts, kLockPause})) {
         return false;
     }
     if (!SetSKUCursorBySKU(session, {Value(sku)})) {
@@ -216,7 +169,7 @@ std::string cancelUpdateQuestion(std::string_view sku) {
 
 int inventory_update_from_external_file(Session& session, std::string_view format) {
     platform::Ui& ui = session.ui();
-    WaitShown wait(ui, kOnHandWaitText);
+    platform::WaitNotice wait(ui, std::string(kOnHandWaitText));
     (void)CreateRemoteCursor(session, {Value("SKUMAST")});
     const std::string file = importFile(session);
     if (!fileExists(file)) {
@@ -329,7 +282,7 @@ int inventory_update_from_external_file(Session& session, std::string_view forma
 
 int inventory_update_from_external_file_kbt(Session& session, std::string_view format) {
     platform::Ui& ui = session.ui();
-    WaitShown wait(ui, kOnHandWaitText);
+    platform::WaitNotice wait(ui, std::string(kOnHandWaitText));
     Table* journal = core::openedTable(session, "invadj", session.dataSet.datadir);
     const std::string file = importFile(session);
     if (!fileExists(file)) {

@@ -173,24 +173,6 @@ bool readText(const std::filesystem::path& path, const ItemFileColumns& options,
     return true;
 }
 
-/// A table file's fault as "Record N of <file>: what" (a fault of its header or field list:
-/// "<file>: what").
-std::string tableError(const platform::DbfError& fault, const std::string& name) {
-    std::string what = fault.what();
-    const std::string file = fault.file().string() + ": ";
-    if (what.compare(0, file.size(), file) == 0) {
-        what.erase(0, file.size());
-    }
-    if (fault.recordNumber() == 0) {
-        return name + ": " + what;
-    }
-    const std::string record = "record " + std::to_string(fault.recordNumber()) + ": ";
-    if (what.compare(0, record.size(), record) == 0) {
-        what.erase(0, record.size());
-    }
-    return "Record " + std::to_string(fault.recordNumber()) + " of " + name + ": " + what;
-}
-
 /// A table file's value as the text the codec reads, so both kinds of file pass one check.
 std::string tableText(const Value& value, const FieldDef& field) {
     if (value.isText()) {
@@ -207,7 +189,7 @@ bool readTable(const std::filesystem::path& path, const ItemFileColumns& options
     try {
         dbf = std::make_unique<platform::DbfReader>(path);
     } catch (const platform::DbfError& fault) {
-        error = tableError(fault, name);
+        error = tableFileError(fault, name);
         return false;
     }
     const LayoutColumns columns(options.columns, layout, options.key);
@@ -224,7 +206,7 @@ bool readTable(const std::filesystem::path& path, const ItemFileColumns& options
                 break;
             }
         } catch (const platform::DbfError& fault) {
-            error = tableError(fault, name);
+            error = tableFileError(fault, name);
             return false;
         }
         if (dbf->deleted()) {
@@ -252,6 +234,22 @@ bool readTable(const std::filesystem::path& path, const ItemFileColumns& options
 }
 
 }  // namespace
+
+std::string tableFileError(const platform::DbfError& fault, const std::string& name) {
+    std::string what = fault.what();
+    const std::string file = fault.file().string() + ": ";
+    if (what.compare(0, file.size(), file) == 0) {
+        what.erase(0, file.size());
+    }
+    if (fault.recordNumber() == 0) {
+        return name + ": " + what;
+    }
+    const std::string record = "record " + std::to_string(fault.recordNumber()) + ": ";
+    if (what.compare(0, record.size(), record) == 0) {
+        what.erase(0, record.size());
+    }
+    return "Record " + std::to_string(fault.recordNumber()) + " of " + name + ": " + what;
+}
 
 // --- the codec -----------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/dbf_file.h"
 #include "platform/files/delimited_file.h"
 #include "platform/store/date.h"
 #include "platform/store/record.h"
@@ -57,6 +58,10 @@ enum class ItemFileLayout {
 [[nodiscard]] const std::vector<std::string_view>& itemFileColumns(ItemFileLayout layout);
 
 // --- reading -------------------------------------------------------------------------------
+
+/// A table file's fault as "Record N of <name>: what" (a fault of its header or field list:
+/// "<name>: what").
+[[nodiscard]] std::string tableFileError(const platform::DbfError& fault, const std::string& name);
 
 /// How an item file is read.
 struct ItemFileOptions {

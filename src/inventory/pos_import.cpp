@@ -34,24 +34,6 @@ namespace {
 /// The widest department code `subdept.dept` holds.
 constexpr size_t kDeptCodeWidth = 5;
 
-/// A table file's fault as "Record N of <file>: what" (a fault of its header or field list:
-/// "<file>: what").
-std::string recordError(const platform::DbfError& fault, const std::string& name) {
-    std::string what = fault.what();
-    const std::string file = fault.file().string() + ": ";
-    if (what.compare(0, file.size(), file) == 0) {
-        what.erase(0, file.size());
-    }
-    if (fault.recordNumber() == 0) {
-        return name + ": " + what;
-    }
-    const std::string record = "record " + std::to_string(fault.recordNumber()) + ": ";
-    if (what.compare(0, record.size(), record) == 0) {
-        what.erase(0, record.size());
-    }
-    return "Record " + std::to_string(fault.recordNumber()) + " of " + name + ": " + what;
-}
-
 std::string recordPrefix(int64_t record, const std::string& name) {
     return "Record " + std::to_string(record) + " of " + name + ": ";
 }
@@ -67,7 +49,7 @@ PosRead readTable(const std::filesystem::path& file,
     try {
         dbf = std::make_unique<platform::DbfReader>(file);
     } catch (const platform::DbfError& fault) {
-        error = recordError(fault, name);
+        error = tableFileError(fault, name);
         return PosRead::NotOpened;
     }
     for (std::string_view field : required) {
@@ -83,7 +65,7 @@ PosRead readTable(const std::filesystem::path& file,
                 break;
             }
         } catch (const platform::DbfError& fault) {
-            error = recordError(fault, name);
+            error = tableFileError(fault, name);
             return PosRead::Refused;
         }
         if (dbf->deleted()) {

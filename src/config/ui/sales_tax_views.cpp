@@ -67,19 +67,6 @@ void showNumber(QLineEdit* edit, platform::Decimal value, int decimals) {
     edit->setText(qtText(SalesTaxEditor::shown(value, decimals)));
 }
 
-QTableWidget* grid(const char* objectName, const QStringList& headings, QWidget* parent) {
-    auto* table = new QTableWidget(parent);
-    table->setObjectName(objectName);
-    table->setColumnCount(static_cast<int>(headings.size()));
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
 QTableWidgetItem* cell(const std::string& text, bool right = false) {
     auto* item = new QTableWidgetItem(qtText(text));
     if (right) {
@@ -220,9 +207,9 @@ SalesTaxEditorView::SalesTaxEditorView(SalesTaxEditor& model, QWidget* parent)
     auto* countyGroup = new QGroupBox(QStringLiteral("Tax by County and Zipcode:"), this);
     countyGroup->setObjectName("grpCounties");
     auto* counties = new QVBoxLayout(countyGroup);
-    m_counties = grid("grdCounties",
-                      {QStringLiteral("Code"), QStringLiteral("County"), QStringLiteral("Rate")},
-                      countyGroup);
+    m_counties = platform::gridWidget(
+        countyGroup, "grdCounties",
+        {QStringLiteral("Code"), QStringLiteral("County"), QStringLiteral("Rate")});
     m_counties->setMinimumSize(360, 160);
     counties->addWidget(m_counties);
     QPushButton* addCounty = platform::button(countyGroup, "cmdAddCounty", QStringLiteral("&Add"));
@@ -382,7 +369,8 @@ CountyEditorView::CountyEditorView(CountyEditor& model, QWidget* parent)
     fields->addWidget(countyLabel, 4, 0);
     fields->addWidget(m_county, 4, 1);
     inside->addLayout(fields);
-    m_zips = grid("grdZipcodes", {QStringLiteral("Zip Code"), QStringLiteral("City")}, group);
+    m_zips = platform::gridWidget(group, "grdZipcodes",
+                                  {QStringLiteral("Zip Code"), QStringLiteral("City")});
     m_zips->setMinimumSize(340, 180);
     inside->addWidget(m_zips);
     QPushButton* modify = platform::button(group, "cmdModifyList", QStringLiteral("Modify List"));

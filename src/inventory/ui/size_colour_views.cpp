@@ -30,20 +30,6 @@ using platform::stdText;
 
 namespace {
 
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings, bool editable) {
-    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
-    table->setObjectName(name);
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(editable ? QAbstractItemView::SelectItems
-                                         : QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
-                                    : QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
 /// A read-only or editable text cell.
 QTableWidgetItem* textCell(const std::string& text, bool editable) {
     auto* item = new QTableWidgetItem(qtText(text));
@@ -145,11 +131,11 @@ SizeColorGroupSetupView::SizeColorGroupSetupView(SizeColorGroupSetup& model, QWi
     setWindowTitle(qtText(kSizeColorSetupTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSizeColorSetupHeading)));
-    m_groups =
-        grid(this, "grdGroups",
-             {"Sc_rootsku", "Sc_rootdsc", "Sc_unitlst", "Sc_uncost", "Defaultqty", "Sc_it_lot",
-              "Sc_sftstk", "Sc_vendnum", "Sc_editprc", "Sc_active", "Sc_taxable", "Sc_chgship"},
-             false);
+    m_groups = platform::gridWidget(
+        this, "grdGroups",
+        {"Sc_rootsku", "Sc_rootdsc", "Sc_unitlst", "Sc_uncost", "Defaultqty", "Sc_it_lot",
+         "Sc_sftstk", "Sc_vendnum", "Sc_editprc", "Sc_active", "Sc_taxable", "Sc_chgship"},
+        false);
     m_groups->setMinimumWidth(m_groups->fontMetrics().horizontalAdvance(QString(90, 'W')));
     layout->addWidget(m_groups);
     QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"));
@@ -226,10 +212,10 @@ SizeColorMatrixRootView::SizeColorMatrixRootView(SizeColorMatrixRoot& model, QWi
     columns->addLayout(left);
     columns->addLayout(right);
     layout->addLayout(columns);
-    m_children = grid(this, "grdChildren",
-                      {"Sku", "Ext.", "Defaultdsc", "Price", "Onhand", "Reserved", "Taxable",
-                       "Active", "Upc", "Uncost", "Onorder", "It_lot"},
-                      false);
+    m_children = platform::gridWidget(this, "grdChildren",
+                                      {"Sku", "Ext.", "Defaultdsc", "Price", "Onhand", "Reserved",
+                                       "Taxable", "Active", "Upc", "Uncost", "Onorder", "It_lot"},
+                                      false);
     m_children->setMinimumWidth(m_children->fontMetrics().horizontalAdvance(QString(90, 'W')));
     layout->addWidget(m_children);
     QPushButton* updateAll =
@@ -347,8 +333,9 @@ SizeColorSkuAddView::SizeColorSkuAddView(SizeColorSkuAdd& model, QWidget* parent
     auto* columns = new QHBoxLayout;
     for (const bool sizes : {true, false}) {
         auto* column = new QVBoxLayout;
-        QTableWidget* list = grid(this, sizes ? "grdSizes" : "grdColors",
-                                  {sizes ? "Size" : "Color", "SKU Code", "Include?"}, true);
+        QTableWidget* list =
+            platform::gridWidget(this, sizes ? "grdSizes" : "grdColors",
+                                 {sizes ? "Size" : "Color", "SKU Code", "Include?"}, true);
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QString(34, 'W')));
         m_lists[sizes ? 0 : 1] = list;
         column->addWidget(list);
@@ -441,11 +428,11 @@ ScChildrenAddReviewView::ScChildrenAddReviewView(ScChildrenAddReview& model, QWi
     setWindowTitle(qtText(kChildrenReviewTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kChildrenReviewHeading)));
-    m_rows =
-        grid(this, "grdChildren",
-             {"Add?", "SKU Extension", "Description Extension", "Size", "Color", "Price",
-              "Unit Cost", "Safety Stk", "Chg Shipping?", "Active?", "Taxable?", "W. Location"},
-             true);
+    m_rows = platform::gridWidget(
+        this, "grdChildren",
+        {"Add?", "SKU Extension", "Description Extension", "Size", "Color", "Price", "Unit Cost",
+         "Safety Stk", "Chg Shipping?", "Active?", "Taxable?", "W. Location"},
+        true);
     m_rows->setMinimumWidth(m_rows->fontMetrics().horizontalAdvance(QString(100, 'W')));
     layout->addWidget(m_rows);
     QPushButton* addSkus = platform::button(this, "cmdAddSkus", QStringLiteral("Add SKU's "));

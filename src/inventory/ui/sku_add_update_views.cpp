@@ -19,20 +19,6 @@ using platform::stdText;
 
 namespace {
 
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headings, bool editable) {
-    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
-    table->setObjectName(name);
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(editable ? QAbstractItemView::SelectItems
-                                         : QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
-                                    : QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
 /// Writes a cell, reusing its item so that one being edited is never replaced under its
 /// own signal.
 void putText(QTableWidget& table, int row, int column, const std::string& text, bool editable) {
@@ -75,7 +61,7 @@ SkuAddUpdateView::SkuAddUpdateView(SkuAddUpdate& model, QWidget* parent)
     for (const SkuReviewColumn& column : kSkuReviewColumns) {
         headings << qtText(column.caption);
     }
-    m_grid = grid(this, "grdSkuImportTemp", headings, true);
+    m_grid = platform::gridWidget(this, "grdSkuImportTemp", headings, true);
     m_grid->setMinimumWidth(m_grid->fontMetrics().horizontalAdvance(QString(110, 'W')));
     layout->addWidget(m_grid);
     m_update = new QCheckBox(qtText(kUpdateExistingCaption), this);
@@ -152,8 +138,8 @@ SkuAddUpdateFieldSelectionView::SkuAddUpdateFieldSelectionView(SkuAddUpdateField
     setWindowTitle(qtText(kFieldSelectionHeading));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kFieldSelectionHeading)));
-    m_grid = grid(this, "grdFieldSelection",
-                  {QStringLiteral("Field Name"), QStringLiteral("Update?")}, false);
+    m_grid = platform::gridWidget(this, "grdFieldSelection",
+                                  {QStringLiteral("Field Name"), QStringLiteral("Update?")}, false);
     layout->addWidget(m_grid);
     auto* toggleNote = new QLabel(qtText(kFieldSelectionToggleNote), this);
     toggleNote->setObjectName("lblToggleNote");

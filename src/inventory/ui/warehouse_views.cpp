@@ -50,14 +50,7 @@ void fillTable(QTableWidget& table, const std::vector<InventoryRow>& rows, int c
 }
 
 QTableWidget* rowsTable(QWidget* parent, const char* name, const QStringList& headings) {
-    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
-    table->setObjectName(name);
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget* table = platform::gridWidget(parent, name, headings);
     table->setMinimumWidth(table->fontMetrics().horizontalAdvance(QString(64, 'W')) / 2 * 3 / 2);
     return table;
 }

@@ -1139,4 +1139,24 @@ void Table::unlockAll() {
     }
 }
 
+HeldRecordLock::~HeldRecordLock() {
+    if (m_locks != nullptr) {
+        m_locks->unlockRecord(m_table, m_recno);
+    }
+}
+
+bool HeldRecordLock::take(Table& table, int64_t recno, LockRetry retry) {
+    Database& db = table.database();
+    if (db.lockBackend() == nullptr) {
+        return true;
+    }
+    if (!db.locks().lockRecord(table.lockTable(), recno, retry)) {
+        return false;
+    }
+    m_locks = &db.locks();
+    m_table = table.lockTable();
+    m_recno = recno;
+    return true;
+}
+
 }  // namespace quorvane::platform

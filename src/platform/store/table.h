@@ -306,4 +306,22 @@ private:
     Table::Position m_position;
 };
 
+/// One record lock of a table, taken with bounded tries and given back (that grant only)
+/// however the scope ends. A database without a lock backend takes none: take() is true.
+class HeldRecordLock {
+public:
+    HeldRecordLock() = default;
+    ~HeldRecordLock();
+    HeldRecordLock(const HeldRecordLock&) = delete;
+    HeldRecordLock& operator=(const HeldRecordLock&) = delete;
+
+    /// False when another session held the record for every try.
+    [[nodiscard]] bool take(Table& table, int64_t recno, LockRetry retry);
+
+private:
+    LockManager* m_locks = nullptr;
+    LockTable m_table;
+    int64_t m_recno = 0;
+};
+
 }  // namespace quorvane::platform

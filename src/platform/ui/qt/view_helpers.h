@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QString>
 #include <QStyle>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace quorvane::platform {
@@ -143,6 +145,23 @@ inline QPushButton* iconButton(QWidget* parent, const QString& name, QStyle::Sta
         made->setProperty("picture", QString::fromLatin1(picture));
     }
     return made;
+}
+
+/// A grid of rows under the headings, its last column stretched, no row numbers, one row
+/// (or, when `editable`, one cell) selected at a time; only an editable grid takes typing.
+inline QTableWidget* gridWidget(QWidget* parent, const char* name, const QStringList& headings,
+                                bool editable = false) {
+    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(headings);
+    table->setSelectionBehavior(editable ? QAbstractItemView::SelectItems
+                                         : QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
+                                    : QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
 }
 
 /// iconButton for a name and tip given as plain text.
