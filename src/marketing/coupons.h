@@ -46,13 +46,14 @@ inline constexpr std::string_view kCouponsBusyText =
 inline constexpr std::string_view kCouponsTag = "couponcode";
 inline constexpr std::string_view kCouponWorkTable = "temp_coupon_codes";
 
-/// One column of the grid: the field it shows, its heading, its tooltip ("" for none) and
-/// whether it is a check box.
+/// One column of the grid: the field it shows, its heading, its tooltip ("" for none),
+/// whether it is a check box and whether it holds a number.
 struct CouponColumn {
     std::string_view field;
     std::string_view heading;
     std::string_view tip;
     bool checkBox = false;
+    bool number = false;
 };
 
 /// The eleven columns of the grid, in order.
@@ -61,12 +62,12 @@ inline constexpr std::array<CouponColumn, 11> kCouponColumns = {{
     {"descrip", "Description", ""},
     {"start_date", "Start Date", "Coupon code becomes active on this date"},
     {"stop_date", "Stop Date", "Coupon code expires on this date"},
-    {"min_purch", "Min Purch", "Enter the mininum purchase amount"},
+    {"min_purch", "Min Purch", "Enter the mininum purchase amount", false, true},
     {"free_gift", "Free Gift?", "Free gift?", true},
     {"gift_item", "Gift Item", "Double click to display list of items"},
-    {"ship_cost", "Ship Cost", "Enter new shipping charge"},
-    {"disc_pct", "% Disc", ""},
-    {"disc_dllr", "$ Disc", "Enter item dollar discount"},
+    {"ship_cost", "Ship Cost", "Enter new shipping charge", false, true},
+    {"disc_pct", "% Disc", "", false, true},
+    {"disc_dllr", "$ Disc", "Enter item dollar discount", false, true},
     {"free_ship", "Free Ship?", "Free shipping?", true},
 }};
 /// The column of the gift item.
