@@ -106,6 +106,15 @@ TEST_P(CouponViewsTest, AnAddedRowWithTwoPromotionsIsRefusedThenSavedWithOne) {
                   "This item was not found in the SKUS table.  Please try again.");
         EXPECT_EQ(lookups, (std::vector<std::string>{"", ""}));
         EXPECT_EQ(grid.item(1, 6)->text().toStdString(), "GIFT1");
+        // A button pressed from the gift item cell leaves it too.
+        grid.setCurrentCell(1, 6);
+        grid.item(1, 6)->setText(QStringLiteral("NOPE"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSaveAndContinue"), Qt::LeftButton);
+        EXPECT_EQ(lookups.size(), 3U);
+        EXPECT_EQ(grid.item(1, 6)->text().toStdString(), "GIFT1");
+        ASSERT_EQ(grid.rowCount(), 3) << "saved, and a row added";
+        EXPECT_EQ(stored(), (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|0.00|0.00|F|F"}));
+        grid.setCurrentCell(1, 4);
         grid.item(1, 4)->setText(QStringLiteral("25.5"));
         EXPECT_EQ(grid.item(1, 4)->text().toStdString(), "25.50");
         grid.item(1, 4)->setText(QStringLiteral("1000000000"));
@@ -117,7 +126,8 @@ TEST_P(CouponViewsTest, AnAddedRowWithTwoPromotionsIsRefusedThenSavedWithOne) {
         EXPECT_EQ(rig.ui.lastMessage(),
                   "Data was not saved.  There are coupon codes with multiple promotions:  "
                   "SPRING.   These must be modified before continuing.");
-        EXPECT_EQ(stored(), std::vector<std::string>{"OLD|0.00|0.00|F|F"});
+        EXPECT_EQ(stored(), (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|0.00|0.00|F|F"}))
+            << "a refused save writes nothing";
         EXPECT_TRUE(testing::saveScreenshot(view, "coupon_codes_add_edit"));
 
         grid.item(1, 10)->setCheckState(Qt::Unchecked);

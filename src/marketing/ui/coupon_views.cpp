@@ -92,14 +92,34 @@ CouponCodesView::CouponCodesView(CouponCodesAddEdit& model, QWidget* parent)
             command([&] { m_model.giftItemLookup(static_cast<size_t>(row)); });
         }
     });
-    connect(add, &QPushButton::clicked, this, [this] { command([this] { m_model.add(); }); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        command([this] {
+            leaveGiftCell();
+            m_model.add();
+        });
+    });
     connect(remove, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.del(); }); });
-    connect(saveExit, &QPushButton::clicked, this,
-            [this] { command([this] { (void)m_model.saveAndExit(); }); });
-    connect(saveContinue, &QPushButton::clicked, this,
-            [this] { command([this] { (void)m_model.saveAndContinue(); }); });
+    connect(saveExit, &QPushButton::clicked, this, [this] {
+        command([this] {
+            leaveGiftCell();
+            (void)m_model.saveAndExit();
+        });
+    });
+    connect(saveContinue, &QPushButton::clicked, this, [this] {
+        command([this] {
+            leaveGiftCell();
+            (void)m_model.saveAndContinue();
+        });
+    });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     refresh();
+}
+
+void CouponCodesView::leaveGiftCell() {
+    // A button pressed from the gift item cell leaves it as a move to another cell does.
+    if (m_grid->currentRow() >= 0 && m_grid->currentColumn() == static_cast<int>(kGiftItemColumn)) {
+        m_model.leaveGiftItem(static_cast<size_t>(m_grid->currentRow()));
+    }
 }
 
 void CouponCodesView::cellEdited(int row, int column) {

@@ -21,6 +21,8 @@ protected:
 
 private:
     void cellEdited(int row, int column);
+    /// Runs the gift item's check when the current cell is a gift item.
+    void leaveGiftCell();
 
     CouponCodesAddEdit& m_model;
     QTableWidget* m_grid = nullptr;
