@@ -1,8 +1,14 @@
 #include "marketing/coupons.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::marketing {
@@ -485,6 +492,64 @@ TEST_P(CouponsTest, ARowHeldByAnotherWorkstationRefusesTheWholeSaveAndKeepsTheGr
     EXPECT_EQ(stored(),
               (Lines{"A|changed|0.00|0.00|F", "AA||0.00|0.00|F", "B|desc B|0.00|0.00|F"}));
     finish();
+}
+
+TEST_P(CouponsTest, TwoWorkstationsSavingOneNewCodeAtOnceStoreItOnce) {
+    constexpr int kCodes = 20;
+    m_sessions.clear();
+    m_store.reset();
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    const std::filesystem::path gate = m_config.home / "opened";
+    std::filesystem::create_directories(gate);
+    testing::runInChildProcesses(2, [&](int child) {
+        testing::ChildWorkstation workstation(
+            m_registry, m_config, platform::DateTime(kToday, 14, 7, 9), datadir);
+        workstation.useTempdir();
+        core::Session& s = workstation.session;
+        // Each screen writes back its own rows on every save: both add the same codes.
+        CouponCodesAddEdit screen(s);
+        screen.open();
+        // Both screens are open before either saves.
+        std::ofstream(gate / std::to_string(child)).put('x');
+        for (int wait = 0; wait < 500 && !(std::filesystem::exists(gate / "0") &&
+                                           std::filesystem::exists(gate / "1"));
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int i = 0; i < kCodes; ++i) {
+            screen.add();
+            const size_t row = screen.rowCount() - 1;
+            if (!screen.setCell(row, 0, "C" + std::to_string(i)) ||
+                !screen.setCell(row, column("descrip"), "from " + std::to_string(child))) {
+                return 3;
+            }
+            // A save refused while the other workstation writes is tried again.
+            bool saved = false;
+            for (int attempt = 0; attempt < 20 && !saved; ++attempt) {
+                saved = screen.save();
+            }
+            if (!saved || screen.closed()) {
+                for (const std::string& text : workstation.ui.messages(MessageKind::Message)) {
+                    std::fprintf(stderr, "child %d: %s\n", child, text.c_str());
+                }
+                try {
+                    screen.rethrowPending();
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "child %d: %s\n", child, error.what());
+                }
+                return 4;
+            }
+        }
+        return 0;
+    });
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    Lines rows = stored();
+    for (std::string& line : rows) {
+        line = line.substr(0, line.find('|'));
+    }
+    const std::set<std::string> distinct(rows.begin(), rows.end());
+    EXPECT_EQ(rows.size(), static_cast<size_t>(kCodes));
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kCodes));
 }
 
 TEST_P(CouponsTest, TheGiftItemCellChecksTheItemAndOpensTheItemLookup) {
