@@ -30,8 +30,7 @@ inline constexpr std::string_view kSaveAndContinueTip = "Save and Add new coupon
 inline constexpr std::string_view kMultiplePromotionsOpening =
     "Data was not saved.  There are coupon codes with multiple ";
 inline constexpr std::string_view kMultiplePromotionsList = "promotions:  ";
-inline constexpr std::string_view kMultiplePromotionsClosing =
-    ".   These must be modified before ";
+inline constexpr std::string_view kMultiplePromotionsClosing = ".   These must be modified before ";
 inline constexpr std::string_view kMultiplePromotionsEnd = "continuing.";
 /// The refusal of two rows with one code; the codes and a full stop follow.
 inline constexpr std::string_view kDuplicateCouponsText =

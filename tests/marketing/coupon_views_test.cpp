@@ -74,10 +74,10 @@ TEST_P(CouponViewsTest, AnAddedRowWithTwoPromotionsIsRefusedThenSavedWithOne) {
         for (int column = 0; column < grid.columnCount(); ++column) {
             headings.push_back(grid.horizontalHeaderItem(column)->text().toStdString());
         }
-        EXPECT_EQ(headings, (std::vector<std::string>{
-                                "Coupon Code", "Description", "Start Date", "Stop Date",
-                                "Min Purch", "Free Gift?", "Gift Item", "Ship Cost", "% Disc",
-                                "$ Disc", "Free Ship?"}));
+        EXPECT_EQ(headings,
+                  (std::vector<std::string>{"Coupon Code", "Description", "Start Date", "Stop Date",
+                                            "Min Purch", "Free Gift?", "Gift Item", "Ship Cost",
+                                            "% Disc", "$ Disc", "Free Ship?"}));
         EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         EXPECT_EQ(grid.horizontalHeaderItem(4)->toolTip().toStdString(),
                   "Enter the mininum purchase amount");
@@ -113,7 +113,8 @@ TEST_P(CouponViewsTest, AnAddedRowWithTwoPromotionsIsRefusedThenSavedWithOne) {
         EXPECT_EQ(lookups.size(), 3U);
         EXPECT_EQ(grid.item(1, 6)->text().toStdString(), "GIFT1");
         ASSERT_EQ(grid.rowCount(), 3) << "saved, and a row added";
-        EXPECT_EQ(stored(), (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|0.00|0.00|F|F"}));
+        EXPECT_EQ(stored(),
+                  (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|0.00|0.00|F|F"}));
         grid.setCurrentCell(1, 4);
         grid.item(1, 4)->setText(QStringLiteral("25.5"));
         EXPECT_EQ(grid.item(1, 4)->text().toStdString(), "25.50");
@@ -134,8 +135,7 @@ TEST_P(CouponViewsTest, AnAddedRowWithTwoPromotionsIsRefusedThenSavedWithOne) {
         QTest::mouseClick(&child<QPushButton>(view, "cmdSaveAndExit"), Qt::LeftButton);
     };
     EXPECT_TRUE(s.modules.run(s, "Coupon_Codes_Add_Edit"));
-    EXPECT_EQ(stored(),
-              (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|25.50|10.00|F|F"}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"OLD|0.00|0.00|F|F", "SPRING|25.50|10.00|F|F"}));
     EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});
 }
 

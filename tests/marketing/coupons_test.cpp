@@ -502,8 +502,8 @@ TEST_P(CouponsTest, TwoWorkstationsSavingOneNewCodeAtOnceStoreItOnce) {
     const std::filesystem::path gate = m_config.home / "opened";
     std::filesystem::create_directories(gate);
     testing::runInChildProcesses(2, [&](int child) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(kToday, 14, 7, 9), datadir);
+        testing::ChildWorkstation workstation(m_registry, m_config,
+                                              platform::DateTime(kToday, 14, 7, 9), datadir);
         workstation.useTempdir();
         core::Session& s = workstation.session;
         // Each screen writes back its own rows on every save: both add the same codes.
@@ -567,8 +567,13 @@ TEST_P(CouponsTest, TheGiftItemCellChecksTheItemAndOpensTheItemLookup) {
     const std::vector<Case> cases = {
         {"an item on file is kept", "GIFT1", false, "", false, {}, "GIFT1"},
         {"an empty cell asks nothing", "", false, "", false, {}, ""},
-        {"an unknown item empties the cell; Cancel leaves it empty", "NOPE", false, "", true,
-         {notFound}, ""},
+        {"an unknown item empties the cell; Cancel leaves it empty",
+         "NOPE",
+         false,
+         "",
+         true,
+         {notFound},
+         ""},
         {"an unknown item, then a choice", "GIFT", false, "GIFT1", true, {notFound}, "GIFT1"},
         {"a double click chooses", "GIFT1", true, "OTHER", true, {}, "OTHER"},
         {"a double click cancelled changes nothing", "GIFT1", true, "", true, {}, "GIFT1"},

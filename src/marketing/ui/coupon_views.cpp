@@ -51,20 +51,23 @@ CouponCodesView::CouponCodesView(CouponCodesAddEdit& model, QWidget* parent)
             header->setToolTip(qtText(shown.tip));
         }
         m_grid->setHorizontalHeaderItem(column, header);
-        const int columnWidth = std::max(kColumnCharacters[column] * charWidth,
-                                         m_grid->fontMetrics().horizontalAdvance(header->text()) + 16);
+        const int columnWidth =
+            std::max(kColumnCharacters[column] * charWidth,
+                     m_grid->fontMetrics().horizontalAdvance(header->text()) + 16);
         m_grid->setColumnWidth(column, columnWidth);
         width += columnWidth;
     }
     layout->addWidget(m_grid);
 
-    QPushButton* add = platform::button(this, "cmdAdd", QStringLiteral("Add"), qtText(kAddCouponTip));
+    QPushButton* add =
+        platform::button(this, "cmdAdd", QStringLiteral("Add"), qtText(kAddCouponTip));
     QPushButton* remove =
         platform::button(this, "cmdDelete", QStringLiteral("Delete"), qtText(kDeleteCouponTip));
-    QPushButton* saveExit = platform::button(this, "cmdSaveAndExit", QStringLiteral("Save and Exit"));
-    QPushButton* saveContinue = platform::button(this, "cmdSaveAndContinue",
-                                                 QStringLiteral("Save and Continue"),
-                                                 qtText(kSaveAndContinueTip));
+    QPushButton* saveExit =
+        platform::button(this, "cmdSaveAndExit", QStringLiteral("Save and Exit"));
+    QPushButton* saveContinue =
+        platform::button(this, "cmdSaveAndContinue", QStringLiteral("Save and Continue"),
+                         qtText(kSaveAndContinueTip));
     QPushButton* exit = platform::button(this, "cmdExit", QStringLiteral("Exit"));
     platform::addButtonRow(*layout, {add, remove, saveExit, saveContinue, exit});
     platform::chainTabOrder({m_grid, add, remove, saveExit, saveContinue, exit});
@@ -98,7 +101,8 @@ CouponCodesView::CouponCodesView(CouponCodesAddEdit& model, QWidget* parent)
             m_model.add();
         });
     });
-    connect(remove, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.del(); }); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_model.del(); }); });
     connect(saveExit, &QPushButton::clicked, this, [this] {
         command([this] {
             leaveGiftCell();
