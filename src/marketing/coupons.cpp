@@ -390,7 +390,7 @@ bool CouponCodesAddEdit::writeCoupons() {
     std::unique_ptr<Table> coupons =
         core::openDataSetApart(m_session, "coupons", "_save", kCouponsTag);
     if (coupons == nullptr) {
-        m_session.ui().message(std::string(kCouponsBusyText));
+        m_session.ui().message(std::string(kCouponsMissingText));
         return false;
     }
     bool committed = false;

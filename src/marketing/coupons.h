@@ -41,6 +41,10 @@ inline constexpr std::string_view kCouponsBusyText =
     "The coupon codes are being changed at another workstation.  Nothing was saved.  Please "
     "try again.";
 
+/// Shown when the data set has no `coupons` table to save into; nothing was saved.
+inline constexpr std::string_view kCouponsMissingText =
+    "The coupon codes table could not be opened.  Nothing was saved.";
+
 /// The index tag of `coupons` a save finds codes by, and that of the screen's work table.
 inline constexpr std::string_view kCouponsTag = "couponcode";
 inline constexpr std::string_view kCouponWorkTable = "temp_coupon_codes";
@@ -141,8 +145,10 @@ public:
     /// Otherwise, in one transaction: the rows removed since the screen opened or last saved
     /// are deleted from `coupons` by the code they had when they were read (a row added and
     /// removed on the screen deletes nothing); every row with a code is written over its
-    /// code's row or added. Rows with an empty code are not saved. A failing write leaves
-    /// `coupons` as it was. True when saved.
+    /// code's row or added, with `coupons` locked against every other writer from the first
+    /// look-up to the commit. Rows with an empty code are not saved. A failing write leaves
+    /// `coupons` as it was: a row another workstation holds is the busy message, an engine
+    /// failure ends the screen and passes on (rethrowPending). True when saved.
     bool save();
     /// "Save and Exit": saves, and on success closes.
     bool saveAndExit();
