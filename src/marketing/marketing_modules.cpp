@@ -1,5 +1,6 @@
 #include "marketing/marketing_modules.h"
 
+#include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_list.h"
 
@@ -12,6 +13,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerSourceKeyListModules(modules);
     // The daily specials (Company Setup's "Daily Specials").
     registerDailySpecialsModules(modules);
+    // The coupon codes screen, under the name the settings panel runs.
+    registerCouponModules(modules);
 }
 
 }  // namespace quorvane::marketing

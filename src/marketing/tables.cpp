@@ -648,7 +648,7 @@ std::vector<platform::FieldDef> catgskusFields() {
 std::vector<platform::FieldDef> couponsFields() {
     return std::vector<platform::FieldDef>{
         {"couponcode", 'C', 10, 0}, {"descrip", 'C', 100, 0},  {"start_date", 'D', 8, 0},
-        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 10, 0}, {"free_gift", 'L', 1, 0},
+        {"stop_date", 'D', 8, 0},   {"min_purch", 'N', 12, 2}, {"free_gift", 'L', 1, 0},
         {"gift_item", 'C', 50, 0},  {"ship_cost", 'N', 12, 2}, {"disc_pct", 'N', 12, 2},
         {"disc_dllr", 'N', 12, 2},  {"free_ship", 'L', 1, 0},  {"active", 'L', 1, 0},
     };
