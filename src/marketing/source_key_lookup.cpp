@@ -133,10 +133,13 @@ int64_t fillSourceKeyLookup(core::Session& session, bool excludeExpired) {
         params.insert(params.end(),
                       {Value(platform::Date()), Value(today), Value(today), Value(true)});
     }
+    // The indexes are built once over all the rows, not kept up row by row.
+    work.dropIndexes(*schema);
     auto insert = work.connection().prepare(sql);
     insert->bindAll(params);
     (void)insert->step();
     const int64_t rows = insert->changes();
+    work.createIndexes(*schema);
     if (!complete) {
         work.reindex(*schema);
     }
@@ -182,14 +185,15 @@ std::vector<SourceKeyLookup::Line> SourceKeyLookup::readPage(int64_t first) {
     const TableSchema& schema = table->schema();
     Database& db = table->database();
     // The order of tag `advert`: the key, then the record number, as its index holds them.
-    auto read = db.connection().prepare(
-        "SELECT " + column(schema, "advert") + ", " + column(schema, "addesc") + " FROM " +
-        db.qualified(table->physicalName()) + " ORDER BY " + column(schema, "advert") +
-        ", _recno LIMIT ? OFFSET ?");
+    auto read = db.connection().prepare("SELECT " + column(schema, "advert") + ", " +
+                                        column(schema, "addesc") + " FROM " +
+                                        db.qualified(table->physicalName()) + " ORDER BY " +
+                                        column(schema, "advert") + ", _recno LIMIT ? OFFSET ?");
     read->bindAll({Value(kPageRows), Value(first)});
     read->setResultBound(static_cast<int>(kPageRows));
     while (read->step()) {
-        lines.push_back({platform::rtrim(read->columnText(0)), platform::rtrim(read->columnText(1))});
+        lines.push_back(
+            {platform::rtrim(read->columnText(0)), platform::rtrim(read->columnText(1))});
     }
     return lines;
 }
@@ -288,9 +292,8 @@ std::string advtlkup(core::Session& session) {
 }
 
 void registerSourceKeyLookupModules(core::Modules& modules) {
-    modules.add("advtlkup", [](core::Session& session, const std::vector<Value>&) {
-        (void)advtlkup(session);
-    });
+    modules.add("advtlkup",
+                [](core::Session& session, const std::vector<Value>&) { (void)advtlkup(session); });
 }
 
 }  // namespace quorvane::marketing

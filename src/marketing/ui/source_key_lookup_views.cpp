@@ -75,10 +75,10 @@ SourceKeyLookupView::SourceKeyLookupView(SourceKeyLookup& model, QWidget* parent
     m_list->installEventFilter(this);
     layout->addWidget(m_list);
 
-    QPushButton* select =
-        platform::button(this, "cmdSelect", QStringLiteral("&Select"), qtText(kSelectAdvertStatusText));
-    QPushButton* cancel =
-        platform::button(this, "cmdCancel", QStringLiteral("&Cancel"), qtText(kCancelLookupStatusText));
+    QPushButton* select = platform::button(this, "cmdSelect", QStringLiteral("&Select"),
+                                           qtText(kSelectAdvertStatusText));
+    QPushButton* cancel = platform::button(this, "cmdCancel", QStringLiteral("&Cancel"),
+                                           qtText(kCancelLookupStatusText));
     m_browse = platform::button(this, "cmdBrowse", QStringLiteral("Browse Data"));
     platform::addButtonRow(*layout, {m_browse, select, cancel});
     platform::addStatusBar(*layout, this);
@@ -151,8 +151,8 @@ AdvertSkuAeView::AdvertSkuAeView(AdvertSkuAe& model, QWidget* parent)
     platform::keepUpperCase(*m_item);
     m_item->setReadOnly(!model.itemEditable());
     m_selectItem = platform::button(this, "cmdSelectItem", QStringLiteral("Select Item"));
-    m_duplicate = platform::button(this, "cmdDuplicate", QStringLiteral("Duplicate"),
-                                   qtText(kDuplicateTip));
+    m_duplicate =
+        platform::button(this, "cmdDuplicate", QStringLiteral("Duplicate"), qtText(kDuplicateTip));
     m_sku = platform::displayBox(this, "txtSku");
     m_desc = platform::displayBox(this, "txtDescription");
     m_listPrice = platform::displayBox(this, "txtListPrice");
@@ -217,7 +217,8 @@ AdvertSkuAeView::AdvertSkuAeView(AdvertSkuAe& model, QWidget* parent)
         // An item put into the box is looked up when the box is left, as a typed one is.
         m_itemTyped = m_itemTyped || m_model.item() != before;
     });
-    connect(save, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.save(); }); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_model.save(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     refresh();
     (model.itemEditable() ? m_item : m_newPrice)->setFocus();
