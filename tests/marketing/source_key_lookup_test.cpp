@@ -1,6 +1,7 @@
 #include "marketing/source_key_lookup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/session.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "marketing/source_key_fixture.h"
 
@@ -228,6 +230,20 @@ TEST_P(SourceKeyLookupTest, BrowseDataIsForTheSupportLoginInDebugModeAndReadOnly
         work->goTop();
         EXPECT_EQ(platform::rtrim(work->get("advert").text()), "AB");
     }
+}
+
+// The lookup only reads the data set: another workstation holding a write on `adverts` (an
+// add between its check and its append) neither stops it nor is waited for.
+TEST_P(SourceKeyLookupTest, TheFillTakesNoWriteLockOfTheDataSet) {
+    addKey("AB", "FIRST");
+    core::Session& s = begin();
+    auto other = data().open(*m_registry.find("adverts"), "adverts_other");
+    platform::SerialWrite write(*other);
+    const auto start = std::chrono::steady_clock::now();
+    SourceKeyLookup lookup(s);
+    EXPECT_EQ(keys(lookup), std::vector<std::string>{"AB"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    write.commit();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SourceKeyLookupTest);
