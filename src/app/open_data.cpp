@@ -18,6 +18,7 @@
 #include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
+#include "marketing/source_key_lookup.h"
 #include "maintenance/table_structure_check.h"
 #include "receivables/terms.h"
 #include "platform/store/database.h"
@@ -351,27 +352,14 @@ void openCreatedTables(Session& session, Database* db) {
 /// within an advert's start and stop dates; xBase computes such a tag once, when the index
 /// is built, so the date of this opening is written into the key.
 void buildSourceKeyTable(Session& session) {
-    Table* adverts = session.area("adverts");
-    const TableSchema* layout = session.store().registry().find(kSourceKeys);
-    session.closeArea(kSourceKeys);
-    if (adverts == nullptr || layout == nullptr) {
+    if (session.area("adverts") == nullptr) {
+        session.closeArea(kSourceKeys);
         return;
     }
-    platform::TableDef def = layout->def();
-    const std::string today = session.clock().today().toDtos();
-    def.tags.insert(
-        def.tags.begin(),
-        platform::TagDef{"not_exp", "dtos(start_date) <= \"" + today +
-                                        "\" .and. dtos(stop_date) >= \"" + today + "\""});
-    auto schema = std::make_shared<const TableSchema>(std::move(def));
-    std::string columns;
-    for (const platform::FieldDef& field : schema->fields()) {
-        columns += (columns.empty() ? "" : ", ") + field.column();
+    (void)marketing::fillSourceKeyLookup(session, false);
+    if (Table* keys = session.area(kSourceKeys)) {
+        (void)keys->setOrder("");
     }
-    Database& source = adverts->database();
-    std::string select = "SELECT " + columns + " FROM " + source.qualified(adverts->physicalName());
-    Database& work = session.store().work();
-    session.addArea(platform::WorkTable::fromQuery(work, schema, select, {}));
 }
 
 /// Rows of chosen fields of a table's undeleted rows, scanned in the order of a tag (or

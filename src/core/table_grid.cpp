@@ -134,7 +134,7 @@ std::string TableGrid::cell(size_t row, size_t column) const {
 }
 
 bool TableGrid::edit(size_t row, size_t column, const std::string& text) {
-    if (row >= m_rows.size() || column >= m_fields.size()) {
+    if (m_rules.readOnly || row >= m_rows.size() || column >= m_fields.size()) {
         return false;
     }
     Table* table = m_source();

@@ -49,7 +49,13 @@ struct TableGridRules {
     /// Refuse a number that does not fit its field's width (sign and point counted), as a
     /// masked field would, instead of storing it.
     bool numbersWithinWidth = false;
+    /// Shows the rows only (a browse window "NOEDIT NOMENU"): no cell can be written, and
+    /// F10 closes the grid.
+    bool readOnly = false;
 };
+
+/// The status text of a read-only grid.
+inline constexpr std::string_view kBrowseStatusText = "Press <F10> to exit browse.";
 
 /// A plain editable grid over an open table: every field of every row, each cell written
 /// under the row's record lock as soon as it is changed, and the grid read again.
@@ -72,6 +78,8 @@ public:
     /// The field names shown, in table order.
     const std::vector<std::string>& fields() const { return m_fields; }
     size_t rowCount() const { return m_recnos.size(); }
+    /// True when the grid only shows its rows (TableGridRules::readOnly).
+    [[nodiscard]] bool readOnly() const { return m_rules.readOnly; }
     /// True when the column shown is a masked secret (typing into it should not show).
     [[nodiscard]] bool maskedColumn(size_t column) const;
     /// A cell as text: numbers plainly, logicals as T / F, texts without trailing blanks, a
@@ -79,7 +87,8 @@ public:
     [[nodiscard]] std::string cell(size_t row, size_t column) const;
     /// Writes a cell from the text typed into it (a masked field through the secrets' write
     /// hook; "********" typed there leaves it as it is). False with a message when the text
-    /// does not suit the field, the row is gone or its lock is refused; out of range is false.
+    /// does not suit the field, the row is gone or its lock is refused; out of range and a
+    /// read-only grid are false, without a message.
     [[nodiscard]] bool edit(size_t row, size_t column, const std::string& text);
     void exit() { close(); }
 

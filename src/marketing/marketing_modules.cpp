@@ -3,6 +3,8 @@
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_list.h"
+#include "marketing/source_key_lookup.h"
+#include "marketing/source_key_prices.h"
 
 namespace quorvane::marketing {
 
@@ -15,6 +17,9 @@ void registerMarketingModules(core::Modules& modules) {
     registerDailySpecialsModules(modules);
     // The coupon codes screen, under the name the settings panel runs.
     registerCouponModules(modules);
+    // The source-key lookup and the SKU price screen of a source key.
+    registerSourceKeyLookupModules(modules);
+    registerSourceKeyPriceModules(modules);
 }
 
 }  // namespace quorvane::marketing

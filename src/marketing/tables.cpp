@@ -499,8 +499,17 @@ void registerPromotionWorkTables(platform::SchemaRegistry& registry) {
     });
     registry.add(platform::fromLayout(
         advertsLayout(), {.name = "temp_source_keys", .database = DatabaseKind::Work}));
-    registry.add(platform::fromLayout(advertsLayout(), {.name = "temp_source_keys_for_advtlkup",
-                                                        .database = DatabaseKind::Work}));
+    // The lookup's copy of `adverts` is read in key order only: its one declared tag is
+    // `advert` (the data-set opening and the lookup add `not_exp` for the day).
+    registry.add(TableDef{
+        .name = "temp_source_keys_for_advtlkup",
+        .database = DatabaseKind::Work,
+        .fields = advertsFields(),
+        .tags =
+            {
+                {"advert", "advert"},
+            },
+    });
     registry.add(TableDef{
         .name = "tmpadsku",
         .database = DatabaseKind::Work,

@@ -1,7 +1,10 @@
 #include "core/ui/table_grid_view.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -40,8 +43,18 @@ TableGridView::TableGridView(TableGrid& model, QWidget* parent)
     m_table->setObjectName("grdTable");
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table);
-    (void)addCloseButton(
-        *layout, "Close", [this] { m_grid.exit(); }, false);
+    if (m_grid.readOnly()) {
+        // A browse window: its rows only, left by F10.
+        m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QStatusBar* status = platform::addStatusBar(*layout, this);
+        status->showMessage(qtText(kBrowseStatusText));
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        f10->setContext(Qt::WindowShortcut);
+        connect(f10, &QShortcut::activated, this, [this] { command([this] { m_grid.exit(); }); });
+    } else {
+        (void)addCloseButton(
+            *layout, "Close", [this] { m_grid.exit(); }, false);
+    }
     resize(760, 420);
 
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -1,11 +1,13 @@
 #include "marketing/ui/marketing_views.h"
 
+#include "core/ui/table_grid_view.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_list.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_list_views.h"
+#include "marketing/ui/source_key_lookup_views.h"
 
 namespace quorvane::marketing {
 
@@ -17,6 +19,10 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<DailySpecials, DailySpecialsView>();
     // The coupon codes screen.
     screens.addView<CouponCodesAddEdit, CouponCodesView>();
+    // The source-key lookup with its browse window, and the SKU price screen.
+    screens.addView<SourceKeyLookup, SourceKeyLookupView>();
+    screens.addView<SourceKeyBrowse, core::TableGridView>();
+    screens.addView<AdvertSkuAe, AdvertSkuAeView>();
 }
 
 }  // namespace quorvane::marketing

@@ -378,18 +378,27 @@ void Database::buildTag(const TableSchema& table, const CompiledTag& tag) {
 
 void Database::dropIndexes(const TableSchema& table) {
     const std::string physical = physicalName(table);
-    Transaction tx(m_connection);
+    // As in createTable: a work table's indexes stay out of write transactions.
+    std::optional<Transaction> tx;
+    if (m_kind != DatabaseKind::Work) {
+        tx.emplace(m_connection);
+    }
     for (const CompiledTag& tag : table.tags()) {
         m_connection.exec(m_connection.dialect().dropIndexSql(m_schema, indexName(physical, tag)));
     }
-    tx.commit();
+    if (tx) {
+        tx->commit();
+    }
 }
 
 void Database::createIndexes(const TableSchema& table) {
     const std::string physical = physicalName(table);
     const std::vector<std::string> live = liveIndexes(table);
     const std::vector<std::string> statements = indexSql(table, physical);
-    Transaction tx(m_connection);
+    std::optional<Transaction> tx;
+    if (m_kind != DatabaseKind::Work) {
+        tx.emplace(m_connection);
+    }
     size_t i = 0;
     for (const CompiledTag& tag : table.tags()) {
         const std::string name = indexName(physical, tag);
@@ -398,7 +407,9 @@ void Database::createIndexes(const TableSchema& table) {
         }
         ++i;
     }
-    tx.commit();
+    if (tx) {
+        tx->commit();
+    }
 }
 
 void Database::reindex(const TableSchema& table) {
