@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/table_open.h"
+#include "marketing/source_keys.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -127,11 +128,10 @@ int64_t fillSourceKeyLookup(core::Session& session, bool excludeExpired) {
                       adverts->database().qualified(adverts->physicalName());
     if (excludeExpired) {
         const TableSchema& a = adverts->schema();
-        sql += " WHERE (" + column(a, "stop_date") + " = ? OR (" + column(a, "start_date") +
-               " <= ? AND " + column(a, "stop_date") + " >= ?)) AND " + column(a, "active") +
-               " = ?";
-        params.insert(params.end(),
-                      {Value(platform::Date()), Value(today), Value(today), Value(true)});
+        sql += " WHERE " + sourceKeyInForceSql(a) + " AND " + column(a, "active") + " = ?";
+        std::vector<Value> bound = sourceKeyInForceParams(today);
+        bound.insert(bound.end(), {Value(true)});
+        params.insert(params.end(), bound.begin(), bound.end());
     }
     // The indexes are built once over all the rows, not kept up row by row.
     work.dropIndexes(*schema);

@@ -27,9 +27,13 @@ bool sourceKeyInForce(const platform::Record& row, Date day) {
     return dateField(row, "start_date") <= day && day <= stop;
 }
 
-std::string sourceKeyInForceSql(std::string_view alias) {
-    const std::string a = alias.empty() ? std::string() : std::string(alias) + ".";
-    return "(" + a + "stop_date = ? OR (" + a + "start_date <= ? AND " + a + "stop_date >= ?))";
+std::string sourceKeyInForceSql(const platform::TableSchema& table) {
+    const auto column = [&](std::string_view field) {
+        const platform::FieldDef* def = table.field(field);
+        return def == nullptr ? std::string(field) : def->column();
+    };
+    const std::string stop = column("stop_date");
+    return "(" + stop + " = ? OR (" + column("start_date") + " <= ? AND " + stop + " >= ?))";
 }
 
 std::vector<Value> sourceKeyInForceParams(Date day) {

@@ -7,6 +7,7 @@
 
 #include "platform/store/date.h"
 #include "platform/store/record.h"
+#include "platform/store/schema.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -24,10 +25,11 @@ inline constexpr size_t kSourceKeyWidth = 9;
 /// date, both included, an empty start date counting as earlier than every day.
 [[nodiscard]] bool sourceKeyInForce(const platform::Record& row, platform::Date day);
 
-/// The same rule as an SQL condition over the columns of `alias` ("a" gives a.stop_date):
-/// its `?` marks take sourceKeyInForceParams(day), in order. The empty stop date is tested
-/// as equal to the stored empty date, never compared as a bound.
-[[nodiscard]] std::string sourceKeyInForceSql(std::string_view alias);
+/// The same rule as an SQL condition over the columns of `table` (the stored columns of its
+/// `start_date` and `stop_date`): its `?` marks take sourceKeyInForceParams(day), in order.
+/// The empty stop date is tested as equal to the stored empty date, never compared as a
+/// bound.
+[[nodiscard]] std::string sourceKeyInForceSql(const platform::TableSchema& table);
 [[nodiscard]] std::vector<platform::Value> sourceKeyInForceParams(platform::Date day);
 
 /// The `adverts` row of a key, looked up exactly on the key without its surrounding blanks

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "marketing/coupons.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
@@ -42,23 +43,26 @@ protected:
     }
 };
 
+/// One table over both rules: a source key with an empty stop date is in force whatever its
+/// start, a coupon's empty start or stop is open on its own side only.
 struct InForceCase {
     const char* name;
     Date start;
     Date stop;
-    bool inForce;  // on kToday
+    bool inForce;        // the source key, on kToday
+    bool couponInForce;  // a coupon with the same dates, on kToday
 };
 
 const std::vector<InForceCase>& inForceCases() {
     static const std::vector<InForceCase> cases = {
-        {"EMPTY", Date(), Date(), true},
-        {"FUTSTART", kTomorrow, Date(), true},
-        {"STOPYEST", Date(), kYesterday, false},
-        {"STOPTODAY", Date(), kToday, true},
-        {"STOPTOMOR", Date(), kTomorrow, true},
-        {"STARTTODY", kToday, kTomorrow, true},
-        {"STARTTOMR", kTomorrow, Date(2024, 4, 1), false},
-        {"ONEDAY", kToday, kToday, true},
+        {"EMPTY", Date(), Date(), true, true},
+        {"FUTSTART", kTomorrow, Date(), true, false},
+        {"STOPYEST", Date(), kYesterday, false, false},
+        {"STOPTODAY", Date(), kToday, true, true},
+        {"STOPTOMOR", Date(), kTomorrow, true, true},
+        {"STARTTODY", kToday, kTomorrow, true, true},
+        {"STARTTOMR", kTomorrow, Date(2024, 4, 1), false, false},
+        {"ONEDAY", kToday, kToday, true, true},
     };
     return cases;
 }
@@ -70,6 +74,7 @@ TEST_P(SourceKeysTest, TheInForceRuleAndItsSqlFormGiveTheSameAnswers) {
         row.set("start_date", Value(c.start));
         row.set("stop_date", Value(c.stop));
         EXPECT_EQ(sourceKeyInForce(row, kToday), c.inForce) << c.name;
+        EXPECT_EQ(couponInForce(row, kToday), c.couponInForce) << c.name;
         addKey(c.name, c.start, c.stop);
         if (c.inForce) {
             expected.insert(c.name);
@@ -83,7 +88,7 @@ TEST_P(SourceKeysTest, TheInForceRuleAndItsSqlFormGiveTheSameAnswers) {
     platform::Database& db = data();
     auto statement = db.connection().prepare(
         "SELECT advert FROM " + db.qualified(db.physicalName(*m_registry.find("adverts"))) +
-        " a WHERE " + sourceKeyInForceSql("a"));
+        " WHERE " + sourceKeyInForceSql(*m_registry.find("adverts")));
     statement->bindAll(sourceKeyInForceParams(kToday));
     std::set<std::string> selected;
     while (statement->step()) {
