@@ -372,7 +372,21 @@ bool advertskuae(core::Session& session, const std::vector<Value>& arguments) {
     if (mode == "EDIT") {
         parsed = AdvertSkuMode::Edit;
         Table* panel = session.area("tmpadsku");
-        if (panel == nullptr || panel->eof() || panel->bof()) {
+        if (panel == nullptr) {
+            return false;
+        }
+        if (arguments.size() > 2 && arguments[1].isText() && arguments[2].isText()) {
+            // The caller names the price it shows: stand on that row of the panel.
+            const std::string key = platform::alltrim(arguments[1].text());
+            const std::string sku = platform::alltrim(arguments[2].text());
+            for (panel->goTop(); !panel->eof(); panel->skip()) {
+                if (platform::alltrim(fieldText(panel->get("advert"))) == key &&
+                    platform::alltrim(fieldText(panel->get("sku"))) == sku) {
+                    break;
+                }
+            }
+        }
+        if (panel->eof() || panel->bof()) {
             return false;
         }
         row.advert = fieldText(panel->get("advert"));

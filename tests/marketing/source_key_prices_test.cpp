@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "marketing/source_key_list.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -271,6 +272,26 @@ TEST_P(SourceKeyPricesTest, EditChangesThePriceOfItsRowOrSaysItIsGone) {
         EXPECT_EQ(screen.closed(), std::string(c.price) != "0.00");
         finish();
     }
+}
+
+TEST_P(SourceKeyPricesTest, EditOpensThePriceTheListNames) {
+    addKey("AB", "KEY AB");
+    addPrice("AB", "ITEM1", "SKU1", "1.00");
+    addPrice("AB", "ITEM2", "SKU2", "2.00");
+    core::Session& s = begin();
+    buildTmpadsku(s, "AB");
+    ASSERT_NE(s.area("tmpadsku"), nullptr);
+    s.area("tmpadsku")->goTop();
+    // The panel stands on its first row; the list names the second.
+    screens().expectForm<AdvertSkuAe>([](AdvertSkuAe& screen) {
+        EXPECT_EQ(screen.advert(), "AB");
+        EXPECT_EQ(screen.sku(), "SKU2");
+        EXPECT_EQ(screen.item(), "ITEM2");
+        screen.exit();
+    });
+    (void)s.modules.run(s, "advertskuae", {Value("EDIT"), Value("AB"), Value("SKU2")});
+    // A price the panel does not hold opens nothing.
+    EXPECT_FALSE(advertskuae(s, {Value("EDIT"), Value("AB"), Value("SKU9")}));
 }
 
 TEST_P(SourceKeyPricesTest, DuplicateOffersTheLastItemSaved) {
