@@ -10,44 +10,28 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/marketing_modules.h"
+#include "marketing/source_key_fixture.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
-#include "platform/ui/scripted_ui.h"
-#include "support/installation_fixture.h"
 
 namespace quorvane::testing {
 
-/// A data set `maindata` whose source-key screens a test drives through sessions that have
-/// `adverts` and the client code's `switches` row open, as the data-set opening leaves them.
-class SourceKeyEditTest : public InstallationTest {
+/// The source-key data set of SourceKeyTest, with sessions that have `adverts` and the
+/// client code's `switches` row open, as the data-set opening leaves them, for the add/edit
+/// screen and the ad categories.
+class SourceKeyEditTest : public SourceKeyTest {
 protected:
     using Fields = std::vector<std::pair<std::string, platform::Value>>;
 
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-
     /// A new session on maindata with its tables open and the marketing modules.
-    core::Session& begin() {
-        m_rig = &newDataSetSession();
-        return prepared(*m_rig->session);
-    }
+    core::Session& begin() { return prepared(SourceKeyTest::begin()); }
     core::Session& prepared(core::Session& s) {
         core::OPENTABLE(s, "switches", s.dataSet.originaldir, core::ModeClause::SHARED, "clinum");
         (void)config::selectClientSwitches(s);
         core::OPENTABLE(s, "adverts", s.dataSet.datadir, core::ModeClause::SHARED, "advert");
         marketing::registerMarketingModules(s.modules);
         return s;
-    }
-
-    platform::ScriptedUi& ui() { return m_rig->ui; }
-    platform::ScriptedScreens& screens() { return m_rig->screens; }
-    std::vector<std::string> messages() const {
-        return m_rig->ui.messages(platform::MessageKind::Message);
     }
 
     /// The messages shown since the first `from` of them.
@@ -61,6 +45,7 @@ protected:
     void addRow(const std::string& table, const Fields& fields) {
         appendRow(data(), table, fields);
     }
+    /// A source key with the fields given (the others empty, `active` false).
     void addKey(const std::string& key, Fields more = {}) {
         more.emplace_back("advert", platform::Value(key));
         addRow("adverts", more);
@@ -78,13 +63,6 @@ protected:
         }
     }
 
-    /// Removes every row of a table of the data set, deleted ones too.
-    void emptyTable(const std::string& name) {
-        platform::Database& db = data();
-        db.connection().exec("DELETE FROM " +
-                             db.qualified(db.physicalName(m_registry.get(name)) + "__all"));
-    }
-
     /// The undeleted rows of a table as "field|field|...", natural order, text trimmed.
     std::vector<std::string> stored(const std::string& table,
                                     const std::vector<std::string>& fields) {
@@ -92,11 +70,9 @@ protected:
         std::vector<std::string> out;
         for (open->goTop(); !open->eof(); open->skip()) {
             std::string line;
-            for (const std::string& field : fields) {
-                const platform::Value& value = open->get(field);
-                if (!line.empty() || &field != &fields.front()) {
-                    line += "|";
-                }
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const platform::Value& value = open->get(fields[i]);
+                line += i == 0 ? "" : "|";
                 line += value.isText()      ? platform::rtrim(value.text())
                         : value.isLogical() ? std::string(value.logical() ? "T" : "F")
                         : value.isDate()    ? (value.date().isEmpty() ? "" : value.date().toMdy())
@@ -106,15 +82,6 @@ protected:
         }
         return out;
     }
-
-    /// Every expected question was asked, nothing failed, and every screen closed.
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
-        EXPECT_TRUE(screens().done()) << ::testing::PrintToString(screens().pending());
-    }
-
-    SessionRig* m_rig = nullptr;
 };
 
 }  // namespace quorvane::testing
