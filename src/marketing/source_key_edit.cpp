@@ -655,7 +655,17 @@ void registerSourceKeyEditModules(core::Modules& modules) {
                 (void)adverts->seek(Value(editKey), platform::SeekMode::Exact);
             }
         }
-        (void)advae(session, mode, textAt(1), catnum);
+        // Callers of "POPULATE_ADVERT_AND_ADD" may hand the key over as the argument instead
+        // of in `curadvert`; it stands in that variable for this screen only.
+        std::string prefix = textAt(1);
+        core::PrivateMemvars privates(session);
+        if (mode == SourceKeyEditMode::PopulateAndAdd && !platform::alltrim(prefix).empty()) {
+            privates.set("curadvert", Value(prefix));
+            prefix.clear();
+        } else if (mode == SourceKeyEditMode::Edit) {
+            prefix.clear();
+        }
+        (void)advae(session, mode, prefix, catnum);
     });
 }
 

@@ -247,7 +247,8 @@ private:
 
 /// Registers the module "advae" (mode, catalog key prefix, catalog number; "ADD" when the
 /// mode is missing or none of the four). In "EDIT" mode the second argument, when given, is
-/// the key to edit: the session's `adverts` is put on it first (tag `advert`).
+/// the key to edit: the session's `adverts` is put on it first (tag `advert`); in
+/// "POPULATE_ADVERT_AND_ADD" mode it is the key to add, in place of `curadvert`.
 void registerSourceKeyEditModules(core::Modules& modules);
 
 }  // namespace quorvane::marketing

@@ -668,6 +668,13 @@ TEST_P(SourceKeyEditModelTest, TheModuleTakesTheCallersModeAndKey) {
     });
     EXPECT_TRUE(
         s.modules.run(s, "advae", {Value("CALLED_FROM_CATALOGS"), Value("SP24"), Value(7)}));
+    // The customer screen hands its key over as the argument; `curadvert` stays as it was.
+    screens().expectForm<SourceKeyEdit>([](SourceKeyEdit& m) {
+        EXPECT_EQ(m.text("advert"), "CUST2");
+        EXPECT_EQ(m.keyPrefix(), "");
+    });
+    EXPECT_TRUE(s.modules.run(s, "advae", {Value("POPULATE_ADVERT_AND_ADD"), Value("cust2")}));
+    EXPECT_EQ(s.memvar("curadvert")->text(), "cust1");
     // The maintenance list names the key it edits.
     addKey("OLD", {{"addesc", Value("OLD KEY")}});
     screens().expectForm<SourceKeyEdit>([](SourceKeyEdit& m) {
