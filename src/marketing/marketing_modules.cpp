@@ -1,7 +1,9 @@
 #include "marketing/marketing_modules.h"
 
+#include "marketing/ad_categories.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/source_key_lookup.h"
 #include "marketing/source_key_prices.h"
@@ -20,6 +22,10 @@ void registerMarketingModules(core::Modules& modules) {
     // The source-key lookup and the SKU price screen of a source key.
     registerSourceKeyLookupModules(modules);
     registerSourceKeyPriceModules(modules);
+    // The source-key add/edit screen (with its caller's mode and key prefix) and the ad
+    // categories.
+    registerSourceKeyEditModules(modules);
+    registerAdCategoryModules(modules);
 }
 
 }  // namespace quorvane::marketing

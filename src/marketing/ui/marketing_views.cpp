@@ -1,11 +1,14 @@
 #include "marketing/ui/marketing_views.h"
 
 #include "core/ui/table_grid_view.h"
+#include "marketing/ad_categories.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
+#include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
+#include "marketing/ui/source_key_edit_views.h"
 #include "marketing/ui/source_key_list_views.h"
 #include "marketing/ui/source_key_lookup_views.h"
 
@@ -23,6 +26,10 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<SourceKeyLookup, SourceKeyLookupView>();
     screens.addView<SourceKeyBrowse, core::TableGridView>();
     screens.addView<AdvertSkuAe, AdvertSkuAeView>();
+    // The source-key add/edit screen, its commission screen and the ad categories.
+    screens.addView<SourceKeyEdit, SourceKeyEditView>();
+    screens.addView<CommissionInformation, CommissionInformationView>();
+    screens.addView<AdCategoryEdit, AdCategoryEditView>();
 }
 
 }  // namespace quorvane::marketing
