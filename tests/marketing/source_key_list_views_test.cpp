@@ -71,13 +71,6 @@ TEST_P(SourceKeyListViewsTest, FilterThenAddShowsTheNewKeysLine) {
     rig.context->setScreens(&m_screens);
     core::Session& s = *rig.session;
     registerMarketingModules(s.modules);
-    Strings calls;
-    // The add/edit screen stands in as a module that saves one key and returns.
-    s.modules.add("advae", [&](core::Session&, const std::vector<Value>& args) {
-        calls.push_back(args.empty() ? std::string() : args[0].text());
-        addKey("XA1", "NEW CATALOG", Date(2024, 3, 5), 12345);
-    });
-
     testing::FormSteps steps(m_screens);
     steps["adverts"] = [&](platform::FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Source Key Maintenance");
@@ -103,6 +96,7 @@ TEST_P(SourceKeyListViewsTest, FilterThenAddShowsTheNewKeysLine) {
         QTest::mouseClick(&child<QLineEdit>(view, "txtDesc"), Qt::LeftButton);
         EXPECT_EQ(keysListed(view), (Strings{"XY", "ZZ"}));
 
+        // Add opens the add/edit screen; its Save and Exit comes back to the list.
         QTest::mouseClick(&child<QPushButton>(view, "cmdAdd"), Qt::LeftButton);
         // The key filter again, the new key highlighted with its line.
         auto& keys = child<QListWidget>(view, "lstAdverts");
@@ -113,8 +107,15 @@ TEST_P(SourceKeyListViewsTest, FilterThenAddShowsTheNewKeysLine) {
         EXPECT_TRUE(testing::saveScreenshot(view, "source_key_maintenance"));
         QTest::mouseClick(&child<QPushButton>(view, "cmdClose"), Qt::LeftButton);
     };
+    steps["advae"] = [&](platform::FormView& view) {
+        testing::typeInto(view, "txtAdvert", QStringLiteral("xa1"));
+        testing::typeInto(view, "txtAddesc", QStringLiteral("NEW CATALOG"));
+        testing::typeInto(view, "txtAdmaildate", QStringLiteral("03052024"));
+        QTest::keyClick(&child<QLineEdit>(view, "txtAdmaildate"), Qt::Key_Return);
+        testing::typeInto(view, "txtAdmailqty", QStringLiteral("12345"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSaveExit"), Qt::LeftButton);
+    };
     EXPECT_TRUE(s.modules.run(s, "adverts"));
-    EXPECT_EQ(calls, Strings{"ADD"});
     EXPECT_EQ(rig.ui.failures(), Strings{});
 }
 
