@@ -242,34 +242,31 @@ TEST_P(CustomerRecordTest, TwoProcessesAddingGetDistinctNumbers) {
     constexpr int kEach = 500;
     session();
     m_rig = nullptr;
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    runInChildProcesses(2, [&](int c) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-        workstation.useTempdir();
-        core::Session& s = workstation.session;
-        platform::ScriptedUi& ui = workstation.ui;
-        s.login.lastid = c == 0 ? "ABC" : "DEF";
-        core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
-        Table* cust = s.area("cust");
-        if (cust == nullptr) {
-            return 3;
-        }
-        for (int i = 0; i < kEach; ++i) {
-            CustomerEdit edit = customers::blankCustomerEdit(s);
-            edit.copy.set("custnum", Value(int64_t{-1}));
-            edit.copy.set("lastname", Value("P" + std::to_string(c) + "-" + std::to_string(i)));
-            edit.copy.set("custadvert", Value("AD1"));
-            if (customers::SaveRec(s, *cust, edit) != 0) {
-                return 4;
+    inChildWorkstations(
+        2,
+        [&](testing::ChildWorkstation& workstation, int c) {
+            workstation.useTempdir();
+            core::Session& s = workstation.session;
+            platform::ScriptedUi& ui = workstation.ui;
+            s.login.lastid = c == 0 ? "ABC" : "DEF";
+            core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
+            Table* cust = s.area("cust");
+            if (cust == nullptr) {
+                return 3;
             }
-            cust->unlockAll();
-        }
-        return ui.shown().empty() ? 0 : 5;
-    });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            for (int i = 0; i < kEach; ++i) {
+                CustomerEdit edit = customers::blankCustomerEdit(s);
+                edit.copy.set("custnum", Value(int64_t{-1}));
+                edit.copy.set("lastname", Value("P" + std::to_string(c) + "-" + std::to_string(i)));
+                edit.copy.set("custadvert", Value("AD1"));
+                if (customers::SaveRec(s, *cust, edit) != 0) {
+                    return 4;
+                }
+                cust->unlockAll();
+            }
+            return ui.shown().empty() ? 0 : 5;
+        },
+        platform::DateTime(Date(2024, 3, 5), 14, 7, 9));
     const std::vector<std::string> numbers = rows("cust", {"custnum"});
     std::set<int64_t> distinct;
     for (const std::string& n : numbers) {

@@ -598,29 +598,26 @@ TEST_P(NcoaUpdateTest, AKilledRunLosesOnlyTheChunkInHand) {
         return count;
     };
     // The child is a workstation of its own: nothing of this process's store goes with it.
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(1, [&](int) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-        core::Session& s = workstation.session;
-        platform::ScriptedUi& ui = workstation.ui;
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-        core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
-        core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir, core::ModeClause::EXCLUSIVE,
-                             "", "impfile", "TEST", 0);
-        s.part<NcoaTestHooks>().afterRowWritten = [](int64_t position) {
-            if (position == kKilledAt) {
-                _exit(0);  // as a kill: no commit, no clean-up
-            }
-        };
-        ui.expectYesNo(kNcoaUpdateQuestion, true);
-        NcoaCounters counters;
-        (void)processNcoaFile(s, counters);
-        return 7;  // the hook ends the process before this
-    });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    inChildWorkstations(
+        1,
+        [&](testing::ChildWorkstation& workstation, int) {
+            core::Session& s = workstation.session;
+            platform::ScriptedUi& ui = workstation.ui;
+            core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+            core::OPENTABLE(s, "cust", s.dataSet.datadir, {}, "custnum");
+            core::OpenAliasTable(s, "cust_import_file", s.dataSet.datadir,
+                                 core::ModeClause::EXCLUSIVE, "", "impfile", "TEST", 0);
+            s.part<NcoaTestHooks>().afterRowWritten = [](int64_t position) {
+                if (position == kKilledAt) {
+                    _exit(0);  // as a kill: no commit, no clean-up
+                }
+            };
+            ui.expectYesNo(kNcoaUpdateQuestion, true);
+            NcoaCounters counters;
+            (void)processNcoaFile(s, counters);
+            return 7;  // the hook ends the process before this
+        },
+        platform::DateTime(Date(2024, 3, 5), 14, 7, 9));
     EXPECT_EQ(applied(), kNcoaChunk);
 
     testing::SessionRig& rig = withRows();

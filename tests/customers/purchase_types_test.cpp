@@ -154,13 +154,7 @@ TEST_P(PurchaseTypesTest, TwoSessionsAddingAtOnceGetDifferentNumbers) {
     constexpr int kEach = 40;
     installation();
     addType(10, "GONE", "", false, true);
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int c) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int c) {
         core::Session& s = workstation.session;
         platform::ScriptedUi& ui = workstation.ui;
         for (int i = 0; i < kEach; ++i) {
@@ -172,7 +166,6 @@ TEST_P(PurchaseTypesTest, TwoSessionsAddingAtOnceGetDifferentNumbers) {
         }
         return ui.shown().empty() ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     std::set<int64_t> numbers;
     auto types = data().open(*m_registry.find("customer_purchase_types"), "cpt_read");
     for (types->goTop(); !types->eof(); types->skip()) {

@@ -405,24 +405,21 @@ TEST_P(AdjustmentsTest, TwoWorkstationsProcessingAtOnceApplyEachRowOnce) {
     for (const JournalRow& row : rows) {
         (row.transtype == 6 ? onorder : onhand) += row.qty;
     }
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    runInChildProcesses(2, [&](int c) {
-        ChildWorkstation workstation(m_registry, m_config, platform::DateTime(kToday, 14, 7, 9),
-                                     datadir);
-        core::Session& child = workstation.session;
-        child.login.lastid = c == 0 ? "ONE" : "TWO";
-        core::OPENTABLE(child, "skus", child.dataSet.datadir);
-        core::OPENTABLE(child, "skumast", child.dataSet.datadir);
-        // A pause inside each row's transaction keeps both workstations at work together.
-        child.part<inventory::AdjustmentJournalState>().beforeStamp = [](int64_t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        workstation.ui.expectYesNo("transactions that need to be implemented", true);
-        return inventory::ExitAndProcess(child) == 0 ? 0 : 4;
-    });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    inChildWorkstations(
+        2,
+        [&](testing::ChildWorkstation& workstation, int c) {
+            core::Session& child = workstation.session;
+            child.login.lastid = c == 0 ? "ONE" : "TWO";
+            core::OPENTABLE(child, "skus", child.dataSet.datadir);
+            core::OPENTABLE(child, "skumast", child.dataSet.datadir);
+            // A pause inside each row's transaction keeps both workstations at work together.
+            child.part<inventory::AdjustmentJournalState>().beforeStamp = [](int64_t) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
+            workstation.ui.expectYesNo("transactions that need to be implemented", true);
+            return inventory::ExitAndProcess(child) == 0 ? 0 : 4;
+        },
+        platform::DateTime(kToday, 14, 7, 9));
     EXPECT_EQ(stock(), std::to_string(onhand) + "|" + std::to_string(onorder) + "|F");
     for (const std::string& row : journal()) {
         EXPECT_NE(row.find("|03/05/2024|12|"), std::string::npos) << row;

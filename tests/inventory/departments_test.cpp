@@ -471,13 +471,7 @@ TEST_P(DepartmentsTest, TheModuleAddsTwiceAndEditsThenTheListIsBuiltAgain) {
 // at the same time: each code is stored once, and every other add of it is told so.
 TEST_P(DepartmentsTest, TwoSessionsAddingOneCodeAtOnceStoreItOnce) {
     constexpr int kCodes = 40;
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int) {
         core::Session& s = workstation.session;
         core::OPENTABLE(s, "subdept", s.dataSet.datadir, core::ModeClause::SHARED);
         int refused = 0;
@@ -497,7 +491,6 @@ TEST_P(DepartmentsTest, TwoSessionsAddingOneCodeAtOnceStoreItOnce) {
         }
         return static_cast<int>(shown.size()) == refused ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     const std::vector<std::string> rows = stored();
     const std::set<std::string> distinct(rows.begin(), rows.end());
     EXPECT_EQ(rows.size(), static_cast<size_t>(kCodes));

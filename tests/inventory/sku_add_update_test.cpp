@@ -343,34 +343,32 @@ TEST_P(SkuAddUpdateTest, ClientSixtyEightsSelectionIsBuiltOnceAndLockedWithOneTr
 // catalog item, and together they count every SKU once as added.
 TEST_P(SkuAddUpdateTest, TwoProcessesImportingTheSameFileAddEachSkuOnce) {
     constexpr int kRows = 400;
-    m_sessions.clear();
-    m_store.reset();
     const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int) {
-        testing::ChildWorkstation workstation(m_registry, m_config,
-                                              platform::DateTime(kToday, 9, 0, 0), datadir);
-        core::Session& s = workstation.session;
-        std::vector<Record> rows;
-        for (int i = 0; i < kRows; ++i) {
-            rows.push_back(workRecord({"S" + std::to_string(i), "", "Row", "1.00", "D"}));
-        }
-        platform::Table* skumast = core::openedTable(s, "skumast", datadir);
-        platform::Table* skus = core::openedTable(s, "skus", datadir);
-        if (skumast == nullptr || skus == nullptr) {
-            return 3;
-        }
-        SkuImportOptions options;
-        options.today = kToday;
-        SkuImportCounts counts;
-        std::string error;
-        if (!writeImportedSkus(*skumast, *skus, rows, options, counts, error)) {
-            return 4;
-        }
-        const bool whole = (counts.added == kRows && counts.existing == 0) ||
-                           (counts.added == 0 && counts.existing == kRows);
-        return whole ? 0 : 5;
-    });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    inChildWorkstations(
+        2,
+        [&](testing::ChildWorkstation& workstation, int) {
+            core::Session& s = workstation.session;
+            std::vector<Record> rows;
+            for (int i = 0; i < kRows; ++i) {
+                rows.push_back(workRecord({"S" + std::to_string(i), "", "Row", "1.00", "D"}));
+            }
+            platform::Table* skumast = core::openedTable(s, "skumast", datadir);
+            platform::Table* skus = core::openedTable(s, "skus", datadir);
+            if (skumast == nullptr || skus == nullptr) {
+                return 3;
+            }
+            SkuImportOptions options;
+            options.today = kToday;
+            SkuImportCounts counts;
+            std::string error;
+            if (!writeImportedSkus(*skumast, *skus, rows, options, counts, error)) {
+                return 4;
+            }
+            const bool whole = (counts.added == kRows && counts.existing == 0) ||
+                               (counts.added == 0 && counts.existing == kRows);
+            return whole ? 0 : 5;
+        },
+        platform::DateTime(kToday, 9, 0, 0));
     auto count = [&](const char* table, const char* field) {
         platform::Database& db = data();
         const std::string name = db.qualified(db.physicalName(*m_registry.find(table)));

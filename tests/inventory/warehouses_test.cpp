@@ -674,15 +674,9 @@ TEST_P(WarehousesTest, TwoSessionsAddingOneNameOrPairAtOnceStoreItOnce) {
     constexpr int kAdds = 30;
     emptyTable("inventory");
     emptyTable("warehouses");
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
     const std::filesystem::path gate = m_config.home / "started";
     std::filesystem::create_directories(gate);
-    testing::runInChildProcesses(2, [&](int child) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int child) {
         core::Session& s = workstation.session;
         // Both start adding once both are ready, so their adds meet.
         std::ofstream(gate / std::to_string(child)).put('x');
@@ -712,7 +706,6 @@ TEST_P(WarehousesTest, TwoSessionsAddingOneNameOrPairAtOnceStoreItOnce) {
         }
         return static_cast<int>(shown.size()) == refused ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     const std::vector<std::string> stored = rows(true);
     std::set<std::string> pairs;
     std::set<std::string> ids;

@@ -209,13 +209,7 @@ TEST_P(AdCategoriesTest, CancelAndExitAskOnlyWhileChangedOrAdding) {
 // Two processes save the same new codes at once: each code is stored once.
 TEST_P(AdCategoriesTest, TwoSessionsSavingOneNewCodeStoreItOnce) {
     constexpr int kCodes = 30;
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int index) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int index) {
         core::Session& s = workstation.session;
         s.dataSet.originaldir = m_config.home.string();
         prepared(s);
@@ -228,7 +222,6 @@ TEST_P(AdCategoriesTest, TwoSessionsSavingOneNewCodeStoreItOnce) {
         }
         return workstation.ui.messages(platform::MessageKind::Message).empty() ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     const Strings rows = stored("adcategories", {"adcategory"});
     const std::set<std::string> distinct(rows.begin(), rows.end());
     EXPECT_EQ(rows.size(), static_cast<size_t>(kCodes + 1));

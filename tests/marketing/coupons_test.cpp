@@ -496,53 +496,50 @@ TEST_P(CouponsTest, ARowHeldByAnotherWorkstationRefusesTheWholeSaveAndKeepsTheGr
 
 TEST_P(CouponsTest, TwoWorkstationsSavingOneNewCodeAtOnceStoreItOnce) {
     constexpr int kCodes = 20;
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
     const std::filesystem::path gate = m_config.home / "opened";
     std::filesystem::create_directories(gate);
-    testing::runInChildProcesses(2, [&](int child) {
-        testing::ChildWorkstation workstation(m_registry, m_config,
-                                              platform::DateTime(kToday, 14, 7, 9), datadir);
-        workstation.useTempdir();
-        core::Session& s = workstation.session;
-        // Each screen writes back its own rows on every save: both add the same codes.
-        CouponCodesAddEdit screen(s);
-        screen.open();
-        // Both screens are open before either saves.
-        std::ofstream(gate / std::to_string(child)).put('x');
-        for (int wait = 0; wait < 500 && !(std::filesystem::exists(gate / "0") &&
-                                           std::filesystem::exists(gate / "1"));
-             ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        for (int i = 0; i < kCodes; ++i) {
-            screen.add();
-            const size_t row = screen.rowCount() - 1;
-            if (!screen.setCell(row, 0, "C" + std::to_string(i)) ||
-                !screen.setCell(row, column("descrip"), "from " + std::to_string(child))) {
-                return 3;
+    inChildWorkstations(
+        2,
+        [&](testing::ChildWorkstation& workstation, int child) {
+            workstation.useTempdir();
+            core::Session& s = workstation.session;
+            // Each screen writes back its own rows on every save: both add the same codes.
+            CouponCodesAddEdit screen(s);
+            screen.open();
+            // Both screens are open before either saves.
+            std::ofstream(gate / std::to_string(child)).put('x');
+            for (int wait = 0; wait < 500 && !(std::filesystem::exists(gate / "0") &&
+                                               std::filesystem::exists(gate / "1"));
+                 ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            // A save refused while the other workstation writes is tried again.
-            bool saved = false;
-            for (int attempt = 0; attempt < 20 && !saved; ++attempt) {
-                saved = screen.save();
-            }
-            if (!saved || screen.closed()) {
-                for (const std::string& text : workstation.ui.messages(MessageKind::Message)) {
-                    std::fprintf(stderr, "child %d: %s\n", child, text.c_str());
+            for (int i = 0; i < kCodes; ++i) {
+                screen.add();
+                const size_t row = screen.rowCount() - 1;
+                if (!screen.setCell(row, 0, "C" + std::to_string(i)) ||
+                    !screen.setCell(row, column("descrip"), "from " + std::to_string(child))) {
+                    return 3;
                 }
-                try {
-                    screen.rethrowPending();
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, "child %d: %s\n", child, error.what());
+                // A save refused while the other workstation writes is tried again.
+                bool saved = false;
+                for (int attempt = 0; attempt < 20 && !saved; ++attempt) {
+                    saved = screen.save();
                 }
-                return 4;
+                if (!saved || screen.closed()) {
+                    for (const std::string& text : workstation.ui.messages(MessageKind::Message)) {
+                        std::fprintf(stderr, "child %d: %s\n", child, text.c_str());
+                    }
+                    try {
+                        screen.rethrowPending();
+                    } catch (const std::exception& error) {
+                        std::fprintf(stderr, "child %d: %s\n", child, error.what());
+                    }
+                    return 4;
+                }
             }
-        }
-        return 0;
-    });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            return 0;
+        },
+        platform::DateTime(kToday, 14, 7, 9));
     Lines rows = stored();
     for (std::string& line : rows) {
         line = line.substr(0, line.find('|'));

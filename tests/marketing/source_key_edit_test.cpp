@@ -718,13 +718,7 @@ TEST_P(SourceKeyEditModelTest, AnAddWhileTheKeysAreHeldElsewhereIsRefusedWhole) 
 // at the same time: each key is stored once, and every other add of it is told so.
 TEST_P(SourceKeyEditModelTest, TwoSessionsAddingOneKeyAtOnceStoreItOnce) {
     constexpr int kKeys = 30;
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int) {
         core::Session& s = workstation.session;
         s.dataSet.originaldir = m_config.home.string();
         prepared(s);
@@ -745,7 +739,6 @@ TEST_P(SourceKeyEditModelTest, TwoSessionsAddingOneKeyAtOnceStoreItOnce) {
         }
         return static_cast<int>(shown.size()) == refused ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     const Strings rows = stored("adverts", {"advert"});
     const std::set<std::string> distinct(rows.begin(), rows.end());
     EXPECT_EQ(rows.size(), static_cast<size_t>(kKeys));

@@ -350,13 +350,7 @@ TEST_P(SourceKeyPricesTest, TwoWorkstationsAddingOneSkuPriceStoreOneRow) {
     for (int i = 0; i < kRounds; ++i) {
         addItem("ITEM" + std::to_string(i), "SKU" + std::to_string(i), "ITEM", "1.00");
     }
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    testing::runInChildProcesses(2, [&](int) {
-        testing::ChildWorkstation workstation(
-            m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-            datadir);
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int) {
         core::Session& s = workstation.session;
         s.setMemvar("gccatskutoduplicate", Value(false));
         int refused = 0;
@@ -376,7 +370,6 @@ TEST_P(SourceKeyPricesTest, TwoWorkstationsAddingOneSkuPriceStoreOneRow) {
         }
         return static_cast<int>(shown.size()) == refused ? 0 : 4;
     });
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
     const std::vector<std::string> rows = stored();
     EXPECT_EQ(rows.size(), static_cast<size_t>(kRounds));
     std::vector<std::string> distinct = rows;

@@ -13,6 +13,7 @@
 #include "platform/crypto/password_hash.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 
@@ -48,6 +49,19 @@ void fillInstallation(platform::Store& s, const platform::SchemaRegistry& regist
 }
 
 }  // namespace
+
+void InstallationTest::inChildWorkstations(
+    int count, const std::function<int(ChildWorkstation& workstation, int index)>& work,
+    platform::DateTime now, const std::string& dataSet) {
+    m_sessions.clear();
+    m_store.reset();
+    const std::string datadir = m_config.home.string() + "/data/" + dataSet;
+    runInChildProcesses(count, [&](int index) {
+        ChildWorkstation workstation(m_registry, m_config, now, datadir);
+        return work(workstation, index);
+    });
+    m_store = std::make_unique<platform::Store>(m_registry, m_config);
+}
 
 void InstallationTest::TearDown() {
     // Sessions hold locks and connections of the store's data; they go first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -99,6 +100,16 @@ protected:
     /// A field of the `logins` row of an ID, read as an outside party; the test fails when
     /// there is no such row.
     platform::Value loginField(const std::string& id, const std::string& field);
+
+    /// Runs `work` in `count` child processes at once, each a workstation of its own on the
+    /// data set `dataSet` (its clock at `now`) and given its index, as workstations meeting on
+    /// one data set would run it. The fixture's sessions and store are let go first, so only
+    /// the children hold the data, and the store is made again once every child has ended. A
+    /// child ends with the status `work` returns; the test fails for one that is not 0.
+    void inChildWorkstations(
+        int count, const std::function<int(ChildWorkstation& workstation, int index)>& work,
+        platform::DateTime now = platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+        const std::string& dataSet = "maindata");
 
     std::vector<std::unique_ptr<SessionRig>> m_sessions;
     /// How many spare data sets for fullDataSet the PostgreSQL template of createInstallation
