@@ -13,42 +13,19 @@
 #include "platform/store/store.h"
 #include "platform/store/value.h"
 #include "platform/ui/scripted_ui.h"
-#include "support/installation_fixture.h"
+#include "support/data_set_screen_fixture.h"
 
 namespace quorvane::testing {
 
 /// A data set `maindata` whose source keys, SKU prices and item tables a test fills as an
 /// outside party, and sessions on it (the clock at 03/05/2024) with the marketing modules
 /// and `itemvalue` / `gccatskutoduplicate` as the start-up declares them (logicals).
-class SourceKeyTest : public InstallationTest {
+class SourceKeyTest : public DataSetScreenTest {
 protected:
-    void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
-    }
-
-    platform::Database& data() { return *store().dataSet("maindata"); }
-
-    core::Session& begin() {
-        m_rig = &newDataSetSession();
-        core::Session& s = *m_rig->session;
+    void readySession(core::Session& s) override {
         s.setMemvar("itemvalue", platform::Value(false));
         s.setMemvar("gccatskutoduplicate", platform::Value(false));
         marketing::registerMarketingModules(s.modules);
-        return s;
-    }
-
-    platform::ScriptedUi& ui() { return m_rig->ui; }
-    platform::ScriptedScreens& screens() { return m_rig->screens; }
-    std::vector<std::string> messages() const {
-        return m_rig->ui.messages(platform::MessageKind::Message);
-    }
-
-    /// Removes every row of a table of the data set, deleted ones too.
-    void emptyTable(const char* table) {
-        platform::Database& db = data();
-        db.connection().exec("DELETE FROM " +
-                             db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
     }
 
     /// A source key: key, description, start and stop dates, active.
@@ -77,15 +54,6 @@ protected:
                        {"unlist", platform::Value(platform::Decimal::parseOrThrow(unlist))}});
         }
     }
-
-    /// Every expected question was asked, nothing failed, and every screen closed.
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
-        EXPECT_TRUE(screens().done()) << ::testing::PrintToString(screens().pending());
-    }
-
-    SessionRig* m_rig = nullptr;
 };
 
 }  // namespace quorvane::testing
