@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_screen_fixture.h"
+#include "inventory/item_map_fixture.h"
 #include "inventory/item_tables.h"
 #include "inventory/sku_master.h"
 #include "inventory/tables.h"
@@ -254,23 +255,6 @@ TEST_P(SkuAddUpdateTest, ASelectedRowWithoutASkuRefusesTheImport) {
     EXPECT_EQ(masters().size(), 1u);
 }
 
-// In SQL mode the item tables are the server's: the import says so and writes nothing.
-TEST_P(SkuAddUpdateTest, SqlModeImportsNothing) {
-    core::Session& s = begin();
-    s.sql.glsql = true;
-    fillWork(s, {{"A1", "", "Vase", "1.00", "D"}});
-    screens().expectForm<SkuAddUpdate>([&](SkuAddUpdate& m) {
-        m.import();
-        EXPECT_FALSE(m.closed());
-        m.exit();
-    });
-    sku_add_update(s);
-    EXPECT_EQ(messages(), Strings{std::string(kAliasSqlModeText)});
-    EXPECT_EQ(masters(), Strings{});
-    EXPECT_EQ(items(), Strings{});
-    finish();
-}
-
 // Client 68: the box starts ticked; the first Fields to Update builds the table in the record's
 // order without SKU, LASTUPDATE and RESERVED, three rows Yes; a second workstation is refused
 // while it is open. Without the table the import asks first; No leaves the screen open.
@@ -448,6 +432,223 @@ TEST_P(SkuAddUpdateTest, AFaultNearTheEndLeavesTheItemTablesUnchanged) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SkuAddUpdateTest);
+
+/// The import in every item storage: the data set's tables, or the SQL server's through the
+/// work tables in one server transaction. A1 is stored with its alias item.
+class SkuAddUpdateModesTest : public testing::ItemMapTest {
+protected:
+    /// The server's stock records carry the columns the import's cases read.
+    void prepareServer(platform::OdbcConnection& server) override {
+        std::string error;
+        for (const char* column :
+             {"defaultdsc VARCHAR(50)", "reorderqty INTEGER", "lastupdate DATE", "entdate DATE"}) {
+            EXPECT_TRUE(server.execute("ALTER TABLE SKUMAST ADD " + std::string(column), {}, error))
+                << error;
+        }
+    }
+    void seed() override { addExisting(); }
+    void addExisting() {
+        addRow("skumast", {{"sku", Value("A1")},
+                           {"defaultdsc", Value("Old A1")},
+                           {"unlist", Value(Decimal::parseOrThrow("5.00"))},
+                           {"dept", Value("X")},
+                           {"reorderqty", Value(int64_t{7})},
+                           {"reserved", Value(int64_t{3})},
+                           {"active", Value(true)}});
+        addItem("A1", "A1", "Old A1");
+    }
+    /// Every stored row of the import's SKUs back to A1 alone.
+    void reset(const Strings& skus) {
+        for (const std::string& sku : skus) {
+            deleteRows("skumast", "sku", Value(sku));
+            deleteRows("skus", "sku", Value(sku));
+        }
+        addExisting();
+    }
+
+    Record workRecord(const ImportRow& r) {
+        Record rec(*m_registry.find("sku_import_temp"));
+        rec.set("sku", Value(r.sku));
+        rec.set("item", Value(r.item));
+        rec.set("defaultdsc", Value(r.desc));
+        rec.set("unlist", Value(Decimal::parseOrThrow(r.price)));
+        rec.set("dept", Value(r.dept));
+        rec.set("onhand", Value(int64_t{4}));
+        rec.set("reserved", Value(int64_t{9}));
+        rec.set("selected", Value(true));
+        return rec;
+    }
+    std::vector<Record> workRecords(const std::vector<ImportRow>& rows) {
+        std::vector<Record> records;
+        for (const ImportRow& r : rows) {
+            records.push_back(workRecord(r));
+        }
+        return records;
+    }
+
+    /// The import's write in the session's storage.
+    bool write(const std::vector<Record>& rows, const SkuImportOptions& options,
+               SkuImportCounts& counts, std::string& error) {
+        core::Session& s = session();
+        if (sqlMode()) {
+            return writeImportedSkusOnServer(s, rows, options, counts, error);
+        }
+        platform::Table* skumast = core::openedTable(s, "skumast", s.dataSet.datadir);
+        platform::Table* skus = core::openedTable(s, "skus", s.dataSet.datadir);
+        EXPECT_NE(skumast, nullptr);
+        EXPECT_NE(skus, nullptr);
+        return writeImportedSkus(*skumast, *skus, rows, options, counts, error);
+    }
+
+    /// A stock record as "unlist|dept|reorderqty|onhand|reserved|lastupdate|active|entdate",
+    /// "none" when it is not stored.
+    std::string master(const std::string& sku) {
+        const auto rows = storedRows("skumast", "sku", Value(sku),
+                                     {"unlist", "dept", "reorderqty", "onhand", "reserved",
+                                      "lastupdate", "active", "entdate"});
+        if (rows.size() != 1) {
+            return rows.empty() ? "none" : "several";
+        }
+        std::string out;
+        for (const std::string& cell : rows[0]) {
+            out += (out.empty() ? "" : "|") + cell;
+        }
+        return out;
+    }
+    /// The catalog items of a SKU as "item|descrip|active" entries.
+    Strings items(const std::string& sku) {
+        Strings out;
+        for (const auto& row : storedRows("skus", "sku", Value(sku), {"item", "descrip", "active"})) {
+            out.push_back(row[0] + "|" + row[1] + "|" + row[2]);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    /// The rows of a local copy in SQL mode (the data set's table otherwise).
+    int64_t localRows(const char* alias) {
+        platform::Table* t = session().area(alias);
+        return t == nullptr ? -1 : t->count();
+    }
+
+    std::string stamp(const Date& d) { return Value(d).display(); }
+};
+
+// The review's edge cases in every storage: one of three SKUs exists; the box clear, or
+// ticked with chosen fields.
+TEST_P(SkuAddUpdateModesTest, TheImportAddsSkipsOrUpdatesInEveryStorage) {
+    struct Case {
+        std::string name;
+        bool update;
+        Strings fields;
+        std::string existing;  // A1 after the import
+    };
+    const std::string today = stamp(kToday);
+    const std::string empty = stamp(Date());
+    const std::vector<Case> cases = {
+        {"box clear", false, {}, "5|X|7|0|3|" + empty + "|.T.|" + empty},
+        {"UNLIST only", true, {"UNLIST"}, "12.5|X|7|0|3|" + today + "|.T.|" + empty},
+        {"REORDERQTY zeroed", true, {"REORDERQTY"}, "5|X|0|0|3|" + today + "|.T.|" + empty},
+        {"RESERVED never taken", true, {"RESERVED", "DEPT"},
+         "5|NEW|7|0|3|" + today + "|.T.|" + empty},
+    };
+    inEveryMode([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            reset({"A1", "B2", "C3"});
+            SkuImportOptions options;
+            options.today = kToday;
+            options.updateExisting = c.update;
+            options.updateFields = c.fields;
+            SkuImportCounts counts;
+            std::string error;
+            ASSERT_TRUE(write(workRecords({{"A1", "", "New A1", "12.50", "NEW"},
+                                           {"B2", "", "Bowl", "3.00", ""},
+                                           {"C3", "CI3", "Cup", "2.25", "KIT"}}),
+                              options, counts, error))
+                << error;
+            EXPECT_EQ(skuImportCompletedText(counts, c.update),
+                      skuImportCompletedText({2, 2, 1}, c.update));
+            EXPECT_EQ(master("A1"), c.existing);
+            EXPECT_EQ(master("B2"), "3|ALL|0|4|0|" + empty + "|.T.|" + today);
+            EXPECT_EQ(master("C3"), "2.25|KIT|0|4|0|" + empty + "|.T.|" + today);
+            EXPECT_EQ(items("A1"), Strings{"A1|Old A1|.T."});
+            EXPECT_EQ(items("B2"), Strings{"B2|Bowl|.T."});
+            EXPECT_EQ(items("C3"), Strings{"CI3|Cup|.T."});
+            EXPECT_EQ(ui().messages(platform::MessageKind::Message), Strings{});
+        }
+    });
+}
+
+// The screen's Import writes in SQL mode too, shows the counts and leaves the local copies
+// fetched again from what was stored.
+TEST_P(SkuAddUpdateModesTest, TheScreensImportWritesInEveryStorage) {
+    inEveryMode([&] {
+        core::Session& s = session();
+        const int64_t mastersBefore = localRows("skumast");
+        const int64_t itemsBefore = localRows("skus");
+        s.closeArea("sku_import_temp");
+        platform::Table& work = s.addArea(platform::WorkTable::create(
+            s.store().work(), s.store().registry().layout("sku_import_temp")));
+        work.appendAll(workRecords({{"A1", "", "New A1", "12.50", "NEW"},
+                                    {"B2", "", "Bowl", "3.00", ""},
+                                    {"B2", "BI2", "Bowl again", "3.50", ""}}));
+        m_rig->screens.expectForm<SkuAddUpdate>([&](SkuAddUpdate& m) {
+            m.import();
+            EXPECT_TRUE(m.closed());
+        });
+        sku_add_update(s);
+        EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue),
+                  Strings{skuImportCompletedText({1, 2, 2}, false)});
+        EXPECT_EQ(ui().messages(platform::MessageKind::Message), Strings{});
+        EXPECT_EQ(master("B2"), "3|ALL|0|4|0|" + stamp(Date()) + "|.T.|" + stamp(kToday));
+        EXPECT_EQ(items("B2"), (Strings{"B2|Bowl|.T.", "BI2|Bowl again|.T."}));
+        if (sqlMode()) {
+            EXPECT_EQ(localRows("skumast"), mastersBefore + 1);
+            EXPECT_EQ(localRows("skus"), itemsBefore + 2);
+        }
+    });
+}
+
+// A fault in the middle, after new records and an update have gone to the store, leaves the
+// stored rows and the local copies as they were; the same rows then all land.
+TEST_P(SkuAddUpdateModesTest, AFaultInTheMiddleLeavesEveryStorageUnchanged) {
+    constexpr int kRows = 40;
+    inEveryMode([&] {
+        std::vector<ImportRow> rows = {{"A1", "", "New A1", "12.50", "D"}};
+        for (int i = 0; i < kRows; ++i) {
+            rows.push_back({"S" + std::to_string(i), "", "Row", "9.99", "D"});
+        }
+        const int64_t mastersBefore = localRows("skumast");
+        const int64_t itemsBefore = localRows("skus");
+        const std::string a1 = master("A1");
+        SkuImportOptions options;
+        options.today = kToday;
+        options.updateExisting = true;
+        options.updateFields = {"unlist"};
+        options.beforeRow = [&](size_t row) {
+            if (row == kRows / 2) {
+                throw std::runtime_error("fault injected");
+            }
+        };
+        SkuImportCounts counts;
+        std::string error;
+        EXPECT_THROW((void)write(workRecords(rows), options, counts, error), std::runtime_error);
+        EXPECT_EQ(master("A1"), a1);
+        EXPECT_EQ(master("S0"), "none");
+        EXPECT_EQ(items("S0"), Strings{});
+        EXPECT_EQ(localRows("skumast"), mastersBefore);
+        EXPECT_EQ(localRows("skus"), itemsBefore);
+
+        options.beforeRow = nullptr;
+        ASSERT_TRUE(write(workRecords(rows), options, counts, error)) << error;
+        EXPECT_EQ(counts.added, kRows);
+        EXPECT_EQ(counts.existing, 1);
+        EXPECT_EQ(master("A1").substr(0, 5), "12.5|");
+        EXPECT_EQ(master("S39"), "9.99|D|0|4|0|" + stamp(Date()) + "|.T.|" + stamp(kToday));
+    });
+}
+
+QUORVANE_INSTANTIATE_ENGINES(SkuAddUpdateModesTest);
 
 }  // namespace
 }  // namespace quorvane::inventory
