@@ -626,10 +626,25 @@ bool writeImportedSkusOnServer(core::Session& session, const std::vector<Record>
     }
     SkuImportWrite write(*skumast, *skus, options);
     write.prepare(rows.front().schema());
+    // Work rows filled inside a transaction taken back must never be written back later.
+    struct Forget {
+        core::Session& session;
+        bool sent = false;
+        ~Forget() {
+            if (!sent) {
+                session.closeArea("SKU");
+                session.closeArea("SKUS_SKU");
+            }
+        }
+    } forget{session};
     SkuImportCounts done;
     {
         HeldServerWrites server(session);
-        if (!server.begin() || !server.holdItemTables()) {
+        if (!server.begin()) {
+            error = std::string(kSkuServerNotTakenText);
+            return false;
+        }
+        if (!server.holdItemTables()) {
             error = std::string(kSkuTablesInUseText);
             return false;
         }
@@ -639,10 +654,11 @@ bool writeImportedSkusOnServer(core::Session& session, const std::vector<Record>
             return false;
         }
         if (!server.commit()) {
-            error = std::string(kSkuTablesInUseText);
+            error = std::string(kSkuServerNotTakenText);
             return false;
         }
     }
+    forget.sent = true;
     // The local copies are the server's as the import left it.
     (void)RequeryRemoteCursor(session, {Value("SKUMAST")});
     (void)RequeryRemoteCursor(session, {Value("SKUS")});

@@ -43,6 +43,9 @@ inline constexpr std::string_view kSkuRecordInUseText =
 /// import; the SKU follows.
 inline constexpr std::string_view kSkuServerRefusedText =
     "Nothing was imported: the server did not take SKU ";
+/// Shown when the SQL server would not begin or commit the import's transaction.
+inline constexpr std::string_view kSkuServerNotTakenText =
+    "Nothing was imported: the server did not take the import.";
 inline constexpr const char* kFieldSelectionTable = "sku_update_field_selection";
 
 /// One column of the review list: its caption and the `sku_import_temp` field it shows.
@@ -111,9 +114,11 @@ struct SkuImportCounts {
 /// through the work tables `SKU` and `SKUS_SKU`, in one server transaction that holds both
 /// tables from before the first lookup (HeldServerWrites::holdItemTables). After a commit
 /// the session's local copies are fetched again. False with `error` and nothing written
-/// (the server and the local copies as they were) when a selected row has no SKU, the
-/// tables stayed held by another session, or the server refused a row (kSkuServerRefusedText
-/// with its SKU). Whatever `beforeRow` throws goes on to the caller with nothing written.
+/// (the server and the local copies as they were, the work tables closed) when a selected
+/// row has no SKU, the tables stayed held by another session (kSkuTablesInUseText), the
+/// server refused a row (kSkuServerRefusedText with its SKU) or the transaction
+/// (kSkuServerNotTakenText). Whatever `beforeRow` throws goes on to the caller with nothing
+/// written.
 [[nodiscard]] bool writeImportedSkusOnServer(core::Session& session,
                                              const std::vector<platform::Record>& rows,
                                              const SkuImportOptions& options,

@@ -489,7 +489,10 @@ protected:
     /// The import's write in the session's storage.
     bool write(const std::vector<Record>& rows, const SkuImportOptions& options,
                SkuImportCounts& counts, std::string& error) {
-        core::Session& s = session();
+        return write(session(), rows, options, counts, error);
+    }
+    bool write(core::Session& s, const std::vector<Record>& rows, const SkuImportOptions& options,
+               SkuImportCounts& counts, std::string& error) {
         if (sqlMode()) {
             return writeImportedSkusOnServer(s, rows, options, counts, error);
         }
@@ -646,6 +649,107 @@ TEST_P(SkuAddUpdateModesTest, AFaultInTheMiddleLeavesEveryStorageUnchanged) {
         EXPECT_EQ(master("A1").substr(0, 5), "12.5|");
         EXPECT_EQ(master("S39"), "9.99|D|0|4|0|" + stamp(Date()) + "|.T.|" + stamp(kToday));
     });
+}
+
+// Two sessions whose local copies were read before either imported: the second finds the
+// first one's records where it looks them up, and adds none twice.
+TEST_P(SkuAddUpdateModesTest, TwoSessionsImportingTheSameRowsAddEachSkuOnce) {
+    inEveryMode([&] {
+        core::Session& first = session();
+        core::Session& second = *openSession().session;
+        const std::vector<Record> rows =
+            workRecords({{"N1", "", "New", "1.00", "D"}, {"N2", "NI2", "New", "2.00", "D"}});
+        SkuImportOptions options;
+        options.today = kToday;
+        SkuImportCounts counts;
+        std::string error;
+        ASSERT_TRUE(write(first, rows, options, counts, error)) << error;
+        EXPECT_EQ(counts.added, 2);
+        ASSERT_TRUE(write(second, rows, options, counts, error)) << error;
+        EXPECT_EQ(counts.added, 0);
+        EXPECT_EQ(counts.aliases, 0);
+        EXPECT_EQ(counts.existing, 2);
+        EXPECT_EQ(master("N1"), "1|D|0|4|0|" + stamp(Date()) + "|.T.|" + stamp(kToday));
+        EXPECT_EQ(master("N2"), "2|D|0|4|0|" + stamp(Date()) + "|.T.|" + stamp(kToday));
+        EXPECT_EQ(items("N2"), Strings{"NI2|New|.T."});
+    });
+}
+
+// A row the server refuses, after rows of both tables were sent, takes back the whole
+// import on the server and leaves the local copies as they were.
+TEST_P(SkuAddUpdateModesTest, ARowTheServerRefusesTakesBackTheWholeImport) {
+    for (testing::ItemStorage storage :
+         {testing::ItemStorage::SqliteServer, testing::ItemStorage::PostgresServer}) {
+        if (storage == testing::ItemStorage::PostgresServer && testing::psqlOdbcBase().empty()) {
+            continue;
+        }
+        SCOPED_TRACE(testing::itemStorageName(storage));
+        enterMode(storage);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string error;
+        const bool postgres = storage == testing::ItemStorage::PostgresServer;
+        const std::vector<std::string> trigger =
+            postgres ? std::vector<std::string>{
+                           "CREATE FUNCTION refuse_bad() RETURNS trigger AS $$ BEGIN IF NEW.item "
+                           "= 'BAD' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                           "LANGUAGE plpgsql",
+                           "CREATE TRIGGER refuse_bad BEFORE INSERT ON SKUS FOR EACH ROW "
+                           "EXECUTE FUNCTION refuse_bad()"}
+                     : std::vector<std::string>{
+                           "CREATE TRIGGER refuse_bad BEFORE INSERT ON SKUS WHEN NEW.item = "
+                           "'BAD' BEGIN SELECT RAISE(ABORT, 'refused'); END"};
+        for (const std::string& sql : trigger) {
+            ASSERT_TRUE(m_server->execute(sql, {}, error)) << error;
+        }
+        core::Session& s = session();
+        const int64_t mastersBefore = localRows("skumast");
+        const int64_t itemsBefore = localRows("skus");
+        const std::string a1 = master("A1");
+        SkuImportOptions options;
+        options.today = kToday;
+        options.updateExisting = true;
+        options.updateFields = {"unlist"};
+        SkuImportCounts counts;
+        EXPECT_FALSE(write(s,
+                           workRecords({{"A1", "", "New A1", "12.50", "D"},
+                                        {"N1", "", "New", "1.00", "D"},
+                                        {"N2", "BAD", "New", "2.00", "D"}}),
+                           options, counts, error));
+        EXPECT_EQ(error, std::string(kSkuServerRefusedText) + "N2");
+        EXPECT_EQ(master("A1"), a1);
+        EXPECT_EQ(master("N1"), "none");
+        EXPECT_EQ(master("N2"), "none");
+        EXPECT_EQ(items("N1"), Strings{});
+        EXPECT_EQ(localRows("skumast"), mastersBefore);
+        EXPECT_EQ(localRows("skus"), itemsBefore);
+        EXPECT_EQ(s.area("SKU"), nullptr);
+        EXPECT_EQ(s.area("SKUS_SKU"), nullptr);
+    }
+}
+
+// On PostgreSQL the held writes keep both item tables from every other writer.
+TEST_P(SkuAddUpdateModesTest, HeldWritesHoldBothItemTablesOnPostgres) {
+    if (testing::psqlOdbcBase().empty()) {
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    enterMode(testing::ItemStorage::PostgresServer);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string held =
+        "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE "
+        "c.relname IN ('skumast', 'skus') AND l.mode = 'ShareRowExclusiveLock'";
+    auto count = [&] {
+        platform::OdbcResult result;
+        std::string error;
+        EXPECT_TRUE(m_server->query(held, {}, result, error)) << error;
+        return result.rows.empty() || !result.rows[0][0] ? std::string("?") : *result.rows[0][0];
+    };
+    {
+        HeldServerWrites server(session());
+        ASSERT_TRUE(server.begin());
+        ASSERT_TRUE(server.holdItemTables());
+        EXPECT_EQ(count(), "2");
+    }
+    EXPECT_EQ(count(), "0");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SkuAddUpdateModesTest);
