@@ -727,29 +727,64 @@ TEST_P(SkuAddUpdateModesTest, ARowTheServerRefusesTakesBackTheWholeImport) {
     }
 }
 
-// On PostgreSQL the held writes keep both item tables from every other writer.
-TEST_P(SkuAddUpdateModesTest, HeldWritesHoldBothItemTablesOnPostgres) {
-    if (testing::psqlOdbcBase().empty()) {
-        GTEST_SKIP() << "no PostgreSQL test server";
-    }
-    enterMode(testing::ItemStorage::PostgresServer);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::string held =
-        "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE "
-        "c.relname IN ('skumast', 'skus') AND l.mode = 'ShareRowExclusiveLock'";
-    auto count = [&] {
-        platform::OdbcResult result;
+// While an import's writes are held, another connection's write of either item table is
+// refused (after its wait); once they end it goes through. PostgreSQL lists both locks.
+TEST_P(SkuAddUpdateModesTest, HeldWritesKeepOtherWritersOutOfBothItemTables) {
+    for (testing::ItemStorage storage :
+         {testing::ItemStorage::SqliteServer, testing::ItemStorage::PostgresServer}) {
+        if (storage == testing::ItemStorage::PostgresServer && testing::psqlOdbcBase().empty()) {
+            continue;
+        }
+        SCOPED_TRACE(testing::itemStorageName(storage));
+        enterMode(storage);
+        ASSERT_FALSE(HasFatalFailure());
+        const bool postgres = storage == testing::ItemStorage::PostgresServer;
         std::string error;
-        EXPECT_TRUE(m_server->query(held, {}, result, error)) << error;
-        return result.rows.empty() || !result.rows[0][0] ? std::string("?") : *result.rows[0][0];
-    };
-    {
-        HeldServerWrites server(session());
-        ASSERT_TRUE(server.begin());
-        ASSERT_TRUE(server.holdItemTables());
-        EXPECT_EQ(count(), "2");
+        // The other writer gives up soon: its own lock wait, or the SQLite driver's.
+        platform::OdbcConnection* other = m_server.get();
+        std::unique_ptr<platform::OdbcConnection> shortConnection;
+        if (postgres) {
+            ASSERT_TRUE(other->execute("SET lock_timeout = '200ms'", {}, error)) << error;
+        } else {
+            std::string shortWait = m_connectionString;
+            const size_t at = shortWait.find("Timeout=");
+            ASSERT_NE(at, std::string::npos) << shortWait;
+            shortWait.replace(at, shortWait.find(';', at) - at, "Timeout=200");
+            shortConnection = platform::OdbcConnection::connect(shortWait, "", "", error);
+            ASSERT_NE(shortConnection, nullptr) << error;
+            other = shortConnection.get();
+        }
+        auto locks = [&] {
+            platform::OdbcResult result;
+            EXPECT_TRUE(m_server->query(
+                "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE "
+                "c.relname IN ('skumast', 'skus') AND l.mode = 'ShareRowExclusiveLock'",
+                {}, result, error))
+                << error;
+            return result.rows.empty() || !result.rows[0][0] ? std::string("?")
+                                                              : *result.rows[0][0];
+        };
+        const std::vector<std::string> writes = {
+            "INSERT INTO SKUMAST (sku) VALUES ('W1')",
+            "INSERT INTO SKUS (item, sku) VALUES ('W1', 'W1')"};
+        {
+            HeldServerWrites server(session());
+            ASSERT_TRUE(server.begin());
+            ASSERT_TRUE(server.holdItemTables());
+            if (postgres) {
+                EXPECT_EQ(locks(), "2");
+            }
+            for (const std::string& sql : writes) {
+                EXPECT_FALSE(other->execute(sql, {}, error)) << sql;
+            }
+        }
+        if (postgres) {
+            EXPECT_EQ(locks(), "0");
+        }
+        for (const std::string& sql : writes) {
+            EXPECT_TRUE(other->execute(sql, {}, error)) << error;
+        }
     }
-    EXPECT_EQ(count(), "0");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SkuAddUpdateModesTest);
