@@ -231,8 +231,7 @@ public:
         platform::OdbcConnection& c = m_spt->connection();
         std::string error;
         if (containsNoCase(c.dbmsName(), "PostgreSQL")) {
-            return c.execute("SET LOCAL lock_timeout = '" + std::to_string(kHoldWaitSeconds) +
-                                 "s'",
+            return c.execute("SET LOCAL lock_timeout = '" + std::to_string(kHoldWaitSeconds) + "s'",
                              {}, error) &&
                    c.execute("LOCK TABLE SKUMAST, SKUS IN SHARE ROW EXCLUSIVE MODE", {}, error);
         }

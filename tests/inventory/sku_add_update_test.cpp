@@ -521,7 +521,8 @@ protected:
     /// The catalog items of a SKU as "item|descrip|active" entries.
     Strings items(const std::string& sku) {
         Strings out;
-        for (const auto& row : storedRows("skus", "sku", Value(sku), {"item", "descrip", "active"})) {
+        for (const auto& row :
+             storedRows("skus", "sku", Value(sku), {"item", "descrip", "active"})) {
             out.push_back(row[0] + "|" + row[1] + "|" + row[2]);
         }
         std::sort(out.begin(), out.end());
@@ -551,7 +552,9 @@ TEST_P(SkuAddUpdateModesTest, TheImportAddsSkipsOrUpdatesInEveryStorage) {
         {"box clear", false, {}, "5|X|7|0|3|" + empty + "|.T.|" + empty},
         {"UNLIST only", true, {"UNLIST"}, "12.5|X|7|0|3|" + today + "|.T.|" + empty},
         {"REORDERQTY zeroed", true, {"REORDERQTY"}, "5|X|0|0|3|" + today + "|.T.|" + empty},
-        {"RESERVED never taken", true, {"RESERVED", "DEPT"},
+        {"RESERVED never taken",
+         true,
+         {"RESERVED", "DEPT"},
          "5|NEW|7|0|3|" + today + "|.T.|" + empty},
     };
     inEveryMode([&] {
@@ -762,7 +765,7 @@ TEST_P(SkuAddUpdateModesTest, HeldWritesKeepOtherWritersOutOfBothItemTables) {
                 {}, result, error))
                 << error;
             return result.rows.empty() || !result.rows[0][0] ? std::string("?")
-                                                              : *result.rows[0][0];
+                                                             : *result.rows[0][0];
         };
         const std::vector<std::string> writes = {
             "INSERT INTO SKUMAST (sku) VALUES ('W1')",
