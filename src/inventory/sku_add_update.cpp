@@ -3,6 +3,7 @@
 #include "inventory/item_import.h"
 #include "inventory/item_tables.h"
 #include "inventory/sku_master.h"
+#include "inventory/sku_work_tables.h"
 #include "inventory/tables.h"
 
 #include "core/table_open.h"
@@ -187,7 +188,100 @@ public:
         flushItems();
     }
 
+    /// The same steps on the SQL server, through the work tables `SKU` and `SKUS_SKU`
+    /// inside held server writes that hold both item tables: each SKU and item is looked up
+    /// on the server as its row is reached, so rows this import sent are met again. Throws
+    /// ImportRefused with `error` set when a fetch or a write-back was refused.
+    void runOnServer(core::Session& session, const std::vector<Record>& rows,
+                     SkuImportCounts& counts, std::string& error) {
+        size_t position = 0;
+        for (const Record& row : rows) {
+            if (!platform::logicalOf(row.at(m_workSelected))) {
+                continue;
+            }
+            if (m_options.beforeRow) {
+                m_options.beforeRow(position);
+            }
+            ++position;
+            const std::string sku = skuOf(row.at(m_workSku));
+            std::string item = platform::textOf(row.at(m_workItem));
+            if (item.empty()) {
+                item = sku;
+            }
+            // A fetch the server refused leaves no work table behind, never the last one.
+            session.closeArea("SKU");
+            session.closeArea("SKUS_SKU");
+            (void)SetSKUMAST_SKUCursorBySKU(session, {Value(sku)});
+            Table* stock = session.area("SKU");
+            if (stock == nullptr || stock->count() > 1) {
+                error = std::string(kSkuServerRefusedText) + sku;
+                throw ImportRefused();
+            }
+            (void)SetSKUS_SKUCursorByItem(session, {Value(item)});
+            Table* catalog = session.area("SKUS_SKU");
+            if (catalog == nullptr) {
+                error = std::string(kSkuServerRefusedText) + sku;
+                throw ImportRefused();
+            }
+            stock->goTop();
+            catalog->goTop();
+            const bool added = stock->eof();
+            const bool newItem = catalog->eof();
+            if (added || newItem) {
+                prepareAll(row);
+            } else if (m_options.updateExisting) {
+                prepareChosen(row);
+            }
+            const TableSchema& master = m_skumast.schema();
+            if (added) {
+                m_master.set("active", Value(true));
+                Record fresh = m_master;
+                fresh.set("lastupdate", Value(platform::Date()));
+                (void)stock->append(copied(stock->schema(), fresh));
+                send(session, "SKU", sku, error);
+                ++counts.added;
+            } else {
+                if (m_options.updateExisting) {
+                    std::vector<std::pair<std::string, Value>> fields;
+                    for (int index : m_chosen) {
+                        fields.emplace_back(master.fields()[static_cast<size_t>(index)].name,
+                                            m_master.at(index));
+                    }
+                    stock->replace(fields);
+                    send(session, "SKU", sku, error);
+                }
+                ++counts.existing;
+            }
+            if (newItem) {
+                (void)catalog->append(copied(catalog->schema(), catalogItem(row, item)));
+                send(session, "SKUS_SKU", sku, error);
+                ++counts.aliases;
+            }
+        }
+    }
+
 private:
+    /// A row of `to` holding the fields of `from` that it has.
+    static Record copied(const TableSchema& to, const Record& from) {
+        Record row(to);
+        for (size_t i = 0; i < to.fields().size(); ++i) {
+            const int at = from.schema().fieldIndex(to.fields()[i].name);
+            if (at >= 0) {
+                row.setAt(static_cast<int>(i), from.at(at));
+            }
+        }
+        return row;
+    }
+
+    /// Sends a work table's current row to the server as it now stands.
+    static void send(core::Session& session, const char* work, const std::string& sku,
+                     std::string& error) {
+        if (!TableUpdateRemoteCursor(session, {Value(work), Value(true)})) {
+            error = std::string(kSkuServerRefusedText) + sku;
+            throw ImportRefused();
+        }
+    }
+
     /// Where a SKU of the import stands: a stored record, or one of this import's new ones
     /// (still in the batch, or already appended and found again by its key).
     struct MasterPlace {
@@ -313,21 +407,24 @@ private:
         if (!newItem) {
             return;
         }
-        {
-            Record catalog(m_skus.schema());
-            for (const auto& [to, from] : m_itemFromMaster) {
-                catalog.setAt(to, m_master.at(from));
-            }
-            // A new master's alias takes the values it was stored with.
-            catalog.set("item", Value(item));
-            const Value desc = row.at(m_workDesc);
-            catalog.set("desc", desc);
-            catalog.set("descrip", desc);
-            catalog.set("desc_", desc);
-            catalog.set("active", Value(true));
-            m_newItems.push_back(std::move(catalog));
-            ++counts.aliases;
+        m_newItems.push_back(catalogItem(row, item));
+        ++counts.aliases;
+    }
+
+    /// Step 4: the catalog item of a missing item, from the prepared values of its row.
+    Record catalogItem(const Record& row, const std::string& item) const {
+        Record catalog(m_skus.schema());
+        for (const auto& [to, from] : m_itemFromMaster) {
+            catalog.setAt(to, m_master.at(from));
         }
+        // A new master's alias takes the values it was stored with.
+        catalog.set("item", Value(item));
+        const Value desc = row.at(m_workDesc);
+        catalog.set("desc", desc);
+        catalog.set("descrip", desc);
+        catalog.set("desc_", desc);
+        catalog.set("active", Value(true));
+        return catalog;
     }
 
     /// Step 3.3: the chosen fields and the update stamp of a record met again.
@@ -453,14 +550,10 @@ private:
 
 // --- the write ------------------------------------------------------------------------------
 
-bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& rows,
-                       const SkuImportOptions& options, SkuImportCounts& counts,
-                       std::string& error) {
-    counts = {};
-    error.clear();
-    if (rows.empty()) {
-        return true;
-    }
+namespace {
+
+/// False with "Line N: the SKU is empty" for the first selected row without a SKU.
+bool everySkuGiven(const std::vector<Record>& rows, std::string& error) {
     const int lineField = rows.front().schema().fieldIndex("lineno");
     for (const Record& row : rows) {
         if (platform::logicalOf(row.get("selected")) && platform::textOf(row.get("sku")).empty()) {
@@ -470,6 +563,22 @@ bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& r
                     ": the SKU is empty";
             return false;
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& rows,
+                       const SkuImportOptions& options, SkuImportCounts& counts,
+                       std::string& error) {
+    counts = {};
+    error.clear();
+    if (rows.empty()) {
+        return true;
+    }
+    if (!everySkuGiven(rows, error)) {
+        return false;
     }
     SkuImportWrite write(skumast, skus, options);
     write.prepare(rows.front().schema());
@@ -494,6 +603,65 @@ bool writeImportedSkus(Table& skumast, Table& skus, const std::vector<Record>& r
                                                             : std::string(e.what());
         return false;
     }
+    counts = done;
+    return true;
+}
+
+bool writeImportedSkusOnServer(core::Session& session, const std::vector<Record>& rows,
+                               const SkuImportOptions& options, SkuImportCounts& counts,
+                               std::string& error) {
+    counts = {};
+    error.clear();
+    if (rows.empty()) {
+        return true;
+    }
+    if (!everySkuGiven(rows, error)) {
+        return false;
+    }
+    Table* skumast = stockRecords(session);
+    Table* skus = itemMap(session);
+    if (skumast == nullptr || skus == nullptr) {
+        error = std::string(kSkuTablesInUseText);
+        return false;
+    }
+    SkuImportWrite write(*skumast, *skus, options);
+    write.prepare(rows.front().schema());
+    // Work rows filled inside a transaction taken back must never be written back later.
+    struct Forget {
+        core::Session& session;
+        bool sent = false;
+        ~Forget() {
+            if (!sent) {
+                session.closeArea("SKU");
+                session.closeArea("SKUS_SKU");
+            }
+        }
+    } forget{session};
+    SkuImportCounts done;
+    {
+        HeldServerWrites server(session);
+        if (!server.begin()) {
+            error = std::string(kSkuServerNotTakenText);
+            return false;
+        }
+        if (!server.holdItemTables()) {
+            error = std::string(kSkuTablesInUseText);
+            return false;
+        }
+        try {
+            write.runOnServer(session, rows, done, error);
+        } catch (const ImportRefused&) {
+            return false;
+        }
+        if (!server.commit()) {
+            error = std::string(kSkuServerNotTakenText);
+            return false;
+        }
+    }
+    forget.sent = true;
+    // The local copies are the server's as the import left it.
+    (void)RequeryRemoteCursor(session, {Value("SKUMAST")});
+    (void)RequeryRemoteCursor(session, {Value("SKUS")});
     counts = done;
     return true;
 }
@@ -745,17 +913,6 @@ void SkuAddUpdate::import() {
             }
             m_updateExisting = false;
         }
-        // The item tables of SQL mode live on the server, behind cursors that hold one row
-        // at a time; the work areas of those names are read-only copies, never written here.
-        if (m_session.sql.glsql) {
-            m_session.ui().message(std::string(kAliasSqlModeText));
-            return;
-        }
-        Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir);
-        Table* skus = core::openedTable(m_session, "skus", m_session.dataSet.datadir);
-        if (skumast == nullptr || skus == nullptr) {
-            return;
-        }
         SkuImportOptions options;
         options.updateExisting = m_updateExisting;
         if (m_updateExisting) {
@@ -764,7 +921,20 @@ void SkuAddUpdate::import() {
         options.today = m_session.clock().today();
         SkuImportCounts counts;
         std::string error;
-        if (!writeImportedSkus(*skumast, *skus, m_rows, options, counts, error)) {
+        // In SQL mode the item tables live on the server; the work areas of those names
+        // are read-only copies, fetched again once the server took the import.
+        bool written = false;
+        if (m_session.sql.glsql) {
+            written = writeImportedSkusOnServer(m_session, m_rows, options, counts, error);
+        } else {
+            Table* skumast = core::openedTable(m_session, "skumast", m_session.dataSet.datadir);
+            Table* skus = core::openedTable(m_session, "skus", m_session.dataSet.datadir);
+            if (skumast == nullptr || skus == nullptr) {
+                return;
+            }
+            written = writeImportedSkus(*skumast, *skus, m_rows, options, counts, error);
+        }
+        if (!written) {
             m_session.ui().message(error);
             return;
         }

@@ -39,6 +39,13 @@ inline constexpr std::string_view kSkuTablesInUseText =
 /// The start of what is shown when a stock record to update stayed locked; the SKU follows.
 inline constexpr std::string_view kSkuRecordInUseText =
     "Nothing was imported: this SKU is being changed by another user: ";
+/// The start of what is shown when the SQL server would not read or take a row of the
+/// import; the SKU follows.
+inline constexpr std::string_view kSkuServerRefusedText =
+    "Nothing was imported: the server did not take SKU ";
+/// Shown when the SQL server would not begin or commit the import's transaction.
+inline constexpr std::string_view kSkuServerNotTakenText =
+    "Nothing was imported: the server did not take the import.";
 inline constexpr const char* kFieldSelectionTable = "sku_update_field_selection";
 
 /// One column of the review list: its caption and the `sku_import_temp` field it shows.
@@ -102,6 +109,20 @@ struct SkuImportCounts {
                                      const std::vector<platform::Record>& rows,
                                      const SkuImportOptions& options, SkuImportCounts& counts,
                                      std::string& error);
+
+/// writeImportedSkus for SQL mode: the same steps on the server's `skumast` and `skus`
+/// through the work tables `SKU` and `SKUS_SKU`, in one server transaction that holds both
+/// tables from before the first lookup (HeldServerWrites::holdItemTables). After a commit
+/// the session's local copies are fetched again. False with `error` and nothing written
+/// (the server and the local copies as they were, the work tables closed) when a selected
+/// row has no SKU, the tables stayed held by another session (kSkuTablesInUseText), the
+/// server refused a row (kSkuServerRefusedText with its SKU) or the transaction
+/// (kSkuServerNotTakenText). Whatever `beforeRow` throws goes on to the caller with nothing
+/// written.
+[[nodiscard]] bool writeImportedSkusOnServer(core::Session& session,
+                                             const std::vector<platform::Record>& rows,
+                                             const SkuImportOptions& options,
+                                             SkuImportCounts& counts, std::string& error);
 
 /// The information text at the end of an import.
 [[nodiscard]] std::string skuImportCompletedText(const SkuImportCounts& counts, bool updated);
@@ -186,9 +207,9 @@ public:
     /// "Fields to Update": the selection table locked with one try (the in-use message when
     /// refused), built when empty, and the field selection shown.
     void fieldsToUpdate();
-    /// "Import": the question about a missing selection, the write, the counts, and the
-    /// screen closed. A refused write shows why and leaves the screen open; so does SQL mode,
-    /// whose item tables this import does not write (kAliasSqlModeText).
+    /// "Import": the question about a missing selection, the write (on the server in SQL
+    /// mode), the counts, and the screen closed. A refused write shows why and leaves the
+    /// screen open.
     void import();
     void exit() { close(); }
 

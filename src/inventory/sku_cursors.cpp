@@ -28,6 +28,9 @@ using platform::Table;
 using platform::TableSchema;
 using platform::Value;
 
+/// How long holdItemTables waits for another session's hold of the item tables.
+constexpr int kHoldWaitSeconds = 30;
+
 constexpr const char* kNullConnection = "This.oSPTCursors is null (It has not been initialized).  ";
 
 bool isNonEmptyText(const Value& v) {
@@ -219,6 +222,22 @@ public:
             m_holding = false;
             m_spt->connection().rollback();
         }
+    }
+
+    bool holdItemTables() override {
+        if (!m_holding) {
+            return false;
+        }
+        platform::OdbcConnection& c = m_spt->connection();
+        std::string error;
+        if (containsNoCase(c.dbmsName(), "PostgreSQL")) {
+            return c.execute("SET LOCAL lock_timeout = '" + std::to_string(kHoldWaitSeconds) + "s'",
+                             {}, error) &&
+                   c.execute("LOCK TABLE SKUMAST, SKUS IN SHARE ROW EXCLUSIVE MODE", {}, error);
+        }
+        // A write of no row takes the database's write lock for the rest of the
+        // transaction; the driver's busy timeout bounds the wait.
+        return c.execute("UPDATE SKUMAST SET SKU = SKU WHERE 1 = 0", {}, error);
     }
 
     bool DeleteSKUs(const std::vector<std::string>& skus) override {

@@ -113,6 +113,12 @@ public:
     virtual bool beginWrites() { return true; }
     virtual bool commitWrites() { return true; }
     virtual void rollbackWrites() {}
+    /// Inside held writes: keeps every other writer of `SKUMAST` and `SKUS` out until the
+    /// commit or rollback, so what this session reads of them is what its writes meet
+    /// (PostgreSQL: LOCK TABLE in SHARE ROW EXCLUSIVE mode, waiting a bounded time; SQLite:
+    /// the database's write lock). False, with no message, when the server would not give
+    /// them in time.
+    virtual bool holdItemTables() { return true; }
     /// Deletes from the server, in one server transaction, the stock records (`SKUMAST`)
     /// and the item-map rows (`SKUS`) of each SKU (its exact code), then the local copies'
     /// rows of those SKUs. False, nothing deleted anywhere, when the server refused (after

@@ -456,6 +456,10 @@ bool HeldServerWrites::begin() {
     return m_open;
 }
 
+bool HeldServerWrites::holdItemTables() {
+    return !m_open || m_cursors->holdItemTables();
+}
+
 bool HeldServerWrites::commit() {
     if (!m_open) {
         return true;

@@ -57,6 +57,11 @@ public:
     [[nodiscard]] bool commit();
     /// Takes back what was sent, before a message that waits on the user.
     void rollback();
+    /// After begin(): keeps every other writer of the server's `skumast` and `skus` out
+    /// until the commit or rollback (Cursors::holdItemTables), so that what is looked up
+    /// there is what the writes meet. False, with no message, when the server would not
+    /// give them in time; true when nothing is held.
+    [[nodiscard]] bool holdItemTables();
 
 private:
     Cursors* m_cursors = nullptr;
