@@ -425,6 +425,11 @@ int importPosSkus(core::Session& session) {
     if (!server.begin()) {
         return -1;
     }
+    // On a server, the look-ups of the run and its writes meet no other writer between them.
+    if (!server.holdItemTables()) {
+        ui.message("SKUMAST" + std::string(kPosTableInUseText));
+        return -1;
+    }
     const platform::Date today = session.clock().today();
     int64_t imported = 0;
     std::optional<std::string> refused;
