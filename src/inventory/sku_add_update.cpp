@@ -167,15 +167,7 @@ public:
         m_rowCount = rows.size();
         readKeys();
         lockUpdated(rows, error, grants);
-        size_t position = 0;
-        for (const Record& row : rows) {
-            if (!platform::logicalOf(row.at(m_workSelected))) {
-                continue;
-            }
-            if (m_options.beforeRow) {
-                m_options.beforeRow(position);
-            }
-            ++position;
+        eachSelected(rows, [&](const Record& row) {
             take(row, counts);
             if (m_newMasters.size() >= kAppendBatch) {
                 flushMasters();
@@ -183,7 +175,7 @@ public:
             if (m_newItems.size() >= kAppendBatch) {
                 flushItems();
             }
-        }
+        });
         flushMasters();
         flushItems();
     }
@@ -194,15 +186,7 @@ public:
     /// ImportRefused with `error` set when a fetch or a write-back was refused.
     void runOnServer(core::Session& session, const std::vector<Record>& rows,
                      SkuImportCounts& counts, std::string& error) {
-        size_t position = 0;
-        for (const Record& row : rows) {
-            if (!platform::logicalOf(row.at(m_workSelected))) {
-                continue;
-            }
-            if (m_options.beforeRow) {
-                m_options.beforeRow(position);
-            }
-            ++position;
+        eachSelected(rows, [&](const Record& row) {
             const std::string sku = skuOf(row.at(m_workSku));
             std::string item = platform::textOf(row.at(m_workItem));
             if (item.empty()) {
@@ -257,10 +241,26 @@ public:
                 send(session, "SKUS_SKU", sku, error);
                 ++counts.aliases;
             }
-        }
+        });
     }
 
 private:
+    /// Runs `step` on each selected row in file order, the test's fault hook before each.
+    template <typename Step>
+    void eachSelected(const std::vector<Record>& rows, Step&& step) {
+        size_t position = 0;
+        for (const Record& row : rows) {
+            if (!platform::logicalOf(row.at(m_workSelected))) {
+                continue;
+            }
+            if (m_options.beforeRow) {
+                m_options.beforeRow(position);
+            }
+            ++position;
+            step(row);
+        }
+    }
+
     /// A row of `to` holding the fields of `from` that it has.
     static Record copied(const TableSchema& to, const Record& from) {
         Record row(to);

@@ -44,22 +44,25 @@ struct ImportRow {
     std::string dept;
 };
 
+/// A selected row of `sku_import_temp` as the item import screen leaves it.
+Record importRecord(const platform::TableSchema& layout, const ImportRow& r) {
+    Record rec(layout);
+    rec.set("sku", Value(r.sku));
+    rec.set("item", Value(r.item));
+    rec.set("defaultdsc", Value(r.desc));
+    rec.set("unlist", Value(Decimal::parseOrThrow(r.price)));
+    rec.set("dept", Value(r.dept));
+    rec.set("onhand", Value(int64_t{4}));
+    rec.set("reserved", Value(int64_t{9}));
+    rec.set("selected", Value(true));
+    return rec;
+}
+
 class SkuAddUpdateTest : public testing::InventoryScreenTest {
 protected:
     const platform::TableSchema& workLayout() { return *m_registry.find("sku_import_temp"); }
 
-    Record workRecord(const ImportRow& r) {
-        Record rec(workLayout());
-        rec.set("sku", Value(r.sku));
-        rec.set("item", Value(r.item));
-        rec.set("defaultdsc", Value(r.desc));
-        rec.set("unlist", Value(Decimal::parseOrThrow(r.price)));
-        rec.set("dept", Value(r.dept));
-        rec.set("onhand", Value(int64_t{4}));
-        rec.set("reserved", Value(int64_t{9}));
-        rec.set("selected", Value(true));
-        return rec;
-    }
+    Record workRecord(const ImportRow& r) { return importRecord(workLayout(), r); }
 
     /// Fills the session's `sku_import_temp` as the item import screen leaves it.
     void fillWork(core::Session& s, const std::vector<ImportRow>& rows) {
@@ -465,16 +468,7 @@ protected:
     }
 
     Record workRecord(const ImportRow& r) {
-        Record rec(*m_registry.find("sku_import_temp"));
-        rec.set("sku", Value(r.sku));
-        rec.set("item", Value(r.item));
-        rec.set("defaultdsc", Value(r.desc));
-        rec.set("unlist", Value(Decimal::parseOrThrow(r.price)));
-        rec.set("dept", Value(r.dept));
-        rec.set("onhand", Value(int64_t{4}));
-        rec.set("reserved", Value(int64_t{9}));
-        rec.set("selected", Value(true));
-        return rec;
+        return importRecord(*m_registry.find("sku_import_temp"), r);
     }
     std::vector<Record> workRecords(const std::vector<ImportRow>& rows) {
         std::vector<Record> records;
