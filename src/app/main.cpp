@@ -25,6 +25,7 @@
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
 #include "marketing/marketing_modules.h"
+#include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
@@ -87,6 +88,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerLayouts(context.reportLayouts());
     // The reports of the item master.
     inventory::registerInventoryLayouts(context.reportLayouts());
+    marketing::registerMarketingLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

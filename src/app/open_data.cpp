@@ -18,6 +18,7 @@
 #include "inventory/sku_cursors.h"
 #include "inventory/sku_work_tables.h"
 #include "maintenance/new_data_set.h"
+#include "marketing/catalogs.h"
 #include "marketing/source_key_lookup.h"
 #include "maintenance/table_structure_check.h"
 #include "receivables/terms.h"
@@ -419,13 +420,7 @@ void buildArrays(Session& session) {
         shipmeth != nullptr && shipmeth->schema().tag("SORTORDER") != nullptr ? "sortorder" : "";
     arrays.shiparr = rowsOf(session, "shipmeth", {"smname", "smnum"}, shipOrder);
 
-    arrays.catarr = rowsOf(session, "catalogs", {"cattitle", "catnum", "reldate"});
-    std::stable_sort(arrays.catarr.begin(), arrays.catarr.end(),
-                     [](const auto& a, const auto& b) { return a[2].date() > b[2].date(); });
-    for (auto& row : arrays.catarr) {
-        row.pop_back();
-    }
-    arrays.catarr.push_back({Value("None"), Value(0)});
+    marketing::buildCatarr(session);
 
     receivables::buildTermsArr(session);
 

@@ -644,8 +644,8 @@ std::vector<platform::FieldDef> catalogsFields() {
 std::vector<platform::FieldDef> catgskusFields() {
     return std::vector<platform::FieldDef>{
         {"catnum", 'N', 5, 0},      {"item", 'C', 18, 0},       {"sc_rootsku", 'C', 7, 0},
-        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 10, 0},
-        {"ad_height", 'N', 10, 0},  {"ad_area", 'N', 10, 0},    {"page", 'C', 50, 0},
+        {"cat_price", 'N', 12, 2},  {"depict_cde", 'C', 50, 0}, {"ad_width", 'N', 6, 2},
+        {"ad_height", 'N', 6, 2},   {"ad_area", 'N', 9, 2},     {"page", 'C', 50, 0},
         {"secondpage", 'C', 50, 0}, {"thirdpage", 'C', 50, 0},  {"position", 'C', 50, 0},
         {"side", 'C', 50, 0},       {"spaceexpns", 'N', 12, 2}, {"q_demand", 'N', 12, 2},
         {"s_demand", 'N', 12, 2},   {"q_returns", 'N', 10, 0},  {"s_returns", 'N', 12, 2},

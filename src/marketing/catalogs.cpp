@@ -1,0 +1,131 @@
+#include "marketing/catalogs.h"
+
+#include <algorithm>
+
+#include "config/settings.h"
+#include "core/next_numbers.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "inventory/item_tables.h"
+#include "marketing/source_keys.h"
+#include "printing/order_procedures.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace quorvane::marketing {
+
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+Table* sharedDataSetTable(core::Session& session, std::string_view name) {
+    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
+}
+
+int64_t wholeOf(const Value& value) {
+    return value.isNumeric() ? value.integer() : 0;
+}
+
+}  // namespace
+
+CatalogScreensState& catalogScreens(core::Session& session) {
+    return session.part<CatalogScreensState>();
+}
+
+std::string catalogItemKey(int64_t catnum, std::string_view item) {
+    return platform::padLeft(std::to_string(catnum), kCatalogKeyNumberWidth) +
+           platform::alltrim(item);
+}
+
+void buildCatarr(core::Session& session) {
+    struct Entry {
+        Value title;
+        Value catnum;
+        platform::Date reldate;
+    };
+    std::vector<Entry> entries;
+    if (Table* catalogs = sharedDataSetTable(session, "catalogs"); catalogs != nullptr) {
+        platform::KeptPlace kept(*catalogs);
+        (void)catalogs->setOrder("");
+        for (catalogs->goTop(); !catalogs->eof(); catalogs->skip()) {
+            entries.push_back({catalogs->get("cattitle"), catalogs->get("catnum"),
+                               catalogs->get("reldate").date()});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.reldate > b.reldate; });
+    core::Session::LookupArrays::Rows rows;
+    for (Entry& entry : entries) {
+        rows.push_back({std::move(entry.title), std::move(entry.catnum)});
+    }
+    rows.push_back({Value("None"), Value(0)});
+    session.arrays.catarr = std::move(rows);
+}
+
+int64_t catalogForSourceKey(core::Session& session, std::string_view key) {
+    if (config::rowLogical(session, "datacfg", "setcatbyno")) {
+        if (std::optional<platform::Record> advert = findSourceKey(session, key)) {
+            if (int64_t catnum = wholeOf(advert->get("ad_catnum")); catnum > 0) {
+                return catnum;
+            }
+        }
+    } else if (std::string code = platform::alltrim(key).substr(0, 2); !code.empty()) {
+        if (Table* catalogs = sharedDataSetTable(session, "catalogs"); catalogs != nullptr) {
+            platform::KeptPlace kept(*catalogs);
+            if (catalogs->setOrder("catcode") &&
+                catalogs->seek(Value(code), platform::SeekMode::Exact)) {
+                return wholeOf(catalogs->get("catnum"));
+            }
+        }
+    }
+    return wholeOf(config::rowValue(session, "datacfg", "dftcatnum"));
+}
+
+platform::Decimal catalogPrice(core::Session& session, int64_t catnum, std::string_view item) {
+    const std::string root = printing::Find_SC_Item_to_Update(session, item);
+    if (root.empty()) {
+        return {};
+    }
+    Table* catgskus = sharedDataSetTable(session, "catgskus");
+    if (catgskus == nullptr) {
+        return {};
+    }
+    platform::KeptPlace kept(*catgskus);
+    if (!catgskus->setOrder("catnumitem") ||
+        !catgskus->seek(Value(catalogItemKey(catnum, root)), platform::SeekMode::Exact)) {
+        return {};
+    }
+    platform::Decimal price = platform::decimalOf(catgskus->get("cat_price"));
+    return price > platform::Decimal() ? price : platform::Decimal();
+}
+
+std::optional<std::string> itemDescription(core::Session& session, std::string_view item) {
+    Table* skus = inventory::itemMap(session);
+    if (skus == nullptr) {
+        return std::nullopt;
+    }
+    auto rows = inventory::rowsByKey(*skus, "item", item, {"desc"}, 1);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return platform::rtrim(rows.front()[0].text());
+}
+
+std::optional<std::string> groupDescription(core::Session& session, std::string_view root) {
+    Table* groups = sharedDataSetTable(session, "size_color_groups");
+    if (groups == nullptr) {
+        return std::nullopt;
+    }
+    auto rows = inventory::rowsByKey(*groups, "sc_rootsku", root, {"sc_rootdsc"}, 1);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return platform::rtrim(rows.front()[0].text());
+}
+
+int64_t nextCatalogNumber(core::Session& session) {
+    return core::GetRecNo(session, "catalogs", "catnum");
+}
+
+}  // namespace quorvane::marketing
