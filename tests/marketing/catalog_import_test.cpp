@@ -173,11 +173,18 @@ TEST_P(CatalogImportTest, ReadsGoodFilesWholeAndRefusesBadOnesByLine) {
         {"CrLfAndBlankLinesAndAnItemAlone",
          nullptr,
          "\xEF\xBB\xBF"
-         "A4\r\n\r\nNEW9,Not stocked\r\n",
+         "A4\r\n\r\nNEW9,Not stocked\r\nNEW8,\"12\"\" ruler\",R8\r\n",
          "",
          {"A4|WIDGET FOUR|" + pad18("A4") + "WIDGET FOUR|",
-          "NEW9|Not stocked|" + pad18("NEW9") + "Not stocked|"},
+          "NEW9|Not stocked|" + pad18("NEW9") + "Not stocked|",
+          "NEW8|12\" ruler|" + pad18("NEW8") + "12\" ruler|"},
          {"A1", "A2", "Q"}},
+        {"LinesCountedAcrossCrLfAndBlankLines",
+         nullptr,
+         "A1\r\n\r\n\r\n,x\r\n",
+         "Line 4: the item is empty ({file})",
+         {},
+         {}},
         {"EmptyItemOnLine3", "empty_item.csv", "", "Line 3: the item is empty ({file})", {}, {}},
         {"ItemOnLines2And5",
          "repeated_item.csv",
@@ -332,6 +339,37 @@ TEST_P(CatalogImportTest, ReportsSkusSoldUnderMoreThanOneItemSelectedFirst) {
         expectCursorsClosed(s);
         finish();
     }
+}
+
+// With the item tables on a SQL server the session reads its local copy of `skus`: the
+// data set's own table (here empty) is not consulted.
+TEST_P(CatalogImportTest, SqlModeReadsTheLocalCopyOfTheItemMap) {
+    switchImporterOn();
+    core::Session& s = begin();
+    s.sql.glsql = true;
+    platform::Store& st = s.store();
+    Table& copy =
+        s.addArea(platform::WorkTable::create(st.work(), st.registry().layout("skus"), "skus"));
+    for (const ItemRow& row : std::vector<ItemRow>{{"B", "X", "BEE"}, {"A", "X", "AY"}}) {
+        platform::Record r(copy.schema());
+        r.set("item", Value(std::string(row.item)));
+        r.set("sku", Value(std::string(row.sku)));
+        r.set("desc", Value(std::string(row.desc)));
+        r.set("active", Value(true));
+        (void)copy.append(r);
+    }
+    openWorkAreas(s, {"A", "B"});
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "catalog.csv";
+    writeFile(file, "A,,\n");
+    ImportCatalog(s, file.string());
+    EXPECT_EQ(usedRows(s), (std::vector<std::string>{"A|AY|" + pad18("A") + "AY|"}));
+    EXPECT_EQ(shownItems(s), (std::vector<std::string>{"B"}));
+    const auto& requests = m_rig->reports.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(reportRows(requests[0]), (std::vector<std::string>{"X|A|Y", "X|B|N"}));
+    expectCursorsClosed(s);
+    finish();
 }
 
 TEST_P(CatalogImportTest, ModuleHidesTheImportedItemsInTheAvailableList) {
