@@ -168,26 +168,52 @@ std::string tooLong(const std::string& value, size_t width, const char* what) {
            " characters";
 }
 
-/// Takes an empty desc or sku from the item's first `skus` row.
+/// Takes an empty desc or sku from the item's first `skus` row. The items that need it go
+/// into a scratch table first, so one join reads them all, however long the file.
 void completeFromItemMap(Session& session, std::vector<CatalogFileItem>& items) {
     Table* skus = inventory::itemMap(session);
     if (skus == nullptr) {
         return;
     }
-    for (CatalogFileItem& entry : items) {
-        if (!entry.desc.empty() && !entry.sku.empty()) {
+    platform::Store& store = session.store();
+    auto wanted = platform::WorkTable::create(
+        store.work(), store.registry().layout(std::string(kImpCat)), "impcat_lookup");
+    std::vector<Record> rows;
+    // Items are unique in a file that was read whole.
+    std::map<std::string, size_t, std::less<>> entryOfItem;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].desc.empty() && !items[i].sku.empty()) {
             continue;
         }
-        const auto rows = inventory::rowsByKey(*skus, "item", entry.item, {"desc", "sku"}, 1);
-        if (rows.empty()) {
-            continue;
+        Record row(wanted->schema());
+        row.set("item", Value(items[i].item));
+        rows.push_back(std::move(row));
+        entryOfItem.emplace(items[i].item, i);
+    }
+    if (rows.empty()) {
+        return;
+    }
+    wanted->appendAll(rows);
+    const std::string skuItem = column(*skus, "item");
+    auto found = store.work().connection().prepare(
+        "SELECT s." + skuItem + ", s." + column(*skus, "desc") + ", s." + column(*skus, "sku") +
+        " FROM " + qualifiedName(*wanted) + " w JOIN " + qualifiedName(*skus) + " s ON s." +
+        skuItem + " = w." + column(*wanted, "item") + " ORDER BY s._recno");
+    const platform::FieldDef& text = *skus->schema().field("item");
+    while (found->step()) {
+        const std::string item = trimmedText(found->column(0, text.kind(), 0));
+        auto entry = entryOfItem.find(item);
+        if (entry == entryOfItem.end()) {
+            continue;  // the item's first row was taken already
         }
-        if (entry.desc.empty()) {
-            entry.desc = trimmedText(rows.front()[0]);
+        CatalogFileItem& completed = items[entry->second];
+        if (completed.desc.empty()) {
+            completed.desc = trimmedText(found->column(1, text.kind(), 0));
         }
-        if (entry.sku.empty()) {
-            entry.sku = trimmedText(rows.front()[1]);
+        if (completed.sku.empty()) {
+            completed.sku = trimmedText(found->column(2, text.kind(), 0));
         }
+        entryOfItem.erase(entry);
     }
 }
 

@@ -129,6 +129,7 @@ const std::vector<ItemRow> kCatalogItems = {
     {"A1", "S1", "STORED ONE"},
     {"A2", "S2", "WIDGET TWO"},
     {"A4", "S4", "WIDGET FOUR"},
+    {"A4", "S4B", "LATER FOUR"},  // the item's second row: the first one counts
 };
 
 /// A file read through the compiled-in importer: what it shows and what it leaves in the
