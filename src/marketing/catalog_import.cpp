@@ -436,7 +436,7 @@ void ImportCatalog(Session& session, const std::string& path) {
     ImportAreas areas(session);
     session.closeArea(kImpCat);
     platform::Store& store = session.store();
-    Table& impcat = session.addArea(platform::WorkTable::create(
+    (void)session.addArea(platform::WorkTable::create(
         store.work(), store.registry().layout(std::string(kImpCat)), std::string(kImpCat)));
 
     // There is no folder of client programs: the comma-separated importer is compiled in as
@@ -452,17 +452,19 @@ void ImportCatalog(Session& session, const std::string& path) {
         StandardCatImp(session, path);
     }
 
+    // Looked up again: a client's program may have made the cursor afresh.
+    Table* impcat = session.area(kImpCat);
     Table* used = session.area(kUsedItems);
     Table* all = session.area(kAllItems);
-    if (impcat.count() == 0 || used == nullptr || all == nullptr) {
+    if (impcat == nullptr || impcat->count() == 0 || used == nullptr || all == nullptr) {
         return;
     }
     std::vector<Record> rows;
-    for (impcat.goTop(); !impcat.eof(); impcat.skip()) {
+    for (impcat->goTop(); !impcat->eof(); impcat->skip()) {
         Record row(used->schema());
-        row.set("item", impcat.get("item"));
-        row.set("desc", impcat.get("desc"));
-        row.set("descline", impcat.get("descline"));
+        row.set("item", impcat->get("item"));
+        row.set("desc", impcat->get("desc"));
+        row.set("descline", impcat->get("descline"));
         row.set("sc_rootsku", Value(std::string()));
         rows.push_back(std::move(row));
     }

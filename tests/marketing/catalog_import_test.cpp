@@ -449,6 +449,32 @@ TEST_P(CatalogImportTest, OnlyAnActiveMapEntryNamingCustomCatImpSwitchesTheImpor
     }
 }
 
+// A client's own importer, registered before the first import, is the one that runs: it is
+// handed the path and fills `ImpCat` in a format of its own.
+TEST_P(CatalogImportTest, AClientsOwnImporterRegisteredFirstRunsInstead) {
+    switchImporterOn();
+    core::Session& s = begin();
+    std::vector<std::string> paths;
+    s.customPrograms.add(0, marketing::kCatalogImportHook, "CustomCatImp",
+                         [&paths](core::Session& session, const std::vector<Value>& arguments) {
+                             paths.push_back(arguments.at(0).text());
+                             Table* impcat = session.area("ImpCat");
+                             platform::Record row(impcat->schema());
+                             row.set("item", Value("Z1"));
+                             row.set("desc", Value("ZED"));
+                             row.set("descline", Value("Z1 ZED"));
+                             row.set("sku", Value("ZS"));
+                             (void)impcat->append(row);
+                         });
+    openWorkAreas(s, {"Z1", "Q"});
+    ImportCatalog(s, "/nowhere/client.dat");
+    EXPECT_EQ(paths, (std::vector<std::string>{"/nowhere/client.dat"}));
+    EXPECT_EQ(usedRows(s), (std::vector<std::string>{"Z1|ZED|Z1 ZED|"}));
+    EXPECT_EQ(shownItems(s), (std::vector<std::string>{"Q"}));
+    expectCursorsClosed(s);
+    finish();
+}
+
 // The report through the real layout reads back from its PDF.
 TEST_P(CatalogImportTest, TheReportReadsBackFromItsPdf) {
     ensureGuiApplication();
