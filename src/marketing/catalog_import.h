@@ -53,9 +53,10 @@ struct CatalogFileItem {
 /// line ends, an optional heading line `item,desc,sku` in any case, blank lines passed
 /// over. An empty desc or sku is taken from the item's first `skus` row; an item that
 /// `skus` lacks keeps what the file gives. False with `error` ("Line N: " and the reason,
-/// then the file in brackets) and no items for an unreadable file or encoding, more than
-/// three fields, an unbalanced quote, an empty item, an item or SKU over 18 or a desc over
-/// 50 characters, or an item named twice (both lines named).
+/// then the file in parentheses) and no items for an unreadable file, text that is neither
+/// UTF-8 nor Windows-1252 (control characters other than tabs: UTF-16, binary files),
+/// more than three fields, an unbalanced quote, an empty item, an item or SKU over 18 or a
+/// desc over 50 characters, or an item named twice (both lines named).
 [[nodiscard]] bool readCatalogFile(core::Session& session, const std::string& path,
                                    std::vector<CatalogFileItem>& items, std::string& error);
 
