@@ -1,6 +1,8 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_add_skus.h"
+#include "marketing/catalog_copy.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -26,6 +28,9 @@ void registerMarketingModules(core::Modules& modules) {
     // categories.
     registerSourceKeyEditModules(modules);
     registerAdCategoryModules(modules);
+    // The catalog copy screen ("ADD" or "EDIT") and the add-SKUs screen of a catalog.
+    registerCatalogCopyModules(modules);
+    registerCatalogAddSkusModules(modules);
 }
 
 }  // namespace quorvane::marketing
