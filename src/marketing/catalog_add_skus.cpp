@@ -90,11 +90,14 @@ std::vector<AddSkuEntry> entriesOf(Table& table, bool shownOnly) {
     return entries;
 }
 
-/// Sets `l_filter` of the `allitems` entries of an item (every entry when `item` is none).
-void hideEntries(Table& allitems, const std::optional<std::string>& item, bool hidden) {
+/// Sets `l_filter` of the `allitems` entries of an item (every entry when `item` is none);
+/// false when there is no such entry.
+bool hideEntries(Table& allitems, const std::optional<std::string>& item, bool hidden) {
     allitems.setFilter(item ? equalTo("item", Value(*item)) : platform::TableFilter{});
     std::vector<int64_t> rows;
+    bool any = false;
     for (allitems.goTop(); !allitems.eof(); allitems.skip()) {
+        any = true;
         if (allitems.get("l_filter").logical() != hidden) {
             rows.push_back(allitems.recno());
         }
@@ -105,6 +108,7 @@ void hideEntries(Table& allitems, const std::optional<std::string>& item, bool h
             allitems.replace("l_filter", Value(hidden));
         }
     }
+    return any;
 }
 
 /// Removes one row of a work table, which keeps no deleted marks.
@@ -307,14 +311,20 @@ void CatalogAddSkus::remove() {
             return;
         }
         const AddSkuEntry removed = m_used[static_cast<size_t>(m_usedCurrent)];
+        if (!useditem->go(removed.recno)) {
+            return;
+        }
+        const Record entry = useditem->record();
         deleteWorkRow(*useditem, removed.recno);
         // Another entry of the same item keeps its available entry hidden.
         const bool stillListed =
             std::count_if(m_used.begin(), m_used.end(), [&](const AddSkuEntry& entry) {
                 return entry.item == removed.item;
             }) > 1;
-        if (!stillListed) {
-            hideEntries(*allitems, removed.item, false);
+        if (!stillListed && !hideEntries(*allitems, removed.item, false)) {
+            (void)allitems->append(entryRow(*allitems, trimmedText(entry, "sc_rootsku"),
+                                            removed.item,
+                                            platform::rtrim(entry.get("desc").text())));
         }
         reload();
         afterRemoval();
@@ -335,7 +345,7 @@ void CatalogAddSkus::removeAll() {
         if (!m_removeAllEnabled || allitems == nullptr || useditem == nullptr) {
             return;
         }
-        hideEntries(*allitems, std::nullopt, false);
+        (void)hideEntries(*allitems, std::nullopt, false);
         emptyWorkTable(*useditem);
         reload();
         afterRemoval();

@@ -24,8 +24,6 @@ inline constexpr std::string_view kRootSkuDescription = "Size / Color Root Sku";
 inline constexpr std::string_view kSavingChangesNotice = " Saving Changes ... ";
 inline constexpr std::string_view kExitWithoutSavingQuestion = " Exit without saving changes";
 inline constexpr std::string_view kImportFileDialogTitle = "Select import file to create catalog";
-inline constexpr std::string_view kImportFilePrompt = "Import file";
-inline constexpr std::string_view kImportFileButton = "Import";
 inline constexpr std::string_view kItemsAlreadyDefinedText =
     "Items have already been defined for this catalog.  To re-import the catalog, remove the "
     "existing items.";
@@ -112,7 +110,8 @@ public:
     /// Choosing an available line (double click or Enter): highlights it and adds it.
     void chooseAvailable(int row);
     /// "<- Remove SKU": the highlighted entry leaves `useditem` and the `allitems` entries
-    /// of its item are shown again.
+    /// of its item are shown again; an item `allitems` lacks (imported, or gone from
+    /// `skus`) gets an entry there, so it can be added back.
     void remove();
     /// Choosing a line of the catalog's list: highlights it and removes it.
     void chooseUsed(int row);

@@ -193,6 +193,9 @@ bool CatalogCopy::copyToNew(const std::string& title) {
         return false;
     }
     const std::vector<Record> from = buildFromcat(m_session, *catgskus, m_sourceNumber);
+    // The number is taken through the numbered table, which it leaves without an order; the
+    // list goes on in its own.
+    const std::string order = catalogs->order();
     const int64_t catnum = nextCatalogNumber(m_session);
     if (catnum < 1) {
         m_session.ui().message(std::string(kNoCatalogNumberText));
@@ -214,6 +217,7 @@ bool CatalogCopy::copyToNew(const std::string& title) {
         catgskus->appendAll(rows);
         tx.commit();
     }
+    (void)catalogs->setOrder(order);
     catalogs->refresh();
     catalogScreens(m_session).catalog = catalogs->record();
     m_counts.added = static_cast<int64_t>(rows.size());

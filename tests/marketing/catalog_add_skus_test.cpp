@@ -47,8 +47,8 @@ protected:
     }
 
     /// Registers a catalog import that follows the add-SKUs screen's contract: it appends
-    /// the items of the file (here always A and B) to `useditem` and hides their entries in
-    /// `allitems`. Each path it was run with is kept.
+    /// the items of the file (here always A, B and Z, which `skus` lacks) to `useditem` and
+    /// hides their entries in `allitems`. Each path it was run with is kept.
     void registerFakeImport(core::Session& s) {
         s.modules.add("ImportCatalog", [this](core::Session& session,
                                               const std::vector<Value>& arguments) {
@@ -59,7 +59,8 @@ protected:
             ASSERT_NE(all, nullptr);
             for (const std::map<std::string, std::string>::value_type& item :
                  std::map<std::string, std::string>{{"A", "IMPORTED APPLE"},
-                                                    {"B", "IMPORTED BANANA"}}) {
+                                                    {"B", "IMPORTED BANANA"},
+                                                    {"Z", "IMPORTED ZEBRA"}}) {
                 platform::Record row(used->schema());
                 row.set("item", Value(item.first));
                 row.set("desc", Value(item.second));
@@ -308,12 +309,17 @@ TEST_P(CatalogAddSkusTest, GetFileAndImportFillAnEmptyCatalog) {
     EXPECT_EQ(catalogScreens(s).catalog->get("importfile").text(), "/data/book.csv");
     EXPECT_EQ(catalogs(), (Strings{"5|BOOK|T|", "6|RENAMED|T|/data/book.csv"}));
     EXPECT_EQ(lines(m.used()),
-              (Strings{"A                 IMPORTED APPLE", "B                 IMPORTED BANANA"}));
+              (Strings{"A                 IMPORTED APPLE", "B                 IMPORTED BANANA",
+                       "Z                 IMPORTED ZEBRA"}));
     EXPECT_EQ(items(m.available()), (Strings{"R1", "R2", "X"}));
     EXPECT_EQ(enabled(m), "1111");
-    // The imported entries can be removed; a second Import is refused while any is left.
+    // The imported entries can be removed, one the items lack too; a second Import is
+    // refused while any is left.
     m.chooseUsed(1);
     EXPECT_EQ(items(m.available()), (Strings{"B", "R1", "R2", "X"}));
+    m.chooseUsed(1);
+    EXPECT_EQ(items(m.used()), Strings{"A"});
+    EXPECT_EQ(lines(m.available()).back(), "Z                 IMPORTED ZEBRA");
     m.importItems();
     EXPECT_EQ(messages().back(),
               "Items have already been defined for this catalog.  To re-import the catalog, "
@@ -321,12 +327,13 @@ TEST_P(CatalogAddSkusTest, GetFileAndImportFillAnEmptyCatalog) {
     EXPECT_EQ(m_imports.size(), 1U);
     m.removeAll();
     EXPECT_EQ(items(m.used()), Strings{});
-    EXPECT_EQ(items(m.available()), (Strings{"A", "B", "R1", "R2", "X"}));
+    EXPECT_EQ(items(m.available()), (Strings{"A", "B", "R1", "R2", "X", "Z"}));
     // With the file set, Import runs at once.
     m.importItems();
     EXPECT_EQ(m_imports, (Strings{"/data/book.csv", "/data/book.csv"}));
+    EXPECT_EQ(items(m.available()), (Strings{"R1", "R2", "X"}));
     EXPECT_TRUE(m.ok());
-    EXPECT_EQ(catalogItems(kEmpty, {"item"}), (Strings{"A", "B"}));
+    EXPECT_EQ(catalogItems(kEmpty, {"item"}), (Strings{"A", "B", "Z"}));
     finish();
 }
 

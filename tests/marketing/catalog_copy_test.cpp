@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "marketing/catalog_copy_fixture.h"
+#include "core/table_open.h"
 #include "marketing/catalogs.h"
+#include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace quorvane::marketing {
@@ -190,6 +192,8 @@ TEST_P(CatalogCopyModelTest, NewCatalogsTakeTheNextNumbers) {
     addCatalog(7, "OLD");
     core::Session& s = begin();
     useCatalog(s, 1);
+    // The list's `catalogs` keeps its order and stands on the new catalog.
+    core::OPENTABLE(s, "catalogs", s.dataSet.datadir, core::ModeClause::SHARED, "catcode");
     Strings made;
     for (const char* title : {"ONE", "TWO"}) {
         CatalogCopy m(s, CatalogCopyMode::Add);
@@ -197,6 +201,10 @@ TEST_P(CatalogCopyModelTest, NewCatalogsTakeTheNextNumbers) {
         ASSERT_TRUE(m.copy());
         made.push_back(std::to_string(m.newCatalogNumber()) + "|" + title);
         EXPECT_EQ(catalogItems(m.newCatalogNumber()), (Strings{kSourceA, kSourceB}));
+        platform::Table* catalogs = s.area("catalogs");
+        ASSERT_NE(catalogs, nullptr);
+        EXPECT_EQ(catalogs->order(), "catcode");
+        EXPECT_EQ(catalogs->get("catnum").integer(), m.newCatalogNumber());
     }
     EXPECT_EQ(made, (Strings{"8|ONE", "9|TWO"}));
     finish();
