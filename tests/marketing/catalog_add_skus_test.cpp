@@ -1,12 +1,14 @@
 #include "marketing/catalog_add_skus.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "marketing/catalog_copy_fixture.h"
+#include "core/table_open.h"
 #include "marketing/catalogs.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
@@ -241,6 +243,35 @@ TEST_P(CatalogAddSkusTest, OkStoresTheListAndRecallsRemovedItemsWithTheirColumns
     }
     EXPECT_EQ(catalogItems(kBook, {"item", "cat_price"}),
               (Strings{"A|1.00", "|4.00", "X|7.00", "B|0.00"}));
+    finish();
+}
+
+// A row held by another workstation refuses the whole OK: nothing of it is stored, and the
+// screen stays open to try again.
+TEST_P(CatalogAddSkusTest, OkRefusedByAHeldRowStoresNothing) {
+    core::Session& s = begin();
+    useCatalog(s, kBook);
+    testing::SessionRig& other = newDataSetSession();
+    std::unique_ptr<platform::Table> held =
+        core::openDataSetApart(*other.session, "catgskus", "_held", "");
+    ASSERT_NE(held, nullptr);
+    held->goTop();
+    held->skip();
+    ASSERT_EQ(platform::rtrim(held->get("sc_rootsku").text()), "R1");
+    ASSERT_TRUE(held->lock());
+    CatalogAddSkus m(s);
+    m.chooseAvailable(0);  // B, a new row
+    // A is deleted first, then the held group row refuses: A comes back with the rest.
+    m.chooseUsed(0);
+    m.chooseUsed(1);
+    ASSERT_EQ(items(m.used()), Strings{"B"});
+    EXPECT_FALSE(m.ok());
+    EXPECT_FALSE(m.closed());
+    EXPECT_EQ(messages(), Strings{std::string(kAddSkusBusyText)});
+    EXPECT_EQ(catalogItems(kBook, {"item", "cat_price"}), (Strings{"A|1.00", "|4.00"}));
+    held->unlock();
+    EXPECT_TRUE(m.ok());
+    EXPECT_EQ(catalogItems(kBook, {"item"}), Strings{"B"});
     finish();
 }
 
