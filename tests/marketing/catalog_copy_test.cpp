@@ -1,6 +1,7 @@
 #include "marketing/catalog_copy.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,33 @@ TEST_P(CatalogCopyModelTest, NewCatalogsTakeTheNextNumbers) {
         EXPECT_EQ(catalogs->get("catnum").integer(), m.newCatalogNumber());
     }
     EXPECT_EQ(made, (Strings{"8|ONE", "9|TWO"}));
+    finish();
+}
+
+// A destination row held by another workstation refuses the whole copy: the rows written
+// before it go back, and the screen stays open.
+TEST_P(CatalogCopyModelTest, ACopyRefusedByAHeldRowWritesNothing) {
+    fill();
+    addCatalogItem(3, "B", {{"cat_price", money("5")}});
+    core::Session& s = begin();
+    useCatalog(s, 1);
+    testing::SessionRig& other = newDataSetSession();
+    std::unique_ptr<platform::Table> held =
+        core::openDataSetApart(*other.session, "catgskus", "_held", "");
+    ASSERT_NE(held, nullptr);
+    held->goBottom();
+    ASSERT_TRUE(held->lock());
+    CatalogCopy m(s, CatalogCopyMode::Edit);
+    m.choose(2);
+    EXPECT_FALSE(m.copy());
+    EXPECT_FALSE(m.closed());
+    EXPECT_EQ(messages(), Strings{std::string(kCatalogItemLockedText)});
+    const std::string fallB =
+        "B||5.00||0.00|0.00|0.00||||||0.00|0.00|0.00|0|0.00|0.00|0.00|0|0.00|0.00|0.00";
+    EXPECT_EQ(catalogItems(3), (Strings{kFallA, fallB}));
+    held->unlock();
+    EXPECT_TRUE(m.copy());
+    EXPECT_EQ(catalogItems(3), (Strings{kFallAWithLayout, fallB}));
     finish();
 }
 
