@@ -50,7 +50,8 @@ std::string trimmedText(const Record& row, std::string_view field) {
 
 platform::TableFilter equalTo(std::string_view field, Value value) {
     platform::TableFilter filter;
-    filter.conditions.push_back({std::string(field), platform::Comparison::Equal, std::move(value)});
+    filter.conditions.push_back(
+        {std::string(field), platform::Comparison::Equal, std::move(value)});
     return filter;
 }
 
@@ -126,7 +127,7 @@ void emptyWorkTable(Table& table) {
         return;
     }
     table.database().connection().exec("DELETE FROM " +
-                                        table.database().qualified(table.physicalName()));
+                                       table.database().qualified(table.physicalName()));
 }
 
 int clampedRow(int row, size_t size) {
@@ -169,12 +170,12 @@ void buildAddSkuTables(core::Session& session, int64_t catnum) {
             if (key.empty()) {
                 continue;
             }
-            const bool group = trimmedText(row, "item").empty() ||
-                               !trimmedText(row, "sc_rootsku").empty();
+            const bool group =
+                trimmedText(row, "item").empty() || !trimmedText(row, "sc_rootsku").empty();
             const std::string desc = group ? groupText(session, key)
                                            : itemDescription(session, key).value_or(std::string());
-            used.push_back(entryRow(*useditem, group ? key : trimmedText(row, "sc_rootsku"), key,
-                                    desc));
+            used.push_back(
+                entryRow(*useditem, group ? key : trimmedText(row, "sc_rootsku"), key, desc));
             inCatalog.insert(key);
         }
     }
@@ -249,8 +250,8 @@ void CatalogAddSkus::reload() {
     Table* useditem = m_session.area(kUseditem);
     m_available = allitems == nullptr ? std::vector<AddSkuEntry>{} : entriesOf(*allitems, true);
     m_used = useditem == nullptr ? std::vector<AddSkuEntry>{} : entriesOf(*useditem, false);
-    m_availableCurrent = clampedRow(m_availableCurrent < 0 ? 0 : m_availableCurrent,
-                                    m_available.size());
+    m_availableCurrent =
+        clampedRow(m_availableCurrent < 0 ? 0 : m_availableCurrent, m_available.size());
     m_usedCurrent = clampedRow(m_usedCurrent < 0 ? 0 : m_usedCurrent, m_used.size());
 }
 
@@ -270,8 +271,7 @@ void CatalogAddSkus::add() {
     guarded([&] {
         Table* allitems = m_session.area(kAllitems);
         Table* useditem = m_session.area(kUseditem);
-        if (!m_addEnabled || m_availableCurrent < 0 || allitems == nullptr ||
-            useditem == nullptr) {
+        if (!m_addEnabled || m_availableCurrent < 0 || allitems == nullptr || useditem == nullptr) {
             return;
         }
         const AddSkuEntry moved = m_available[static_cast<size_t>(m_availableCurrent)];
@@ -306,8 +306,7 @@ void CatalogAddSkus::remove() {
     guarded([&] {
         Table* allitems = m_session.area(kAllitems);
         Table* useditem = m_session.area(kUseditem);
-        if (!m_removeEnabled || m_usedCurrent < 0 || allitems == nullptr ||
-            useditem == nullptr) {
+        if (!m_removeEnabled || m_usedCurrent < 0 || allitems == nullptr || useditem == nullptr) {
             return;
         }
         const AddSkuEntry removed = m_used[static_cast<size_t>(m_usedCurrent)];
@@ -318,9 +317,8 @@ void CatalogAddSkus::remove() {
         deleteWorkRow(*useditem, removed.recno);
         // Another entry of the same item keeps its available entry hidden.
         const bool stillListed =
-            std::count_if(m_used.begin(), m_used.end(), [&](const AddSkuEntry& entry) {
-                return entry.item == removed.item;
-            }) > 1;
+            std::count_if(m_used.begin(), m_used.end(),
+                          [&](const AddSkuEntry& entry) { return entry.item == removed.item; }) > 1;
         if (!stillListed && !hideEntries(*allitems, removed.item, false)) {
             (void)allitems->append(entryRow(*allitems, trimmedText(entry, "sc_rootsku"),
                                             removed.item,
@@ -363,9 +361,9 @@ void CatalogAddSkus::afterRemoval() {
 bool CatalogAddSkus::getFile() {
     bool stored = false;
     guarded([&] {
-        const std::optional<std::string> chosen = m_session.ui().openFile(
-            std::string(kImportFileDialogTitle), core::GetFileDir(m_importFile),
-            {{"CSV files", "*.csv"}});
+        const std::optional<std::string> chosen =
+            m_session.ui().openFile(std::string(kImportFileDialogTitle),
+                                    core::GetFileDir(m_importFile), {{"CSV files", "*.csv"}});
         const std::string path = chosen ? platform::alltrim(*chosen) : std::string();
         if (path.empty()) {
             return;

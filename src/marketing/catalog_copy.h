@@ -24,7 +24,8 @@ inline constexpr std::string_view kCopyListStatus =
     "Double click (or highlight and press <ENTER>) to select catalog.";
 inline constexpr std::string_view kCopyAllOption = "Update all SKUs";
 inline constexpr std::string_view kCopyExistingOption = "Update only existing SKUs";
-inline constexpr std::string_view kCopyButtonStatus = "Copy skus from source to destination catalog.";
+inline constexpr std::string_view kCopyButtonStatus =
+    "Copy skus from source to destination catalog.";
 inline constexpr std::string_view kCopyExitStatus = "Exit.";
 inline constexpr std::string_view kCopyExitQuestion = "Exit?";
 inline constexpr std::string_view kCopyNoTitleText = "You must enter a destination catalog name.";

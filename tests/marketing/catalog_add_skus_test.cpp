@@ -60,9 +60,8 @@ protected:
             ASSERT_NE(used, nullptr);
             ASSERT_NE(all, nullptr);
             for (const std::map<std::string, std::string>::value_type& item :
-                 std::map<std::string, std::string>{{"A", "IMPORTED APPLE"},
-                                                    {"B", "IMPORTED BANANA"},
-                                                    {"Z", "IMPORTED ZEBRA"}}) {
+                 std::map<std::string, std::string>{
+                     {"A", "IMPORTED APPLE"}, {"B", "IMPORTED BANANA"}, {"Z", "IMPORTED ZEBRA"}}) {
                 platform::Record row(used->schema());
                 row.set("item", Value(item.first));
                 row.set("desc", Value(item.second));
@@ -108,9 +107,9 @@ TEST_P(CatalogAddSkusTest, TheListsOfferEachGroupOnceAndLeaveOutTheCatalogsItems
     EXPECT_EQ(m.catalogTitle(), "BOOK");
     // A group is offered once under its root, with its description or the stand-in; child
     // items, the catalog's own entries and the empty item are not offered.
-    EXPECT_EQ(lines(m.available()), (Strings{"B                 BANANA",
-                                             "R2                Size / Color Root Sku",
-                                             "X                 XRAY"}));
+    EXPECT_EQ(lines(m.available()),
+              (Strings{"B                 BANANA", "R2                Size / Color Root Sku",
+                       "X                 XRAY"}));
     // The group row of the catalog stands under its root with the group's description.
     EXPECT_EQ(lines(m.used()), (Strings{"A                 APPLE", "R1                RED SHIRT"}));
     EXPECT_EQ(enabled(m), "1111");
@@ -214,7 +213,7 @@ TEST_P(CatalogAddSkusTest, OkStoresTheListAndRecallsRemovedItemsWithTheirColumns
     useCatalog(s, kBook);
     {
         CatalogAddSkus m(s);
-        m.chooseUsed(0);  // A leaves
+        m.chooseUsed(0);       // A leaves
         m.chooseAvailable(1);  // B: no row before, a new one
         m.setAvailableCurrent(static_cast<int>(m.available().size()) - 1);
         ASSERT_EQ(m.available()[static_cast<size_t>(m.availableCurrent())].item, "X");

@@ -93,9 +93,9 @@ protected:
     /// The fields compared of a catalog item: every column but the catalog number.
     static const std::vector<std::string>& itemColumns() {
         static const std::vector<std::string> columns = {
-            "item",       "sc_rootsku", "cat_price",  "depict_cde", "ad_width",   "ad_height",
-            "ad_area",    "page",       "secondpage", "thirdpage",  "position",   "side",
-            "spaceexpns", "q_demand",   "s_demand",   "q_returns",  "s_returns",  "q_backordr",
+            "item",       "sc_rootsku", "cat_price",  "depict_cde", "ad_width",  "ad_height",
+            "ad_area",    "page",       "secondpage", "thirdpage",  "position",  "side",
+            "spaceexpns", "q_demand",   "s_demand",   "q_returns",  "s_returns", "q_backordr",
             "s_backordr", "q_canceled", "s_canceled", "q_shipped",  "s_shipped"};
         return columns;
     }

@@ -101,7 +101,8 @@ CatalogCopyView::CatalogCopyView(CatalogCopy& model, QWidget* parent)
     connect(options, &QButtonGroup::idClicked, this, [this](int id) {
         command([this, id] { m_model.setUpdate(static_cast<CatalogCopyUpdate>(id)); });
     });
-    connect(copy, &QPushButton::clicked, this, [this] { command([this] { (void)m_model.copy(); }); });
+    connect(copy, &QPushButton::clicked, this,
+            [this] { command([this] { (void)m_model.copy(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     refresh();
     if (m_model.toTitleEnabled()) {
