@@ -415,6 +415,11 @@ void CatalogAddSkus::importItems() {
 bool CatalogAddSkus::ok() {
     bool stored = false;
     guarded([&] {
+        // Without a catalog there is nothing to store the list for.
+        if (m_catnum <= 0) {
+            close();
+            return;
+        }
         Table* useditem = m_session.area(kUseditem);
         std::unique_ptr<Table> catgskus = apart(m_session, "catgskus", "");
         if (useditem == nullptr || catgskus == nullptr) {

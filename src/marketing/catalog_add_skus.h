@@ -130,7 +130,8 @@ public:
     /// item of the list without a live row gets back the newest deleted row of the catalog
     /// and item with all its columns, or else a new row (catalog, item, `sc_rootsku`). Then
     /// closes, `addSkusCancelled` false. A write refused by another workstation stores
-    /// nothing, says so and leaves the screen open. True when stored.
+    /// nothing, says so and leaves the screen open. Without a working copy it only closes.
+    /// True when stored.
     bool ok();
     /// "Cancel": asks " Exit without saving changes"; Yes closes with `addSkusCancelled` set.
     void cancel();

@@ -290,6 +290,17 @@ TEST_P(CatalogAddSkusTest, AnItemListedTwiceGetsOneRow) {
     finish();
 }
 
+TEST_P(CatalogAddSkusTest, WithoutAWorkingCopyOkStoresNothing) {
+    core::Session& s = begin();
+    CatalogAddSkus m(s);
+    EXPECT_EQ(items(m.used()), Strings{});
+    m.chooseAvailable(0);
+    EXPECT_FALSE(m.ok());
+    EXPECT_TRUE(m.closed());
+    EXPECT_EQ(catalogItems(0, {"item"}), Strings{});
+    finish();
+}
+
 TEST_P(CatalogAddSkusTest, CancelTellsTheCallerAndStoresNothing) {
     core::Session& s = begin();
     useCatalog(s, kBook);
