@@ -1,6 +1,8 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_add_skus.h"
+#include "marketing/catalog_copy.h"
 #include "marketing/catalog_import.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
@@ -29,6 +31,9 @@ void registerMarketingModules(core::Modules& modules) {
     registerAdCategoryModules(modules);
     // The catalog import of the add-SKUs screen (`ImportCatalog`, with the file's path).
     registerCatalogImportModules(modules);
+    // The catalog copy screen ("ADD" or "EDIT") and the add-SKUs screen of a catalog.
+    registerCatalogCopyModules(modules);
+    registerCatalogAddSkusModules(modules);
 }
 
 }  // namespace quorvane::marketing

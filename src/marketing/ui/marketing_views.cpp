@@ -2,10 +2,14 @@
 
 #include "core/ui/table_grid_view.h"
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_add_skus.h"
+#include "marketing/catalog_copy.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
+#include "marketing/ui/catalog_add_skus_views.h"
+#include "marketing/ui/catalog_copy_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -30,6 +34,9 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<SourceKeyEdit, SourceKeyEditView>();
     screens.addView<CommissionInformation, CommissionInformationView>();
     screens.addView<AdCategoryEdit, AdCategoryEditView>();
+    // The catalog copy screen and the add-SKUs screen.
+    screens.addView<CatalogCopy, CatalogCopyView>();
+    screens.addView<CatalogAddSkus, CatalogAddSkusView>();
 }
 
 }  // namespace quorvane::marketing
