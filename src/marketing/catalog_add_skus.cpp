@@ -33,7 +33,6 @@ namespace {
 
 constexpr const char* kAllitems = "allitems";
 constexpr const char* kUseditem = "useditem";
-constexpr size_t kLineItemWidth = 18;
 
 std::unique_ptr<Table> apart(core::Session& session, const char* name, const char* tag) {
     return core::openDataSetApart(session, name, "_ctskuadd", tag);
@@ -73,7 +72,7 @@ Record entryRow(const Table& table, const std::string& root, const std::string& 
     row.set("sc_rootsku", Value(root));
     row.set("item", Value(item));
     row.set("desc", Value(desc));
-    row.set("descline", Value(addSkuLine(item, desc)));
+    row.set("descline", Value(catalogEntryLine(item, desc)));
     row.set("l_filter", Value(false));
     return row;
 }
@@ -144,10 +143,6 @@ struct ListedItem {
 };
 
 }  // namespace
-
-std::string addSkuLine(std::string_view item, std::string_view desc) {
-    return platform::padRight(platform::rtrim(item), kLineItemWidth) + std::string(desc);
-}
 
 void buildAddSkuTables(core::Session& session, int64_t catnum) {
     platform::Store& store = session.store();

@@ -52,9 +52,6 @@ struct AddSkuEntry {
     friend bool operator==(const AddSkuEntry&, const AddSkuEntry&) = default;
 };
 
-/// The `descline` of an entry: the item padded to 18 characters, then the description.
-[[nodiscard]] std::string addSkuLine(std::string_view item, std::string_view desc);
-
 /// Builds the screen's two work tables in the session's work areas `allitems` and
 /// `useditem` (replacing tables open there). `allitems`: every item of `skus` whose stock
 /// record has no size/colour root, with its `desc`, and one entry for each distinct root of

@@ -9,6 +9,8 @@
 
 #include "core/session.h"
 #include "inventory/item_tables.h"
+#include "inventory/report_layouts.h"
+#include "marketing/catalogs.h"
 #include "platform/files/delimited_file.h"
 #include "platform/files/exchange_text.h"
 #include "platform/report/report_service.h"
@@ -27,6 +29,8 @@ using core::Session;
 using platform::Record;
 using platform::Table;
 using platform::Value;
+
+using inventory::reportColumn;
 
 namespace {
 
@@ -252,26 +256,7 @@ void standInCatImp(Session& session, const std::vector<Value>& /*arguments*/) {
     session.ui().message(std::string(kCatalogImportSetupText));
 }
 
-// --- the report --------------------------------------------------------------------------
-
-platform::ReportColumn reportColumn(std::string caption, std::string field, double width) {
-    platform::ReportColumn made;
-    made.caption = std::move(caption);
-    made.field = std::move(field);
-    made.width = width;
-    return made;
-}
-
 }  // namespace
-
-std::string catalogEntryLine(std::string_view item, std::string_view desc) {
-    std::string line(item);
-    const size_t length = platform::utf8Length(item);
-    if (length < kImpCatItemWidth) {
-        line.append(kImpCatItemWidth - length, ' ');
-    }
-    return line + std::string(desc);
-}
 
 bool readCatalogFile(Session& session, const std::string& path, std::vector<CatalogFileItem>& items,
                      std::string& error) {

@@ -44,10 +44,6 @@ struct CatalogFileItem {
     std::string sku;
 };
 
-/// The list text of a catalog entry (`descline`): the item padded to 18 characters, then
-/// the description.
-[[nodiscard]] std::string catalogEntryLine(std::string_view item, std::string_view desc);
-
 /// Reads a whole catalog file of the comma-separated layout `item[,desc[,sku]]`: values in
 /// double quotes where needed, UTF-8 or (when not valid UTF-8) Windows-1252, LF or CR LF
 /// line ends, an optional heading line `item,desc,sku` in any case, blank lines passed

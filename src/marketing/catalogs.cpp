@@ -38,6 +38,10 @@ std::string catalogItemKey(int64_t catnum, std::string_view item) {
            platform::alltrim(item);
 }
 
+std::string catalogEntryLine(std::string_view item, std::string_view desc) {
+    return platform::padRight(platform::rtrim(item), kCatalogItemWidth) + std::string(desc);
+}
+
 void buildCatarr(core::Session& session) {
     struct Entry {
         Value title;

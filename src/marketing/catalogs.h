@@ -40,6 +40,10 @@ struct CatalogScreensState {
 /// characters, then the item without its surrounding blanks.
 [[nodiscard]] std::string catalogItemKey(int64_t catnum, std::string_view item);
 
+/// The list text (`descline`) of an entry of the add-SKUs lists and of the catalog import:
+/// the item without trailing blanks padded to 18 characters, then the description.
+[[nodiscard]] std::string catalogEntryLine(std::string_view item, std::string_view desc);
+
 /// Rebuilds the run-wide catalog choice list `catarr`: title and number of every catalog,
 /// newest mailing date first (catalogs of one date in stored order), then "None" with the
 /// number 0 (the only row when there are no catalogs).

@@ -65,7 +65,7 @@ protected:
                 platform::Record row(used->schema());
                 row.set("item", Value(item.first));
                 row.set("desc", Value(item.second));
-                row.set("descline", Value(addSkuLine(item.first, item.second)));
+                row.set("descline", Value(catalogEntryLine(item.first, item.second)));
                 (void)used->append(row);
                 (void)all->setOrder("");
                 for (all->goTop(); !all->eof(); all->skip()) {

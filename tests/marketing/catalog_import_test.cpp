@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "marketing/catalogs.h"
 #include "marketing/marketing_modules.h"
 #include "marketing/report_layouts.h"
 #include "platform/report/report_service.h"
