@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_edit.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -26,6 +27,8 @@ void registerMarketingModules(core::Modules& modules) {
     // categories.
     registerSourceKeyEditModules(modules);
     registerAdCategoryModules(modules);
+    // The catalog add/edit screen "catlgae" ("ADD" or "EDIT").
+    registerCatalogEditModules(modules);
 }
 
 }  // namespace quorvane::marketing

@@ -1,10 +1,14 @@
 #include "marketing/report_layouts.h"
 
+#include "marketing/catalog_edit.h"
+
 namespace quorvane::marketing {
 
 void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     // Each screen that prints adds its layouts here, one block each.
     (void)catalog;
+    // The catalog add/edit screen's list of the catalog's source keys.
+    registerCatalogEditLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing
