@@ -479,6 +479,26 @@ TEST_P(CatalogEditTest, TheFirstCatalogIsNumberOneAndClientFiftyThreeCallsItPrin
     finish();
 }
 
+// The add-SKUs screen writes `importfile` alone, at once: an edit open meanwhile stores its
+// own fields and keeps that one.
+TEST_P(CatalogEditTest, AnEditKeepsTheImportFileWrittenMeanwhile) {
+    core::Session& s = start();
+    CatalogEdit screen(s, Mode::Edit, storedCatalog(5));
+    ASSERT_TRUE(screen.setTitle("fall b"));
+    {
+        auto catalogs = data().open(m_registry.get("catalogs"), "catalogs_write");
+        ASSERT_TRUE(catalogs->setOrder("catnum"));
+        ASSERT_TRUE(catalogs->seek(Value(5), platform::SeekMode::Exact));
+        catalogs->replace("importfile", Value("/imports/fall.csv"));
+    }
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(stored("catalogs", {"catnum", "cattitle", "importfile"}),
+              (Strings{"5|FALL B|/imports/fall.csv", "7|WINTER 2024|"}));
+    EXPECT_EQ(platform::rtrim(catalogScreens(s).catalog->get("importfile").text()),
+              "/imports/fall.csv");
+    finish();
+}
+
 // The list's buttons: "EDIT" on the list's working copy as stored now (or, without one, the
 // current row of the session's `catalogs`), and the stored row handed back, the session's
 // `catalogs` standing on it; "EDIT" of a catalog that is gone opens nothing.
