@@ -104,6 +104,11 @@ TEST_P(CatalogEditViewsTest, AddRefusesAHeldCodeShowsTheBannerAndCreatesAKey) {
         EXPECT_TRUE(child<QPushButton>(view, "cmdKeyList").isEnabled());
         EXPECT_TRUE(child<QPushButton>(view, "cmdShipRates").isEnabled());
         EXPECT_TRUE(child<QCheckBox>(view, "chkActive").isChecked());
+        m_rig->ui.expectYesNo("Print report?", false);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdKeyList"), Qt::LeftButton);
+        ASSERT_EQ(m_rig->reports.requests().size(), 1u);
+        EXPECT_EQ(m_rig->reports.requests()[0].layout, "source_keys_by_catalog");
+        EXPECT_EQ(m_rig->reports.requests()[0].records.size(), 1u);
         QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
     };
     EXPECT_TRUE(s.modules.run(s, "catlgae", {Value("ADD")}));
