@@ -3,6 +3,7 @@
 #include "marketing/ad_categories.h"
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
+#include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
@@ -34,6 +35,8 @@ void registerMarketingModules(core::Modules& modules) {
     // The catalog copy screen ("ADD" or "EDIT") and the add-SKUs screen of a catalog.
     registerCatalogCopyModules(modules);
     registerCatalogAddSkusModules(modules);
+    // The catalog add/edit screen "catlgae" ("ADD" or "EDIT").
+    registerCatalogEditModules(modules);
 }
 
 }  // namespace quorvane::marketing

@@ -1,14 +1,16 @@
 #include "marketing/report_layouts.h"
 
+#include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 
 namespace quorvane::marketing {
 
 void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     // Each screen that prints adds its layouts here, one block each.
-    (void)catalog;
     // The catalog import's report of SKUs sold under more than one item.
     registerCatalogImportLayouts(catalog);
+    // The catalog add/edit screen's list of the catalog's source keys.
+    registerCatalogEditLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing

@@ -4,12 +4,14 @@
 #include "marketing/ad_categories.h"
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
+#include "marketing/catalog_edit.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
 #include "marketing/ui/catalog_add_skus_views.h"
 #include "marketing/ui/catalog_copy_views.h"
+#include "marketing/ui/catalog_edit_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -37,6 +39,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     // The catalog copy screen and the add-SKUs screen.
     screens.addView<CatalogCopy, CatalogCopyView>();
     screens.addView<CatalogAddSkus, CatalogAddSkusView>();
+    // The catalog add/edit screen.
+    screens.addView<CatalogEdit, CatalogEditView>();
 }
 
 }  // namespace quorvane::marketing
