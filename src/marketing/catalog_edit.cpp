@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "inventory/report_layouts.h"
 #include "marketing/catalogs.h"
 #include "marketing/source_key_edit.h"
 #include "core/field_input.h"
@@ -559,13 +560,7 @@ void registerCatalogEditModules(core::Modules& modules) {
 // --- the source-key report ----------------------------------------------------------------
 
 void registerCatalogEditLayouts(platform::ReportCatalog& catalog) {
-    const auto column = [](std::string caption, std::string field, double width) {
-        platform::ReportColumn made;
-        made.caption = std::move(caption);
-        made.field = std::move(field);
-        made.width = width;
-        return made;
-    };
+    const auto column = inventory::reportColumn;
     const auto number = [&](std::string caption, std::string field, double width, int decimals) {
         platform::ReportColumn made = column(std::move(caption), std::move(field), width);
         made.format = {.decimals = decimals, .thousands = true};
