@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_list.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -26,6 +27,8 @@ void registerMarketingModules(core::Modules& modules) {
     // categories.
     registerSourceKeyEditModules(modules);
     registerAdCategoryModules(modules);
+    // The catalog list (the settings panel's "Catalogs") and the SKUs-active update.
+    registerCatalogListModules(modules);
 }
 
 }  // namespace quorvane::marketing

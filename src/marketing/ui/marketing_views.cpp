@@ -2,10 +2,12 @@
 
 #include "core/ui/table_grid_view.h"
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_list.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
+#include "marketing/ui/catalog_list_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -30,6 +32,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<SourceKeyEdit, SourceKeyEditView>();
     screens.addView<CommissionInformation, CommissionInformationView>();
     screens.addView<AdCategoryEdit, AdCategoryEditView>();
+    // The catalog list.
+    screens.addView<CatalogList, CatalogListView>();
 }
 
 }  // namespace quorvane::marketing
