@@ -151,8 +151,7 @@ std::string pictureNumber(int64_t number, std::string_view picture) {
     const size_t places = static_cast<size_t>(std::count(picture.begin(), picture.end(), '9'));
     std::string out(picture);
     if (digits.size() + (negative ? 1 : 0) > places) {
-        std::replace_if(out.begin(), out.end(), [](char c) { return c == '9' || c == ','; },
-                        '*');
+        std::replace(out.begin(), out.end(), '9', '*');
         return out;
     }
     size_t next = digits.size();  // digits still to place, from the right
@@ -261,9 +260,10 @@ void CatalogList::reload(int64_t keep) {
         platform::KeptPlace kept(*work);
         (void)work->setOrder("tagnum");
         for (work->goTop(); !work->eof(); work->skip()) {
+            // Built again from the row: `descline` is stored without its trailing blanks.
             m_lines.push_back({platform::integerOf(work->get("catnum")),
                                platform::logicalOf(work->get("active")),
-                               platform::textOf(work->get("descline"))});
+                               catalogLine(work->record())});
         }
     }
     const auto same = std::find_if(m_lines.begin(), m_lines.end(),

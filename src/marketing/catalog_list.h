@@ -63,7 +63,7 @@ inline constexpr std::array<CatalogListButton, 10> kCatalogListButtons = {{
 
 /// A number laid out in an xBase picture of '9' digit places, ',' separators (a blank
 /// where no digit stands to its left) and literal characters: right-aligned, a minus sign
-/// before the first digit, every '9' and ',' an asterisk when the number does not fit.
+/// before the first digit, every '9' an asterisk when the number does not fit.
 [[nodiscard]] std::string pictureNumber(int64_t number, std::string_view picture);
 
 /// The list line of a catalog (a record with the fields of `catalogs`): the first 30
