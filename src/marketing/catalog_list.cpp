@@ -1,6 +1,7 @@
 #include "marketing/catalog_list.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,6 +33,10 @@ using platform::Value;
 
 namespace {
 
+/// How long the rows to write are waited for, all of them at once, before the write gives
+/// up with its message: another workstation may keep one for as long as its screen is open.
+constexpr platform::LockRetry kKeysLockRetry{.attempts = 100,
+                                             .pause = std::chrono::milliseconds(20)};
 constexpr std::string_view kCattemp = "cattemp";
 constexpr std::string_view kMailedPicture = "  9,999,999  ";
 constexpr std::string_view kCountPicture = "99,999";
@@ -93,8 +98,8 @@ void placeAt(std::string& line, size_t column, std::string_view text) {
     line += text;
 }
 
-/// Clears `active` of every live source key of the catalog: the rows locked first (waiting
-/// as the store waits for a record), then one UPDATE by `ad_catnum` in a serial write of
+/// Clears `active` of every live source key of the catalog: the rows locked first (for a
+/// bounded wait, kKeysLockRetry), then one UPDATE by `ad_catnum` in a serial write of
 /// `adverts`. No tag of `adverts` reads `active`, so no hidden key needs computing. False,
 /// nothing written, when a row stayed locked.
 bool deactivateSourceKeys(core::Session& session, int64_t catnum) {
@@ -122,7 +127,7 @@ bool deactivateSourceKeys(core::Session& session, int64_t catnum) {
     }
     platform::LockManager& locks = session.locks();
     const platform::LockTable lockTable = adverts->lockTable();
-    if (!locks.lockRecords(lockTable, recnos, platform::LockRetry{})) {
+    if (!locks.lockRecords(lockTable, recnos, kKeysLockRetry)) {
         return false;
     }
     struct Unlock {
@@ -268,7 +273,7 @@ void CatalogList::reload(int64_t keep) {
     }
     const auto same = std::find_if(m_lines.begin(), m_lines.end(),
                                    [&](const CatalogEntry& e) { return e.catnum == previous; });
-    m_selected = same != m_lines.end() ? static_cast<size_t>(same - m_lines.begin())
+    m_selected = same != m_lines.end()         ? static_cast<size_t>(same - m_lines.begin())
                  : m_selected < m_lines.size() ? m_selected
                                                : 0;
 }

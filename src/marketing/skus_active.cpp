@@ -1,5 +1,6 @@
 #include "marketing/skus_active.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,10 @@ using platform::Value;
 
 namespace {
 
+/// How long the rows to write are waited for, all of them at once, before the write gives
+/// up with its message: another workstation may keep one for as long as its screen is open.
+constexpr platform::LockRetry kRowsLockRetry{.attempts = 100,
+                                             .pause = std::chrono::milliseconds(20)};
 constexpr std::string_view kTempcats = "tempcats";
 constexpr std::string_view kSkusSku = "SKUS_SKU";
 
@@ -78,15 +83,15 @@ std::vector<CatalogItem> buildTempcats(core::Session& session) {
         column(*catgskus, "catnum") + " AND c." + column(*catalogs, "active") + " = ?)";
     const std::string selected = session.selected();
     Table& work = session.addArea(platform::WorkTable::fromQuery(
-        store.work(), layout, "SELECT DISTINCT " + item + from + " ORDER BY " + item,
-        {Value(true)}, std::string(kTempcats)));
+        store.work(), layout, "SELECT DISTINCT " + item + from + " ORDER BY " + item, {Value(true)},
+        std::string(kTempcats)));
     session.select(selected);
     std::set<std::string> groups;
     {
         platform::Database& db = catgskus->database();
-        std::unique_ptr<platform::Statement> statement = db.connection().prepare(
-            "SELECT DISTINCT " + item + from + " AND g." + column(*catgskus, "sc_rootsku") +
-            " <> ''");
+        std::unique_ptr<platform::Statement> statement =
+            db.connection().prepare("SELECT DISTINCT " + item + from + " AND g." +
+                                    column(*catgskus, "sc_rootsku") + " <> ''");
         statement->bind(1, Value(true));
         while (statement->step()) {
             groups.insert(platform::rtrim(statement->columnText(0)));
@@ -209,7 +214,7 @@ void writeTables(core::Session& session, Table& skus, const EndState& end,
     }
     platform::LockManager& locks = session.locks();
     const platform::LockTable lockTable = skus.lockTable();
-    if (!locks.lockRecords(lockTable, changing, platform::LockRetry{})) {
+    if (!locks.lockRecords(lockTable, changing, kRowsLockRetry)) {
         session.ui().message(std::string(kSkusActiveBusyText));
         return;
     }
@@ -248,8 +253,8 @@ void writeTables(core::Session& session, Table& skus, const EndState& end,
     }
 }
 
-/// SQL mode: the rows of each changed SKU fetched into `SKUS_SKU` and written back, all in one server
-/// transaction holding the server's item tables; the local copy is fetched again after.
+/// SQL mode: the rows of each changed SKU fetched into `SKUS_SKU` and written back, all in one
+/// server transaction holding the server's item tables; the local copy is fetched again after.
 void writeServer(core::Session& session, const EndState& end, const std::vector<ItemRow>& planned,
                  const SkusActiveOptions& options) {
     // Fetched by SKU, each row of `SKUS_SKU` is written back by its SKU and item, so an
@@ -299,15 +304,14 @@ void writeServer(core::Session& session, const EndState& end, const std::vector<
                 break;
             }
             for (work->goTop(); !work->eof(); work->skip()) {
-                const bool active =
-                    end.active(platform::rtrim(platform::textOf(work->get("item"))),
-                               platform::rtrim(platform::textOf(work->get("sku"))));
+                const bool active = end.active(platform::rtrim(platform::textOf(work->get("item"))),
+                                               platform::rtrim(platform::textOf(work->get("sku"))));
                 if (platform::logicalOf(work->get("active")) == active) {
                     continue;
                 }
                 work->replace("active", Value(active));
-                if (!inventory::TableUpdateRemoteCursor(session, {Value(std::string(kSkusSku)),
-                                                                  Value(true)})) {
+                if (!inventory::TableUpdateRemoteCursor(
+                        session, {Value(std::string(kSkusSku)), Value(true)})) {
                     refused = true;
                     break;
                 }

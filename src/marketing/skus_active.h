@@ -41,10 +41,10 @@ struct SkusActiveOptions {
 /// The items of active catalogs (`tempcats`) are gone through in item order first, and each
 /// that is not exactly one row of `skus` asks the warning (a group found through its
 /// children asks nothing); a No leaves that item and those after it out. The end state is
-/// then written in one transaction: the changed rows are locked first (waiting as the store
-/// waits for a record) and written under one serial write of `skus`; in SQL mode the local
-/// copy is fetched again first, and the changes go through the item-table access layer in
-/// one server transaction that holds the server's item tables. A write refused leaves every
+/// then written in one transaction: the changed rows are locked first (a bounded wait of
+/// about two seconds) and written under one serial write of `skus`; in SQL mode both local
+/// copies are fetched again first, and the changes go through the item-table access layer
+/// in one server transaction that holds the server's item tables. A write refused leaves every
 /// row as it was, after its message. Returns 0.
 int SKUsact(core::Session& session, const SkusActiveOptions& options = {});
 

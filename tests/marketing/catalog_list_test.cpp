@@ -77,8 +77,8 @@ protected:
         marketing::registerMarketingModules(s.modules);
     }
 
-    void addCatalog(int64_t catnum, const std::string& title, Date reldate = {},
-                    bool active = true, int64_t mailed = 0, const std::string& code = "") {
+    void addCatalog(int64_t catnum, const std::string& title, Date reldate = {}, bool active = true,
+                    int64_t mailed = 0, const std::string& code = "") {
         appendRow(data(), "catalogs",
                   {{"catnum", Value(catnum)},
                    {"cattitle", Value(title)},
@@ -88,8 +88,9 @@ protected:
                    {"skey_code", Value(code)}});
     }
     void addKey(const std::string& key, int64_t catnum, bool active = true) {
-        appendRow(data(), "adverts",
-                  {{"advert", Value(key)}, {"ad_catnum", Value(catnum)}, {"active", Value(active)}});
+        appendRow(
+            data(), "adverts",
+            {{"advert", Value(key)}, {"ad_catnum", Value(catnum)}, {"active", Value(active)}});
     }
     /// A field of every stored row of a table, natural order, as "key|field".
     Strings stored(const char* table, const char* key, const char* field) {
@@ -134,10 +135,14 @@ TEST(CatalogPictureTest, NumbersTakeTheirPictures) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {0, "99,999", "     0"},          {42, "99,999", "    42"},
-        {1234, "99,999", " 1,234"},       {99999, "99,999", "99,999"},
-        {100000, "99,999", "**,***"},     {-5, "99,999", "    -5"},
-        {-1234, "99,999", "-1,234"},      {-12345, "99,999", "**,***"},
+        {0, "99,999", "     0"},
+        {42, "99,999", "    42"},
+        {1234, "99,999", " 1,234"},
+        {99999, "99,999", "99,999"},
+        {100000, "99,999", "**,***"},
+        {-5, "99,999", "    -5"},
+        {-1234, "99,999", "-1,234"},
+        {-12345, "99,999", "**,***"},
         {9999999, "  9,999,999  ", "  9,999,999  "},
         {500, "  9,999,999  ", "        500  "},
         {1000, "  9,999,999  ", "      1,000  "},
@@ -218,17 +223,25 @@ TEST_P(CatalogListTest, ButtonsOnAnEmptyListSayWhyAndStartNothing) {
         Strings messages;
     };
     const std::vector<Case> cases = {
-        {"Mark Inactive", [](CatalogList& l) { l.markInactive(); }, {},
+        {"Mark Inactive",
+         [](CatalogList& l) { l.markInactive(); },
+         {},
          {std::string(kNoCatalogsToMarkText)}},
-        {"Copy to New Catalog", [](CatalogList& l) { l.copyToNew(); }, {},
+        {"Copy to New Catalog",
+         [](CatalogList& l) { l.copyToNew(); },
+         {},
          {std::string(kSelectCatalogFirstText)}},
-        {"Copy to Existing Catalog", [](CatalogList& l) { l.copyToExisting(); }, {},
+        {"Copy to Existing Catalog",
+         [](CatalogList& l) { l.copyToExisting(); },
+         {},
          {std::string(kSelectCatalogFirstText)}},
         {"Edit", [](CatalogList& l) { l.edit(); }, {}, {}},
         {"Update SKUs", [](CatalogList& l) { l.updateSkus(); }, {}, {}},
         {"a double-click", [](CatalogList& l) { l.activate(0); }, {}, {}},
-        {"Update Counts", [](CatalogList& l) { l.updateCounts(); },
-         {{std::string(kUpdateCountsQuestion), true}}, {std::string(kCountsCompleteText)}},
+        {"Update Counts",
+         [](CatalogList& l) { l.updateCounts(); },
+         {{std::string(kUpdateCountsQuestion), true}},
+         {std::string(kCountsCompleteText)}},
     };
     core::Session& s = open();
     for (const Case& c : cases) {
@@ -256,8 +269,7 @@ TEST_P(CatalogListTest, EditOpensTheStoredCatalogOrSaysItIsGone) {
     addCatalog(2, "SECOND");
     core::Session& s = open();
     m_fakes["catlgae"] = [](core::Session& session, const std::vector<Value>&) {
-        platform::Table* catalogs =
-            core::openedTable(session, "catalogs", session.dataSet.datadir);
+        platform::Table* catalogs = core::openedTable(session, "catalogs", session.dataSet.datadir);
         ASSERT_NE(catalogs, nullptr);
         (void)catalogs->setOrder("catnum");
         ASSERT_TRUE(catalogs->seek(catalogScreens(session).catalog->get("catnum"),
@@ -291,9 +303,13 @@ TEST_P(CatalogListTest, AddAndCopyToNewListTheCatalogTheyMade) {
     };
     const std::vector<Case> cases = {
         {"Add, saved", [](CatalogList& l) { l.add(); }, true, {"catlgae", {"ADD"}, 0}},
-        {"Add, left without saving", [](CatalogList& l) { l.add(); }, false,
+        {"Add, left without saving",
+         [](CatalogList& l) { l.add(); },
+         false,
          {"catlgae", {"ADD"}, 0}},
-        {"Copy to New Catalog", [](CatalogList& l) { l.copyToNew(); }, true,
+        {"Copy to New Catalog",
+         [](CatalogList& l) { l.copyToNew(); },
+         true,
          {"catcopy", {"ADD"}, 5}},
     };
     int64_t next = 10;
@@ -367,6 +383,30 @@ TEST_P(CatalogListTest, MarkInactiveMarksTheCatalogThenAsksAboutItsKeys) {
     }
 }
 
+// A source key another workstation holds keeps every key of the catalog as it was, after
+// the message; the catalog itself is marked.
+TEST_P(CatalogListTest, AKeyHeldElsewhereLeavesEveryKeyActive) {
+    addCatalog(2, "SECOND");
+    addKey("K1", 2);
+    addKey("K2", 2);
+    testing::SessionRig& other = newDataSetSession();
+    platform::Table* keys =
+        core::openedTable(*other.session, "adverts", other.session->dataSet.datadir);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(keys->setOrder("advert"));
+    ASSERT_TRUE(keys->seek(Value("K2"), platform::SeekMode::Exact));
+    ASSERT_TRUE(keys->lock());
+    core::Session& s = open();
+    CatalogList list(s);
+    ui().expectYesNo(std::string(kDeactivateKeysQuestion), true);
+    list.markInactive();
+    EXPECT_EQ(messages(), Strings{std::string(kCatalogRowInUseText)});
+    EXPECT_EQ(stored("adverts", "advert", "active"), (Strings{"K1|.T.", "K2|.T."}));
+    EXPECT_EQ(stored("catalogs", "catnum", "active"), Strings{"2|.F."});
+    keys->unlock();
+    finish();
+}
+
 TEST_P(CatalogListTest, UpdateCountsRebuildsTheActiveCatalogsInListOrder) {
     struct Case {
         const char* name;
@@ -376,7 +416,10 @@ TEST_P(CatalogListTest, UpdateCountsRebuildsTheActiveCatalogsInListOrder) {
         Strings messages;
     };
     const std::vector<Case> cases = {
-        {"Yes", true, false, {{"UpCatCnt", {"2", "3", "9"}, -1}},
+        {"Yes",
+         true,
+         false,
+         {{"UpCatCnt", {"2", "3", "9"}, -1}},
          {std::string(kCountsCompleteText)}},
         {"Yes, stopped by the user", true, true, {{"UpCatCnt", {"2", "3", "9"}, -1}}, {}},
         {"No", false, false, {}, {}},
@@ -413,10 +456,10 @@ TEST_P(CatalogListTest, TheOtherScreensGetTheHighlightedCatalogAsTheWorkingCopy)
     list.updateSkus();
     list.compReport();
     list.copyToExisting();
-    EXPECT_EQ(m_calls, (std::vector<Call>{{"catusku", {}, 6},
-                                          {"catusku", {}, 4},
-                                          {"cscmprp", {}, 4},
-                                          {"catcopy", {"EDIT"}, 4}}));
+    EXPECT_EQ(
+        m_calls,
+        (std::vector<Call>{
+            {"catusku", {}, 6}, {"catusku", {}, 4}, {"cscmprp", {}, 4}, {"catcopy", {"EDIT"}, 4}}));
     EXPECT_EQ(platform::textOf(catalogScreens(s).catalog->get("cattitle")), "FOUR");
     EXPECT_EQ(catalogScreens(s).catalog->get("reldate").date(), Date(2024, 4, 1));
     finish();

@@ -112,11 +112,10 @@ protected:
                 << error;
             const platform::TableSchema& schema = *m_registry.find("skus");
             for (const auto& cells : result.rows) {
-                out.push_back(platform::odbcFieldValue(*schema.field("item"), cells[0]).display() +
-                              "|" +
-                              platform::odbcFieldValue(*schema.field("sku"), cells[1]).display() +
-                              "|" +
-                              platform::odbcFieldValue(*schema.field("active"), cells[2]).display());
+                out.push_back(
+                    platform::odbcFieldValue(*schema.field("item"), cells[0]).display() + "|" +
+                    platform::odbcFieldValue(*schema.field("sku"), cells[1]).display() + "|" +
+                    platform::odbcFieldValue(*schema.field("active"), cells[2]).display());
             }
         } else {
             auto t = data().open(*m_registry.find("skus"), "skus_read");
@@ -238,6 +237,28 @@ TEST_P(SkusActiveTest, TheModuleRunsTheUpdate) {
     registerSkusActiveModules(s.modules);
     EXPECT_TRUE(s.modules.run(s, "SKUsact"));
     EXPECT_EQ(itemStates(), (Strings{"A|SA|.T.", "B|SB|.F."}));
+    finish();
+}
+
+// A row another workstation holds keeps every row as it was, after the message.
+TEST_P(SkusActiveTest, ARowHeldElsewhereLeavesEveryRowAsItWas) {
+    enterMode(testing::ItemStorage::Tables);
+    plant({{1, true}}, {{1, "A", ""}, {1, "B", ""}}, {{"A", "SA", false}, {"B", "SB", false}}, {});
+    testing::SessionRig& other = openSession();
+    platform::Table* skus = other.session->area("skus");
+    ASSERT_NE(skus, nullptr);
+    ASSERT_TRUE(skus->setOrder("item"));
+    ASSERT_TRUE(skus->seek(Value("B"), platform::SeekMode::Exact));
+    ASSERT_TRUE(skus->lock());
+    core::Session& s = session();
+    EXPECT_EQ(SKUsact(s), 0);
+    EXPECT_EQ(ui().messages(platform::MessageKind::Message),
+              Strings{std::string(kSkusActiveBusyText)});
+    EXPECT_EQ(itemStates(), (Strings{"A|SA|.F.", "B|SB|.F."}));
+    skus->unlock();
+    ui().clear();
+    EXPECT_EQ(SKUsact(s), 0);
+    EXPECT_EQ(itemStates(), (Strings{"A|SA|.T.", "B|SB|.T."}));
     finish();
 }
 

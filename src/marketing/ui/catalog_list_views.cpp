@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ui/menu_bars.h"
@@ -47,9 +48,14 @@ CatalogListView::CatalogListView(CatalogList& model, QWidget* parent)
     auto* body = new QHBoxLayout;
     auto* listColumn = new QVBoxLayout;
     listColumn->setSpacing(0);
-    listColumn->addWidget(headingLine(this, "lblHeadingTop", top));
-    listColumn->addWidget(headingLine(this, "lblHeadingBottom", bottom));
     m_list = platform::fixedList(this, "lstCatalogs", kLineWidth);
+    // The headings start where the list's text does, inside its frame.
+    for (auto [name, text] :
+         {std::pair{"lblHeadingTop", top}, std::pair{"lblHeadingBottom", bottom}}) {
+        QLabel* heading = headingLine(this, name, text);
+        heading->setIndent(m_list->frameWidth() + 2);
+        listColumn->addWidget(heading);
+    }
     listColumn->addWidget(m_list, 1);
     body->addLayout(listColumn, 1);
 
