@@ -262,10 +262,9 @@ TEST_P(SkusActiveTest, ARowHeldElsewhereLeavesEveryRowAsItWas) {
     finish();
 }
 
-// A workstation killed while the update writes leaves every item as it was; the update run
-// again then writes the same end state as a run that was never stopped.
+// A workstation killed while the update writes leaves every item as it was, in every item
+// storage; the update run again then writes the same end state as a run never stopped.
 TEST_P(SkusActiveTest, AKillWhileWritingLeavesEveryItemAsItWas) {
-    enterMode(testing::ItemStorage::Tables);
     std::vector<CatalogItemRow> rows;
     std::vector<ItemRow> items;
     Strings expected;
@@ -279,47 +278,103 @@ TEST_P(SkusActiveTest, AKillWhileWritingLeavesEveryItemAsItWas) {
         expected.push_back(item + "|" + item + "|" + (carried ? ".T." : ".F."));
     }
     std::sort(expected.begin(), expected.end());
-    plant({{1, true}, {2, false}}, rows, items, {});
-    const Strings before = itemStates();
-    m_rig = nullptr;
-    m_rigs.clear();
-    m_sessions.clear();
-    m_store.reset();
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    for (testing::ItemStorage storage : storages()) {
+        SCOPED_TRACE(testing::itemStorageName(storage));
+        enterMode(storage);
+        ASSERT_FALSE(HasFatalFailure());
+        plant({{1, true}, {2, false}}, rows, items, {});
+        const Strings before = itemStates();
+        // Only the child holds the data while it writes.
+        m_rig = nullptr;
+        m_rigs.clear();
+        m_sessions.clear();
+        m_store.reset();
+        const std::string datadir = m_config.home.string() + "/data/maindata";
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            testing::ChildWorkstation child(
+                m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+                datadir);
+            child.useTempdir();
+            core::Session& s = child.session;
+            if (sqlMode()) {
+                s.sql.glsql = true;
+                s.part<inventory::SkuWorkTableState>().gocursors =
+                    inventory::Cursors::create(s, Value(m_connectionString), Value(""), Value(""));
+                if (!inventory::CreateRemoteCursor(s, {Value("SKUS")}) ||
+                    !inventory::CreateRemoteCursor(s, {Value("SKUMAST")})) {
+                    _exit(4);
+                }
+            }
+            (void)SKUsact(s, {.beforeWrite = [&](size_t position) {
+                              if (position == 6) {
+                                  const char mark = 'x';
+                                  (void)!write(pipeEnds[1], &mark, 1);
+                                  pause();
+                              }
+                          }});
+            _exit(3);  // never reached: the parent kills the update first
+        }
+        close(pipeEnds[1]);
+        char mark = 0;
+        ASSERT_EQ(read(pipeEnds[0], &mark, 1), 1);
         close(pipeEnds[0]);
-        testing::ChildWorkstation child(m_registry, m_config,
-                                        platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-                                        datadir);
-        child.useTempdir();
-        (void)SKUsact(child.session, {.beforeWrite = [&](size_t position) {
-                          if (position == 6) {
-                              const char mark = 'x';
-                              (void)!write(pipeEnds[1], &mark, 1);
-                              pause();
-                          }
-                      }});
-        _exit(3);  // never reached: the parent kills the update first
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        EXPECT_EQ(itemStates(), before);
+        EXPECT_EQ(SKUsact(session()), 0);
+        EXPECT_EQ(itemStates(), expected);
+        EXPECT_EQ(SKUsact(session()), 0);
+        EXPECT_EQ(itemStates(), expected) << "a second run changes nothing";
+        finish();
     }
-    close(pipeEnds[1]);
-    char mark = 0;
-    ASSERT_EQ(read(pipeEnds[0], &mark, 1), 1);
-    close(pipeEnds[0]);
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    m_store = std::make_unique<platform::Store>(m_registry, m_config);
-    EXPECT_EQ(itemStates(), before);
-    EXPECT_EQ(SKUsact(session()), 0);
-    EXPECT_EQ(itemStates(), expected);
-    EXPECT_EQ(SKUsact(session()), 0);
-    EXPECT_EQ(itemStates(), expected) << "a second run changes nothing";
-    finish();
+}
+
+// A row the SQL server refuses, after other rows were sent, takes back the whole update
+// there: every row stays as it was, and the local copy is the server's.
+TEST_P(SkusActiveTest, ARowTheServerRefusesTakesBackTheWholeUpdate) {
+    for (testing::ItemStorage storage : storages()) {
+        if (storage == testing::ItemStorage::Tables) {
+            continue;
+        }
+        SCOPED_TRACE(testing::itemStorageName(storage));
+        enterMode(storage);
+        ASSERT_FALSE(HasFatalFailure());
+        plant({{1, true}}, {{1, "A", ""}, {1, "B", ""}, {1, "C", ""}},
+              {{"A", "SA", false}, {"B", "SB", false}, {"C", "SC", false}}, {});
+        std::string error;
+        const std::vector<std::string> trigger =
+            storage == testing::ItemStorage::PostgresServer
+                ? std::vector<std::string>{"CREATE FUNCTION refuse_b() RETURNS trigger AS $$ "
+                                           "BEGIN IF NEW.item = 'B' THEN RAISE EXCEPTION "
+                                           "'refused'; END IF; RETURN NEW; END $$ LANGUAGE "
+                                           "plpgsql",
+                                           "CREATE TRIGGER refuse_b BEFORE UPDATE ON SKUS FOR "
+                                           "EACH ROW EXECUTE FUNCTION refuse_b()"}
+                : std::vector<std::string>{"CREATE TRIGGER refuse_b BEFORE UPDATE ON SKUS WHEN "
+                                           "NEW.item = 'B' BEGIN SELECT RAISE(ABORT, "
+                                           "'refused'); END"};
+        for (const std::string& sql : trigger) {
+            ASSERT_TRUE(m_server->execute(sql, {}, error)) << error;
+        }
+        core::Session& s = session();
+        EXPECT_EQ(SKUsact(s), 0);
+        const Strings shown = ui().messages(platform::MessageKind::Message);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), std::string(kSkusActiveServerText));
+        const Strings unchanged = {"A|SA|.F.", "B|SB|.F.", "C|SC|.F."};
+        EXPECT_EQ(itemStates(), unchanged);
+        EXPECT_EQ(localStates(), unchanged);
+        EXPECT_EQ(s.area("SKUS_SKU"), nullptr);
+        ui().clear();
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(SkusActiveTest);
