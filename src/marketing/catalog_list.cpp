@@ -344,7 +344,9 @@ void CatalogList::refreshAfter(int64_t also) {
             (void)UpdateCatTemp(m_session, *stored);
         }
     }
-    reload(chosen > 0 ? chosen : added);
+    // The working copy's catalog when the screen made it, else the one that appeared.
+    const bool chosenIsNew = chosen > 0 && !listed.contains(chosen);
+    reload(chosenIsNew || added == 0 ? chosen : added);
 }
 
 void CatalogList::add() {
@@ -499,6 +501,7 @@ void CatalogList::copyToExisting() {
 void CatalogList::exit() {
     guarded([&] {
         buildCatarr(m_session);
+        m_catarrRebuilt = true;
         close();
     });
 }
@@ -517,6 +520,9 @@ void catalogs(core::Session& session) {
     buildCattemp(session);
     CatalogList screen(session);
     session.screens().show(screen);
+    if (!screen.catarrRebuilt()) {
+        buildCatarr(session);
+    }
 }
 
 void registerCatalogListModules(core::Modules& modules) {

@@ -132,6 +132,8 @@ public:
     void copyToExisting();
     /// The close button and File > Exit: rebuilds `catarr` and closes.
     void exit();
+    /// True once exit() rebuilt `catarr`.
+    bool catarrRebuilt() const { return m_catarrRebuilt; }
     /// A Help item of the menu bar: runs its module.
     void help(std::string_view module);
 
@@ -142,16 +144,19 @@ private:
     /// false when no line is highlighted.
     bool handDown();
     /// Refreshes the lines of the working copy's catalog, of `also` and of every stored
-    /// catalog the list lacks; the working copy's is highlighted when listed.
+    /// catalog the list lacks; the working copy's is highlighted when it is new, else a
+    /// catalog that appeared, else the working copy's.
     void refreshAfter(int64_t also);
 
     core::Session& m_session;
     std::vector<CatalogEntry> m_lines;
     size_t m_selected = 0;
+    bool m_catarrRebuilt = false;
 };
 
 /// The launcher `catalogs`: `cattemp` built, the list shown modally; `cattemp` is closed
-/// when it returns.
+/// when it returns, and `catarr` rebuilt when the form was closed otherwise than by
+/// exit() (its window's close box).
 void catalogs(core::Session& session);
 
 /// Registers "catalogs".

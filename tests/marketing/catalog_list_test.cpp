@@ -300,6 +300,7 @@ TEST_P(CatalogListTest, AddAndCopyToNewListTheCatalogTheyMade) {
         std::function<void(CatalogList&)> press;
         bool makesOne;
         Call call;
+        bool handsItBack = true;  // the screen leaves the new catalog in the working copy
     };
     const std::vector<Case> cases = {
         {"Add, saved", [](CatalogList& l) { l.add(); }, true, {"catlgae", {"ADD"}, 0}},
@@ -311,6 +312,11 @@ TEST_P(CatalogListTest, AddAndCopyToNewListTheCatalogTheyMade) {
          [](CatalogList& l) { l.copyToNew(); },
          true,
          {"catcopy", {"ADD"}, 5}},
+        {"Copy to New Catalog, the working copy left on the source",
+         [](CatalogList& l) { l.copyToNew(); },
+         true,
+         {"catcopy", {"ADD"}, 5},
+         false},
     };
     int64_t next = 10;
     for (const Case& c : cases) {
@@ -321,12 +327,17 @@ TEST_P(CatalogListTest, AddAndCopyToNewListTheCatalogTheyMade) {
         core::Session& s = open();
         m_calls.clear();
         const int64_t made = ++next;
-        bool makesOne = c.makesOne;
-        auto fake = [this, made, makesOne](core::Session& session, const std::vector<Value>&) {
+        const bool makesOne = c.makesOne;
+        const bool handsItBack = c.handsItBack;
+        auto fake = [this, made, makesOne, handsItBack](core::Session& session,
+                                                        const std::vector<Value>&) {
             if (!makesOne) {
                 return;
             }
             addCatalog(made, "NEW ONE");
+            if (!handsItBack) {
+                return;
+            }
             Record copy(*session.store().registry().find("catalogs"));
             copy.set("catnum", Value(made));
             catalogScreens(session).catalog = copy;
@@ -488,19 +499,24 @@ TEST_P(CatalogListTest, MarkSkusInactiveRunsTheUpdateAndCountsTheActiveItems) {
     finish();
 }
 
-TEST_P(CatalogListTest, TheLauncherShowsTheListAndCloseRebuildsCatarr) {
+TEST_P(CatalogListTest, TheLauncherShowsTheListAndClosingRebuildsCatarr) {
     addCatalog(1, "OLD", Date(2023, 5, 1));
     addCatalog(2, "NEW", Date(2024, 5, 1));
     core::Session& s = begin();
-    s.arrays.catarr.clear();
-    screens().expectForm<CatalogList>([](CatalogList& list) {
-        EXPECT_EQ(list.lines().size(), 2U);
-        list.exit();
-    });
-    EXPECT_TRUE(s.modules.run(s, "catalogs"));
-    EXPECT_EQ(catarr(s), (Strings{"NEW|2", "OLD|1", "None|0"}));
-    EXPECT_EQ(s.area("cattemp"), nullptr);
-    finish();
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "the close button" : "the window's close box");
+        s.arrays.catarr.clear();
+        screens().expectForm<CatalogList>([byButton](CatalogList& list) {
+            EXPECT_EQ(list.lines().size(), 2U);
+            if (byButton) {
+                list.exit();
+            }
+        });
+        EXPECT_TRUE(s.modules.run(s, "catalogs"));
+        EXPECT_EQ(catarr(s), (Strings{"NEW|2", "OLD|1", "None|0"}));
+        EXPECT_EQ(s.area("cattemp"), nullptr);
+        finish();
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CatalogListTest);
