@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "marketing/skus_active.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/key_expression.h"
 #include "platform/store/lock_manager.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -100,8 +102,7 @@ void placeAt(std::string& line, size_t column, std::string_view text) {
 
 /// Clears `active` of every live source key of the catalog: the rows locked first (for a
 /// bounded wait, kKeysLockRetry), then one UPDATE by `ad_catnum` in a serial write of
-/// `adverts`. No tag of `adverts` reads `active`, so no hidden key needs computing. False,
-/// nothing written, when a row stayed locked.
+/// `adverts`. False, nothing written, when a row stayed locked.
 bool deactivateSourceKeys(core::Session& session, int64_t catnum) {
     Table* adverts = opened(session, "adverts");
     if (adverts == nullptr) {
@@ -109,6 +110,15 @@ bool deactivateSourceKeys(core::Session& session, int64_t catnum) {
     }
     platform::Database& db = adverts->database();
     const platform::TableSchema& schema = adverts->schema();
+    // A set UPDATE writes no hidden key column: it is right only while no tag key reads
+    // the field it changes.
+    const int activeField = schema.fieldIndex("active");
+    for (const platform::CompiledTag& tag : schema.tags()) {
+        const std::vector<int>& reads = tag.key->fields();
+        if (tag.hiddenColumn && std::find(reads.begin(), reads.end(), activeField) != reads.end()) {
+            throw std::logic_error("a tag of adverts reads active: its keys need the table");
+        }
+    }
     const std::string all = db.qualified(adverts->physicalName() + "__all");
     const std::string active = schema.field("active")->column();
     const std::string byCatalog = " WHERE " + schema.field("ad_catnum")->column() + " = ? AND " +
