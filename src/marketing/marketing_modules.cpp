@@ -5,6 +5,7 @@
 #include "marketing/catalog_copy.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
+#include "marketing/catalog_list.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -37,6 +38,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogAddSkusModules(modules);
     // The catalog add/edit screen "catlgae" ("ADD" or "EDIT").
     registerCatalogEditModules(modules);
+    // The catalog list (the settings panel's "Catalogs") and the SKUs-active update.
+    registerCatalogListModules(modules);
 }
 
 }  // namespace quorvane::marketing

@@ -5,6 +5,7 @@
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
 #include "marketing/catalog_edit.h"
+#include "marketing/catalog_list.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -12,6 +13,7 @@
 #include "marketing/ui/catalog_add_skus_views.h"
 #include "marketing/ui/catalog_copy_views.h"
 #include "marketing/ui/catalog_edit_views.h"
+#include "marketing/ui/catalog_list_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -41,6 +43,8 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<CatalogAddSkus, CatalogAddSkusView>();
     // The catalog add/edit screen.
     screens.addView<CatalogEdit, CatalogEditView>();
+    // The catalog list.
+    screens.addView<CatalogList, CatalogListView>();
 }
 
 }  // namespace quorvane::marketing
