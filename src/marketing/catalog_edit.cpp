@@ -112,31 +112,6 @@ std::optional<std::string> catalogHoldingCode(Table& catalogs, const std::string
     return std::nullopt;
 }
 
-/// Sets `active` of every source key of the catalog in one update; false when the keys
-/// stayed locked by another workstation (nothing changed).
-bool setKeysActive(core::Session& session, int64_t catnum, bool active) {
-    std::unique_ptr<Table> adverts = apart(session, kAdverts, "");
-    if (adverts == nullptr) {
-        return false;
-    }
-    const platform::TableSchema& schema = adverts->schema();
-    platform::Database& db = adverts->database();
-    const std::string sql = "UPDATE " + db.qualified(adverts->physicalName() + "__all") + " SET " +
-                            schema.field("active")->column() + " = ? WHERE " +
-                            schema.field("ad_catnum")->column() + " = ? AND NOT _deleted";
-    const bool ran = platform::runSerialWrite(*adverts, [&] {
-        std::unique_ptr<platform::Statement> update = db.connection().prepare(sql);
-        update->bindAll({Value(active), Value(catnum)});
-        (void)update->step();
-    });
-    if (ran) {
-        if (Table* shown = session.area(kAdverts); shown != nullptr && !shown->eof()) {
-            shown->refresh();
-        }
-    }
-    return ran;
-}
-
 /// The catalog "EDIT" works on, as stored now: the number of the catalog screens' working
 /// copy, or of the current row of the session's `catalogs`.
 std::optional<Record> catalogToEdit(core::Session& session) {
@@ -432,7 +407,7 @@ void CatalogEdit::offerKeysUpdate(bool active) {
     if (!m_session.ui().yesno(std::string(question))) {
         return;
     }
-    if (!setKeysActive(m_session, catnumOf(m_row), active)) {
+    if (!setCatalogSourceKeysActive(m_session, catnumOf(m_row), active)) {
         m_session.ui().message(std::string(kCatalogEditKeysBusyText));
     }
 }

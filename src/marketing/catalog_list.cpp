@@ -37,8 +37,6 @@ namespace {
 
 /// How long the rows to write are waited for, all of them at once, before the write gives
 /// up with its message: another workstation may keep one for as long as its screen is open.
-constexpr platform::LockRetry kKeysLockRetry{.attempts = 100,
-                                             .pause = std::chrono::milliseconds(20)};
 constexpr std::string_view kCattemp = "cattemp";
 constexpr std::string_view kMailedPicture = "  9,999,999  ";
 constexpr std::string_view kCountPicture = "99,999";
@@ -98,60 +96,6 @@ void placeAt(std::string& line, size_t column, std::string_view text) {
         line.append(column - line.size(), ' ');
     }
     line += text;
-}
-
-/// Clears `active` of every live source key of the catalog: the rows locked first (for a
-/// bounded wait, kKeysLockRetry), then one UPDATE by `ad_catnum` in a serial write of
-/// `adverts`. False, nothing written, when a row stayed locked.
-bool deactivateSourceKeys(core::Session& session, int64_t catnum) {
-    Table* adverts = opened(session, "adverts");
-    if (adverts == nullptr) {
-        return true;
-    }
-    platform::Database& db = adverts->database();
-    const platform::TableSchema& schema = adverts->schema();
-    // A set UPDATE writes no hidden key column: it is right only while no tag key reads
-    // the field it changes.
-    const int activeField = schema.fieldIndex("active");
-    for (const platform::CompiledTag& tag : schema.tags()) {
-        const std::vector<int>& reads = tag.key->fields();
-        if (tag.hiddenColumn && std::find(reads.begin(), reads.end(), activeField) != reads.end()) {
-            throw std::logic_error("a tag of adverts reads active: its keys need the table");
-        }
-    }
-    const std::string all = db.qualified(adverts->physicalName() + "__all");
-    const std::string active = schema.field("active")->column();
-    const std::string byCatalog = " WHERE " + schema.field("ad_catnum")->column() + " = ? AND " +
-                                  active + " = ? AND NOT _deleted";
-    std::vector<int64_t> recnos;
-    {
-        std::unique_ptr<platform::Statement> rows =
-            db.connection().prepare("SELECT _recno FROM " + all + byCatalog);
-        rows->bindAll({Value(catnum), Value(true)});
-        while (rows->step()) {
-            recnos.push_back(rows->columnInt(0));
-        }
-    }
-    if (recnos.empty()) {
-        return true;
-    }
-    platform::LockManager& locks = session.locks();
-    const platform::LockTable lockTable = adverts->lockTable();
-    if (!locks.lockRecords(lockTable, recnos, kKeysLockRetry)) {
-        return false;
-    }
-    struct Unlock {
-        platform::LockManager& locks;
-        const platform::LockTable& table;
-        const std::vector<int64_t>& recnos;
-        ~Unlock() { locks.unlockRecords(table, recnos); }
-    } unlock{locks, lockTable, recnos};
-    return platform::runSerialWrite(*adverts, [&] {
-        std::unique_ptr<platform::Statement> update =
-            db.connection().prepare("UPDATE " + all + " SET " + active + " = ?" + byCatalog);
-        update->bindAll({Value(false), Value(catnum), Value(true)});
-        (void)update->step();
-    });
 }
 
 }  // namespace
@@ -457,7 +401,7 @@ void CatalogList::markInactive() {
         }
         reload(catnum);
         if (m_session.ui().yesno(std::string(kDeactivateKeysQuestion)) &&
-            !deactivateSourceKeys(m_session, catnum)) {
+            !setCatalogSourceKeysActive(m_session, catnum, false)) {
             m_session.ui().message(std::string(kCatalogRowInUseText));
         }
     });

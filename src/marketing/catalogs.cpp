@@ -1,6 +1,10 @@
 #include "marketing/catalogs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "config/settings.h"
 #include "core/next_numbers.h"
@@ -8,6 +12,11 @@
 #include "core/table_open.h"
 #include "inventory/item_tables.h"
 #include "marketing/source_keys.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/key_expression.h"
+#include "platform/store/lock_manager.h"
+#include "platform/store/transaction.h"
 #include "printing/order_procedures.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -22,6 +31,10 @@ namespace {
 Table* sharedDataSetTable(core::Session& session, std::string_view name) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
 }
+
+/// How long a change of a catalog's source keys waits for rows another workstation holds.
+constexpr platform::LockRetry kKeysLockRetry{.attempts = 100,
+                                             .pause = std::chrono::milliseconds(20)};
 
 int64_t wholeOf(const Value& value) {
     return value.isNumeric() ? value.integer() : 0;
@@ -126,6 +139,63 @@ std::optional<std::string> groupDescription(core::Session& session, std::string_
         return std::nullopt;
     }
     return platform::rtrim(rows.front()[0].text());
+}
+
+bool setCatalogSourceKeysActive(core::Session& session, int64_t catnum, bool active) {
+    Table* adverts = sharedDataSetTable(session, "adverts");
+    if (adverts == nullptr) {
+        return true;
+    }
+    platform::Database& db = adverts->database();
+    const platform::TableSchema& schema = adverts->schema();
+    // A set UPDATE writes no hidden key column: it is right only while no tag key reads
+    // the field it changes.
+    const int activeField = schema.fieldIndex("active");
+    for (const platform::CompiledTag& tag : schema.tags()) {
+        const std::vector<int>& reads = tag.key->fields();
+        if (tag.hiddenColumn && std::find(reads.begin(), reads.end(), activeField) != reads.end()) {
+            throw std::logic_error("a tag of adverts reads active: its keys need the table");
+        }
+    }
+    const std::string all = db.qualified(adverts->physicalName() + "__all");
+    const std::string activeColumn = schema.field("active")->column();
+    const std::string byCatalog = " WHERE " + schema.field("ad_catnum")->column() + " = ? AND " +
+                                  activeColumn + " = ? AND NOT _deleted";
+    std::vector<int64_t> recnos;
+    {
+        std::unique_ptr<platform::Statement> rows =
+            db.connection().prepare("SELECT _recno FROM " + all + byCatalog);
+        rows->bindAll({Value(catnum), Value(!active)});
+        while (rows->step()) {
+            recnos.push_back(rows->columnInt(0));
+        }
+    }
+    if (recnos.empty()) {
+        return true;
+    }
+    platform::LockManager& locks = session.locks();
+    const platform::LockTable lockTable = adverts->lockTable();
+    if (!locks.lockRecords(lockTable, recnos, kKeysLockRetry)) {
+        return false;
+    }
+    struct Unlock {
+        platform::LockManager& locks;
+        const platform::LockTable& table;
+        const std::vector<int64_t>& recnos;
+        ~Unlock() { locks.unlockRecords(table, recnos); }
+    } unlock{locks, lockTable, recnos};
+    const bool ran = platform::runSerialWrite(*adverts, [&] {
+        std::unique_ptr<platform::Statement> update =
+            db.connection().prepare("UPDATE " + all + " SET " + activeColumn + " = ?" + byCatalog);
+        update->bindAll({Value(active), Value(catnum), Value(!active)});
+        (void)update->step();
+    });
+    if (ran) {
+        if (Table* shown = session.area("adverts"); shown != nullptr && !shown->eof()) {
+            shown->refresh();
+        }
+    }
+    return ran;
 }
 
 int64_t nextCatalogNumber(core::Session& session) {

@@ -68,6 +68,13 @@ void buildCatarr(core::Session& session);
 [[nodiscard]] std::optional<std::string> groupDescription(core::Session& session,
                                                           std::string_view root);
 
+/// Sets `active` of every live source key (`adverts`) of the catalog (`ad_catnum`) that
+/// does not hold it yet: those rows locked first (a bounded wait), then one UPDATE in a
+/// serial write of `adverts`; the session's `adverts` reads its row again. False, nothing
+/// written, when a row stayed locked at another workstation; true when there was nothing
+/// to change.
+[[nodiscard]] bool setCatalogSourceKeysActive(core::Session& session, int64_t catnum, bool active);
+
 /// The number of a new catalog (GetRecNo on `catalogs`.`catnum`, 1 for the first); -1 after
 /// its message when no number could be taken.
 [[nodiscard]] int64_t nextCatalogNumber(core::Session& session);
