@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_counts.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -26,6 +27,8 @@ void registerMarketingModules(core::Modules& modules) {
     // categories.
     registerSourceKeyEditModules(modules);
     registerAdCategoryModules(modules);
+    // The catalog counters rebuild: the working copy's catalog, or the catalogs named.
+    registerCatalogCountsModules(modules);
 }
 
 }  // namespace quorvane::marketing
