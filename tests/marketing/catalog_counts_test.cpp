@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -600,8 +602,9 @@ protected:
 };
 
 // Postings made while rebuilds run are neither lost nor counted twice: each one saves a line
-// and moves the row's demand by +1 in one transaction, as order entry does, so the row ends
-// at the count of all lines.
+// of B and one of A and moves each row's demand by +1 in one transaction, as order entry
+// does (B first, against the rebuild's key order; a transaction the server ends to break a
+// deadlock is saved again), so each row ends at the count of all its lines.
 TEST_P(ConcurrentCatalogCountsTest, PostingsDuringRebuildsAreNeitherLostNorDoubled) {
     plant();
     const std::filesystem::path started = m_dir.path() / "rebuilding";
@@ -630,31 +633,48 @@ TEST_P(ConcurrentCatalogCountsTest, PostingsDuringRebuildsAreNeitherLostNorDoubl
         }
         platform::Database* db = core::folderDatabase(s, s.dataSet.datadir);
         auto items = db->open(*s.store().registry().find("items"), "items_post");
-        auto catgskus = db->open(*s.store().registry().find("catgskus"), "catgskus_post");
-        if (!catgskus->setOrder("catnumitem") ||
-            !catgskus->seek(Value(catalogItemKey(1, "A")), platform::SeekMode::Exact)) {
-            return 6;
+        std::vector<std::unique_ptr<platform::Table>> rows;
+        for (const char* item : {"B", "A"}) {
+            rows.push_back(
+                db->open(*s.store().registry().find("catgskus"), std::string("catgskus_") + item));
+            if (!rows.back()->setOrder("catnumitem") ||
+                !rows.back()->seek(Value(catalogItemKey(1, item)), platform::SeekMode::Exact)) {
+                return 6;
+            }
         }
         platform::Record line(items->schema());
         line.set("ordernum", Value(1));
-        line.set("item", Value("A"));
         line.set("quanto", Value(1));
         for (int p = 0; p < kPostings; ++p) {
-            platform::Transaction tx(db->connection());
-            (void)items->append(line);
-            catgskus->add("q_demand", Value(1));
-            tx.commit();
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    platform::Transaction tx(db->connection());
+                    for (size_t r = 0; r < rows.size(); ++r) {
+                        line.set("item", Value(r == 0 ? "B" : "A"));
+                        (void)items->append(line);
+                        rows[r]->add("q_demand", Value(1));
+                    }
+                    tx.commit();
+                    break;
+                } catch (const platform::StoreError& error) {
+                    if (error.code() != platform::StoreErrorCode::InUse || attempt == 20) {
+                        return 7;
+                    }
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::ofstream(posted).put('x');
         return 0;
     });
-    const std::string want =
-        "demand " + std::to_string(20 + 5 + kPostings) +
-        "/50.00 returns 0/0.00 backordr 5/10.00 canceled 0/0.00 shipped 0/0.00";
-    EXPECT_EQ(counters(1).at("A"), want);
+    const std::map<std::string, std::string> want = {
+        {"A", "demand " + std::to_string(20 + 5 + kPostings) +
+                  "/50.00 returns 0/0.00 backordr 5/10.00 canceled 0/0.00 shipped 0/0.00"},
+        {"B", "demand " + std::to_string(40 + kPostings) +
+                  "/60.00 returns 0/0.00 backordr 0/0.00 canceled 0/0.00 shipped 0/0.00"}};
+    EXPECT_EQ(counters(1), want);
     rebuild({1});
-    EXPECT_EQ(counters(1).at("A"), want);
+    EXPECT_EQ(counters(1), want);
 }
 
 // A workstation killed while a rebuild's transaction is open leaves every counter as it was;
