@@ -31,7 +31,6 @@
 namespace quorvane::marketing {
 
 using platform::Database;
-using platform::FieldDef;
 using platform::Value;
 
 namespace {
