@@ -3,6 +3,7 @@
 #include "marketing/ad_categories.h"
 #include "marketing/catalog_add_skus.h"
 #include "marketing/catalog_copy.h"
+#include "marketing/catalog_counts.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_list.h"
@@ -40,6 +41,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogEditModules(modules);
     // The catalog list (the settings panel's "Catalogs") and the SKUs-active update.
     registerCatalogListModules(modules);
+    // The catalog counters rebuild: the working copy's catalog, or the catalogs named.
+    registerCatalogCountsModules(modules);
 }
 
 }  // namespace quorvane::marketing

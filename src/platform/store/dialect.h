@@ -86,6 +86,20 @@ public:
         (void)qualifiedTable;
         return {};
     }
+    /// A statement for the start of a write transaction that rewrites rows from what it reads
+    /// next: it locks the rows of `qualifiedTable` that `condition` (SQL with bound
+    /// parameters) selects, one by one in the order of `orderBy`, waiting while another
+    /// transaction holds one, so that a write of those rows elsewhere waits for this
+    /// transaction's end. It returns one row, the count of rows locked. Empty on SQLite, whose
+    /// write transaction (BEGIN IMMEDIATE) already shuts every other writer out.
+    virtual std::string lockRowsInOrderSql(std::string_view qualifiedTable,
+                                           std::string_view condition,
+                                           std::string_view orderBy) const {
+        (void)qualifiedTable;
+        (void)condition;
+        (void)orderBy;
+        return {};
+    }
     /// Run after pack renumbered a table, so new rows continue after the highest number
     /// (PostgreSQL's identity sequence); empty where the engine needs nothing.
     virtual std::string resetRecnoSql(std::string_view schema, std::string_view table) const {

@@ -265,6 +265,14 @@ std::string PgDialect::lockTableForInsertSql(std::string_view qualifiedTable) co
     return cat({"LOCK TABLE ", qualifiedTable, " IN SHARE ROW EXCLUSIVE MODE NOWAIT"});
 }
 
+std::string PgDialect::lockRowsInOrderSql(std::string_view qualifiedTable,
+                                          std::string_view condition,
+                                          std::string_view orderBy) const {
+    // Counted on the server, so the locked rows are not sent over.
+    return cat({"SELECT count(*) FROM (SELECT 1 FROM ", qualifiedTable, " WHERE ", condition,
+                " ORDER BY ", orderBy, " FOR UPDATE) AS locked"});
+}
+
 std::string PgDialect::resetRecnoSql(std::string_view schema, std::string_view table) const {
     std::string qualified = cat({schema, ".", table});
     return cat({"SELECT pg_catalog.setval(pg_catalog.pg_get_serial_sequence('", qualified,

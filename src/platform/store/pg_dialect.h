@@ -33,6 +33,8 @@ public:
     std::string lockRowsSuffix() const override;
     bool truncatesWorkTable(int64_t rowsDeleted) const override;
     std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;
+    std::string lockRowsInOrderSql(std::string_view qualifiedTable, std::string_view condition,
+                                   std::string_view orderBy) const override;
     std::string resetRecnoSql(std::string_view schema, std::string_view table) const override;
 
     /// Precision and scale of the numeric column a field with decimals gets (N with
