@@ -1,6 +1,7 @@
 #include "marketing/marketing_modules.h"
 
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -26,6 +27,8 @@ void registerMarketingModules(core::Modules& modules) {
     // categories.
     registerSourceKeyEditModules(modules);
     registerAdCategoryModules(modules);
+    // The catalog SKU screen `catusku` (over the catalog screens' working copy).
+    registerCatalogSkuModules(modules);
 }
 
 }  // namespace quorvane::marketing

@@ -2,10 +2,12 @@
 
 #include "core/ui/table_grid_view.h"
 #include "marketing/ad_categories.h"
+#include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
 #include "marketing/source_key_list.h"
+#include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -30,6 +32,9 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<SourceKeyEdit, SourceKeyEditView>();
     screens.addView<CommissionInformation, CommissionInformationView>();
     screens.addView<AdCategoryEdit, AdCategoryEditView>();
+    // The catalog SKU screen and its browse window.
+    screens.addView<CatalogSkuMaintenance, CatalogSkusView>();
+    screens.addView<CatalogSkusBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::marketing
