@@ -136,8 +136,19 @@ std::pair<int64_t, int64_t> stockCounts(core::Session& session, const Record& ro
     return {std::stoll(whole(stock[0])), std::stoll(whole(stock[1]))};
 }
 
+/// The description rule of Find_Descriptions for one row of the shape of `cskutemp`.
+std::string descriptionOf(core::Session& session, const Record& row) {
+    const std::string root = groupRoot(row);
+    const std::optional<std::string> found =
+        root.empty() ? itemDescription(session, trimmedText(row.get("item")))
+                     : groupDescription(session, root);
+    return found ? *found : std::string(kDescriptionNotFoundText);
+}
+
 /// Makes the work table `name` (shape of `cskutemp`) anew from the catalog's stored rows in
-/// item order, as the session's area of that name; descriptions and ad areas filled.
+/// item order, as the session's area of that name, with descriptions and ad areas. The
+/// rows are copied by one statement, completed here and written back in one bulk append,
+/// so a catalog of many thousand items opens without a write per row.
 Table& copyStoredRows(core::Session& session, std::string_view name, int64_t catnum) {
     session.closeArea(name);
     const platform::SchemaRegistry& registry = session.store().registry();
@@ -161,15 +172,19 @@ Table& copyStoredRows(core::Session& session, std::string_view name, int64_t cat
     } else {
         copy = platform::WorkTable::create(work, layout, std::string(name));
     }
+    std::vector<Record> rows;
+    for (copy->goTop(); !copy->eof(); copy->skip()) {
+        Record row(copy->record());
+        row.set("desc", Value(descriptionOf(session, row)));
+        row.set("ad_area_1", Value(adAreaText(adArea(platform::decimalOf(row.get("ad_height")),
+                                                     platform::decimalOf(row.get("ad_width"))))));
+        rows.push_back(std::move(row));
+    }
+    copy->zap();
+    copy->appendAll(rows);
     const std::string selected = session.selected();
     Table& table = session.addArea(std::move(copy));
     session.select(selected);
-    (void)Find_Descriptions(session, name);
-    for (table.goTop(); !table.eof(); table.skip()) {
-        table.replace("ad_area_1",
-                      Value(adAreaText(adArea(platform::decimalOf(table.get("ad_height")),
-                                              platform::decimalOf(table.get("ad_width"))))));
-    }
     (void)table.setOrder("item");
     table.goTop();
     return table;
@@ -203,11 +218,7 @@ int Find_Descriptions(core::Session& session, std::string_view table) {
     }
     platform::KeptPlace kept(*rows);
     for (rows->goTop(); !rows->eof(); rows->skip()) {
-        const std::string root = platform::alltrim(trimmedText(rows->get("sc_rootsku")));
-        const std::optional<std::string> found =
-            root.empty() ? itemDescription(session, trimmedText(rows->get("item")))
-                         : groupDescription(session, root);
-        rows->replace("desc", Value(found ? *found : std::string(kDescriptionNotFoundText)));
+        rows->replace("desc", Value(descriptionOf(session, rows->record())));
     }
     return 0;
 }
@@ -603,9 +614,13 @@ bool CatalogSkuMaintenance::SaveRecs() {
     guarded([&] {
         platform::WaitNotice wait(m_session.ui(), std::string(kSavingChangesText));
         for (Row& target : m_rows) {
-            setField(target, "ad_area",
-                     Value(adArea(platform::decimalOf(target.values.get("ad_height")),
-                                  platform::decimalOf(target.values.get("ad_width")))));
+            const Decimal area = adArea(platform::decimalOf(target.values.get("ad_height")),
+                                        platform::decimalOf(target.values.get("ad_width")));
+            // The grid's edits keep the area as they go; only rows read with another one
+            // are written here, so a large catalog is not rewritten row by row.
+            if (platform::decimalOf(target.values.get("ad_area")) != area) {
+                setField(target, "ad_area", Value(area));
+            }
         }
         std::unique_ptr<Table> catgskus =
             core::openDataSetApart(m_session, "catgskus", "_save", "catnumitem");

@@ -1,5 +1,6 @@
 #include "marketing/catalog_skus.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -277,6 +278,8 @@ TEST_P(CatalogSkusTest, PricesChangeOnTheShownRowsOnlyAndHiddenEditsAreStored) {
                              "ABNOSTK|0.00|0.00|0.00|0.00|0",
                              "XAB|0.00|4.50|1.00|4.50|0",
                          }));
+    const platform::ShownEntry notice{platform::ShownKind::Wait, "Saving Changes..."};
+    EXPECT_NE(std::find(ui().shown().begin(), ui().shown().end(), notice), ui().shown().end());
     EXPECT_EQ(ui().currentWait(), std::nullopt);
     finish();
 }
