@@ -636,11 +636,18 @@ bool CatalogSkuMaintenance::SaveRecs() {
                     const std::string item = trimmedText(source.values.get("item"));
                     if (catgskus->seek(Value(catalogItemKey(m_catnum, item)),
                                        platform::SeekMode::Exact)) {
+                        // The seek has read the stored row: only the columns that differ
+                        // from it are written, and a row that matches is not written at all.
                         edited.clear();
                         for (std::string_view field : kCatalogSkuEditedFields) {
-                            edited.emplace_back(std::string(field), source.values.get(field));
+                            const Value& value = source.values.get(field);
+                            if (!(catgskus->get(field) == value)) {
+                                edited.emplace_back(std::string(field), value);
+                            }
                         }
-                        catgskus->replace(edited);
+                        if (!edited.empty()) {
+                            catgskus->replace(edited);
+                        }
                         continue;
                     }
                     added.clear();

@@ -379,14 +379,19 @@ TEST_P(CatalogSkusTest, UpdateCountsReloadsTheStoredRowsAndLosesTheWidthEntry) {
 TEST_P(CatalogSkusTest, ACounterPostedWhileTheScreenIsOpenSurvivesTheSave) {
     addCatalog(1, "SPRING BOOK");
     addStored({1, "AB1", "", "1.00", "0", "0", "10"});
+    addStored({1, "AB2", "", "2.00", "1", "1", "20"});
     core::Session& s = beginOn(1);
     CatalogSkuMaintenance screen(s);
     ASSERT_TRUE(screen.setCell(0, 10, "4.25"));
-    // An order save of another session posts to the row meanwhile.
+    // An order save of another session posts to the rows meanwhile, and another user
+    // prices the second row, which this screen holds at its old price.
     data().connection().exec("UPDATE " + allRows() +
                              " SET q_demand = q_demand + 3, s_demand = s_demand + 12.75");
+    data().connection().exec("UPDATE " + allRows() + " SET cat_price = 8 WHERE item = 'AB2'");
     EXPECT_TRUE(screen.SaveRecs());
-    EXPECT_EQ(stored(1), (std::vector<std::string>{"AB1|4.25|0.00|0.00|0.00|13"}));
+    // The counters stay as posted; the screen's columns are its own (the later save wins).
+    EXPECT_EQ(stored(1), (std::vector<std::string>{"AB1|4.25|0.00|0.00|0.00|13",
+                                                   "AB2|2.00|1.00|1.00|1.00|23"}));
     EXPECT_EQ(platform::decimalOf(firstRowValue(data(), "catgskus", "s_demand")).toString(2),
               "12.75");
     finish();
