@@ -1,8 +1,11 @@
 #include "marketing/catalog_skus.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -431,6 +434,67 @@ TEST_P(CatalogSkusTest, SaveRecsWritesEveryRowInOneTransactionOrNothing) {
     // The re-added row carries its hidden key: the catalog price finds it.
     EXPECT_EQ(catalogPrice(s, 1, "AB2").toString(2), "22.00");
     finish();
+}
+
+// Two workstations hold the same catalog open; its rows are removed from the store meanwhile
+// and both close at once: each save finds or adds the rows inside its serial write, so every
+// item is stored once.
+TEST_P(CatalogSkusTest, TwoWorkstationsClosingAtOnceStoreEachMissingRowOnce) {
+    constexpr int kItems = 20;
+    addCatalog(1, "SPRING BOOK");
+    for (int i = 0; i < kItems; ++i) {
+        addStored({1, "IT" + std::to_string(10 + i), "", "1.00"});
+    }
+    testing::TempDir sync;
+    const auto touch = [&](const std::string& name) {
+        std::FILE* file = std::fopen((sync.path() / name).c_str(), "w");
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    };
+    const auto await = [&](const std::string& name) {
+        for (int tries = 0; tries < 4000; ++tries) {
+            if (fs::exists(sync.path() / name)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int c) {
+        core::Session& s = workstation.session;
+        platform::Record copy(s.store().registry().get("catalogs"));
+        copy.set("catnum", Value(1));
+        catalogScreens(s).catalog = std::move(copy);
+        CatalogSkuMaintenance screen(s);
+        if (screen.totalRows() != static_cast<size_t>(kItems) ||
+            !screen.setCell(0, 10, std::to_string(c + 2))) {
+            return 3;
+        }
+        touch("opened" + std::to_string(c));
+        if (c == 0) {
+            if (!await("opened1")) {
+                return 4;
+            }
+            platform::Database& db = *s.store().dataSet("maindata");
+            db.connection().exec(
+                "DELETE FROM " +
+                db.qualified(db.physicalName(*m_registry.find("catgskus")) + "__all"));
+            touch("deleted");
+        }
+        if (!await("deleted")) {
+            return 5;
+        }
+        return screen.SaveRecs() ? 0 : 6;
+    });
+    const std::vector<std::string> rows = stored(1);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kItems));
+    for (int i = 0; i < kItems; ++i) {
+        const std::string& row = rows[static_cast<size_t>(i)];
+        EXPECT_EQ(row.substr(0, row.find('|')), "IT" + std::to_string(10 + i));
+    }
+    EXPECT_TRUE(rows[0] == "IT10|2.00|0.00|0.00|0.00|0" || rows[0] == "IT10|3.00|0.00|0.00|0.00|0")
+        << rows[0];
 }
 
 TEST_P(CatalogSkusTest, TheCountsReportSumsAGroupsChildrenThenFilters) {
