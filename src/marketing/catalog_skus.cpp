@@ -625,6 +625,9 @@ bool CatalogSkuMaintenance::SaveRecs() {
         std::unique_ptr<Table> catgskus =
             core::openDataSetApart(m_session, "catgskus", "_save", "catnumitem");
         if (catgskus == nullptr) {
+            wait.clear();
+            m_session.ui().message(std::string(kCatalogSkusMissingText));
+            m_storeMissing = true;
             return;
         }
         bool committed = false;
@@ -672,7 +675,8 @@ bool CatalogSkuMaintenance::SaveRecs() {
 }
 
 void CatalogSkuMaintenance::closeScreen() {
-    if (SaveRecs()) {
+    // Without a table to store into the screen cannot be left any other way.
+    if (SaveRecs() || m_storeMissing) {
         close();
     }
 }

@@ -40,6 +40,10 @@ inline constexpr std::string_view kSavingChangesText = "Saving Changes...";
 inline constexpr std::string_view kCatalogSkusBusyText =
     "The catalog's items are being changed at another workstation.  Nothing was saved.  "
     "Please try again.";
+/// Shown when the data set has no `catgskus` to store into; nothing was saved, and the
+/// screen closes.
+inline constexpr std::string_view kCatalogSkusMissingText =
+    "The catalog items table could not be opened.  Nothing was saved.";
 /// Shown when "Delete SKU" finds the stored row held by another workstation; the row stays.
 inline constexpr std::string_view kCatalogSkuDeleteBusyText =
     "This SKU is in use by another user.  It was not deleted.";
@@ -190,7 +194,8 @@ public:
     /// "Square Inch": kNoCatalogItemsText on an empty list, else runs `square_inch_report`
     /// with the catalog's number.
     void squareInchReport();
-    /// Close (and File > Exit): SaveRecs, and closes when it stored the list.
+    /// Close (and File > Exit): SaveRecs, and closes when it stored the list (or, after its
+    /// message, when there is no `catgskus` to store into).
     void closeScreen();
     /// Help items of the menu bar: runs the module of that name.
     void help(std::string_view module);
@@ -200,7 +205,8 @@ public:
     /// written onto this catalog's stored row of the item, or the whole row is added when
     /// there is none. Counters are never written. All in one serial write of `catgskus`:
     /// false, nothing written, after kCatalogSkusBusyText when another workstation holds it
-    /// or one of its rows; an engine failure passes on with nothing written.
+    /// or one of its rows, or after kCatalogSkusMissingText when the table cannot be opened;
+    /// an engine failure passes on with nothing written.
     [[nodiscard]] bool SaveRecs();
 
     /// Builds the session's `skufoo` for the counts report: every row of the list with the
@@ -233,6 +239,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<size_t> m_shown;
     int m_current = -1;
+    bool m_storeMissing = false;
 };
 
 /// The list's "Browse": the work table `cskutemp` in a read-only grid (BrowseWindow

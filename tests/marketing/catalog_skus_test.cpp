@@ -497,6 +497,21 @@ TEST_P(CatalogSkusTest, TwoWorkstationsClosingAtOnceStoreEachMissingRowOnce) {
         << rows[0];
 }
 
+TEST_P(CatalogSkusTest, WithoutATableToStoreIntoTheScreenSaysSoAndCloses) {
+    addCatalog(1, "SPRING BOOK");
+    addStored({1, "AB1", "", "1.00"});
+    core::Session& s = beginOn(1);
+    CatalogSkuMaintenance screen(s);
+    ASSERT_TRUE(screen.setCell(0, 10, "2"));
+    const std::string view = data().qualified(data().physicalName(*m_registry.find("catgskus")));
+    data().connection().exec("DROP VIEW " + view);
+    data().connection().exec("DROP TABLE " + allRows());
+    screen.closeScreen();
+    EXPECT_TRUE(screen.closed());
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(kCatalogSkusMissingText)});
+    finish();
+}
+
 TEST_P(CatalogSkusTest, TheCountsReportSumsAGroupsChildrenThenFilters) {
     addCatalog(1, "SPRING BOOK");
     addItem("AB1", "S-AB1", "PLAIN", "1", 10, 2);
