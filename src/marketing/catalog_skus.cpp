@@ -110,7 +110,7 @@ std::optional<Decimal> defaultPrice(core::Session& session, const Record& row) {
 /// for what is missing.
 std::pair<int64_t, int64_t> stockCounts(core::Session& session, const Record& row) {
     const auto whole = [](const Value& value) {
-        return platform::decimalOf(value).round(0).toString(0);
+        return platform::decimalOf(value).round(0).wholePart();
     };
     int64_t onhand = 0;
     int64_t reserved = 0;
@@ -123,8 +123,8 @@ std::pair<int64_t, int64_t> stockCounts(core::Session& session, const Record& ro
         for (const std::vector<Value>& child :
              inventory::rowsByKey(*stock, "sc_rootsku", root, {"onhand", "reserved"},
                                   std::numeric_limits<size_t>::max())) {
-            onhand += std::stoll(whole(child[0]));
-            reserved += std::stoll(whole(child[1]));
+            onhand += whole(child[0]);
+            reserved += whole(child[1]);
         }
         return {onhand, reserved};
     }
@@ -133,7 +133,7 @@ std::pair<int64_t, int64_t> stockCounts(core::Session& session, const Record& ro
     if (stock.empty()) {
         return {0, 0};
     }
-    return {std::stoll(whole(stock[0])), std::stoll(whole(stock[1]))};
+    return {whole(stock[0]), whole(stock[1])};
 }
 
 /// The description rule of Find_Descriptions for one row of the shape of `cskutemp`.
