@@ -132,6 +132,10 @@ int skuReportGetData(Session& session, SkuReportSource source, SkuReportSort sor
         } else if (name == "item_notes") {
             columns += "COALESCE((SELECT SUBSTR(n.itemnotes, 1, 80) FROM " + qualifiedName(*stock) +
                        " n WHERE n.sku = r.sku ORDER BY n._recno " + limitOne + "), '')";
+        } else if (rowsFrom->schema().fieldIndex(name) < 0) {
+            // The catalog counts report's columns, which no stock record has: empty. They
+            // are numbers and texts only, so a literal suits both engines.
+            columns += field.kind() == platform::ValueKind::Text ? "''" : "0";
         } else {
             columns += "r." + field.column();
         }

@@ -1,5 +1,9 @@
 #include "inventory/tables.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "marketing/tables.h"
 #include "purchasing/tables.h"
 
 namespace quorvane::inventory {
@@ -355,18 +359,33 @@ void registerStockWorkTables(platform::SchemaRegistry& registry) {
                 {"sku", 'C', 18, 0},
             },
     });
+    // One layout for the SKU report and the catalog counts report: the stock record and
+    // the SKU report's own columns, then the catalog item's columns it lacks (those of
+    // `cskutemp`); `onhand` and `reserved` (N 8) serve both.
+    std::vector<platform::FieldDef> skufooFields = platform::joinFields({
+        skumastFields(),
+        std::vector<platform::FieldDef>{
+            {"item", 'C', 18, 0},
+            {"itemlot", 'C', 11, 0},
+            {"cost_goods", 'N', 12, 2},
+            {"item_notes", 'C', 80, 0},
+        },
+    });
+    for (const platform::FieldDef& field : platform::joinFields({
+             marketing::catgskusFields(),
+             std::vector<platform::FieldDef>{{"ad_area_1", 'C', 6, 0}},
+         })) {
+        const bool held =
+            std::any_of(skufooFields.begin(), skufooFields.end(),
+                        [&](const platform::FieldDef& f) { return f.name == field.name; });
+        if (!held) {
+            skufooFields.push_back(field);
+        }
+    }
     registry.add(TableDef{
         .name = "skufoo",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            skumastFields(),
-            std::vector<platform::FieldDef>{
-                {"item", 'C', 18, 0},
-                {"itemlot", 'C', 11, 0},
-                {"cost_goods", 'N', 12, 2},
-                {"item_notes", 'C', 80, 0},
-            },
-        }),
+        .fields = std::move(skufooFields),
         .tags = skumastTags(),
     });
     registry.add(

@@ -7,6 +7,7 @@
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
 #include "marketing/catalog_list.h"
+#include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -43,6 +44,8 @@ void registerMarketingModules(core::Modules& modules) {
     registerCatalogListModules(modules);
     // The catalog counters rebuild: the working copy's catalog, or the catalogs named.
     registerCatalogCountsModules(modules);
+    // The catalog SKU screen `catusku` (over the catalog screens' working copy).
+    registerCatalogSkuModules(modules);
 }
 
 }  // namespace quorvane::marketing

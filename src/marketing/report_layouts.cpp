@@ -2,6 +2,7 @@
 
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_import.h"
+#include "marketing/catalog_skus.h"
 
 namespace quorvane::marketing {
 
@@ -11,6 +12,8 @@ void registerMarketingLayouts(platform::ReportCatalog& catalog) {
     registerCatalogImportLayouts(catalog);
     // The catalog add/edit screen's list of the catalog's source keys.
     registerCatalogEditLayouts(catalog);
+    // The catalog SKU screen: `catsku` and the counts report `catcnt`.
+    registerCatalogSkuLayouts(catalog);
 }
 
 }  // namespace quorvane::marketing

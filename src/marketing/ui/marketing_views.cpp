@@ -6,6 +6,7 @@
 #include "marketing/catalog_copy.h"
 #include "marketing/catalog_edit.h"
 #include "marketing/catalog_list.h"
+#include "marketing/catalog_skus.h"
 #include "marketing/coupons.h"
 #include "marketing/daily_specials.h"
 #include "marketing/source_key_edit.h"
@@ -14,6 +15,7 @@
 #include "marketing/ui/catalog_copy_views.h"
 #include "marketing/ui/catalog_edit_views.h"
 #include "marketing/ui/catalog_list_views.h"
+#include "marketing/ui/catalog_skus_views.h"
 #include "marketing/ui/coupon_views.h"
 #include "marketing/ui/daily_specials_views.h"
 #include "marketing/ui/source_key_edit_views.h"
@@ -45,6 +47,9 @@ void registerMarketingViews(platform::QtScreens& screens) {
     screens.addView<CatalogEdit, CatalogEditView>();
     // The catalog list.
     screens.addView<CatalogList, CatalogListView>();
+    // The catalog SKU screen and its browse window.
+    screens.addView<CatalogSkuMaintenance, CatalogSkusView>();
+    screens.addView<CatalogSkusBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::marketing
