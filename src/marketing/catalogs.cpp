@@ -122,11 +122,17 @@ std::optional<std::string> itemDescription(core::Session& session, std::string_v
     if (skus == nullptr) {
         return std::nullopt;
     }
-    auto rows = inventory::rowsByKey(*skus, "item", item, {"desc"}, 1);
+    // An item table on a SQL server keeps the description in `descrip` alone.
+    const bool keepsDescrip = skus->schema().field("descrip") != nullptr;
+    auto rows = inventory::rowsByKey(*skus, "item", item,
+                                     keepsDescrip ? std::vector<std::string_view>{"desc", "descrip"}
+                                                  : std::vector<std::string_view>{"desc"},
+                                     1);
     if (rows.empty()) {
         return std::nullopt;
     }
-    return platform::rtrim(rows.front()[0].text());
+    std::string desc = platform::rtrim(rows.front()[0].text());
+    return desc.empty() && keepsDescrip ? platform::rtrim(rows.front()[1].text()) : desc;
 }
 
 std::optional<std::string> groupDescription(core::Session& session, std::string_view root) {

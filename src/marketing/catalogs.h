@@ -60,7 +60,8 @@ void buildCatarr(core::Session& session);
 [[nodiscard]] platform::Decimal catalogPrice(core::Session& session, int64_t catnum,
                                              std::string_view item);
 
-/// `desc` of the item's first `skus` row; nullopt when the item is missing.
+/// `desc` of the item's first `skus` row (`descrip` when `desc` is empty, as an item table
+/// on a SQL server keeps it); nullopt when the item is missing.
 [[nodiscard]] std::optional<std::string> itemDescription(core::Session& session,
                                                          std::string_view item);
 /// `sc_rootdsc` of a size/colour group in `size_color_groups`; nullopt when the group is

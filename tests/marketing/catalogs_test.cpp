@@ -147,10 +147,12 @@ TEST_P(CatalogRulesTest, TheFirstStockRecordWithARootGivesTheRoot) {
 
 TEST_P(CatalogRulesTest, DescriptionsComeFromTheItemMapAndTheGroups) {
     appendRow(data(), "skus", {{"item", Value("A1")}, {"desc", Value("Blue mug")}});
+    appendRow(data(), "skus", {{"item", Value("B2")}, {"descrip", Value("Kept in descrip")}});
     appendRow(data(), "size_color_groups",
               {{"sc_rootsku", Value("SHIRT")}, {"sc_rootdsc", Value("Cotton shirt")}});
     core::Session& s = begin();
     EXPECT_EQ(itemDescription(s, "A1"), "Blue mug");
+    EXPECT_EQ(itemDescription(s, "B2"), "Kept in descrip");
     EXPECT_EQ(itemDescription(s, "A"), std::nullopt);
     EXPECT_EQ(groupDescription(s, "SHIRT"), "Cotton shirt");
     EXPECT_EQ(groupDescription(s, "PANTS"), std::nullopt);
