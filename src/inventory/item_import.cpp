@@ -1,6 +1,7 @@
 #include "inventory/item_import.h"
 
 #include "platform/files/dbf_file.h"
+#include "platform/files/delimited_file.h"
 #include "platform/files/exchange_text.h"
 #include "platform/store/decimal.h"
 
@@ -34,17 +35,6 @@ std::string fieldLabel(size_t position, const FieldDef& field) {
     return "field " + std::to_string(position + 1) + " (" + field.name + ")";
 }
 
-bool readBytes(const std::filesystem::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    bytes = std::move(out).str();
-    return !in.bad();
-}
-
 /// The reader's "<name>, line N: what" as "Line N of <name>: what".
 std::string lineError(const std::string& readerError, const std::string& name) {
     const std::string prefix = name + ", line ";
@@ -56,30 +46,6 @@ std::string lineError(const std::string& readerError, const std::string& name) {
         }
     }
     return readerError;
-}
-
-/// The first line (counted from 1, line ends as the delimited reader takes them) holding an
-/// odd number of quote characters, or 0. An item record is one line, so such a line holds a
-/// value whose quote is never closed; it is named before the reader would run on into the
-/// lines below it.
-int64_t unbalancedLine(std::string_view bytes) {
-    int64_t line = 1;
-    bool odd = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '"') {
-            odd = !odd;
-        } else if (c == '\n' || c == '\r') {
-            if (odd) {
-                return line;
-            }
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            ++line;
-        }
-    }
-    return odd ? line : 0;
 }
 
 /// The file's columns as positions and fields of the layout, looked up once a file.
@@ -125,11 +91,11 @@ bool readText(const std::filesystem::path& path, const ItemFileColumns& options,
               std::string& error) {
     const std::string name = path.string();
     std::string bytes;
-    if (!readBytes(path, bytes)) {
+    if (!platform::readFileBytes(path, bytes)) {
         error = name + ": the file cannot be read";
         return false;
     }
-    if (const int64_t line = unbalancedLine(bytes); line > 0) {
+    if (const int64_t line = platform::unbalancedQuoteLine(bytes); line > 0) {
         error = "Line " + std::to_string(line) + " of " + name +
                 ": the quotes on the line are not balanced";
         return false;

@@ -167,26 +167,11 @@ CatalogEdit::CatalogEdit(core::Session& session, CatalogEditMode mode,
 }
 
 std::string CatalogEdit::text(std::string_view field) const {
-    const Value& value = m_row.get(field);
-    if (value.isText()) {
-        return platform::rtrim(value.text());
-    }
-    if (value.isDecimal()) {
-        const platform::FieldDef* def = m_row.schema().field(field);
-        return value.decimal().toString(def == nullptr ? 2 : def->decimals);
-    }
-    if (value.isInteger()) {
-        return std::to_string(value.integer());
-    }
-    if (value.isDate()) {
-        return value.date().isEmpty() ? std::string() : value.date().toMdy();
-    }
-    return std::string();
+    return platform::boxText(m_row, field);
 }
 
 int CatalogEdit::width(std::string_view field) const {
-    const platform::FieldDef* def = m_row.schema().field(field);
-    return def == nullptr ? 0 : def->width;
+    return platform::recordWidth(m_row, field);
 }
 
 std::string_view CatalogEdit::mailedCaption() const {

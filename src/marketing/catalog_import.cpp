@@ -70,46 +70,6 @@ private:
 
 // --- the catalog file ------------------------------------------------------------------
 
-/// The whole file; false when it cannot be read.
-bool readBytes(const std::filesystem::path& path, std::string& bytes) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    bytes = std::move(out).str();
-    return !in.bad();
-}
-
-/// The first line (counted from 1, line ends as the delimited reader counts them) holding
-/// an odd number of quote characters, or 0. A catalog entry is one line, so such a line
-/// opens a value it never closes; it is named here, before the reader would run on into
-/// the lines below.
-int64_t unbalancedLine(std::string_view bytes) {
-    int64_t line = 1;
-    bool odd = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '"') {
-            odd = !odd;
-        } else if (c == '\n' || c == '\r') {
-            if (odd) {
-                return line;
-            }
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            ++line;
-        }
-    }
-    return odd ? line : 0;
-}
-
 /// The reader's "<name>, line N: what" as its line number and reason; line 1 and the whole
 /// text for anything else.
 std::pair<int64_t, std::string> readerFault(const std::string& readerError,
@@ -262,11 +222,11 @@ bool readCatalogFile(Session& session, const std::string& path, std::vector<Cata
                      std::string& error) {
     items.clear();
     std::string bytes;
-    if (path.empty() || !readBytes(path, bytes)) {
+    if (path.empty() || !platform::readFileBytes(path, bytes)) {
         error = lineFault(1, "the file cannot be read", path);
         return false;
     }
-    if (const int64_t line = unbalancedLine(bytes); line > 0) {
+    if (const int64_t line = platform::unbalancedQuoteLine(bytes); line > 0) {
         error = lineFault(line, "a quote is not closed on the line", path);
         return false;
     }

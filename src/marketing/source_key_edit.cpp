@@ -40,31 +40,6 @@ std::unique_ptr<Table> apart(core::Session& session, const char* name, const cha
     return core::openDataSetApart(session, name, "_advae", tag);
 }
 
-/// A field of a record as its box shows it: text without trailing blanks, numbers with the
-/// field's decimals, dates as MM/DD/YYYY (blank when empty).
-std::string boxText(const Record& row, std::string_view field) {
-    const Value& value = row.get(field);
-    if (value.isText()) {
-        return platform::rtrim(value.text());
-    }
-    if (value.isDecimal()) {
-        const platform::FieldDef* def = row.schema().field(field);
-        return value.decimal().toString(def == nullptr ? 2 : def->decimals);
-    }
-    if (value.isInteger()) {
-        return std::to_string(value.integer());
-    }
-    if (value.isDate()) {
-        return value.date().isEmpty() ? std::string() : value.date().toMdy();
-    }
-    return std::string();
-}
-
-int recordWidth(const Record& row, std::string_view field) {
-    const platform::FieldDef* def = row.schema().field(field);
-    return def == nullptr ? 0 : def->width;
-}
-
 bool fits(const Record& row, std::string_view field, std::string_view typed) {
     const platform::FieldDef* def = row.schema().field(field);
     if (def == nullptr) {
@@ -186,11 +161,11 @@ SourceKeyEdit::SourceKeyEdit(core::Session& session, SourceKeyEditMode mode,
 }
 
 std::string SourceKeyEdit::text(std::string_view field) const {
-    return boxText(m_row, field);
+    return platform::boxText(m_row, field);
 }
 
 int SourceKeyEdit::width(std::string_view field) const {
-    return recordWidth(m_row, field);
+    return platform::recordWidth(m_row, field);
 }
 
 std::vector<MarketType> SourceKeyEdit::marketTypes() const {
@@ -577,11 +552,11 @@ std::optional<std::string> maskedPhone(std::string_view typed) {
 CommissionInformation::CommissionInformation(Record& row) : m_row(row) {}
 
 std::string CommissionInformation::text(std::string_view field) const {
-    return boxText(m_row, field);
+    return platform::boxText(m_row, field);
 }
 
 int CommissionInformation::width(std::string_view field) const {
-    return recordWidth(m_row, field);
+    return platform::recordWidth(m_row, field);
 }
 
 bool CommissionInformation::setText(std::string_view field, std::string_view typed) {

@@ -2,7 +2,9 @@
 
 #include "platform/files/record_reading.h"
 
+#include <fstream>
 #include <sstream>
+#include <system_error>
 #include <stdexcept>
 
 namespace quorvane::platform {
@@ -597,6 +599,41 @@ bool DelimitedReader::readAll(const std::filesystem::path& file, const Delimited
 std::vector<DelimitedRecord> DelimitedReader::readAllOrThrow(const std::filesystem::path& file,
                                                              const DelimitedFormat& format) {
     return readAllRecordsOrThrow<DelimitedReader, DelimitedRecord>(file, format);
+}
+
+bool readFileBytes(const std::filesystem::path& path, std::string& bytes) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    bytes = std::move(out).str();
+    return !in.bad();
+}
+
+int64_t unbalancedQuoteLine(std::string_view bytes) {
+    int64_t line = 1;
+    bool odd = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            odd = !odd;
+        } else if (c == '\n' || c == '\r') {
+            if (odd) {
+                return line;
+            }
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            ++line;
+        }
+    }
+    return odd ? line : 0;
 }
 
 }  // namespace quorvane::platform

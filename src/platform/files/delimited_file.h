@@ -209,4 +209,12 @@ private:
     bool m_ended = false;
 };
 
+/// The whole of a file as bytes; false when it cannot be read (a folder among them).
+[[nodiscard]] bool readFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+/// The first line (counted from 1; CR LF, CR or LF ends a line) holding an odd number of
+/// quote characters, or 0. In a file whose records are one line each, that line opens a
+/// value it never closes: naming it beats the reader's running on into the lines below.
+[[nodiscard]] int64_t unbalancedQuoteLine(std::string_view bytes);
+
 }  // namespace quorvane::platform

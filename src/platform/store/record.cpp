@@ -153,4 +153,27 @@ Value Record::normalise(const FieldDef& field, const Value& value) {
     }
 }
 
+std::string boxText(const Record& row, std::string_view field) {
+    const Value& value = row.get(field);
+    if (value.isText()) {
+        return rtrim(value.text());
+    }
+    if (value.isDecimal()) {
+        const FieldDef* def = row.schema().field(field);
+        return value.decimal().toString(def == nullptr ? 2 : def->decimals);
+    }
+    if (value.isInteger()) {
+        return std::to_string(value.integer());
+    }
+    if (value.isDate()) {
+        return value.date().isEmpty() ? std::string() : value.date().toMdy();
+    }
+    return std::string();
+}
+
+int recordWidth(const Record& row, std::string_view field) {
+    const FieldDef* def = row.schema().field(field);
+    return def == nullptr ? 0 : def->width;
+}
+
 }  // namespace quorvane::platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,5 +80,11 @@ private:
     int64_t m_recno = 0;
     bool m_deleted = false;
 };
+
+/// A field of a record as an entry box shows it: text without trailing blanks, numbers with
+/// the field's decimals, dates as MM/DD/YYYY (blank when empty); "" for anything else.
+[[nodiscard]] std::string boxText(const Record& row, std::string_view field);
+/// The width of a field of the record's table, in characters; 0 for a field it lacks.
+[[nodiscard]] int recordWidth(const Record& row, std::string_view field);
 
 }  // namespace quorvane::platform
