@@ -34,6 +34,7 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "support/child_processes.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::marketing {
@@ -688,12 +689,10 @@ TEST_P(ConcurrentCatalogCountsTest, AKillMidRebuildLeavesTheCountersAsTheyWere) 
     const std::map<std::string, std::string> before1 = counters(1);
     const std::map<std::string, std::string> before2 = counters(2);
     releaseStore();
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    testing::KillPoint point;
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        close(pipeEnds[0]);
         testing::ChildWorkstation ws(m_registry, m_config,
                                      platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir());
         ws.useTempdir();
@@ -702,22 +701,13 @@ TEST_P(ConcurrentCatalogCountsTest, AKillMidRebuildLeavesTheCountersAsTheyWere) 
         // Killed inside catalog 1's transaction, its live lines and its year read.
         run.afterRead = [&](int64_t catnum, int step) {
             if (catnum == 1 && step == 1) {
-                const char mark = 'x';
-                (void)!write(pipeEnds[1], &mark, 1);
-                pause();
+                point.reached();
             }
         };
         (void)UpCatCnt(ws.session, run);
         _exit(3);  // never reached: the parent kills the rebuild first
     }
-    close(pipeEnds[1]);
-    char mark = 0;
-    ASSERT_EQ(read(pipeEnds[0], &mark, 1), 1);
-    close(pipeEnds[0]);
-    ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(point.killAt(pid));
     m_store = std::make_unique<platform::Store>(m_registry, m_config);
     EXPECT_EQ(counters(1), before1);
     EXPECT_EQ(counters(2), before2);

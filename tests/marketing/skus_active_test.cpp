@@ -20,6 +20,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/child_processes.h"
 
 namespace quorvane::marketing {
 namespace {
@@ -290,12 +291,10 @@ TEST_P(SkusActiveTest, AKillWhileWritingLeavesEveryItemAsItWas) {
         m_sessions.clear();
         m_store.reset();
         const std::string datadir = m_config.home.string() + "/data/maindata";
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
+        testing::KillPoint point;
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            close(pipeEnds[0]);
             testing::ChildWorkstation child(
                 m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
                 datadir);
@@ -312,21 +311,12 @@ TEST_P(SkusActiveTest, AKillWhileWritingLeavesEveryItemAsItWas) {
             }
             (void)SKUsact(s, {.beforeWrite = [&](size_t position) {
                               if (position == 6) {
-                                  const char mark = 'x';
-                                  (void)!write(pipeEnds[1], &mark, 1);
-                                  pause();
+                                  point.reached();
                               }
                           }});
             _exit(3);  // never reached: the parent kills the update first
         }
-        close(pipeEnds[1]);
-        char mark = 0;
-        ASSERT_EQ(read(pipeEnds[0], &mark, 1), 1);
-        close(pipeEnds[0]);
-        ASSERT_EQ(kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(point.killAt(pid));
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
         EXPECT_EQ(itemStates(), before);
         EXPECT_EQ(SKUsact(session()), 0);

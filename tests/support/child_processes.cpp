@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,48 @@ void runInChildProcesses(int count, const std::function<int(int index)>& work) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+}
+
+KillPoint::KillPoint() {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe for the kill point";
+        return;
+    }
+    m_read = ends[0];
+    m_write = ends[1];
+}
+
+KillPoint::~KillPoint() {
+    for (int end : {m_read, m_write}) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
+}
+
+void KillPoint::reached() {
+    const char mark = 'x';
+    (void)!write(m_write, &mark, 1);
+    for (;;) {
+        pause();
+    }
+}
+
+bool KillPoint::killAt(pid_t child) {
+    close(m_write);
+    m_write = -1;
+    char mark = 0;
+    const bool reached = read(m_read, &mark, 1) == 1;
+    EXPECT_TRUE(reached) << "the child ended before its kill point";
+    if (reached) {
+        EXPECT_EQ(kill(child, SIGKILL), 0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(killed) << "the child was not killed at its kill point";
+    return reached && killed;
 }
 
 }  // namespace quorvane::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 
 namespace quorvane::testing {
@@ -8,5 +10,27 @@ namespace quorvane::testing {
 /// separate workstations would run it. A child ends with the status `work` returns (2 when
 /// it throws). Waits for every child and fails the test for one that does not exit with 0.
 void runInChildProcesses(int count, const std::function<int(int index)>& work);
+
+/// A point in the work of a forked child at which the child is killed, as a workstation that
+/// dies in the middle of a write. Made before the fork; the child calls reached() at the
+/// point, which tells the parent and waits; the parent calls killAt(child), which waits for
+/// that, kills the child (SIGKILL) and reaps it.
+class KillPoint {
+public:
+    KillPoint();
+    ~KillPoint();
+    KillPoint(const KillPoint&) = delete;
+    KillPoint& operator=(const KillPoint&) = delete;
+
+    /// In the child: the point is reached; never returns.
+    void reached();
+    /// In the parent: true once the child reached the point and was killed there; false, the
+    /// test failed, when it ended before reaching it or the kill did not take.
+    [[nodiscard]] bool killAt(pid_t child);
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+};
 
 }  // namespace quorvane::testing
