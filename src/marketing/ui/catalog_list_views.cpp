@@ -75,13 +75,13 @@ CatalogListView::CatalogListView(CatalogList& model, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     std::vector<QWidget*> order = {m_list};
     for (size_t i = 0; i < kCatalogListButtons.size(); ++i) {
-        const CatalogListButton& spec = kCatalogListButtons[i];
+        const CatalogListButton& entry = kCatalogListButtons[i];
         QPushButton* made =
-            spec.caption.empty()
-                ? platform::iconButton(this, qtText(spec.name), QStyle::SP_DialogCloseButton,
-                                       qtText(spec.tooltip))
-                : platform::button(this, qtText(spec.name), qtText(spec.caption),
-                                   qtText(spec.tooltip));
+            entry.caption.empty()
+                ? platform::iconButton(this, qtText(entry.name), QStyle::SP_DialogCloseButton,
+                                       qtText(entry.tooltip))
+                : platform::button(this, qtText(entry.name), qtText(entry.caption),
+                                   qtText(entry.tooltip));
         buttons->addWidget(made);
         order.push_back(made);
         connect(made, &QPushButton::clicked, this,
