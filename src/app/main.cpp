@@ -27,6 +27,7 @@
 #include "marketing/marketing_modules.h"
 #include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
+#include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "shell/about_manual.h"
@@ -44,6 +45,8 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shipping/shipping_modules.h"
+#include "shipping/ui/shipping_views.h"
 
 using namespace quorvane;
 
@@ -82,6 +85,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
     receivables::registerReceivablesViews(screens);
+    shipping::registerShippingViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -118,6 +122,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
+    printing::registerPrintingModules(session.modules);
+    shipping::registerShippingModules(session.modules);
     window.show();
     app::mainline(session, commandLine);
     return 0;
