@@ -1,10 +1,100 @@
 #include "printing/order_procedures.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/session.h"
+#include "core/table_open.h"
 #include "inventory/item_tables.h"
+#include "platform/store/schema.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 
 namespace quorvane::printing {
+
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+/// The line table a ship-complete run works on: the work area of that name, else the data
+/// set's table of that name opened as the session opens it; nullptr when there is neither.
+Table* lineTable(core::Session& session, std::string_view name) {
+    if (Table* open = session.area(name); open != nullptr) {
+        return open;
+    }
+    const platform::TableSchema* schema = session.store().registry().find(name);
+    if (schema == nullptr || schema->database() != platform::DatabaseKind::DataSet) {
+        return nullptr;
+    }
+    return core::openedTable(session, name, session.dataSet.datadir);
+}
+
+bool flag(const Table& table, std::string_view field) {
+    const Value& value = table.get(field);
+    return value.isLogical() && value.logical();
+}
+
+}  // namespace
+
+void ShipBundle(core::Session& session, bool shipComplete, std::string_view table,
+                std::optional<int64_t> ordernum) {
+    Table* lines = lineTable(session, table);
+    if (lines == nullptr || lines->schema().field("backorderd") == nullptr ||
+        lines->schema().field("schold") == nullptr ||
+        (ordernum && lines->schema().field("ordernum") == nullptr)) {
+        return;
+    }
+    const bool atEdge = lines->eof() || lines->bof();
+    const Table::Position here = lines->position();
+
+    struct Line {
+        int64_t recno;
+        bool backorderd;
+        bool schold;
+    };
+    // The rows are read before any is written: a write may move a row in the table's order
+    // (the `backorderd` tag of the line table), and a scan that wrote as it went would then
+    // meet a row twice or miss one.
+    std::vector<Line> scope;
+    size_t shortLines = 0;
+    for (lines->goTop(); !lines->eof(); lines->skip()) {
+        if (ordernum && lines->get("ordernum").integer() != *ordernum) {
+            continue;
+        }
+        const Line line{lines->recno(), flag(*lines, "backorderd"), flag(*lines, "schold")};
+        shortLines += line.backorderd && !line.schold ? 1 : 0;
+        scope.push_back(line);
+    }
+
+    const bool hold = shipComplete && scope.size() > 1 && shortLines > 0;
+    std::vector<std::pair<int64_t, bool>> changes;  // record number, held afterwards
+    for (const Line& line : scope) {
+        if (hold && !line.backorderd) {
+            changes.emplace_back(line.recno, true);
+        } else if (!hold && line.schold) {
+            changes.emplace_back(line.recno, false);
+        }
+    }
+
+    if (!changes.empty()) {
+        platform::Transaction transaction(lines->database().connection());
+        for (const auto& [recno, held] : changes) {
+            if (lines->go(recno)) {
+                lines->replace({{"backorderd", Value(held)}, {"schold", Value(held)}});
+            }
+        }
+        transaction.commit();
+    }
+
+    if (atEdge) {
+        lines->goTop();
+    } else {
+        lines->restore(here);
+    }
+}
 
 std::string Find_SC_Item_to_Update(core::Session& session, std::string_view item) {
     std::string trimmed = platform::alltrim(item);
@@ -23,6 +113,18 @@ std::string Find_SC_Item_to_Update(core::Session& session, std::string_view item
         }
     }
     return trimmed;
+}
+
+void g_Open_DictKit_DBC(core::Session& session, std::string_view metadataDir,
+                        std::string_view metadataName) {
+    std::error_code error;
+    const std::filesystem::path database(std::string(metadataDir) + std::string(metadataName));
+    if (!std::filesystem::is_regular_file(database, error)) {
+        return;
+    }
+    // The toolkit's manager object is what turns the toolkit on; this program has none to
+    // make, so a data set with the toolkit's files takes the plain file-maintenance path.
+    session.dataSet.gl_dictkit = false;
 }
 
 }  // namespace quorvane::printing

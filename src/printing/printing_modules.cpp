@@ -1,10 +1,28 @@
 #include "printing/printing_modules.h"
 
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "platform/store/value.h"
+#include "printing/order_procedures.h"
+
 namespace quorvane::printing {
 
 void registerPrintingModules(core::Modules& modules) {
     // Each screen or procedure of printing adds its registration here, one block each.
     (void)modules;
+
+    // The shared order procedures the start-up runs by name: the toolkit's opener (metadata
+    // folder, database name).
+    modules.add("g_Open_DictKit_DBC",
+                [](core::Session& session, const std::vector<platform::Value>& arguments) {
+                    const auto text = [&](size_t i) {
+                        return i < arguments.size() && arguments[i].isText() ? arguments[i].text()
+                                                                             : std::string();
+                    };
+                    g_Open_DictKit_DBC(session, text(0), text(1));
+                });
 }
 
 }  // namespace quorvane::printing
