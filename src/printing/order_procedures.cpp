@@ -47,8 +47,27 @@ void ShipBundle(core::Session& session, bool shipComplete, std::string_view tabl
         (ordernum && lines->schema().field("ordernum") == nullptr)) {
         return;
     }
-    const bool atEdge = lines->eof() || lines->bof();
-    const Table::Position here = lines->position();
+    // The table is left where it stood, however the run ends; at its end or beginning, on
+    // its first row.
+    struct Place {
+        Table& table;
+        bool atEdge;
+        Table::Position here;
+        ~Place() {
+            if (atEdge) {
+                table.goTop();
+            } else {
+                table.restore(here);
+            }
+        }
+    } place{*lines, lines->eof() || lines->bof(), lines->position()};
+
+    // Stored lines are read and written in one transaction, so the rule is judged on the
+    // lines it writes and lands whole; the session's own work table needs none.
+    std::optional<platform::Transaction> transaction;
+    if (lines->database().kind() != platform::DatabaseKind::Work) {
+        transaction.emplace(lines->database().connection());
+    }
 
     struct Line {
         int64_t recno;
@@ -70,29 +89,14 @@ void ShipBundle(core::Session& session, bool shipComplete, std::string_view tabl
     }
 
     const bool hold = shipComplete && scope.size() > 1 && shortLines > 0;
-    std::vector<std::pair<int64_t, bool>> changes;  // record number, held afterwards
     for (const Line& line : scope) {
-        if (hold && !line.backorderd) {
-            changes.emplace_back(line.recno, true);
-        } else if (!hold && line.schold) {
-            changes.emplace_back(line.recno, false);
+        const bool change = hold ? !line.backorderd : line.schold;
+        if (change && lines->go(line.recno)) {
+            lines->replace({{"backorderd", Value(hold)}, {"schold", Value(hold)}});
         }
     }
-
-    if (!changes.empty()) {
-        platform::Transaction transaction(lines->database().connection());
-        for (const auto& [recno, held] : changes) {
-            if (lines->go(recno)) {
-                lines->replace({{"backorderd", Value(held)}, {"schold", Value(held)}});
-            }
-        }
-        transaction.commit();
-    }
-
-    if (atEdge) {
-        lines->goTop();
-    } else {
-        lines->restore(here);
+    if (transaction) {
+        transaction->commit();
     }
 }
 

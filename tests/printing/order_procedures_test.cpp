@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "core/table_open.h"
 #include "inventory/warehouses.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
@@ -243,6 +245,29 @@ TEST_P(OrderProceduresTest, ShipCompleteOnTheLiveLinesTouchesOneOrder) {
     ShipBundle(s, true, "items");
     EXPECT_EQ(storedStates(100) + storedStates(200) + storedStates(300), "HBHHHHB");
     ShipBundle(s, true, "nosuchtable");
+    finish();
+}
+
+// A line another workstation holds locked stops the run with nothing written, so an order
+// is never left half held; once the lock is gone the run goes through.
+TEST_P(OrderProceduresTest, ShipCompleteOnALockedLineWritesNothing) {
+    addLines(100, "AABA");
+    core::Session& other = begin();
+    Table* held = core::openedTable(other, "items", other.dataSet.datadir);
+    ASSERT_NE(held, nullptr);
+    held->goBottom();
+    ASSERT_TRUE(held->lock(platform::LockRetry{1}));
+    core::Session& s = begin();
+    try {
+        ShipBundle(s, true, "items", 100);
+        ADD_FAILURE() << "the locked line was written";
+    } catch (const platform::StoreError& error) {
+        EXPECT_EQ(error.code(), platform::StoreErrorCode::RecordLocked);
+    }
+    EXPECT_EQ(storedStates(100), "AABA");
+    held->unlock();
+    ShipBundle(s, true, "items", 100);
+    EXPECT_EQ(storedStates(100), "HHBH");
     finish();
 }
 
