@@ -21,8 +21,9 @@ namespace quorvane::printing {
 /// Not ship complete, a single line, or no line back-ordered and not held: release. Several
 /// lines, some but not all back-ordered and not held: every line not back-ordered is held.
 /// Every line back-ordered and not held: nothing changes. Writes only the lines that change,
-/// in one transaction (a refused row lock throws with nothing written), so a second run
-/// changes nothing. The table keeps its order and row (at its end or beginning it is left
+/// so a second run changes nothing; a stored table's lines are read and written in one
+/// transaction, and a line another session holds locked throws StoreError RecordLocked with
+/// nothing written. The table keeps its order and row (at its end or beginning it is left
 /// on its first row); the selected work area stays. A table neither open nor a data-set
 /// table is left alone.
 void ShipBundle(core::Session& session, bool shipComplete, std::string_view table = "ItemTemp",
