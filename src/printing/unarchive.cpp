@@ -122,7 +122,7 @@ void refreshMemoryCopy(core::Session& session, Table& cordsTmp) {
     }
 }
 
-enum class MoveOutcome { Moved, Live, Busy };
+enum class MoveOutcome { Moved, Live, NotArchived, Busy };
 
 }  // namespace
 
@@ -173,26 +173,15 @@ bool UnArchive_Order(core::Session& session, Table& cordsTmp, std::optional<int6
         return false;
     }
     std::unique_ptr<Table> orders = liveTable(session, "orders", "ordernum");
-    if (orders->seek(Value(ordernum), SeekMode::Exact)) {
-        ui.message(std::string(kUnArchiveLiveText));
-        return false;
-    }
-    std::unique_ptr<Table> archOrders =
-        maintenance::openArchiveTable(session, *archive, "orders", "ordernum");
-    std::unique_ptr<Table> archPayments =
-        maintenance::openArchiveTable(session, *archive, "payments", "paynum");
-    std::unique_ptr<Table> archItems =
-        maintenance::openArchiveTable(session, *archive, "items", "ordernum");
-    // A year without one of its three tables has nothing of the order to bring back whole.
-    if (archOrders == nullptr || archPayments == nullptr || archItems == nullptr ||
-        !archOrders->seek(Value(ordernum), SeekMode::Exact)) {
-        ui.message(std::string(kUnArchiveNotArchivedText) + std::to_string(ordernum) +
-                   std::string(kUnArchiveNotArchivedMiddle) + std::to_string(year));
-        return false;
-    }
     std::unique_ptr<Table> items = liveTable(session, "items", "itemnum");
     std::unique_ptr<Table> payments = liveTable(session, "payments", "paynum");
+    std::unique_ptr<Table> archOrders;
+    std::unique_ptr<Table> archPayments;
+    std::unique_ptr<Table> archItems;
 
+    const std::string notArchived = std::string(kUnArchiveNotArchivedText) +
+                                    std::to_string(ordernum) +
+                                    std::string(kUnArchiveNotArchivedMiddle) + std::to_string(year);
     const std::string line = restoredLine(session.login.lastid, session.clock().now());
     platform::Database& work = cordsTmp.database();
     const std::string unmark = "UPDATE " + work.qualified(cordsTmp.physicalName()) +
@@ -201,14 +190,25 @@ bool UnArchive_Order(core::Session& session, Table& cordsTmp, std::optional<int6
     // The year's tables are tables of the data set's own database (the y<year>__ prefix) and
     // `COrdsTmp` a work table of the same connection, so one transaction holds the whole
     // move: the live appends, the archived rows' deleted marks and the list's marks land
-    // together or not at all. The live tables are locked against other writers so that the
-    // live check made again inside it holds until the commit.
+    // together or not at all. The live tables are locked against other writers and the last
+    // two checks (the order not live, then in its year) are made under that lock, so that
+    // they hold until the commit and a workstation that restored the group meanwhile is seen
+    // to have done so. A refusal there rolls back a transaction that has written nothing.
     auto move = [&]() -> MoveOutcome {
         platform::SerialWrite write(*orders);
         write.also(*items);
         write.also(*payments);
         if (orders->seek(Value(ordernum), SeekMode::Exact)) {
             return MoveOutcome::Live;
+        }
+        archOrders = maintenance::openArchiveTable(session, *archive, "orders", "ordernum");
+        archPayments = maintenance::openArchiveTable(session, *archive, "payments", "paynum");
+        archItems = maintenance::openArchiveTable(session, *archive, "items", "ordernum");
+        // A year without one of its three tables has nothing of the order to bring back
+        // whole.
+        if (archOrders == nullptr || archPayments == nullptr || archItems == nullptr ||
+            !archOrders->seek(Value(ordernum), SeekMode::Exact)) {
+            return MoveOutcome::NotArchived;
         }
         std::unique_ptr<platform::Statement> mark = work.connection().prepare(unmark);
         int done = 0;
@@ -285,6 +285,10 @@ bool UnArchive_Order(core::Session& session, Table& cordsTmp, std::optional<int6
     archOrders.reset();
     if (outcome == MoveOutcome::Live) {
         ui.message(std::string(kUnArchiveLiveText));
+        return false;
+    }
+    if (outcome == MoveOutcome::NotArchived) {
+        ui.message(notArchived);
         return false;
     }
     if (outcome == MoveOutcome::Busy) {

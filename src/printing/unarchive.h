@@ -64,15 +64,17 @@ struct UnArchiveHooks {
 /// order's row; a number not given (nullopt) is a call without it. Checks in order: both
 /// numbers given, `ordrhist` readable, the base order (the last seven digits of the ten-digit
 /// number) in the group with the year of its `odr_date`, that year listed, the order not live,
-/// the order in the year's `orders`; the first failing check shows its message and returns
+/// the order in the year's `orders` (the last two under the lock below, the year's tables
+/// opened only after the live check); the first failing check shows its message and returns
 /// false with nothing changed. Then, in one transaction with the live `orders`, `items` and
 /// `payments` locked against other writers, each order of the group in ascending number
 /// that is archived is appended to `orders` with the restored-by line after its history and
 /// `archdate` emptied, its archived row marked deleted; each gets `COrdsTmp.archived` false;
-/// its archived lines are moved to `items`; then the archived payment is moved. A line or
-/// payment already live is not appended again (its archived copy is still marked deleted).
-/// A kill leaves all of it or none. `cordsTmp` is left on its tag and row, read again, and
-/// the memory variables of its fields are set from that row.
+/// its archived lines are moved to `items`; then the archived payment is moved. An order, line
+/// or payment already live is not appended again (its archived copy is still marked deleted).
+/// A kill leaves all of it or none. A row another session holds, or live tables held past the
+/// retries, refuse with kUnArchiveBusyText, nothing changed. `cordsTmp` is left on its tag and
+/// row, read again, and the memory variables of its fields are set from that row.
 [[nodiscard]] bool UnArchive_Order(core::Session& session, platform::Table& cordsTmp,
                                    std::optional<int64_t> ordernum, std::optional<int64_t> paynum,
                                    const UnArchiveHooks& hooks = {});

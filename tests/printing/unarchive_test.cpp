@@ -98,7 +98,7 @@ struct State {
 };
 
 void PrintTo(const State& s, std::ostream* os) {
-    auto numbers = [&](const char* name, const Numbers& n) {
+    auto numbers = [&](const char* name, const auto& n) {
         *os << name << ":";
         for (int64_t v : n) {
             *os << " " << v;
@@ -258,7 +258,9 @@ protected:
         for (int64_t o : orders) {
             before.archivedOrders.erase(o);
             before.deletedOrders.insert(o);
-            before.liveOrders.insert(o);
+            if (!before.liveOrders.contains(o)) {
+                before.liveOrders.insert(o);
+            }
         }
         for (int64_t o : listed) {
             before.listArchived.erase(o);
@@ -276,7 +278,9 @@ protected:
         std::sort(before.liveLines.begin(), before.liveLines.end());
         if (payment > 0) {
             before.archivedPayments.erase(payment);
-            before.livePayments.insert(payment);
+            if (!before.livePayments.contains(payment)) {
+                before.livePayments.insert(payment);
+            }
         }
         return before;
     }
@@ -502,6 +506,34 @@ TEST_P(UnArchiveTest, AKillMidMoveLeavesAllOrNothing) {
     State now = state(nullptr);
     EXPECT_EQ(now, after);
     finish();
+}
+
+// Two workstations restoring orders of one payment at once: one moves the group, the other
+// is refused as live, and nothing is appended twice.
+TEST_P(UnArchiveTest, TwoWorkstationsAtOnceMoveTheGroupOnce) {
+    const State before = state(nullptr);
+    const std::string live(kUnArchiveLiveText);
+    inChildWorkstations(
+        2,
+        [&](testing::ChildWorkstation& ws, int index) {
+            ws.useTempdir();
+            ws.session.login.lastid = "JOE";
+            const int64_t ordernum = index == 0 ? 1000002 : 1000004;
+            platform::Table& l = fillList(ws.session, ordernum);
+            if (UnArchive_Order(ws.session, l, ordernum, 55)) {
+                return ws.ui.messages(platform::MessageKind::Message).empty() ? 0 : 1;
+            }
+            return ws.ui.messages(platform::MessageKind::Message) == Strings{live} ? 0 : 2;
+        },
+        DateTime(Date(2024, 3, 5), 14, 7, 9));
+    EXPECT_EQ(state(nullptr),
+              moved(before, {1000002, 1000003, 1000004}, {1000002, 1000003, 1000004}, 55));
+    auto orders = data().open(*m_registry.find("orders"), "orders_read");
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+    ASSERT_TRUE(orders->seek(Value(1000003), platform::SeekMode::Exact));
+    EXPECT_EQ(orders->get("odrstatus").text(),
+              "This order was restored from having been archived by JOE on 03/05/2024 02:07:09 PM")
+        << "one restored-by line";
 }
 
 // An archived row another session holds stops the move before anything lands.
