@@ -372,7 +372,9 @@ TEST_P(ChargeBandsTest, TheModuleOpensOnTheCatalogItIsGiven) {
     const std::vector<Case> cases = {
         {"from a source key: the number alone", {Value(2)}, 2, "WINTER", 1},
         {"from the catalog screen: number and title", {Value(3), Value("SPRING")}, 3, "SPRING", 4},
+        {"without arguments: the current catalog's memory variable", {}, 3, "SPRING", 4},
     };
+    s.setMemvar("catnum", Value(3));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screens().expectForm<ChargeBands>([&](ChargeBands& screen) {
@@ -383,6 +385,9 @@ TEST_P(ChargeBandsTest, TheModuleOpensOnTheCatalogItIsGiven) {
             EXPECT_TRUE(screen.save());
         });
         EXPECT_TRUE(s.modules.run(s, "shippingrates_ae", c.arguments));
+        // Saving the fallback catalog's bands leaves the current catalog as it was.
+        ASSERT_NE(s.memvar("catnum"), nullptr);
+        EXPECT_EQ(s.memvar("catnum")->integer(), 3);
     }
     EXPECT_EQ(stored(2), std::vector<std::string>{"9|0.00|10.00|Winter|1.00|2.00|3.00"});
     finish();
