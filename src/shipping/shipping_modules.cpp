@@ -1,9 +1,13 @@
 #include "shipping/shipping_modules.h"
 
+#include "shipping/charge_bands.h"
+
 namespace quorvane::shipping {
 
 void registerShippingModules(core::Modules& modules) {
     // Each screen or procedure of shipping adds its registration here, one block each.
+    // The shipping-rate bands of a catalog: shippingrates_ae.
+    registerChargeBandModules(modules);
     (void)modules;
 }
 
