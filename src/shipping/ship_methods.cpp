@@ -54,8 +54,9 @@ std::string threePlaces(const Value& value) {
 }
 
 std::string padded(const Record& method, std::string_view field) {
-    return platform::padRight(platform::textOf(method.get(field)),
-                              static_cast<size_t>(std::max(platform::recordWidth(method, field), 0)));
+    return platform::padRight(
+        platform::textOf(method.get(field)),
+        static_cast<size_t>(std::max(platform::recordWidth(method, field), 0)));
 }
 
 /// The highest `smnum` of every row of the table, removed ones too; 0 for none.
@@ -386,9 +387,8 @@ bool shipmeae(core::Session& session, ShipMethodMode mode, int64_t recno) {
 }
 
 void registerShipMethodModules(core::Modules& modules) {
-    modules.add(kShipmeth, [](core::Session& session, const std::vector<Value>&) {
-        shipmeth(session);
-    });
+    modules.add(kShipmeth,
+                [](core::Session& session, const std::vector<Value>&) { shipmeth(session); });
     modules.add("shipmeae", [](core::Session& session, const std::vector<Value>& arguments) {
         const bool edit =
             !arguments.empty() && arguments[0].isText() &&

@@ -57,9 +57,9 @@ struct ShipMethodField {
     std::string_view field;
 };
 inline constexpr ShipMethodField kShipMethodFields[] = {
-    {"Record No:", "smnum"},      {"Name:", "smname"},   {"Telephone:", "smphone"},
-    {"Webpage:", "smwebpage"},    {"CPS Zone Code:", "hcode"}, {"Type:", "smtype"},
-    {"Import Code:", "sm_code"},  {"Carrier:", "hcarrier"}, {"Sort Order:", "sortorder"},
+    {"Record No:", "smnum"},     {"Name:", "smname"},         {"Telephone:", "smphone"},
+    {"Webpage:", "smwebpage"},   {"CPS Zone Code:", "hcode"}, {"Type:", "smtype"},
+    {"Import Code:", "sm_code"}, {"Carrier:", "hcarrier"},    {"Sort Order:", "sortorder"},
 };
 
 /// Rebuilds `session.arrays.shiparr`: name and number of every ship method, in `sortorder`

@@ -27,9 +27,9 @@ using Strings = std::vector<std::string>;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 /// The fields of a stored method as the tests compare them.
-const Strings kMethodFields = {"smnum",    "smname",   "sortorder", "smtype",    "hcarrier",
-                               "hcode",    "sm_code",  "ship_code", "wareh_num", "wt_oz_min",
-                               "wt_oz_max"};
+const Strings kMethodFields = {"smnum",     "smname",    "sortorder", "smtype",
+                               "hcarrier",  "hcode",     "sm_code",   "ship_code",
+                               "wareh_num", "wt_oz_min", "wt_oz_max"};
 
 class ShipMethodsTest : public testing::DataSetScreenTest {
 protected:
@@ -86,8 +86,8 @@ protected:
 TEST_P(ShipMethodsTest, ANewMethodTakesTheHighestNumberPlusOne) {
     struct Case {
         const char* name;
-        std::vector<int64_t> numbers;  // stored before
-        std::vector<int64_t> removed;  // of those, marked deleted
+        std::vector<int64_t> numbers;     // stored before
+        std::vector<int64_t> removed;     // of those, marked deleted
         std::function<void()> meanwhile;  // between opening and saving
         int64_t proposed;
         bool saved;
@@ -299,7 +299,8 @@ TEST_P(ShipMethodsTest, TheListShowsItsLinesAndItsExitRebuildsShiparr) {
     EXPECT_TRUE(s.modules.run(s, "shipmeth"));
     EXPECT_EQ(edited, (std::vector<int64_t>{7}));
     // DHL's sort order equals UPS GROUND's: it follows it, as stored later.
-    EXPECT_EQ(shiparr(s), (Strings{"FEDEX OVERNIGHT|3", "UPS GROUND|12", "DHL|13", "USPS PRIORITY|7"}));
+    EXPECT_EQ(shiparr(s),
+              (Strings{"FEDEX OVERNIGHT|3", "UPS GROUND|12", "DHL|13", "USPS PRIORITY|7"}));
     finish();
 }
 

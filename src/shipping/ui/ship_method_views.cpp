@@ -74,8 +74,8 @@ ShipMethodListView::ShipMethodListView(ShipMethodList& model, QWidget* parent)
     layout->addLayout(listColumn, 1);
 
     QPushButton* add = platform::button(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             kShipMethodCloseTip);
+    QPushButton* exit =
+        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, kShipMethodCloseTip);
     platform::addButtonRow(*layout, {add, exit});
     platform::chainTabOrder({m_list, add, exit});
     connect(add, &QPushButton::clicked, this, [this] { command([this] { m_model.add(); }); });
