@@ -10,6 +10,7 @@
 
 #include "app/schema_catalog.h"
 #include "core/session.h"
+#include "payments/payment_helpers.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -324,6 +325,27 @@ TEST_P(ShipMethodsTest, TheCarrierTagJoinsCarrierAndService) {
         EXPECT_EQ(found ? t->get("smnum").integer() : 0, c.found);
     }
     EXPECT_EQ(m_registry.find("shipmeth")->field("hcarrier")->width, 10);
+}
+
+// A method stored by the screen is read back by GetSMType; a method with no type and a number
+// no method has read as empty text, which the callers take for ground.
+TEST_P(ShipMethodsTest, GetSMTypeReadsWhatTheScreenStored) {
+    addMethod(1, "UPS GROUND", 1, {{"smtype", Value("G")}});
+    addMethod(2, "NO TYPE", 2);
+    core::Session& s = begin();
+    ShipMethodEdit screen(s, ShipMethodMode::Add);
+    ASSERT_TRUE(screen.setName("OVERNIGHT"));
+    ASSERT_TRUE(screen.setType("o"));
+    ASSERT_TRUE(screen.leaveType());
+    ASSERT_TRUE(screen.save());
+    struct Case {
+        int64_t smnum;
+        std::string type;
+    };
+    for (const Case& c : {Case{1, "G"}, Case{2, ""}, Case{3, "O"}, Case{77, ""}}) {
+        SCOPED_TRACE(c.smnum);
+        EXPECT_EQ(payments::GetSMType(s, c.smnum), c.type);
+    }
 }
 
 // Two workstations adding methods at the same moment each get numbers of their own.
