@@ -22,6 +22,7 @@
 #include "marketing/source_key_lookup.h"
 #include "maintenance/table_structure_check.h"
 #include "receivables/terms.h"
+#include "shipping/ship_methods.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -415,10 +416,7 @@ void buildArrays(Session& session) {
         source->goTop();
     }
 
-    Table* shipmeth = session.area("shipmeth");
-    std::string_view shipOrder =
-        shipmeth != nullptr && shipmeth->schema().tag("SORTORDER") != nullptr ? "sortorder" : "";
-    arrays.shiparr = rowsOf(session, "shipmeth", {"smname", "smnum"}, shipOrder);
+    shipping::buildShiparr(session);
 
     marketing::buildCatarr(session);
 

@@ -179,6 +179,9 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
     });
     registry.add(platform::fromLayout(shipinfoLayout(),
                                       {.name = "shipinfo", .database = DatabaseKind::DataSet}));
+    // Ship methods: the carrier word is C(10), which holds every carrier word the shipping
+    // files compare (their `service` keeps its padding); tag `hcarrier` finds carrier and
+    // service together, as the CPS import seeks them.
     registry.add(TableDef{
         .name = "shipmeth",
         .database = DatabaseKind::DataSet,
@@ -189,7 +192,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"sortorder", 'N', 3, 0},
                 {"smphone", 'C', 50, 0},
                 {"smwebpage", 'C', 50, 0},
-                {"hcarrier", 'C', 50, 0},
+                {"hcarrier", 'C', 10, 0},
                 {"hcode", 'C', 50, 0},
                 {"smtype", 'C', 1, 0},
                 {"sm_code", 'C', 10, 0},
@@ -204,7 +207,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
                 {"smname", "smname"},
                 {"sortorder", "sortorder"},
                 {"sm_code", "sm_code"},
-                {"hcarrier", "hcarrier"},
+                {"hcarrier", "alltrim(hcarrier)+\"@@\"+alltrim(hcode)"},
             },
     });
     registry.add(platform::fromLayout(shipzoneLayout(),

@@ -1,7 +1,9 @@
 #include "shipping/ui/shipping_views.h"
 
 #include "shipping/charge_bands.h"
+#include "shipping/ship_methods.h"
 #include "shipping/ui/charge_band_views.h"
+#include "shipping/ui/ship_method_views.h"
 
 namespace quorvane::shipping {
 
@@ -9,7 +11,9 @@ void registerShippingViews(platform::QtScreens& screens) {
     // Each form of shipping adds its view here, one block each.
     // The shipping-rate bands of a catalog.
     screens.addView<ChargeBands, ChargeBandsView>();
-    (void)screens;
+    // The ship-method list and its add/edit screen.
+    screens.addView<ShipMethodList, ShipMethodListView>();
+    screens.addView<ShipMethodEdit, ShipMethodEditView>();
 }
 
 }  // namespace quorvane::shipping
