@@ -11,7 +11,6 @@ namespace quorvane::printing {
 
 void registerPrintingModules(core::Modules& modules) {
     // Each screen or procedure of printing adds its registration here, one block each.
-    (void)modules;
 
     // The shared order procedures the start-up runs by name: the toolkit's opener (metadata
     // folder, database name).
