@@ -328,6 +328,95 @@ TEST_P(OrderShippedTest, TheRoutineMovesEachCaseAsItShould) {
 }
 
 
+/// Writes the confirmation's ship fields as an import does: the tracking number into an
+/// empty `shiptrack`, with the ship date.
+shipping::ShipFieldsWriter confirmation(const std::string& track, int* calls = nullptr) {
+    return [track, calls](Table& orders, bool) {
+        if (calls != nullptr) {
+            ++*calls;
+        }
+        if (platform::alltrim(orders.get("shiptrack").text()).empty()) {
+            orders.replace({{"shiptrack", Value(track)},
+                            {"fxshipdate", Value(platform::Date(2024, 3, 5))}});
+        }
+    };
+}
+
+const std::vector<Line> kTwoLines = {{.item = "P", .quanto = 1, .total = 10},
+                                     {.item = "SET", .quanto = 1, .total = 30}};
+const std::map<std::string, Counts> kMovedOnce = {
+    {"P", {9, 9}}, {"A", {8, 8}}, {"B", {9, 9}}, {"SET", {0, 0}}};
+
+// A confirmation recorded twice moves the stock once; the second still writes its fields.
+TEST_P(OrderShippedTest, RecordedTwiceMovesOnce) {
+    addOrder(5, "S", kTwoLines);
+    core::Session& s = openSession();
+    int calls = 0;
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
+                                       confirmation("TRK1", &calls)),
+              shipping::ShipmentAnswer::ShippedNow);
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
+                                       confirmation("TRK2", &calls)),
+              shipping::ShipmentAnswer::AlreadyShipped);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(counts(), kMovedOnce);
+    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "1,10,0,0"},
+                                                                 {"1|SET", "3,60,0,0"}}));
+    EXPECT_EQ(logRows().size(), 6U);  // P, A and B: reserved and on hand each
+    EXPECT_EQ(platform::rtrim(firstRowValue(data(), "orders", "shiptrack").text()), "TRK1");
+    EXPECT_EQ(shipping::recordShipment(s, 99, shipping::ShipmentLock::Order, confirmation("X")),
+              shipping::ShipmentAnswer::NotFound);
+    EXPECT_TRUE(m_rig->ui.shown().empty());
+}
+
+// Pack & Hold: the placeholder is pending; the first real confirmation moves the stock once
+// and takes the placeholder's place. Without `shphold` the placeholder counts as shipped.
+TEST_P(OrderShippedTest, FutureHoldMovesAtTheFirstRealConfirmation) {
+    addOrder(5, "S", kTwoLines,
+             {{"shphold", Value(true)}, {"shiptrack", Value(std::string(shipping::kFutureHold))},
+              {"fxshipdate", Value(platform::Date(2024, 3, 1))}});
+    addOrder(6, "S", {{.item = "P"}},
+             {{"shiptrack", Value(std::string(shipping::kFutureHold))}});
+    core::Session& s = openSession();
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
+              shipping::ShipmentAnswer::ShippedNow);
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK2")),
+              shipping::ShipmentAnswer::AlreadyShipped);
+    EXPECT_EQ(counts(), kMovedOnce);
+    EXPECT_EQ(platform::rtrim(firstRowValue(data(), "orders", "shiptrack").text()), "TRK1");
+    EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::Order, confirmation("TRK3")),
+              shipping::ShipmentAnswer::AlreadyShipped);
+    EXPECT_EQ(counts(), kMovedOnce);
+}
+
+// A cancelled order gets no ship fields and moves nothing; a locked order is left alone.
+TEST_P(OrderShippedTest, CancelledAndLockedOrdersAreRefused) {
+    addOrder(5, "S", kTwoLines, {{"odr_status", Value("D")}});
+    addOrder(6, "S", kTwoLines);
+    const std::map<std::string, Counts> start = counts();
+    core::Session& s = openSession();
+    int calls = 0;
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
+                                       confirmation("TRK1", &calls)),
+              shipping::ShipmentAnswer::Cancelled);
+    auto other = data().open(*m_registry.find("orders"), "orders");
+    ASSERT_TRUE(other->setOrder("ordernum"));
+    ASSERT_TRUE(other->seek(Value(int64_t{6}), platform::SeekMode::Exact));
+    ASSERT_TRUE(other->lock(platform::LockRetry{1}));
+    EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::Order,
+                                       confirmation("TRK2", &calls)),
+              shipping::ShipmentAnswer::Locked);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(counts(), start);
+    EXPECT_EQ(logRows(), std::vector<std::string>{});
+    other->unlock();
+    other.reset();
+    auto orders = data().open(*m_registry.find("orders"), "orders");
+    for (orders->goTop(); !orders->eof(); orders->skip()) {
+        EXPECT_TRUE(orders->get("shiptrack").isEmpty() ||
+                    platform::alltrim(orders->get("shiptrack").text()).empty());
+    }
+}
 
 QUORVANE_INSTANTIATE_ENGINES(OrderShippedTest);
 
