@@ -418,6 +418,125 @@ TEST_P(OrderShippedTest, CancelledAndLockedOrdersAreRefused) {
     }
 }
 
+/// Records a confirmation of each order, asking again while another workstation holds it.
+int recordAll(core::Session& s, const std::vector<int64_t>& orders, const std::string& track) {
+    for (int64_t ordernum : orders) {
+        shipping::ShipmentAnswer answer = shipping::ShipmentAnswer::Locked;
+        for (int attempt = 0; attempt < 2000 && answer == shipping::ShipmentAnswer::Locked;
+             ++attempt) {
+            answer = shipping::recordShipment(s, ordernum, shipping::ShipmentLock::Order,
+                                              confirmation(track));
+            if (answer == shipping::ShipmentAnswer::Locked) {
+                ::usleep(1000);
+            }
+        }
+        if (answer != shipping::ShipmentAnswer::ShippedNow &&
+            answer != shipping::ShipmentAnswer::AlreadyShipped) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// A workstation killed before any one write of a shipment leaves the order unshipped with
+// nothing moved; recording it again then moves it exactly once.
+TEST_P(OrderShippedTest, AKillBeforeAnyWriteLeavesOneMoveAfterTheRerun) {
+    addOrder(5, "S", kTwoLines);
+    int writes = 0;
+    {
+        core::Session& s = openSession();
+        ASSERT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
+                                           confirmation("TRK1")),
+                  shipping::ShipmentAnswer::ShippedNow);
+        writes = s.part<shipping::OrderShippedState>().writes;
+    }
+    ASSERT_GT(writes, 10);
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    for (int k = 0; k < writes; ++k) {
+        SCOPED_TRACE("killed before write " + std::to_string(k));
+        m_sessions.clear();
+        m_rig = nullptr;
+        clearAll();
+        seed();
+        addOrder(5, "S", kTwoLines);
+        const std::map<std::string, Counts> start = counts();
+        m_store.reset();
+        KillPoint point;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ChildWorkstation workstation(m_registry, m_config,
+                                         platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+                                         datadir);
+            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int w) {
+                if (w == k) {
+                    point.reached();
+                }
+            };
+            (void)shipping::recordShipment(workstation.session, 5, shipping::ShipmentLock::Order,
+                                           confirmation("TRK1"));
+            ::_exit(3);  // never reached: the parent kills it first
+        }
+        ASSERT_TRUE(point.killAt(pid));
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        EXPECT_EQ(counts(), start);
+        EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{}));
+        EXPECT_EQ(logRows(), std::vector<std::string>{});
+        EXPECT_EQ(stamped(), std::set<int64_t>{});
+        EXPECT_TRUE(platform::alltrim(firstRowValue(data(), "orders", "shiptrack").text()).empty());
+        core::Session& s = openSession();
+        EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
+                                           confirmation("TRK1")),
+                  shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(counts(), kMovedOnce);
+        EXPECT_EQ(logRows().size(), 6U);
+        EXPECT_EQ(stamped(), (std::set<int64_t>{51, 52}));
+    }
+}
+
+// Two workstations recording the same twenty orders at once move each of them once.
+TEST_P(OrderShippedTest, TwoProcessesAtOnceMoveEachOrderOnce) {
+    setStock("P", 100, 100);
+    std::vector<int64_t> orders;
+    for (int64_t n = 1; n <= 20; ++n) {
+        addOrder(n, "S", {{.item = "P", .quanto = 1, .total = 10}});
+        orders.push_back(n);
+    }
+    inChildWorkstations(2, [&](ChildWorkstation& w, int c) {
+        return recordAll(w.session, orders, "TRK" + std::to_string(c));
+    });
+    EXPECT_EQ(counts().at("P"), Counts(80, 80));
+    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "20,200,0,0"}}));
+    EXPECT_EQ(logRows().size(), 40U);
+}
+
+// Two workstations shipping orders of their own over one SKU lose no decrement, and every
+// log row's figures add up.
+TEST_P(OrderShippedTest, TwoWorkstationsShippingOneSkuLoseNoDecrement) {
+    constexpr int64_t kEach = 50;
+    setStock("P", 1000, 1000);
+    std::vector<std::vector<int64_t>> orders(2);
+    for (int64_t n = 1; n <= 2 * kEach; ++n) {
+        addOrder(n, "S", {{.item = "P", .quanto = 1, .total = 10}});
+        orders[static_cast<size_t>((n - 1) / kEach)].push_back(n);
+    }
+    inChildWorkstations(2, [&](ChildWorkstation& w, int c) {
+        return recordAll(w.session, orders[static_cast<size_t>(c)], "TRK" + std::to_string(c));
+    });
+    EXPECT_EQ(counts().at("P"), Counts(1000 - 2 * kEach, 1000 - 2 * kEach));
+    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "100,1000,0,0"}}));
+    auto log = data().open(*m_registry.find("inventory_log"), "inventory_log");
+    int64_t rows = 0;
+    for (log->goTop(); !log->eof(); log->skip()) {
+        ++rows;
+        EXPECT_EQ(log->get("oh_after").integer(),
+                  log->get("oh_before").integer() + log->get("oh_change").integer());
+        EXPECT_EQ(log->get("res_after").integer(),
+                  log->get("res_before").integer() + log->get("res_change").integer());
+    }
+    EXPECT_EQ(rows, 4 * kEach);
+}
+
 QUORVANE_INSTANTIATE_ENGINES(OrderShippedTest);
 
 }  // namespace
