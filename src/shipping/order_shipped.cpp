@@ -44,6 +44,8 @@ struct CurrentLine {
     Value total;
     bool backorderd = false;
     int64_t itemnum = 0;
+    std::string root;  // the item under which the catalog carries the line
+    platform::Table* log = nullptr;  // the inventory log when the data set keeps it
 };
 
 OrderShippedState& state(Session& session) { return session.part<OrderShippedState>(); }
@@ -63,10 +65,11 @@ void logError(Session& session, const std::string& text, const char* procedure, 
 
 void say(Session& session, std::string text) { state(session).messages.push_back(std::move(text)); }
 
-/// Locks the current row of `table` in the engine until the transaction ends (PostgreSQL
+/// Locks row `recno` of `table` in the engine until the transaction ends (PostgreSQL
 /// SELECT ... FOR UPDATE, waiting for another holder; nothing on SQLite, whose write
-/// transaction already keeps every other writer out), then reads it again.
-void lockRowInTransaction(Table& table) {
+/// transaction already keeps every other writer out). A read of the row after it sees every
+/// change committed before.
+void lockRowInTransaction(Table& table, int64_t recno) {
     platform::Database& db = table.database();
     const std::string stored =
         db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName());
@@ -74,11 +77,10 @@ void lockRowInTransaction(Table& table) {
         db.connection().dialect().lockRowsInOrderSql(stored, "_recno = ?1", "_recno");
     if (!sql.empty()) {
         platform::Statement& st = db.connection().cached(sql);
-        st.bindAll({Value(table.recno())});
+        st.bindAll({Value(recno)});
         (void)st.step();
         st.reset();
     }
-    table.refresh();
 }
 
 CurrentLine& line(Session& session) { return session.part<CurrentLine>(); }
@@ -90,8 +92,7 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
     if (catgskus == nullptr) {
         return;
     }
-    const std::string root = printing::Find_SC_Item_to_Update(session, l.item);
-    if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, root)),
+    if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, l.root)),
                         platform::SeekMode::Exact)) {
         return;
     }
@@ -142,16 +143,19 @@ void notFoundOnce(Session& session, const std::string& sku, int64_t itemnum) {
              "UPDATECOUNTSBYSKU", 2);
 }
 
-/// The stock record of `sku` in `skumast`, positioned, when there is exactly one.
+/// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
+/// until the transaction ends (lockRowInTransaction) and read after that lock.
 bool oneStockRecord(Table& skumast, const std::string& sku) {
     if (!skumast.seek(Value(sku), platform::SeekMode::Exact)) {
         return false;
     }
     const int64_t recno = skumast.recno();
     skumast.skip();
-    const bool another =
-        !skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku);
-    return !another && skumast.go(recno);
+    if (!skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
+        return false;
+    }
+    lockRowInTransaction(skumast, recno);
+    return skumast.go(recno);
 }
 
 void stockInTables(Session& session, const CurrentLine& l, const std::string& sku,
@@ -167,11 +171,10 @@ void stockInTables(Session& session, const CurrentLine& l, const std::string& sk
         logError(session, "Unable to lock SKU to update ONHAND / RES:" + sku, "UPDATECOUNTSBYSKU",
                  3);
     }
-    // Read and changed under the engine's lock: the counters are moved by their change,
-    // never by storing a figure read earlier.
-    lockRowInTransaction(*skumast);
-    Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
-                                                         : nullptr;
+    // Read (by the lock or the positioning, both after the engine's lock) and changed under
+    // the engine's lock: the counters are moved by their change, never by storing a figure
+    // read earlier.
+    Table* log = l.log;
     const int64_t reserved = platform::integerOf(skumast->get("reserved"));
     if (reserved - quantity >= 0) {
         beforeWrite(session);
@@ -266,6 +269,8 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     if (items == nullptr || skus == nullptr || skumast == nullptr || bom == nullptr) {
         return 0;
     }
+    Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
+                                                         : nullptr;
     bool onHandWritten = false;
     session.select("items");
     for (bool more = items->seek(Value(ordernum), platform::SeekMode::Exact);
@@ -283,13 +288,16 @@ int UpdateShipmentInCatgSKUS(Session& session) {
                         .quanto = platform::integerOf(items->get("quanto")),
                         .total = items->get("it_total"),
                         .backorderd = items->get("backorderd").logical(),
-                        .itemnum = platform::integerOf(items->get("itemnum"))};
+                        .itemnum = platform::integerOf(items->get("itemnum")),
+                        .root = {},
+                        .log = log};
         if (!skus->seek(Value(l.item), platform::SeekMode::Exact)) {
             say(session, "Warning! item not found in SKUS. Item: " + l.item);
             say(session, "Update of item aborted.");
             return 0;
         }
         const std::string sku = platform::rtrim(skus->get("sku").text());
+        l.root = printing::Find_SC_Item_to_Update(session, l.item);
         if (!skumast->seek(Value(sku), platform::SeekMode::Exact)) {
             say(session, "Warning! SKU not found in the SKUMAST table. SKU: " + sku);
             say(session, "Update of item aborted.");
@@ -468,7 +476,8 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
             return ShipmentAnswer::NotFound;
         }
         // The ship fields as they stand now, under the order's row lock.
-        lockRowInTransaction(*orders);
+        lockRowInTransaction(*orders, recno);
+        orders->refresh();
         if (platform::rtrim(orders->get("odr_status").text()) == "D") {
             return ShipmentAnswer::Cancelled;
         }
