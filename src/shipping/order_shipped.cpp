@@ -14,6 +14,7 @@
 #include "marketing/catalogs.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/schema.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
@@ -65,14 +66,20 @@ void logError(Session& session, const std::string& text, const char* procedure, 
 
 void say(Session& session, std::string text) { state(session).messages.push_back(std::move(text)); }
 
+/// The stored table under `table`'s view, deleted rows included.
+std::string storedTable(const Table& table) {
+    platform::Database& db = table.database();
+    return db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all"
+                                             : table.physicalName());
+}
+
 /// Locks row `recno` of `table` in the engine until the transaction ends (PostgreSQL
 /// SELECT ... FOR UPDATE, waiting for another holder; nothing on SQLite, whose write
 /// transaction already keeps every other writer out). A read of the row after it sees every
 /// change committed before.
 void lockRowInTransaction(Table& table, int64_t recno) {
     platform::Database& db = table.database();
-    const std::string stored =
-        db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName());
+    const std::string stored = storedTable(table);
     const std::string sql =
         db.connection().dialect().lockRowsInOrderSql(stored, "_recno = ?1", "_recno");
     if (!sql.empty()) {
@@ -96,14 +103,29 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
                         platform::SeekMode::Exact)) {
         return;
     }
-    std::vector<std::pair<std::string, Value>> deltas = {{"q_shipped", Value(quantity)},
-                                                         {"s_shipped", l.total}};
+    // One increment in the engine, under its row lock and whoever holds the record lock:
+    // the counters are never skipped and never written from a copy.
+    const platform::TableSchema& schema = catgskus->schema();
+    auto column = [&](const char* field) { return schema.field(field)->column(); };
+    std::string sql = "UPDATE " + storedTable(*catgskus) + " SET ";
+    std::vector<Value> params;
+    auto add = [&](const char* field, const Value& delta) {
+        sql += (params.empty() ? "" : ", ") + column(field) + " = " + column(field) + " + ?";
+        params.push_back(delta);
+    };
+    add("q_shipped", Value(quantity));
+    add("s_shipped", l.total);
     if (l.backorderd || l.backOrder) {
-        deltas.emplace_back("q_backordr", Value(-quantity));
-        deltas.emplace_back("s_backordr", Value(-l.total.decimal()));
+        add("q_backordr", Value(-quantity));
+        add("s_backordr", Value(-l.total.decimal()));
     }
+    sql += " WHERE _recno = ?";
+    params.emplace_back(catgskus->recno());
     beforeWrite(session);
-    catgskus->add(deltas);
+    platform::Statement& st = catgskus->database().connection().cached(sql);
+    st.bindAll(params);
+    (void)st.step();
+    st.reset();
 }
 
 inventory::InventoryLogEntry logEntry(const std::string& sku, int64_t before, int64_t quantity,

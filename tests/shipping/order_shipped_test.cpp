@@ -14,6 +14,7 @@
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "marketing/catalogs.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "support/child_processes.h"
@@ -416,6 +417,23 @@ TEST_P(OrderShippedTest, CancelledAndLockedOrdersAreRefused) {
         EXPECT_TRUE(orders->get("shiptrack").isEmpty() ||
                     platform::alltrim(orders->get("shiptrack").text()).empty());
     }
+}
+
+// A catalog row another session holds locked still counts the shipment, without a message.
+TEST_P(OrderShippedTest, ALockedCatalogRowStillCounts) {
+    addOrder(5, "S", kTwoLines);
+    auto other = data().open(*m_registry.find("catgskus"), "catgskus");
+    ASSERT_TRUE(other->setOrder("catnumitem"));
+    ASSERT_TRUE(other->seek(Value(marketing::catalogItemKey(1, "P")), platform::SeekMode::Exact));
+    ASSERT_TRUE(other->lock(platform::LockRetry{1}));
+    core::Session& s = openSession();
+    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
+              shipping::ShipmentAnswer::ShippedNow);
+    other->unlock();
+    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "1,10,0,0"},
+                                                                 {"1|SET", "3,60,0,0"}}));
+    EXPECT_EQ(counts(), kMovedOnce);
+    EXPECT_TRUE(m_rig->ui.shown().empty());
 }
 
 /// Records a confirmation of each order, asking again while another workstation holds it.
