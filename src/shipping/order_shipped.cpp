@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/inventory_log.h"
+#include "inventory/item_tables.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/stock_counters.h"
 #include "marketing/catalogs.h"
@@ -281,14 +282,17 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     Table* items = core::openedTable(session, "items", session.dataSet.datadir,
                                      core::ModeClause::Default, "ordernum", {},
                                      core::OpenOrder::OnTag);
-    Table* skus = core::openedTable(session, "skus", session.dataSet.datadir,
-                                    core::ModeClause::Default, "item", {}, core::OpenOrder::OnTag);
-    Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir,
-                                       core::ModeClause::Default, "sku", {}, core::OpenOrder::OnTag);
+    // The item tables as the session reads them: the data set's, or in SQL mode the copies.
+    Table* skus = inventory::itemMap(session);
+    Table* skumast = inventory::stockRecords(session);
+    if (skus == nullptr || skumast == nullptr || !skus->setOrder("item") ||
+        !skumast->setOrder("sku")) {
+        return 0;
+    }
     Table* bom = core::openedTable(session, "bom", session.dataSet.datadir,
                                    core::ModeClause::Default, "parentsku", {},
                                    core::OpenOrder::OnTag);
-    if (items == nullptr || skus == nullptr || skumast == nullptr || bom == nullptr) {
+    if (items == nullptr || bom == nullptr) {
         return 0;
     }
     Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
