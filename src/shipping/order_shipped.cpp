@@ -266,7 +266,40 @@ int UpdateCountsBySKU(Session& session, std::string_view sku, int64_t componentQ
     return 0;
 }
 
+namespace {
+
+void showMessages(Session& session) {
+    std::vector<std::string> shown = std::move(state(session).messages);
+    state(session).messages.clear();
+    for (const std::string& text : shown) {
+        session.ui().message(text);
+    }
+}
+
+/// A caller outside recordShipment gets the routine's messages, and on a SQL-server data set
+/// its server counts, as the routine returns; inside, the recorder sends them after its commit.
+class DirectCall {
+public:
+    explicit DirectCall(Session& session)
+        : m_session(session), m_direct(!state(session).recording) {}
+    ~DirectCall() {
+        if (m_direct) {
+            sendServerCounts(m_session);
+            showMessages(m_session);
+        }
+    }
+    DirectCall(const DirectCall&) = delete;
+    DirectCall& operator=(const DirectCall&) = delete;
+
+private:
+    Session& m_session;
+    bool m_direct;
+};
+
+}  // namespace
+
 int UpdateShipmentInCatgSKUS(Session& session) {
+    const DirectCall call(session);
     Table* orders = session.area("orders");
     if (orders == nullptr || orders->eof()) {
         return 0;
@@ -443,14 +476,6 @@ private:
     Table* m_table = nullptr;
 };
 
-void showMessages(Session& session) {
-    std::vector<std::string> shown = std::move(state(session).messages);
-    state(session).messages.clear();
-    for (const std::string& text : shown) {
-        session.ui().message(text);
-    }
-}
-
 }  // namespace
 
 ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock lockBy,
@@ -463,7 +488,6 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
     }
     const int64_t recno = orders->recno();
     OrderLockGrant grant;
-    Table* lockedTable = nullptr;
     if (lockBy == ShipmentLock::Order) {
         if (!orders->isLocked()) {
             if (!core::Locked(session, *orders, kOrderLockAttempts)) {
@@ -471,7 +495,6 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
             }
             grant.hold(*orders);
         }
-        lockedTable = orders;
     } else if (lockBy == ShipmentLock::Customer) {
         const int64_t custnum = platform::integerOf(orders->get("custnum"));
         Table* cust = core::openedTable(session, "cust", session.dataSet.datadir);
@@ -487,16 +510,22 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
             }
             grant.hold(*cust);
         }
-        lockedTable = cust;
     }
-    (void)lockedTable;
 
     OrderShippedState& s = state(session);
     s.messages.clear();
     s.serverLegs.clear();
     s.writes = 0;
     ShipmentAnswer answer = ShipmentAnswer::AlreadyShipped;
+    struct Recording {
+        OrderShippedState& s;
+        explicit Recording(OrderShippedState& state) : s(state) { s.recording = true; }
+        ~Recording() { s.recording = false; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    };
     try {
+        const Recording recording(s);
         platform::Transaction transaction(orders->database().connection());
         if (!orders->go(recno)) {
             return ShipmentAnswer::NotFound;
@@ -539,6 +568,7 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
         return ShipmentAnswer::Locked;
     }
     session.select("orders");
+    // recording ended with the try block: the order's transaction is over.
     sendServerCounts(session);
     showMessages(session);
     return answer;

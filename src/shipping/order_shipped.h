@@ -38,13 +38,15 @@ struct OrderShippedState {
     };
     std::vector<ServerLeg> serverLegs;
     int writes = 0;  // writes of the order so far (beforeWrite's number)
+    bool recording = false;  // inside recordShipment's transaction
 };
 
 /// Moves the counts of the current `orders` row as shipped: `catgskus` shipped (and back
 /// order) counters, `skumast` reserved and on hand, their `inventory_log` rows and the line
 /// stamps. Refunds move nothing. Writes in the caller's transaction and opens none; the
-/// stock rows are read and changed under the engine's row lock. Messages wait in
-/// OrderShippedState::messages. Returns 0.
+/// stock rows are read and changed under the engine's row lock. Inside recordShipment the
+/// messages (and a SQL-server data set's counts) wait for its commit; called directly, they
+/// are shown (sent) as it returns. Returns 0.
 int UpdateShipmentInCatgSKUS(core::Session& session);
 
 /// The counts of one stock record for the current `items` line: `componentQty` units per

@@ -322,7 +322,7 @@ TEST_P(OrderShippedTest, TheRoutineMovesEachCaseAsItShould) {
             errors.push_back(text.substr(0, 50));
         }
         EXPECT_EQ(errorLog(), errors);
-        EXPECT_EQ(s.part<shipping::OrderShippedState>().messages, c.messages);
+        EXPECT_EQ(m_rig->ui.messages(platform::MessageKind::Message), c.messages);
         m_sessions.clear();
         m_rig = nullptr;
     }
