@@ -1,0 +1,577 @@
+#include "shipping/order_shipped.h"
+
+#include <optional>
+#include <utility>
+
+#include "config/settings.h"
+#include "core/error_handler.h"
+#include "core/record_locks.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "inventory/inventory_log.h"
+#include "inventory/item_tables.h"
+#include "inventory/sku_work_tables.h"
+#include "inventory/stock_counters.h"
+#include "marketing/catalogs.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+#include "platform/store/dialect.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "printing/order_procedures.h"
+
+namespace quorvane::shipping {
+
+using core::Session;
+using platform::Table;
+using platform::Value;
+using inventory::str10;
+
+namespace {
+
+constexpr const char* kProgram = "fedeximp";
+constexpr int kStockLockAttempts = 1000;
+constexpr int kOrderLockAttempts = 5;
+
+/// The order and line the routine is working on.
+struct CurrentLine {
+    int64_t ordernum = 0;
+    int64_t catnum = 0;
+    bool backOrder = false;  // the order is a back order
+    std::string item;
+    int64_t quanto = 0;
+    Value total;
+    bool backorderd = false;
+    int64_t itemnum = 0;
+    std::string root;  // the item under which the catalog carries the line
+    platform::Table* log = nullptr;  // the inventory log when the data set keeps it
+};
+
+OrderShippedState& state(Session& session) { return session.part<OrderShippedState>(); }
+
+void beforeWrite(Session& session) {
+    OrderShippedState& s = state(session);
+    const int k = s.writes++;
+    if (s.beforeWrite) {
+        s.beforeWrite(k);
+    }
+}
+
+void logError(Session& session, const std::string& text, const char* procedure, int line) {
+    beforeWrite(session);
+    core::AddRecordToErrorLogDBF(session, 0, text, "", procedure, line, kProgram, false);
+}
+
+void say(Session& session, std::string text) { state(session).messages.push_back(std::move(text)); }
+
+/// The stored table under `table`'s view, deleted rows included.
+std::string storedTable(const Table& table) {
+    platform::Database& db = table.database();
+    return db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all"
+                                             : table.physicalName());
+}
+
+/// Locks row `recno` of `table` in the engine until the transaction ends (PostgreSQL
+/// SELECT ... FOR UPDATE, waiting for another holder; nothing on SQLite, whose write
+/// transaction already keeps every other writer out). A read of the row after it sees every
+/// change committed before.
+void lockRowInTransaction(Table& table, int64_t recno) {
+    platform::Database& db = table.database();
+    const std::string stored = storedTable(table);
+    const std::string sql =
+        db.connection().dialect().lockRowsInOrderSql(stored, "_recno = ?1", "_recno");
+    if (!sql.empty()) {
+        platform::Statement& st = db.connection().cached(sql);
+        st.bindAll({Value(recno)});
+        (void)st.step();
+        st.reset();
+    }
+}
+
+CurrentLine& line(Session& session) { return session.part<CurrentLine>(); }
+
+void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
+    Table* catgskus =
+        core::openedTable(session, "catgskus", session.dataSet.datadir, core::ModeClause::Default,
+                          "catnumitem", {}, core::OpenOrder::OnTag);
+    if (catgskus == nullptr) {
+        return;
+    }
+    if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, l.root)),
+                        platform::SeekMode::Exact)) {
+        return;
+    }
+    // One increment in the engine, under its row lock and whoever holds the record lock:
+    // the counters are never skipped and never written from a copy.
+    const platform::TableSchema& schema = catgskus->schema();
+    auto column = [&](const char* field) { return schema.field(field)->column(); };
+    std::string sql = "UPDATE " + storedTable(*catgskus) + " SET ";
+    std::vector<Value> params;
+    auto add = [&](const char* field, const Value& delta) {
+        sql += (params.empty() ? "" : ", ") + column(field) + " = " + column(field) + " + ?";
+        params.push_back(delta);
+    };
+    add("q_shipped", Value(quantity));
+    add("s_shipped", l.total);
+    if (l.backorderd || l.backOrder) {
+        add("q_backordr", Value(-quantity));
+        add("s_backordr", Value(-l.total.decimal()));
+    }
+    sql += " WHERE _recno = ?";
+    params.emplace_back(catgskus->recno());
+    beforeWrite(session);
+    platform::Statement& st = catgskus->database().connection().cached(sql);
+    st.bindAll(params);
+    (void)st.step();
+    st.reset();
+}
+
+inventory::InventoryLogEntry logEntry(const std::string& sku, int64_t before, int64_t quantity,
+                                      int64_t after, bool onHand, const std::string& comment,
+                                      bool component, int64_t ordernum) {
+    inventory::InventoryLogEntry entry;
+    entry.sku = sku;
+    entry.before = before;
+    entry.change = quantity;
+    entry.after = after;
+    entry.mode = "SUB";
+    entry.onHand = onHand;
+    entry.comments = comment;
+    entry.invAdj = false;
+    entry.compSku = component;
+    entry.ordernum = ordernum;
+    return entry;
+}
+
+std::string reservedComment(int64_t ordernum) {
+    return "Called from FEDEXIMP - order #: " + str10(ordernum);
+}
+constexpr const char* kReservedFloorComment =
+    "Called from FEDEXIMP.  Tried to make reserved count negative";
+std::string onHandComment(int64_t ordernum) {
+    return "Called from FEDEXIMP. Order # " + str10(ordernum);
+}
+
+void notFoundOnce(Session& session, const std::string& sku, int64_t itemnum) {
+    say(session, "Warning #2167 - Could not find the record in the SKU table to update counts.  "
+                 "Please notify Wendmere Technologies.  SKU:" +
+                     sku);
+    logError(session,
+             "UNABLE to find SKU in table with ONHAND/RESERVE counts! SetSKUCursorBySku failded. "
+             "ONHAND not updated  Itemnum:" +
+                 str10(itemnum),
+             "UPDATECOUNTSBYSKU", 2);
+}
+
+/// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
+/// until the transaction ends (lockRowInTransaction) and read after that lock.
+bool oneStockRecord(Table& skumast, const std::string& sku) {
+    if (!skumast.seek(Value(sku), platform::SeekMode::Exact)) {
+        return false;
+    }
+    const int64_t recno = skumast.recno();
+    skumast.skip();
+    if (!skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
+        return false;
+    }
+    lockRowInTransaction(skumast, recno);
+    return skumast.go(recno);
+}
+
+void stockInTables(Session& session, const CurrentLine& l, const std::string& sku,
+                   int64_t quantity, bool set, bool& onHandWritten) {
+    Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir,
+                                       core::ModeClause::Default, "sku", {}, core::OpenOrder::OnTag);
+    if (skumast == nullptr || !oneStockRecord(*skumast, sku)) {
+        notFoundOnce(session, sku, l.itemnum);
+        return;
+    }
+    const bool recordLocked = core::Locked(session, *skumast, kStockLockAttempts);
+    if (!recordLocked) {
+        logError(session, "Unable to lock SKU to update ONHAND / RES:" + sku, "UPDATECOUNTSBYSKU",
+                 3);
+    }
+    // Read (by the lock or the positioning, both after the engine's lock) and changed under
+    // the engine's lock: the counters are moved by their change, never by storing a figure
+    // read earlier.
+    Table* log = l.log;
+    const int64_t reserved = platform::integerOf(skumast->get("reserved"));
+    if (reserved - quantity >= 0) {
+        beforeWrite(session);
+        skumast->add("reserved", Value(-quantity));
+        if (log != nullptr) {
+            beforeWrite(session);
+            inventory::appendInventoryLogRow(
+                session, *log,
+                logEntry(sku, reserved, quantity, reserved - quantity, false,
+                         reservedComment(l.ordernum), set, l.ordernum));
+        }
+    } else {
+        logError(session, "Tried to make reserved count negative", "UPDATECOUNTSBYSKU", 4);
+        beforeWrite(session);
+        skumast->add("reserved", Value(-reserved));
+        if (log != nullptr) {
+            beforeWrite(session);
+            inventory::appendInventoryLogRow(
+                session, *log,
+                logEntry(sku, reserved, quantity, 0, false, kReservedFloorComment, set, l.ordernum));
+        }
+    }
+    const int64_t onhand = platform::integerOf(skumast->get("onhand"));
+    const int64_t after = onhand - quantity;
+    if (config::rowLogical(session, "switches", "no_neginv") && after < 0) {
+        beforeWrite(session);
+        skumast->add("onhand", Value(-onhand));
+        logError(session,
+                 "Tried to make ONHAND count negative and switch was set to not allow this.  "
+                 "ITEMNUM: " +
+                     str10(l.itemnum),
+                 "UPDATECOUNTSBYSKU", 5);
+    } else {
+        beforeWrite(session);
+        skumast->add("onhand", Value(-quantity));
+        if (log != nullptr) {
+            beforeWrite(session);
+            inventory::appendInventoryLogRow(session, *log,
+                                             logEntry(sku, onhand, quantity, after, true,
+                                                      onHandComment(l.ordernum), set, l.ordernum));
+        }
+    }
+    onHandWritten = true;
+    if (recordLocked) {
+        skumast->unlock();
+    }
+}
+
+}  // namespace
+
+int UpdateCountsBySKU(Session& session, std::string_view sku, int64_t componentQty, bool set,
+                      bool& onHandWritten) {
+    const CurrentLine& l = line(session);
+    const int64_t quantity = l.quanto * componentQty;
+    const std::string code = platform::rtrim(sku);
+    catalogCounters(session, l, quantity);
+    if (session.sql.glsql) {
+        // The server's counters go once the data set's transaction committed.
+        state(session).serverLegs.push_back(
+            {code, quantity, l.itemnum, l.ordernum, set,
+             config::rowLogical(session, "switches", "no_neginv")});
+        onHandWritten = true;
+        return 0;
+    }
+    stockInTables(session, l, code, quantity, set, onHandWritten);
+    return 0;
+}
+
+namespace {
+
+void showMessages(Session& session) {
+    std::vector<std::string> shown = std::move(state(session).messages);
+    state(session).messages.clear();
+    for (const std::string& text : shown) {
+        session.ui().message(text);
+    }
+}
+
+/// A caller outside recordShipment gets the routine's messages, and on a SQL-server data set
+/// its server counts, as the routine returns; inside, the recorder sends them after its commit.
+class DirectCall {
+public:
+    explicit DirectCall(Session& session)
+        : m_session(session), m_direct(!state(session).recording) {}
+    ~DirectCall() {
+        if (m_direct) {
+            sendServerCounts(m_session);
+            showMessages(m_session);
+        }
+    }
+    DirectCall(const DirectCall&) = delete;
+    DirectCall& operator=(const DirectCall&) = delete;
+
+private:
+    Session& m_session;
+    bool m_direct;
+};
+
+}  // namespace
+
+int UpdateShipmentInCatgSKUS(Session& session) {
+    const DirectCall call(session);
+    Table* orders = session.area("orders");
+    if (orders == nullptr || orders->eof()) {
+        return 0;
+    }
+    if (platform::rtrim(orders->get("odr_type").text()) == "R") {
+        return 0;
+    }
+    const int64_t ordernum = platform::integerOf(orders->get("ordernum"));
+    const int64_t catnum = platform::integerOf(orders->get("catnum"));
+    session.setMemvar("catnum", Value(catnum));
+    const bool backOrder = platform::rtrim(orders->get("odr_type").text()) == "B";
+
+    Table* items = core::openedTable(session, "items", session.dataSet.datadir,
+                                     core::ModeClause::Default, "ordernum", {},
+                                     core::OpenOrder::OnTag);
+    // The item tables as the session reads them: the data set's, or in SQL mode the copies.
+    Table* skus = inventory::itemMap(session);
+    Table* skumast = inventory::stockRecords(session);
+    if (skus == nullptr || skumast == nullptr || !skus->setOrder("item") ||
+        !skumast->setOrder("sku")) {
+        return 0;
+    }
+    Table* bom = core::openedTable(session, "bom", session.dataSet.datadir,
+                                   core::ModeClause::Default, "parentsku", {},
+                                   core::OpenOrder::OnTag);
+    if (items == nullptr || bom == nullptr) {
+        return 0;
+    }
+    Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
+                                                         : nullptr;
+    bool onHandWritten = false;
+    session.select("items");
+    for (bool more = items->seek(Value(ordernum), platform::SeekMode::Exact);
+         more && !items->eof() && platform::integerOf(items->get("ordernum")) == ordernum;
+         items->skip()) {
+        const std::string status = platform::rtrim(items->get("it_status").text());
+        if (status == "N" || status == "D") {
+            continue;
+        }
+        CurrentLine& l = line(session);
+        l = CurrentLine{.ordernum = ordernum,
+                        .catnum = catnum,
+                        .backOrder = backOrder,
+                        .item = platform::rtrim(items->get("item").text()),
+                        .quanto = platform::integerOf(items->get("quanto")),
+                        .total = items->get("it_total"),
+                        .backorderd = items->get("backorderd").logical(),
+                        .itemnum = platform::integerOf(items->get("itemnum")),
+                        .root = {},
+                        .log = log};
+        if (!skus->seek(Value(l.item), platform::SeekMode::Exact)) {
+            say(session, "Warning! item not found in SKUS. Item: " + l.item);
+            say(session, "Update of item aborted.");
+            return 0;
+        }
+        const std::string sku = platform::rtrim(skus->get("sku").text());
+        l.root = printing::Find_SC_Item_to_Update(session, l.item);
+        if (!skumast->seek(Value(sku), platform::SeekMode::Exact)) {
+            say(session, "Warning! SKU not found in the SKUMAST table. SKU: " + sku);
+            say(session, "Update of item aborted.");
+            return 0;
+        }
+        if (skumast->get("setsku").logical()) {
+            std::vector<std::pair<std::string, int64_t>> components;
+            for (bool found = bom->seek(Value(sku), platform::SeekMode::Exact);
+                 found && !bom->eof() && platform::rtrim(bom->get("parentsku").text()) == sku;
+                 bom->skip()) {
+                components.emplace_back(platform::rtrim(bom->get("compsku").text()),
+                                        platform::integerOf(bom->get("qty")));
+            }
+            for (const auto& [component, qty] : components) {
+                (void)UpdateCountsBySKU(session, component, qty, true, onHandWritten);
+            }
+        } else {
+            (void)UpdateCountsBySKU(session, sku, 1, false, onHandWritten);
+        }
+        if (onHandWritten) {
+            beforeWrite(session);
+            session.select("items");
+            (void)inventory::Add_Inv_adj_Dates_from_items(session, l.itemnum);
+        }
+    }
+    return 0;
+}
+
+void sendServerCounts(Session& session) {
+    std::vector<OrderShippedState::ServerLeg> legs = std::move(state(session).serverLegs);
+    state(session).serverLegs.clear();
+    const bool logging = inventory::inventoryLogEnabled(session);
+    for (const OrderShippedState::ServerLeg& leg : legs) {
+        if (!inventory::SetSKUCursorBySKU(session, {Value(leg.sku)})) {
+            notFoundOnce(session, leg.sku, leg.itemnum);
+            continue;
+        }
+        Table* work = session.area("SKU");
+        if (work == nullptr || work->eof()) {
+            continue;
+        }
+        inventory::HeldServerWrites held(session);
+        if (!held.begin()) {
+            continue;
+        }
+        const int64_t reserved = platform::integerOf(work->get("reserved"));
+        const int64_t onhand = platform::integerOf(work->get("onhand"));
+        const bool reservedFloored = reserved - leg.quantity < 0;
+        const int64_t newReserved = reservedFloored ? 0 : reserved - leg.quantity;
+        const bool onHandFloored = leg.noNeginv && onhand - leg.quantity < 0;
+        const int64_t newOnhand = onHandFloored ? 0 : onhand - leg.quantity;
+        work->replace({{"reserved", Value(newReserved)}, {"onhand", Value(newOnhand)}});
+        if (!inventory::TableUpdateRemoteCursor(session, {Value("SKU"), Value(true)}) ||
+            !held.commit()) {
+            held.rollback();
+            session.ui().message("Error 12231 - could not update SQL server. ");
+            core::AddRecordToErrorLogDBF(
+                session, 0,
+                "TableUpdateRemoteCursor failed to update SKU with ONHAND/RESERVE counts! "
+                "Itemnum:" +
+                    str10(leg.itemnum),
+                "", "UPDATECOUNTSBYSKU", 6, kProgram, false);
+            continue;
+        }
+        if (reservedFloored) {
+            core::AddRecordToErrorLogDBF(session, 0, "Tried to make reserved count negative", "",
+                                         "UPDATECOUNTSBYSKU", 4, kProgram, false);
+        }
+        if (logging) {
+            (void)inventory::Add_Inventory_Log_Record(
+                session, logEntry(leg.sku, reserved, leg.quantity, newReserved, false,
+                                  reservedFloored ? std::string(kReservedFloorComment)
+                                                  : reservedComment(leg.ordernum),
+                                  leg.component, leg.ordernum));
+        }
+        if (onHandFloored) {
+            core::AddRecordToErrorLogDBF(
+                session, 0,
+                "Tried to make ONHAND count negative and switch was set to not allow this.  "
+                "ITEMNUM: " +
+                    str10(leg.itemnum),
+                "", "UPDATECOUNTSBYSKU", 5, kProgram, false);
+        } else if (logging) {
+            (void)inventory::Add_Inventory_Log_Record(
+                session, logEntry(leg.sku, onhand, leg.quantity, newOnhand, true,
+                                  onHandComment(leg.ordernum), leg.component, leg.ordernum));
+        }
+    }
+}
+
+namespace {
+
+bool pending(const Table& orders) {
+    const std::string track = platform::alltrim(orders.get("shiptrack").text());
+    const Value& shipped = orders.get("fxshipdate");
+    const bool noDate = shipped.isEmpty();
+    if (track.empty() && noDate) {
+        return true;
+    }
+    return orders.get("shphold").logical() && track == kFutureHold;
+}
+
+/// Releases the recorder's own record lock.
+class OrderLockGrant {
+public:
+    OrderLockGrant() = default;
+    ~OrderLockGrant() {
+        if (m_table != nullptr) {
+            m_table->unlock();
+        }
+    }
+    OrderLockGrant(const OrderLockGrant&) = delete;
+    OrderLockGrant& operator=(const OrderLockGrant&) = delete;
+    void hold(Table& table) { m_table = &table; }
+
+private:
+    Table* m_table = nullptr;
+};
+
+}  // namespace
+
+ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock lockBy,
+                              const ShipFieldsWriter& writeFields) {
+    Table* orders = core::openedTable(session, "orders", session.dataSet.datadir,
+                                      core::ModeClause::Default, "ordernum", {},
+                                      core::OpenOrder::OnTag);
+    if (orders == nullptr || !orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+        return ShipmentAnswer::NotFound;
+    }
+    const int64_t recno = orders->recno();
+    OrderLockGrant grant;
+    if (lockBy == ShipmentLock::Order) {
+        if (!orders->isLocked()) {
+            if (!core::Locked(session, *orders, kOrderLockAttempts)) {
+                return ShipmentAnswer::Locked;
+            }
+            grant.hold(*orders);
+        }
+    } else if (lockBy == ShipmentLock::Customer) {
+        const int64_t custnum = platform::integerOf(orders->get("custnum"));
+        Table* cust = core::openedTable(session, "cust", session.dataSet.datadir);
+        if (cust == nullptr) {
+            return ShipmentAnswer::Locked;
+        }
+        const bool held = cust->setOrder("custnum") &&
+                          cust->seek(Value(custnum), platform::SeekMode::Exact) &&
+                          cust->isLocked();
+        if (!held) {
+            if (!core::LockCust(session, custnum)) {
+                return ShipmentAnswer::Locked;
+            }
+            grant.hold(*cust);
+        }
+    }
+
+    OrderShippedState& s = state(session);
+    s.messages.clear();
+    s.serverLegs.clear();
+    s.writes = 0;
+    ShipmentAnswer answer = ShipmentAnswer::AlreadyShipped;
+    struct Recording {
+        OrderShippedState& s;
+        explicit Recording(OrderShippedState& state) : s(state) { s.recording = true; }
+        ~Recording() { s.recording = false; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    };
+    try {
+        const Recording recording(s);
+        platform::Transaction transaction(orders->database().connection());
+        if (!orders->go(recno)) {
+            return ShipmentAnswer::NotFound;
+        }
+        // The ship fields as they stand now, under the order's row lock.
+        lockRowInTransaction(*orders, recno);
+        orders->refresh();
+        if (platform::rtrim(orders->get("odr_status").text()) == "D") {
+            return ShipmentAnswer::Cancelled;
+        }
+        if (pending(*orders)) {
+            if (platform::alltrim(orders->get("shiptrack").text()) == kFutureHold) {
+                beforeWrite(session);
+                orders->replace("shiptrack", Value(std::string()));
+            }
+            session.select("orders");
+            (void)UpdateShipmentInCatgSKUS(session);
+            answer = ShipmentAnswer::ShippedNow;
+            if (!orders->setOrder("ordernum") || !orders->go(recno)) {
+                throw platform::StoreError(platform::StoreErrorCode::Engine,
+                                           "order " + std::to_string(ordernum) + " is gone");
+            }
+        }
+        session.select("orders");
+        if (writeFields) {
+            beforeWrite(session);
+            writeFields(*orders, answer == ShipmentAnswer::ShippedNow);
+        }
+        beforeWrite(session);
+        transaction.commit();
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked &&
+            error.code() != platform::StoreErrorCode::InUse) {
+            s.messages.clear();
+            s.serverLegs.clear();
+            throw;
+        }
+        s.messages.clear();
+        s.serverLegs.clear();
+        return ShipmentAnswer::Locked;
+    }
+    session.select("orders");
+    // recording ended with the try block: the order's transaction is over.
+    sendServerCounts(session);
+    showMessages(session);
+    return answer;
+}
+
+}  // namespace quorvane::shipping
