@@ -231,6 +231,8 @@ void TrackingNumbers::setPacker(std::string_view text) {
 
 void TrackingNumbers::leaveField(Field field) {
     guarded([&] {
+        // Leaving a field moves the cursor on as the user chose, unless the rule sends it back.
+        m_focus = Focus::None;
         if (!goCurrent()) {
             return;
         }

@@ -191,6 +191,7 @@ TEST_P(TrackingNumbersTest, TheScreenEditsTheCopyAndSaveHandsItBack) {
              EXPECT_EQ(m.current(), 2);
              m.setTrackno("123456789012345678901234567890XYZ");
              m.leaveField(TrackingNumbers::Field::Trackno);
+             EXPECT_EQ(m.focus(), TrackingNumbers::Focus::None);
              EXPECT_TRUE(m.setWeight("4.5"));
              EXPECT_FALSE(m.setWeight("4.5kg"));
              m.leaveField(TrackingNumbers::Field::Weight);
