@@ -302,8 +302,14 @@ void TrackingNumbers::save() {
             return;
         }
         for (int64_t recno : rowNumbers()) {
-            if (copy->go(recno) && !hasTrackno(copy->record())) {
+            if (!copy->go(recno)) {
+                continue;
+            }
+            if (!hasTrackno(copy->record())) {
                 deleteWorkRow(*copy, recno);
+            } else {
+                // A row typed into and saved without leaving its field still gets its line.
+                copy->replace("descline", Value(lineOf(copy->record())));
             }
         }
         std::vector<TrackingPackage> kept = packages();

@@ -395,6 +395,9 @@ TEST_P(TrackingNumbersTest, AFedExNumberOfTheScreenIsKeptWholeInTheOrder) {
     work->goTop();
     const std::string first = platform::textOf(work->get("fd_trackno"));
     EXPECT_EQ(first, fedex);
+    // Typed and never left, the row still has its line (stored without its trailing blanks).
+    EXPECT_EQ(platform::textOf(work->get("descline")),
+              "123456789012345678          0.00         0.00");
 
     // The order screen takes the first package into the order; the order keeps it whole.
     platform::Database& db = data();
