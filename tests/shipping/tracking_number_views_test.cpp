@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/scripted_ui.h"
 #include "shipping/shipping_modules.h"
 #include "shipping/tracking_numbers.h"
 #include "shipping/ui/shipping_views.h"
@@ -98,6 +99,34 @@ TEST_P(TrackingNumbersViewsTest, AddTypedAndSavedHandsThePackagesBack) {
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"1Z999AA10123456784|-1|2.50|8.75|JD",
                                               "794612345678901234567|0|1.25|6.40|MK"}));
+    EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});
+    EXPECT_EQ(rig.ui.remainingExpectations(), std::vector<std::string>{});
+}
+
+TEST_P(TrackingNumbersViewsTest, LeavingTheWeightOfARowWithoutNumberSendsTheCursorBack) {
+    testing::SessionRig& rig = newDataSetSession();
+    rig.context->setScreens(&m_screens);
+    core::Session& s = *rig.session;
+    registerShippingModules(s.modules);
+    rig.ui.expectYesNo("Exit without saving changes?", true);
+
+    testing::FormSteps steps(m_screens);
+    steps["fdxtknos"] = [&](platform::FormView& view) {
+        // No fdxtemp open: an empty list, whose fields take nothing.
+        EXPECT_EQ(child<QListWidget>(view, "lstTrackNos").count(), 0);
+        EXPECT_FALSE(child<QLineEdit>(view, "txtFd_weight").isEnabled());
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAdd"), Qt::LeftButton);
+        testing::typeInto(view, "txtFd_weight", QStringLiteral("3"));
+        child<QLineEdit>(view, "txtFd_packer").setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(view.focusWidget(), &child<QLineEdit>(view, "txtFd_trackno"));
+        QTest::keyClick(&view, Qt::Key_Escape);
+    };
+    EXPECT_TRUE(s.modules.run(s, "fdxtknos"));
+    EXPECT_EQ(
+        rig.ui.messages(platform::MessageKind::Message),
+        std::vector<std::string>{"The tracking no. must be filled in before saving this record."});
+    ASSERT_NE(s.area("fdxtemp"), nullptr);
+    EXPECT_EQ(s.area("fdxtemp")->count(), 0);
     EXPECT_EQ(rig.ui.failures(), std::vector<std::string>{});
     EXPECT_EQ(rig.ui.remainingExpectations(), std::vector<std::string>{});
 }
