@@ -369,7 +369,8 @@ void registerClubOrderTables(platform::SchemaRegistry& registry) {
                 {"num_days", 'N', 5, 0},
                 {"date_type", 'C', 5, 0},
                 {"fxshipdate", 'D', 8, 0},
-                {"shiptrack", 'C', 20, 0},
+                // As wide as orders.shiptrack.
+                {"shiptrack", 'C', 30, 0},
                 {"overnight", 'L', 1, 0},
             },
         }),

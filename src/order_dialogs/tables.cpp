@@ -174,7 +174,8 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"sub", 'N', 10, 0},
                 {"displine", 'D', 8, 0},
                 {"fxshipdate", 'D', 8, 0},
-                {"shiptrack", 'C', 20, 0},
+                // As wide as orders.shiptrack.
+                {"shiptrack", 'C', 30, 0},
             },
     });
     registry.add(TableDef{

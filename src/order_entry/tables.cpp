@@ -87,6 +87,7 @@ std::vector<platform::FieldDef> itemsFields() {
 }
 
 std::vector<platform::FieldDef> ordersFields() {
+    // shiptrack is C(30): manifest tracking numbers have 22 characters, FedEx ones 23.
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 10, 0},      {"backodrnum", 'N', 10, 0},   {"custnum", 'N', 10, 0},
         {"shiptocust", 'N', 12, 2},    {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
@@ -112,7 +113,7 @@ std::vector<platform::FieldDef> ordersFields() {
         {"print_dt", 'D', 8, 0},       {"print_tm", 'C', 50, 0},     {"psprtdate", 'D', 8, 0},
         {"psprttime", 'C', 8, 0},      {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
         {"psbatchseq", 'N', 10, 0},    {"packslpid", 'C', 3, 0},     {"packslpdt", 'T', 8, 0},
-        {"ship_date", 'D', 8, 0},      {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 20, 0},
+        {"ship_date", 'D', 8, 0},      {"fxshipdate", 'D', 8, 0},    {"shiptrack", 'C', 30, 0},
         {"shipcost", 'N', 12, 2},      {"packer", 'C', 4, 0},        {"bonotice", 'D', 8, 0},
         {"boetadate", 'D', 8, 0},      {"senttopos", 'D', 8, 0},     {"posprog", 'C', 50, 0},
         {"posexpnum", 'N', 10, 0},     {"exp_batch", 'N', 10, 0},    {"exportedto", 'C', 50, 0},
@@ -180,18 +181,22 @@ platform::TableLayout cordsTmpLayout() {
     };
 }
 
+// fd_orderno holds the order number, N(10) as in fdxtknos.
 platform::TableLayout fdxtempLayout() {
     return {
         .name = "fdxtemp",
         .fields =
             {
                 {"fd_trackno", 'C', 50, 0},
-                {"fd_orderno", 'C', 50, 0},
+                {"fd_orderno", 'N', 10, 0},
                 {"fd_weight", 'N', 10, 2},
                 {"fd_shpcost", 'N', 12, 2},
                 {"fd_packer", 'C', 50, 0},
                 {"sort", 'N', 10, 0},
                 {"descline", 'C', 100, 0},
+                // Carried through the tracking-number screen untouched, so the order save
+                // keeps the ship date of the packages already listed.
+                {"fd_shipdt", 'D', 8, 0},
             },
         .tags =
             {

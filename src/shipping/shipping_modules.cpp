@@ -2,6 +2,7 @@
 
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
+#include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
 
@@ -11,6 +12,8 @@ void registerShippingModules(core::Modules& modules) {
     registerChargeBandModules(modules);
     // The ship-method list and its add/edit screen.
     registerShipMethodModules(modules);
+    // The tracking numbers of an order (the order screen's "Shipping Info").
+    registerTrackingNumberModules(modules);
 }
 
 }  // namespace quorvane::shipping

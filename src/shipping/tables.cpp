@@ -69,6 +69,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"fd_orderno", "fd_orderno"},
+                // The key every import seeks before it adds a package.
+                {"odrnotkno", "str(fd_orderno,10)+fd_trackno"},
             },
     });
     registry.add(TableDef{
@@ -346,7 +348,8 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"shiptocust", 'N', 8, 0},
                 {"ordernum", 'N', 10, 0},
                 {"fxshipdate", 'D', 8, 0},
-                {"shiptrack", 'C', 20, 0},
+                // As wide as orders.shiptrack.
+                {"shiptrack", 'C', 30, 0},
                 {"reason", 'C', 35, 0},
                 {"shipto", 'L', 1, 0},
                 {"multiple", 'L', 1, 0},
@@ -356,9 +359,10 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
 
 }  // namespace
 
+// shiptrack is as wide as orders.shiptrack, which it is copied into.
 std::vector<platform::FieldDef> shipinfoFields() {
     return std::vector<platform::FieldDef>{
-        {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 20, 0}, {"fxshipdate", 'D', 8, 0},
+        {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 30, 0}, {"fxshipdate", 'D', 8, 0},
         {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
         {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
         {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},

@@ -359,6 +359,7 @@ void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
                 {"tdy_sales", "tdy_sales", true},
             },
     });
+    // shiptrack as wide as orders.shiptrack.
     registry.add(TableDef{
         .name = "temporary_summary",
         .database = DatabaseKind::Work,
@@ -377,7 +378,7 @@ void registerSalesSummaryTables(platform::SchemaRegistry& registry) {
                 {"releasdate", 'D', 8, 0},    {"sales_id", 'C', 3, 0},
                 {"date", 'D', 8, 0},          {"orders", 'N', 10, 0},
                 {"quantity", 'N', 6, 0},      {"custnum", 'N', 10, 0},
-                {"advert", 'C', 9, 0},        {"shiptrack", 'C', 20, 0},
+                {"advert", 'C', 9, 0},        {"shiptrack", 'C', 30, 0},
                 {"rpordernum", 'N', 10, 0},   {"onhand", 'N', 8, 0},
                 {"reserved", 'N', 8, 0},      {"customer", 'C', 50, 0},
                 {"holduntil", 'D', 8, 0},     {"holdreason", 'C', 50, 0},

@@ -2,8 +2,10 @@
 
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
+#include "shipping/tracking_numbers.h"
 #include "shipping/ui/charge_band_views.h"
 #include "shipping/ui/ship_method_views.h"
+#include "shipping/ui/tracking_number_views.h"
 
 namespace quorvane::shipping {
 
@@ -14,6 +16,8 @@ void registerShippingViews(platform::QtScreens& screens) {
     // The ship-method list and its add/edit screen.
     screens.addView<ShipMethodList, ShipMethodListView>();
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
+    // The tracking numbers of an order.
+    screens.addView<TrackingNumbers, TrackingNumbersView>();
 }
 
 }  // namespace quorvane::shipping
