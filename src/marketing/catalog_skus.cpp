@@ -41,13 +41,6 @@ std::string trimmedText(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : std::string();
 }
 
-/// True when the number, written with the field's decimals, takes no more characters than
-/// the field's width (sign and point included), as an xBase numeric field holds it.
-bool fitsWidth(const platform::FieldDef& field, Decimal value) {
-    const std::string text = value.round(field.decimals).toString(field.decimals);
-    return text.size() <= static_cast<size_t>(field.width);
-}
-
 Table* sharedDataSetTable(core::Session& session, std::string_view name) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::SHARED);
 }
@@ -368,21 +361,11 @@ bool CatalogSkuMaintenance::setCell(size_t shown, size_t column, std::string_vie
     if (def == nullptr) {
         return false;
     }
-    Value value;
-    if (def->type == 'N') {
-        const std::string text = platform::alltrim(typed);
-        const std::optional<Decimal> number =
-            text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
-        if (!number || !fitsWidth(*def, *number)) {
-            return false;
-        }
-        value = Value(number->round(def->decimals));
-    } else {
-        if (platform::charCount(typed) > static_cast<size_t>(def->width)) {
-            return false;
-        }
-        value = Value(std::string(typed));
+    const std::optional<Value> entered = platform::typedFieldValue(*def, typed);
+    if (!entered) {
+        return false;
     }
+    const Value& value = *entered;
     bool written = false;
     guarded([&] {
         setField(target, name, value);

@@ -37,13 +37,6 @@ bool above0(const Value& value) {
     return platform::decimalOf(value) > Decimal(0);
 }
 
-/// True when the number, written with the field's decimals, takes no more characters than
-/// the field's width (sign and point included), as an xBase numeric field holds it.
-bool fitsWidth(const platform::FieldDef& field, Decimal value) {
-    const std::string text = value.round(field.decimals).toString(field.decimals);
-    return text.size() <= static_cast<size_t>(field.width);
-}
-
 /// A date typed as MM/DD/YYYY; blanks and slashes alone are the empty date; nullopt for
 /// anything else.
 std::optional<Date> typedDate(std::string_view typed) {
@@ -220,7 +213,7 @@ bool CouponCodesAddEdit::setCell(size_t row, size_t column, std::string_view typ
             const std::string text = platform::alltrim(typed);
             const std::optional<Decimal> number =
                 text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
-            if (!number || !fitsWidth(def, *number)) {
+            if (!number || !platform::numberFitsField(def, *number)) {
                 return false;
             }
             value = Value(number->round(def.decimals));

@@ -38,13 +38,6 @@ std::string trimmedText(const Value& value) {
     return value.isText() ? platform::rtrim(value.text()) : std::string();
 }
 
-/// True when the number, written with the field's decimals, takes no more characters than
-/// the field's width (sign and point included), as an xBase numeric field holds it.
-bool fitsWidth(const platform::FieldDef& field, Decimal value) {
-    const std::string text = value.round(field.decimals).toString(field.decimals);
-    return text.size() <= static_cast<size_t>(field.width);
-}
-
 /// The catalog whose bands apply to `catnum`: itself when it has bands, else the highest
 /// catalog number with bands; nullopt when `shipzone` holds none. Leaves `bands` on the
 /// first band of that catalog.
@@ -177,21 +170,11 @@ bool ChargeBands::setCell(size_t at, size_t column, std::string_view typed) {
     if (def == nullptr) {
         return false;
     }
-    Value value;
-    if (def->type == 'N') {
-        const std::string text = platform::alltrim(typed);
-        const std::optional<Decimal> number =
-            text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
-        if (!number || !fitsWidth(*def, *number)) {
-            return false;
-        }
-        value = Value(number->round(def->decimals));
-    } else {
-        if (platform::charCount(typed) > static_cast<size_t>(def->width)) {
-            return false;
-        }
-        value = Value(std::string(typed));
+    const std::optional<Value> entered = platform::typedFieldValue(*def, typed);
+    if (!entered) {
+        return false;
     }
+    const Value& value = *entered;
     bool written = false;
     guarded([&] {
         target.values.set(name, value);

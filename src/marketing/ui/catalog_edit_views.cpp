@@ -176,13 +176,8 @@ void CatalogEditView::focusCommand(const std::function<void()>& run) {
 }
 
 void CatalogEditView::connectBoxes() {
-    // A typed entry the model refuses is taken back by showing the model's value again.
     const auto typing = [this](QLineEdit* box, bool (CatalogEdit::*set)(std::string_view)) {
-        connect(box, &QLineEdit::textEdited, this, [this, set](const QString& text) {
-            if (!(m_model.*set)(stdText(text))) {
-                refresh();
-            }
-        });
+        platform::connectTyping(this, box, m_model, set, [this] { refresh(); });
     };
     typing(m_title, &CatalogEdit::setTitle);
     typing(m_mailed, &CatalogEdit::setMailed);

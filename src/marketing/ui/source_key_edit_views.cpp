@@ -248,13 +248,8 @@ void SourceKeyEditView::focusCommand(const std::function<void()>& run) {
 }
 
 void SourceKeyEditView::connectBoxes() {
-    // A typed entry the model refuses is taken back by showing the model's value again.
     const auto typing = [this](QLineEdit* box, bool (SourceKeyEdit::*set)(std::string_view)) {
-        connect(box, &QLineEdit::textEdited, this, [this, set](const QString& text) {
-            if (!(m_model.*set)(stdText(text))) {
-                refresh();
-            }
-        });
+        platform::connectTyping(this, box, m_model, set, [this] { refresh(); });
     };
     typing(m_key, &SourceKeyEdit::setKey);
     typing(m_desc, &SourceKeyEdit::setDescription);

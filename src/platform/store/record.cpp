@@ -176,4 +176,25 @@ int recordWidth(const Record& row, std::string_view field) {
     return def == nullptr ? 0 : def->width;
 }
 
+bool numberFitsField(const FieldDef& field, Decimal value) {
+    const std::string text = value.round(field.decimals).toString(field.decimals);
+    return text.size() <= static_cast<size_t>(field.width);
+}
+
+std::optional<Value> typedFieldValue(const FieldDef& field, std::string_view typed) {
+    if (field.type == 'N') {
+        const std::string text = alltrim(typed);
+        const std::optional<Decimal> number =
+            text.empty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(text);
+        if (!number || !numberFitsField(field, *number)) {
+            return std::nullopt;
+        }
+        return Value(number->round(field.decimals));
+    }
+    if (charCount(typed) > static_cast<size_t>(field.width)) {
+        return std::nullopt;
+    }
+    return Value(std::string(typed));
+}
+
 }  // namespace quorvane::platform

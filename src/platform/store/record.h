@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +87,13 @@ private:
 [[nodiscard]] std::string boxText(const Record& row, std::string_view field);
 /// The width of a field of the record's table, in characters; 0 for a field it lacks.
 [[nodiscard]] int recordWidth(const Record& row, std::string_view field);
+/// True when the number, written with the field's decimals, takes no more characters than
+/// the field's width (sign and point included), as an xBase numeric field holds it.
+[[nodiscard]] bool numberFitsField(const FieldDef& field, Decimal value);
+/// An entry typed into a box or cell as a value of a field: for a numeric field the number
+/// (an empty entry is 0) rounded to the field's decimals, refused when it is no number or
+/// does not fit the width; otherwise the text, refused when wider than the field. nullopt
+/// when refused.
+[[nodiscard]] std::optional<Value> typedFieldValue(const FieldDef& field, std::string_view typed);
 
 }  // namespace quorvane::platform

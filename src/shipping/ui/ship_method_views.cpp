@@ -164,13 +164,8 @@ ShipMethodEditView::ShipMethodEditView(ShipMethodEdit& model, QWidget* parent)
 }
 
 void ShipMethodEditView::connectBoxes() {
-    // A typed entry the model refuses is taken back by showing the model's value again.
     const auto typing = [this](QLineEdit* box, bool (ShipMethodEdit::*set)(std::string_view)) {
-        connect(box, &QLineEdit::textEdited, this, [this, set](const QString& text) {
-            if (!(m_model.*set)(stdText(text))) {
-                refresh();
-            }
-        });
+        platform::connectTyping(this, box, m_model, set, [this] { refresh(); });
     };
     typing(m_smname, &ShipMethodEdit::setName);
     typing(m_smphone, &ShipMethodEdit::setPhone);

@@ -53,6 +53,19 @@ inline std::string stdText(const QString& text) {
     return text.toStdString();
 }
 
+/// Hands what is typed into a box to a setter of the screen model; an entry the model
+/// refuses is taken back by `refresh`, which shows the model's value again.
+template <class Model, class Refresh>
+void connectTyping(QObject* receiver, QLineEdit* box, Model& model,
+                   bool (Model::*set)(std::string_view), Refresh refresh) {
+    QObject::connect(box, &QLineEdit::textEdited, receiver,
+                     [&model, set, refresh](const QString& text) {
+                         if (!(model.*set)(stdText(text))) {
+                             refresh();
+                         }
+                     });
+}
+
 /// Shows a text in a line edit unless it holds it already; the cursor keeps its place (as
 /// far as the new text reaches) and no signal of the edit goes out.
 inline void showText(QLineEdit& field, std::string_view text) {
