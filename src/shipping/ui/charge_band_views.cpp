@@ -130,33 +130,10 @@ void ChargeBandsView::refresh() {
     m_note->setText(qtText(m_model.note()));
     m_note->setVisible(!m_model.note().empty());
     const QSignalBlocker block(m_grid);
-    const int rows = static_cast<int>(m_model.rowCount());
-    m_grid->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const ChargeBandColumn& shown = kChargeBandColumns[static_cast<size_t>(column)];
-            QTableWidgetItem* item = m_grid->item(row, column);
-            if (item == nullptr) {
-                item = new QTableWidgetItem;
-                if (!shown.editable) {
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                }
-                if (shown.number) {
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                }
-                m_grid->setItem(row, column, item);
-            }
-            const QString text =
-                qtText(m_model.cellText(static_cast<size_t>(row), static_cast<size_t>(column)));
-            if (item->text() != text) {
-                item->setText(text);
-            }
-        }
-    }
-    const int current = m_model.current();
-    if (current >= 0 && current != m_grid->currentRow()) {
-        m_grid->setCurrentCell(current, std::max(0, m_grid->currentColumn()));
-    }
+    platform::fillGrid(
+        *m_grid, static_cast<int>(m_model.rowCount()), kChargeBandColumns,
+        [this](size_t row, size_t column) { return m_model.cellText(row, column); },
+        m_model.current());
     m_refreshing = false;
 }
 

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QString>
+#include <QTableWidget>
 #include <QStyle>
 #include <QTableWidget>
 #include <QWidget>
@@ -51,6 +52,42 @@ inline QString qtText(std::string_view text) {
 /// A text of a widget as the program keeps it (UTF-8).
 inline std::string stdText(const QString& text) {
     return text.toStdString();
+}
+
+/// Fills a grid with a screen model's cells: `rows` rows of `columns.size()` columns, whose
+/// entries tell which are `editable` and which hold a `number` (right-aligned); a cell's
+/// text is `cellText(row, column)`. A cell already showing its text is left as it is (an
+/// edit in progress keeps its cursor), and the current row becomes `current` when it is
+/// one. The caller blocks the grid's signals if it must.
+template <class Columns, class CellText>
+void fillGrid(QTableWidget& grid, int rows, const Columns& columns, CellText cellText,
+              int current) {
+    const int count = static_cast<int>(std::size(columns));
+    grid.setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < count; ++column) {
+            const auto& shown = columns[static_cast<size_t>(column)];
+            QTableWidgetItem* item = grid.item(row, column);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                if (!shown.editable) {
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                }
+                if (shown.number) {
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
+                grid.setItem(row, column, item);
+            }
+            const QString text =
+                qtText(cellText(static_cast<size_t>(row), static_cast<size_t>(column)));
+            if (item->text() != text) {
+                item->setText(text);
+            }
+        }
+    }
+    if (current >= 0 && current != grid.currentRow()) {
+        grid.setCurrentCell(current, std::max(0, grid.currentColumn()));
+    }
 }
 
 /// Hands what is typed into a box to a setter of the screen model; an entry the model
