@@ -17,7 +17,6 @@
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
-#include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -76,23 +75,6 @@ std::string storedTable(const Table& table) {
     platform::Database& db = table.database();
     return db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all"
                                              : table.physicalName());
-}
-
-/// Locks row `recno` of `table` in the engine until the transaction ends (PostgreSQL
-/// SELECT ... FOR UPDATE, waiting for another holder; nothing on SQLite, whose write
-/// transaction already keeps every other writer out). A read of the row after it sees every
-/// change committed before.
-void lockRowInTransaction(Table& table, int64_t recno) {
-    platform::Database& db = table.database();
-    const std::string stored = storedTable(table);
-    const std::string sql =
-        db.connection().dialect().lockRowsInOrderSql(stored, "_recno = ?1", "_recno");
-    if (!sql.empty()) {
-        platform::Statement& st = db.connection().cached(sql);
-        st.bindAll({Value(recno)});
-        (void)st.step();
-        st.reset();
-    }
 }
 
 CurrentLine& line(Session& session) { return session.part<CurrentLine>(); }
@@ -171,7 +153,7 @@ void notFoundOnce(Session& session, const std::string& sku, int64_t itemnum) {
 }
 
 /// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
-/// until the transaction ends (lockRowInTransaction) and read after that lock.
+/// until the transaction ends and read under that lock (Table::goLockingRow).
 bool oneStockRecord(Table& skumast, const std::string& sku, const CurrentLine& l) {
     // The line's own SKU was sought a moment ago and the table still stands on its first
     // record: that seek is not made again.
@@ -185,8 +167,7 @@ bool oneStockRecord(Table& skumast, const std::string& sku, const CurrentLine& l
     if (!skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
         return false;
     }
-    lockRowInTransaction(skumast, recno);
-    return skumast.go(recno);
+    return skumast.goLockingRow(recno);
 }
 
 /// The record lock of the stock record `skumast` stands on, as core::Locked takes it with
@@ -459,6 +440,9 @@ int UpdateShipmentInCatgSKUS(Session& session) {
 void sendServerCounts(Session& session) {
     std::vector<OrderShippedState::ServerLeg> legs = std::move(state(session).serverLegs);
     state(session).serverLegs.clear();
+    if (legs.empty()) {
+        return;
+    }
     const bool logging = inventory::inventoryLogEnabled(session);
     for (const OrderShippedState::ServerLeg& leg : legs) {
         if (!inventory::SetSKUCursorBySKU(session, {Value(leg.sku)})) {
@@ -599,8 +583,7 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
         const Recording recording(s);
         platform::Transaction transaction(orders->database().connection());
         // The ship fields as they stand now, under the order's row lock.
-        lockRowInTransaction(*orders, recno);
-        if (!orders->go(recno)) {
+        if (!orders->goLockingRow(recno)) {
             return ShipmentAnswer::NotFound;
         }
         if (platform::rtrim(orders->get("odr_status").text()) == "D") {
