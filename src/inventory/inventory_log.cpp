@@ -30,8 +30,8 @@ platform::Table* inventoryLogTable(core::Session& session) {
     return core::openedTable(session, "inventory_log", session.dataSet.datadir);
 }
 
-void appendInventoryLogRow(core::Session& session, platform::Table& log,
-                           const InventoryLogEntry& entry) {
+platform::Record inventoryLogRow(core::Session& session, const platform::Table& log,
+                                 const InventoryLogEntry& entry) {
     const bool known = entry.mode == "ADD" || entry.mode == "SUB" || entry.mode == "UPD";
     std::string comments(entry.comments);
     if (!known) {
@@ -51,6 +51,12 @@ void appendInventoryLogRow(core::Session& session, platform::Table& log,
     row.set("add_or_sub", Value(std::string(entry.mode)));
     row.set("inv_adj", Value(entry.invAdj));
     row.set("comp_sku", Value(entry.compSku));
+    return row;
+}
+
+void appendInventoryLogRow(core::Session& session, platform::Table& log,
+                           const InventoryLogEntry& entry) {
+    const platform::Record row = inventoryLogRow(session, log, entry);
     const platform::Table::Position place = log.position();
     (void)log.append(row);
     log.restore(place);

@@ -9,6 +9,7 @@ class Session;
 }  // namespace quorvane::core
 
 namespace quorvane::platform {
+class Record;
 class Table;
 }  // namespace quorvane::platform
 
@@ -34,6 +35,10 @@ struct InventoryLogEntry {
 
 /// True when the data set keeps the inventory log (`datacfg.inv_log`), read afresh.
 [[nodiscard]] bool inventoryLogEnabled(core::Session& session);
+
+/// The row appendInventoryLogRow appends for `entry`, stamped now.
+[[nodiscard]] platform::Record inventoryLogRow(core::Session& session, const platform::Table& log,
+                                               const InventoryLogEntry& entry);
 
 /// Appends the row to the open log table `log` as it stands (no setting read); the caller
 /// decides the transaction.

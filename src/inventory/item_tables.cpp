@@ -135,18 +135,20 @@ std::vector<std::vector<Value>> rowsByKey(Table& table, std::string_view keyFiel
     }
     // The view holds the live rows only; a work table has no deleted rows.
     platform::Database& db = table.database();
-    auto statement = db.connection().prepare("SELECT " + columns + " FROM " +
-                                             db.qualified(table.physicalName()) + " WHERE " +
-                                             keyDef->column() + " = ? ORDER BY _recno");
-    statement->bind(1, Value(*code));
-    while (rows.size() < limit && statement->step()) {
+    // Kept by the connection: the same look-up comes again for every line and record.
+    platform::Statement& statement =
+        db.connection().cached("SELECT " + columns + " FROM " + db.qualified(table.physicalName()) +
+                               " WHERE " + keyDef->column() + " = ? ORDER BY _recno");
+    statement.bind(1, Value(*code));
+    while (rows.size() < limit && statement.step()) {
         std::vector<Value> row;
         for (size_t i = 0; i < defs.size(); ++i) {
             row.push_back(
-                statement->column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
+                statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
         }
         rows.push_back(std::move(row));
     }
+    statement.reset();
     return rows;
 }
 

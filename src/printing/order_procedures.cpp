@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/item_tables.h"
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -35,6 +37,39 @@ Table* lineTable(core::Session& session, std::string_view name) {
 bool flag(const Table& table, std::string_view field) {
     const Value& value = table.get(field);
     return value.isLogical() && value.logical();
+}
+
+/// Find_SC_Item_to_Update where the item map and the stock records are tables of one
+/// database: the stock records of the item's `skus` rows in one statement, in the order the
+/// look-up of each would give them (the map's rows, then each one's records, by record
+/// number). Stored codes keep no trailing blanks and fit an item code, so the join matches
+/// what the look-up by each code finds (a missing code looked up as the empty one).
+std::string rootInOneRead(Table& skus, Table& skumast, const std::string& item) {
+    if (!inventory::itemCode(item)) {
+        return item;
+    }
+    platform::Database& db = skus.database();
+    auto column = [](const Table& table, const char* field) {
+        return table.schema().field(field)->column();
+    };
+    platform::Statement& statement = db.connection().cached(
+        "SELECT m." + column(skumast, "sc_rootsku") + " FROM " + db.qualified(skus.physicalName()) +
+        " s JOIN " + db.qualified(skumast.physicalName()) + " m ON m." + column(skumast, "sku") +
+        " = COALESCE(s." + column(skus, "sku") + ", '') WHERE s." + column(skus, "item") +
+        " = ? ORDER BY s._recno, m._recno");
+    statement.bind(1, Value(item));
+    const platform::FieldDef& rootField = *skumast.schema().field("sc_rootsku");
+    std::string found = item;
+    while (statement.step()) {
+        std::string root =
+            platform::rtrim(statement.column(0, rootField.kind(), rootField.decimals).text());
+        if (!platform::alltrim(root).empty()) {
+            found = std::move(root);
+            break;
+        }
+    }
+    statement.reset();
+    return found;
 }
 
 }  // namespace
@@ -106,6 +141,9 @@ std::string Find_SC_Item_to_Update(core::Session& session, std::string_view item
     platform::Table* skumast = inventory::stockRecords(session);
     if (trimmed.empty() || skus == nullptr || skumast == nullptr) {
         return trimmed;
+    }
+    if (&skus->database() == &skumast->database()) {
+        return rootInOneRead(*skus, *skumast, trimmed);
     }
     for (const auto& row : inventory::rowsByKey(*skus, "item", trimmed, {"sku"}, SIZE_MAX)) {
         for (const auto& stock :

@@ -1,5 +1,6 @@
 #include "shipping/order_shipped.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -16,7 +17,6 @@
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
-#include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -48,6 +48,9 @@ struct CurrentLine {
     int64_t itemnum = 0;
     std::string root;  // the item under which the catalog carries the line
     platform::Table* log = nullptr;  // the inventory log when the data set keeps it
+    // The stock record the line's own SKU was just sought on (skumast stands on it).
+    std::string soughtSku;
+    int64_t soughtRecno = 0;
 };
 
 OrderShippedState& state(Session& session) { return session.part<OrderShippedState>(); }
@@ -72,23 +75,6 @@ std::string storedTable(const Table& table) {
     platform::Database& db = table.database();
     return db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all"
                                              : table.physicalName());
-}
-
-/// Locks row `recno` of `table` in the engine until the transaction ends (PostgreSQL
-/// SELECT ... FOR UPDATE, waiting for another holder; nothing on SQLite, whose write
-/// transaction already keeps every other writer out). A read of the row after it sees every
-/// change committed before.
-void lockRowInTransaction(Table& table, int64_t recno) {
-    platform::Database& db = table.database();
-    const std::string stored = storedTable(table);
-    const std::string sql =
-        db.connection().dialect().lockRowsInOrderSql(stored, "_recno = ?1", "_recno");
-    if (!sql.empty()) {
-        platform::Statement& st = db.connection().cached(sql);
-        st.bindAll({Value(recno)});
-        (void)st.step();
-        st.reset();
-    }
 }
 
 CurrentLine& line(Session& session) { return session.part<CurrentLine>(); }
@@ -167,9 +153,13 @@ void notFoundOnce(Session& session, const std::string& sku, int64_t itemnum) {
 }
 
 /// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
-/// until the transaction ends (lockRowInTransaction) and read after that lock.
-bool oneStockRecord(Table& skumast, const std::string& sku) {
-    if (!skumast.seek(Value(sku), platform::SeekMode::Exact)) {
+/// until the transaction ends and read under that lock (Table::goLockingRow).
+bool oneStockRecord(Table& skumast, const std::string& sku, const CurrentLine& l) {
+    // The line's own SKU was sought a moment ago and the table still stands on its first
+    // record: that seek is not made again.
+    const bool standing = !l.soughtSku.empty() && l.soughtSku == sku && !skumast.eof() &&
+                          skumast.recno() == l.soughtRecno;
+    if (!standing && !skumast.seek(Value(sku), platform::SeekMode::Exact)) {
         return false;
     }
     const int64_t recno = skumast.recno();
@@ -177,19 +167,33 @@ bool oneStockRecord(Table& skumast, const std::string& sku) {
     if (!skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
         return false;
     }
-    lockRowInTransaction(skumast, recno);
-    return skumast.go(recno);
+    return skumast.goLockingRow(recno);
+}
+
+/// The record lock of the stock record `skumast` stands on, as core::Locked takes it with
+/// kStockLockAttempts tries, without reading the row once more: it was read after the
+/// engine's row lock, under which it cannot change.
+bool lockStockRecord(Session& session, Table& skumast) {
+    platform::LockRetry retry = session.lockRetry;
+    retry.attempts = kStockLockAttempts;
+    session.lockRetry.attempts = platform::LockRetry::kUntilGranted;
+    if (skumast.eof()) {
+        return false;
+    }
+    platform::Database& db = skumast.database();
+    return db.lockBackend() == nullptr ||
+           db.locks().lockRecord(skumast.lockTable(), skumast.recno(), retry);
 }
 
 void stockInTables(Session& session, const CurrentLine& l, const std::string& sku,
                    int64_t quantity, bool set, bool& onHandWritten) {
     Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir,
                                        core::ModeClause::Default, "sku", {}, core::OpenOrder::OnTag);
-    if (skumast == nullptr || !oneStockRecord(*skumast, sku)) {
+    if (skumast == nullptr || !oneStockRecord(*skumast, sku, l)) {
         notFoundOnce(session, sku, l.itemnum);
         return;
     }
-    const bool recordLocked = core::Locked(session, *skumast, kStockLockAttempts);
+    const bool recordLocked = lockStockRecord(session, *skumast);
     if (!recordLocked) {
         logError(session, "Unable to lock SKU to update ONHAND / RES:" + sku, "UPDATECOUNTSBYSKU",
                  3);
@@ -199,32 +203,37 @@ void stockInTables(Session& session, const CurrentLine& l, const std::string& sk
     // read earlier.
     Table* log = l.log;
     const int64_t reserved = platform::integerOf(skumast->get("reserved"));
+    const int64_t onhand = platform::integerOf(skumast->get("onhand"));
+    // Both counters go in one increment at the on-hand write: nobody else can change the
+    // row before this transaction ends, so the on-hand count read above is the one the
+    // reserved write would have left.
+    int64_t reservedChange = 0;
     if (reserved - quantity >= 0) {
         beforeWrite(session);
-        skumast->add("reserved", Value(-quantity));
+        reservedChange = -quantity;
         if (log != nullptr) {
             beforeWrite(session);
-            inventory::appendInventoryLogRow(
+            (void)log->append(inventory::inventoryLogRow(
                 session, *log,
                 logEntry(sku, reserved, quantity, reserved - quantity, false,
-                         reservedComment(l.ordernum), set, l.ordernum));
+                         reservedComment(l.ordernum), set, l.ordernum)));
         }
     } else {
         logError(session, "Tried to make reserved count negative", "UPDATECOUNTSBYSKU", 4);
         beforeWrite(session);
-        skumast->add("reserved", Value(-reserved));
+        reservedChange = -reserved;
         if (log != nullptr) {
             beforeWrite(session);
-            inventory::appendInventoryLogRow(
+            (void)log->append(inventory::inventoryLogRow(
                 session, *log,
-                logEntry(sku, reserved, quantity, 0, false, kReservedFloorComment, set, l.ordernum));
+                logEntry(sku, reserved, quantity, 0, false, kReservedFloorComment, set,
+                         l.ordernum)));
         }
     }
-    const int64_t onhand = platform::integerOf(skumast->get("onhand"));
     const int64_t after = onhand - quantity;
     if (config::rowLogical(session, "switches", "no_neginv") && after < 0) {
         beforeWrite(session);
-        skumast->add("onhand", Value(-onhand));
+        skumast->add({{"reserved", Value(reservedChange)}, {"onhand", Value(-onhand)}});
         logError(session,
                  "Tried to make ONHAND count negative and switch was set to not allow this.  "
                  "ITEMNUM: " +
@@ -232,12 +241,13 @@ void stockInTables(Session& session, const CurrentLine& l, const std::string& sk
                  "UPDATECOUNTSBYSKU", 5);
     } else {
         beforeWrite(session);
-        skumast->add("onhand", Value(-quantity));
+        skumast->add({{"reserved", Value(reservedChange)}, {"onhand", Value(-quantity)}});
         if (log != nullptr) {
             beforeWrite(session);
-            inventory::appendInventoryLogRow(session, *log,
-                                             logEntry(sku, onhand, quantity, after, true,
-                                                      onHandComment(l.ordernum), set, l.ordernum));
+            (void)log->append(inventory::inventoryLogRow(
+                session, *log,
+                logEntry(sku, onhand, quantity, after, true, onHandComment(l.ordernum), set,
+                         l.ordernum)));
         }
     }
     onHandWritten = true;
@@ -296,6 +306,44 @@ private:
     bool m_direct;
 };
 
+/// Puts the inventory log back where it stood once the routine's rows are appended, as each
+/// append on its own would (inventory::appendInventoryLogRow), reading the row there once
+/// instead of after every append.
+class LogPlace {
+public:
+    explicit LogPlace(Table* log)
+        : m_log(log),
+          m_place(log != nullptr ? log->position() : Table::Position{}),
+          m_exceptions(std::uncaught_exceptions()) {}
+    ~LogPlace() {
+        if (m_log == nullptr || !moved()) {
+            return;
+        }
+        if (std::uncaught_exceptions() == m_exceptions) {
+            m_log->restore(m_place);
+            return;
+        }
+        // Leaving by an exception the transaction is undone anyway; one that cannot read
+        // any more must not end the program here.
+        try {
+            m_log->restore(m_place);
+        } catch (...) {
+        }
+    }
+    LogPlace(const LogPlace&) = delete;
+    LogPlace& operator=(const LogPlace&) = delete;
+
+private:
+    bool moved() const {
+        const Table::Position now = m_log->position();
+        return now.recno != m_place.recno || now.eof != m_place.eof || now.bof != m_place.bof;
+    }
+
+    Table* m_log;
+    Table::Position m_place;
+    int m_exceptions;
+};
+
 }  // namespace
 
 int UpdateShipmentInCatgSKUS(Session& session) {
@@ -330,6 +378,7 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     }
     Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
                                                          : nullptr;
+    const LogPlace logPlace(log);
     bool onHandWritten = false;
     session.select("items");
     for (bool more = items->seek(Value(ordernum), platform::SeekMode::Exact);
@@ -362,6 +411,8 @@ int UpdateShipmentInCatgSKUS(Session& session) {
             say(session, "Update of item aborted.");
             return 0;
         }
+        l.soughtSku = sku;
+        l.soughtRecno = skumast->recno();
         if (skumast->get("setsku").logical()) {
             std::vector<std::pair<std::string, int64_t>> components;
             for (bool found = bom->seek(Value(sku), platform::SeekMode::Exact);
@@ -376,6 +427,7 @@ int UpdateShipmentInCatgSKUS(Session& session) {
         } else {
             (void)UpdateCountsBySKU(session, sku, 1, false, onHandWritten);
         }
+        l.soughtSku.clear();
         if (onHandWritten) {
             beforeWrite(session);
             session.select("items");
@@ -388,6 +440,9 @@ int UpdateShipmentInCatgSKUS(Session& session) {
 void sendServerCounts(Session& session) {
     std::vector<OrderShippedState::ServerLeg> legs = std::move(state(session).serverLegs);
     state(session).serverLegs.clear();
+    if (legs.empty()) {
+        return;
+    }
     const bool logging = inventory::inventoryLogEnabled(session);
     for (const OrderShippedState::ServerLeg& leg : legs) {
         if (!inventory::SetSKUCursorBySKU(session, {Value(leg.sku)})) {
@@ -527,12 +582,10 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
     try {
         const Recording recording(s);
         platform::Transaction transaction(orders->database().connection());
-        if (!orders->go(recno)) {
+        // The ship fields as they stand now, under the order's row lock.
+        if (!orders->goLockingRow(recno)) {
             return ShipmentAnswer::NotFound;
         }
-        // The ship fields as they stand now, under the order's row lock.
-        lockRowInTransaction(*orders, recno);
-        orders->refresh();
         if (platform::rtrim(orders->get("odr_status").text()) == "D") {
             return ShipmentAnswer::Cancelled;
         }
@@ -544,7 +597,11 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
             session.select("orders");
             (void)UpdateShipmentInCatgSKUS(session);
             answer = ShipmentAnswer::ShippedNow;
-            if (!orders->setOrder("ordernum") || !orders->go(recno)) {
+            // Under the row lock the order cannot have changed: a table still standing on
+            // it is not read again.
+            const bool standing = platform::upper(orders->order()) == "ORDERNUM" && !orders->eof() &&
+                                  orders->recno() == recno;
+            if (!standing && (!orders->setOrder("ordernum") || !orders->go(recno))) {
                 throw platform::StoreError(platform::StoreErrorCode::Engine,
                                            "order " + std::to_string(ordernum) + " is gone");
             }

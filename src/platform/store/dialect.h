@@ -80,6 +80,8 @@ public:
     /// ends, refusing at once (StoreError InUse) when another session holds them. Empty on
     /// SQLite, whose write transaction already excludes every other writer of the file.
     virtual std::string lockRowsSuffix() const { return {}; }
+    /// As lockRowsSuffix(), but waiting while another transaction holds the rows.
+    virtual std::string lockRowsWaitingSuffix() const { return {}; }
     /// Run at the start of a write transaction that must not race another session's insert
     /// of the same key; refuses at once (InUse) when it cannot have the lock. Empty on SQLite.
     virtual std::string lockTableForInsertSql(std::string_view qualifiedTable) const {

@@ -261,6 +261,10 @@ std::string PgDialect::lockRowsSuffix() const {
     return " FOR UPDATE NOWAIT";
 }
 
+std::string PgDialect::lockRowsWaitingSuffix() const {
+    return " FOR UPDATE";
+}
+
 std::string PgDialect::lockTableForInsertSql(std::string_view qualifiedTable) const {
     return cat({"LOCK TABLE ", qualifiedTable, " IN SHARE ROW EXCLUSIVE MODE NOWAIT"});
 }

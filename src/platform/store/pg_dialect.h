@@ -31,6 +31,7 @@ public:
     std::string positionOf(std::string_view haystack, std::string_view needle) const override;
     std::string isoDateText(std::string_view column) const override;
     std::string lockRowsSuffix() const override;
+    std::string lockRowsWaitingSuffix() const override;
     bool truncatesWorkTable(int64_t rowsDeleted) const override;
     std::string lockTableForInsertSql(std::string_view qualifiedTable) const override;
     std::string lockRowsInOrderSql(std::string_view qualifiedTable, std::string_view condition,

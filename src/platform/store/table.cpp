@@ -144,6 +144,7 @@ void Table::buildSql() {
     m_reads.clear();
     dropReadAhead();
     m_sql.go = "SELECT " + selectList() + " FROM " + stored() + " WHERE _recno = ?";
+    m_sql.goLocking = m_sql.go + m_database.connection().dialect().lockRowsWaitingSuffix();
     m_sql.count = "SELECT count(*) FROM " + source();
     m_sql.reccount = "SELECT count(*) FROM " + stored();
     if (m_sql.insert.empty()) {
@@ -624,6 +625,19 @@ bool Table::go(int64_t recno) {
     m_found = false;
     dropReadAhead();
     Statement& st = m_database.connection().cached(m_sql.go);
+    st.setResultBound(1);
+    st.bind(1, Value(recno));
+    if (!fetch(st)) {
+        setEof();
+        return false;
+    }
+    return true;
+}
+
+bool Table::goLockingRow(int64_t recno) {
+    m_found = false;
+    dropReadAhead();
+    Statement& st = m_database.connection().cached(m_sql.goLocking);
     st.setResultBound(1);
     st.bind(1, Value(recno));
     if (!fetch(st)) {

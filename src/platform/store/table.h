@@ -90,6 +90,10 @@ public:
     void skip(int64_t n = 1);
     /// Goes to a record number; false (and eof) when there is no such visible row.
     bool go(int64_t recno);
+    /// As go(), the row locked in the engine first until the transaction ends (waiting for
+    /// another holder; on SQLite the write transaction already keeps other writers out), in
+    /// one statement: the row read is the row as it stands under that lock.
+    bool goLockingRow(int64_t recno);
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     /// The record number of the current row; 0 at eof (bof stands on the first row).
@@ -187,6 +191,7 @@ private:
         // The reads (top to prev, the seeks) have no LIMIT: read() adds one per batch size.
         std::string top, bottom, next, prev, go, count, reccount, insert;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
+        std::string goLocking;  // go with the engine's row lock
         // Where the engine splits keyset reads: next and prev as their two ranges (the rest
         // of the current key, the keys after it), each read on its own.
         std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;

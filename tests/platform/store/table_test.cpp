@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -308,6 +310,44 @@ TEST_P(TableTest, RolledBackAppendLeavesNothing) {
         tx.commit();
     }
     EXPECT_EQ(walk(cust()), (std::vector<int64_t>{1, 2}));
+}
+
+TEST_P(TableTest, GoLockingRowReadsTheRowAsStoredAndKeepsItLockedForTheTransaction) {
+    add(1, "A", "a");
+    add(2, "B", "b");
+    auto other = secondStore();
+    auto theirs = other->dataSet("testdata")->open(cust().schema(), "cust");
+    ASSERT_TRUE(cust().go(1));
+    ASSERT_TRUE(theirs->go(1));
+    theirs->replace("lastname", Value("C"));
+    Database& db = theirs->database();
+    const std::string stored = db.qualified(db.hasDeletedMarks() ? "cust__all" : "cust");
+    const std::string refusing = db.connection().dialect().lockRowsSuffix();
+    {
+        Transaction tx(dataSet().connection());
+        ASSERT_TRUE(cust().goLockingRow(1));
+        EXPECT_EQ(cust().recno(), 1);
+        EXPECT_EQ(cust().get("lastname").text(), "C");
+        if (!refusing.empty()) {
+            // Another transaction asking for the row without waiting is refused.
+            Transaction theirTx(db.connection());
+            try {
+                Statement& st =
+                    db.connection().cached("SELECT _recno FROM " + stored + " WHERE _recno = ?" +
+                                           refusing);
+                st.bind(1, Value(int64_t{1}));
+                (void)st.step();
+                FAIL() << "the row was not locked";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.code(), StoreErrorCode::InUse);
+            }
+        }
+        EXPECT_FALSE(cust().goLockingRow(99));
+        EXPECT_TRUE(cust().eof());
+        tx.commit();
+    }
+    ASSERT_TRUE(cust().goLockingRow(2));
+    EXPECT_EQ(cust().get("lastname").text(), "B");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(TableTest);
