@@ -622,22 +622,17 @@ void Table::skip(int64_t n) {
 }
 
 bool Table::go(int64_t recno) {
-    m_found = false;
-    dropReadAhead();
-    Statement& st = m_database.connection().cached(m_sql.go);
-    st.setResultBound(1);
-    st.bind(1, Value(recno));
-    if (!fetch(st)) {
-        setEof();
-        return false;
-    }
-    return true;
+    return goBy(m_sql.go, recno);
 }
 
 bool Table::goLockingRow(int64_t recno) {
+    return goBy(m_sql.goLocking, recno);
+}
+
+bool Table::goBy(const std::string& sql, int64_t recno) {
     m_found = false;
     dropReadAhead();
-    Statement& st = m_database.connection().cached(m_sql.goLocking);
+    Statement& st = m_database.connection().cached(sql);
     st.setResultBound(1);
     st.bind(1, Value(recno));
     if (!fetch(st)) {

@@ -155,6 +155,8 @@ public:
     void unlockAll();
 
 private:
+    /// Stands on a record read by one of the row-by-number statements (`go`, `goLocking`).
+    bool goBy(const std::string& sql, int64_t recno);
     /// The statements that read rows in the order; each is kept in one form per batch size.
     enum class Read {
         Top,
