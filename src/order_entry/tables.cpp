@@ -20,7 +20,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .fields =
             {
                 {"gc_itemnum", 'N', 10, 0},
-                {"gc_gcnum", 'C', 7, 0},
+                {"gc_gcnum", 'C', 10, 0},
             },
         .tags =
             {
@@ -78,9 +78,9 @@ std::vector<platform::FieldDef> itemsFields() {
         {"gftwrapchg", 'N', 12, 2}, {"taxable", 'L', 1, 0},     {"backorderd", 'L', 1, 0},
         {"schold", 'L', 1, 0},      {"it_status", 'C', 1, 0},   {"it_total", 'N', 12, 2},
         {"it_weight", 'N', 10, 2},  {"it_shpcost", 'N', 12, 2}, {"it_sdate", 'D', 8, 0},
-        {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'C', 50, 0},
+        {"it_salesid", 'C', 50, 0}, {"free_gift", 'L', 1, 0},   {"line_notes", 'M', 10, 0},
         {"refrestock", 'L', 1, 0},  {"refbin", 'C', 50, 0},     {"reason_no", 'N', 10, 0},
-        {"reason_oth", 'C', 50, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
+        {"reason_oth", 'M', 10, 0}, {"rr_cmt_no", 'N', 10, 0},  {"inv_adj_dt", 'T', 8, 0},
         {"sortorder", 'N', 3, 0},   {"it_batchno", 'N', 10, 0}, {"oldgiftwrp", 'C', 50, 0},
         {"sa_group", 'N', 10, 0},   {"surcharge", 'C', 18, 0},
     };
@@ -90,13 +90,13 @@ std::vector<platform::FieldDef> ordersFields() {
     // shiptrack is C(30): manifest tracking numbers have 22 characters, FedEx ones 23.
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 10, 0},      {"backodrnum", 'N', 10, 0},   {"custnum", 'N', 10, 0},
-        {"shiptocust", 'N', 12, 2},    {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
+        {"shiptocust", 'N', 10, 0},    {"odr_type", 'C', 1, 0},      {"odr_status", 'C', 1, 0},
         {"odr_date", 'D', 8, 0},       {"timeofsale", 'C', 50, 0},   {"createdate", 'D', 8, 0},
         {"sendtoweb", 'T', 8, 0},      {"sales_id", 'C', 3, 0},      {"advert", 'C', 9, 0},
         {"catnum", 'N', 5, 0},         {"odr_source", 'N', 10, 0},   {"couponcode", 'C', 10, 0},
         {"odr_prdisc", 'N', 12, 2},    {"odr_disc", 'N', 12, 2},     {"subtotal", 'N', 12, 2},
         {"taxrate", 'N', 12, 3},       {"taxstate", 'C', 2, 0},      {"notaxcalc", 'L', 1, 0},
-        {"tax", 'N', 12, 2},           {"shipvia", 'N', 12, 2},      {"noshpcost", 'L', 1, 0},
+        {"tax", 'N', 12, 2},           {"shipvia", 'N', 10, 0},      {"noshpcost", 'L', 1, 0},
         {"shipping", 'N', 12, 2},      {"overnight", 'L', 1, 0},     {"gftwrapchg", 'N', 12, 2},
         {"odr_total", 'N', 12, 2},     {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
         {"shpcmplt", 'L', 1, 0},       {"zerovalue", 'L', 1, 0},     {"released", 'L', 1, 0},
@@ -109,7 +109,7 @@ std::vector<platform::FieldDef> ordersFields() {
         {"cvv2", 'C', 4, 0},           {"cvv2_enc", 'M', 10, 0},     {"approval", 'C', 20, 0},
         {"validcc", 'L', 1, 0},        {"processed", 'L', 1, 0},     {"settled", 'L', 1, 0},
         {"icvsettled", 'L', 1, 0},     {"settapprov", 'C', 50, 0},   {"ccbatchnum", 'N', 15, 0},
-        {"termsdesc", 'C', 50, 0},     {"invoice_no", 'N', 5, 0},    {"printed", 'L', 1, 0},
+        {"termsdesc", 'C', 50, 0},     {"invoice_no", 'N', 10, 0},   {"printed", 'L', 1, 0},
         {"print_dt", 'D', 8, 0},       {"print_tm", 'C', 50, 0},     {"psprtdate", 'D', 8, 0},
         {"psprttime", 'C', 8, 0},      {"psbatchnum", 'N', 10, 0},   {"psgroup", 'C', 1, 0},
         {"psbatchseq", 'N', 10, 0},    {"packslpid", 'C', 3, 0},     {"packslpdt", 'T', 8, 0},
@@ -122,9 +122,9 @@ std::vector<platform::FieldDef> ordersFields() {
         {"alert_onum", 'C', 50, 0},    {"store_no", 'C', 50, 0},     {"ip_addr", 'C', 50, 0},
         {"ref_page", 'C', 200, 0},     {"ent_point", 'C', 200, 0},   {"link_from", 'C', 200, 0},
         {"warning", 'C', 200, 0},      {"avs_code", 'C', 10, 0},     {"holiday", 'C', 50, 0},
-        {"taxcountry", 'C', 50, 0},    {"reas_type", 'N', 12, 2},    {"rorzvreasn", 'C', 50, 0},
+        {"taxcountry", 'C', 50, 0},    {"reas_type", 'N', 10, 0},    {"rorzvreasn", 'M', 10, 0},
         {"refcmtnum", 'N', 10, 0},     {"zerocmtnum", 'N', 10, 0},   {"giftmsg", 'C', 200, 0},
-        {"odr_comm", 'C', 50, 0},      {"user1", 'C', 50, 0},        {"user2", 'C', 50, 0},
+        {"odr_comm", 'M', 10, 0},      {"user1", 'C', 50, 0},        {"user2", 'C', 50, 0},
         {"archdate", 'D', 8, 0},       {"odrstatus", 'M', 10, 0},    {"delvy_date", 'D', 8, 0},
         {"dropship", 'L', 1, 0},       {"expdropshp", 'D', 8, 0},    {"giftmember", 'L', 1, 0},
         {"conclubnum", 'N', 10, 0},    {"rpordernum", 'N', 10, 0},   {"saveodr", 'C', 50, 0},

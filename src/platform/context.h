@@ -57,7 +57,13 @@ public:
 
     Store& store() { return *m_store; }
     LockManager& locks() { return m_store->locks(); }
-    Ui& ui() { return m_ui; }
+    /// The Ui: the one set by setUiOverride while one is set, else the session's own.
+    Ui& ui() { return m_uiOverride != nullptr ? *m_uiOverride : m_ui; }
+    /// Puts a Ui in front of the session's own (a write that must not wait on a person
+    /// queues what it would show); nullptr goes back to the session's own.
+    void setUiOverride(Ui* ui) { m_uiOverride = ui; }
+    /// The session's own Ui, whatever override stands in front of it.
+    Ui& ownUi() { return m_ui; }
     const Clock& clock() const { return m_clock; }
     /// The report service; nullptr until one is set (a run without printing).
     ReportService* reports() const { return m_reports; }
@@ -84,6 +90,7 @@ public:
 private:
     std::unique_ptr<Store> m_store;
     Ui& m_ui;
+    Ui* m_uiOverride = nullptr;
     const Clock& m_clock;
     ReportService* m_reports = nullptr;
     MailHandler* m_mailHandler = nullptr;
