@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,14 @@ public:
     void writeTo(platform::Record& row) const;
     /// Reads the customer's fields of a `cust` row (all but the four the order owns).
     void readCustomer(const platform::Record& customer);
+};
+
+/// A write of an order that cannot go on (a refused lock, a line that is gone, a number
+/// that cannot be drawn): thrown inside the save's transaction, which then rolls back
+/// whole; the text is shown once the transaction has ended.
+class OrderWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// The dialogs the order engine opens, supplied by the order screen (and scripted in tests).
