@@ -63,8 +63,9 @@ LineSums backOrderSums(core::Session& session, const OrderState& order, int64_t 
         {"ordernum"});
     for (const std::vector<Value>& backOrder : backOrders) {
         found = true;
-        const auto lines = storedRows(session, "items", {{"ordernum", backOrder[0]}},
-                                      {"quanto", "it_unlist", "giftwrap", "it_shpcost", "it_status"});
+        const auto lines =
+            storedRows(session, "items", {{"ordernum", backOrder[0]}},
+                       {"quanto", "it_unlist", "giftwrap", "it_shpcost", "it_status"});
         for (const std::vector<Value>& line : lines) {
             if (isActiveLine(platform::textOf(line[4]))) {
                 addLine(sums, order, platform::integerOf(line[0]), platform::decimalOf(line[1]),
@@ -104,10 +105,12 @@ Decimal datacfgNumber(core::Session& session, std::string_view field) {
 
 void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charge,
                        std::optional<int64_t> shipMethod) {
-    const int64_t shipvia = shipMethod ? *shipMethod : shipMethodAt(session, order.whole("shipptr"));
+    const int64_t shipvia =
+        shipMethod ? *shipMethod : shipMethodAt(session, order.whole("shipptr"));
     order.set("shipvia", Value(shipvia));
     if (order.whole("catnum") < 1) {
-        order.set("catnum", Value(platform::integerOf(config::rowValue(session, "cfg", "dftcatnum"))));
+        order.set("catnum",
+                  Value(platform::integerOf(config::rowValue(session, "cfg", "dftcatnum"))));
     }
 
     const bool refund = order.code("odr_type") == kRefundOrder;
@@ -137,8 +140,8 @@ void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charg
     } else if (order.whole("backodrnum") > 0) {
         // The main order carries the shipping of its back orders, unless it is an empty
         // parent whose content all went to them.
-        const auto main = storedRows(session, "orders", {{"ordernum", Value(order.whole("backodrnum"))}},
-                                     {"odr_type"}, 1);
+        const auto main = storedRows(
+            session, "orders", {{"ordernum", Value(order.whole("backodrnum"))}}, {"odr_type"}, 1);
         skipped = !main.empty() &&
                   platform::rtrim(platform::textOf(main[0][0])) != std::string(1, kEmptyParent);
     }
@@ -190,8 +193,8 @@ void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charg
         }
     } else if (scheme == "ITEM COUNT") {
         const std::string country = platform::upper(platform::alltrim(order.text("taxcountry")));
-        const bool domestic = country.empty() || country.starts_with("US") || taxstate == "PR" ||
-                              taxstate == "VI";
+        const bool domestic =
+            country.empty() || country.starts_with("US") || taxstate == "PR" || taxstate == "VI";
         int64_t count = 0;
         platform::Table& lines = lineTable(session);
         platform::KeptPlace kept(lines);
@@ -213,8 +216,8 @@ void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charg
         if (refund) {
             charge = charge.abs();
         }
-        const auto customer =
-            storedRows(session, "cust", {{"custnum", Value(order.whole("custnum"))}}, {"business"}, 1);
+        const auto customer = storedRows(
+            session, "cust", {{"custnum", Value(order.whole("custnum"))}}, {"business"}, 1);
         if (customer.empty() || !platform::logicalOf(customer[0][0])) {
             charge += datacfgNumber(session, "resid_chg");
         }

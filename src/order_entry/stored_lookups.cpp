@@ -17,16 +17,14 @@ namespace {
 const platform::FieldDef& fieldOf(const platform::TableSchema& schema, std::string_view name) {
     const platform::FieldDef* def = schema.field(name);
     if (def == nullptr) {
-        throw std::logic_error("the table " + schema.name() + " has no field " +
-                               std::string(name));
+        throw std::logic_error("the table " + schema.name() + " has no field " + std::string(name));
     }
     return *def;
 }
 
 }  // namespace
 
-std::vector<std::vector<platform::Value>> storedRows(core::Session& session,
-                                                     std::string_view table,
+std::vector<std::vector<platform::Value>> storedRows(core::Session& session, std::string_view table,
                                                      const std::vector<FieldMatch>& matches,
                                                      const std::vector<std::string_view>& fields,
                                                      size_t limit) {
@@ -48,8 +46,9 @@ std::vector<std::vector<platform::Value>> storedRows(core::Session& session,
     for (const FieldMatch& match : matches) {
         const platform::FieldDef& def = fieldOf(*schema, match.first);
         sql += (bound.empty() ? " WHERE " : " AND ") + def.column() + " = ?";
-        bound.push_back(match.second.isText() ? platform::Value(platform::rtrim(match.second.text()))
-                                              : match.second);
+        bound.push_back(match.second.isText()
+                            ? platform::Value(platform::rtrim(match.second.text()))
+                            : match.second);
     }
     sql += " ORDER BY _recno";
     // Kept by the connection: the totals ask the same look-ups again on every change.
@@ -58,7 +57,8 @@ std::vector<std::vector<platform::Value>> storedRows(core::Session& session,
     while (rows.size() < limit && statement.step()) {
         std::vector<platform::Value> row;
         for (size_t i = 0; i < defs.size(); ++i) {
-            row.push_back(statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
+            row.push_back(
+                statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
         }
         rows.push_back(std::move(row));
     }

@@ -25,7 +25,6 @@ using FieldMatch = std::pair<std::string_view, platform::Value>;
 /// a field the table lacks.
 [[nodiscard]] std::vector<std::vector<platform::Value>> storedRows(
     core::Session& session, std::string_view table, const std::vector<FieldMatch>& matches,
-    const std::vector<std::string_view>& fields,
-    size_t limit = std::numeric_limits<size_t>::max());
+    const std::vector<std::string_view>& fields, size_t limit = std::numeric_limits<size_t>::max());
 
 }  // namespace quorvane::order_entry

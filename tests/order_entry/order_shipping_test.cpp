@@ -41,12 +41,12 @@ struct ShippingCase {
 class OrderShippingTest : public OrderRowsTest {
 protected:
     void seed() {
-        appendRow(data(), "shipmeth", {{"smnum", Value(1)}, {"smname", Value("GROUND")},
-                                       {"smtype", Value("G")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(2)}, {"smname", Value("2ND DAY")},
-                                       {"smtype", Value("S")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(3)}, {"smname", Value("OVERNIGHT")},
-                                       {"smtype", Value("O")}});
+        appendRow(data(), "shipmeth",
+                  {{"smnum", Value(1)}, {"smname", Value("GROUND")}, {"smtype", Value("G")}});
+        appendRow(data(), "shipmeth",
+                  {{"smnum", Value(2)}, {"smname", Value("2ND DAY")}, {"smtype", Value("S")}});
+        appendRow(data(), "shipmeth",
+                  {{"smnum", Value(3)}, {"smname", Value("OVERNIGHT")}, {"smtype", Value("O")}});
         band(1, 1, "0.00", "50.00", "5.00", "10.00", "20.00");
         band(2, 1, "50.01", "100.00", "8.00", "12.00", "25.00");
         band(3, 1, "100.01", "99999.99", "10.00", "15.00", "30.00");
@@ -73,29 +73,32 @@ protected:
 
     void stock(const char* sku, bool chgship, bool giftcert) {
         appendRow(data(), "skus", {{"item", Value(sku)}, {"sku", Value(sku)}});
-        appendRow(data(), "skumast", {{"sku", Value(sku)},
-                                      {"chgship", Value(chgship)},
-                                      {"giftctflag", Value(giftcert)}});
+        appendRow(
+            data(), "skumast",
+            {{"sku", Value(sku)}, {"chgship", Value(chgship)}, {"giftctflag", Value(giftcert)}});
     }
 
     void store(const StoredOrder& o) {
-        appendRow(data(), "orders", {{"ordernum", Value(o.ordernum)},
-                                     {"backodrnum", Value(o.backodrnum)},
-                                     {"odr_type", Value(o.type)}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(o.ordernum)},
+                   {"backodrnum", Value(o.backodrnum)},
+                   {"odr_type", Value(o.type)}});
         int64_t n = 0;
         for (const LineRow& l : o.lines) {
-            appendRow(data(), "items", {{"itemnum", Value(o.ordernum * 10 + ++n)},
-                                        {"ordernum", Value(o.ordernum)},
-                                        {"item", Value(l.item)},
-                                        {"quanto", Value(l.quanto)},
-                                        {"it_unlist", Value(dec(l.price))},
-                                        {"it_status", Value(l.status)},
-                                        {"giftwrap", Value(l.giftwrap)},
-                                        {"it_shpcost", Value(dec(l.shpcost))}});
+            appendRow(data(), "items",
+                      {{"itemnum", Value(o.ordernum * 10 + ++n)},
+                       {"ordernum", Value(o.ordernum)},
+                       {"item", Value(l.item)},
+                       {"quanto", Value(l.quanto)},
+                       {"it_unlist", Value(dec(l.price))},
+                       {"it_status", Value(l.status)},
+                       {"giftwrap", Value(l.giftwrap)},
+                       {"it_shpcost", Value(dec(l.shpcost))}});
         }
     }
 };
 
+// clang-format off
 const Fields kNewOrder = {
     {"ordernum", Value(-1)},        {"odr_type", Value("S")},   {"odr_status", Value("A")},
     {"custnum", Value(7)},          {"catnum", Value(1)},       {"shipptr", Value(1)},
@@ -208,13 +211,13 @@ const std::vector<ShippingCase> kShippingCases = {
      {{"gl_min_purch", Value(true)}, {"vn_coupon_ship_cost", Value(dec("4.95"))}},
      {{"P", 1, "40.00", "", true}}, {}, std::nullopt, "0", "0.00", {}},
 };
+// clang-format on
 
 TEST_P(OrderShippingTest, ChargeBySchemeAndOrder) {
     seed();
     core::Session& s = openOrderSession();
-    s.arrays.shiparr = {{Value("GROUND"), Value(1)},
-                        {Value("2ND DAY"), Value(2)},
-                        {Value("OVERNIGHT"), Value(3)}};
+    s.arrays.shiparr = {
+        {Value("GROUND"), Value(1)}, {Value("2ND DAY"), Value(2)}, {Value("OVERNIGHT"), Value(3)}};
     setRow("cfg", {{"dftcatnum", Value(1)}});
     setRow("datacfg", {{"shipcalcmx", Value(dec("100.00"))},
                        {"shpspecial", Value(dec("7.50"))},
