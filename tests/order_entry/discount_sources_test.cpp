@@ -359,6 +359,27 @@ TEST_P(DiscountSourcesTest, ClubTwoStepWithoutACustomerRowChangesNothing) {
     finish();
 }
 
+TEST_P(DiscountSourcesTest, ClubTwoQuestionBeforeTheWrite) {
+    seed();
+    core::Session& s = openOrderSession();
+    s.startup.versioncode = 53;
+    // A member is not asked; a customer who is not is, and the write then asks nothing.
+    customer(41, {{"cp_type_no", Value(3)}, {"cp_expires", Value(kToday)}});
+    customer(42, {{"cp_type_no", Value(1)}});
+    setLines({{"CLUB2", 1, "29.95"}, {"P", 1, "10.00"}});
+    order_entry::OrderState& member = newOrder({{"custnum", Value(41)}});
+    EXPECT_FALSE(order_entry::AskClubDiscount(s, member));
+    order_entry::OrderState& o = newOrder({{"custnum", Value(42)}, {"cp_type_no", Value(1)}});
+    ui().expectYesNo("Apply discount to the items on this order?", false);
+    EXPECT_FALSE(order_entry::AskClubDiscount(s, o));
+    EXPECT_EQ(platform::integerOf(custField(42, "cp_type_no")), 1);
+    order_entry::CheckClubDiscounts(s, o, false);
+    EXPECT_EQ(platform::integerOf(custField(42, "cp_type_no")), 3);
+    EXPECT_EQ(custField(42, "cp_expires").date(), kToday.addDays(365));
+    EXPECT_EQ(lineValues("discount"), (std::vector<std::string>{"0.00", "0.00"}));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(DiscountSourcesTest);
 
 }  // namespace
