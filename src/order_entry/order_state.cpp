@@ -97,6 +97,8 @@ std::vector<FieldDef> orderEngineFields() {
         {"bkodrsubtot", 'N', 14, 2},
         {"currsubtot", 'N', 14, 2},
         {"tmpshipcustinfo", 'M', 10, 0},
+        // The part of `odr_disc` that a coupon's dollar discount put there.
+        {"vn_coupon_disc_applied", 'N', 12, 2},
     };
 }
 
