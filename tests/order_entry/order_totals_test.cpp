@@ -53,6 +53,7 @@ protected:
         core::Session& s = begin();
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "datasets", s.dataSet.originaldir);
         m_order.emplace(s);
         order().set("odr_type", Value("S"));
         order().set("odr_status", Value("A"));
@@ -498,6 +499,42 @@ TEST_P(Chains, ReCalcTotalsRunsTheWholeChain) {
         static_cast<platform::WorkTable&>(lines()).zap();
     }
     EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+struct CouponShippingCase {
+    const char* name;
+    const char* price;
+    const char* shipCost;
+    bool freeShip;
+    const char* shipping;
+    const char* tax;
+    const char* total;
+};
+
+const CouponShippingCase kCouponShippingCases[] = {
+    {"MinimumReachedCouponPrice", "40.00", "4.95", false, "4.95", "4.50", "49.45"},
+    {"MinimumShortComputedCharge", "20.00", "4.95", false, "4.00", "2.40", "26.40"},
+    {"MinimumReachedFreeShipping", "40.00", "0", true, "0", "4.00", "44.00"},
+};
+
+TEST_P(Chains, CouponShippingTermsFollowTheNewOrdersMinimum) {
+    setRow("datasets", {{"shipcharge", Value("Item Count")}, {"usordchg", Value(money("4.00"))}});
+    setRow("cfg", {{"includeshp", Value(true)}});
+    order().set("noshpcost", Value(false));
+    order().set("taxrate", Value(money("10.000")));
+    order().set("vn_coupon_min_purch", Value(money("30.00")));
+    for (const CouponShippingCase& c : kCouponShippingCases) {
+        SCOPED_TRACE(c.name);
+        order().set("vn_coupon_ship_cost", Value(money(c.shipCost)));
+        order().set("vl_coupon_free_ship", Value(c.freeShip));
+        order().set("shipping", Value(money("0")));
+        addLines({{"1", c.price}});
+        ReCalcTotals(session(), order());
+        EXPECT_EQ(order().number("shipping"), money(c.shipping));
+        EXPECT_EQ(order().number("tax"), money(c.tax));
+        EXPECT_EQ(order().number("odr_total"), money(c.total));
+        static_cast<platform::WorkTable&>(lines()).zap();
+    }
 }
 
 TEST_P(Chains, SettledOrderKeepsItsTotal) {
