@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "order_entry/order_lines.h"
 #include "order_entry/order_shipping.h"
 #include "order_entry/order_state.h"
 #include "platform/store/decimal.h"
@@ -296,10 +297,12 @@ void CalcTax(core::Session& session, OrderState& order) {
         }
     }
     // The order's discount reduces what is taxed on a refund as on a sale (a refund's
-    // discount is negative); the taxed amount never changes sign.
-    if (!taxable.isZero()) {
-        taxable -= order.number("odr_disc");
-        taxable = isRefund(order) ? std::min(taxable, Decimal()) : std::max(taxable, Decimal());
+    // discount is negative), but never past 0: a sale is not taxed below nothing, nor a
+    // refund above.
+    if (taxable > Decimal()) {
+        taxable = std::max(taxable - order.number("odr_disc"), Decimal());
+    } else if (taxable < Decimal()) {
+        taxable = std::min(taxable - order.number("odr_disc"), Decimal());
     }
     if (config::rowLogical(session, "cfg", "includeshp")) {
         taxable += order.number("shipping");
@@ -378,6 +381,7 @@ void DiscType(core::Session& session, OrderState& order) {
     CalcSubTotal(session, order);
     CalcTax(session, order);
     CalcOdrTotal(session, order);
+    (void)SelItemList(session, order);
 }
 
 void Get_Item_Totals_From_Related_Orders(core::Session& session, OrderState& order,

@@ -47,9 +47,9 @@ void CalcItemTotals(core::Session& session, OrderState& order);
 /// subtotal and weight are 0 and nothing else is done.
 void CalcSubTotal(core::Session& session, OrderState& order);
 /// `subtaxable` and `tax`: the taxable active lines (back-ordered ones on back orders
-/// only) less `odr_disc` whenever that sum is not 0, held at 0 or above on a sale and at
-/// 0 or below on a refund, plus `shipping` when `cfg.includeshp` is on; the tax is that
-/// amount × `taxrate` / 100 rounded to cents (0 when the rate is 0 or less). Nothing
+/// only) less `odr_disc` whenever that sum is not 0, never past 0 (a positive sum stays 0
+/// or above, a refund's negative sum 0 or below), plus `shipping` when `cfg.includeshp` is on; the
+/// tax is that amount × `taxrate` / 100 rounded to cents (0 when the rate is 0 or less). Nothing
 /// changes when `notaxcalc` or `icvsettled` is set.
 void CalcTax(core::Session& session, OrderState& order);
 /// Shipping (CalcShippingTotal, or the keyed amount under `noshpcost`, negative on a
@@ -64,8 +64,8 @@ void ReCalcTotals(core::Session& session, OrderState& order);
 void setgwchargeflag(core::Session& session, OrderState& order);
 /// Toggles the current line between a percent and a dollar discount (F7), asking "Change
 /// to percent discount?" or "Change to dollar discount?" when the line has a discount (No
-/// changes nothing), then recomputes the line, subtotal, tax and order total. The value
-/// of the discount stays as it is.
+/// changes nothing), then recomputes the line, subtotal, tax and order total and renews the
+/// line's list text (SelItemList). The value of the discount stays as it is.
 void DiscType(core::Session& session, OrderState& order);
 /// Sets `gl_min_purch`: whether the order and its related orders reach the coupon's
 /// minimum purchase (`vn_coupon_min_purch`; 0 is always reached). The list value is

@@ -421,6 +421,8 @@ const TaxCase kTaxCases[] = {
      "0"},
     {"SaleFloorThenShipping", 'S', {taxed("10.00")}, "15.00", "10.00", true, "7.000", false,
      "10.00", "0.70"},
+    {"PositiveRefundSumStillTaxed", 'R', {taxed("10.00")}, "2.00", "0", false, "7.000", false,
+     "8.00", "0.56"},
     {"RefundNeverAboveNothing", 'R', {taxed("-10.00")}, "-15.00", "0", false, "7.000", false,
      "0", "0"},
     {"WholeDiscountOffTheTaxedPart", 'S', {taxed("50.00"), taxed("50.00", false)}, "10.00", "0",
@@ -829,8 +831,12 @@ TEST_P(DiscTypes, F7TogglesTheKindAndRecomputes) {
         EXPECT_EQ(platform::decimalOf(lines().get("itemtotal")), money(c.total));
         EXPECT_EQ(order().number("odr_total"), money(c.total));
         EXPECT_EQ(discountCaption(session()), c.caption);
+        // The line's list text follows the line as it now stands.
+        EXPECT_EQ(order().text("itemlist"), platform::rtrim(lines().get("descline").text()));
+        EXPECT_EQ(order().text("itemlist").empty(), c.question != nullptr && !c.answer);
         static_cast<platform::WorkTable&>(lines()).zap();
         order().set("odr_total", Value(money("10.00")));
+        order().set("itemlist", Value(""));
     }
     finish();
 }
