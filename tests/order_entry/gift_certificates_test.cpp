@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/next_numbers.h"
 #include "core/session.h"
 #include "order_entry/order_state.h"
 #include "platform/store/database.h"
@@ -287,6 +288,12 @@ TEST_P(GiftCertificatesTest, AMissingRowIsSeededFromTheHighestStoredWholeNumber)
     appendRow(data(), "giftcert", {{"gc_itemnum", Value(int64_t{61})}, {"gc_gcnum", Value("900")}});
     EXPECT_EQ(order_entry::GetNewGCNum(session(), number), 0);
     EXPECT_EQ(number, "        44");
+    EXPECT_EQ(lastnum(), 44);
+    // Only the draw that is never checked takes the text key.
+    EXPECT_EQ(core::GetRecNo(session(), "giftcert", "gc_gcnum"), -1);
+    EXPECT_EQ(ui().lastMessage(),
+              "Unable to get a unique number: the field gc_gcnum of the table giftcert is not a "
+              "number.");
     EXPECT_EQ(lastnum(), 44);
 }
 
