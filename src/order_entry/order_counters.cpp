@@ -135,7 +135,8 @@ OrderSide storedOrder(Session& session, const OrderState& order) {
 std::string today(Session& session) { return session.clock().today().toMdy(); }
 
 void appendNote(OrderState& order, const std::string& note) {
-    const std::string history = order.text("odrstatus");
+    // The history as held, trailing blanks of its last note included.
+    const std::string history = platform::textOf(order.get("odrstatus"));
     order.set("odrstatus", Value(history.empty() ? note : history + "\r" + note));
 }
 
