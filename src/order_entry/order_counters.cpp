@@ -132,7 +132,9 @@ OrderSide storedOrder(Session& session, const OrderState& order) {
     throw OrderWriteError("Could not find order: " + std::to_string(ordernum));
 }
 
-std::string today(Session& session) { return session.clock().today().toMdy(); }
+std::string today(Session& session) {
+    return session.clock().today().toMdy();
+}
 
 void appendNote(OrderState& order, const std::string& note) {
     // The history as held, trailing blanks of its last note included.
@@ -149,8 +151,8 @@ struct Component {
 
 /// What the item tables say of an item: its SKU and, for a kit, its components.
 struct ItemStock {
-    bool inSkus = false;       // the item has a `skus` row
-    bool hasRecord = false;    // ... and its SKU a stock record
+    bool inSkus = false;     // the item has a `skus` row
+    bool hasRecord = false;  // ... and its SKU a stock record
     std::string sku;
     bool kit = false;
     std::vector<Component> components;
@@ -317,8 +319,8 @@ public:
                     bool storedFlag) {
         // The order's own number once it is drawn (the save draws it before the counters
         // move); a new refund's lines may still carry the number of the refunded order.
-        const int64_t ordernum = m_order.whole("ordernum") > 0 ? m_order.whole("ordernum")
-                                                              : line.ordernum;
+        const int64_t ordernum =
+            m_order.whole("ordernum") > 0 ? m_order.whole("ordernum") : line.ordernum;
         m_restocks.push_back({direction, ordernum, line.item, line.quanto, workRecno, storedFlag});
         for (const std::string& sku : legSkus(line.item)) {
             m_lockedSkus.push_back(sku);
@@ -330,10 +332,9 @@ public:
     void apply() {
         applyCatalog();
         lockStockRows();
-        std::stable_sort(m_stock.begin(), m_stock.end(),
-                         [](const StockStep& a, const StockStep& b) {
-                             return a.firstSku < b.firstSku;
-                         });
+        std::stable_sort(
+            m_stock.begin(), m_stock.end(),
+            [](const StockStep& a, const StockStep& b) { return a.firstSku < b.firstSku; });
         for (const StockStep& step : m_stock) {
             const bool moved =
                 step.onHand ? inventory::UpdateOnHandCounts(m_session, step.item, step.quantity,
@@ -398,21 +399,23 @@ private:
         Table* skus = inventory::itemMap(m_session);
         Table* skumast = inventory::stockRecords(m_session);
         if (skus != nullptr && skumast != nullptr) {
-            const auto maps = inventory::rowsByKey(*skus, "item", item, {"sku"}, 1);
+            // The stock moves find an item's record through its one `skus` row and that
+            // row's one stock record; an item with two of either has no record to move.
+            const auto maps = inventory::rowsByKey(*skus, "item", item, {"sku"}, 2);
             if (!maps.empty()) {
                 stock.inSkus = true;
                 stock.sku = platform::rtrim(platform::textOf(maps.front()[0]));
-                const auto records = inventory::rowsByKey(*skumast, "sku", stock.sku,
-                                                          {"setsku"}, 1);
-                stock.hasRecord = !records.empty();
+                const auto records =
+                    inventory::rowsByKey(*skumast, "sku", stock.sku, {"setsku"}, 2);
+                stock.hasRecord = maps.size() == 1 && records.size() == 1;
                 stock.kit = stock.hasRecord && platform::logicalOf(records.front()[0]);
             }
         }
         if (stock.kit) {
             Table* bom = core::openedTable(m_session, "bom", m_session.dataSet.datadir);
             if (bom != nullptr) {
-                for (const auto& row :
-                     inventory::rowsByKey(*bom, "parentsku", stock.sku, {"compsku", "qty"}, 10000)) {
+                for (const auto& row : inventory::rowsByKey(*bom, "parentsku", stock.sku,
+                                                            {"compsku", "qty"}, 10000)) {
                     Component c;
                     c.sku = platform::rtrim(platform::textOf(row[0]));
                     c.qty = platform::integerOf(row[1]);
@@ -504,11 +507,11 @@ private:
             const std::optional<int64_t> row = counterRow(catnum, c.sku);
             if (!row) {
                 if (logMissingComponent) {
-                    core::AddRecordToErrorLogDBF(
-                        m_session, 0,
-                        "Unable to locate cat # " + std::to_string(catnum) + " and item # " +
-                            c.sku + " in the CATGSKUS table.",
-                        "", kUpdateCatgSKUCountsName, 0, kProgram, false);
+                    core::AddRecordToErrorLogDBF(m_session, 0,
+                                                 "Unable to locate cat # " +
+                                                     std::to_string(catnum) + " and item # " +
+                                                     c.sku + " in the CATGSKUS table.",
+                                                 "", kUpdateCatgSKUCountsName, 0, kProgram, false);
                 }
                 continue;
             }
@@ -710,7 +713,12 @@ void statusPass(Session& session, CounterPlan& plan, const OrderSide& stored, bo
 }  // namespace
 
 int UpdateCatgSKUCounts(Session& session, OrderState& order, std::string_view aemode) {
-    const bool edit = platform::upper(platform::alltrim(aemode)) == "EDIT";
+    const std::string mode = platform::upper(platform::alltrim(aemode));
+    if (mode != "ADD" && mode != "EDIT") {
+        session.ui().message("Invalid parameter(s).  " + std::string(kUpdateCatgSKUCountsName));
+        return -1;
+    }
+    const bool edit = mode == "EDIT";
     CounterPlan plan(session, order);
     const OrderSide edited = editedSide(order);
     OrderSide stored;
@@ -766,8 +774,8 @@ int UpdateCatgSKUCounts(Session& session, OrderState& order, std::string_view ae
             restockTicked = !w.stored->refrestock;
         }
 
-        const bool newlyBackOrdered = edited.type == kStandardOrder && comparable &&
-                                      !w.stored->backorderd && line.backorderd;
+        const bool newlyBackOrdered =
+            edited.type == kStandardOrder && comparable && !w.stored->backorderd && line.backorderd;
         if (newlyBackOrdered && !catalogChanged && !trackingChanged && !quantityChanged) {
             plan.deduct(stored, edited.type, *w.stored, trackingRemoved);
         }
@@ -813,7 +821,8 @@ int DeductCountsForItem(Session& session, OrderState& order, int64_t itemnum) {
 int OrderStatusChanged(Session& session, OrderState& order, std::string_view newStatus) {
     const std::string status = platform::upper(platform::alltrim(newStatus));
     if (status != "D" && status != "A") {
-        return 0;
+        session.ui().message("Invalid parameter(s).  ORDERSTATUSCHANGED");
+        return -1;
     }
     const OrderSide stored = storedOrder(session, order);
     CounterPlan plan(session, order);

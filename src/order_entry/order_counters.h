@@ -26,7 +26,8 @@ inline constexpr std::string_view kUpdateCatgSKUCountsName = "UPDATECATGSKUCOUNT
 /// a stock move that fails throws OrderWriteError (the whole save rolls back). The restock
 /// of a refund line runs in a savepoint of its own: when it fails the line takes back its
 /// stored restock flag and the save goes on. Status notes go into the order's `odrstatus`.
-/// Returns 0.
+/// Returns 0; another mode shows "Invalid parameter(s).  UPDATECATGSKUCOUNTS" and gives -1
+/// with nothing moved.
 int UpdateCatgSKUCounts(core::Session& session, OrderState& order, std::string_view aemode);
 
 /// Takes the stored line `itemnum` back out of the counts of the stored order (the row of
@@ -36,8 +37,8 @@ int DeductCountsForItem(core::Session& session, OrderState& order, int64_t itemn
 
 /// Moves the counts of every stored line of the order for a cancellation (`newStatus` "D")
 /// or a reactivation ("A") and appends the status notes, applied as UpdateCatgSKUCounts
-/// applies its moves. Lines stored as not active take no part. Another status moves nothing.
-/// Returns 0.
+/// applies its moves. Lines stored as not active take no part. Returns 0; another status
+/// shows "Invalid parameter(s).  ORDERSTATUSCHANGED" and gives -1 with nothing moved.
 int OrderStatusChanged(core::Session& session, OrderState& order, std::string_view newStatus);
 
 }  // namespace quorvane::order_entry

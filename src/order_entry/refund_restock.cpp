@@ -33,7 +33,9 @@ namespace {
 constexpr const char* kProgram = "order1";
 constexpr const char* kRestockName = "ADJUST_INVENTORY_FOR_REFUND";
 
-std::string trimmed(const Value& value) { return platform::rtrim(platform::textOf(value)); }
+std::string trimmed(const Value& value) {
+    return platform::rtrim(platform::textOf(value));
+}
 
 /// The platform message box and the error-log row of a restock that cannot go on.
 void refuse(Session& session, const std::string& text) {
@@ -112,8 +114,9 @@ int Adjust_Inventory_For_Refund(Session& session, OrderState& order, const Value
                                 int64_t ordernum, std::string_view item, int64_t quantity) {
     (void)order;
     if (!direction.isText()) {
-        refuse(session, std::string("Wrong type of paramter was passed to ADJUST_INVENTORY_FOR_REFUND ") +
-                            "procedure.  Inventory was not adjusted.");
+        refuse(session,
+               std::string("Wrong type of paramter was passed to ADJUST_INVENTORY_FOR_REFUND ") +
+                   "procedure.  Inventory was not adjusted.");
         return -1;
     }
     const bool sub = platform::upper(platform::alltrim(direction.text())) == "SUB";
@@ -149,9 +152,9 @@ int Adjust_Inventory_For_Refund(Session& session, OrderState& order, const Value
     std::vector<RestockLeg> legs;
     if (platform::logicalOf(record.front()[0])) {
         Table* bom = core::openedTable(session, "bom", session.dataSet.datadir);
-        const auto components =
-            bom == nullptr ? std::vector<std::vector<Value>>{}
-                           : inventory::rowsByKey(*bom, "parentsku", sku, {"compsku", "qty"}, 10000);
+        const auto components = bom == nullptr ? std::vector<std::vector<Value>>{}
+                                               : inventory::rowsByKey(*bom, "parentsku", sku,
+                                                                      {"compsku", "qty"}, 10000);
         for (const auto& component : components) {
             const std::string compsku = trimmed(component[0]);
             if (inventory::rowsByKey(*skumast, "sku", compsku, {"sku"}, 1).empty()) {
@@ -220,9 +223,9 @@ int Adjust_Inventory_For_Refund(Session& session, OrderState& order, const Value
         return -1;
     }
     // The line's savepoint is rolled back: the error-log row goes into what stays.
-    core::AddRecordToErrorLogDBF(session, 0,
-                                 "refund Update onhand - Could not lock the SKU record." + refusedSku,
-                                 "", kRestockName, 0, kProgram, false);
+    core::AddRecordToErrorLogDBF(
+        session, 0, "refund Update onhand - Could not lock the SKU record." + refusedSku, "",
+        kRestockName, 0, kProgram, false);
     return -1;
 }
 

@@ -42,16 +42,24 @@ protected:
         addStock("B", 10, false, "");
         addStock("SET", 0, true, "");
         addStock("H", 10, false, "MISSING");
-        for (const auto& [item, desc] : std::vector<std::pair<std::string, std::string>>{
-                 {"P", "Plain item"}, {"A", "Part A"}, {"B", "Part B"}, {"SET", "Gift set"},
-                 {"H", "Heavy item"}}) {
-            appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(item)},
-                                       {"desc", Value(desc)}, {"active", Value(true)}});
+        for (const auto& [item, desc] :
+             std::vector<std::pair<std::string, std::string>>{{"P", "Plain item"},
+                                                              {"A", "Part A"},
+                                                              {"B", "Part B"},
+                                                              {"SET", "Gift set"},
+                                                              {"H", "Heavy item"}}) {
+            appendRow(data(), "skus",
+                      {{"item", Value(item)},
+                       {"sku", Value(item)},
+                       {"desc", Value(desc)},
+                       {"active", Value(true)}});
         }
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("A")},
-                                  {"qty", Value(int64_t{1})}});
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("B")},
-                                  {"qty", Value(int64_t{2})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("A")}, {"qty", Value(int64_t{1})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("B")}, {"qty", Value(int64_t{2})}});
         auto datacfg = data().open(*m_registry.find("datacfg"), "datacfg");
         datacfg->goTop();
         if (datacfg->eof()) {
@@ -63,8 +71,11 @@ protected:
     platform::Database& data() { return *store().dataSet("maindata"); }
 
     void addStock(const std::string& sku, int64_t onhand, bool set, const std::string& surcharge) {
-        appendRow(data(), "skumast", {{"sku", Value(sku)}, {"onhand", Value(onhand)},
-                                      {"setsku", Value(set)}, {"surcharge", Value(surcharge)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(sku)},
+                   {"onhand", Value(onhand)},
+                   {"setsku", Value(set)},
+                   {"surcharge", Value(surcharge)}});
     }
 
     /// A new session; the sessions of earlier cases are let go first.
@@ -155,22 +166,59 @@ struct RestockCase {
 const std::string kToday = "03/05/2024,03/05/2024,03/05/2024|comment";
 
 const RestockCase kRestockCases[] = {
-    {"RestockPutsAPlainItemBack", "P", "ADD", -2, 5, 0,
+    {"RestockPutsAPlainItemBack",
+     "P",
+     "ADD",
+     -2,
+     5,
+     0,
      {{"P", 7}, {"A", 10}, {"B", 10}, {"SET", 0}, {"H", 10}},
-     {"P|P|Plain item|2|1|" + kToday}, {"P|2011234567|5,2,7|F"}, {}, ""},
-    {"TakingBackStopsAtZero", "P", "SUB", -2, 1, 0,
+     {"P|P|Plain item|2|1|" + kToday},
+     {"P|2011234567|5,2,7|F"},
+     {},
+     ""},
+    {"TakingBackStopsAtZero",
+     "P",
+     "SUB",
+     -2,
+     1,
+     0,
      {{"P", 0}, {"A", 10}, {"B", 10}, {"SET", 0}, {"H", 10}},
-     {"P|P|Plain item|-2|1|" + kToday}, {"P|2011234567|1,-2,0|F"},
-     {"Tried to make on hand count negative"}, ""},
-    {"AnyOtherDirectionPutsBack", "P", "back", 3, 5, 0,
+     {"P|P|Plain item|-2|1|" + kToday},
+     {"P|2011234567|1,-2,0|F"},
+     {"Tried to make on hand count negative"},
+     ""},
+    {"AnyOtherDirectionPutsBack",
+     "P",
+     "back",
+     3,
+     5,
+     0,
      {{"P", 8}, {"A", 10}, {"B", 10}, {"SET", 0}, {"H", 10}},
-     {"P|P|Plain item|3|1|" + kToday}, {"P|2011234567|5,3,8|F"}, {}, ""},
-    {"KitRestocksEachComponent", "SET", "ADD", -1, 5, 0,
+     {"P|P|Plain item|3|1|" + kToday},
+     {"P|2011234567|5,3,8|F"},
+     {},
+     ""},
+    {"KitRestocksEachComponent",
+     "SET",
+     "ADD",
+     -1,
+     5,
+     0,
      {{"P", 5}, {"A", 11}, {"B", 12}, {"SET", 0}, {"H", 10}},
      {"A|A|Gift set|1|1|" + kToday, "B|B|Gift set|2|1|" + kToday},
-     {"A|2011234567|10,1,11|T", "B|2011234567|10,2,12|T"}, {}, ""},
-    {"MissingItemRestocksNothing", "NOPE", "ADD", -1, 5, -1,
-     {{"P", 5}, {"A", 10}, {"B", 10}, {"SET", 0}, {"H", 10}}, {}, {},
+     {"A|2011234567|10,1,11|T", "B|2011234567|10,2,12|T"},
+     {},
+     ""},
+    {"MissingItemRestocksNothing",
+     "NOPE",
+     "ADD",
+     -1,
+     5,
+     -1,
+     {{"P", 5}, {"A", 10}, {"B", 10}, {"SET", 0}, {"H", 10}},
+     {},
+     {},
      {"Unable to find item # NOPE in the SKUS table."},
      "Unable to find item # NOPE in the SKUS table."},
 };
@@ -187,16 +235,17 @@ TEST_P(RefundRestockTest, RestocksARefundLine) {
         auto skumast = data().open(*m_registry.find("skumast"), "skumast");
         for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
             const std::string sku = platform::rtrim(skumast->get("sku").text());
-            skumast->replace("onhand",
-                             Value(sku == "P" ? c.startP : sku == "SET" ? int64_t{0} : int64_t{10}));
+            skumast->replace("onhand", Value(sku == "P"     ? c.startP
+                                             : sku == "SET" ? int64_t{0}
+                                                            : int64_t{10}));
         }
         core::Session& s = openSession();
         if (!c.box.empty()) {
             m_rig->ui.expectSystemBox(c.box, platform::BoxAnswer::Ok);
         }
         OrderState order(s);
-        EXPECT_EQ(order_entry::Adjust_Inventory_For_Refund(s, order, Value(c.direction),
-                                                           2011234567, c.item, c.quantity),
+        EXPECT_EQ(order_entry::Adjust_Inventory_For_Refund(s, order, Value(c.direction), 2011234567,
+                                                           c.item, c.quantity),
                   c.result);
         EXPECT_EQ(onHand(), c.onHandAfter);
         EXPECT_EQ(adjustments(), c.adjustments);
@@ -213,9 +262,9 @@ TEST_P(RefundRestockTest, ADirectionThatIsNotTextIsRefused) {
         "was not adjusted.";
     m_rig->ui.expectSystemBox(text, platform::BoxAnswer::Ok);
     OrderState order(s);
-    EXPECT_EQ(order_entry::Adjust_Inventory_For_Refund(s, order, Value(int64_t{1}), 2011234567,
-                                                       "P", -2),
-              -1);
+    EXPECT_EQ(
+        order_entry::Adjust_Inventory_For_Refund(s, order, Value(int64_t{1}), 2011234567, "P", -2),
+        -1);
     EXPECT_EQ(onHand().at("P"), 5);
     EXPECT_EQ(adjustments(), std::vector<std::string>{});
     EXPECT_EQ(errorLog(), cut({text}));
@@ -229,9 +278,9 @@ TEST_P(RefundRestockTest, AKitWithALockedComponentRestocksNothing) {
     ASSERT_TRUE(other->seek(Value("B"), platform::SeekMode::Exact));
     ASSERT_TRUE(other->lock(platform::LockRetry{1}));
     OrderState order(s);
-    EXPECT_EQ(order_entry::Adjust_Inventory_For_Refund(s, order, Value("ADD"), 2011234567, "SET",
-                                                       -1),
-              -1);
+    EXPECT_EQ(
+        order_entry::Adjust_Inventory_For_Refund(s, order, Value("ADD"), 2011234567, "SET", -1),
+        -1);
     other->unlock();
     EXPECT_EQ(onHand().at("A"), 10);
     EXPECT_EQ(onHand().at("B"), 10);
@@ -264,7 +313,10 @@ struct SurchargeCase {
 };
 
 const SurchargeCase kSurchargeCases[] = {
-    {"MissingSurchargeItemWarns", "S", false, {"Warning 6765!  Sur Charge SKU was not found!"},
+    {"MissingSurchargeItemWarns",
+     "S",
+     false,
+     {"Warning 6765!  Sur Charge SKU was not found!"},
      true},
     {"RefundGetsNoSurcharge", "R", false, {}, false},
     {"ZeroValueOrderGetsNoSurcharge", "Z", false, {}, false},
