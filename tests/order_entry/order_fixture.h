@@ -15,7 +15,9 @@
 // - HEAVY "Anvil" names the surcharge SKU SURCH "Heavy surcharge" (list 5.00).
 // - NLA1 "Old lamp": no longer available, 2 on hand and 2 reserved; NLA2 "Old vase": no
 //   longer available, 5 on hand and 1 reserved (still sold).
-// - DS1 and DS2 drop-ship from vendor 101, DS3 from vendor 202, DS0 without a vendor.
+// - MUG-ALIAS: a second item of A100, described "Alias mug" in the item list.
+// - DS1 and DS2 drop-ship from vendor 101, DS3 from vendor 202 (a notice "Call vendor 202"
+//   from 01/01/2024 to today), DS0 without a vendor.
 // - SHIRT (size/colour root, no stock record of its own) with children SHIRT-RS and
 //   SHIRT-BL (list 15.00); catalog 5 prices the root SHIRT at 20.00.
 // - INACT "Gone item": inactive.
@@ -38,6 +40,7 @@
 // Customers (`cust`): 1 plain (NY); 2 tax exempt (NY); 3 wholesale purchase type (CA);
 //   4 with its own source key CUSTKEY (NY); 5 a business ("Acme Supply", NY).
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,9 +58,17 @@
 #include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::testing {
+
+// The fixture's customers.
+inline constexpr int64_t kPlainCustomer = 1;
+inline constexpr int64_t kTaxExemptCustomer = 2;
+inline constexpr int64_t kWholesaleCustomer = 3;
+inline constexpr int64_t kOwnKeyCustomer = 4;
+inline constexpr int64_t kBusinessCustomer = 5;
 
 /// The order dialogs of a test: gift-certificate numbers handed out from a queue (Cancel
 /// when it is empty), and every notice recorded as "nla:<item>" or "sku:<sku>:<warning>".
@@ -179,7 +190,19 @@ protected:
                    {"stop_date", platform::Value(Date(2099, 12, 31))}});
         appendRow(data(), "skumast_more_data",
                   {{"sku", text("NOTE2")}, {"active", yes()}, {"warning", text("Never shown")}});
+        appendRow(data(), "skumast_more_data",
+                  {{"sku", text("DS3")},
+                   {"active", yes()},
+                   {"warning", text("Call vendor 202")},
+                   {"start_date", platform::Value(Date(2024, 1, 1))},
+                   {"stop_date", platform::Value(Date(2024, 3, 5))}});
         stock("GIFTMUG", "Gift mug", "7.00");
+        appendRow(data(), "skus",
+                  {{"item", text("MUG-ALIAS")},
+                   {"sku", text("A100")},
+                   {"desc", text("Alias mug")},
+                   {"descrip", text("Alias mug")},
+                   {"active", yes()}});
         appendRow(data(), "itemlots",
                   {{"il_recno", whole(1)}, {"il_item", text("A100")}, {"il_lot", text("BIN-7")}});
 
@@ -281,12 +304,6 @@ protected:
         setDatacfg({{"dftcatnum", whole(5)}});
     }
 
-    static constexpr int64_t kPlainCustomer = 1;
-    static constexpr int64_t kTaxExemptCustomer = 2;
-    static constexpr int64_t kWholesaleCustomer = 3;
-    static constexpr int64_t kOwnKeyCustomer = 4;
-    static constexpr int64_t kBusinessCustomer = 5;
-
     /// Writes fields into JOE's `logins` row.
     void setLoginFields(const Fields& fields) {
         auto logins = store().installation().open(*m_registry.find("logins"), "logins_fix");
@@ -356,9 +373,8 @@ protected:
         order.set("advtdiscount", money(advtdiscount));
         order.set("pn_curcust_cp_discount", money(clubPercent));
         order.set("aemode", text("ADD"));
-        platform::Table& lines = order_entry::lineTable(s);
-        for (lines.goTop(); !lines.eof(); lines.skip()) {
-            lines.deleteRecord();
+        if (auto* lines = dynamic_cast<platform::WorkTable*>(&order_entry::lineTable(s))) {
+            lines->zap();
         }
         return order;
     }
@@ -378,8 +394,13 @@ protected:
         const platform::Table::Position kept = lines.position();
         for (lines.goTop(); !lines.eof(); lines.skip()) {
             std::string row;
-            for (const std::string& field : fields) {
-                row += (row.empty() ? "" : "|") + shown(lines.get(field));
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const platform::FieldDef* def = lines.schema().field(fields[i]);
+                const platform::Value& value = lines.get(fields[i]);
+                row += (i == 0 ? "" : "|") +
+                       (def != nullptr && def->decimals > 0
+                            ? platform::decimalOf(value).toString(def->decimals)
+                            : shown(value));
             }
             rows.emplace_back(platform::integerOf(lines.get("sortorder")), row);
         }
