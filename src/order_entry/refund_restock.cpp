@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "order_entry/line_pricing.h"
+#include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
 #include "core/error_handler.h"
 #include "core/next_numbers.h"
@@ -82,13 +83,13 @@ int AddSurChargeSKU(Session& session, OrderState& order) {
         const auto rows = skus == nullptr
                               ? std::vector<std::vector<Value>>{}
                               : inventory::rowsByKey(*skus, "sku", surchargeSku, {"item"}, 1);
-        (void)additemtempline(session, order);
         if (rows.empty()) {
+            (void)additemtempline(session, order);
             session.ui().message(std::string(kSurchargeNoItemText) + surchargeSku);
         } else {
             const std::string item = trimmed(rows.front()[0]);
-            // The one fill of every line adder; an item it refuses adds nothing to the line.
-            if (filllineitemfromsku(session, order, item) && !lines.eof()) {
+            // The one fill of every line adder; an item it refuses adds no line.
+            if (addFilledLine(session, order, item) && !lines.eof()) {
                 lines.replace({{"quanto", Value(quantity)},
                                {"it_unlist", Value(unlist)},
                                {"itemtotal", Value((unlist * Decimal(quantity)).round(2))},
@@ -99,6 +100,7 @@ int AddSurChargeSKU(Session& session, OrderState& order) {
         }
     }
 
+    (void)SelItemList(session, order);
     // The line that caused the surcharge is the selected and current one again.
     for (lines.goTop(); !lines.eof(); lines.skip()) {
         const bool selected = lines.recno() == causing;

@@ -27,9 +27,10 @@ inline constexpr std::string_view kSurchargeNoItemText =
 /// SKU work table `SKU` holds: on a standard order, for a new line (line number 0) whose
 /// stock record names a surcharge item and that has none yet (`schrgadded` off); otherwise
 /// nothing. The line is marked so that it never gets a second one; the surcharge line is
-/// started with additemtempline and filled with filllineitemfromsku, then takes the line's
-/// quantity, the surcharge's list price and default description. The line that caused it
-/// stays the selected one. Shows its notices; returns 0.
+/// added through the one fill of every line adder (addFilledLine: no line when the fill
+/// refuses the item), then takes the line's quantity, the surcharge's list price and
+/// default description. A surcharge SKU without an item row leaves an empty line. The line
+/// that caused it stays the selected and current one. Shows its notices; returns 0.
 int AddSurChargeSKU(core::Session& session, OrderState& order);
 
 /// Puts the goods of a refund line back on hand (`direction` any text but "SUB") or takes

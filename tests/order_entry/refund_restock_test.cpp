@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "order_entry/line_pricing.h"
 #include "order_entry/order_state.h"
+#include "order_entry/order_fixture.h"
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -343,6 +345,52 @@ TEST_P(RefundRestockTest, SurchargeLineOnlyOnNewStandardLines) {
 }
 
 QUORVANE_INSTANTIATE_ENGINES(RefundRestockTest);
+
+/// The surcharge line on the shared order data: HEAVY names the surcharge SURCH (5.00).
+class SurchargeLineTest : public OrderFixtureTest {
+protected:
+    /// Keys `item` with `quantity` on a new line, as the line entry does before it asks for
+    /// the surcharge.
+    void keyLine(core::Session& s, OrderState& order, const std::string& item, int64_t quantity) {
+        (void)order_entry::additemtempline(s, order);
+        ASSERT_TRUE(order_entry::enterLineItem(s, order, item));
+        order_entry::lineTable(s).replace("quanto", Value(quantity));
+        ASSERT_TRUE(inventory::SetSKUCursorByItem(s, {Value(item)}));
+    }
+    std::vector<std::string> rows(core::Session& s) {
+        return lineRows(
+            s, {"item", "quanto", "it_unlist", "itemtotal", "desc", "schrgadded", "selitem"});
+    }
+};
+
+// Each new line of the item gets one surcharge line of its quantity at the surcharge's list
+// price; the line that caused it stays selected.
+TEST_P(SurchargeLineTest, EachNewLineGetsOneSurchargeLine) {
+    core::Session& s = startSession();
+    OrderState order = newOrder(s);
+    keyLine(s, order, "HEAVY", 3);
+    EXPECT_EQ(order_entry::AddSurChargeSKU(s, order), 0);
+    EXPECT_EQ(order_entry::AddSurChargeSKU(s, order), 0);
+    EXPECT_EQ(rows(s), (std::vector<std::string>{"HEAVY|3|40.00|0.00|Anvil|T|T",
+                                                 "SURCH|3|5.00|15.00|Heavy surcharge|F|F"}));
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue),
+              std::vector<std::string>{std::string(order_entry::kSurchargeAddedText)});
+    keyLine(s, order, "HEAVY", 1);
+    EXPECT_EQ(order_entry::AddSurChargeSKU(s, order), 0);
+    EXPECT_EQ(rows(s).size(), 4U);
+    EXPECT_EQ(rows(s).back(), "SURCH|1|5.00|5.00|Heavy surcharge|F|F");
+}
+
+// A refund gets no surcharge line.
+TEST_P(SurchargeLineTest, ARefundGetsNone) {
+    core::Session& s = startSession();
+    OrderState order = newOrder(s, kPlainCustomer, order_entry::kRefundOrder);
+    keyLine(s, order, "HEAVY", -1);
+    EXPECT_EQ(order_entry::AddSurChargeSKU(s, order), 0);
+    EXPECT_EQ(rows(s).size(), 1U);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(SurchargeLineTest);
 
 }  // namespace
 }  // namespace quorvane::testing
