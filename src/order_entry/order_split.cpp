@@ -215,6 +215,10 @@ int OdrTotal(Session& session, OrderState& order) {
 }
 
 int BkoItems(Session& session, OrderState& order, Table& lines) {
+    if (order.whole("ordernum") < 1) {
+        invalidParameters(session, "BkoItems");
+        return -1;
+    }
     const int64_t count = lines.count();
     if (count == 0) {
         return 0;

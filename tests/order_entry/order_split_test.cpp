@@ -471,6 +471,14 @@ TEST_P(OrderSplitTest, WithoutACurrentOrderNothingIsSplit) {
     EXPECT_FALSE(order_entry::SplitOrder(session(), order));
     EXPECT_EQ(ui().lastMessage(), "Invalid parameter(s).  SplitOrder");
     EXPECT_EQ(order.whole("ordernum"), 5);
+
+    auto lines = platform::WorkTable::create(
+        session().store().work(), session().store().registry().layout(order_entry::kLinesWorkTable),
+        "some_lines");
+    (void)lines->appendBlank();
+    order.set("ordernum", Value(int64_t{-1}));
+    EXPECT_EQ(order_entry::BkoItems(session(), order, *lines), -1);
+    EXPECT_EQ(ui().lastMessage(), "Invalid parameter(s).  BkoItems");
 }
 
 /// SplitOdrDisc over stored rows: the discount, the two orders' line sums, the shares.
