@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/store/decimal.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/installation_fixture.h"
@@ -363,22 +363,7 @@ protected:
     SessionRig* m_rig = nullptr;
 };
 
-/// Until the order numbers are built their procedures throw; the splits wait for them.
-bool orderNumbersBuilt() {
-    try {
-        (void)order_entry::mainOrderOf(1'011'234'567);
-        return true;
-    } catch (const std::logic_error&) {
-        return false;
-    }
-}
-#define REQUIRE_ORDER_NUMBERS()                                \
-    if (!orderNumbersBuilt()) {                                \
-        GTEST_SKIP() << "the order numbers are not built yet"; \
-    }
-
 TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
-    REQUIRE_ORDER_NUMBERS();
     for (const SplitCase& c : kSplitCases) {
         clearAll();
         std::set<int64_t> seeded;
@@ -422,7 +407,6 @@ TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
 }
 
 TEST_P(OrderSplitTest, NewLineNumbersAreDistinctAndAboveEveryStoredOne) {
-    REQUIRE_ORDER_NUMBERS();
     addOrder({.ordernum = 800,
               .lines = {{81, "A", "1.00", true}, {82, "B", "2.00", true}, {83, "C", "3.00"}}});
     standOn(800);
@@ -439,7 +423,6 @@ TEST_P(OrderSplitTest, NewLineNumbersAreDistinctAndAboveEveryStoredOne) {
 }
 
 TEST_P(OrderSplitTest, AFailedLineWriteRollsEverythingBack) {
-    REQUIRE_ORDER_NUMBERS();
     addOrder({.ordernum = 900,
               .more = {{"shipping", Value(money("3.00"))}},
               .lines = {{91, "A", "1.00"}, {92, "GOOD", "2.00", true}, {93, "BAD", "3.00", true}}});
@@ -460,6 +443,38 @@ TEST_P(OrderSplitTest, AFailedLineWriteRollsEverythingBack) {
     EXPECT_EQ(orderRows(), ordersBefore);
     EXPECT_EQ(itemRows({91, 92, 93}), itemsBefore) << "no line lost, none moved";
     expectCallersItemTempUntouched("failed write");
+}
+
+TEST_P(OrderSplitTest, ALineNumberThatCannotBeDrawnLeavesAllAsItWas) {
+    addOrder({.ordernum = 950,
+              .lines = {{95, "A", "1.00"}, {96, "B", "2.00", true}, {97, "C", "3.00", true}}});
+    const std::vector<std::string> ordersBefore = orderRows();
+    const std::vector<std::string> itemsBefore = itemRows({95, 96, 97});
+    ASSERT_GT(order_entry::GetItemnums(session(), 1), 0) << "the line numbers' row exists";
+    Table& orders = standOn(950);
+    OrderState order(session());
+    {
+        // Another workstation holds the next-number rows in a write of its own.
+        auto other = secondStore();
+        platform::Database& theirs = other->recnos("maindata");
+        platform::Transaction held(theirs.connection());
+        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
+                                 " SET lastnum = lastnum");
+        EXPECT_FALSE(order_entry::SplitOrder(session(), order));
+    }
+    const std::vector<std::string> shown = ui().messages(MessageKind::Message);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ERROR: Unable to get a unique itemnum"),
+              shown.end());
+    EXPECT_EQ(order.whole("ordernum"), -1);
+    EXPECT_EQ(orders.get("ordernum").integer(), 950);
+    EXPECT_EQ(orderRows(), ordersBefore);
+    EXPECT_EQ(itemRows({95, 96, 97}), itemsBefore);
+
+    // Once the numbers are free the split goes through, under the same back-order number.
+    standOn(950);
+    int64_t number = 0;
+    EXPECT_TRUE(order_entry::SplitOrder(session(), order, &number));
+    EXPECT_EQ(number, 1'010'000'950);
 }
 
 TEST_P(OrderSplitTest, WithoutACurrentOrderNothingIsSplit) {
