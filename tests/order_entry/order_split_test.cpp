@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -475,6 +476,64 @@ TEST_P(OrderSplitTest, ALineNumberThatCannotBeDrawnLeavesAllAsItWas) {
     int64_t number = 0;
     EXPECT_TRUE(order_entry::SplitOrder(session(), order, &number));
     EXPECT_EQ(number, 1'010'000'950);
+}
+
+// Two workstations split back orders of one main order at once: every new back order takes
+// a sub-number of its own and every line is stored once, on the order it belongs to.
+TEST_P(OrderSplitTest, TwoWorkstationsSplittingBackOrdersOfOneMainOrder) {
+    constexpr int64_t kMain = 1234567;
+    constexpr int kOrders = 20;
+    auto backOrder = [](int64_t sub) { return 1'000'000'000 + sub * 10'000'000 + kMain; };
+    addOrder({.ordernum = kMain, .type = "E", .status = "E"});
+    for (int64_t sub = 1; sub <= kOrders; ++sub) {
+        addOrder({.ordernum = backOrder(sub),
+                  .backodrnum = kMain,
+                  .type = "B",
+                  .lines = {{sub * 10, "KEPT", "1.00"}, {sub * 10 + 1, "MOVED", "2.00", true}}});
+    }
+    inChildWorkstations(2, [&](ChildWorkstation& w, int index) {
+        w.useTempdir();
+        core::Session& s = w.session;
+        s.login.lastid = index == 0 ? "ONE" : "TWO";
+        core::OPENTABLE(s, "orders", s.dataSet.datadir, core::ModeClause::Default, "ordernum");
+        Table* orders = s.area("orders");
+        for (int64_t sub = 1 + index; sub <= kOrders; sub += 2) {
+            if (orders == nullptr || !orders->setOrder("ordernum") ||
+                !orders->seek(Value(backOrder(sub)), platform::SeekMode::Exact)) {
+                return 2;
+            }
+            OrderState order(s);
+            if (!order_entry::SplitOrder(s, order)) {
+                return 3;
+            }
+        }
+        return 0;
+    });
+    std::vector<int64_t> numbers;
+    for (const std::string& row : orderRows()) {
+        numbers.push_back(std::stoll(row.substr(0, row.find(' '))));
+    }
+    std::vector<int64_t> expected = {kMain};
+    for (int64_t sub = 1; sub <= 2 * kOrders; ++sub) {
+        expected.push_back(backOrder(sub));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, expected);
+
+    std::map<int64_t, std::vector<std::string>> linesByOrder;
+    std::set<int64_t> itemnums;
+    auto items = data().open(*m_registry.find("items"), "items");
+    for (items->goTop(); !items->eof(); items->skip()) {
+        EXPECT_TRUE(itemnums.insert(items->get("itemnum").integer()).second);
+        linesByOrder[items->get("ordernum").integer()].push_back(
+            platform::rtrim(items->get("item").text()));
+    }
+    EXPECT_EQ(itemnums.size(), static_cast<size_t>(2 * kOrders));
+    ASSERT_EQ(linesByOrder.size(), static_cast<size_t>(2 * kOrders));
+    for (int64_t sub = 1; sub <= 2 * kOrders; ++sub) {
+        const std::vector<std::string> want = {sub <= kOrders ? "KEPT" : "MOVED"};
+        EXPECT_EQ(linesByOrder[backOrder(sub)], want) << sub;
+    }
 }
 
 TEST_P(OrderSplitTest, WithoutACurrentOrderNothingIsSplit) {
