@@ -190,6 +190,22 @@ Decimal taxableLineSum(Table& items, int64_t ordernum, bool backOrder) {
     return sum;
 }
 
+/// A moved line's gift-certificate rows follow it to its new number, so the line keeps its
+/// certificate number.
+void moveCertificates(Table& giftcert, int64_t from, int64_t to) {
+    std::vector<int64_t> rows;
+    for (bool found = giftcert.seek(Value(from), platform::SeekMode::Exact);
+         found && !giftcert.eof() && platform::integerOf(giftcert.get("gc_itemnum")) == from;
+         giftcert.skip()) {
+        rows.push_back(giftcert.recno());
+    }
+    for (int64_t recno : rows) {
+        if (giftcert.go(recno)) {
+            giftcert.replace("gc_itemnum", Value(to));
+        }
+    }
+}
+
 }  // namespace
 
 int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
@@ -252,6 +268,8 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
     if (items == nullptr) {
         throw OrderWriteError("Unable to open table ITEMS");
     }
+    std::unique_ptr<Table> giftcert =
+        core::openDataSetApart(session, "giftcert", "_bko", "gc_itemnum");
     const int64_t ordernum = order.whole("ordernum");
     int64_t itemnum = first;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
@@ -261,6 +279,9 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
                 throw OrderWriteError("Order line " + std::to_string(old) + " was not found.");
             }
             items->deleteRecord();
+            if (giftcert != nullptr) {
+                moveCertificates(*giftcert, old, itemnum);
+            }
         }
         Record row(items->schema());
         copyShared(lines.record(), row);

@@ -52,7 +52,8 @@ inline constexpr std::string_view kSplitNoNumberText =
 /// Writes the lines of the working copy `lines` into `items` as lines of `order`'s
 /// `ordernum`: every line number is drawn first in one block (GetItemnums), then each line's
 /// stored row (by its old number, when above 0) is deleted and a row with all its fields,
-/// the new number and the order's number appended; the working copy notes both numbers.
+/// the new number and the order's number appended (its `giftcert` rows follow it to the new
+/// number); the working copy notes both numbers.
 /// 0; -1 (nothing written) when the line numbers could not be drawn, or with "Invalid
 /// parameter(s).  BkoItems" when the order has no number. A failed write throws
 /// (StoreError, OrderWriteError): the caller's transaction rolls back.

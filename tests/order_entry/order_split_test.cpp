@@ -412,17 +412,36 @@ TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
 TEST_P(OrderSplitTest, NewLineNumbersAreDistinctAndAboveEveryStoredOne) {
     addOrder({.ordernum = 800,
               .lines = {{81, "A", "1.00", true}, {82, "B", "2.00", true}, {83, "C", "3.00"}}});
+    {
+        auto items = data().open(*m_registry.find("items"), "items");
+        items->goTop();
+        items->replace({{"line_notes", Value("Wrap in blue")},
+                        {"quanto", Value(int64_t{3})},
+                        {"it_unlist", Value(money("0.33"))},
+                        {"giftwrap", Value("A")}});
+    }
+    appendRow(data(), "giftcert", {{"gc_itemnum", Value(int64_t{81})}, {"gc_gcnum", Value("42")}});
     standOn(800);
     OrderState order(session());
     ASSERT_TRUE(order_entry::SplitOrder(session(), order));
     std::set<int64_t> numbers;
+    int64_t movedA = 0;
     auto items = data().open(*m_registry.find("items"), "items");
     for (items->goTop(); !items->eof(); items->skip()) {
         numbers.insert(items->get("itemnum").integer());
+        if (platform::rtrim(items->get("item").text()) == "A") {
+            movedA = items->get("itemnum").integer();
+            EXPECT_EQ(items->get("line_notes").text(), "Wrap in blue");
+            EXPECT_EQ(items->get("quanto").integer(), 3);
+            EXPECT_EQ(items->get("it_unlist").decimal(), money("0.33"));
+            EXPECT_EQ(platform::rtrim(items->get("giftwrap").text()), "A");
+        }
     }
     EXPECT_EQ(numbers.size(), 3u);
     EXPECT_EQ(*numbers.begin(), 83);
     EXPECT_GT(*std::next(numbers.begin()), 83);
+    EXPECT_EQ(firstRowValue(data(), "giftcert", "gc_itemnum").integer(), movedA)
+        << "the certificate follows its line";
 }
 
 TEST_P(OrderSplitTest, AFailedLineWriteRollsEverythingBack) {
