@@ -69,7 +69,11 @@ void addToCatalogCounters(Table& catgskus, int64_t recno,
             throw std::out_of_range("catgskus has no field " + field);
         }
         sql += (params.empty() ? "" : ", ") + def->column() + " = " + def->column() + " + ?";
-        params.push_back(def->decimals == 0 ? Value(change.wholePart()) : Value(change));
+        if (def->decimals == 0) {
+            params.emplace_back(change.wholePart());
+        } else {
+            params.emplace_back(change);
+        }
     }
     sql += " WHERE _recno = ?";
     params.emplace_back(recno);
