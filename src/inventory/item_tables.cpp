@@ -9,6 +9,7 @@
 #include "core/table_open.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
+#include "platform/store/row_select.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/ui.h"
 
@@ -116,40 +117,13 @@ std::vector<std::vector<Value>> rowsByKey(Table& table, std::string_view keyFiel
                                           std::string_view key,
                                           const std::vector<std::string_view>& fields,
                                           size_t limit) {
-    std::vector<std::vector<Value>> rows;
     std::optional<std::string> code = itemCode(key);
-    const platform::FieldDef* keyDef = table.schema().field(keyField);
-    if (!code || keyDef == nullptr || limit == 0) {
-        return rows;
+    if (!code || table.schema().field(keyField) == nullptr || limit == 0) {
+        return {};
     }
-    std::vector<const platform::FieldDef*> defs;
-    std::string columns;
-    for (std::string_view name : fields) {
-        const platform::FieldDef* def = table.schema().field(name);
-        if (def == nullptr) {
-            throw std::logic_error("the table " + table.schema().name() + " has no field " +
-                                   std::string(name));
-        }
-        defs.push_back(def);
-        columns += (columns.empty() ? "" : ", ") + def->column();
-    }
-    // The view holds the live rows only; a work table has no deleted rows.
-    platform::Database& db = table.database();
-    // Kept by the connection: the same look-up comes again for every line and record.
-    platform::Statement& statement =
-        db.connection().cached("SELECT " + columns + " FROM " + db.qualified(table.physicalName()) +
-                               " WHERE " + keyDef->column() + " = ? ORDER BY _recno");
-    statement.bind(1, Value(*code));
-    while (rows.size() < limit && statement.step()) {
-        std::vector<Value> row;
-        for (size_t i = 0; i < defs.size(); ++i) {
-            row.push_back(
-                statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
-        }
-        rows.push_back(std::move(row));
-    }
-    statement.reset();
-    return rows;
+    // The table's view holds the live rows only; a work table has no deleted rows.
+    return platform::selectRows(table.database(), table.schema(), table.physicalName(),
+                                {{keyField, Value(*code)}}, fields, limit);
 }
 
 int AddChildSKU(Session& session, const Record& master, HeldNotices* held) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/row_select.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -16,7 +17,7 @@ namespace quorvane::order_entry {
 
 /// One condition of storedRows: the field holds exactly this value (a text without its
 /// trailing blanks, as the store keeps it).
-using FieldMatch = std::pair<std::string_view, platform::Value>;
+using platform::FieldMatch;
 
 /// The `fields` of the live rows of the current data set's table `table` that meet every
 /// match, in natural order, at most `limit` of them; none when the data set lacks the

@@ -1,0 +1,61 @@
+#include "platform/store/row_select.h"
+
+#include <stdexcept>
+
+#include "platform/store/connection.h"
+#include "platform/store/database.h"
+#include "platform/store/schema.h"
+
+namespace quorvane::platform {
+
+namespace {
+
+const FieldDef& fieldOf(const TableSchema& schema, std::string_view name) {
+    const FieldDef* def = schema.field(name);
+    if (def == nullptr) {
+        throw std::logic_error("the table " + schema.name() + " has no field " + std::string(name));
+    }
+    return *def;
+}
+
+}  // namespace
+
+std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema& schema,
+                                           const std::string& physical,
+                                           const std::vector<FieldMatch>& matches,
+                                           const std::vector<std::string_view>& fields,
+                                           size_t limit) {
+    std::vector<std::vector<Value>> rows;
+    if (limit == 0) {
+        return rows;
+    }
+    std::vector<const FieldDef*> defs;
+    std::string sql = "SELECT ";
+    for (std::string_view name : fields) {
+        const FieldDef& def = fieldOf(schema, name);
+        sql += (defs.empty() ? "" : ", ") + def.column();
+        defs.push_back(&def);
+    }
+    std::vector<Value> bound;
+    std::string where;
+    for (const FieldMatch& match : matches) {
+        const FieldDef& def = fieldOf(schema, match.first);
+        where += (bound.empty() ? " WHERE " : " AND ") + def.column() + " = ?";
+        bound.push_back(match.second.isText() ? Value(rtrim(match.second.text())) : match.second);
+    }
+    sql += " FROM " + database.qualified(physical) + where + " ORDER BY _recno";
+    Statement& statement = database.connection().cached(sql);
+    statement.bindAll(bound);
+    while (rows.size() < limit && statement.step()) {
+        std::vector<Value> row;
+        for (size_t i = 0; i < defs.size(); ++i) {
+            row.push_back(
+                statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
+        }
+        rows.push_back(std::move(row));
+    }
+    statement.reset();
+    return rows;
+}
+
+}  // namespace quorvane::platform
