@@ -274,6 +274,25 @@ std::optional<std::string> firstItemOfSku(core::Session& session, const std::str
     return platform::rtrim(platform::textOf(rows[0][0]));
 }
 
+/// The fill of an entry path and what follows an accepted item here: the coupon's free
+/// gift. The SKU work table and the current line are then the entered item's again, for
+/// the surcharge line and the totals the screen runs next.
+bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
+    if (!filllineitemfromsku(session, order, item)) {
+        return false;
+    }
+    Table& lines = lineTable(session);
+    const Table::Position entered = lines.position();
+    const std::string sku = platform::rtrim(platform::textOf(session.area("SKU")->get("sku")));
+    add_free_gift_for_coupon_code(session, order);
+    if (Table* work = session.area("SKU");
+        work == nullptr || work->eof() || platform::rtrim(platform::textOf(work->get("sku"))) != sku) {
+        (void)loadStockRecord(session, platform::alltrim(item));
+    }
+    lines.restore(entered);
+    return true;
+}
+
 }  // namespace
 
 int additemtempline(core::Session& session, OrderState& order) {
@@ -605,11 +624,7 @@ bool enterLineItem(core::Session& session, OrderState& order, std::string_view t
     if (item == platform::rtrim(platform::textOf(lines.get("item")))) {
         return true;
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 bool chooseLineItem(core::Session& session, OrderState& order, std::string_view item) {
@@ -621,11 +636,7 @@ bool chooseLineItem(core::Session& session, OrderState& order, std::string_view 
     if (lines.eof()) {
         lines.goTop();
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 }  // namespace quorvane::order_entry

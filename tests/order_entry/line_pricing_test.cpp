@@ -419,6 +419,24 @@ TEST_P(LinePricingTest, ASecondGiftIsNeverAddedAndTheStandingOneIsNamed) {
     }
 }
 
+TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
+    for (bool bigScreen : {false, true}) {
+        SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
+        core::Session& s = startSession();
+        OrderState order = newOrder(s);
+        order.set("couponcode", text("GIFT"));
+        (void)order_entry::additemtempline(s, order);
+        ASSERT_TRUE(bigScreen ? order_entry::chooseLineItem(s, order, "HEAVY")
+                              : order_entry::enterLineItem(s, order, "HEAVY"));
+        EXPECT_EQ(shown(order_entry::lineTable(s).get("item")), "HEAVY");
+        ASSERT_NE(s.area("SKU"), nullptr);
+        EXPECT_EQ(shown(s.area("SKU")->get("sku")), "HEAVY");
+        EXPECT_EQ(shown(s.area("SKU")->get("surcharge")), "SURCH");
+        EXPECT_EQ(lineRows(s, {"item", "free_gift"}),
+                  (std::vector<std::string>{"HEAVY|F", "GIFTMUG|T"}));
+    }
+}
+
 /// A line adder (cross-sell, specials, surcharge) on an order that holds a filled line and,
 /// with `blank`, its blank line.
 struct AdderCase {
