@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
+#include "order_entry/order_totals.h"
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -274,9 +276,10 @@ std::optional<std::string> firstItemOfSku(core::Session& session, const std::str
     return platform::rtrim(platform::textOf(rows[0][0]));
 }
 
-/// The fill of an entry path and what follows an accepted item here: the coupon's free
-/// gift. The SKU work table and the current line are then the entered item's again, for
-/// the surcharge line and the totals the screen runs next.
+/// The fill of an entry path and what follows an accepted item: the coupon's free gift,
+/// then the line total, subtotal, tax and order total and the line's list text. The SKU
+/// work table and the current line are then the entered item's again, for the surcharge
+/// line the screen adds next.
 bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
     if (!filllineitemfromsku(session, order, item)) {
         return false;
@@ -290,6 +293,12 @@ bool acceptLineItem(core::Session& session, OrderState& order, std::string_view 
         (void)loadStockRecord(session, platform::alltrim(item));
     }
     lines.restore(entered);
+    Calc1ItemTotal(session, order);
+    CalcSubTotal(session, order);
+    CalcTax(session, order);
+    CalcOdrTotal(session, order);
+    lines.restore(entered);
+    (void)SelItemList(session, order);
     return true;
 }
 
@@ -377,6 +386,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
         fields.emplace_back("it_status", text(std::string(1, kLineNoLongerAvailable)));
         lines.replace(fields);
         skuNotice(session, *sku);
+        (void)SelItemList(session, order);
         return true;
     }
 
@@ -426,6 +436,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
                    {"vendor_num", Value(sku->vendornum)}});
 
     skuNotice(session, *sku);
+    (void)SelItemList(session, order);
     return true;
 }
 
@@ -575,6 +586,7 @@ void add_item_to_order(core::Session& session, OrderState& order, std::string_vi
         fields.emplace_back("free_gift", Value(true));
     }
     lines.replace(fields);
+    (void)SelItemList(session, order);
     lines.restore(noted);
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));

@@ -460,6 +460,27 @@ TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
     }
 }
 
+TEST_P(LinePricingTest, AnEnteredItemIsTotalledAlikeByBothPaths) {
+    for (bool bigScreen : {false, true}) {
+        SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
+        core::Session& s = startSession();
+        OrderState order = newOrder(s, kPlainCustomer, 'S', 5, "KEY5", "5");
+        order.set("taxrate", money("8.00"));
+        order.set("noshpcost", platform::Value(true));
+        for (const char* item : {"A10", "A100"}) {
+            (void)order_entry::additemtempline(s, order);
+            ASSERT_TRUE(bigScreen ? order_entry::chooseLineItem(s, order, item)
+                                  : order_entry::enterLineItem(s, order, item));
+        }
+        EXPECT_EQ(lineRows(s, {"item", "itemtotal"}),
+                  (std::vector<std::string>{"A10|8.55", "A100|11.40"}));
+        EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("19.95"));
+        EXPECT_EQ(order.number("tax"), platform::Decimal::parseOrThrow("1.60"));
+        EXPECT_EQ(order.number("odr_total"), platform::Decimal::parseOrThrow("21.55"));
+        EXPECT_EQ(order.text("itemlist"), shown(order_entry::lineTable(s).get("descline")));
+    }
+}
+
 TEST_P(LinePricingTest, TheDropShipVendorFollowsTheOrdersLines) {
     core::Session& s = startSession();
     OrderState first = newOrder(s);
