@@ -442,7 +442,7 @@ TEST_P(LinePricingTest, ASecondGiftIsNeverAddedAndTheStandingOneIsNamed) {
     }
 }
 
-TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
+TEST_P(LinePricingTest, SurchargeAndFreeGiftFollowAndTheEnteredLineStandsCurrent) {
     for (bool bigScreen : {false, true}) {
         SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
         core::Session& s = startSession();
@@ -455,8 +455,10 @@ TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
         ASSERT_NE(s.area("SKU"), nullptr);
         EXPECT_EQ(shown(s.area("SKU")->get("sku")), "HEAVY");
         EXPECT_EQ(shown(s.area("SKU")->get("surcharge")), "SURCH");
-        EXPECT_EQ(lineRows(s, {"item", "free_gift"}),
-                  (std::vector<std::string>{"HEAVY|F", "GIFTMUG|T"}));
+        EXPECT_EQ(lineRows(s, {"item", "it_unlist", "free_gift", "schrgadded", "selitem"}),
+                  (std::vector<std::string>{"HEAVY|40.00|F|T|T", "SURCH|5.00|F|F|F",
+                                            "GIFTMUG|0.00|T|F|F"}));
+        EXPECT_EQ(order.number("subtotal"), platform::Decimal(45));
     }
 }
 
