@@ -8,8 +8,6 @@
 
 #include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
-#include "order_entry/order_totals.h"
-#include "order_entry/refund_restock.h"
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -285,9 +283,9 @@ void reloadStockRecord(core::Session& session, std::string_view item, const std:
     }
 }
 
-/// The fill of an entry path and what follows an accepted item: the surcharge line, the
-/// coupon's free gift, then the line total, subtotal, tax and order total and the line's
-/// list text. The SKU work table and the current line are then the entered item's again.
+/// The fill of an entry path and what follows an accepted item here: the coupon's free
+/// gift. The SKU work table and the current line are then the entered item's again, for
+/// the surcharge line and the totals the screen runs next.
 bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
     if (!filllineitemfromsku(session, order, item)) {
         return false;
@@ -295,18 +293,9 @@ bool acceptLineItem(core::Session& session, OrderState& order, std::string_view 
     Table& lines = lineTable(session);
     const Table::Position entered = lines.position();
     const std::string sku = platform::rtrim(platform::textOf(session.area("SKU")->get("sku")));
-    (void)AddSurChargeSKU(session, order);
-    reloadStockRecord(session, item, sku);
-    lines.restore(entered);
     add_free_gift_for_coupon_code(session, order);
     reloadStockRecord(session, item, sku);
     lines.restore(entered);
-    Calc1ItemTotal(session, order);
-    CalcSubTotal(session, order);
-    CalcTax(session, order);
-    CalcOdrTotal(session, order);
-    lines.restore(entered);
-    (void)SelItemList(session, order);
     return true;
 }
 
