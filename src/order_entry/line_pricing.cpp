@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
 #include "config/settings.h"
 #include "core/session.h"
@@ -274,6 +275,30 @@ std::optional<std::string> firstItemOfSku(core::Session& session, const std::str
     return platform::rtrim(platform::textOf(rows[0][0]));
 }
 
+/// The SKU work table on the entered item again after a line adder moved it.
+void reloadStockRecord(core::Session& session, std::string_view item, const std::string& sku) {
+    Table* work = session.area("SKU");
+    if (work == nullptr || work->eof() || platform::rtrim(platform::textOf(work->get("sku"))) != sku) {
+        (void)loadStockRecord(session, platform::alltrim(item));
+    }
+}
+
+/// The fill of an entry path and what follows an accepted item here: the coupon's free
+/// gift. The SKU work table and the current line are then the entered item's again, for
+/// the surcharge line and the totals the screen runs next.
+bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
+    if (!filllineitemfromsku(session, order, item)) {
+        return false;
+    }
+    Table& lines = lineTable(session);
+    const Table::Position entered = lines.position();
+    const std::string sku = platform::rtrim(platform::textOf(session.area("SKU")->get("sku")));
+    add_free_gift_for_coupon_code(session, order);
+    reloadStockRecord(session, item, sku);
+    lines.restore(entered);
+    return true;
+}
+
 }  // namespace
 
 int additemtempline(core::Session& session, OrderState& order) {
@@ -358,6 +383,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
         fields.emplace_back("it_status", text(std::string(1, kLineNoLongerAvailable)));
         lines.replace(fields);
         skuNotice(session, *sku);
+        (void)SelItemList(session, order);
         return true;
     }
 
@@ -407,6 +433,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
                    {"vendor_num", Value(sku->vendornum)}});
 
     skuNotice(session, *sku);
+    (void)SelItemList(session, order);
     return true;
 }
 
@@ -556,6 +583,7 @@ void add_item_to_order(core::Session& session, OrderState& order, std::string_vi
         fields.emplace_back("free_gift", Value(true));
     }
     lines.replace(fields);
+    (void)SelItemList(session, order);
     lines.restore(noted);
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));
@@ -605,11 +633,7 @@ bool enterLineItem(core::Session& session, OrderState& order, std::string_view t
     if (item == platform::rtrim(platform::textOf(lines.get("item")))) {
         return true;
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 bool chooseLineItem(core::Session& session, OrderState& order, std::string_view item) {
@@ -621,11 +645,7 @@ bool chooseLineItem(core::Session& session, OrderState& order, std::string_view 
     if (lines.eof()) {
         lines.goTop();
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 }  // namespace quorvane::order_entry
