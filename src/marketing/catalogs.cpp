@@ -51,6 +51,34 @@ std::string catalogItemKey(int64_t catnum, std::string_view item) {
            platform::alltrim(item);
 }
 
+void addToCatalogCounters(Table& catgskus, int64_t recno,
+                          const std::vector<std::pair<std::string, platform::Decimal>>& changes) {
+    if (changes.empty()) {
+        return;
+    }
+    platform::Database& db = catgskus.database();
+    const platform::TableSchema& schema = catgskus.schema();
+    std::string sql = "UPDATE " +
+                      db.qualified(db.hasDeletedMarks() ? catgskus.physicalName() + "__all"
+                                                        : catgskus.physicalName()) +
+                      " SET ";
+    std::vector<Value> params;
+    for (const auto& [field, change] : changes) {
+        const platform::FieldDef* def = schema.field(field);
+        if (def == nullptr) {
+            throw std::out_of_range("catgskus has no field " + field);
+        }
+        sql += (params.empty() ? "" : ", ") + def->column() + " = " + def->column() + " + ?";
+        params.push_back(def->decimals == 0 ? Value(change.wholePart()) : Value(change));
+    }
+    sql += " WHERE _recno = ?";
+    params.emplace_back(recno);
+    platform::Statement& statement = db.connection().cached(sql);
+    statement.bindAll(params);
+    (void)statement.step();
+    statement.reset();
+}
+
 std::string catalogEntryLine(std::string_view item, std::string_view desc) {
     return platform::padRight(platform::rtrim(item), kCatalogItemWidth) + std::string(desc);
 }

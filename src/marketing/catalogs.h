@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
@@ -11,6 +13,11 @@
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+class Value;
+}  // namespace quorvane::platform
 
 namespace quorvane::marketing {
 
@@ -39,6 +46,13 @@ struct CatalogScreensState {
 /// The key of tag `catnumitem` of `catgskus`: the catalog number right-aligned in ten
 /// characters, then the item without its surrounding blanks.
 [[nodiscard]] std::string catalogItemKey(int64_t catnum, std::string_view item);
+
+/// Moves counters of the `catgskus` row `recno` of the open table by their changes, in one
+/// increment in the engine (`SET c = c + ?`) under its row lock and whoever holds the record
+/// lock, so the counters are never skipped and never written from a copy. A change of a
+/// counter without decimals is taken as a whole number. Writes in the caller's transaction.
+void addToCatalogCounters(platform::Table& catgskus, int64_t recno,
+                          const std::vector<std::pair<std::string, platform::Decimal>>& changes);
 
 /// The list text (`descline`) of an entry of the add-SKUs lists and of the catalog import:
 /// the item without trailing blanks padded to 18 characters, then the description.

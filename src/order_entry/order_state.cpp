@@ -92,6 +92,20 @@ std::vector<FieldDef> orderEngineFields() {
         {"itemlist", 'C', 91, 0},
         {"newandsaved", 'L', 1, 0},
         {"ll_refund_letter_requested", 'L', 1, 0},
+        // Line pricing: the coupon code before its last change, the source-key percent the
+        // last source-key step put on a line, the item the current line had when entered.
+        {"vc_old_couponcode", 'C', 10, 0},
+        {"n_source_key_discount", 'N', 12, 2},
+        {"ccurrentitem", 'C', 18, 0},
+        // The line number GetItemnum drew last.
+        {"itemnum", 'N', 10, 0},
+        // The part of `odr_disc` that a coupon's dollar discount put there.
+        {"vn_coupon_disc_applied", 'N', 12, 2},
+        // Shipping and ship-to: the back orders' merchandise and the value the charge bands
+        // were given, and the ship-to text of the order screen.
+        {"bkodrsubtot", 'N', 14, 2},
+        {"currsubtot", 'N', 14, 2},
+        {"tmpshipcustinfo", 'M', 10, 0},
     };
 }
 

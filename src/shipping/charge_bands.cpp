@@ -346,7 +346,7 @@ void ChargeBands::cancel() {
 ZoneCharge shipZoneCharge(core::Session& session, int64_t catnum, Decimal value,
                           std::string_view methodType, bool overnight) {
     const std::string method =
-        platform::alltrim(config::rowText(session, "datasets", "shipcharge"));
+        platform::upper(platform::alltrim(config::rowText(session, "datasets", "shipcharge")));
     if (!method.empty() && method != "VALUE") {
         return {};
     }

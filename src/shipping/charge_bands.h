@@ -165,9 +165,10 @@ struct ZoneCharge {
 };
 
 /// The shipping charge of an order by the charge bands, for order entry's totals: only on
-/// a data set whose `datasets.shipcharge` (the session's current `datasets` row) is "VALUE"
-/// or empty, otherwise nothing applies. The bands are those of `catnum`, or of the highest
-/// catalog number that has bands when it has none. A merchandise `value` up to
+/// a data set whose `datasets.shipcharge` (the session's current `datasets` row) is "Value"
+/// (case and surrounding blanks aside) or empty, otherwise nothing applies. The bands are
+/// those of `catnum`, or of the highest catalog number that has bands when it has none. A
+/// merchandise `value` up to
 /// `datacfg.shipcalcmx` (included) takes the first band (record order) whose `zonemin` ..
 /// `zonemax` holds it, limits included, and its amount; above it, the first band whose
 /// `zonemin` is `shipcalcmx` + 0.01 or whose `percentage` is set, and `value` × its figure /

@@ -70,13 +70,6 @@ void logError(Session& session, const std::string& text, const char* procedure, 
 
 void say(Session& session, std::string text) { state(session).messages.push_back(std::move(text)); }
 
-/// The stored table under `table`'s view, deleted rows included.
-std::string storedTable(const Table& table) {
-    platform::Database& db = table.database();
-    return db.qualified(db.hasDeletedMarks() ? table.physicalName() + "__all"
-                                             : table.physicalName());
-}
-
 CurrentLine& line(Session& session) { return session.part<CurrentLine>(); }
 
 void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
@@ -90,29 +83,14 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
                         platform::SeekMode::Exact)) {
         return;
     }
-    // One increment in the engine, under its row lock and whoever holds the record lock:
-    // the counters are never skipped and never written from a copy.
-    const platform::TableSchema& schema = catgskus->schema();
-    auto column = [&](const char* field) { return schema.field(field)->column(); };
-    std::string sql = "UPDATE " + storedTable(*catgskus) + " SET ";
-    std::vector<Value> params;
-    auto add = [&](const char* field, const Value& delta) {
-        sql += (params.empty() ? "" : ", ") + column(field) + " = " + column(field) + " + ?";
-        params.push_back(delta);
-    };
-    add("q_shipped", Value(quantity));
-    add("s_shipped", l.total);
+    std::vector<std::pair<std::string, platform::Decimal>> changes = {
+        {"q_shipped", platform::Decimal(quantity)}, {"s_shipped", platform::decimalOf(l.total)}};
     if (l.backorderd || l.backOrder) {
-        add("q_backordr", Value(-quantity));
-        add("s_backordr", Value(-l.total.decimal()));
+        changes.emplace_back("q_backordr", platform::Decimal(-quantity));
+        changes.emplace_back("s_backordr", -platform::decimalOf(l.total));
     }
-    sql += " WHERE _recno = ?";
-    params.emplace_back(catgskus->recno());
     beforeWrite(session);
-    platform::Statement& st = catgskus->database().connection().cached(sql);
-    st.bindAll(params);
-    (void)st.step();
-    st.reset();
+    marketing::addToCatalogCounters(*catgskus, catgskus->recno(), changes);
 }
 
 inventory::InventoryLogEntry logEntry(const std::string& sku, int64_t before, int64_t quantity,

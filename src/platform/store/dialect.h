@@ -102,6 +102,12 @@ public:
         (void)orderBy;
         return {};
     }
+    /// A statement that takes the lock of the whole number `?1` until the outermost
+    /// transaction ends, waiting while another transaction holds it, so that writers that
+    /// number rows from what they read under one key take turns. Keys from 2^32 up: the
+    /// store's own table locks keep below. Empty on SQLite, whose write transaction (BEGIN
+    /// IMMEDIATE) already shuts every other writer out.
+    virtual std::string lockKeyInTransactionSql() const { return {}; }
     /// Run after pack renumbered a table, so new rows continue after the highest number
     /// (PostgreSQL's identity sequence); empty where the engine needs nothing.
     virtual std::string resetRecnoSql(std::string_view schema, std::string_view table) const {

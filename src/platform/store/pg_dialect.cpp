@@ -277,6 +277,12 @@ std::string PgDialect::lockRowsInOrderSql(std::string_view qualifiedTable,
                 " ORDER BY ", orderBy, " FOR UPDATE) AS locked"});
 }
 
+// The one-number form of the advisory locks: the session's table locks (PgLockBackend) use
+// it too, with keys below 2^32, and its record locks the two-number form.
+std::string PgDialect::lockKeyInTransactionSql() const {
+    return "SELECT 1 FROM (SELECT pg_catalog.pg_advisory_xact_lock(?::int8)) AS locked";
+}
+
 std::string PgDialect::resetRecnoSql(std::string_view schema, std::string_view table) const {
     std::string qualified = cat({schema, ".", table});
     return cat({"SELECT pg_catalog.setval(pg_catalog.pg_get_serial_sequence('", qualified,

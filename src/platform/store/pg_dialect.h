@@ -37,6 +37,7 @@ public:
     std::string lockRowsInOrderSql(std::string_view qualifiedTable, std::string_view condition,
                                    std::string_view orderBy) const override;
     std::string resetRecnoSql(std::string_view schema, std::string_view table) const override;
+    std::string lockKeyInTransactionSql() const override;
 
     /// Precision and scale of the numeric column a field with decimals gets (N with
     /// decimals, F, B, Y); nullopt for a field stored otherwise.
