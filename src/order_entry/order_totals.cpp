@@ -259,8 +259,8 @@ void CalcSubTotal(core::Session& session, OrderState& order) {
         // more than the merchandise it is taken from.
         Decimal amount;
         if (order.flag("gl_min_purch")) {
-            amount = std::min(order.number("vn_coupon_item_disc_dllr"),
-                              std::max(subtotal, Decimal()));
+            amount =
+                std::min(order.number("vn_coupon_item_disc_dllr"), std::max(subtotal, Decimal()));
         }
         order.set("odr_disc", Value(amount));
         order.set("vn_coupon_disc_applied", Value(amount));

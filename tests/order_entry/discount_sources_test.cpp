@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "order_entry/order_rows_fixture.h"
+#include "order_entry/order_state.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 
@@ -356,6 +357,66 @@ TEST_P(DiscountSourcesTest, ClubTwoStepWithoutACustomerRowChangesNothing) {
     order_entry::CheckClubDiscounts(s, o);
     EXPECT_EQ(o.whole("cp_type_no"), 1);
     EXPECT_EQ(s.memvar("c_cust_purchase_type"), nullptr);
+    finish();
+}
+
+TEST_P(DiscountSourcesTest, ClubTwoQuestionBeforeTheWrite) {
+    seed();
+    core::Session& s = openOrderSession();
+    s.startup.versioncode = 53;
+    // A member is not asked; a customer who is not is, and the write then asks nothing.
+    customer(41, {{"cp_type_no", Value(3)}, {"cp_expires", Value(kToday)}});
+    customer(42, {{"cp_type_no", Value(1)}});
+    setLines({{"CLUB2", 1, "29.95"}, {"P", 1, "10.00"}});
+    order_entry::OrderState& member = newOrder({{"custnum", Value(41)}});
+    EXPECT_FALSE(order_entry::AskClubDiscount(s, member));
+    order_entry::OrderState& o = newOrder({{"custnum", Value(42)}, {"cp_type_no", Value(1)}});
+    ui().expectYesNo("Apply discount to the items on this order?", false);
+    EXPECT_FALSE(order_entry::AskClubDiscount(s, o));
+    EXPECT_EQ(platform::integerOf(custField(42, "cp_type_no")), 1);
+    order_entry::CheckClubDiscounts(s, o, false);
+    EXPECT_EQ(platform::integerOf(custField(42, "cp_type_no")), 3);
+    EXPECT_EQ(custField(42, "cp_expires").date(), kToday.addDays(365));
+    EXPECT_EQ(lineValues("discount"), (std::vector<std::string>{"0.00", "0.00"}));
+    finish();
+}
+
+TEST_P(DiscountSourcesTest, ClubTwoDiscountAccepted) {
+    seed();
+    core::Session& s = openOrderSession();
+    s.startup.versioncode = 53;
+    customer(42, {{"cp_type_no", Value(1)}});
+    platform::Table& cords = order_entry::orderWorkTable(s, order_entry::kOrdersWorkTable);
+    platform::Record row(cords.schema());
+    row.set("ordernum", Value(500));
+    row.set("shipping", Value(dec("8.00")));
+    (void)cords.append(row);
+    order_entry::OrderState& o = newOrder({{"custnum", Value(42)},
+                                           {"ordernum", Value(500)},
+                                           {"odr_type", Value("S")},
+                                           {"cp_type_no", Value(1)},
+                                           {"shipping", Value(dec("8.00"))}});
+    // A percent line, a dollar line (15.00 of 29.97 is 50.05 percent) and a removed line.
+    setLines({{"CLUB2", 1, "29.95"},
+              {"P", 2, "12.50", "", false, "", "0", 0, "10"},
+              {"Q", 3, "9.99", "", false, "", "0", 0, "15.00", true},
+              {"R", 1, "5.00", "D"}});
+    ui().expectYesNo("Apply discount to the items on this order?", true);
+    const bool answer = order_entry::AskClubDiscount(s, o);
+    EXPECT_TRUE(answer);
+    order_entry::CheckClubDiscounts(s, o, answer);
+    EXPECT_EQ(lineValues("discount"),
+              (std::vector<std::string>{"0.00", "30.00", "70.05", "20.00"}));
+    EXPECT_EQ(lineValues("dllrdisc"), (std::vector<std::string>{"F", "F", "F", "F"}));
+    EXPECT_EQ(lineValues("itemtotal"), (std::vector<std::string>{"0.00", "17.50", "8.98", "0.00"}));
+    EXPECT_EQ(o.number("pn_curcust_cp_discount").toString(2), "20.00");
+    EXPECT_EQ(o.number("shipping").toString(2), "5.95");
+    EXPECT_TRUE(o.flag("noshpcost"));
+    cords.goTop();
+    EXPECT_EQ(platform::decimalOf(cords.get("shipping")).toString(2), "5.95");
+    EXPECT_TRUE(platform::logicalOf(cords.get("noshpcost")));
+    EXPECT_EQ(platform::integerOf(custField(42, "cp_type_no")), 3);
+    EXPECT_EQ(custField(42, "cp_expires").date(), kToday.addDays(365));
     finish();
 }
 

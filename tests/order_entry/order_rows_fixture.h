@@ -38,6 +38,7 @@ struct LineRow {
     int64_t itemnum = 0;
     const char* discount = "0";
     bool dllrdisc = false;
+    bool taxable = false;
 };
 
 /// A session on maindata as the data-set opening leaves it for order entry (`cfg`,
@@ -113,6 +114,7 @@ protected:
             row.set("itemnum", platform::Value(l.itemnum));
             row.set("discount", platform::Value(dec(l.discount)));
             row.set("dllrdisc", platform::Value(l.dllrdisc));
+            row.set("taxable", platform::Value(l.taxable));
             row.set("sortorder", platform::Value(++sortorder));
             (void)temp.append(row);
         }

@@ -154,6 +154,7 @@ struct LineCase {
     const char* expected;
 };
 
+// clang-format off
 const LineCase kLineCases[] = {
     {"PercentOfTwoAtTwelveFifty", 'S', false, false, {"2", "12.50", "10"}, "0", "22.50"},
     {"DollarDiscount", 'S', false, false, {"3", "9.99", "15.00", true}, "0", "14.97"},
@@ -182,6 +183,7 @@ const LineCase kLineCases[] = {
     {"CardSettledKeepsItsTotal", 'S', false, true,
      {"2", "10.00", "10", false, "", false, true, "0", "", false, "5.00"}, "0", "5.00"},
 };
+// clang-format on
 
 class LineTotals : public OrderTotalsTest {};
 
@@ -199,8 +201,8 @@ TEST_P(LineTotals, EachLineTotalsAsItsTermsSay) {
         lines().replace("itemtotal", Value(money("99")));
         CalcItemTotals(session(), order());
         const Decimal again = platform::decimalOf(lines().get("itemtotal"));
-        EXPECT_EQ(again, c.icvsettled || !isActiveLine(c.line.status) ? money("99")
-                                                                         : money(c.expected));
+        EXPECT_EQ(again,
+                  c.icvsettled || !isActiveLine(c.line.status) ? money("99") : money(c.expected));
         static_cast<platform::WorkTable&>(lines()).zap();
     }
 }
@@ -210,9 +212,9 @@ TEST_P(LineTotals, EachLineTotalsAsItsTermsSay) {
 struct WrapCase {
     const char* name;
     std::vector<Line> lines;
-    int current;             // index in entry order
-    const char* newLetter;   // the letter the current line is given now
-    const char* before;      // `initgwval`
+    int current;            // index in entry order
+    const char* newLetter;  // the letter the current line is given now
+    const char* before;     // `initgwval`
     std::vector<bool> expected;
 };
 
@@ -220,6 +222,7 @@ Line wrapped(const char* letter, bool charge, const char* status = "") {
     return Line{"1", "10.00", "0", false, status, false, true, "0", letter, charge};
 }
 
+// clang-format off
 const WrapCase kWrapCases[] = {
     {"FirstOfTwoCarriesTheCharge", {wrapped("A", false), wrapped("A", false)}, 1, "A", "",
      {true, false}},
@@ -232,6 +235,7 @@ const WrapCase kWrapCases[] = {
     {"OtherLettersUntouched", {wrapped("B", true), wrapped("A", false), wrapped("A", true)}, 1,
      "A", "", {true, true, false}},
 };
+// clang-format on
 
 class WrapCharges : public OrderTotalsTest {};
 
@@ -284,6 +288,7 @@ Line weighed(const char* quanto, const char* price, const char* weight, bool bac
     return Line{quanto, price, "0", false, status, backorderd, true, weight};
 }
 
+// clang-format off
 const SubtotalCase kSubtotalCases[] = {
     {"BackOrderedLineLeftOutButDiscounted", 'S', 'A', false,
      {weighed("2", "5.00", "8"), weighed("1", "20.00", "4", true)}, "10", "0", "7.00", "16",
@@ -311,6 +316,7 @@ const SubtotalCase kSubtotalCases[] = {
     {"CardSettledOrderKeepsItsSubtotal", 'S', 'A', true, {weighed("1", "10.00", "8")}, "10",
      "0", "99.00", "1", "0"},
 };
+// clang-format on
 
 class Subtotals : public OrderTotalsTest {};
 
@@ -341,23 +347,31 @@ struct WeightCase {
     int64_t shipptr;
 };
 
+// clang-format off
 const WeightCase kWeightCases[] = {
     {"WeightAtTheUpperBound", "15", false, 1, 3},
     {"FirstRowInTableOrderWins", "16", false, 2, 2},
     {"NoRangeHoldsTheWeight", "200", false, 0, 0},
     {"OperatorTurnedItOff", "16", true, 7, 5},
 };
+// clang-format on
 
 TEST_P(Subtotals, ShipMethodFollowsTheWeight) {
-    appendRow(data(), "shipmeth", {{"smnum", Value(int64_t{1})}, {"smname", Value("LIGHT")},
-                                   {"wt_oz_min", Value(int64_t{0})},
-                                   {"wt_oz_max", Value(int64_t{15})}});
-    appendRow(data(), "shipmeth", {{"smnum", Value(int64_t{2})}, {"smname", Value("MID")},
-                                   {"wt_oz_min", Value(int64_t{16})},
-                                   {"wt_oz_max", Value(int64_t{31})}});
-    appendRow(data(), "shipmeth", {{"smnum", Value(int64_t{3})}, {"smname", Value("ANY")},
-                                   {"wt_oz_min", Value(int64_t{16})},
-                                   {"wt_oz_max", Value(int64_t{100})}});
+    appendRow(data(), "shipmeth",
+              {{"smnum", Value(int64_t{1})},
+               {"smname", Value("LIGHT")},
+               {"wt_oz_min", Value(int64_t{0})},
+               {"wt_oz_max", Value(int64_t{15})}});
+    appendRow(data(), "shipmeth",
+              {{"smnum", Value(int64_t{2})},
+               {"smname", Value("MID")},
+               {"wt_oz_min", Value(int64_t{16})},
+               {"wt_oz_max", Value(int64_t{31})}});
+    appendRow(data(), "shipmeth",
+              {{"smnum", Value(int64_t{3})},
+               {"smname", Value("ANY")},
+               {"wt_oz_min", Value(int64_t{16})},
+               {"wt_oz_max", Value(int64_t{100})}});
     setRow("datacfg", {{"set_sv_wt", Value(true)}});
     session().arrays.shiparr = {{Value("ANY"), Value(int64_t{3})},
                                 {Value("MID"), Value(int64_t{2})},
@@ -395,6 +409,7 @@ Line taxed(const char* total, bool taxable = true, bool backorderd = false,
     return Line{"1", total, "0", false, status, backorderd, taxable};
 }
 
+// clang-format off
 const TaxCase kTaxCases[] = {
     {"ShippingTaxed", 'S', {taxed("100.00")}, "0", "10.00", true, "7.000", false, "110.00",
      "7.70"},
@@ -425,6 +440,7 @@ const TaxCase kTaxCases[] = {
     {"NoRateNoTax", 'S', {taxed("10.00")}, "0", "0", false, "0", false, "12.34", "0"},
     {"TaxAsKeyed", 'S', {taxed("10.00")}, "0", "0", false, "7.000", true, "12.34", "4.44"},
 };
+// clang-format on
 
 class Taxes : public OrderTotalsTest {};
 
@@ -470,6 +486,7 @@ struct ChainCase {
     const char* total;
 };
 
+// clang-format off
 const ChainCase kChainCases[] = {
     {"ShippingTaxedInTheChain", 'S', true, {{"1", "100.00"}}, "10.00", "100.00", "7.70", "10.00",
      "117.70"},
@@ -480,6 +497,7 @@ const ChainCase kChainCases[] = {
     {"RefundNegativeShippingStays", 'R', true, {{"-1", "100.00"}}, "-10.00", "-100.00", "-7.70",
      "-10.00", "-117.70"},
 };
+// clang-format on
 
 class Chains : public OrderTotalsTest {};
 
@@ -511,11 +529,13 @@ struct CouponShippingCase {
     const char* total;
 };
 
+// clang-format off
 const CouponShippingCase kCouponShippingCases[] = {
     {"MinimumReachedCouponPrice", "40.00", "4.95", false, "4.95", "4.50", "49.45"},
     {"MinimumShortComputedCharge", "20.00", "4.95", false, "4.00", "2.40", "26.40"},
     {"MinimumReachedFreeShipping", "40.00", "0", true, "0", "4.00", "44.00"},
 };
+// clang-format on
 
 TEST_P(Chains, CouponShippingTermsFollowTheNewOrdersMinimum) {
     setRow("datasets", {{"shipcharge", Value("Item Count")}, {"usordchg", Value(money("4.00"))}});
@@ -561,8 +581,8 @@ TEST_P(Chains, EveryProcedureLeavesTheLineAndAreaItFound) {
     session().select("cfg");
     order().set("taxrate", Value(money("7")));
     using Procedure = void (*)(core::Session&, OrderState&);
-    for (Procedure p : {&Calc1ItemTotal, &CalcItemTotals, &CalcSubTotal, &CalcTax,
-                        &CalcOdrTotal, &ReCalcTotals, &setgwchargeflag}) {
+    for (Procedure p : {&Calc1ItemTotal, &CalcItemTotals, &CalcSubTotal, &CalcTax, &CalcOdrTotal,
+                        &ReCalcTotals, &setgwchargeflag}) {
         p(session(), order());
         EXPECT_EQ(lines().recno(), rows[1]);
         EXPECT_EQ(lines().order(), "sortorder");
@@ -603,6 +623,7 @@ struct MinimumCase {
     std::vector<std::string> messages;
 };
 
+// clang-format off
 const MinimumCase kMinimumCases[] = {
     {"StandardWithItsBackOrdersReaches", 'S', 100, 0, {{"2", "5.00"}}, "30.00", false, true, {}},
     {"StandardJustShort", 'S', 100, 0, {{"2", "5.00"}}, "30.01", true, false, {}},
@@ -625,6 +646,7 @@ const MinimumCase kMinimumCases[] = {
     {"BackOrderWithoutMainOrder", 'B', 400, 0, {{"1", "1.00"}}, "0", true, true,
      {"BACKODRNUM for back order # 400 was invalid.  [ 0 ]"}},
 };
+// clang-format on
 
 class CouponMinimum : public OrderTotalsTest {
 protected:
@@ -657,8 +679,11 @@ TEST_P(CouponMinimum, ListValueOfTheOrderAndItsRelatives) {
 
 TEST_P(CouponMinimum, TheFlagBelongsToTheShownOrder) {
     storeOrders();
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{600})}, {"odr_type", Value("S")},
-                                 {"odr_status", Value("A")}, {"odr_disc", Value(money("0"))}});
+    appendRow(data(), "orders",
+              {{"ordernum", Value(int64_t{600})},
+               {"odr_type", Value("S")},
+               {"odr_status", Value("A")},
+               {"odr_disc", Value(money("0"))}});
     order().set("vn_coupon_min_purch", Value(money("25.00")));
     // Order 100 with its working lines reaches the minimum.
     order().set("ordernum", Value(int64_t{100}));
@@ -705,7 +730,7 @@ TEST_P(CouponMinimum, TheFlagBelongsToTheShownOrder) {
 struct CouponDiscountCase {
     const char* name;
     char type;
-    const char* coupon;   // vn_coupon_item_disc_dllr
+    const char* coupon;  // vn_coupon_item_disc_dllr
     const char* minimum;
     const char* percent;  // odr_prdisc
     const char* keyed;    // odr_disc before
@@ -715,6 +740,7 @@ struct CouponDiscountCase {
     const char* subtotal;
 };
 
+// clang-format off
 const CouponDiscountCase kCouponDiscountCases[] = {
     {"MinimumReached", 'S', "5.00", "30.00", "0", "0", "0", "40.00", "5.00", "35.00"},
     {"MinimumNotReached", 'S', "5.00", "30.00", "0", "5.00", "5.00", "20.00", "0", "20.00"},
@@ -729,6 +755,7 @@ const CouponDiscountCase kCouponDiscountCases[] = {
     {"BackOrderKeepsItsKeyedDiscount", 'B', "5.00", "0", "0", "1.00", "0", "40.00", "1.00",
      "39.00"},
 };
+// clang-format on
 
 class CouponDiscount : public OrderTotalsTest {};
 
@@ -742,8 +769,8 @@ TEST_P(CouponDiscount, AppliedWhileTheMinimumIsReached) {
         order().set("odr_disc", Value(money(c.keyed)));
         order().set("vn_coupon_disc_applied", Value(money(c.applied)));
         const bool refund = c.type == 'R';
-        addLines({{refund ? "-1" : "1", refund ? money(c.lineTotal).abs().toString(2).c_str()
-                                              : c.lineTotal}});
+        addLines({{refund ? "-1" : "1",
+                   refund ? money(c.lineTotal).abs().toString(2).c_str() : c.lineTotal}});
         CalcSubTotal(session(), order());
         EXPECT_EQ(order().number("odr_disc"), money(c.discount));
         EXPECT_EQ(order().number("subtotal"), money(c.subtotal));
@@ -775,6 +802,7 @@ struct DiscTypeCase {
     const char* caption;
 };
 
+// clang-format off
 const DiscTypeCase kDiscTypeCases[] = {
     {"DollarToPercent", {"1", "10.00", "2", true}, "Change to percent discount?", true, false,
      "9.80", "% Disc."},
@@ -785,6 +813,7 @@ const DiscTypeCase kDiscTypeCases[] = {
     {"NoDiscountSwitchesWithoutAQuestion", {"1", "10.00", "0", false}, nullptr, false, true,
      "10.00", "$ Disc."},
 };
+// clang-format on
 
 class DiscTypes : public OrderTotalsTest {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "order_entry/order_rows_fixture.h"
+#include "order_entry/order_totals.h"
 #include "platform/store/table.h"
 
 namespace quorvane::testing {
@@ -184,6 +185,40 @@ TEST_P(SalesTaxTest, ClearShipToAnsweredNoChangesNothing) {
         EXPECT_EQ(o.vars.at(i), before.at(i))
             << before.schema().fields()[static_cast<size_t>(i)].name;
     }
+    finish();
+}
+
+TEST_P(SalesTaxTest, ClearShipToFollowsTheBillToAddressAgain) {
+    seed();
+    appendRow(data(), "cust",
+              {{"custnum", Value(22)}, {"state", Value("AK")}, {"zipcode", Value("99501")}});
+    core::Session& s = openOrderSession();
+    setRow("datacfg", {{"shpspecial", Value(dec("7.50"))}});
+    setRow("datasets", {{"shipcharge", Value("Value")}});
+    order_entry::OrderState& o = newOrder({{"custnum", Value(7)},
+                                           {"ordernum", Value(-1)},
+                                           {"odr_type", Value("S")},
+                                           {"odr_status", Value("A")},
+                                           {"state", Value("CA")},
+                                           {"zipcode", Value("90999")},
+                                           {"shiptocust", Value(22)}});
+    setLines({{"P", 1, "100.00", "", false, "", "0", 0, "0", false, true}});
+    (void)order_entry::GetSalesTaxRate(s, o);
+    order_entry::FillShipToInfo(s, o);
+    order_entry::ReCalcTotals(s, o);
+    EXPECT_EQ(o.text("taxstate"), "AK");
+    EXPECT_EQ(o.number("tax").toString(2), "0.00");
+    EXPECT_EQ(o.number("shipping").toString(2), "7.50");
+    EXPECT_EQ(o.number("odr_total").toString(2), "107.50");
+    ui().expectYesNo("Clear Ship-To customer from order?", true);
+    EXPECT_TRUE(order_entry::ClearShipTo(s, o));
+    EXPECT_EQ(o.whole("shiptocust"), 0);
+    EXPECT_EQ(o.text("tmpshipcustinfo"), "");
+    EXPECT_EQ(o.text("taxstate"), "CA");
+    EXPECT_EQ(o.number("taxrate").toString(3), "6.000");
+    EXPECT_EQ(o.number("tax").toString(2), "6.00");
+    EXPECT_EQ(o.number("shipping").toString(2), "0.00");
+    EXPECT_EQ(o.number("odr_total").toString(2), "106.00");
     finish();
 }
 
