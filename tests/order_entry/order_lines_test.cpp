@@ -246,8 +246,9 @@ TEST_P(OrderLinesTest, LoadsAnOrdersLinesWithTheirStockRecordsAndCertificates) {
         "P           PLAIN WIDGET                       2    10.00   0.00   No  No      20.00 Yes");
     lines.skip(2);
     EXPECT_EQ(SelItemList(s, order), 0);
-    EXPECT_EQ(order.text("itemlist"),
-              "DS          DROP SHIPPED LAMP                 -3   123.45   0.00   No  No    -370.35 Yes");
+    EXPECT_EQ(
+        order.text("itemlist"),
+        "DS          DROP SHIPPED LAMP                 -3   123.45   0.00   No  No    -370.35 Yes");
     EXPECT_EQ(lines.get("descline").text(), order.text("itemlist"));
 
     // Gift wrap, a discount and a back-ordered, untaxed line.
@@ -473,6 +474,49 @@ TEST_P(OrderLinesTest, CancellingALineNeedsACurrentLine) {
     EXPECT_EQ(Delitemtempline(s, order), 0);
     EXPECT_TRUE(ui().messages(MessageKind::Message).empty());
     EXPECT_FALSE(order.flag("dirtydata"));
+}
+
+TEST_P(OrderLinesTest, CancellingALineGivesUpItsCertificateAndRecountsTheOrder) {
+    addOrder(data(), 1000);
+    addLines(data(), 1000, {{15, "P", 2, 1000}, {16, "GC", 1, 2500}});
+    appendRow(data(), "giftcert", {{"gc_itemnum", Value(16)}, {"gc_gcnum", Value("        42")}});
+    core::Session& s = session();
+    core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+    core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+    core::OPENTABLE(s, "datasets", s.dataSet.originaldir);
+    OrderState order(s);
+    order.set("ordernum", Value(int64_t{1000}));
+    order.set("odr_type", Value("S"));
+    order.set("odr_status", Value("A"));
+    order.set("noshpcost", Value(true));
+    order.set("subtotal", Value(Decimal(45)));
+    order.set("odr_total", Value(Decimal(45)));
+    ASSERT_TRUE(LoadItems(s, order, Value(int64_t{1000})));
+    Table& lines = lineTable(s);
+    lines.goBottom();
+    lines.replace({{"backorderd", Value(true)}, {"selitem", Value(true)}});
+    ASSERT_EQ(lines.get("itemnum").integer(), 16);
+
+    EXPECT_EQ(Delitemtempline(s, order), 0);
+    EXPECT_EQ(lines.get("itemnum").integer(), 16) << "the cancelled line stays current";
+    EXPECT_EQ(lines.get("it_status").text(), "D");
+    EXPECT_FALSE(lines.get("backorderd").logical());
+    EXPECT_FALSE(lines.get("selitem").logical());
+    EXPECT_EQ(
+        lines.get("descline").text(),
+        "GC          GIFT CERTIFICATE TWENTY FIVE       1    25.00   0.00   No  No      25.00 Yes");
+    EXPECT_EQ(order.text("itemlist"), lines.get("descline").text());
+    EXPECT_TRUE(order.flag("dirtydata"));
+    EXPECT_EQ(order.number("subtotal"), Decimal(20)) << "the cancelled line no longer counts";
+    EXPECT_EQ(order.number("odr_total"), Decimal(20));
+    EXPECT_EQ(lines.count(), 2);
+
+    std::vector<std::string> lost;
+    auto gclost = data().open(*m_registry.find("gclost"), "gclost_read");
+    for (gclost->goTop(); !gclost->eof(); gclost->skip()) {
+        lost.push_back(gclost->get("gcnum").text());
+    }
+    EXPECT_EQ(lost, (std::vector<std::string>{"        42"}));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderLinesTest);
