@@ -296,10 +296,12 @@ void CalcTax(core::Session& session, OrderState& order) {
         }
     }
     // The order's discount reduces what is taxed on a refund as on a sale (a refund's
-    // discount is negative); the taxed amount never changes sign.
-    if (!taxable.isZero()) {
-        taxable -= order.number("odr_disc");
-        taxable = isRefund(order) ? std::min(taxable, Decimal()) : std::max(taxable, Decimal());
+    // discount is negative), but never past 0: a sale is not taxed below nothing, nor a
+    // refund above.
+    if (taxable > Decimal()) {
+        taxable = std::max(taxable - order.number("odr_disc"), Decimal());
+    } else if (taxable < Decimal()) {
+        taxable = std::min(taxable - order.number("odr_disc"), Decimal());
     }
     if (config::rowLogical(session, "cfg", "includeshp")) {
         taxable += order.number("shipping");

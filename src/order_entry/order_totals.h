@@ -47,9 +47,9 @@ void CalcItemTotals(core::Session& session, OrderState& order);
 /// subtotal and weight are 0 and nothing else is done.
 void CalcSubTotal(core::Session& session, OrderState& order);
 /// `subtaxable` and `tax`: the taxable active lines (back-ordered ones on back orders
-/// only) less `odr_disc` whenever that sum is not 0, held at 0 or above on a sale and at
-/// 0 or below on a refund, plus `shipping` when `cfg.includeshp` is on; the tax is that
-/// amount × `taxrate` / 100 rounded to cents (0 when the rate is 0 or less). Nothing
+/// only) less `odr_disc` whenever that sum is not 0, never past 0 (a positive sum stays 0
+/// or above, a refund's negative sum 0 or below), plus `shipping` when `cfg.includeshp` is on; the
+/// tax is that amount × `taxrate` / 100 rounded to cents (0 when the rate is 0 or less). Nothing
 /// changes when `notaxcalc` or `icvsettled` is set.
 void CalcTax(core::Session& session, OrderState& order);
 /// Shipping (CalcShippingTotal, or the keyed amount under `noshpcost`, negative on a

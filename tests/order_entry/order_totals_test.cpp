@@ -421,6 +421,8 @@ const TaxCase kTaxCases[] = {
      "0"},
     {"SaleFloorThenShipping", 'S', {taxed("10.00")}, "15.00", "10.00", true, "7.000", false,
      "10.00", "0.70"},
+    {"PositiveRefundSumStillTaxed", 'R', {taxed("10.00")}, "2.00", "0", false, "7.000", false,
+     "8.00", "0.56"},
     {"RefundNeverAboveNothing", 'R', {taxed("-10.00")}, "-15.00", "0", false, "7.000", false,
      "0", "0"},
     {"WholeDiscountOffTheTaxedPart", 'S', {taxed("50.00"), taxed("50.00", false)}, "10.00", "0",
