@@ -37,8 +37,10 @@ struct NumberKey {
     std::string seekKey;  // padded upper-case table name and field name
 };
 
-std::optional<NumberKey> checkKey(Session& session, std::string_view table,
-                                  std::string_view field) {
+/// `textKey`: a text key field is taken too (the draws that are never checked against the
+/// numbered table), without a tag of its own.
+std::optional<NumberKey> checkKey(Session& session, std::string_view table, std::string_view field,
+                                  bool textKey = false) {
     NumberKey key;
     key.table = platform::alltrim(table);
     key.field = platform::alltrim(field);
@@ -51,6 +53,8 @@ std::optional<NumberKey> checkKey(Session& session, std::string_view table,
         problem = "the table " + key.table + " is not one of Quorvane's tables.";
     } else if (key.numbered->field(key.field) == nullptr) {
         problem = "the table " + key.table + " has no field " + key.field + ".";
+    } else if (textKey && key.numbered->field(key.field)->kind() == platform::ValueKind::Text) {
+        // Numbered, but neither ordered nor checked by the key: no tag needed.
     } else if (platform::ValueKind kind = key.numbered->field(key.field)->kind();
                kind != platform::ValueKind::Integer && kind != platform::ValueKind::Number) {
         problem = "the field " + key.field + " of the table " + key.table + " is not a number.";
@@ -78,8 +82,31 @@ int64_t keyNumber(const Value& value) {
     return 0;
 }
 
+/// The highest of a text key's values that read as a whole number (digits only, leading and
+/// trailing blanks aside: "        42", "0017"); 0 when none does. Typed keys such as
+/// "A1000" are passed over.
+int64_t highestWholeText(Database& db, const std::string& physical,
+                         const platform::FieldDef& field) {
+    constexpr size_t kMostDigits = 18;  // fits int64 whatever the digits
+    platform::Connection& c = db.connection();
+    platform::Statement& st =
+        c.cached("SELECT " + field.column() + " FROM " + db.qualified(physical));
+    int64_t highest = 0;
+    while (st.step()) {
+        const std::string text = platform::alltrim(st.column(0, field.kind(), 0).text());
+        if (text.empty() || text.size() > kMostDigits ||
+            !std::all_of(text.begin(), text.end(),
+                         [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            continue;
+        }
+        highest = std::max<int64_t>(highest, std::stoll(text));
+    }
+    st.reset();
+    return highest;
+}
+
 /// The highest key of the numbered table: the key field of the last row in the order of
-/// the tag named like it, among undeleted rows. Read on the session's own connection from
+/// the tag named like it, among undeleted rows (for a text key, highestWholeText). Read on the session's own connection from
 /// the table the session has open under that name (an archive year, say), else from the
 /// data set. The session's table is left where it stood, without a controlling order.
 int64_t highestKey(Session& session, const NumberKey& key) {
@@ -105,8 +132,11 @@ int64_t highestKey(Session& session, const NumberKey& key) {
         }
         physical = db->physicalName(schema);
     }
-    const platform::CompiledTag& tag = *schema.tag(key.field);
     const platform::FieldDef& field = *schema.field(key.field);
+    if (field.kind() == platform::ValueKind::Text) {
+        return highestWholeText(*db, physical, field);
+    }
+    const platform::CompiledTag& tag = *schema.tag(key.field);
     std::string last = tag.def.descending ? "" : " DESC";
     platform::Connection& c = db->connection();
     platform::Statement& st =
@@ -228,7 +258,7 @@ void unableToLock(Session& session, const NumberKey& key) {
 
 int64_t nextNumber(Session& session, std::string_view table, std::string_view field,
                    bool validate, int64_t count = 1) {
-    std::optional<NumberKey> key = checkKey(session, table, field);
+    std::optional<NumberKey> key = checkKey(session, table, field, !validate);
     if (!key) {
         return -1;
     }

@@ -27,7 +27,9 @@ inline constexpr int kRecnosLockRequests = 1001;
                                     std::string_view field, int64_t count);
 
 /// As GetRecNo without the check against the numbered table after the row exists (gift
-/// certificates). A missing row is seeded from the highest key, with a log entry.
+/// certificates). A missing row is seeded from the highest key, with a log entry. The key
+/// field may be text (`giftcert` `gc_gcnum`, no tag needed): the seed is then the highest
+/// stored value that reads as a whole number, 0 when none does.
 [[nodiscard]] int64_t GetRecNoNoValidate(Session& session, std::string_view table,
                                          std::string_view field);
 

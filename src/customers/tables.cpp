@@ -390,8 +390,10 @@ std::vector<platform::FieldDef> custFields() {
 }
 
 std::vector<platform::FieldDef> custcmtsFields() {
+    // title is C(100): order entry's reason titles run to 63 characters; typed titles are
+    // still cut to 60 by the comment form.
     return std::vector<platform::FieldDef>{
-        {"custcmtnum", 'N', 10, 0}, {"custnum", 'N', 10, 0},  {"title", 'C', 60, 0},
+        {"custcmtnum", 'N', 10, 0}, {"custnum", 'N', 10, 0},  {"title", 'C', 100, 0},
         {"comments", 'M', 10, 0},   {"entdate", 'D', 8, 0},   {"time", 'C', 8, 0},
         {"sales_id", 'C', 3, 0},    {"ordernum", 'N', 10, 0}, {"editable", 'L', 1, 0},
         {"cstdisplay", 'L', 1, 0},
