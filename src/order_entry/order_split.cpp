@@ -1,0 +1,410 @@
+#include "order_entry/order_split.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error_handler.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "order_entry/order_numbers.h"
+#include "order_entry/order_state.h"
+#include "platform/context.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "platform/ui/deferred_ui.h"
+#include "platform/ui/ui.h"
+
+namespace quorvane::order_entry {
+
+using core::Session;
+using platform::Decimal;
+using platform::Record;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kProgram = "ORDER_SPLIT";
+
+/// The fields a back order split off an order that keeps lines of its own starts without:
+/// the order's processing, printing, shipping, settlement and export marks and its history.
+constexpr std::array<std::string_view, 37> kClearedFields = {
+    "ship_date",  "historical", "processed", "printed",    "ocordernum", "ocbatchnum", "ccbatchnum",
+    "senttopos",  "print_dt",   "print_tm",  "paynum",     "approval",   "fxshipdate", "shipcost",
+    "shiptrack",  "shipping",   "overnight", "psprtdate",  "psprttime",  "validcc",    "reas_type",
+    "rorzvreasn", "zerocmtnum", "zerovalue", "posprog",    "posexpnum",  "settled",    "icvsettled",
+    "settapprov", "psbatchnum", "psgroup",   "psbatchseq", "bonotice",   "boetadate",  "completed",
+    "odrstatus",  "invoice_no"};
+
+/// Selects the caller's work area again however the split ends.
+class KeptSelection {
+public:
+    explicit KeptSelection(Session& session) : m_session(session), m_alias(session.selected()) {}
+    ~KeptSelection() { m_session.select(m_alias); }
+    KeptSelection(const KeptSelection&) = delete;
+    KeptSelection& operator=(const KeptSelection&) = delete;
+
+private:
+    Session& m_session;
+    std::string m_alias;
+};
+
+void invalidParameters(Session& session, std::string_view procedure) {
+    session.ui().message("Invalid parameter(s).  " + std::string(procedure));
+}
+
+void copyShared(const Record& from, Record& to) {
+    const std::vector<platform::FieldDef>& fields = from.schema().fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (to.has(fields[i].name)) {
+            to.set(fields[i].name, from.at(static_cast<int>(i)));
+        }
+    }
+}
+
+bool lineIsActive(const Table& lines) {
+    return isActiveLine(platform::textOf(lines.get("it_status")));
+}
+
+bool lineIsBackOrdered(const Table& lines) {
+    return platform::logicalOf(lines.get("backorderd"));
+}
+
+/// The working copy made afresh from the stored lines of an order: the active back-ordered
+/// ones (the lines that move), or every line that is not back-ordered.
+void fillLines(Table& items, platform::WorkTable& lines, int64_t ordernum, bool moving) {
+    lines.zap();
+    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
+         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        const bool backOrdered = platform::logicalOf(items.get("backorderd"));
+        const bool take =
+            moving ? backOrdered && isActiveLine(platform::textOf(items.get("it_status")))
+                   : !backOrdered;
+        if (take) {
+            Record row(lines.schema());
+            copyShared(items.record(), row);
+            (void)lines.append(row);
+        }
+    }
+}
+
+/// The error-log texts of an order that lacks its customer, main order or own number; the
+/// split goes on regardless.
+std::vector<std::string> splitDiagnostics(const OrderState& order) {
+    const std::string head =
+        "Attempting to split order # " + std::to_string(order.whole("ordernum"));
+    std::vector<std::string> texts;
+    if (order.whole("custnum") == 0) {
+        texts.push_back(head + " Cust # was equal to zero.");
+    }
+    if (order.whole("backodrnum") == 0) {
+        texts.push_back(head + " B/O # was equal to zero.");
+    }
+    if (order.whole("ordernum") == 0) {
+        texts.push_back(head + " Order # was equal to zero.");
+    }
+    return texts;
+}
+
+/// The header of the new back order, from a copy of the order's fields.
+void settleBackOrderHeader(Session& session, OrderState& backOrder, int64_t mainOrder,
+                           bool emptyParent) {
+    backOrder.set("backodrnum", Value(mainOrder));
+    backOrder.set("odr_type", Value(std::string(1, kBackOrder)));
+    backOrder.set("odr_status", Value(std::string(1, kActive)));
+    if (emptyParent) {
+        return;
+    }
+    const platform::TableSchema& layout = backOrder.vars.schema();
+    for (std::string_view name : kClearedFields) {
+        if (const platform::FieldDef* field = layout.field(name)) {
+            backOrder.set(name, Value::blank(field->kind()));
+        }
+    }
+    backOrder.set("createdate", Value(session.clock().today()));
+}
+
+/// The main order a back order split off `ordernum` belongs to: the order itself, or the
+/// main order of a back order or refund (its last seven digits).
+int64_t mainOrderFor(int64_t ordernum) {
+    return kindOfOrderNumber(ordernum) == '\0' ? ordernum : mainOrderOf(ordernum);
+}
+
+/// The active lines' totals of an order as stored.
+Decimal activeLineSum(Table& items, int64_t ordernum) {
+    Decimal sum;
+    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
+         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        if (isActiveLine(platform::textOf(items.get("it_status")))) {
+            sum += platform::decimalOf(items.get("it_total"));
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
+    (void)session;
+    const char kind = order.code("odr_type");
+    Decimal sum;
+    if (kind != kZeroValueOrder) {
+        platform::KeptPlace kept(lines);
+        for (lines.goTop(); !lines.eof(); lines.skip()) {
+            if (lineIsActive(lines) && (kind == kBackOrder || !lineIsBackOrdered(lines))) {
+                sum += platform::decimalOf(lines.get("it_total"));
+            }
+        }
+    }
+    order.set("subtotal", Value(sum - order.number("odr_disc")));
+    return 0;
+}
+
+int OdrTax(Session& session, OrderState& order, Table& lines) {
+    (void)session;
+    if (order.flag("notaxcalc")) {
+        return 0;
+    }
+    const Decimal rate = order.number("taxrate");
+    if (rate <= Decimal()) {
+        order.set("tax", Value(Decimal()));
+        return 0;
+    }
+    const char kind = order.code("odr_type");
+    Decimal taxable;
+    {
+        platform::KeptPlace kept(lines);
+        for (lines.goTop(); !lines.eof(); lines.skip()) {
+            if (lineIsActive(lines) && platform::logicalOf(lines.get("taxable")) &&
+                (kind == kBackOrder || !lineIsBackOrdered(lines))) {
+                taxable += platform::decimalOf(lines.get("it_total"));
+            }
+        }
+    }
+    // The discount comes off a refund's (negative) sum too, so a refund gives back no more
+    // tax than its sale charged; a sale is never taxed below nothing.
+    if (taxable != Decimal()) {
+        taxable -= order.number("odr_disc");
+    }
+    if (kind != kRefundOrder && taxable < Decimal()) {
+        taxable = Decimal();
+    }
+    order.set("tax", Value((taxable * rate / Decimal(100)).round(2)));
+    return 0;
+}
+
+int OdrTotal(Session& session, OrderState& order) {
+    (void)session;
+    order.set(
+        "odr_total",
+        Value(
+            (order.number("subtotal") + order.number("tax") + order.number("shipping")).round(2)));
+    return 0;
+}
+
+int BkoItems(Session& session, OrderState& order, Table& lines) {
+    if (order.whole("ordernum") < 1) {
+        invalidParameters(session, "BkoItems");
+        return -1;
+    }
+    const int64_t count = lines.count();
+    if (count == 0) {
+        return 0;
+    }
+    // Every number is drawn before any row is touched, so a refused draw leaves all as it was.
+    const int64_t first = GetItemnums(session, count);
+    if (first < 0) {
+        return -1;
+    }
+    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_bko", "itemnum");
+    if (items == nullptr) {
+        throw OrderWriteError("Unable to open table ITEMS");
+    }
+    const int64_t ordernum = order.whole("ordernum");
+    int64_t itemnum = first;
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        const int64_t old = platform::integerOf(lines.get("itemnum"));
+        if (old > 0) {
+            if (!items->seek(Value(old), platform::SeekMode::Exact)) {
+                throw OrderWriteError("Order line " + std::to_string(old) + " was not found.");
+            }
+            items->deleteRecord();
+        }
+        Record row(items->schema());
+        copyShared(lines.record(), row);
+        row.set("itemnum", Value(itemnum));
+        row.set("ordernum", Value(ordernum));
+        (void)items->append(row);
+        lines.replace({{"itemnum", Value(itemnum)}, {"ordernum", Value(ordernum)}});
+        ++itemnum;
+    }
+    return 0;
+}
+
+bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
+    const KeptSelection keptSelection(session);
+    if (newOrdernum != nullptr) {
+        *newOrdernum = -1;
+    }
+    Table* orders = session.area("orders");
+    if (orders == nullptr || orders->eof()) {
+        invalidParameters(session, "SplitOrder");
+        return false;
+    }
+    const int64_t orderRecno = orders->recno();
+    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_split", "ordernum");
+    if (items == nullptr) {
+        invalidParameters(session, "SplitOrder");
+        return false;
+    }
+    platform::Store& store = session.store();
+    std::unique_ptr<platform::WorkTable> lines = platform::WorkTable::create(
+        store.work(), store.registry().layout(kLinesWorkTable), std::string(kSplitLinesWorkTable));
+
+    std::vector<std::string> diagnostics;
+    int64_t boRecno = 0;
+    // The write: true once committed; false (rolled back) after its message.
+    auto write = [&]() -> bool {
+        platform::Transaction transaction(orders->database().connection());
+        if (!orders->goLockingRow(orderRecno)) {
+            throw OrderWriteError("Order was not found.");
+        }
+        order.readFrom(orders->record());
+        diagnostics = splitDiagnostics(order);
+        const int64_t ordernum = order.whole("ordernum");
+        const bool emptyParent = order.code("odr_type") == kEmptyParent;
+
+        OrderState backOrder = order;
+        settleBackOrderHeader(session, backOrder, mainOrderFor(ordernum), emptyParent);
+        fillLines(*items, *lines, ordernum, true);
+        if (lines->count() == 0) {
+            return false;
+        }
+        if (GetSubOdrNum(session, backOrder, SubOrderCaller::BatchSplit) < 0) {
+            session.ui().message(std::string(kSplitNoNumberText));
+            return false;
+        }
+        if (BkoItems(session, backOrder, *lines) < 0) {
+            return false;
+        }
+        (void)OdrSubTotal(session, backOrder, *lines);
+        (void)OdrTax(session, backOrder, *lines);
+        (void)OdrTotal(session, backOrder);
+        Record row(orders->schema());
+        backOrder.writeTo(row);
+        boRecno = orders->append(row);
+
+        if (!orders->go(orderRecno)) {
+            throw OrderWriteError("Order was not found.");
+        }
+        order.readFrom(orders->record());
+        fillLines(*items, *lines, ordernum, false);
+        if (emptyParent) {
+            order.set("shipping", Value(Decimal()));
+        }
+        (void)OdrSubTotal(session, order, *lines);
+        (void)OdrTax(session, order, *lines);
+        (void)OdrTotal(session, order);
+        orders->replace({{"subtotal", order.get("subtotal")},
+                         {"tax", order.get("tax")},
+                         {"odr_total", order.get("odr_total")},
+                         {"shipping", order.get("shipping")}});
+        transaction.commit();
+        return true;
+    };
+
+    bool split = false;
+    {
+        // Nothing may wait on a person while rows are held: messages follow the rollback.
+        platform::DeferredMessages deferred(session.context());
+        try {
+            split = write();
+        } catch (const OrderWriteError& error) {
+            session.ui().message(error.what());
+        } catch (const platform::StoreError& error) {
+            session.ui().message(error.what());
+        }
+        for (const std::string& text : diagnostics) {
+            core::AddRecordToErrorLogDBF(session, 0, text, "", "SplitOrder", 0, kProgram, false);
+        }
+    }
+
+    if (!split) {
+        if (orders->go(orderRecno)) {
+            order.readFrom(orders->record());
+        }
+        order.set("ordernum", Value(int64_t{-1}));
+        return false;
+    }
+    (void)orders->go(boRecno);
+    order.readFrom(orders->record());
+    if (newOrdernum != nullptr) {
+        *newOrdernum = order.whole("ordernum");
+    }
+    return true;
+}
+
+int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t backOrdernum) {
+    if (ordernum < 1 || backOrdernum < 1 || ordernum == backOrdernum) {
+        invalidParameters(session, "SplitOdrDisc");
+        return -1;
+    }
+    std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_disc", "ordernum");
+    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_disc", "ordernum");
+    if (orders == nullptr || items == nullptr) {
+        return 0;
+    }
+    platform::Transaction transaction(orders->database().connection());
+    if (!orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+        return 0;
+    }
+    const int64_t orderRecno = orders->recno();
+    const Decimal discount = platform::decimalOf(orders->get("odr_disc"));
+    if (!orders->seek(Value(backOrdernum), platform::SeekMode::Exact)) {
+        return 0;
+    }
+    const int64_t backOrderRecno = orders->recno();
+    const Decimal orderSum = activeLineSum(*items, ordernum);
+    const Decimal backOrderSum = activeLineSum(*items, backOrdernum);
+    const Decimal all = orderSum + backOrderSum;
+    if (all == Decimal()) {
+        return 0;
+    }
+    // One share is rounded and the other takes the rest, so the two stored shares sum to
+    // the discount to the cent.
+    const Decimal orderShare = (discount * orderSum / all).round(2);
+    const Decimal backOrderShare = discount - orderShare;
+    const std::array<std::pair<int64_t, Decimal>, 2> shares = {
+        std::pair{orderRecno, orderShare}, std::pair{backOrderRecno, backOrderShare}};
+    const std::array<Decimal, 2> sums = {orderSum, backOrderSum};
+    const std::array<int64_t, 2> numbers = {ordernum, backOrdernum};
+    for (size_t i = 0; i < shares.size(); ++i) {
+        if (!orders->go(shares[i].first)) {
+            return 0;
+        }
+        orders->replace({{"odr_disc", Value(shares[i].second)},
+                         {"subtotal", Value(sums[i] - shares[i].second)}});
+    }
+    transaction.commit();
+    for (size_t i = 0; i < shares.size(); ++i) {
+        if (order.whole("ordernum") == numbers[i]) {
+            order.set("odr_disc", Value(shares[i].second));
+            order.set("subtotal", Value(sums[i] - shares[i].second));
+        }
+    }
+    return 0;
+}
+
+}  // namespace quorvane::order_entry
