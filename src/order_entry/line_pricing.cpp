@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
+#include "order_entry/order_totals.h"
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -274,6 +276,32 @@ std::optional<std::string> firstItemOfSku(core::Session& session, const std::str
     return platform::rtrim(platform::textOf(rows[0][0]));
 }
 
+/// The fill of an entry path and what follows an accepted item: the coupon's free gift,
+/// then the line total, subtotal, tax and order total and the line's list text. The SKU
+/// work table and the current line are then the entered item's again, for the surcharge
+/// line the screen adds next.
+bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
+    if (!filllineitemfromsku(session, order, item)) {
+        return false;
+    }
+    Table& lines = lineTable(session);
+    const Table::Position entered = lines.position();
+    const std::string sku = platform::rtrim(platform::textOf(session.area("SKU")->get("sku")));
+    add_free_gift_for_coupon_code(session, order);
+    if (Table* work = session.area("SKU");
+        work == nullptr || work->eof() || platform::rtrim(platform::textOf(work->get("sku"))) != sku) {
+        (void)loadStockRecord(session, platform::alltrim(item));
+    }
+    lines.restore(entered);
+    Calc1ItemTotal(session, order);
+    CalcSubTotal(session, order);
+    CalcTax(session, order);
+    CalcOdrTotal(session, order);
+    lines.restore(entered);
+    (void)SelItemList(session, order);
+    return true;
+}
+
 }  // namespace
 
 int additemtempline(core::Session& session, OrderState& order) {
@@ -358,6 +386,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
         fields.emplace_back("it_status", text(std::string(1, kLineNoLongerAvailable)));
         lines.replace(fields);
         skuNotice(session, *sku);
+        (void)SelItemList(session, order);
         return true;
     }
 
@@ -407,6 +436,7 @@ bool filllineitemfromsku(core::Session& session, OrderState& order, std::string_
                    {"vendor_num", Value(sku->vendornum)}});
 
     skuNotice(session, *sku);
+    (void)SelItemList(session, order);
     return true;
 }
 
@@ -556,6 +586,7 @@ void add_item_to_order(core::Session& session, OrderState& order, std::string_vi
         fields.emplace_back("free_gift", Value(true));
     }
     lines.replace(fields);
+    (void)SelItemList(session, order);
     lines.restore(noted);
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));
@@ -605,11 +636,7 @@ bool enterLineItem(core::Session& session, OrderState& order, std::string_view t
     if (item == platform::rtrim(platform::textOf(lines.get("item")))) {
         return true;
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 bool chooseLineItem(core::Session& session, OrderState& order, std::string_view item) {
@@ -621,11 +648,7 @@ bool chooseLineItem(core::Session& session, OrderState& order, std::string_view 
     if (lines.eof()) {
         lines.goTop();
     }
-    if (!filllineitemfromsku(session, order, item)) {
-        return false;
-    }
-    add_free_gift_for_coupon_code(session, order);
-    return true;
+    return acceptLineItem(session, order, item);
 }
 
 }  // namespace quorvane::order_entry

@@ -30,6 +30,7 @@ struct PricingCase {
     std::vector<std::string> before = {};
     int64_t customer = kPlainCustomer;
     char type = 'S';
+    bool zeroValueFlag = false;
     int64_t catnum = 5;
     std::string advert = {};
     const char* advtdiscount = "0";
@@ -85,6 +86,11 @@ const PricingCase kCases[] = {
      .item = "A100",
      .lines = {"A100|1|12.00|0.00|F|"},
      .customer = kWholesaleCustomer},
+    {.name = "WholesaleCustomerWithoutWholesalePricePaysTheList",
+     .item = "NOTE2",
+     .lines = {"NOTE2|1|6.00|0.00|F|"},
+     .customer = kWholesaleCustomer,
+     .catnum = 6},
     {.name = "SourceKeySkuPriceReplacesTheCatalogPriceWithoutDiscount",
      .item = "A100",
      .lines = {"A100|1|9.50|0.00|F|"},
@@ -142,6 +148,11 @@ const PricingCase kCases[] = {
      .advtdiscount = "10",
      .fields = {"item", "quanto", "it_unlist", "discount", "it_uncost", "it_weight",
                 "it_shpcost"}},
+    {.name = "ZeroValueBackOrderPricesAtZero",
+     .item = "A100",
+     .lines = {"A100|1|0.00|0.00|F|"},
+     .type = 'B',
+     .zeroValueFlag = true},
     {.name = "CostWeightShippingBinAndPriceEditFromTheSku",
      .item = "A100",
      .lines = {"A100|Blue mug|T|4.00|20.00|1.50|BIN-7|T|F|0"},
@@ -194,6 +205,11 @@ const PricingCase kCases[] = {
      .type = 'R'},
     {.name = "UnknownItemRefused",
      .item = "NOPE",
+     .accepted = false,
+     .lines = {"|1|0.00|0.00|F|"},
+     .messages = {kNotValid}},
+    {.name = "PatternCharactersMatchNoItem",
+     .item = "A1%",
      .accepted = false,
      .lines = {"|1|0.00|0.00|F|"},
      .messages = {kNotValid}},
@@ -304,6 +320,12 @@ const PricingCase kCases[] = {
      .type = 'Z',
      .coupon = "GIFT",
      .fields = {"item", "free_gift"}},
+    {.name = "NoFreeGiftOnAQuote",
+     .item = "A10",
+     .lines = {"A10|F"},
+     .type = 'Q',
+     .coupon = "GIFT",
+     .fields = {"item", "free_gift"}},
     {.name = "NoFreeGiftOnABackOrder",
      .item = "A10",
      .lines = {"A10|F"},
@@ -320,6 +342,7 @@ protected:
         order = newOrder(s, c.customer, c.type, c.catnum, c.advert, c.advtdiscount, c.clubPercent);
         order.set("vn_coupon_item_disc_pct", money(c.couponPercent));
         order.set("couponcode", text(c.coupon));
+        order.set("zerovalue", platform::Value(c.zeroValueFlag));
         dialogs.giftNumbers = c.giftNumbers;
         dialogs.shown.clear();
         if (c.newOrderBlank) {
@@ -417,6 +440,67 @@ TEST_P(LinePricingTest, ASecondGiftIsNeverAddedAndTheStandingOneIsNamed) {
                   c.message.empty() ? std::vector<std::string>{}
                                     : std::vector<std::string>{c.message});
     }
+}
+
+TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
+    for (bool bigScreen : {false, true}) {
+        SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
+        core::Session& s = startSession();
+        OrderState order = newOrder(s);
+        order.set("couponcode", text("GIFT"));
+        (void)order_entry::additemtempline(s, order);
+        ASSERT_TRUE(bigScreen ? order_entry::chooseLineItem(s, order, "HEAVY")
+                              : order_entry::enterLineItem(s, order, "HEAVY"));
+        EXPECT_EQ(shown(order_entry::lineTable(s).get("item")), "HEAVY");
+        ASSERT_NE(s.area("SKU"), nullptr);
+        EXPECT_EQ(shown(s.area("SKU")->get("sku")), "HEAVY");
+        EXPECT_EQ(shown(s.area("SKU")->get("surcharge")), "SURCH");
+        EXPECT_EQ(lineRows(s, {"item", "free_gift"}),
+                  (std::vector<std::string>{"HEAVY|F", "GIFTMUG|T"}));
+    }
+}
+
+TEST_P(LinePricingTest, AnEnteredItemIsTotalledAlikeByBothPaths) {
+    for (bool bigScreen : {false, true}) {
+        SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
+        core::Session& s = startSession();
+        OrderState order = newOrder(s, kPlainCustomer, 'S', 5, "KEY5", "5");
+        order.set("taxrate", money("8.00"));
+        order.set("noshpcost", platform::Value(true));
+        for (const char* item : {"A10", "A100"}) {
+            (void)order_entry::additemtempline(s, order);
+            ASSERT_TRUE(bigScreen ? order_entry::chooseLineItem(s, order, item)
+                                  : order_entry::enterLineItem(s, order, item));
+        }
+        EXPECT_EQ(lineRows(s, {"item", "itemtotal"}),
+                  (std::vector<std::string>{"A10|8.55", "A100|11.40"}));
+        EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("19.95"));
+        EXPECT_EQ(order.number("tax"), platform::Decimal::parseOrThrow("1.60"));
+        EXPECT_EQ(order.number("odr_total"), platform::Decimal::parseOrThrow("21.55"));
+        EXPECT_EQ(order.text("itemlist"), shown(order_entry::lineTable(s).get("descline")));
+    }
+}
+
+TEST_P(LinePricingTest, TheDropShipVendorFollowsTheOrdersLines) {
+    core::Session& s = startSession();
+    OrderState first = newOrder(s);
+    (void)order_entry::additemtempline(s, first);
+    ASSERT_TRUE(order_entry::enterLineItem(s, first, "DS1"));
+    EXPECT_TRUE(first.flag("dropship"));
+    // Another order shown in the same session has no vendor until its own lines give one.
+    OrderState second = newOrder(s);
+    (void)order_entry::additemtempline(s, second);
+    EXPECT_TRUE(order_entry::enterLineItem(s, second, "DS3"));
+    (void)order_entry::additemtempline(s, second);
+    EXPECT_FALSE(order_entry::enterLineItem(s, second, "DS1"));
+    // A line keyed over takes another vendor's item: its own former item does not count.
+    OrderState third = newOrder(s);
+    (void)order_entry::additemtempline(s, third);
+    ASSERT_TRUE(order_entry::enterLineItem(s, third, "DS3"));
+    EXPECT_TRUE(order_entry::enterLineItem(s, third, "DS1"));
+    EXPECT_EQ(lineRows(s, {"item", "dropship", "vendor_num"}),
+              std::vector<std::string>{"DS1|T|101"});
+    EXPECT_TRUE(third.flag("dropship"));
 }
 
 /// A line adder (cross-sell, specials, surcharge) on an order that holds a filled line and,
