@@ -18,6 +18,7 @@
 #include "order_entry/order_services.h"
 #include "order_entry/order_state.h"
 #include "order_entry/order_totals.h"
+#include "order_entry/refund_comments.h"
 #include "payments/payment_helpers.h"
 #include "platform/context.h"
 #include "platform/store/database.h"
@@ -269,20 +270,6 @@ bool settingsLogical(Session& session, std::string_view table, std::string_view 
     return !settings->eof() && flagField(*settings, field);
 }
 
-/// The refund or zero-value reason when the order has none yet.
-bool askReason(Session& session, OrderState& order) {
-    const bool refund = order.code("odr_type") == kRefundOrder;
-    const bool zero = order.code("odr_type") == kZeroValueOrder || order.flag("zerovalue");
-    if (!refund && !zero) {
-        return true;
-    }
-    if (!isBlank(order.text("rorzvreasn")) || order.whole("reas_type") > 0) {
-        return true;
-    }
-    return refund ? orderDialogs(session).refundReason(session, order)
-                  : orderDialogs(session).zeroValueReason(session, order);
-}
-
 /// Client 53's club-1 offer (asked before the write, applied in it).
 std::optional<Decimal> clubOneOffer(Session& session, const OrderState& order) {
     if (session.startup.versioncode != 53 || order.code("odr_status") == kCancelled ||
@@ -429,6 +416,13 @@ void cancelClubForRefund(Session& session, const OrderState& order, int64_t main
                         {"occanceldt", Value(today)},
                         {"occancelby", Value(session.login.lastid)},
                         {"club_cmts", Value(comments)}});
+        const std::string text = "Replenishment club # " + std::to_string(clubnum) +
+                                 " was cancelled because order # " + std::to_string(mainOrder) +
+                                 " was refunded.";
+        if (AddCustomerComment(session, wholeField(*clubs, "custnum"),
+                               "Replenishment club cancelled", text, true, false) < 0) {
+            throw OrderWriteError("");
+        }
         return;
     }
 }
@@ -871,6 +865,9 @@ void writeOrder(Session& session, OrderState& order, const WriteArgs& args) {
                                      *plan.club1Percent / Decimal(100))
                                         .round(2)));
     }
+    if (hasLines) {
+        (void)SaveRefandZVCmts(session, order);
+    }
     ReCalcTotals(session, order);
     writeOrderRows(session, order);
     if (clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum,
@@ -1300,16 +1297,18 @@ int SaveRec(Session& session, OrderState& order, int64_t ordernum, int64_t paren
     }
     mendQuantities(session, order);
     lines.goTop();
-    if (!lines.eof() && !askReason(session, order)) {
-        return refuse();
+    if (!lines.eof()) {
+        (void)RefundorZeroComm(session, order);
     }
-    if (plan.backOrder && (order.code("odr_type") == kZeroValueOrder || order.flag("zerovalue"))) {
+    if (plan.backOrder && isZeroValueOrder(order)) {
+        // The back order to be is a zero-value order of its own: its reason is asked now,
+        // since nothing may ask once the write has begun.
         OrderState future = order;
+        future.set("odr_type", Value(std::string(1, kBackOrder)));
+        future.set("zerovalue", Value(true));
         future.set("reas_type", Value(int64_t{0}));
         future.set("rorzvreasn", Value(std::string()));
-        if (!orderDialogs(session).zeroValueReason(session, future)) {
-            return refuse();
-        }
+        (void)RefundorZeroComm(session, future);
         plan.backOrderReason.emplace(future.get("reas_type"), future.get("rorzvreasn"));
     }
     plan.club1Percent = clubOneOffer(session, order);

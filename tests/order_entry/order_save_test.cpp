@@ -411,7 +411,7 @@ struct StoredCase {
     std::vector<savetest::SaveLine> lines;
     int64_t discount;  // the order's dollar discount, in cents
     int result;
-    // ordernum|backodrnum|odr_type|odr_status|odr_disc, by tag
+    // ordernum|backodrnum|odr_type|odr_status|odr_disc, by tag, in sorted order
     std::vector<std::string> orders;
     // ordernum|item
     std::vector<std::string> items;
@@ -419,18 +419,18 @@ struct StoredCase {
 
 const StoredCase kStoredCases[] = {
     {"InStockOnly", "S", {{.item = "P"}, {.item = "Q"}}, 0, 0,
-     {"M|0|S|A|0.00"}, {"M|P", "M|Q"}},
+     {"M|0|S|A|0"}, {"M|P", "M|Q"}},
     {"MixedSplitsABackOrder", "S",
      {{.item = "P"}, {.item = "KIT", .total = 20}, {.item = "Q", .backorderd = true}}, 100, 0,
-     {"M|0|S|A|0.75", "B1|M|B|A|0.25"}, {"M|P", "M|KIT", "B1|Q"}},
+     {"B1|M|B|A|0.25", "M|0|S|A|0.75"}, {"M|P", "M|KIT", "B1|Q"}},
     {"OnlyBackOrderedEmptiesTheOrder", "S", {{.item = "Q", .backorderd = true}}, 300, 0,
-     {"M|0|E|E|0.00", "B1|M|B|A|3.00"}, {"B1|Q"}},
+     {"B1|M|B|A|3", "M|0|E|E|0"}, {"B1|Q"}},
     {"ZeroValueMixed", "Z", {{.item = "P"}, {.item = "Q", .backorderd = true}}, 0, 0,
-     {"M|0|Z|A|0.00", "B1|M|B|A|0.00"}, {"M|P", "B1|Q"}},
+     {"B1|M|B|A|0", "M|0|Z|A|0"}, {"M|P", "B1|Q"}},
     {"RefundWithoutAnOrder", "R", {{.item = "P"}}, 0, 0,
-     {"M|0|E|E|0.00", "R1|M|R|A|0.00"}, {"R1|P"}},
+     {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P"}},
     {"RefundKeepsBackOrderedLines", "R", {{.item = "P"}, {.item = "Q", .backorderd = true}}, 0, 0,
-     {"M|0|E|E|0.00", "R1|M|R|A|0.00"}, {"R1|P", "R1|Q"}},
+     {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P", "R1|Q"}},
 };
 
 class OrderSaveStoredTest : public savetest::OrderSaveData {
@@ -450,7 +450,7 @@ protected:
     quorvane::testing::SessionRig* m_rig = nullptr;
 };
 
-TEST_P(OrderSaveStoredTest, DISABLED_KindAndCodeStoredOutcomes) {
+TEST_P(OrderSaveStoredTest, KindAndCodeStoredOutcomes) {
     for (const StoredCase& c : kStoredCases) {
         SCOPED_TRACE(c.name);
         for (const char* table : {"orders", "items"}) {
@@ -494,7 +494,7 @@ TEST_P(OrderSaveStoredTest, DISABLED_KindAndCodeStoredOutcomes) {
 
 // A stock record held by another workstation: the save fails with its message, nothing is
 // stored and the memory copy and working lines are as they were.
-TEST_P(OrderSaveStoredTest, DISABLED_StockLockedElsewhereStoresNothing) {
+TEST_P(OrderSaveStoredTest, StockLockedElsewhereStoresNothing) {
     Session& s = open();
     auto holder = std::make_unique<platform::Store>(m_registry, m_config);
     platform::Database& theirs = *holder->dataSet("maindata");
@@ -522,7 +522,7 @@ TEST_P(OrderSaveStoredTest, DISABLED_StockLockedElsewhereStoresNothing) {
 }
 
 // The audit lines of a save reach the user's order log only once the save has committed.
-TEST_P(OrderSaveStoredTest, DISABLED_AuditLinesOnlyAfterCommit) {
+TEST_P(OrderSaveStoredTest, AuditLinesOnlyAfterCommit) {
     Session& s = open();
     s.dataSet.tempdir = (m_config.workstation / "temp").string();
     std::filesystem::create_directories(s.dataSet.tempdir);
