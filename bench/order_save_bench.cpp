@@ -19,7 +19,7 @@
 
 #include "bench_session.h"
 #include "bench_support.h"
-#include "config/settings.h"
+#include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/catalogs.h"
@@ -68,6 +68,14 @@ public:
     std::optional<double> singleCommitSeconds;
 
     double storeRun() {
+        try {
+            return saveOrders();
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string(error.what()) + ": " + uiOutput());
+        }
+    }
+
+    double saveOrders() {
         core::Session& s = session();
         ready(s);
         double seconds = 0;
@@ -85,6 +93,10 @@ public:
 
     double rawRun() {
         core::Session& s = session();
+        // The number rows exist before the first save makes them.
+        if (core::GetRecNo(s, "orders", "ordernum") < 0 || core::GetRecNo(s, "items", "itemnum") < 0) {
+            throw std::runtime_error("no next numbers");
+        }
         platform::Database& db = dataSet();
         platform::Database& numbers = s.store().recnos("saved");
         auto col = [&](const char* table, const char* field) {
@@ -96,6 +108,8 @@ public:
         const bool pg = engine() == Engine::Postgres;
         const std::string lock = pg ? " FOR UPDATE" : "";
         std::unique_ptr<bench::RawEngine> raw = this->raw();
+        // On SQLite the numbers are a database file of their own, on a connection of their
+        // own as the store keeps them.
         std::unique_ptr<bench::RawEngine> rawNumbers =
             pg ? this->raw()
                : bench::rawSqlite(s.store().dataSetFolder("saved") / "recnos.db",
@@ -156,8 +170,9 @@ public:
         auto draw = [&](const char* table, const char* field, int64_t count, bool validate) {
             rawNumbers->begin();
             std::vector<std::string> row;
-            if (!rawNumbers->first("row", {{platform::upper(table) + platform::upper(field)}},
-                                   &row)) {
+            const std::string rowKey = platform::padRight(platform::upper(table), 30) +
+                                       platform::padRight(platform::upper(field), 10);
+            if (!rawNumbers->first("row", {{rowKey}}, &row)) {
                 throw std::runtime_error(fmt::format("no recnos row for {}", table));
             }
             if (validate) {
@@ -259,9 +274,6 @@ private:
             s.login.lastid = "BEN";
         }
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "switches", s.dataSet.originaldir);
-        (void)config::selectClientSwitches(s);
     }
 
     void fillOrder(core::Session& s, order_entry::OrderState& order) {

@@ -13,6 +13,7 @@
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "order_entry/discount_sources.h"
 #include "order_entry/order_counters.h"
 #include "order_entry/order_numbers.h"
 #include "order_entry/order_services.h"
@@ -256,6 +257,7 @@ struct SavePlan {
     bool quoteCustomer = false;
     bool setNoPay = false;
     std::optional<Decimal> club1Percent;
+    std::optional<bool> club2Discount;  // client 53: the club-2 discount question's answer
     // The zero-value reason the back order to be carries (it is asked before the write).
     std::optional<std::pair<Value, Value>> backOrderReason;
 };
@@ -853,6 +855,9 @@ void writeOrder(Session& session, OrderState& order, const WriteArgs& args) {
     }
     if (!settledByProcessor) {
         (void)DelItems(session, order);
+        if (plan.club2Discount) {
+            CheckClubDiscounts(session, order, plan.club2Discount);
+        }
         numberNewLines(session);
         if (AddUpdateItems(session, order, ordernum) < 0) {
             throw OrderWriteError("");
@@ -1312,6 +1317,9 @@ int SaveRec(Session& session, OrderState& order, int64_t ordernum, int64_t paren
         plan.backOrderReason.emplace(future.get("reas_type"), future.get("rorzvreasn"));
     }
     plan.club1Percent = clubOneOffer(session, order);
+    if (session.startup.versioncode == 53) {
+        plan.club2Discount = AskClubDiscount(session, order);
+    }
     if (plan.backOrder && settingLogical(session, "datacfg", "set_no_pay")) {
         plan.setNoPay = session.ui().yesno(std::string(kSetNoPayQuestion));
     }

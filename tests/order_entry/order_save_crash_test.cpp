@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "order_entry/order_numbers.h"
+#include "order_entry/order_split.h"
 #include "order_entry/order_save_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "platform/store/table.h"
 #include "support/child_processes.h"
 
 namespace quorvane::order_entry::savetest {
@@ -173,43 +176,89 @@ TEST_P(OrderSaveCrashTest, AKillBeforeAnyWriteLeavesEachSaveWholeOrAbsent) {
     }
 }
 
-// Two workstations each saving 30 back orders of one main order take 60 different numbers
-// and lose no line.
-TEST_P(OrderSaveCrashTest, TwoProcessesSavingBackOrdersOfOneOrder) {
-    int64_t mainOrder = 0;
+// Two workstations each saving 30 back orders of one main order, and between them 30 batch
+// splits of back orders of another, take different numbers and lose no line.
+TEST_P(OrderSaveCrashTest, TwoProcessesSavingAndSplittingBackOrders) {
+    int64_t saved = 0;
+    int64_t split = 0;
     {
         core::Session& s = open();
-        OrderState order(s);
-        newOrder(s, order, "S", {{.item = "P"}});
-        ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
-        mainOrder = order.whole("ordernum");
+        for (int64_t* main : {&saved, &split}) {
+            OrderState order(s);
+            newOrder(s, order, "S", {{.item = "P"}});
+            ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+            *main = order.whole("ordernum");
+        }
     }
     constexpr int kEach = 30;
+    constexpr int kSplitsEach = 15;
+    auto saveBackOrder = [](core::Session& s, int64_t mainOrder, int64_t* number) {
+        OrderState back(s);
+        newOrder(s, back, "B", {{.item = "R", .backorderd = true}}, mainOrder);
+        int result = -1;
+        for (int attempt = 0; attempt < 50 && result != 0; ++attempt) {
+            result = SaveRec(s, back, -1, mainOrder, "B", false, "ADD");
+            if (result != 0) {
+                ::usleep(2000);
+            }
+        }
+        *number = back.whole("ordernum");
+        return result == 0;
+    };
     inChildWorkstations(2, [&](quorvane::testing::ChildWorkstation& w, int index) {
         w.session.dataSet.originaldir = m_config.home.string();
         w.useTempdir();
         readyForSaving(w.session, index == 0 ? "ABC" : "XYZ");
         for (int n = 0; n < kEach; ++n) {
-            OrderState back(w.session);
-            newOrder(w.session, back, "B", {{.item = "R", .backorderd = true}}, mainOrder);
-            int result = -1;
-            for (int attempt = 0; attempt < 50 && result != 0; ++attempt) {
-                result = SaveRec(w.session, back, -1, mainOrder, "B", false, "ADD");
-                if (result != 0) {
+            int64_t number = 0;
+            if (!saveBackOrder(w.session, saved, &number)) {
+                return 1;
+            }
+            if (n >= kSplitsEach) {
+                continue;
+            }
+            if (!saveBackOrder(w.session, split, &number)) {
+                return 2;
+            }
+            platform::Table* orders = core::openedTable(w.session, "orders", w.session.dataSet.datadir,
+                                                        core::ModeClause::Default, "ordernum", {},
+                                                        core::OpenOrder::OnTag);
+            if (orders == nullptr || !orders->seek(Value(number), platform::SeekMode::Exact)) {
+                return 3;
+            }
+            OrderState order(w.session);
+            bool done = false;
+            for (int attempt = 0; attempt < 50 && !done; ++attempt) {
+                (void)orders->seek(Value(number), platform::SeekMode::Exact);
+                done = SplitOrder(w.session, order);
+                if (!done) {
                     ::usleep(2000);
                 }
             }
-            if (result != 0) {
-                return 1;
+            if (!done) {
+                return 4;
             }
         }
         return 0;
     });
+    std::map<int64_t, int> byMain;
     const std::vector<std::string> orders = rows("orders", {"ordernum"});
-    EXPECT_EQ(orders.size(), static_cast<size_t>(2 * kEach + 1));
+    for (const std::string& row : orders) {
+        ++byMain[mainOrderOf(std::stoll(row))];
+    }
     EXPECT_EQ(std::set<std::string>(orders.begin(), orders.end()).size(), orders.size());
+    EXPECT_EQ(byMain[saved], 2 * kEach + 1);
+    EXPECT_EQ(byMain[split], 2 * 2 * kSplitsEach + 1);
+    const std::vector<std::string> numbers = rows("items", {"itemnum"});
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(2 + 2 * kEach + 2 * kSplitsEach));
+    // Every split moved its line: the back orders it split from hold none.
     const std::vector<std::string> lines = rows("items", {"ordernum"});
-    EXPECT_EQ(lines.size(), static_cast<size_t>(2 * kEach + 1));
+    std::map<int64_t, int> linesByMain;
+    for (const std::string& row : lines) {
+        ++linesByMain[mainOrderOf(std::stoll(row))];
+    }
+    EXPECT_EQ(linesByMain[split], 1 + 2 * kSplitsEach);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderSaveCrashTest);

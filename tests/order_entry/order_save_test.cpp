@@ -429,6 +429,9 @@ const StoredCase kStoredCases[] = {
      {"B1|M|B|A|0", "M|0|Z|A|0"}, {"M|P", "B1|Q"}},
     {"RefundWithoutAnOrder", "R", {{.item = "P"}}, 0, 0,
      {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P"}},
+    {"DiscountSharesSumToTheDiscount", "S",
+     {{.item = "P"}, {.item = "Q", .backorderd = true, .total = 20}}, 100, 0,
+     {"B1|M|B|A|0.67", "M|0|S|A|0.33"}, {"M|P", "B1|Q"}},
     {"RefundKeepsBackOrderedLines", "R", {{.item = "P"}, {.item = "Q", .backorderd = true}}, 0, 0,
      {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P", "R1|Q"}},
 };
@@ -552,6 +555,102 @@ TEST_P(OrderSaveStoredTest, AuditLinesOnlyAfterCommit) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 0U);
     EXPECT_EQ(logged(), 1U);
+}
+
+
+// The edge cases of saving an order that is on file already, and of the shipping an emptied
+// order hands to its back order.
+TEST_P(OrderSaveStoredTest, EditedBackOrdersAndMovedShipping) {
+    Session& s = open();
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}});
+    ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+    const int64_t mainOrder = order.whole("ordernum");
+    auto lineField = [&](int64_t ordernum, const std::string& field) {
+        std::vector<std::string> out;
+        for (const std::string& row : rows("items", {"ordernum", "item", field})) {
+            if (row.starts_with(std::to_string(ordernum) + "|")) {
+                out.push_back(row.substr(row.find('|') + 1));
+            }
+        }
+        return out;
+    };
+    auto orderField = [&](int64_t ordernum, const std::string& field) {
+        for (const std::string& row : rows("orders", {"ordernum", field})) {
+            if (row.starts_with(std::to_string(ordernum) + "|")) {
+                return row.substr(row.find('|') + 1);
+            }
+        }
+        return std::string("missing");
+    };
+
+    // A back order saved again with its line no longer flagged: flagged again.
+    OrderState back(s);
+    savetest::newOrder(s, back, "B", {{.item = "R", .backorderd = true}}, mainOrder);
+    ASSERT_EQ(SaveRec(s, back, -1, mainOrder, "B", false, "ADD"), 0);
+    const int64_t first = back.whole("ordernum");
+    EXPECT_EQ(tagOf(first, mainOrder), "B1");
+    lineTable(s).goTop();
+    lineTable(s).replace("backorderd", Value(false));
+    ASSERT_EQ(SaveRec(s, back, first, mainOrder, "B", false, "EDIT"), 0);
+    EXPECT_EQ(lineField(first, "backorderd"), std::vector<std::string>{"R|.T."});
+
+    // A back order with one line in stock and one short: released with the first, a new back
+    // order of the same main order takes the other.
+    OrderState mixed(s);
+    savetest::newOrder(s, mixed, "B",
+                       {{.item = "R", .backorderd = true}, {.item = "Q", .backorderd = true}},
+                       mainOrder);
+    ASSERT_EQ(SaveRec(s, mixed, -1, mainOrder, "B", false, "ADD"), 0);
+    const int64_t second = mixed.whole("ordernum");
+    lineTable(s).goTop();
+    lineTable(s).replace("backorderd", Value(false));
+    ASSERT_EQ(SaveRec(s, mixed, second, mainOrder, "B", false, "EDIT"), 0);
+    EXPECT_EQ(orderField(second, "released"), ".T.");
+    EXPECT_EQ(lineField(second, "backorderd"), std::vector<std::string>{"R|.F."});
+    int64_t third = 0;
+    for (const std::string& row : rows("orders", {"ordernum"})) {
+        if (tagOf(std::stoll(row), mainOrder) == "B3") {
+            third = std::stoll(row);
+        }
+    }
+    ASSERT_NE(third, 0);
+    EXPECT_EQ(lineField(third, "backorderd"), std::vector<std::string>{"Q|.T."});
+    EXPECT_EQ(orderField(third, "backodrnum"), std::to_string(mainOrder));
+
+    // An order whose only line is back-ordered hands its shipping and rush flag on.
+    OrderState emptied(s);
+    savetest::newOrder(s, emptied, "S", {{.item = "Q", .backorderd = true}});
+    emptied.set("shipping", Value(Decimal::parseOrThrow("7.50")));
+    emptied.set("overnight", Value(true));
+    ASSERT_EQ(SaveRec(s, emptied, -1, 0, "S", true, "ADD"), 0);
+    const int64_t parent = emptied.whole("backodrnum");
+    const int64_t moved = emptied.whole("ordernum");
+    EXPECT_EQ(tagOf(moved, parent), "B1");
+    EXPECT_EQ(orderField(parent, "odr_type") + orderField(parent, "odr_status"), "EE");
+    EXPECT_EQ(orderField(parent, "shipping") + "|" + orderField(parent, "odr_total") + "|" +
+                  orderField(parent, "noshpcost"),
+              "0|0|.T.");
+    EXPECT_EQ(orderField(moved, "shipping") + "|" + orderField(moved, "overnight"), "7.5|.T.");
+    EXPECT_EQ(emptied.text("odr_type"), "B");  // the Save button shows the back order
+
+    // A settled order keeps its stored lines: only its header is written.
+    OrderState settled(s);
+    savetest::newOrder(s, settled, "S", {{.item = "P"}});
+    ASSERT_EQ(SaveRec(s, settled, -1, 0, "S", false, "ADD"), 0);
+    const int64_t paid = settled.whole("ordernum");
+    platform::Table& tab = orderWorkTable(s, kOrdersWorkTable);
+    for (tab.goTop(); !tab.eof(); tab.skip()) {
+        if (platform::integerOf(tab.get("ordernum")) == paid) {
+            tab.replace("icvsettled", Value(true));
+        }
+    }
+    lineTable(s).goTop();
+    lineTable(s).replace("quanto", Value(int64_t{5}));
+    settled.set("user1", Value("HEADER"));
+    ASSERT_EQ(SaveRec(s, settled, paid, 0, "S", false, "EDIT"), 0);
+    EXPECT_EQ(lineField(paid, "quanto"), std::vector<std::string>{"P|1"});
+    EXPECT_EQ(orderField(paid, "user1"), "HEADER");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderSaveStoredTest);
