@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "order_entry/order_lines.h"
 #include "order_entry/order_shipping.h"
 #include "order_entry/order_state.h"
 #include "platform/store/decimal.h"
@@ -380,6 +381,7 @@ void DiscType(core::Session& session, OrderState& order) {
     CalcSubTotal(session, order);
     CalcTax(session, order);
     CalcOdrTotal(session, order);
+    (void)SelItemList(session, order);
 }
 
 void Get_Item_Totals_From_Related_Orders(core::Session& session, OrderState& order,

@@ -64,8 +64,8 @@ void ReCalcTotals(core::Session& session, OrderState& order);
 void setgwchargeflag(core::Session& session, OrderState& order);
 /// Toggles the current line between a percent and a dollar discount (F7), asking "Change
 /// to percent discount?" or "Change to dollar discount?" when the line has a discount (No
-/// changes nothing), then recomputes the line, subtotal, tax and order total. The value
-/// of the discount stays as it is.
+/// changes nothing), then recomputes the line, subtotal, tax and order total and renews the
+/// line's list text (SelItemList). The value of the discount stays as it is.
 void DiscType(core::Session& session, OrderState& order);
 /// Sets `gl_min_purch`: whether the order and its related orders reach the coupon's
 /// minimum purchase (`vn_coupon_min_purch`; 0 is always reached). The list value is

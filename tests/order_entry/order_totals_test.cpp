@@ -831,8 +831,12 @@ TEST_P(DiscTypes, F7TogglesTheKindAndRecomputes) {
         EXPECT_EQ(platform::decimalOf(lines().get("itemtotal")), money(c.total));
         EXPECT_EQ(order().number("odr_total"), money(c.total));
         EXPECT_EQ(discountCaption(session()), c.caption);
+        // The line's list text follows the line as it now stands.
+        EXPECT_EQ(order().text("itemlist"), platform::rtrim(lines().get("descline").text()));
+        EXPECT_EQ(order().text("itemlist").empty(), c.question != nullptr && !c.answer);
         static_cast<platform::WorkTable&>(lines()).zap();
         order().set("odr_total", Value(money("10.00")));
+        order().set("itemlist", Value(""));
     }
     finish();
 }
