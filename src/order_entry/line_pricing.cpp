@@ -8,7 +8,6 @@
 
 #include "order_entry/order_lines.h"
 #include "order_entry/order_state.h"
-#include "order_entry/order_totals.h"
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -276,10 +275,17 @@ std::optional<std::string> firstItemOfSku(core::Session& session, const std::str
     return platform::rtrim(platform::textOf(rows[0][0]));
 }
 
-/// The fill of an entry path and what follows an accepted item: the coupon's free gift,
-/// then the line total, subtotal, tax and order total and the line's list text. The SKU
-/// work table and the current line are then the entered item's again, for the surcharge
-/// line the screen adds next.
+/// The SKU work table on the entered item again after a line adder moved it.
+void reloadStockRecord(core::Session& session, std::string_view item, const std::string& sku) {
+    Table* work = session.area("SKU");
+    if (work == nullptr || work->eof() || platform::rtrim(platform::textOf(work->get("sku"))) != sku) {
+        (void)loadStockRecord(session, platform::alltrim(item));
+    }
+}
+
+/// The fill of an entry path and what follows an accepted item here: the coupon's free
+/// gift. The SKU work table and the current line are then the entered item's again, for
+/// the surcharge line and the totals the screen runs next.
 bool acceptLineItem(core::Session& session, OrderState& order, std::string_view item) {
     if (!filllineitemfromsku(session, order, item)) {
         return false;
@@ -288,17 +294,8 @@ bool acceptLineItem(core::Session& session, OrderState& order, std::string_view 
     const Table::Position entered = lines.position();
     const std::string sku = platform::rtrim(platform::textOf(session.area("SKU")->get("sku")));
     add_free_gift_for_coupon_code(session, order);
-    if (Table* work = session.area("SKU");
-        work == nullptr || work->eof() || platform::rtrim(platform::textOf(work->get("sku"))) != sku) {
-        (void)loadStockRecord(session, platform::alltrim(item));
-    }
+    reloadStockRecord(session, item, sku);
     lines.restore(entered);
-    Calc1ItemTotal(session, order);
-    CalcSubTotal(session, order);
-    CalcTax(session, order);
-    CalcOdrTotal(session, order);
-    lines.restore(entered);
-    (void)SelItemList(session, order);
     return true;
 }
 

@@ -44,14 +44,14 @@ void add_item_to_order(core::Session& session, OrderState& order, std::string_vi
 /// The order screen's entry of a typed item on the current line (the item field left):
 /// an empty text clears the line's description and price and sets it taxable (removing a
 /// line that had an item is the screen's typo step); the line's own item changes nothing;
-/// any other item is filled and, when accepted, the coupon's free-gift rule runs and the
-/// line total, subtotal, tax, order total and the line's list text are renewed. The line
-/// and the SKU work table then stand on the entered item again, for the surcharge line
-/// that follows. False when the fill refused the item.
+/// any other item is filled and, when accepted, the coupon's free-gift rule runs. The line
+/// and the SKU work table then stand on the entered item again, for what the screen runs
+/// next: the surcharge line (AddSurChargeSKU) and the totals. False when the fill refused
+/// the item.
 [[nodiscard]] bool enterLineItem(core::Session& session, OrderState& order, std::string_view typed);
 /// The Big Screen's (and F8's) entry of an item chosen from the look-up for the current
-/// line: a line list without lines gets a blank line first; then the same fill, free-gift
-/// rule and totals as the order screen. False when the fill refused the item.
+/// line: a line list without lines gets a blank line first; then the same fill and
+/// free-gift rule as the order screen. False when the fill refused the item.
 [[nodiscard]] bool chooseLineItem(core::Session& session, OrderState& order, std::string_view item);
 
 }  // namespace quorvane::order_entry

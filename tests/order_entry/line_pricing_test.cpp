@@ -8,6 +8,8 @@
 
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_state.h"
+#include "order_entry/order_totals.h"
+#include "order_entry/refund_restock.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace quorvane::testing {
@@ -455,12 +457,17 @@ TEST_P(LinePricingTest, AfterTheFreeGiftTheEnteredLineAndItsSkuStandCurrent) {
         ASSERT_NE(s.area("SKU"), nullptr);
         EXPECT_EQ(shown(s.area("SKU")->get("sku")), "HEAVY");
         EXPECT_EQ(shown(s.area("SKU")->get("surcharge")), "SURCH");
-        EXPECT_EQ(lineRows(s, {"item", "free_gift"}),
-                  (std::vector<std::string>{"HEAVY|F", "GIFTMUG|T"}));
+        EXPECT_EQ(lineRows(s, {"item", "it_unlist", "free_gift", "selitem"}),
+                  (std::vector<std::string>{"HEAVY|40.00|F|T", "GIFTMUG|0.00|T|F"}));
+        // The surcharge line the screen adds next is the entered item's.
+        EXPECT_EQ(order_entry::AddSurChargeSKU(s, order), 0);
+        EXPECT_EQ(lineRows(s, {"item", "it_unlist", "free_gift", "selitem"}),
+                  (std::vector<std::string>{"HEAVY|40.00|F|T", "GIFTMUG|0.00|T|F",
+                                            "SURCH|5.00|F|F"}));
     }
 }
 
-TEST_P(LinePricingTest, AnEnteredItemIsTotalledAlikeByBothPaths) {
+TEST_P(LinePricingTest, AnEnteredItemTotalsAlikeByBothPaths) {
     for (bool bigScreen : {false, true}) {
         SCOPED_TRACE(bigScreen ? "Big Screen" : "order screen");
         core::Session& s = startSession();
@@ -471,6 +478,11 @@ TEST_P(LinePricingTest, AnEnteredItemIsTotalledAlikeByBothPaths) {
             (void)order_entry::additemtempline(s, order);
             ASSERT_TRUE(bigScreen ? order_entry::chooseLineItem(s, order, item)
                                   : order_entry::enterLineItem(s, order, item));
+            // What both screens run after an accepted item.
+            order_entry::Calc1ItemTotal(s, order);
+            order_entry::CalcSubTotal(s, order);
+            order_entry::CalcTax(s, order);
+            order_entry::CalcOdrTotal(s, order);
         }
         EXPECT_EQ(lineRows(s, {"item", "itemtotal"}),
                   (std::vector<std::string>{"A10|8.55", "A100|11.40"}));
@@ -478,6 +490,7 @@ TEST_P(LinePricingTest, AnEnteredItemIsTotalledAlikeByBothPaths) {
         EXPECT_EQ(order.number("tax"), platform::Decimal::parseOrThrow("1.60"));
         EXPECT_EQ(order.number("odr_total"), platform::Decimal::parseOrThrow("21.55"));
         EXPECT_EQ(order.text("itemlist"), shown(order_entry::lineTable(s).get("descline")));
+        EXPECT_EQ(shown(order_entry::lineTable(s).get("item")), "A100");
     }
 }
 
