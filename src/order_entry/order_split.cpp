@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +153,58 @@ Decimal activeLineSum(Table& items, int64_t ordernum) {
     return sum;
 }
 
+/// The split's tax of an order from the sum of its taxable lines' totals. The discount comes
+/// off a refund's (negative) sum too, so a refund gives back no more tax than its sale
+/// charged; a sale is never taxed below nothing.
+void taxSplitOrder(OrderState& order, Decimal taxable) {
+    if (order.flag("notaxcalc")) {
+        return;
+    }
+    const Decimal rate = order.number("taxrate");
+    if (rate <= Decimal()) {
+        order.set("tax", Value(Decimal()));
+        return;
+    }
+    if (taxable != Decimal()) {
+        taxable -= order.number("odr_disc");
+    }
+    if (order.code("odr_type") != kRefundOrder && taxable < Decimal()) {
+        taxable = Decimal();
+    }
+    order.set("tax", Value((taxable * rate / Decimal(100)).round(2)));
+}
+
+/// The taxable lines' totals of an order as stored (back-ordered lines only on a back order).
+Decimal taxableLineSum(Table& items, int64_t ordernum, bool backOrder) {
+    Decimal sum;
+    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
+         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        if (isActiveLine(platform::textOf(items.get("it_status"))) &&
+            platform::logicalOf(items.get("taxable")) &&
+            (backOrder || !platform::logicalOf(items.get("backorderd")))) {
+            sum += platform::decimalOf(items.get("it_total"));
+        }
+    }
+    return sum;
+}
+
+/// A moved line's gift-certificate rows follow it to its new number, so the line keeps its
+/// certificate number.
+void moveCertificates(Table& giftcert, int64_t from, int64_t to) {
+    std::vector<int64_t> rows;
+    for (bool found = giftcert.seek(Value(from), platform::SeekMode::Exact);
+         found && !giftcert.eof() && platform::integerOf(giftcert.get("gc_itemnum")) == from;
+         giftcert.skip()) {
+        rows.push_back(giftcert.recno());
+    }
+    for (int64_t recno : rows) {
+        if (giftcert.go(recno)) {
+            giftcert.replace("gc_itemnum", Value(to));
+        }
+    }
+}
+
 }  // namespace
 
 int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
@@ -174,14 +225,6 @@ int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
 
 int OdrTax(Session& session, OrderState& order, Table& lines) {
     (void)session;
-    if (order.flag("notaxcalc")) {
-        return 0;
-    }
-    const Decimal rate = order.number("taxrate");
-    if (rate <= Decimal()) {
-        order.set("tax", Value(Decimal()));
-        return 0;
-    }
     const char kind = order.code("odr_type");
     Decimal taxable;
     {
@@ -193,15 +236,7 @@ int OdrTax(Session& session, OrderState& order, Table& lines) {
             }
         }
     }
-    // The discount comes off a refund's (negative) sum too, so a refund gives back no more
-    // tax than its sale charged; a sale is never taxed below nothing.
-    if (taxable != Decimal()) {
-        taxable -= order.number("odr_disc");
-    }
-    if (kind != kRefundOrder && taxable < Decimal()) {
-        taxable = Decimal();
-    }
-    order.set("tax", Value((taxable * rate / Decimal(100)).round(2)));
+    taxSplitOrder(order, taxable);
     return 0;
 }
 
@@ -232,6 +267,8 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
     if (items == nullptr) {
         throw OrderWriteError("Unable to open table ITEMS");
     }
+    std::unique_ptr<Table> giftcert =
+        core::openDataSetApart(session, "giftcert", "_bko", "gc_itemnum");
     const int64_t ordernum = order.whole("ordernum");
     int64_t itemnum = first;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
@@ -241,6 +278,9 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
                 throw OrderWriteError("Order line " + std::to_string(old) + " was not found.");
             }
             items->deleteRecord();
+            if (giftcert != nullptr) {
+                moveCertificates(*giftcert, old, itemnum);
+            }
         }
         Record row(items->schema());
         copyShared(lines.record(), row);
@@ -386,22 +426,35 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
     // the discount to the cent.
     const Decimal orderShare = (discount * orderSum / all).round(2);
     const Decimal backOrderShare = discount - orderShare;
-    const std::array<std::pair<int64_t, Decimal>, 2> shares = {
-        std::pair{orderRecno, orderShare}, std::pair{backOrderRecno, backOrderShare}};
+    const std::array<int64_t, 2> recnos = {orderRecno, backOrderRecno};
+    const std::array<Decimal, 2> shares = {orderShare, backOrderShare};
     const std::array<Decimal, 2> sums = {orderSum, backOrderSum};
-    const std::array<int64_t, 2> numbers = {ordernum, backOrdernum};
-    for (size_t i = 0; i < shares.size(); ++i) {
-        if (!orders->go(shares[i].first)) {
+    std::vector<OrderState> shared;
+    for (size_t i = 0; i < recnos.size(); ++i) {
+        if (!orders->go(recnos[i])) {
             return 0;
         }
-        orders->replace({{"odr_disc", Value(shares[i].second)},
-                         {"subtotal", Value(sums[i] - shares[i].second)}});
+        // Each order is taxed again on its own share: taxed on the whole discount, as the
+        // split left them, the two would together charge too little.
+        OrderState one(session);
+        one.readFrom(orders->record());
+        one.set("odr_disc", Value(shares[i]));
+        one.set("subtotal", Value(sums[i] - shares[i]));
+        taxSplitOrder(
+            one, taxableLineSum(*items, one.whole("ordernum"), one.code("odr_type") == kBackOrder));
+        (void)OdrTotal(session, one);
+        orders->replace({{"odr_disc", one.get("odr_disc")},
+                         {"subtotal", one.get("subtotal")},
+                         {"tax", one.get("tax")},
+                         {"odr_total", one.get("odr_total")}});
+        shared.push_back(std::move(one));
     }
     transaction.commit();
-    for (size_t i = 0; i < shares.size(); ++i) {
-        if (order.whole("ordernum") == numbers[i]) {
-            order.set("odr_disc", Value(shares[i].second));
-            order.set("subtotal", Value(sums[i] - shares[i].second));
+    for (const OrderState& one : shared) {
+        if (order.whole("ordernum") == one.whole("ordernum")) {
+            for (const char* field : {"odr_disc", "subtotal", "tax", "odr_total"}) {
+                order.set(field, one.get(field));
+            }
         }
     }
     return 0;

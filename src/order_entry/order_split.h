@@ -42,8 +42,9 @@ inline constexpr std::string_view kSplitNoNumberText =
 /// Shares the order discount of order `ordernum` between it and its new back order
 /// `backOrdernum` by their active lines' totals: the order's share rounded to cents, the
 /// back order's the rest, so the two sum to the discount; each `subtotal` becomes its line
-/// sum less its share. Nothing changes when the two sums are 0 or either order is missing.
-/// When `order` holds one of the two, its `odr_disc` and `subtotal` follow. 0; -1 with
+/// sum less its share, its `tax` is worked out again on its share (as OdrTax) and its
+/// `odr_total` follows. Nothing changes when the two sums are 0 or either order is missing.
+/// When `order` holds one of the two, those four fields follow. 0; -1 with
 /// "Invalid parameter(s).  SplitOdrDisc" for numbers below 1 or twice the same.
 [[nodiscard]] int SplitOdrDisc(core::Session& session, OrderState& order, int64_t ordernum,
                                int64_t backOrdernum);
@@ -51,7 +52,8 @@ inline constexpr std::string_view kSplitNoNumberText =
 /// Writes the lines of the working copy `lines` into `items` as lines of `order`'s
 /// `ordernum`: every line number is drawn first in one block (GetItemnums), then each line's
 /// stored row (by its old number, when above 0) is deleted and a row with all its fields,
-/// the new number and the order's number appended; the working copy notes both numbers.
+/// the new number and the order's number appended (its `giftcert` rows follow it to the new
+/// number); the working copy notes both numbers.
 /// 0; -1 (nothing written) when the line numbers could not be drawn, or with "Invalid
 /// parameter(s).  BkoItems" when the order has no number. A failed write throws
 /// (StoreError, OrderWriteError): the caller's transaction rolls back.

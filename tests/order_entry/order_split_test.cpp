@@ -169,12 +169,12 @@ const std::vector<SplitCase> kSplitCases = {
     {
         .name = "DiscountSharedSixtyForty",
         .orders = {{.ordernum = 700,
-                    .more = {{"odr_disc", Value(money("10.00"))}},
+                    .more = {{"odr_disc", Value(money("10.00"))}, {"taxrate", Value(money("10"))}},
                     .lines = {{61, "A", "60.00"}, {62, "B", "40.00", true}}}},
         .split = 700,
         .backOrder = 1'010'000'700,
-        .ordersAfter = {"700 SA 0 | 54.00 0.00 0.00 50.00 6.00 | 0  F  F  2024-01-02",
-                        "1010000700 BA 700 | 36.00 0.00 0.00 30.00 4.00 | 0  F  F  2024-03-05"},
+        .ordersAfter = {"700 SA 0 | 54.00 5.40 0.00 59.40 6.00 | 0  F  F  2024-01-02",
+                        "1010000700 BA 700 | 36.00 3.60 0.00 39.60 4.00 | 0  F  F  2024-03-05"},
         .itemsAfter = {"61 700 A 60.00 F ", "new 1010000700 B 40.00 T "},
         .errorLog = {"Attempting to split order # 700 B/O # was equal to zero."},
         .shareDiscount = true,
@@ -400,6 +400,8 @@ TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
         if (c.shareDiscount) {
             EXPECT_EQ(order_entry::SplitOdrDisc(session(), order, c.split, c.backOrder), 0);
             EXPECT_EQ(order.number("odr_disc"), money("4.00")) << c.name;
+            EXPECT_EQ(order.number("tax"), money("3.60")) << c.name;
+            EXPECT_EQ(order.number("odr_total"), money("39.60")) << c.name;
         }
         EXPECT_EQ(orderRows(), c.result ? c.ordersAfter : ordersBefore) << c.name;
         EXPECT_EQ(itemRows(seeded), c.result ? c.itemsAfter : itemsBefore) << c.name;
@@ -410,17 +412,36 @@ TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
 TEST_P(OrderSplitTest, NewLineNumbersAreDistinctAndAboveEveryStoredOne) {
     addOrder({.ordernum = 800,
               .lines = {{81, "A", "1.00", true}, {82, "B", "2.00", true}, {83, "C", "3.00"}}});
+    {
+        auto items = data().open(*m_registry.find("items"), "items");
+        items->goTop();
+        items->replace({{"line_notes", Value("Wrap in blue")},
+                        {"quanto", Value(int64_t{3})},
+                        {"it_unlist", Value(money("0.33"))},
+                        {"giftwrap", Value("A")}});
+    }
+    appendRow(data(), "giftcert", {{"gc_itemnum", Value(int64_t{81})}, {"gc_gcnum", Value("42")}});
     standOn(800);
     OrderState order(session());
     ASSERT_TRUE(order_entry::SplitOrder(session(), order));
     std::set<int64_t> numbers;
+    int64_t movedA = 0;
     auto items = data().open(*m_registry.find("items"), "items");
     for (items->goTop(); !items->eof(); items->skip()) {
         numbers.insert(items->get("itemnum").integer());
+        if (platform::rtrim(items->get("item").text()) == "A") {
+            movedA = items->get("itemnum").integer();
+            EXPECT_EQ(items->get("line_notes").text(), "Wrap in blue");
+            EXPECT_EQ(items->get("quanto").integer(), 3);
+            EXPECT_EQ(items->get("it_unlist").decimal(), money("0.33"));
+            EXPECT_EQ(platform::rtrim(items->get("giftwrap").text()), "A");
+        }
     }
     EXPECT_EQ(numbers.size(), 3u);
     EXPECT_EQ(*numbers.begin(), 83);
     EXPECT_GT(*std::next(numbers.begin()), 83);
+    EXPECT_EQ(firstRowValue(data(), "giftcert", "gc_itemnum").integer(), movedA)
+        << "the certificate follows its line";
 }
 
 TEST_P(OrderSplitTest, AFailedLineWriteRollsEverythingBack) {
@@ -630,6 +651,7 @@ TEST_P(OrderSplitTest, DiscountSharesSumToTheDiscount) {
         if (c.name != "NoLineTotalsChangeNothing") {
             EXPECT_EQ(orderShare + orders->get("odr_disc").decimal(), money(c.discount)) << c.name;
             EXPECT_EQ(order.number("odr_disc"), money(c.backOrderShare)) << c.name;
+            EXPECT_EQ(orders->get("odr_total").decimal(), money(c.backOrderSubtotal)) << c.name;
         }
     }
 }
