@@ -967,8 +967,19 @@ int runWrite(Session& session, OrderState& order, const SavedState& before,
             for (const auto& [text, procedure] : done.errorRows) {
                 core::AddRecordToErrorLogDBF(session, 0, text, "", procedure, 0, kProgram, false);
             }
+            // One append per log file: the lines of a kind go in one write.
+            std::vector<std::pair<std::string, std::string>> byKind;
             for (const auto& [kind, line] : done.auditLines) {
-                core::appendAuditLine(session, kind, line);
+                auto it = std::find_if(byKind.begin(), byKind.end(),
+                                       [&](const auto& entry) { return entry.first == kind; });
+                if (it == byKind.end()) {
+                    byKind.emplace_back(kind, line);
+                } else {
+                    it->second += line;
+                }
+            }
+            for (const auto& [kind, lines] : byKind) {
+                core::appendAuditLine(session, kind, lines);
             }
             return 0;
         }
