@@ -1341,7 +1341,17 @@ int SaveRec(Session& session, OrderState& order, int64_t ordernum, int64_t paren
     args.kind = kind;
     args.newOrder = plan.newOrder;
     args.plan = &plan;
-    return runWrite(session, order, before, [&](OrderState& o) { writeOrder(session, o, args); });
+    if (runWrite(session, order, before, [&](OrderState& o) { writeOrder(session, o, args); }) != 0) {
+        return -1;
+    }
+    // The shown order (or the back order the Save button now shows) is on file: its number
+    // boxes follow it, and refunds and zero-value orders may be started from it.
+    const int64_t shown = order.whole("ordernum");
+    order.set("cmainodr", Value(cmainodr(shown)));
+    order.set("csubodr", Value(csubodr(shown)));
+    order.set("lallowrefund", Value(true));
+    order.set("lallowzero", Value(true));
+    return 0;
 }
 
 }  // namespace quorvane::order_entry

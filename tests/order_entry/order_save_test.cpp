@@ -633,6 +633,9 @@ TEST_P(OrderSaveStoredTest, EditedBackOrdersAndMovedShipping) {
               "0|0|.T.");
     EXPECT_EQ(orderField(moved, "shipping") + "|" + orderField(moved, "overnight"), "7.5|.T.");
     EXPECT_EQ(emptied.text("odr_type"), "B");  // the Save button shows the back order
+    EXPECT_EQ(emptied.text("cmainodr") + "-" + emptied.text("csubodr"),
+              std::to_string(parent) + "-01");
+    EXPECT_TRUE(emptied.flag("lallowrefund"));
 
     // A settled order keeps its stored lines: only its header is written.
     OrderState settled(s);
