@@ -278,8 +278,12 @@ private:
 
     void fillOrder(core::Session& s, order_entry::OrderState& order) {
         platform::Table& lines = order_entry::lineTable(s);
-        if (auto* work = dynamic_cast<platform::WorkTable*>(&lines)) {
-            work->zap();
+        // Each order is a new customer's: the screen's tab of orders starts empty.
+        for (platform::Table* table :
+             {&lines, &order_entry::orderWorkTable(s, order_entry::kOrdersWorkTable)}) {
+            if (auto* work = dynamic_cast<platform::WorkTable*>(table)) {
+                work->zap();
+            }
         }
         order.set("ordernum", Value(int64_t{-1}));
         order.set("custnum", Value(int64_t{7}));

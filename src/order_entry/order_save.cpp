@@ -211,22 +211,19 @@ void keepRows(Table& table, const std::function<bool(const Table&)>& keep) {
     table.goTop();
 }
 
-/// The memory copy and the working tables as they stood before a save.
+/// The memory copy and the lines as they stood before a save. `COrdsTmp` is written only
+/// inside the write's transaction, whose rollback puts it back.
 struct SavedState {
     SavedState(Session& session, const OrderState& order)
-        : copy(order),
-          lines(takeRows(lineTable(session))),
-          orders(takeRows(orderWorkTable(session, kOrdersWorkTable))) {}
+        : copy(order), lines(takeRows(lineTable(session))) {}
 
     void restore(Session& session, OrderState& order) const {
         order = copy;
         putRows(lineTable(session), lines);
-        putRows(orderWorkTable(session, kOrdersWorkTable), orders);
     }
 
     OrderState copy;
     WorkRows lines;
-    WorkRows orders;
 };
 
 /// The quantity rule of a save: 0, or below 0 outside a refund, becomes 1 after its
@@ -312,22 +309,22 @@ std::optional<Decimal> clubOneOffer(Session& session, const OrderState& order) {
 
 /// A new `COrdsTmp` row goes last in its tab.
 int64_t nextRecnum(Table& tab) {
-    int64_t highest = 0;
-    for (tab.goTop(); !tab.eof(); tab.skip()) {
-        highest = std::max(highest, wholeField(tab, "recnum"));
-    }
+    const std::string order = tab.order();
+    (void)tab.setOrder("recnum");
+    tab.goBottom();
+    const int64_t highest = tab.eof() ? 0 : wholeField(tab, "recnum");
+    (void)tab.setOrder(order);
     return highest + 1;
 }
 
-/// The order's row of `COrdsTmp`, appended when missing.
+/// The record number of the order's row of `COrdsTmp`, 0 when it has none.
 int64_t workRowOf(Session& session, int64_t ordernum) {
     Table& tab = orderWorkTable(session, kOrdersWorkTable);
-    for (tab.goTop(); !tab.eof(); tab.skip()) {
-        if (wholeField(tab, "ordernum") == ordernum) {
-            return tab.recno();
-        }
-    }
-    return 0;
+    const std::string order = tab.order();
+    (void)tab.setOrder("ordernum");
+    const int64_t recno = seekExact(tab, Value(ordernum)) ? tab.recno() : 0;
+    (void)tab.setOrder(order);
+    return recno;
 }
 
 void writeCustomerForQuote(Session& session, OrderState& order) {
@@ -925,7 +922,6 @@ int runWrite(Session& session, OrderState& order, const SavedState& before,
     }
     platform::Connection& connection = orders->database().connection();
     const OrderState prepared = order;
-    const WorkRows preparedLines = takeRows(lineTable(session));
     std::string failure;
     for (int attempt = 1; attempt <= kSaveWriteAttempts; ++attempt) {
         SaveWriteState& state = writeState(session);
@@ -984,8 +980,9 @@ int runWrite(Session& session, OrderState& order, const SavedState& before,
             return 0;
         }
         if (again) {
+            // The rollback put the working tables back as the questions left them.
             order = prepared;
-            putRows(lineTable(session), preparedLines);
+            lineTable(session).goTop();
             continue;
         }
         deferred.replay();
