@@ -550,10 +550,13 @@ void numberNewLines(Session& session) {
     if (next < 1) {
         throw OrderWriteError("");
     }
+    // AddUpdateItems writes the numbers into the lines with the order's number.
+    SaveWriteState& state = writeState(session);
+    state.drawnLines.clear();
     for (lines.goTop(); !lines.eof(); lines.skip()) {
         if (!isBlank(textField(lines, "item")) && wholeField(lines, "itemnum") <= 0) {
-            writeState(session).freshLines.insert(next);
-            lines.replace("itemnum", Value(next++));
+            state.freshLines.insert(next);
+            state.drawnLines[lines.recno()] = next++;
         }
     }
 }
@@ -1130,7 +1133,11 @@ int AddUpdateItems(Session& session, OrderState& order, int64_t ordernum) {
         }
         int64_t itemnum = wholeField(lines, "itemnum");
         bool fresh = false;
-        if (itemnum <= 0) {
+        const auto drawn = writeState(session).drawnLines.find(lines.recno());
+        if (itemnum <= 0 && drawn != writeState(session).drawnLines.end()) {
+            itemnum = drawn->second;
+            fresh = true;
+        } else if (itemnum <= 0) {
             itemnum = GetItemnum(session, order);
             if (itemnum < 1) {
                 return -1;
@@ -1159,7 +1166,7 @@ int AddUpdateItems(Session& session, OrderState& order, int64_t ordernum) {
         row.set("gftwrapchg", Value(flagField(lines, "gwcharge") ? wrapCharge : Decimal()));
         row.set("it_total", lines.get("itemtotal"));
         if (fresh) {
-            (void)items->go(items->append(row));
+            (void)items->append(row);
         } else {
             items->gather(row);
         }

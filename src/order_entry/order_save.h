@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +95,7 @@ struct SaveWriteState {
     std::vector<std::pair<std::string, std::string>> auditLines;  // kind, line
     std::vector<std::pair<std::string, std::string>> errorRows;   // text, procedure
     std::set<int64_t> freshLines;  // line numbers drawn by this save, their rows not yet written
+    std::map<int64_t, int64_t> drawnLines;  // `ItemTemp` record number -> the number drawn for it
 };
 
 /// How many times a save's write is tried while a lock is refused or a deadlock ends it.
