@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clubs/club_dates.h"
+#include "core/next_numbers.h"
 #include "core/table_open.h"
 #include "order_entry/order_numbers.h"
 #include "order_entry/order_save_fixture.h"
@@ -654,6 +655,31 @@ TEST_P(OrderSaveStoredTest, EditedBackOrdersAndMovedShipping) {
     ASSERT_EQ(SaveRec(s, settled, paid, 0, "S", false, "EDIT"), 0);
     EXPECT_EQ(lineField(paid, "quanto"), std::vector<std::string>{"P|1"});
     EXPECT_EQ(orderField(paid, "user1"), "HEADER");
+}
+
+
+// Main numbers past 9,999,999 are refused: the save writes nothing and says why.
+TEST_P(OrderSaveStoredTest, MainNumbersPastTheSchemeWriteNothing) {
+    Session& s = open();
+    ASSERT_GT(core::GetRecNo(s, "orders", "ordernum"), 0);
+    {
+        auto recnos = store().recnos("maindata").open(*m_registry.find("recnos"), "recnos_look");
+        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
+            if (platform::upper(platform::alltrim(recnos->get("tablename").text())) == "ORDERS") {
+                recnos->replace("lastnum", Value(int64_t{9'999'999}));
+            }
+        }
+    }
+    const std::vector<std::string> before = counters();
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}, {.item = "KIT"}});
+    EXPECT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), -1);
+    EXPECT_EQ(m_rig->ui.messages(MessageKind::Message).size(), 1U);
+    EXPECT_EQ(rows("orders", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(rows("items", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(counters(), before);
+    EXPECT_EQ(order.whole("ordernum"), -1);
+    EXPECT_EQ(lineTable(s).count(), 2);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderSaveStoredTest);
