@@ -49,8 +49,8 @@ using Clock = std::chrono::steady_clock;
 using platform::Engine;
 using platform::Value;
 
-const std::vector<std::string> kLineItems = {"S1", "S2", "S3", "S4", "S5", "S6",
-                                             "S7", "S8", "S9", "KIT"};
+const std::vector<std::string> kLineItems = {"S1", "S2", "S3", "S4", "S5",
+                                             "S6", "S7", "S8", "S9", "KIT"};
 
 int64_t orderCount() {
     static const int64_t orders = bench::countFromEnvironment(
@@ -94,7 +94,8 @@ public:
     double rawRun() {
         core::Session& s = session();
         // The number rows exist before the first save makes them.
-        if (core::GetRecNo(s, "orders", "ordernum") < 0 || core::GetRecNo(s, "items", "itemnum") < 0) {
+        if (core::GetRecNo(s, "orders", "ordernum") < 0 ||
+            core::GetRecNo(s, "items", "itemnum") < 0) {
             throw std::runtime_error("no next numbers");
         }
         platform::Database& db = dataSet();
@@ -120,10 +121,9 @@ public:
                             "SELECT _recno, " + col("recnos", "lastnum") + " FROM " + recnos +
                                 " WHERE " + key + " = ? AND NOT _deleted" + lock,
                             1);
-        rawNumbers->prepare("raise",
-                            "UPDATE " + recnos + " SET " + col("recnos", "lastnum") +
-                                " = ? WHERE _recno = ?",
-                            2);
+        rawNumbers->prepare(
+            "raise",
+            "UPDATE " + recnos + " SET " + col("recnos", "lastnum") + " = ? WHERE _recno = ?", 2);
         raw->prepare("highest",
                      "SELECT max(" + col("items", "itemnum") + ") FROM " + all(db, "items"), 0);
         raw->prepare("order",
@@ -150,17 +150,16 @@ public:
                          col("skumast", "sku") + " = ?" + lock,
                      1);
         raw->prepare("reserve",
-                     "UPDATE " + all(db, "skumast") + " SET " + col("skumast", "reserved") +
-                         " = " + col("skumast", "reserved") + " + ? WHERE _recno = ?",
+                     "UPDATE " + all(db, "skumast") + " SET " + col("skumast", "reserved") + " = " +
+                         col("skumast", "reserved") + " + ? WHERE _recno = ?",
                      2);
-        raw->prepare("log",
-                     "INSERT INTO " + all(db, "inventory_log") + " (" +
-                         col("inventory_log", "sku") + ", " + col("inventory_log", "ordernum") +
-                         ", " + col("inventory_log", "comments") + ", " +
-                         col("inventory_log", "res_before") + ", " +
-                         col("inventory_log", "res_change") + ", " +
-                         col("inventory_log", "res_after") + ") VALUES (?, ?, ?, ?, ?, ?)",
-                     6);
+        raw->prepare(
+            "log",
+            "INSERT INTO " + all(db, "inventory_log") + " (" + col("inventory_log", "sku") + ", " +
+                col("inventory_log", "ordernum") + ", " + col("inventory_log", "comments") + ", " +
+                col("inventory_log", "res_before") + ", " + col("inventory_log", "res_change") +
+                ", " + col("inventory_log", "res_after") + ") VALUES (?, ?, ?, ?, ?, ?)",
+            6);
         raw->prepare("line",
                      "INSERT INTO " + all(db, "items") + " (" + col("items", "itemnum") + ", " +
                          col("items", "ordernum") + ", " + col("items", "item") + ", " +
@@ -179,8 +178,8 @@ public:
                 (void)raw->first("highest", {});
             }
             const int64_t first = std::stoll(row.at(1)) + 1;
-            (void)rawNumbers->run("raise", {{std::to_string(first + count - 1), true},
-                                            {row.at(0), true}});
+            (void)rawNumbers->run("raise",
+                                  {{std::to_string(first + count - 1), true}, {row.at(0), true}});
             rawNumbers->commit();
             return first;
         };
@@ -193,8 +192,8 @@ public:
             (void)raw->run("order", {order, {"7", true}});
             const std::string comment = fmt::format("Order # {:>10}", ordernum);
             for (const std::string& item : kLineItems) {
-                (void)raw->run("counts", {{"1", true}, {"12.5"},
-                                          {marketing::catalogItemKey(1, item)}});
+                (void)raw->run("counts",
+                               {{"1", true}, {"12.5"}, {marketing::catalogItemKey(1, item)}});
                 std::vector<std::string> legs = {item};
                 if (item == "KIT") {
                     legs = {"A", "B"};
@@ -204,8 +203,11 @@ public:
                     (void)raw->first("stock", {{sku}}, &stock);
                     const int64_t reserved = std::stoll(stock.at(1));
                     (void)raw->run("reserve", {{"1", true}, {stock.at(0), true}});
-                    (void)raw->run("log", {{sku}, order, {comment},
-                                           {std::to_string(reserved), true}, {"1", true},
+                    (void)raw->run("log", {{sku},
+                                           order,
+                                           {comment},
+                                           {std::to_string(reserved), true},
+                                           {"1", true},
                                            {std::to_string(reserved + 1), true}});
                 }
                 (void)raw->run("line", {{std::to_string(itemnum++), true}, order, {item}});
@@ -220,12 +222,11 @@ public:
     double singleCommit() {
         platform::Database& db = dataSet();
         std::unique_ptr<bench::RawEngine> raw = this->raw();
-        raw->prepare("one",
-                     "INSERT INTO " + db.qualified(db.physicalName(registry().get("errorlog")) +
-                                                   "__all") +
-                         " (" + registry().get("errorlog").field("er_message")->column() +
-                         ") VALUES (?)",
-                     1);
+        raw->prepare(
+            "one",
+            "INSERT INTO " + db.qualified(db.physicalName(registry().get("errorlog")) + "__all") +
+                " (" + registry().get("errorlog").field("er_message")->column() + ") VALUES (?)",
+            1);
         const auto start = Clock::now();
         for (int n = 0; n < kSingleCommits; ++n) {
             raw->begin();
@@ -246,8 +247,8 @@ protected:
             }
             (void)t->append(row);
         };
-        for (const char* sku : {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "A", "B",
-                                "KIT"}) {
+        for (const char* sku :
+             {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "A", "B", "KIT"}) {
             const bool set = std::string(sku) == "KIT";
             add("skumast", {{"sku", Value(sku)},
                             {"setsku", Value(set)},

@@ -16,11 +16,11 @@ int Update_Last_Dates_And_Next_Due_Date(core::Session& session,
     return 0;
 }
 
-int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum,
-                                        bool clearNextDue, bool setNextDue) {
+int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, bool clearNextDue,
+                                        bool setNextDue) {
     return Update_Last_Dates_And_Next_Due_Date(
-        session, {platform::Value(ordernum), platform::Value(clearNextDue),
-                  platform::Value(setNextDue)});
+        session,
+        {platform::Value(ordernum), platform::Value(clearNextDue), platform::Value(setNextDue)});
 }
 
 }  // namespace quorvane::clubs

@@ -18,7 +18,7 @@ namespace quorvane::clubs {
 int Update_Last_Dates_And_Next_Due_Date(core::Session& session,
                                         const std::vector<platform::Value>& arguments);
 /// The typed form.
-int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum,
-                                        bool clearNextDue, bool setNextDue);
+int Update_Last_Dates_And_Next_Due_Date(core::Session& session, int64_t ordernum, bool clearNextDue,
+                                        bool setNextDue);
 
 }  // namespace quorvane::clubs

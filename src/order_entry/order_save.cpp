@@ -52,7 +52,9 @@ constexpr std::string_view kBackOrderQuestion =
 constexpr std::string_view kSetNoPayQuestion =
     "Add payment record and mark this back order as authorized and settled?";
 
-bool isBlank(std::string_view text) { return platform::alltrim(text).empty(); }
+bool isBlank(std::string_view text) {
+    return platform::alltrim(text).empty();
+}
 
 std::string textField(const Table& table, std::string_view field) {
     return platform::rtrim(platform::textOf(table.get(field)));
@@ -88,8 +90,8 @@ void invalidParameters(Session& session, std::string_view procedure) {
 
 /// A data-set table open under its name on `tag`; nullptr when it cannot be opened.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default,
-                             tag, kProgram, core::OpenOrder::OnTag);
+    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
+                             kProgram, core::OpenOrder::OnTag);
 }
 
 /// As dataTable, for the write: a table that cannot be opened ends the write.
@@ -109,12 +111,15 @@ bool settingLogical(Session& session, std::string_view alias, std::string_view f
     return config::rowLogical(session, alias, field);
 }
 
-SaveWriteState& writeState(Session& session) { return session.part<SaveWriteState>(); }
+SaveWriteState& writeState(Session& session) {
+    return session.part<SaveWriteState>();
+}
 
 void clearField(OrderState& order, std::string_view field) {
     const int index = order.vars.schema().fieldIndex(field);
     if (index >= 0) {
-        order.set(field, Value::blank(order.vars.schema().fields()[static_cast<size_t>(index)].kind()));
+        order.set(field,
+                  Value::blank(order.vars.schema().fields()[static_cast<size_t>(index)].kind()));
     }
 }
 
@@ -471,7 +476,8 @@ void writeOrderRows(Session& session, OrderState& order) {
     orders.gather(row);
     // Without a completion criterion Is_Order_Completed opens the criteria form: no form
     // inside the write, so such an order is not completed.
-    const int64_t criterion = platform::integerOf(config::rowValue(session, "datacfg", "comp_crit"));
+    const int64_t criterion =
+        platform::integerOf(config::rowValue(session, "datacfg", "comp_crit"));
     bool completed = false;
     if (criterion >= 1 && criterion <= 5) {
         const std::string selected = session.selected();
@@ -528,9 +534,8 @@ void refundLetter(Session& session, OrderState& order) {
     Table& cust = writeTable(session, "cust", "custnum");
     if (seekExact(cust, Value(order.whole("custnum")))) {
         std::string comments = textField(cust, "comments");
-        cust.replace("comments",
-                     Value(comments + (comments.empty() ? "" : "\r\n") + words + " for order #" +
-                           std::to_string(ordernum)));
+        cust.replace("comments", Value(comments + (comments.empty() ? "" : "\r\n") + words +
+                                       " for order #" + std::to_string(ordernum)));
     }
 }
 
@@ -607,13 +612,13 @@ void splitBackOrder(Session& session, OrderState& order, int64_t mainOrder, cons
     back.set("custnum", Value(custnum));
     back.set("aemode", Value("ADD"));
     static constexpr std::string_view kCleared[] = {
-        "ship_date", "historical", "processed",  "printed",    "ocordernum", "ocbatchnum",
-        "ccbatchnum", "holduntil", "holdcode",   "holdreason", "senttopos",  "print_dt",
-        "print_tm",  "paynum",     "approval",   "fxshipdate", "shipcost",   "shiptrack",
-        "subtotal",  "tax",        "shipping",   "psprtdate",  "psprttime",  "validcc",
-        "reas_type", "rorzvreasn", "zerocmtnum", "posprog",    "posexpnum",  "settled",
-        "icvsettled", "settapprov", "psbatchnum", "psgroup",   "psbatchseq", "bonotice",
-        "boetadate", "completed",  "invoice_no"};
+        "ship_date",  "historical", "processed",  "printed",    "ocordernum", "ocbatchnum",
+        "ccbatchnum", "holduntil",  "holdcode",   "holdreason", "senttopos",  "print_dt",
+        "print_tm",   "paynum",     "approval",   "fxshipdate", "shipcost",   "shiptrack",
+        "subtotal",   "tax",        "shipping",   "psprtdate",  "psprttime",  "validcc",
+        "reas_type",  "rorzvreasn", "zerocmtnum", "posprog",    "posexpnum",  "settled",
+        "icvsettled", "settapprov", "psbatchnum", "psgroup",    "psbatchseq", "bonotice",
+        "boetadate",  "completed",  "invoice_no"};
     for (std::string_view field : kCleared) {
         clearField(back, field);
     }
@@ -747,12 +752,12 @@ void moveShipping(Session& session, OrderState& back, Decimal moving) {
                     "SaveRec");
         return;
     }
-    const bool emptied = textField(orders, "odr_type") == "E" || textField(orders, "odr_status") == "E";
+    const bool emptied =
+        textField(orders, "odr_type") == "E" || textField(orders, "odr_status") == "E";
     bool inactiveLine = false;
     Table& items = writeTable(session, "items", "ordernum");
-    for (bool more = seekExact(items, Value(mainOrder)); more && !items.eof() &&
-                                                          wholeField(items, "ordernum") == mainOrder;
-         items.skip()) {
+    for (bool more = seekExact(items, Value(mainOrder));
+         more && !items.eof() && wholeField(items, "ordernum") == mainOrder; items.skip()) {
         if (!isActiveLine(textField(items, "it_status"))) {
             inactiveLine = true;
         }
@@ -766,11 +771,10 @@ void moveShipping(Session& session, OrderState& back, Decimal moving) {
     back.set("noshpcost", Value(true));
     CalcOdrTotal(session, back);
     back.set("noshpcost", Value(noShipping));
-    const std::vector<std::pair<std::string, Value>> cleared = {
-        {"shipping", Value(Decimal())},
-        {"tax", Value(Decimal())},
-        {"odr_total", Value(Decimal())},
-        {"noshpcost", Value(true)}};
+    const std::vector<std::pair<std::string, Value>> cleared = {{"shipping", Value(Decimal())},
+                                                                {"tax", Value(Decimal())},
+                                                                {"odr_total", Value(Decimal())},
+                                                                {"noshpcost", Value(true)}};
     (void)seekExact(orders, Value(mainOrder));
     orders.replace(cleared);
     Table& tab = orderWorkTable(session, kOrdersWorkTable);
@@ -819,8 +823,8 @@ void writeOrder(Session& session, OrderState& order, const WriteArgs& args) {
             throw OrderWriteError("");
         }
         ordernum = order.whole("ordernum");
-        if (kind == kRefundOrder && settingsLogical(session, "settings_replenishment_clubs",
-                                                    "canx_4_ref")) {
+        if (kind == kRefundOrder &&
+            settingsLogical(session, "settings_replenishment_clubs", "canx_4_ref")) {
             cancelClubForRefund(session, order, mainOrderOf(ordernum));
         }
         appendOrderRows(session, order);
@@ -947,8 +951,9 @@ int runWrite(Session& session, OrderState& order, const SavedState& before,
                 before.restore(session, order);
                 throw;
             }
-            failure = "The order could not be saved: a record it needs is in use by another "
-                      "user.  Please try again.";
+            failure =
+                "The order could not be saved: a record it needs is in use by another "
+                "user.  Please try again.";
             again = attempt < kSaveWriteAttempts;
             if (again) {
                 deferred.ui().discard();
@@ -1044,8 +1049,7 @@ bool OrderIsOkToSave(Session& session, OrderState& order, int64_t ordernum,
         Table* orders = dataTable(session, "orders", "ordernum");
         const bool stored = orders != nullptr && seekExact(*orders, Value(ordernum));
         if (!stored || workRowOf(session, ordernum) == 0) {
-            session.ui().message("ERROR: Order record " + std::to_string(ordernum) +
-                                 " not found!");
+            session.ui().message("ERROR: Order record " + std::to_string(ordernum) + " not found!");
             return false;
         }
     }
@@ -1054,8 +1058,8 @@ bool OrderIsOkToSave(Session& session, OrderState& order, int64_t ordernum,
         (mode == "EDIT" && order.flag("completed"))) {
         return false;
     }
-    if (mode == "ADD" && kind == kStandardOrder && settingLogical(session, "datacfg", "frceadvert") &&
-        isBlank(order.text("advert"))) {
+    if (mode == "ADD" && kind == kStandardOrder &&
+        settingLogical(session, "datacfg", "frceadvert") && isBlank(order.text("advert"))) {
         session.ui().message("An order must have a Source Key designated.");
         return false;
     }
@@ -1250,9 +1254,8 @@ int CreateBkOrdRec(Session& session, OrderState& order, int64_t mainOrder, bool 
         splitBackOrder(session, order, mainOrder, plan, Decimal());
         return 0;
     }
-    return runWrite(session, order, before, [&](OrderState& o) {
-        splitBackOrder(session, o, mainOrder, plan, Decimal());
-    });
+    return runWrite(session, order, before,
+                    [&](OrderState& o) { splitBackOrder(session, o, mainOrder, plan, Decimal()); });
 }
 
 int SaveRec(Session& session, OrderState& order, int64_t ordernum, int64_t parent,
@@ -1345,7 +1348,8 @@ int SaveRec(Session& session, OrderState& order, int64_t ordernum, int64_t paren
     args.kind = kind;
     args.newOrder = plan.newOrder;
     args.plan = &plan;
-    if (runWrite(session, order, before, [&](OrderState& o) { writeOrder(session, o, args); }) != 0) {
+    if (runWrite(session, order, before, [&](OrderState& o) { writeOrder(session, o, args); }) !=
+        0) {
         return -1;
     }
     // The shown order (or the back order the Save button now shows) is on file: its number

@@ -25,11 +25,11 @@ inline constexpr int kMixNoLines = 10;
 
 /// What the save decides for an order kind and a line mix (the kind × code table).
 struct SaveDecision {
-    bool refuse = false;          // the save is refused
-    bool ask = false;             // the back-order question comes first
-    bool backOrder = false;       // a back order is split off (on yes when asked)
-    bool becomesEmpty = false;    // the order becomes an empty parent (on yes when asked)
-    bool releaseEdited = false;   // the edited back order is released
+    bool refuse = false;         // the save is refused
+    bool ask = false;            // the back-order question comes first
+    bool backOrder = false;      // a back order is split off (on yes when asked)
+    bool becomesEmpty = false;   // the order becomes an empty parent (on yes when asked)
+    bool releaseEdited = false;  // the edited back order is released
 };
 /// The table itself: `kind` 'S', 'Z', 'B', 'R' or 'E'; `newOrder` for mode ADD.
 [[nodiscard]] SaveDecision decideSave(char kind, int mixCode, bool newOrder);

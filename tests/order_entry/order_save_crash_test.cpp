@@ -220,9 +220,9 @@ TEST_P(OrderSaveCrashTest, TwoProcessesSavingAndSplittingBackOrders) {
             if (!saveBackOrder(w.session, split, &number)) {
                 return 2;
             }
-            platform::Table* orders = core::openedTable(w.session, "orders", w.session.dataSet.datadir,
-                                                        core::ModeClause::Default, "ordernum", {},
-                                                        core::OpenOrder::OnTag);
+            platform::Table* orders = core::openedTable(
+                w.session, "orders", w.session.dataSet.datadir, core::ModeClause::Default,
+                "ordernum", {}, core::OpenOrder::OnTag);
             if (orders == nullptr || !orders->seek(Value(number), platform::SeekMode::Exact)) {
                 return 3;
             }

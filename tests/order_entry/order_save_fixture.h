@@ -90,40 +90,46 @@ class OrderSaveData : public quorvane::testing::InstallationTest {
 protected:
     void seed() {
         for (const char* sku : {"P", "Q", "R"}) {
-            appendRow(data(), "skumast", {{"sku", platform::Value(sku)},
-                                          {"onhand", platform::Value(int64_t{10})},
-                                          {"reserved", platform::Value(int64_t{0})}});
+            appendRow(data(), "skumast",
+                      {{"sku", platform::Value(sku)},
+                       {"onhand", platform::Value(int64_t{10})},
+                       {"reserved", platform::Value(int64_t{0})}});
         }
-        appendRow(data(), "skumast", {{"sku", platform::Value("KIT")},
-                                      {"setsku", platform::Value(true)}});
+        appendRow(data(), "skumast",
+                  {{"sku", platform::Value("KIT")}, {"setsku", platform::Value(true)}});
         for (const char* sku : {"P", "Q", "R", "KIT"}) {
-            appendRow(data(), "skus", {{"item", platform::Value(sku)},
-                                       {"sku", platform::Value(sku)},
-                                       {"active", platform::Value(true)}});
-            appendRow(data(), "catgskus", {{"catnum", platform::Value(int64_t{1})},
-                                           {"item", platform::Value(sku)}});
+            appendRow(data(), "skus",
+                      {{"item", platform::Value(sku)},
+                       {"sku", platform::Value(sku)},
+                       {"active", platform::Value(true)}});
+            appendRow(data(), "catgskus",
+                      {{"catnum", platform::Value(int64_t{1})}, {"item", platform::Value(sku)}});
         }
-        appendRow(data(), "bom", {{"parentsku", platform::Value("KIT")},
-                                  {"compsku", platform::Value("P")},
-                                  {"qty", platform::Value(int64_t{2})}});
-        appendRow(data(), "bom", {{"parentsku", platform::Value("KIT")},
-                                  {"compsku", platform::Value("Q")},
-                                  {"qty", platform::Value(int64_t{1})}});
-        appendRow(data(), "cust", {{"custnum", platform::Value(int64_t{7})},
-                                   {"lastname", platform::Value("SMITH")}});
+        appendRow(data(), "bom",
+                  {{"parentsku", platform::Value("KIT")},
+                   {"compsku", platform::Value("P")},
+                   {"qty", platform::Value(int64_t{2})}});
+        appendRow(data(), "bom",
+                  {{"parentsku", platform::Value("KIT")},
+                   {"compsku", platform::Value("Q")},
+                   {"qty", platform::Value(int64_t{1})}});
+        appendRow(
+            data(), "cust",
+            {{"custnum", platform::Value(int64_t{7})}, {"lastname", platform::Value("SMITH")}});
         auto datacfg = data().open(*m_registry.find("datacfg"), "datacfg");
         datacfg->goTop();
         if (datacfg->eof()) {
             (void)datacfg->appendBlank();
         }
-        datacfg->replace({{"inv_log", platform::Value(true)},
-                          {"comp_crit", platform::Value(int64_t{1})}});
+        datacfg->replace(
+            {{"inv_log", platform::Value(true)}, {"comp_crit", platform::Value(int64_t{1})}});
     }
 
     platform::Database& data() { return *store().dataSet("maindata"); }
 
     /// Every row of a data-set table, the named fields joined by "|".
-    std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<std::string> rows(const std::string& table,
+                                  const std::vector<std::string>& fields) {
         std::vector<std::string> out;
         auto t = data().open(*m_registry.find(table), table + "_look");
         for (t->goTop(); !t->eof(); t->skip()) {

@@ -208,8 +208,9 @@ TEST_P(OrderSaveTest, LineMixCodes) {
         EXPECT_EQ(flags.inactive, c.inactive);
         EXPECT_TRUE(flags.isParent);
         EXPECT_TRUE(flags.isNewParent);
-        EXPECT_EQ(lineTable(session()).count(), static_cast<int64_t>(c.lines.size()) -
-                                                     (std::string(c.name) == "BlankItemLinesDropped"));
+        EXPECT_EQ(lineTable(session()).count(),
+                  static_cast<int64_t>(c.lines.size()) -
+                      (std::string(c.name) == "BlankItemLinesDropped"));
     }
 }
 
@@ -227,7 +228,13 @@ const CheckCase kCheckCases[] = {
     {"EditOfAMissingOrder", "EDIT", true, false, false, "A", {"ERROR: Order record 77 not found!"}},
     {"NoLine", "ADD", false, false, false, "A", {"An order must contain at least one item."}},
     {"CancelledNeedsNoLine", "ADD", false, false, false, "D", {}},
-    {"SourceKeyForced", "ADD", true, true, false, "A", {"An order must have a Source Key designated."}},
+    {"SourceKeyForced",
+     "ADD",
+     true,
+     true,
+     false,
+     "A",
+     {"An order must have a Source Key designated."}},
     {"ArchivedSilently", "ADD", true, false, true, "A", {}},
     {"EmptyParentSilently", "ADD", true, false, false, "E", {}},
 };
@@ -243,8 +250,7 @@ TEST_P(OrderSaveTest, ChecksBeforeSaving) {
         if (c.withLine) {
             addLines({{"A1"}});
         }
-        const bool expectedOk =
-            std::string(c.name) == "CancelledNeedsNoLine";
+        const bool expectedOk = std::string(c.name) == "CancelledNeedsNoLine";
         EXPECT_EQ(OrderIsOkToSave(session(), order(), 77, "S", c.mode), expectedOk);
         EXPECT_EQ(messages(), c.expected);
     }
@@ -257,10 +263,10 @@ TEST_P(OrderSaveTest, WrongArgumentsAreRefused) {
     SaveRecFlags flags;
     EXPECT_FALSE(SetSaveRecFlags(s, order(), -1, "", "ADD", flags));
     EXPECT_EQ(CreateBkOrdRec(s, order(), 1234567, true, "NONE"), -1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Invalid parameters.  SaveRec",
-                                                    "Invalid parameters.  SaveRec",
-                                                    "Invalid parameters.  SetSaveRecFlags",
-                                                    "Invalid parameters.  CreateBkOrdRec"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Invalid parameters.  SaveRec", "Invalid parameters.  SaveRec",
+                  "Invalid parameters.  SetSaveRecFlags", "Invalid parameters.  CreateBkOrdRec"}));
 }
 
 TEST_P(OrderSaveTest, BackOrderWithoutParentIsRefused) {
@@ -317,8 +323,10 @@ TEST_P(OrderSaveTest, RefusedSavesWriteNothing) {
 TEST_P(OrderSaveTest, LinesWrittenToTheirRows) {
     Session& s = start();
     for (int64_t itemnum : {11, 12}) {
-        appendRow(data(), "items", {{"itemnum", Value(itemnum)}, {"ordernum", Value(int64_t{500})},
-                                    {"item", Value("OLD")}});
+        appendRow(data(), "items",
+                  {{"itemnum", Value(itemnum)},
+                   {"ordernum", Value(int64_t{500})},
+                   {"item", Value("OLD")}});
     }
     order().set("odr_type", Value("S"));
     order().set("aemode", Value("EDIT"));
@@ -365,8 +373,8 @@ TEST_P(OrderSaveTest, MissingStoredLineIsError567) {
 
 TEST_P(OrderSaveTest, DelItemsDeletesLinesGoneFromTheOrder) {
     Session& s = start();
-    for (auto [itemnum, ordernum] : std::vector<std::pair<int64_t, int64_t>>{
-             {1, 700}, {2, 700}, {3, 700}, {4, 701}}) {
+    for (auto [itemnum, ordernum] :
+         std::vector<std::pair<int64_t, int64_t>>{{1, 700}, {2, 700}, {3, 700}, {4, 701}}) {
         appendRow(data(), "items", {{"itemnum", Value(itemnum)}, {"ordernum", Value(ordernum)}});
     }
     order().set("ordernum", Value(int64_t{700}));
@@ -419,22 +427,43 @@ struct StoredCase {
 };
 
 const StoredCase kStoredCases[] = {
-    {"InStockOnly", "S", {{.item = "P"}, {.item = "Q"}}, 0, 0,
-     {"M|0|S|A|0"}, {"M|P", "M|Q"}},
-    {"MixedSplitsABackOrder", "S",
-     {{.item = "P"}, {.item = "KIT", .total = 20}, {.item = "Q", .backorderd = true}}, 100, 0,
-     {"B1|M|B|A|0.25", "M|0|S|A|0.75"}, {"M|P", "M|KIT", "B1|Q"}},
-    {"OnlyBackOrderedEmptiesTheOrder", "S", {{.item = "Q", .backorderd = true}}, 300, 0,
-     {"B1|M|B|A|3", "M|0|E|E|0"}, {"B1|Q"}},
-    {"ZeroValueMixed", "Z", {{.item = "P"}, {.item = "Q", .backorderd = true}}, 0, 0,
-     {"B1|M|B|A|0", "M|0|Z|A|0"}, {"M|P", "B1|Q"}},
-    {"RefundWithoutAnOrder", "R", {{.item = "P"}}, 0, 0,
-     {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P"}},
-    {"DiscountSharesSumToTheDiscount", "S",
-     {{.item = "P"}, {.item = "Q", .backorderd = true, .total = 20}}, 100, 0,
-     {"B1|M|B|A|0.67", "M|0|S|A|0.33"}, {"M|P", "B1|Q"}},
-    {"RefundKeepsBackOrderedLines", "R", {{.item = "P"}, {.item = "Q", .backorderd = true}}, 0, 0,
-     {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P", "R1|Q"}},
+    {"InStockOnly", "S", {{.item = "P"}, {.item = "Q"}}, 0, 0, {"M|0|S|A|0"}, {"M|P", "M|Q"}},
+    {"MixedSplitsABackOrder",
+     "S",
+     {{.item = "P"}, {.item = "KIT", .total = 20}, {.item = "Q", .backorderd = true}},
+     100,
+     0,
+     {"B1|M|B|A|0.25", "M|0|S|A|0.75"},
+     {"M|P", "M|KIT", "B1|Q"}},
+    {"OnlyBackOrderedEmptiesTheOrder",
+     "S",
+     {{.item = "Q", .backorderd = true}},
+     300,
+     0,
+     {"B1|M|B|A|3", "M|0|E|E|0"},
+     {"B1|Q"}},
+    {"ZeroValueMixed",
+     "Z",
+     {{.item = "P"}, {.item = "Q", .backorderd = true}},
+     0,
+     0,
+     {"B1|M|B|A|0", "M|0|Z|A|0"},
+     {"M|P", "B1|Q"}},
+    {"RefundWithoutAnOrder", "R", {{.item = "P"}}, 0, 0, {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P"}},
+    {"DiscountSharesSumToTheDiscount",
+     "S",
+     {{.item = "P"}, {.item = "Q", .backorderd = true, .total = 20}},
+     100,
+     0,
+     {"B1|M|B|A|0.67", "M|0|S|A|0.33"},
+     {"M|P", "B1|Q"}},
+    {"RefundKeepsBackOrderedLines",
+     "R",
+     {{.item = "P"}, {.item = "Q", .backorderd = true}},
+     0,
+     0,
+     {"M|0|E|E|0", "R1|M|R|A|0"},
+     {"R1|P", "R1|Q"}},
 };
 
 class OrderSaveStoredTest : public savetest::OrderSaveData {
@@ -535,7 +564,8 @@ TEST_P(OrderSaveStoredTest, AuditLinesOnlyAfterCommit) {
     std::vector<size_t> seen;
     auto logged = [&]() {
         size_t lines = 0;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_config.workstation)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(m_config.workstation)) {
             if (entry.path().string().find("ORDERLOG") != std::string::npos) {
                 std::ifstream in(entry.path());
                 std::string line;
@@ -557,7 +587,6 @@ TEST_P(OrderSaveStoredTest, AuditLinesOnlyAfterCommit) {
     EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 0U);
     EXPECT_EQ(logged(), 1U);
 }
-
 
 // The edge cases of saving an order that is on file already, and of the shipping an emptied
 // order hands to its back order.
@@ -656,7 +685,6 @@ TEST_P(OrderSaveStoredTest, EditedBackOrdersAndMovedShipping) {
     EXPECT_EQ(lineField(paid, "quanto"), std::vector<std::string>{"P|1"});
     EXPECT_EQ(orderField(paid, "user1"), "HEADER");
 }
-
 
 // Main numbers past 9,999,999 are refused: the save writes nothing and says why.
 TEST_P(OrderSaveStoredTest, MainNumbersPastTheSchemeWriteNothing) {
