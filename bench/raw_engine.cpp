@@ -37,10 +37,14 @@ namespace {
 class RawSqlite : public RawEngine {
 public:
     RawSqlite(const std::filesystem::path& file, const std::string& schema) {
-        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const bool own = schema == "main";
+        const std::string opened = own ? file.string() : std::string(":memory:");
+        if (sqlite3_open_v2(opened.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             throw std::runtime_error("sqlite: cannot open a connection");
         }
-        exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
+        if (!own) {
+            exec(fmt::format("ATTACH DATABASE '{}' AS {}", file.string(), schema));
+        }
         exec("PRAGMA case_sensitive_like=ON");
         exec(fmt::format("PRAGMA {}.synchronous = FULL", schema));
         sqlite3_busy_timeout(m_db, 10000);

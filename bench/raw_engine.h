@@ -58,6 +58,8 @@ public:
 /// An SQLite data set's file attached under the schema name the store gives it (its views
 /// name their tables that way); LIKE compares case and all and commits are as durable as the
 /// store's connections make them.
+/// A schema of "main" opens the file itself, for a database whose views name their tables as
+/// its main database (the data set's next numbers).
 std::unique_ptr<RawEngine> rawSqlite(const std::filesystem::path& file, const std::string& schema);
 /// A PostgreSQL connection of its own.
 std::unique_ptr<RawEngine> rawPostgres(const std::string& uri);

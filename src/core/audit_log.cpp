@@ -200,13 +200,19 @@ void WriteToLog(Session& session, std::string_view kind) {
     if (findKind(kind) == nullptr) {
         return;
     }
+    appendAuditLine(session, kind, auditLogLine(session, kind));
+}
+
+void appendAuditLine(Session& session, std::string_view kind, const std::string& line) {
+    if (findKind(kind) == nullptr) {
+        return;
+    }
     std::string tempFolder = localFolder(session, session.dataSet.tempdir);
     if (tempFolder.empty()) {
         tempFolder = session.store().config().workstation.string();
     }
     std::string folder = loginLogFolder(session, tempFolder);
     std::string name = auditLogName(session, kind);
-    std::string line = auditLogLine(session, kind);
 
     // One O_APPEND write per line: lines of sessions sharing a log folder never interleave,
     // and a folder that refuses the write gets nothing half written.

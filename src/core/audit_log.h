@@ -31,5 +31,9 @@ namespace quorvane::core {
 /// `tempdir` is thrown (StoreError InvalidPath for a missing folder, std::runtime_error
 /// otherwise) for the global handler.
 void WriteToLog(Session& session, std::string_view kind);
+/// Appends lines made earlier by auditLogLine (one or several, each with its CR LF) to the
+/// kind's audit file in one write, as WriteToLog does: a write that builds its lines inside
+/// a transaction appends them once it commits.
+void appendAuditLine(Session& session, std::string_view kind, const std::string& line);
 
 }  // namespace quorvane::core

@@ -142,8 +142,9 @@ WriteTarget targetOfStatement(std::string_view s) {
 /// A statement that may write, counting each of its runs.
 class CountedStatement final : public Statement {
 public:
-    CountedStatement(std::unique_ptr<Statement> inner, uint64_t* counter, uint64_t* any)
-        : m_inner(std::move(inner)), m_counter(counter), m_any(any) {}
+    CountedStatement(std::unique_ptr<Statement> inner, uint64_t* counter, WriteCounters& writes)
+        : m_inner(std::move(inner)), m_counter(counter), m_any(writes.anyCounter()),
+          m_writes(writes) {}
 
     void bind(int index, const Value& value) override {
         m_running = false;
@@ -151,6 +152,9 @@ public:
     }
     bool step() override {
         if (!m_running) {
+            if (m_writes.beforeWrite) {
+                m_writes.beforeWrite();
+            }
             ++*m_counter;
             m_running = true;
         }
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<Statement> m_inner;
     uint64_t* m_counter;
     uint64_t* m_any;
+    WriteCounters& m_writes;
     bool m_running = false;
 };
 
@@ -244,11 +249,14 @@ std::unique_ptr<Statement> Connection::counted(std::unique_ptr<Statement> statem
     if (counter == nullptr) {
         return statement;
     }
-    return std::make_unique<CountedStatement>(std::move(statement), counter, m_writes.anyCounter());
+    return std::make_unique<CountedStatement>(std::move(statement), counter, m_writes);
 }
 
 void Connection::countExec(std::string_view sql) {
     if (uint64_t* counter = m_writes.counterFor(writeTargetOf(sql))) {
+        if (m_writes.beforeWrite) {
+            m_writes.beforeWrite();
+        }
         ++*counter;
     }
 }

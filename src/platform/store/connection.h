@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,10 @@ public:
     /// The counter a run of a write to `target` bumps; nullptr for None.
     uint64_t* counterFor(const WriteTarget& target);
     uint64_t* anyCounter() { return &m_any; }
+
+    /// Called before every counted write runs, when set (tests that stop a process at a
+    /// chosen write).
+    std::function<void()> beforeWrite;
 
 private:
     std::unordered_map<std::string, uint64_t> m_tables;

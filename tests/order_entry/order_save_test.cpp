@@ -1,0 +1,716 @@
+#include "order_entry/order_save.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clubs/club_dates.h"
+#include "core/next_numbers.h"
+#include "core/table_open.h"
+#include "order_entry/order_numbers.h"
+#include "order_entry/order_save_fixture.h"
+#include "order_entry/order_state.h"
+#include "platform/store/database.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/work_table.h"
+#include "platform/ui/scripted_ui.h"
+#include "support/installation_fixture.h"
+
+namespace quorvane::order_entry {
+namespace {
+
+using core::Session;
+using platform::Decimal;
+using platform::MessageKind;
+using platform::Record;
+using platform::Table;
+using platform::Value;
+
+using Fields = std::vector<std::pair<std::string, Value>>;
+
+// --- the kind × code table ----------------------------------------------------------------
+
+struct DecisionCase {
+    const char* name;
+    char kind;
+    int code;
+    bool newOrder;
+    bool refuse, ask, backOrder, becomesEmpty, releaseEdited;
+};
+
+const DecisionCase kDecisionCases[] = {
+    {"StandardMixedAsks", 'S', 5, true, false, true, true, false, false},
+    {"StandardOnlyBackOrderedEmpties", 'S', 6, true, false, true, true, true, false},
+    {"StandardInStockSaves", 'S', 9, true, false, false, false, false, false},
+    {"StandardNewNoLinesRefused", 'S', 10, true, true, false, false, false, false},
+    {"StandardOldNoLinesEmpties", 'S', 10, false, false, false, false, true, false},
+    {"ZeroValueMixedAsks", 'Z', 5, false, false, true, true, false, false},
+    {"ZeroValueOnlyBackOrdered", 'Z', 6, false, false, true, true, true, false},
+    {"ZeroValueNewNoLinesRefused", 'Z', 10, true, true, false, false, false, false},
+    {"BackOrderMixedReleases", 'B', 5, false, false, true, true, false, true},
+    {"BackOrderOnlyBackOrderedSaves", 'B', 6, false, false, false, false, false, false},
+    {"BackOrderInStockSaves", 'B', 9, false, false, false, false, false, false},
+    {"BackOrderNoLinesSaves", 'B', 10, false, false, false, false, false, false},
+    {"RefundMixedSaves", 'R', 5, true, false, false, false, false, false},
+    {"RefundOnlyBackOrderedSaves", 'R', 6, true, false, false, false, false, false},
+    {"RefundNoLinesSaves", 'R', 10, true, false, false, false, false, false},
+    {"EmptyParentMixedRefused", 'E', 5, false, true, false, false, false, false},
+    {"EmptyParentInStockRefused", 'E', 9, false, true, false, false, false, false},
+    {"EmptyParentNoLinesSaves", 'E', 10, false, false, false, false, false, false},
+};
+
+class DecisionTable : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(DecisionTable, KindAndCode) {
+    const DecisionCase& c = GetParam();
+    const SaveDecision d = decideSave(c.kind, c.code, c.newOrder);
+    EXPECT_EQ(d.refuse, c.refuse);
+    EXPECT_EQ(d.ask, c.ask);
+    EXPECT_EQ(d.backOrder, c.backOrder);
+    EXPECT_EQ(d.becomesEmpty, c.becomesEmpty);
+    EXPECT_EQ(d.releaseEdited, c.releaseEdited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecisionTable, ::testing::ValuesIn(kDecisionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the save on a data set -----------------------------------------------------------------
+
+/// A line of `ItemTemp` as a case gives it.
+struct LineSpec {
+    const char* item;
+    bool backorderd = false;
+    const char* status = "";
+    int64_t itemnum = 0;
+    int64_t quanto = 1;
+    const char* gcnum = "";
+};
+
+class OrderSaveTest : public testing::InstallationTest {
+protected:
+    Session& start(int clientCode = 0) {
+        createInstallation({"maindata"}, clientCode);
+        addLogin("ABC", "*NONE*");
+        m_rig = &newSession();
+        Session& s = *m_rig->session;
+        s.login.lastid = "ABC";
+        s.dataSet.datadir = store().config().home.string() + "/data/maindata";
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        setRow("datacfg", {{"comp_crit", Value(int64_t{1})}});
+        m_order.emplace(s);
+        return s;
+    }
+
+    /// A fresh order and empty working lines for the next case of a table.
+    void nextCase() {
+        if (m_rig == nullptr) {
+            start();
+        }
+        if (auto* lines = dynamic_cast<platform::WorkTable*>(&lineTable(session()))) {
+            lines->zap();
+        }
+        m_order.emplace(session());
+        ui().clear();
+        for (const char* table : {"orders", "items"}) {
+            platform::Database& db = data();
+            db.connection().exec("DELETE FROM " +
+                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
+        }
+    }
+
+    Session& session() { return *m_rig->session; }
+    OrderState& order() { return *m_order; }
+    platform::ScriptedUi& ui() { return m_rig->ui; }
+    platform::Database& data() { return *store().dataSet("maindata"); }
+    std::vector<std::string> messages() { return ui().messages(MessageKind::Message); }
+
+    void setRow(const std::string& alias, const Fields& fields) {
+        Table* table = session().area(alias);
+        ASSERT_NE(table, nullptr) << alias;
+        table->goTop();
+        if (table->eof()) {
+            (void)table->appendBlank();
+        }
+        table->replace(fields);
+    }
+
+    void addLines(const std::vector<LineSpec>& specs) {
+        Table& lines = lineTable(session());
+        for (const LineSpec& spec : specs) {
+            Record row(lines.schema());
+            row.set("item", Value(spec.item));
+            row.set("backorderd", Value(spec.backorderd));
+            row.set("it_status", Value(spec.status));
+            row.set("itemnum", Value(spec.itemnum));
+            row.set("quanto", Value(spec.quanto));
+            row.set("it_gcnum", Value(spec.gcnum));
+            row.set("itemtotal", Value(Decimal(10)));
+            (void)lines.append(row);
+        }
+    }
+
+    /// Every row of a data-set table as (field values) for the named fields.
+    std::vector<std::vector<std::string>> rows(const std::string& table,
+                                               const std::vector<std::string>& fields) {
+        std::vector<std::vector<std::string>> out;
+        auto t = data().open(*m_registry.find(table), table + "_look");
+        for (t->goTop(); !t->eof(); t->skip()) {
+            std::vector<std::string> row;
+            for (const std::string& f : fields) {
+                row.push_back(platform::rtrim(t->get(f).display()));
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    testing::SessionRig* m_rig = nullptr;
+    std::optional<OrderState> m_order;
+};
+
+struct MixCase {
+    const char* name;
+    std::vector<LineSpec> lines;
+    int code;
+    bool inactive;
+};
+
+const MixCase kMixCases[] = {
+    {"BothKinds", {{"A1"}, {"B1", true}}, kMixBoth, false},
+    {"OnlyBackOrdered", {{"B1", true}, {"B2", true}}, kMixOnlyBackOrdered, false},
+    {"OnlyInStock", {{"A1"}, {"A2", false, "A"}}, kMixOnlyInStock, false},
+    {"RemovedLinesCountAsInStock", {{"A1", false, "D"}, {"B1", true}}, kMixBoth, true},
+    {"EveryInStockLineInactive", {{"A1", false, "N"}, {"A2", false, "D"}}, kMixOnlyInStock, true},
+    {"OneActiveInStockLine", {{"A1", false, "N"}, {"A2", false, ""}}, kMixOnlyInStock, false},
+    {"BlankItemLinesDropped", {{"B1", true}, {"  "}}, kMixOnlyBackOrdered, false},
+};
+
+TEST_P(OrderSaveTest, LineMixCodes) {
+    for (const MixCase& c : kMixCases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        order().set("skipds", Value(true));
+        addLines(c.lines);
+        SaveRecFlags flags;
+        ASSERT_TRUE(SetSaveRecFlags(session(), order(), -1, "S", "ADD", flags));
+        EXPECT_EQ(flags.mixCode, c.code);
+        EXPECT_EQ(flags.inactive, c.inactive);
+        EXPECT_TRUE(flags.isParent);
+        EXPECT_TRUE(flags.isNewParent);
+        EXPECT_EQ(lineTable(session()).count(),
+                  static_cast<int64_t>(c.lines.size()) -
+                      (std::string(c.name) == "BlankItemLinesDropped"));
+    }
+}
+
+struct CheckCase {
+    const char* name;
+    const char* mode;
+    bool withLine;
+    bool forceAdvert;
+    bool archived;
+    const char* status;
+    std::vector<std::string> expected;
+};
+
+const CheckCase kCheckCases[] = {
+    {"EditOfAMissingOrder", "EDIT", true, false, false, "A", {"ERROR: Order record 77 not found!"}},
+    {"NoLine", "ADD", false, false, false, "A", {"An order must contain at least one item."}},
+    {"CancelledNeedsNoLine", "ADD", false, false, false, "D", {}},
+    {"SourceKeyForced",
+     "ADD",
+     true,
+     true,
+     false,
+     "A",
+     {"An order must have a Source Key designated."}},
+    {"ArchivedSilently", "ADD", true, false, true, "A", {}},
+    {"EmptyParentSilently", "ADD", true, false, false, "E", {}},
+};
+
+TEST_P(OrderSaveTest, ChecksBeforeSaving) {
+    for (const CheckCase& c : kCheckCases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        setRow("datacfg", {{"frceadvert", Value(c.forceAdvert)}});
+        order().set("archived", Value(c.archived));
+        order().set("odr_status", Value(c.status));
+        order().set("skipds", Value(true));
+        if (c.withLine) {
+            addLines({{"A1"}});
+        }
+        const bool expectedOk = std::string(c.name) == "CancelledNeedsNoLine";
+        EXPECT_EQ(OrderIsOkToSave(session(), order(), 77, "S", c.mode), expectedOk);
+        EXPECT_EQ(messages(), c.expected);
+    }
+}
+
+TEST_P(OrderSaveTest, WrongArgumentsAreRefused) {
+    Session& s = start();
+    EXPECT_EQ(SaveRec(s, order(), -1, 0, "X", true, "ADD"), -1);
+    EXPECT_EQ(SaveRec(s, order(), -1, 0, "S", true, "CHANGE"), -1);
+    SaveRecFlags flags;
+    EXPECT_FALSE(SetSaveRecFlags(s, order(), -1, "", "ADD", flags));
+    EXPECT_EQ(CreateBkOrdRec(s, order(), 1234567, true, "NONE"), -1);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Invalid parameters.  SaveRec", "Invalid parameters.  SaveRec",
+                  "Invalid parameters.  SetSaveRecFlags", "Invalid parameters.  CreateBkOrdRec"}));
+}
+
+TEST_P(OrderSaveTest, BackOrderWithoutParentIsRefused) {
+    Session& s = start();
+    EXPECT_EQ(CreateBkOrdRec(s, order(), 0, true, "ADD"), -1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "SaveRec() tried to save a backorder without a valid parent "
+                              "order.  lnParentOrderNum: 0"}));
+}
+
+/// Refusals leave everything as it was: no row stored, the working lines and the memory copy
+/// unchanged.
+struct RefusalCase {
+    const char* name;
+    std::vector<LineSpec> lines;
+    bool askSetting;
+    std::optional<bool> answer;  // the back-order question and its answer
+    std::vector<std::string> expected;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"NoLines", {}, true, std::nullopt, {"An order must contain at least one item."}},
+    {"BackOrderDeclined", {{"A1"}, {"B1", true}}, true, false, {}},
+    {"OnlyBackOrderedDeclined", {{"B1", true}}, true, false, {}},
+};
+
+TEST_P(OrderSaveTest, RefusedSavesWriteNothing) {
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        Session& s = session();
+        setRow("cfg", {{"ask_bo_qtn", Value(c.askSetting)}});
+        order().set("skipds", Value(true));
+        order().set("odr_type", Value("S"));
+        order().set("odr_disc", Value(Decimal(3)));
+        addLines(c.lines);
+        if (c.answer) {
+            ui().expectYesNo("Create a Backorder record for items that are out-of-stock?",
+                             *c.answer);
+        }
+        const platform::Record before = order().vars;
+        EXPECT_EQ(SaveRec(s, order(), -1, 0, "S", true, "ADD"), -1);
+        EXPECT_EQ(messages(), c.expected);
+        EXPECT_EQ(rows("orders", {"ordernum"}).size(), 0U);
+        EXPECT_EQ(rows("items", {"itemnum"}).size(), 0U);
+        EXPECT_EQ(lineTable(s).count(), static_cast<int64_t>(c.lines.size()));
+        for (const platform::FieldDef& f : before.schema().fields()) {
+            EXPECT_EQ(order().get(f.name).display(), before.get(f.name).display()) << f.name;
+        }
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+    }
+}
+
+TEST_P(OrderSaveTest, LinesWrittenToTheirRows) {
+    Session& s = start();
+    for (int64_t itemnum : {11, 12}) {
+        appendRow(data(), "items",
+                  {{"itemnum", Value(itemnum)},
+                   {"ordernum", Value(int64_t{500})},
+                   {"item", Value("OLD")}});
+    }
+    order().set("odr_type", Value("S"));
+    order().set("aemode", Value("EDIT"));
+    order().set("gftwrapchg", Value(Decimal(4)));
+    addLines({{"A1", false, "", 11, 0}, {"A2", false, "", 12, -2, "        42"}});
+    lineTable(s).goTop();
+    lineTable(s).replace("gwcharge", Value(true));
+    EXPECT_EQ(AddUpdateItems(s, order(), 500), 0);
+    EXPECT_EQ(rows("items", {"itemnum", "ordernum", "item", "quanto", "gftwrapchg", "it_total"}),
+              (std::vector<std::vector<std::string>>{{"11", "500", "A1", "1", "4", "10"},
+                                                     {"12", "500", "A2", "1", "0", "10"}}));
+    EXPECT_EQ(rows("giftcert", {"gc_itemnum", "gc_gcnum"}),
+              (std::vector<std::vector<std::string>>{{"12", "        42"}}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              " Items cannot have a quantity of 0. \r Item: A1 Quantity will be "
+                              "set to 1 ",
+                              " Items cannot have a quantity of -2. \r Item: A2 Quantity will be "
+                              "set to 1 "}));
+}
+
+TEST_P(OrderSaveTest, RefundKeepsItsNegativeQuantity) {
+    Session& s = start();
+    appendRow(data(), "items", {{"itemnum", Value(int64_t{21})}, {"ordernum", Value(int64_t{9})}});
+    order().set("odr_type", Value("R"));
+    order().set("aemode", Value("EDIT"));
+    addLines({{"R1", false, "", 21, -1}});
+    EXPECT_EQ(AddUpdateItems(s, order(), 9), 0);
+    EXPECT_EQ(rows("items", {"itemnum", "quanto"}),
+              (std::vector<std::vector<std::string>>{{"21", "-1"}}));
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+TEST_P(OrderSaveTest, MissingStoredLineIsError567) {
+    Session& s = start();
+    order().set("odr_type", Value("S"));
+    order().set("aemode", Value("EDIT"));
+    addLines({{"A1", false, "", 31}});
+    EXPECT_EQ(AddUpdateItems(s, order(), 9), -1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              " Error 567!  One of the items listed was not found in the items "
+                              "table!  Item #: 31 Item not saved."}));
+    EXPECT_EQ(rows("items", {"itemnum"}).size(), 0U);
+}
+
+TEST_P(OrderSaveTest, DelItemsDeletesLinesGoneFromTheOrder) {
+    Session& s = start();
+    for (auto [itemnum, ordernum] :
+         std::vector<std::pair<int64_t, int64_t>>{{1, 700}, {2, 700}, {3, 700}, {4, 701}}) {
+        appendRow(data(), "items", {{"itemnum", Value(itemnum)}, {"ordernum", Value(ordernum)}});
+    }
+    order().set("ordernum", Value(int64_t{700}));
+    addLines({{"A1", false, "", 1}, {"A3", false, "", 3}, {"NEW", false, "", 0}});
+    EXPECT_EQ(DelItems(s, order()), 0);
+    EXPECT_EQ(rows("items", {"itemnum", "ordernum"}),
+              (std::vector<std::vector<std::string>>{{"1", "700"}, {"3", "700"}, {"4", "701"}}));
+}
+
+TEST_P(OrderSaveTest, ClubStandInWantsThreeArguments) {
+    Session& s = start();
+    setRow("datacfg", {{"useerrdbf", Value(true)}});
+    EXPECT_EQ(clubs::Update_Last_Dates_And_Next_Due_Date(s, 5, false, true), 0);
+    EXPECT_EQ(rows("errorlog", {"er_message"}).size(), 0U);
+    EXPECT_EQ(clubs::Update_Last_Dates_And_Next_Due_Date(s, {Value(int64_t{5})}), -1);
+    EXPECT_EQ(rows("errorlog", {"er_message"}),
+              (std::vector<std::vector<std::string>>{
+                  {"Invalid parameter(s).  Update_Last_Dates_And_Next_"}}));
+}
+
+QUORVANE_INSTANTIATE_ENGINES(OrderSaveTest);
+
+// --- stored outcomes --------------------------------------------------------------------
+
+/// A stored order number as the cases name it: M for the main order, B1 / R1 for its first
+/// back order or refund, 0 for none.
+std::string tagOf(int64_t number, int64_t mainOrder) {
+    if (number <= 0) {
+        return "0";
+    }
+    if (number == mainOrder) {
+        return "M";
+    }
+    if (mainOrderOf(number) != mainOrder) {
+        return "?" + std::to_string(number);
+    }
+    return std::string(1, kindOfOrderNumber(number)) + std::to_string(subNumberOf(number));
+}
+
+struct StoredCase {
+    const char* name;
+    const char* kind;
+    std::vector<savetest::SaveLine> lines;
+    int64_t discount;  // the order's dollar discount, in cents
+    int result;
+    // ordernum|backodrnum|odr_type|odr_status|odr_disc, by tag, in sorted order
+    std::vector<std::string> orders;
+    // ordernum|item
+    std::vector<std::string> items;
+};
+
+const StoredCase kStoredCases[] = {
+    {"InStockOnly", "S", {{.item = "P"}, {.item = "Q"}}, 0, 0, {"M|0|S|A|0"}, {"M|P", "M|Q"}},
+    {"MixedSplitsABackOrder",
+     "S",
+     {{.item = "P"}, {.item = "KIT", .total = 20}, {.item = "Q", .backorderd = true}},
+     100,
+     0,
+     {"B1|M|B|A|0.25", "M|0|S|A|0.75"},
+     {"M|P", "M|KIT", "B1|Q"}},
+    {"OnlyBackOrderedEmptiesTheOrder",
+     "S",
+     {{.item = "Q", .backorderd = true}},
+     300,
+     0,
+     {"B1|M|B|A|3", "M|0|E|E|0"},
+     {"B1|Q"}},
+    {"ZeroValueMixed",
+     "Z",
+     {{.item = "P"}, {.item = "Q", .backorderd = true}},
+     0,
+     0,
+     {"B1|M|B|A|0", "M|0|Z|A|0"},
+     {"M|P", "B1|Q"}},
+    {"RefundWithoutAnOrder", "R", {{.item = "P"}}, 0, 0, {"M|0|E|E|0", "R1|M|R|A|0"}, {"R1|P"}},
+    {"DiscountSharesSumToTheDiscount",
+     "S",
+     {{.item = "P"}, {.item = "Q", .backorderd = true, .total = 20}},
+     100,
+     0,
+     {"B1|M|B|A|0.67", "M|0|S|A|0.33"},
+     {"M|P", "B1|Q"}},
+    {"RefundKeepsBackOrderedLines",
+     "R",
+     {{.item = "P"}, {.item = "Q", .backorderd = true}},
+     0,
+     0,
+     {"M|0|E|E|0", "R1|M|R|A|0"},
+     {"R1|P", "R1|Q"}},
+};
+
+class OrderSaveStoredTest : public savetest::OrderSaveData {
+protected:
+    void SetUp() override {
+        OrderSaveData::SetUp();
+        createInstallation({"maindata"});
+        addLogin("ABC", "*NONE*");
+        seed();
+    }
+    core::Session& open() {
+        quorvane::testing::SessionRig& rig = newDataSetSession();
+        m_rig = &rig;
+        savetest::readyForSaving(*rig.session);
+        return *rig.session;
+    }
+    quorvane::testing::SessionRig* m_rig = nullptr;
+};
+
+TEST_P(OrderSaveStoredTest, KindAndCodeStoredOutcomes) {
+    for (const StoredCase& c : kStoredCases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"orders", "items"}) {
+            platform::Database& db = data();
+            db.connection().exec("DELETE FROM " +
+                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
+        }
+        Session& s = open();
+        OrderState order(s);
+        savetest::newOrder(s, order, c.kind, c.lines);
+        order.set("odr_disc", Value(Decimal::fromRaw(c.discount * 10'000)));
+        ASSERT_EQ(SaveRec(s, order, -1, 0, c.kind, false, "ADD"), c.result)
+            << ::testing::PrintToString(m_rig->ui.messages(MessageKind::Message));
+        int64_t mainOrder = 0;
+        for (const std::string& row : rows("orders", {"ordernum"})) {
+            if (std::stoll(row) < 10'000'000) {
+                mainOrder = std::stoll(row);
+            }
+        }
+        std::vector<std::string> orders;
+        for (const std::string& row :
+             rows("orders", {"ordernum", "backodrnum", "odr_type", "odr_status", "odr_disc"})) {
+            const size_t bar = row.find('|');
+            const size_t bar2 = row.find('|', bar + 1);
+            orders.push_back(tagOf(std::stoll(row.substr(0, bar)), mainOrder) + "|" +
+                             tagOf(std::stoll(row.substr(bar + 1, bar2 - bar - 1)), mainOrder) +
+                             row.substr(bar2));
+        }
+        std::sort(orders.begin(), orders.end());
+        EXPECT_EQ(orders, c.orders);
+        std::vector<std::string> items;
+        for (const std::string& row : rows("items", {"ordernum", "item"})) {
+            const size_t bar = row.find('|');
+            items.push_back(tagOf(std::stoll(row.substr(0, bar)), mainOrder) + row.substr(bar));
+        }
+        EXPECT_EQ(items, c.items);
+        const std::vector<std::string> numbers = rows("items", {"itemnum"});
+        EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+    }
+}
+
+// A stock record held by another workstation: the save fails with its message, nothing is
+// stored and the memory copy and working lines are as they were.
+TEST_P(OrderSaveStoredTest, StockLockedElsewhereStoresNothing) {
+    Session& s = open();
+    auto holder = std::make_unique<platform::Store>(m_registry, m_config);
+    platform::Database& theirs = *holder->dataSet("maindata");
+    auto stock = theirs.open(*m_registry.find("skumast"), "skumast_held");
+    for (stock->goTop(); !stock->eof(); stock->skip()) {
+        if (platform::rtrim(stock->get("sku").text()) == "P") {
+            ASSERT_TRUE(stock->lock());
+            break;
+        }
+    }
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}, {.item = "Q"}});
+    const Record before = order.vars;
+    EXPECT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), -1);
+    EXPECT_FALSE(m_rig->ui.messages(MessageKind::Message).empty());
+    stock->unlock();
+    EXPECT_EQ(rows("orders", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(rows("items", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(rows("skumast", {"sku", "reserved"}),
+              (std::vector<std::string>{"P|0", "Q|0", "R|0", "KIT|0"}));
+    for (const platform::FieldDef& f : before.schema().fields()) {
+        EXPECT_EQ(order.get(f.name).display(), before.get(f.name).display()) << f.name;
+    }
+    EXPECT_EQ(lineTable(s).count(), 2);
+}
+
+// The audit lines of a save reach the user's order log only once the save has committed.
+TEST_P(OrderSaveStoredTest, AuditLinesOnlyAfterCommit) {
+    Session& s = open();
+    s.dataSet.tempdir = (m_config.workstation / "temp").string();
+    std::filesystem::create_directories(s.dataSet.tempdir);
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}});
+    std::vector<size_t> seen;
+    auto logged = [&]() {
+        size_t lines = 0;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(m_config.workstation)) {
+            if (entry.path().string().find("ORDERLOG") != std::string::npos) {
+                std::ifstream in(entry.path());
+                std::string line;
+                while (std::getline(in, line)) {
+                    ++lines;
+                }
+            }
+        }
+        return lines;
+    };
+    s.store().connection().writes().beforeWrite = [&]() {
+        if (s.part<SaveWriteState>().writing) {
+            seen.push_back(logged());
+        }
+    };
+    ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+    s.store().connection().writes().beforeWrite = nullptr;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 0U);
+    EXPECT_EQ(logged(), 1U);
+}
+
+// The edge cases of saving an order that is on file already, and of the shipping an emptied
+// order hands to its back order.
+TEST_P(OrderSaveStoredTest, EditedBackOrdersAndMovedShipping) {
+    Session& s = open();
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}});
+    ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+    const int64_t mainOrder = order.whole("ordernum");
+    auto lineField = [&](int64_t ordernum, const std::string& field) {
+        std::vector<std::string> out;
+        for (const std::string& row : rows("items", {"ordernum", "item", field})) {
+            if (row.starts_with(std::to_string(ordernum) + "|")) {
+                out.push_back(row.substr(row.find('|') + 1));
+            }
+        }
+        return out;
+    };
+    auto orderField = [&](int64_t ordernum, const std::string& field) {
+        for (const std::string& row : rows("orders", {"ordernum", field})) {
+            if (row.starts_with(std::to_string(ordernum) + "|")) {
+                return row.substr(row.find('|') + 1);
+            }
+        }
+        return std::string("missing");
+    };
+
+    // A back order saved again with its line no longer flagged: flagged again.
+    OrderState back(s);
+    savetest::newOrder(s, back, "B", {{.item = "R", .backorderd = true}}, mainOrder);
+    ASSERT_EQ(SaveRec(s, back, -1, mainOrder, "B", false, "ADD"), 0);
+    const int64_t first = back.whole("ordernum");
+    EXPECT_EQ(tagOf(first, mainOrder), "B1");
+    lineTable(s).goTop();
+    lineTable(s).replace("backorderd", Value(false));
+    ASSERT_EQ(SaveRec(s, back, first, mainOrder, "B", false, "EDIT"), 0);
+    EXPECT_EQ(lineField(first, "backorderd"), std::vector<std::string>{"R|.T."});
+
+    // A back order with one line in stock and one short: released with the first, a new back
+    // order of the same main order takes the other.
+    OrderState mixed(s);
+    savetest::newOrder(s, mixed, "B",
+                       {{.item = "R", .backorderd = true}, {.item = "Q", .backorderd = true}},
+                       mainOrder);
+    ASSERT_EQ(SaveRec(s, mixed, -1, mainOrder, "B", false, "ADD"), 0);
+    const int64_t second = mixed.whole("ordernum");
+    lineTable(s).goTop();
+    lineTable(s).replace("backorderd", Value(false));
+    ASSERT_EQ(SaveRec(s, mixed, second, mainOrder, "B", false, "EDIT"), 0);
+    EXPECT_EQ(orderField(second, "released"), ".T.");
+    EXPECT_EQ(lineField(second, "backorderd"), std::vector<std::string>{"R|.F."});
+    int64_t third = 0;
+    for (const std::string& row : rows("orders", {"ordernum"})) {
+        if (tagOf(std::stoll(row), mainOrder) == "B3") {
+            third = std::stoll(row);
+        }
+    }
+    ASSERT_NE(third, 0);
+    EXPECT_EQ(lineField(third, "backorderd"), std::vector<std::string>{"Q|.T."});
+    EXPECT_EQ(orderField(third, "backodrnum"), std::to_string(mainOrder));
+
+    // An order whose only line is back-ordered hands its shipping and rush flag on.
+    OrderState emptied(s);
+    savetest::newOrder(s, emptied, "S", {{.item = "Q", .backorderd = true}});
+    emptied.set("shipping", Value(Decimal::parseOrThrow("7.50")));
+    emptied.set("overnight", Value(true));
+    ASSERT_EQ(SaveRec(s, emptied, -1, 0, "S", true, "ADD"), 0);
+    const int64_t parent = emptied.whole("backodrnum");
+    const int64_t moved = emptied.whole("ordernum");
+    EXPECT_EQ(tagOf(moved, parent), "B1");
+    EXPECT_EQ(orderField(parent, "odr_type") + orderField(parent, "odr_status"), "EE");
+    EXPECT_EQ(orderField(parent, "shipping") + "|" + orderField(parent, "odr_total") + "|" +
+                  orderField(parent, "noshpcost"),
+              "0|0|.T.");
+    EXPECT_EQ(orderField(moved, "shipping") + "|" + orderField(moved, "overnight"), "7.5|.T.");
+    EXPECT_EQ(emptied.text("odr_type"), "B");  // the Save button shows the back order
+    EXPECT_EQ(emptied.text("cmainodr") + "-" + emptied.text("csubodr"),
+              std::to_string(parent) + "-01");
+    EXPECT_TRUE(emptied.flag("lallowrefund"));
+
+    // A settled order keeps its stored lines: only its header is written.
+    OrderState settled(s);
+    savetest::newOrder(s, settled, "S", {{.item = "P"}});
+    ASSERT_EQ(SaveRec(s, settled, -1, 0, "S", false, "ADD"), 0);
+    const int64_t paid = settled.whole("ordernum");
+    platform::Table& tab = orderWorkTable(s, kOrdersWorkTable);
+    for (tab.goTop(); !tab.eof(); tab.skip()) {
+        if (platform::integerOf(tab.get("ordernum")) == paid) {
+            tab.replace("icvsettled", Value(true));
+        }
+    }
+    lineTable(s).goTop();
+    lineTable(s).replace("quanto", Value(int64_t{5}));
+    settled.set("user1", Value("HEADER"));
+    ASSERT_EQ(SaveRec(s, settled, paid, 0, "S", false, "EDIT"), 0);
+    EXPECT_EQ(lineField(paid, "quanto"), std::vector<std::string>{"P|1"});
+    EXPECT_EQ(orderField(paid, "user1"), "HEADER");
+}
+
+// Main numbers past 9,999,999 are refused: the save writes nothing and says why.
+TEST_P(OrderSaveStoredTest, MainNumbersPastTheSchemeWriteNothing) {
+    Session& s = open();
+    ASSERT_GT(core::GetRecNo(s, "orders", "ordernum"), 0);
+    {
+        auto recnos = store().recnos("maindata").open(*m_registry.find("recnos"), "recnos_look");
+        for (recnos->goTop(); !recnos->eof(); recnos->skip()) {
+            if (platform::upper(platform::alltrim(recnos->get("tablename").text())) == "ORDERS") {
+                recnos->replace("lastnum", Value(int64_t{9'999'999}));
+            }
+        }
+    }
+    const std::vector<std::string> before = counters();
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}, {.item = "KIT"}});
+    EXPECT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), -1);
+    EXPECT_EQ(m_rig->ui.messages(MessageKind::Message).size(), 1U);
+    EXPECT_EQ(rows("orders", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(rows("items", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(counters(), before);
+    EXPECT_EQ(order.whole("ordernum"), -1);
+    EXPECT_EQ(lineTable(s).count(), 2);
+}
+
+QUORVANE_INSTANTIATE_ENGINES(OrderSaveStoredTest);
+
+}  // namespace
+}  // namespace quorvane::order_entry
