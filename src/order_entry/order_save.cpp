@@ -283,12 +283,12 @@ std::optional<Decimal> clubOneOffer(Session& session, const OrderState& order) {
     Table* types = dataTable(session, "customer_purchase_types", {});
     Table* cust = dataTable(session, "cust", "custnum");
     if (types == nullptr || cust == nullptr || !seekExact(*cust, Value(order.whole("custnum"))) ||
-        cust->schema().fieldIndex("cp_type") < 0 || types->schema().fieldIndex("club1") < 0) {
+        cust->schema().fieldIndex("cp_type_no") < 0 || types->schema().fieldIndex("club1") < 0) {
         return std::nullopt;
     }
-    const std::string type = textField(*cust, "cp_type");
+    const int64_t type = wholeField(*cust, "cp_type_no");
     for (types->goTop(); !types->eof(); types->skip()) {
-        if (textField(*types, "cp_type") != type || !flagField(*types, "club1")) {
+        if (wholeField(*types, "type_num") != type || !flagField(*types, "club1")) {
             continue;
         }
         const Value& expiry = cust->get("cp_expires");
@@ -300,7 +300,7 @@ std::optional<Decimal> clubOneOffer(Session& session, const OrderState& order) {
         if (percent == order.number("odr_prdisc")) {
             return std::nullopt;
         }
-        if (session.ui().yesno("This customer is a " + textField(*types, "cp_desc") +
+        if (session.ui().yesno("This customer is a " + textField(*types, "purch_type") +
                                " member.  Apply discount? ")) {
             return percent;
         }
@@ -462,6 +462,16 @@ void replaceTrackingRows(Session& session, const OrderState& order) {
     }
 }
 
+/// The `src_num` of row `srcptr` (from 1) of the order-source list; 0 outside the list.
+int64_t orderSourceAt(const Session& session, int64_t srcptr) {
+    const Session::LookupArrays::Rows& sources = session.arrays.srcarr;
+    if (srcptr < 1 || srcptr > static_cast<int64_t>(sources.size())) {
+        return 0;
+    }
+    const std::vector<Value>& row = sources[static_cast<size_t>(srcptr - 1)];
+    return row.size() < 2 ? 0 : platform::integerOf(row[1]);
+}
+
 /// Writes the memory copy into the order's `COrdsTmp` and `orders` rows, with `completed`
 /// by the data set's rule.
 void writeOrderRows(Session& session, OrderState& order) {
@@ -531,6 +541,7 @@ void refundLetter(Session& session, OrderState& order) {
     }
     std::string history = order.text("odrstatus");
     order.set("odrstatus", Value(history + (history.empty() ? "" : "\r\n") + words));
+    writeOrderRows(session, order);
     Table& cust = writeTable(session, "cust", "custnum");
     if (seekExact(cust, Value(order.whole("custnum")))) {
         std::string comments = textField(cust, "comments");
@@ -868,6 +879,7 @@ void writeOrder(Session& session, OrderState& order, const WriteArgs& args) {
         }
     }
     replaceTrackingRows(session, order);
+    order.set("odr_source", Value(orderSourceAt(session, order.whole("srcptr"))));
     if (plan.club1Percent) {
         order.set("odr_prdisc", Value(*plan.club1Percent));
         order.set("odr_disc", Value(((order.number("subtotal") + order.number("odr_disc")) *

@@ -710,6 +710,285 @@ TEST_P(OrderSaveStoredTest, MainNumbersPastTheSchemeWriteNothing) {
     EXPECT_EQ(lineTable(s).count(), 2);
 }
 
+// The order's source number is the `src_num` of the row `srcptr` names in the order-source
+// list, 0 outside the list.
+TEST_P(OrderSaveStoredTest, OrderSourceFromTheSourceList) {
+    Session& s = open();
+    s.arrays.srcarr = {{Value("MAIL"), Value(int64_t{5})},
+                       {Value("WEB"), Value(int64_t{9})},
+                       {Value("SHOW"), Value(int64_t{12})}};
+    const std::vector<std::pair<int64_t, std::string>> cases = {
+        {1, "5"}, {2, "9"}, {3, "12"}, {4, "0"}, {0, "0"}, {-1, "0"}};
+    for (const auto& [srcptr, expected] : cases) {
+        SCOPED_TRACE(srcptr);
+        OrderState order(s);
+        savetest::newOrder(s, order, "S", {{.item = "P"}});
+        order.set("odr_source", Value(int64_t{77}));
+        order.set("srcptr", Value(srcptr));
+        ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+        EXPECT_EQ(std::to_string(order.whole("odr_source")), expected);
+        const std::string number = std::to_string(order.whole("ordernum"));
+        EXPECT_EQ(rows("orders", {"ordernum", "odr_source"}).back(), number + "|" + expected);
+    }
+}
+
+// Client 64: a requested refund letter adds its row and notes the request on the order and
+// the customer; a request taken back removes the row and notes that.
+class OrderSaveLetterTest : public savetest::OrderSaveData {
+protected:
+    void SetUp() override {
+        OrderSaveData::SetUp();
+        createInstallation({"maindata"}, 64);
+        addLogin("ABC", "*NONE*");
+        seed();
+    }
+};
+
+TEST_P(OrderSaveLetterTest, RefundLettersFollowTheRequest) {
+    quorvane::testing::SessionRig& rig = newDataSetSession();
+    Session& s = *rig.session;
+    savetest::readyForSaving(s);
+    s.startup.versioncode = 64;
+    const std::string date = s.clock().today().toMdy();
+    OrderState order(s);
+    savetest::newOrder(s, order, "S", {{.item = "P"}});
+    order.set("ll_refund_letter_requested", Value(true));
+    ASSERT_EQ(SaveRec(s, order, -1, 0, "S", false, "ADD"), 0);
+    const int64_t ordernum = order.whole("ordernum");
+    const std::string number = std::to_string(ordernum);
+    const std::string requested = "Refund letter was requested on " + date;
+    const std::string cancelled = "Refund letter was cancelled on " + date;
+    EXPECT_EQ(rows("Requested_Refund_Letters", {"ordernum", "custnum", "requestdte"}),
+              std::vector<std::string>{number + "|7|" + Value(s.clock().today()).display()});
+    EXPECT_EQ(rows("orders", {"odrstatus"}), std::vector<std::string>{requested});
+    EXPECT_EQ(order.text("odrstatus"), requested);
+    EXPECT_EQ(rows("cust", {"comments"}),
+              std::vector<std::string>{requested + " for order #" + number});
+
+    // Saved again still requested: nothing more.
+    ASSERT_EQ(SaveRec(s, order, ordernum, 0, "S", false, "EDIT"), 0);
+    EXPECT_EQ(rows("Requested_Refund_Letters", {"ordernum"}).size(), 1U);
+    EXPECT_EQ(rows("orders", {"odrstatus"}), std::vector<std::string>{requested});
+
+    order.set("ll_refund_letter_requested", Value(false));
+    ASSERT_EQ(SaveRec(s, order, ordernum, 0, "S", false, "EDIT"), 0);
+    EXPECT_EQ(rows("Requested_Refund_Letters", {"ordernum"}), std::vector<std::string>{});
+    EXPECT_EQ(rows("orders", {"odrstatus"}),
+              std::vector<std::string>{requested + "\r\n" + cancelled});
+    EXPECT_EQ(rows("cust", {"comments"}),
+              std::vector<std::string>{requested + " for order #" + number + "\r\n" + cancelled +
+                                       " for order #" + number});
+
+    // Another client keeps no letters.
+    s.startup.versioncode = 0;
+    OrderState other(s);
+    savetest::newOrder(s, other, "S", {{.item = "P"}});
+    other.set("ll_refund_letter_requested", Value(true));
+    ASSERT_EQ(SaveRec(s, other, -1, 0, "S", false, "ADD"), 0);
+    EXPECT_EQ(rows("Requested_Refund_Letters", {"ordernum"}), std::vector<std::string>{});
+}
+
+QUORVANE_INSTANTIATE_ENGINES(OrderSaveLetterTest);
+
+// Client 53: a member of a club-1 purchase type is offered the type's percent on save.
+struct ClubOneCase {
+    const char* name;
+    const char* kind;
+    const char* status;
+    int expiresInDays;        // from today; 0 means no expiry date
+    int64_t orderPercent;     // the order's percent discount before the save
+    std::optional<bool> answer;  // the question and its answer; nullopt: not asked
+    const char* prdisc;       // stored odr_prdisc
+    const char* disc;         // stored odr_disc
+};
+
+const ClubOneCase kClubOneCases[] = {
+    {"YesAppliesThePercent", "S", "A", 30, 0, true, "10", "2"},
+    {"NoLeavesTheOrder", "S", "A", 30, 0, false, "0", "0"},
+    {"NoExpiryDateIsAMember", "S", "A", 0, 0, true, "10", "2"},
+    {"ExpiredNotAsked", "S", "A", -1, 0, std::nullopt, "0", "0"},
+    {"CancelledNotAsked", "S", "D", 30, 0, std::nullopt, "0", "0"},
+    {"RefundNotAsked", "R", "A", 30, 0, std::nullopt, "0", "0"},
+    {"SamePercentNotAsked", "S", "A", 30, 10, std::nullopt, "10", "2"},
+};
+
+TEST_P(OrderSaveStoredTest, ClubOneDiscountQuestion) {
+    appendRow(data(), "customer_purchase_types",
+              {{"type_num", Value(int64_t{4})},
+               {"purch_type", Value("GOLD CLUB")},
+               {"club1", Value(true)},
+               {"club1prcnt", Value(Decimal(10))}});
+    for (const ClubOneCase& c : kClubOneCases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"orders", "items"}) {
+            platform::Database& db = data();
+            db.connection().exec("DELETE FROM " +
+                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
+        }
+        Session& s = open();
+        s.startup.versioncode = 53;
+        {
+            auto cust = data().open(*m_registry.find("cust"), "cust_club");
+            cust->goTop();
+            cust->replace({{"cp_type_no", Value(int64_t{4})},
+                           {"cp_expires", c.expiresInDays == 0
+                                              ? Value(platform::Date())
+                                              : Value(s.clock().today().addDays(
+                                                    c.expiresInDays))}});
+        }
+        OrderState order(s);
+        const int64_t sign = std::string(c.kind) == "R" ? -1 : 1;
+        savetest::newOrder(s, order, c.kind,
+                           {{.item = "P", .quanto = sign}, {.item = "Q", .quanto = sign}});
+        order.set("odr_status", Value(c.status));
+        order.set("subtotal", Value(Decimal(20 * sign)));
+        order.set("odr_prdisc", Value(Decimal(c.orderPercent)));
+        if (c.orderPercent != 0) {
+            order.set("odr_disc", Value(Decimal(2)));
+        }
+        if (c.answer) {
+            m_rig->ui.expectYesNo("This customer is a GOLD CLUB member.  Apply discount? ",
+                                  *c.answer);
+        }
+        ASSERT_EQ(SaveRec(s, order, -1, 0, c.kind, false, "ADD"), 0)
+            << ::testing::PrintToString(m_rig->ui.messages(MessageKind::Message));
+        EXPECT_EQ(m_rig->ui.remainingExpectations(), std::vector<std::string>{});
+        EXPECT_EQ(m_rig->ui.failures(), std::vector<std::string>{});
+        std::vector<std::string> stored;
+        for (const std::string& row : rows("orders", {"odr_type", "odr_prdisc", "odr_disc"})) {
+            if (row.starts_with(c.kind)) {
+                stored.push_back(row);
+            }
+        }
+        EXPECT_EQ(stored, std::vector<std::string>{std::string(c.kind) + "|" + c.prdisc + "|" +
+                                                   c.disc});
+    }
+}
+
+// A new refund cancels the refunded order's replenishment club when the club settings ask
+// for it, with a note on the club and a comment for its customer.
+TEST_P(OrderSaveStoredTest, RefundCancelsTheReplenishmentClub) {
+    appendRow(data(), "clubs",
+              {{"ocnum", Value(int64_t{55})},
+               {"custnum", Value(int64_t{7})},
+               {"ocodr_st", Value("A")},
+               {"club_cmts", Value("Started by phone")}});
+    appendRow(data(), "clubs",
+              {{"ocnum", Value(int64_t{56})},
+               {"custnum", Value(int64_t{7})},
+               {"ocodr_st", Value("A")}});
+    Session& s = open();
+    OrderState sale(s);
+    savetest::newOrder(s, sale, "S", {{.item = "P"}});
+    sale.set("rpclubnum", Value(int64_t{55}));
+    ASSERT_EQ(SaveRec(s, sale, -1, 0, "S", false, "ADD"), 0);
+    const int64_t mainOrder = sale.whole("ordernum");
+    const std::string main = std::to_string(mainOrder);
+    const std::string today = Value(s.clock().today()).display();
+
+    // Without the setting a refund leaves the club alone.
+    OrderState first(s);
+    savetest::newOrder(s, first, "R", {{.item = "P", .quanto = -1}}, mainOrder);
+    first.set("rpclubnum", Value(int64_t{55}));
+    ASSERT_EQ(SaveRec(s, first, -1, mainOrder, "R", false, "ADD"), 0);
+    EXPECT_EQ(rows("clubs", {"ocnum", "ocodr_st"}), (std::vector<std::string>{"55|A", "56|A"}));
+
+    {
+        auto settings = data().open(*m_registry.find("settings_replenishment_clubs"), "rpc");
+        settings->goTop();
+        if (settings->eof()) {
+            (void)settings->appendBlank();
+        }
+        settings->replace("canx_4_ref", Value(true));
+    }
+    m_rig->ui.clear();
+    OrderState refund(s);
+    savetest::newOrder(s, refund, "R", {{.item = "P", .quanto = -1}}, mainOrder);
+    refund.set("rpclubnum", Value(int64_t{55}));
+    ASSERT_EQ(SaveRec(s, refund, -1, mainOrder, "R", false, "ADD"), 0)
+        << ::testing::PrintToString(m_rig->ui.messages(MessageKind::Message));
+    EXPECT_EQ(tagOf(refund.whole("ordernum"), mainOrder), "R2");
+    EXPECT_EQ(rows("clubs", {"ocnum", "oc_end", "ocodr_st", "occanceldt", "occancelby",
+                             "club_cmts"}),
+              (std::vector<std::string>{
+                  "55|" + today + "|D|" + today + "|ABC|Started by phone\r\nThis club was "
+                  "cancelled because a refund was issued for order no.  " + main,
+                  "56|  /  /|A|  /  /||"}));
+    EXPECT_EQ(rows("custcmts", {"custnum", "title", "comments", "cstdisplay", "editable"}),
+              std::vector<std::string>{"7|Replenishment club cancelled|Replenishment club # 55 "
+                                       "was cancelled because order # " +
+                                       main + " was refunded.|.T.|.F."});
+}
+
+// The back order a save splits off may be paid and settled at once on method U.
+struct NoPayCase {
+    const char* name;
+    bool setting;
+    const char* kind;
+    std::optional<bool> answer;  // nullopt: not asked
+    bool paid;
+};
+
+const NoPayCase kNoPayCases[] = {
+    {"YesPaysTheBackOrder", true, "S", true, true},
+    {"NoLeavesItUnpaid", true, "S", false, false},
+    {"SettingOffNotAsked", false, "S", std::nullopt, false},
+    {"RefundMakesNoBackOrder", true, "R", std::nullopt, false},
+};
+
+TEST_P(OrderSaveStoredTest, BackOrderPaidOnRequest) {
+    for (const NoPayCase& c : kNoPayCases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"orders", "items", "payments"}) {
+            platform::Database& db = data();
+            db.connection().exec("DELETE FROM " +
+                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
+        }
+        {
+            auto datacfg = data().open(*m_registry.find("datacfg"), "datacfg_nopay");
+            datacfg->goTop();
+            datacfg->replace("set_no_pay", Value(c.setting));
+        }
+        Session& s = open();
+        OrderState order(s);
+        const int64_t sign = std::string(c.kind) == "R" ? -1 : 1;
+        savetest::newOrder(s, order, c.kind,
+                           {{.item = "P", .quanto = sign},
+                            {.item = "Q", .backorderd = true, .quanto = sign, .total = 15}});
+        if (c.answer) {
+            m_rig->ui.expectYesNo(
+                "Add payment record and mark this back order as authorized and settled?",
+                *c.answer);
+        }
+        ASSERT_EQ(SaveRec(s, order, -1, 0, c.kind, false, "ADD"), 0)
+            << ::testing::PrintToString(m_rig->ui.messages(MessageKind::Message));
+        EXPECT_EQ(m_rig->ui.remainingExpectations(), std::vector<std::string>{});
+        EXPECT_EQ(m_rig->ui.failures(), std::vector<std::string>{});
+        std::vector<std::string> backOrders;
+        for (const std::string& row : rows("orders", {"odr_type", "paynum", "settled",
+                                                      "processed", "odr_total"})) {
+            if (row.starts_with("B")) {
+                backOrders.push_back(row);
+            }
+        }
+        const std::vector<std::string> payments = rows("payments", {"paynum", "paymop",
+                                                                    "prime_amt", "collected"});
+        if (c.paid) {
+            ASSERT_EQ(payments.size(), 1U);
+            const std::string paynum = payments[0].substr(0, payments[0].find('|'));
+            EXPECT_EQ(payments[0], paynum + "|U|15|15");
+            // An unreleased back order is settled but not yet authorized.
+            EXPECT_EQ(backOrders, std::vector<std::string>{"B|" + paynum + "|.T.|.F.|15"});
+        } else {
+            EXPECT_EQ(payments, std::vector<std::string>{});
+            EXPECT_EQ(backOrders.size(), std::string(c.kind) == "R" ? 0U : 1U);
+            for (const std::string& row : backOrders) {
+                EXPECT_TRUE(row.starts_with("B|0|.F.|")) << row;
+            }
+        }
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(OrderSaveStoredTest);
 
 }  // namespace
