@@ -166,13 +166,60 @@ TEST_P(OrderSaveCrashTest, AKillBeforeAnyWriteLeavesEachSaveWholeOrAbsent) {
         EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
         const std::vector<std::string> odrs = rows("orders", {"ordernum"});
         EXPECT_EQ(std::set<std::string>(odrs.begin(), odrs.end()).size(), odrs.size());
-        // The saves run again go through.
-        core::Session& s = open();
-        if (orders == 0) {
-            EXPECT_EQ(saveBoth(s), 0);
-            EXPECT_EQ(rows("orders", {"ordernum"}).size(), 3U);
+        // The save the kill stopped (the refund once the order is whole; both saves again
+        // once both were) is run again by a fresh process: it lands whole, under numbers
+        // no stored row had.
+        const std::set<std::string> before(odrs.begin(), odrs.end());
+        int64_t mainOrder = 0;
+        for (const std::string& row : odrs) {
+            if (std::stoll(row) < 10'000'000) {
+                mainOrder = std::stoll(row);
+            }
         }
-        EXPECT_EQ(rows("items", {"ordernum"}).size() >= expected.items.size(), true);
+        const bool refundOnly = orders == 2;
+        inChildWorkstations(1, [&](quorvane::testing::ChildWorkstation& w, int) {
+            w.session.dataSet.originaldir = m_config.home.string();
+            w.useTempdir();
+            readyForSaving(w.session);
+            if (!refundOnly) {
+                return saveBoth(w.session);
+            }
+            OrderState refund(w.session);
+            newOrder(w.session, refund, "R", {{.item = "P", .restock = true}}, mainOrder);
+            return SaveRec(w.session, refund, -1, mainOrder, "R", false, "ADD") == 0 ? 0 : 4;
+        });
+        const std::vector<std::string> after = rows("orders", {"ordernum"});
+        std::vector<std::string> added;
+        for (const std::string& row : after) {
+            if (!before.contains(row)) {
+                added.push_back(row);
+            }
+        }
+        EXPECT_EQ(after.size(), odrs.size() + added.size());
+        EXPECT_EQ(added.size(), refundOnly ? 1U : 3U);
+        EXPECT_EQ(std::set<std::string>(after.begin(), after.end()).size(), after.size());
+        std::set<int64_t> addedMains;
+        for (const std::string& row : added) {
+            addedMains.insert(mainOrderOf(std::stoll(row)));
+        }
+        EXPECT_EQ(addedMains.size(), 1U);
+        if (refundOnly) {
+            EXPECT_EQ(addedMains, std::set<int64_t>{mainOrder});
+        } else {
+            for (int64_t main : addedMains) {
+                EXPECT_FALSE(before.contains(std::to_string(main))) << main;
+            }
+        }
+        // Its lines and counters are those of the whole saves.
+        const Stored retried = stored();
+        const size_t addedLines = refundOnly ? 1 : afterBoth.items.size();
+        EXPECT_EQ(retried.items.size(), now.items.size() + addedLines);
+        if (orders != 3) {
+            EXPECT_EQ(retried.counts, afterBoth.counts);
+        }
+        const std::vector<std::string> lineNumbers = rows("items", {"itemnum"});
+        EXPECT_EQ(std::set<std::string>(lineNumbers.begin(), lineNumbers.end()).size(),
+                  lineNumbers.size());
     }
 }
 
