@@ -717,8 +717,8 @@ TEST_P(OrderSaveStoredTest, OrderSourceFromTheSourceList) {
     s.arrays.srcarr = {{Value("MAIL"), Value(int64_t{5})},
                        {Value("WEB"), Value(int64_t{9})},
                        {Value("SHOW"), Value(int64_t{12})}};
-    const std::vector<std::pair<int64_t, std::string>> cases = {
-        {1, "5"}, {2, "9"}, {3, "12"}, {4, "0"}, {0, "0"}, {-1, "0"}};
+    const std::vector<std::pair<int64_t, std::string>> cases = {{1, "5"}, {2, "9"}, {3, "12"},
+                                                                {4, "0"}, {0, "0"}, {-1, "0"}};
     for (const auto& [srcptr, expected] : cases) {
         SCOPED_TRACE(srcptr);
         OrderState order(s);
@@ -795,11 +795,11 @@ struct ClubOneCase {
     const char* name;
     const char* kind;
     const char* status;
-    int expiresInDays;        // from today; 0 means no expiry date
-    int64_t orderPercent;     // the order's percent discount before the save
+    int expiresInDays;           // from today; 0 means no expiry date
+    int64_t orderPercent;        // the order's percent discount before the save
     std::optional<bool> answer;  // the question and its answer; nullopt: not asked
-    const char* prdisc;       // stored odr_prdisc
-    const char* disc;         // stored odr_disc
+    const char* prdisc;          // stored odr_prdisc
+    const char* disc;            // stored odr_disc
 };
 
 const ClubOneCase kClubOneCases[] = {
@@ -831,10 +831,9 @@ TEST_P(OrderSaveStoredTest, ClubOneDiscountQuestion) {
             auto cust = data().open(*m_registry.find("cust"), "cust_club");
             cust->goTop();
             cust->replace({{"cp_type_no", Value(int64_t{4})},
-                           {"cp_expires", c.expiresInDays == 0
-                                              ? Value(platform::Date())
-                                              : Value(s.clock().today().addDays(
-                                                    c.expiresInDays))}});
+                           {"cp_expires", c.expiresInDays == 0 ? Value(platform::Date())
+                                                               : Value(s.clock().today().addDays(
+                                                                     c.expiresInDays))}});
         }
         OrderState order(s);
         const int64_t sign = std::string(c.kind) == "R" ? -1 : 1;
@@ -860,8 +859,8 @@ TEST_P(OrderSaveStoredTest, ClubOneDiscountQuestion) {
                 stored.push_back(row);
             }
         }
-        EXPECT_EQ(stored, std::vector<std::string>{std::string(c.kind) + "|" + c.prdisc + "|" +
-                                                   c.disc});
+        EXPECT_EQ(stored,
+                  std::vector<std::string>{std::string(c.kind) + "|" + c.prdisc + "|" + c.disc});
     }
 }
 
@@ -873,10 +872,9 @@ TEST_P(OrderSaveStoredTest, RefundCancelsTheReplenishmentClub) {
                {"custnum", Value(int64_t{7})},
                {"ocodr_st", Value("A")},
                {"club_cmts", Value("Started by phone")}});
-    appendRow(data(), "clubs",
-              {{"ocnum", Value(int64_t{56})},
-               {"custnum", Value(int64_t{7})},
-               {"ocodr_st", Value("A")}});
+    appendRow(
+        data(), "clubs",
+        {{"ocnum", Value(int64_t{56})}, {"custnum", Value(int64_t{7})}, {"ocodr_st", Value("A")}});
     Session& s = open();
     OrderState sale(s);
     savetest::newOrder(s, sale, "S", {{.item = "P"}});
@@ -908,12 +906,13 @@ TEST_P(OrderSaveStoredTest, RefundCancelsTheReplenishmentClub) {
     ASSERT_EQ(SaveRec(s, refund, -1, mainOrder, "R", false, "ADD"), 0)
         << ::testing::PrintToString(m_rig->ui.messages(MessageKind::Message));
     EXPECT_EQ(tagOf(refund.whole("ordernum"), mainOrder), "R2");
-    EXPECT_EQ(rows("clubs", {"ocnum", "oc_end", "ocodr_st", "occanceldt", "occancelby",
-                             "club_cmts"}),
-              (std::vector<std::string>{
-                  "55|" + today + "|D|" + today + "|ABC|Started by phone\r\nThis club was "
-                  "cancelled because a refund was issued for order no.  " + main,
-                  "56|  /  /|A|  /  /||"}));
+    EXPECT_EQ(
+        rows("clubs", {"ocnum", "oc_end", "ocodr_st", "occanceldt", "occancelby", "club_cmts"}),
+        (std::vector<std::string>{"55|" + today + "|D|" + today +
+                                      "|ABC|Started by phone\r\nThis club was "
+                                      "cancelled because a refund was issued for order no.  " +
+                                      main,
+                                  "56|  /  /|A|  /  /||"}));
     EXPECT_EQ(rows("custcmts", {"custnum", "title", "comments", "cstdisplay", "editable"}),
               std::vector<std::string>{"7|Replenishment club cancelled|Replenishment club # 55 "
                                        "was cancelled because order # " +
@@ -965,14 +964,14 @@ TEST_P(OrderSaveStoredTest, BackOrderPaidOnRequest) {
         EXPECT_EQ(m_rig->ui.remainingExpectations(), std::vector<std::string>{});
         EXPECT_EQ(m_rig->ui.failures(), std::vector<std::string>{});
         std::vector<std::string> backOrders;
-        for (const std::string& row : rows("orders", {"odr_type", "paynum", "settled",
-                                                      "processed", "odr_total"})) {
+        for (const std::string& row :
+             rows("orders", {"odr_type", "paynum", "settled", "processed", "odr_total"})) {
             if (row.starts_with("B")) {
                 backOrders.push_back(row);
             }
         }
-        const std::vector<std::string> payments = rows("payments", {"paynum", "paymop",
-                                                                    "prime_amt", "collected"});
+        const std::vector<std::string> payments =
+            rows("payments", {"paynum", "paymop", "prime_amt", "collected"});
         if (c.paid) {
             ASSERT_EQ(payments.size(), 1U);
             const std::string paynum = payments[0].substr(0, payments[0].find('|'));
