@@ -335,7 +335,15 @@ public:
         std::stable_sort(
             m_stock.begin(), m_stock.end(),
             [](const StockStep& a, const StockStep& b) { return a.firstSku < b.firstSku; });
+        // A run of reserved additions goes in one stock move; the other moves keep their
+        // places, so the log rows come in the order the moves were planned.
+        std::vector<const StockStep*> additions;
         for (const StockStep& step : m_stock) {
+            if (!step.onHand && step.mode == "ADD") {
+                additions.push_back(&step);
+                continue;
+            }
+            applyReservedAdditions(additions);
             const bool moved =
                 step.onHand ? inventory::UpdateOnHandCounts(m_session, step.item, step.quantity,
                                                             step.mode, step.ordernum, step.itemnum)
@@ -348,6 +356,7 @@ public:
                     "The order was not saved.");
             }
         }
+        applyReservedAdditions(additions);
         for (const RestockStep& restock : m_restocks) {
             applyRestock(restock);
         }
@@ -582,6 +591,66 @@ private:
         auto statement = db.connection().prepare(sql);
         statement->bindAll(params);
         (void)statement->step();
+    }
+
+    /// Adds the reserved counts of `steps` (emptied) in one stock move: the legs
+    /// UpdateReservedCounts would move line by line, in the same order (an addition is never
+    /// floored, so one move says the same as one per line).
+    void applyReservedAdditions(std::vector<const StockStep*>& steps) {
+        if (steps.empty()) {
+            return;
+        }
+        inventory::StockMove move;
+        move.counter = inventory::StockCounter::Reserved;
+        move.mode = "ADD";
+        move.floorAtZero = true;
+        move.ordernum = m_order.whole("ordernum");
+        move.procedure = "UPDATERESERVEDCOUNTS";
+        const std::string failure =
+            "Unable to update reserved counts for this SKU record. UPDATERESERVEDCOUNTS Line: ";
+        const std::string floored =
+            "Update Reserve Proc. Adjustment would have made reserved count negative.";
+        std::string firstItem;
+        for (const StockStep* added : steps) {
+            const StockStep& step = *added;
+            const ItemStock& stock = itemStock(step.item);
+            if (!stock.hasRecord) {
+                continue;
+            }
+            if (firstItem.empty()) {
+                firstItem = step.item;
+            }
+            if (!stock.kit) {
+                move.legs.push_back({.sku = stock.sku,
+                                     .quantity = step.quantity,
+                                     .comment = "Update Reserve Proc. ",
+                                     .flooredComment = floored,
+                                     .failureText = failure + inventory::str10(179)});
+                continue;
+            }
+            for (const Component& c : stock.components) {
+                move.legs.push_back(
+                    {.sku = c.sku,
+                     .quantity = step.quantity * c.qty,
+                     .component = true,
+                     .comment = " Update Reserve proc",
+                     .flooredComment = floored,
+                     .failureText = failure + inventory::str10(120),
+                     .missingText =
+                         " Error 3434!  Could not update SKU reserve numbers. SKU not found: " +
+                         c.sku});
+            }
+        }
+        steps.clear();
+        if (move.legs.empty()) {
+            return;
+        }
+        if (!inventory::moveStock(m_session, move)) {
+            throw OrderWriteError(
+                "The stock counts of item " + firstItem +
+                " could not be changed: its stock record is in use at another workstation.  "
+                "The order was not saved.");
+        }
     }
 
     void applyRestock(const RestockStep& restock) {
