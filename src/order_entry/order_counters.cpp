@@ -393,10 +393,71 @@ private:
 
     const std::string& countedItem(const std::string& item) {
         auto known = m_roots.find(item);
+        if (known == m_roots.end() && readItem(item)) {
+            known = m_roots.find(item);
+        }
         if (known == m_roots.end()) {
             known = m_roots.emplace(item, printing::Find_SC_Item_to_Update(m_session, item)).first;
         }
         return known->second;
+    }
+
+    /// Where the item map and the stock records are tables of one database, reads in one
+    /// statement what countedItem and itemStock would find of an item in several: its
+    /// `skus` rows in record order, each with its stock records in record order, and how
+    /// many of each there are. Keeps both (the kit's components aside); false where the
+    /// look-ups go their separate ways.
+    bool readItem(const std::string& item) {
+        Table* skus = inventory::itemMap(m_session);
+        Table* skumast = inventory::stockRecords(m_session);
+        if (skus == nullptr || skumast == nullptr || &skus->database() != &skumast->database() ||
+            item.empty() || platform::alltrim(item) != item || !inventory::itemCode(item) ||
+            m_roots.contains(item) || m_stockOf.contains(item)) {
+            return false;
+        }
+        platform::Database& db = skus->database();
+        auto column = [](const Table& table, const char* field) {
+            return table.schema().field(field)->column();
+        };
+        const std::string mapTable = db.qualified(skus->physicalName());
+        const std::string stockTable = db.qualified(skumast->physicalName());
+        const std::string code = "COALESCE(s." + column(*skus, "sku") + ", '')";
+        platform::Statement& statement = db.connection().cached(
+            "SELECT s." + column(*skus, "sku") + ", m." + column(*skumast, "setsku") + ", m." +
+            column(*skumast, "sc_rootsku") + ", (SELECT count(*) FROM " + mapTable +
+            " x WHERE x." + column(*skus, "item") + " = s." + column(*skus, "item") +
+            "), (SELECT count(*) FROM " + stockTable + " y WHERE y." + column(*skumast, "sku") +
+            " = " + code + ") FROM " + mapTable + " s LEFT JOIN " + stockTable + " m ON m." +
+            column(*skumast, "sku") + " = " + code + " WHERE s." + column(*skus, "item") +
+            " = ? ORDER BY s._recno, m._recno");
+        statement.bind(1, Value(item));
+        const platform::FieldDef& skuField = *skus->schema().field("sku");
+        const platform::FieldDef& setField = *skumast->schema().field("setsku");
+        const platform::FieldDef& rootField = *skumast->schema().field("sc_rootsku");
+        ItemStock stock;
+        std::optional<std::string> root;
+        for (bool first = true; statement.step(); first = false) {
+            if (first) {
+                stock.inSkus = true;
+                stock.sku = platform::rtrim(
+                    platform::textOf(statement.column(0, skuField.kind(), skuField.decimals)));
+                stock.hasRecord = statement.columnInt(3) == 1 && statement.columnInt(4) == 1;
+                stock.kit = stock.hasRecord &&
+                            platform::logicalOf(
+                                statement.column(1, setField.kind(), setField.decimals));
+            }
+            if (!root) {
+                std::string found = platform::rtrim(
+                    platform::textOf(statement.column(2, rootField.kind(), rootField.decimals)));
+                if (!platform::alltrim(found).empty()) {
+                    root = std::move(found);
+                }
+            }
+        }
+        statement.reset();
+        m_roots.emplace(item, root ? *root : item);
+        m_readStock.emplace(item, std::move(stock));
+        return true;
     }
 
     const ItemStock& itemStock(const std::string& item) {
@@ -407,7 +468,12 @@ private:
         ItemStock stock;
         Table* skus = inventory::itemMap(m_session);
         Table* skumast = inventory::stockRecords(m_session);
-        if (skus != nullptr && skumast != nullptr) {
+        if (!m_readStock.contains(item)) {
+            (void)readItem(item);
+        }
+        if (auto read = m_readStock.find(item); read != m_readStock.end()) {
+            stock = read->second;
+        } else if (skus != nullptr && skumast != nullptr) {
             // The stock moves find an item's record through its one `skus` row and that
             // row's one stock record; an item with two of either has no record to move.
             const auto maps = inventory::rowsByKey(*skus, "item", item, {"sku"}, 2);
@@ -680,6 +746,7 @@ private:
     std::map<std::string, std::optional<int64_t>> m_rows;
     std::map<std::string, std::string> m_roots;
     std::map<std::string, ItemStock> m_stockOf;
+    std::map<std::string, ItemStock> m_readStock;  // by readItem, without the kit's components
     std::map<std::string, RowChanges> m_catalog;  // by key of tag `catnumitem`
     std::vector<StockStep> m_stock;
     std::vector<RestockStep> m_restocks;
