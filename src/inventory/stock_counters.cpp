@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "inventory/inventory_log.h"
@@ -161,6 +162,11 @@ bool moveInTables(Session& session, const StockMove& move) {
     const std::string field = counterField(move.counter);
     bool anyFloored = false;
     {
+        // The log keeps its place over the whole move, not row by row.
+        std::optional<platform::KeptPlace> logPlace;
+        if (log != nullptr) {
+            logPlace.emplace(*log);
+        }
         platform::Transaction transaction(db.connection());
         StockMoveState& state = session.part<StockMoveState>();
         for (const Leg& leg : legs) {
@@ -179,8 +185,8 @@ bool moveInTables(Session& session, const StockMove& move) {
             // holds in every row even beside a writer that took no lock.
             const int64_t stored = platform::integerOf(skumast->get(field));
             if (log != nullptr) {
-                appendInventoryLogRow(session, *log,
-                                      logEntry(move, *leg.leg, stored - delta, stored, floored));
+                (void)log->append(inventoryLogRow(
+                    session, *log, logEntry(move, *leg.leg, stored - delta, stored, floored)));
             }
             anyFloored = anyFloored || floored;
         }

@@ -335,7 +335,15 @@ public:
         std::stable_sort(
             m_stock.begin(), m_stock.end(),
             [](const StockStep& a, const StockStep& b) { return a.firstSku < b.firstSku; });
+        // A run of reserved additions goes in one stock move; the other moves keep their
+        // places, so the log rows come in the order the moves were planned.
+        std::vector<const StockStep*> additions;
         for (const StockStep& step : m_stock) {
+            if (!step.onHand && step.mode == "ADD") {
+                additions.push_back(&step);
+                continue;
+            }
+            applyReservedAdditions(additions);
             const bool moved =
                 step.onHand ? inventory::UpdateOnHandCounts(m_session, step.item, step.quantity,
                                                             step.mode, step.ordernum, step.itemnum)
@@ -348,6 +356,7 @@ public:
                     "The order was not saved.");
             }
         }
+        applyReservedAdditions(additions);
         for (const RestockStep& restock : m_restocks) {
             applyRestock(restock);
         }
@@ -384,10 +393,71 @@ private:
 
     const std::string& countedItem(const std::string& item) {
         auto known = m_roots.find(item);
+        if (known == m_roots.end() && readItem(item)) {
+            known = m_roots.find(item);
+        }
         if (known == m_roots.end()) {
             known = m_roots.emplace(item, printing::Find_SC_Item_to_Update(m_session, item)).first;
         }
         return known->second;
+    }
+
+    /// Where the item map and the stock records are tables of one database, reads in one
+    /// statement what countedItem and itemStock would find of an item in several: its
+    /// `skus` rows in record order, each with its stock records in record order, and how
+    /// many of each there are. Keeps both (the kit's components aside); false where the
+    /// look-ups go their separate ways.
+    bool readItem(const std::string& item) {
+        Table* skus = inventory::itemMap(m_session);
+        Table* skumast = inventory::stockRecords(m_session);
+        if (skus == nullptr || skumast == nullptr || &skus->database() != &skumast->database() ||
+            item.empty() || platform::alltrim(item) != item || !inventory::itemCode(item) ||
+            m_roots.contains(item) || m_stockOf.contains(item)) {
+            return false;
+        }
+        platform::Database& db = skus->database();
+        auto column = [](const Table& table, const char* field) {
+            return table.schema().field(field)->column();
+        };
+        const std::string mapTable = db.qualified(skus->physicalName());
+        const std::string stockTable = db.qualified(skumast->physicalName());
+        const std::string code = "COALESCE(s." + column(*skus, "sku") + ", '')";
+        platform::Statement& statement = db.connection().cached(
+            "SELECT s." + column(*skus, "sku") + ", m." + column(*skumast, "setsku") + ", m." +
+            column(*skumast, "sc_rootsku") + ", (SELECT count(*) FROM " + mapTable +
+            " x WHERE x." + column(*skus, "item") + " = s." + column(*skus, "item") +
+            "), (SELECT count(*) FROM " + stockTable + " y WHERE y." + column(*skumast, "sku") +
+            " = " + code + ") FROM " + mapTable + " s LEFT JOIN " + stockTable + " m ON m." +
+            column(*skumast, "sku") + " = " + code + " WHERE s." + column(*skus, "item") +
+            " = ? ORDER BY s._recno, m._recno");
+        statement.bind(1, Value(item));
+        const platform::FieldDef& skuField = *skus->schema().field("sku");
+        const platform::FieldDef& setField = *skumast->schema().field("setsku");
+        const platform::FieldDef& rootField = *skumast->schema().field("sc_rootsku");
+        ItemStock stock;
+        std::optional<std::string> root;
+        for (bool first = true; statement.step(); first = false) {
+            if (first) {
+                stock.inSkus = true;
+                stock.sku = platform::rtrim(
+                    platform::textOf(statement.column(0, skuField.kind(), skuField.decimals)));
+                stock.hasRecord = statement.columnInt(3) == 1 && statement.columnInt(4) == 1;
+                stock.kit = stock.hasRecord &&
+                            platform::logicalOf(
+                                statement.column(1, setField.kind(), setField.decimals));
+            }
+            if (!root) {
+                std::string found = platform::rtrim(
+                    platform::textOf(statement.column(2, rootField.kind(), rootField.decimals)));
+                if (!platform::alltrim(found).empty()) {
+                    root = std::move(found);
+                }
+            }
+        }
+        statement.reset();
+        m_roots.emplace(item, root ? *root : item);
+        m_readStock.emplace(item, std::move(stock));
+        return true;
     }
 
     const ItemStock& itemStock(const std::string& item) {
@@ -398,7 +468,12 @@ private:
         ItemStock stock;
         Table* skus = inventory::itemMap(m_session);
         Table* skumast = inventory::stockRecords(m_session);
-        if (skus != nullptr && skumast != nullptr) {
+        if (!m_readStock.contains(item)) {
+            (void)readItem(item);
+        }
+        if (auto read = m_readStock.find(item); read != m_readStock.end()) {
+            stock = read->second;
+        } else if (skus != nullptr && skumast != nullptr) {
             // The stock moves find an item's record through its one `skus` row and that
             // row's one stock record; an item with two of either has no record to move.
             const auto maps = inventory::rowsByKey(*skus, "item", item, {"sku"}, 2);
@@ -584,6 +659,66 @@ private:
         (void)statement->step();
     }
 
+    /// Adds the reserved counts of `steps` (emptied) in one stock move: the legs
+    /// UpdateReservedCounts would move line by line, in the same order (an addition is never
+    /// floored, so one move says the same as one per line).
+    void applyReservedAdditions(std::vector<const StockStep*>& steps) {
+        if (steps.empty()) {
+            return;
+        }
+        inventory::StockMove move;
+        move.counter = inventory::StockCounter::Reserved;
+        move.mode = "ADD";
+        move.floorAtZero = true;
+        move.ordernum = m_order.whole("ordernum");
+        move.procedure = "UPDATERESERVEDCOUNTS";
+        const std::string failure =
+            "Unable to update reserved counts for this SKU record. UPDATERESERVEDCOUNTS Line: ";
+        const std::string floored =
+            "Update Reserve Proc. Adjustment would have made reserved count negative.";
+        std::string firstItem;
+        for (const StockStep* added : steps) {
+            const StockStep& step = *added;
+            const ItemStock& stock = itemStock(step.item);
+            if (!stock.hasRecord) {
+                continue;
+            }
+            if (firstItem.empty()) {
+                firstItem = step.item;
+            }
+            if (!stock.kit) {
+                move.legs.push_back({.sku = stock.sku,
+                                     .quantity = step.quantity,
+                                     .comment = "Update Reserve Proc. ",
+                                     .flooredComment = floored,
+                                     .failureText = failure + inventory::str10(179)});
+                continue;
+            }
+            for (const Component& c : stock.components) {
+                move.legs.push_back(
+                    {.sku = c.sku,
+                     .quantity = step.quantity * c.qty,
+                     .component = true,
+                     .comment = " Update Reserve proc",
+                     .flooredComment = floored,
+                     .failureText = failure + inventory::str10(120),
+                     .missingText =
+                         " Error 3434!  Could not update SKU reserve numbers. SKU not found: " +
+                         c.sku});
+            }
+        }
+        steps.clear();
+        if (move.legs.empty()) {
+            return;
+        }
+        if (!inventory::moveStock(m_session, move)) {
+            throw OrderWriteError(
+                "The stock counts of item " + firstItem +
+                " could not be changed: its stock record is in use at another workstation.  "
+                "The order was not saved.");
+        }
+    }
+
     void applyRestock(const RestockStep& restock) {
         if (Adjust_Inventory_For_Refund(m_session, m_order, Value(restock.direction),
                                         restock.ordernum, restock.item, restock.quantity) == 0) {
@@ -611,6 +746,7 @@ private:
     std::map<std::string, std::optional<int64_t>> m_rows;
     std::map<std::string, std::string> m_roots;
     std::map<std::string, ItemStock> m_stockOf;
+    std::map<std::string, ItemStock> m_readStock;  // by readItem, without the kit's components
     std::map<std::string, RowChanges> m_catalog;  // by key of tag `catnumitem`
     std::vector<StockStep> m_stock;
     std::vector<RestockStep> m_restocks;
