@@ -335,6 +335,9 @@ bool LoadItems(core::Session& session, OrderState& order, const Value& ordernum)
     if (session.area(kLinkedLinesWorkTable) == nullptr) {
         (void)orderWorkTable(session, kLinkedLinesWorkTable);
     }
+    // The coupon's minimum belongs to the order now shown, never to the one shown before.
+    resetCouponMinimum(session, order);
+    lines.goTop();
     return true;
 }
 

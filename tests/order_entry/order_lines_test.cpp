@@ -292,6 +292,24 @@ TEST_P(OrderLinesTest, AnOrderWithoutLinesGetsOneBlankLine) {
     EXPECT_TRUE(lines.get("selitem").logical());
 }
 
+TEST_P(OrderLinesTest, LoadingAnOrderMakesTheCouponMinimumItsOwn) {
+    addOrder(data(), 1000);
+    addLines(data(), 1000, {{41, "P", 6, 1000}});  // 60.00
+    addOrder(data(), 2000);
+    addLines(data(), 2000, {{42, "P", 1, 1000}});  // 10.00
+    core::Session& s = session();
+    OrderState order(s);
+    order.set("odr_type", Value("S"));
+    order.set("vn_coupon_min_purch", Value(Decimal(50)));
+    order.set("ordernum", Value(int64_t{1000}));
+    ASSERT_TRUE(LoadItems(s, order, Value(int64_t{1000})));
+    EXPECT_TRUE(order.flag("gl_min_purch")) << "60.00 reaches the 50.00 minimum";
+    order.set("ordernum", Value(int64_t{2000}));
+    ASSERT_TRUE(LoadItems(s, order, Value(int64_t{2000})));
+    EXPECT_FALSE(order.flag("gl_min_purch")) << "the order shown before does not lend its minimum";
+    EXPECT_EQ(lineTable(s).get("itemnum").integer(), 42) << "the order's line stays current";
+}
+
 TEST_P(OrderLinesTest, LoadingRefusesANumberGivenAsText) {
     addOrder(data(), 1000);
     addLines(data(), 1000, {{15, "P"}});
