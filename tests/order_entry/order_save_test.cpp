@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecisionTable, ::testing::ValuesIn(kDecisionCase
 // --- the save on a data set -----------------------------------------------------------------
 
 /// A line of `ItemTemp` as a case gives it.
-struct LineSpec {
+struct LineRow {
     const char* item;
     bool backorderd = false;
     const char* status = "";
@@ -145,16 +145,16 @@ protected:
         table->replace(fields);
     }
 
-    void addLines(const std::vector<LineSpec>& specs) {
+    void addLines(const std::vector<LineRow>& given) {
         Table& lines = lineTable(session());
-        for (const LineSpec& spec : specs) {
+        for (const LineRow& line : given) {
             Record row(lines.schema());
-            row.set("item", Value(spec.item));
-            row.set("backorderd", Value(spec.backorderd));
-            row.set("it_status", Value(spec.status));
-            row.set("itemnum", Value(spec.itemnum));
-            row.set("quanto", Value(spec.quanto));
-            row.set("it_gcnum", Value(spec.gcnum));
+            row.set("item", Value(line.item));
+            row.set("backorderd", Value(line.backorderd));
+            row.set("it_status", Value(line.status));
+            row.set("itemnum", Value(line.itemnum));
+            row.set("quanto", Value(line.quanto));
+            row.set("it_gcnum", Value(line.gcnum));
             row.set("itemtotal", Value(Decimal(10)));
             (void)lines.append(row);
         }
@@ -181,7 +181,7 @@ protected:
 
 struct MixCase {
     const char* name;
-    std::vector<LineSpec> lines;
+    std::vector<LineRow> lines;
     int code;
     bool inactive;
 };
@@ -281,7 +281,7 @@ TEST_P(OrderSaveTest, BackOrderWithoutParentIsRefused) {
 /// unchanged.
 struct RefusalCase {
     const char* name;
-    std::vector<LineSpec> lines;
+    std::vector<LineRow> lines;
     bool askSetting;
     std::optional<bool> answer;  // the back-order question and its answer
     std::vector<std::string> expected;
