@@ -27,6 +27,10 @@
 #include "marketing/marketing_modules.h"
 #include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
+#include "order_dialogs/order_dialogs_modules.h"
+#include "order_dialogs/ui/order_dialogs_views.h"
+#include "order_entry/order_entry_modules.h"
+#include "order_entry/ui/order_entry_views.h"
 #include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
@@ -84,6 +88,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerViews(screens);
     inventory::registerInventoryViews(screens);
     marketing::registerMarketingViews(screens);
+    order_entry::registerOrderEntryViews(screens);
+    order_dialogs::registerOrderDialogViews(screens);
     receivables::registerReceivablesViews(screens);
     shipping::registerShippingViews(screens);
     platform::SystemClock clock;
@@ -121,6 +127,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     customers::registerCustomerModules(session.modules);
     inventory::registerInventoryModules(session.modules);
     marketing::registerMarketingModules(session.modules);
+    order_entry::registerOrderEntryModules(session.modules);
+    order_dialogs::registerOrderDialogModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
