@@ -234,6 +234,8 @@ private:
     bool m_deleteEnabled = false;
     bool m_lineJustNla = false;
     std::string m_statusNotice;
+    /// The kit's own SKU work row while a short component's figures stand in it.
+    std::optional<platform::Record> m_kitLent;
 };
 
 }  // namespace quorvane::order_entry
