@@ -811,6 +811,7 @@ std::vector<LineGridRow> OrderLineEntry::gridRows() const {
     const int64_t current = lines.recno();
     const bool released = m_order.flag("released");
     platform::KeptPlace keep(lines);
+    (void)lines.setOrder("disporder");
     for (lines.goTop(); !lines.eof(); lines.skip()) {
         LineGridRow row;
         row.recno = lines.recno();
