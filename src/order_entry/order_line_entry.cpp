@@ -374,7 +374,6 @@ bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
         recalcLine();
     };
     lines.replace("quanto", Value(quantity));
-    m_order.set("quanto", Value(quantity));
     m_order.set("dirtydata", Value(true));
     const std::string item = platform::alltrim(lineText("item"));
     if (item.empty() || !inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
@@ -787,14 +786,12 @@ void OrderLineEntry::crossSell(bool button) {
     if (!show && inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
         show = platform::logicalOf(m_session.area("SKU")->get("show_crsll"));
     }
-    m_order.set("csbtnprssd", Value(button));
     if (!show) {
         return;
     }
     Table& lines = lineTable(m_session);
     const Table::Position here = lines.position();
     const bool exited = m_lookups.crossSell(m_session, m_order, item);
-    m_order.set("csbtnprssd", Value(false));
     lines.restore(here);
     if (!exited) {
         // ProcessCS: the lines the offer added count at once.

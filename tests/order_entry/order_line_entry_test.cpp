@@ -145,13 +145,13 @@ const LineCase kCases[] = {
      .addItemRight = true,
      .addItemAnswer = true},
     {.name = "UnknownItemNotAddedIsRefusedSilently",
-     .steps = {{LineField::Item, "NEWMUG", kEnterKey, false, LineField::Item}},
+     .steps = {{LineField::Item, "NEWCUP", kEnterKey, false, LineField::Item}},
      .lines = {kBlank},
      .subtotal = "0.00",
      .addItemRight = true,
      .addItemAnswer = false},
     {.name = "UnknownItemWithoutTheRightIsRefusedByTheFill",
-     .steps = {{LineField::Item, "NEWMUG", kEnterKey, false, LineField::Item}},
+     .steps = {{LineField::Item, "NEWBOWL", kEnterKey, false, LineField::Item}},
      .lines = {kBlank},
      .subtotal = "0.00",
      .messages = {kNotValid}},
@@ -333,6 +333,7 @@ TEST_P(OrderLineEntryTest, EveryLineScenarioLeavesItsRowsAndTotals) {
         OrderState order = newOrder(s, kPlainCustomer, c.type);
         order.set("noshpcost", platform::Value(true));
         order.set("couponcode", text(c.coupon));
+        order.set("vc_old_couponcode", text(c.coupon));
         dialogs.backOrder = c.backOrderAnswer;
         dialogs.giftNumbers = c.giftNumbers;
         dialogs.shown.clear();
@@ -340,7 +341,7 @@ TEST_P(OrderLineEntryTest, EveryLineScenarioLeavesItsRowsAndTotals) {
         sizeColorAnswer = c.sizeColorAnswer;
         similarAnswer = c.similarAnswer;
         if (c.addItemAnswer) {
-            ui().expectYesNo("NEWMUG" + std::string(order_entry::kAddItemQuestion),
+            ui().expectYesNo(c.steps.front().text + std::string(order_entry::kAddItemQuestion),
                              *c.addItemAnswer);
         }
         ui().clear();

@@ -117,9 +117,11 @@ TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
     EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("76.80"));
     auto& grid = child<QTableWidget>(view, "grdItemlist");
     ASSERT_EQ(grid.rowCount(), 5);
-    EXPECT_EQ(grid.item(0, 0)->text(), "");  // the blank line shows first
-    EXPECT_EQ(grid.currentRow(), 0);
-    EXPECT_EQ(grid.item(2, 7)->text(), "    30.00");
+    // Active lines in entry order, the new blank line last and current.
+    EXPECT_EQ(grid.item(4, 0)->text(), "");
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(grid.item(1, 7)->text(), "    30.00");
+    EXPECT_EQ(grid.item(2, 7)->text(), "    10.80");
     EXPECT_GT(changes, 0);
     EXPECT_EQ(messages(),
               std::vector<std::string>{std::string(order_entry::kPositiveQuantityText)});

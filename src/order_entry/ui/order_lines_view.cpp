@@ -144,6 +144,8 @@ OrderLinesView::OrderLinesView(OrderLineEntry& model, QWidget* parent)
     m_grid->setHorizontalHeaderLabels(
         {"Item", "Description", "Qty", "Price", "Disc.", "GW", "BO", "Total", "Tax", "St"});
     m_grid->setFocusPolicy(Qt::ClickFocus);
+    // A right click opens the item notes of the current line.
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,6 +188,8 @@ OrderLinesView::OrderLinesView(OrderLineEntry& model, QWidget* parent)
         const int64_t recno = cell->data(Qt::UserRole).toLongLong();
         run([this, recno] { m_model.selectlineitem(recno); });
     });
+    connect(m_grid, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { run([this] { m_model.itemNotes(); }); });
     refresh();
 }
 
@@ -346,6 +350,15 @@ bool OrderLinesView::eventFilter(QObject* watched, QEvent* event) {
                 leave(*field, enter ? kEnterKey : kTabKey);
                 return true;
             }
+        }
+    }
+    if (event->type() == QEvent::FocusIn && field && !m_placing) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Tabbing in from the screen's other fields: the field may send the cursor on.
+        if (reason == Qt::TabFocusReason) {
+            const LineField to = *field;
+            run([&] { (void)m_model.enterField(to); });
+            return false;
         }
     }
     if (event->type() == QEvent::FocusIn && field && !m_placing && *field != m_model.focus()) {
