@@ -1,5 +1,6 @@
 #include "order_entry/order_launcher.h"
 
+#include <functional>
 #include <utility>
 
 #include "config/settings.h"
@@ -279,7 +280,23 @@ int OrderLauncher::Setup() {
         order.set("lallowzero", Value(false));
         m_ordernum = -1;
     }
-    // 7. The number boxes (the tab's count was taken by the filter).
+    // 7. The orders of the shown tab group: back orders and refunds count their own kind,
+    // every other kind the main orders.
+    {
+        const char kind = m_mode.kind;
+        const std::string group =
+            kind == kBackOrder || kind == kRefundOrder ? std::string(1, kind) : std::string();
+        const Table::Position kept = cords.position();
+        cords.setFilter(std::function<bool(const Record&)>());
+        int64_t count = 0;
+        for (cords.goTop(); !cords.eof(); cords.skip()) {
+            count += platform::rtrim(platform::textOf(cords.get("odrtype"))) == group ? 1 : 0;
+        }
+        m_screen.setfilteron_cordstmp(m_ordernum > 0 ? m_ordernum : 0, kind, false);
+        cords.restore(kept);
+        order.set("totalorders", Value(count));
+    }
+    // The number boxes.
     order.set("cmainodr", Value(cmainodr(m_ordernum)));
     order.set("csubodr", Value(m_ordernum < 1 ? std::string() : csubodr(m_ordernum)));
     // 8. Client 64: a refund letter requested.

@@ -309,6 +309,13 @@ void OrderScreen::release() {
     close();
 }
 
+bool OrderScreen::pressKey(std::string_view key) {
+    bool taken = false;
+    guarded([&] { taken = m_session.keys.trigger(key); });
+    changed();
+    return taken;
+}
+
 // --- start ------------------------------------------------------------------------------
 
 bool OrderScreen::init(const Value& pnordernum, const Value& pnparentordernum,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,7 +101,7 @@ public:
     char cordertype = kStandardOrder;
     char ctab = 'O';
     int ncurtab = 1;
-    bool ltab1enabled = true;
+    bool ltab1enabled = false;
     bool ltab2enabled = false;
     bool ltab3enabled = false;
     /// The first activation has not been handled yet.
@@ -191,6 +192,12 @@ public:
 
     /// Ends the screen (its buttons and menu only: the window has no close box).
     void release();
+    /// A hot key pressed while the screen is active: runs the session's binding of `key`
+    /// ("F8"); false when the key is not bound.
+    bool pressKey(std::string_view key);
+    /// Runs a command of another file's operations on this screen the way the screen's
+    /// own commands run: an exception closes the form and is thrown again after it.
+    void run(const std::function<void()>& command) { guarded(command); }
 
 private:
     void setNumberTexts();
