@@ -36,7 +36,7 @@ protected:
     FormSteps m_steps{m_screens};
 };
 
-std::string text(QWidget& view, const char* name) {
+std::string shownText(QWidget& view, const char* name) {
     return child<QLineEdit>(view, name).text().toStdString();
 }
 
@@ -59,14 +59,14 @@ TEST_P(OrderScreenViewTest, TheFormShowsTheOrderInItsNamedControls) {
                       nullptr)
                 << name;
         }
-        EXPECT_EQ(text(view, "txtAdvert44"), "KEY10");
-        EXPECT_EQ(text(view, "txtOdr_date"), "03/01/2024");
-        EXPECT_EQ(text(view, "txtM_tmp_st"), "ACTIVE");
-        EXPECT_EQ(text(view, "txtM_tmp_type"), "STANDARD");
-        EXPECT_EQ(text(view, "txtIif__m_o68"), "1001");
-        EXPECT_EQ(text(view, "txtCordstmp108"), "1");
-        EXPECT_EQ(text(view, "txtTotalord74"), "1");
-        EXPECT_EQ(text(view, "Custname"), "Pat Plain");
+        EXPECT_EQ(shownText(view, "txtAdvert44"), "KEY10");
+        EXPECT_EQ(shownText(view, "txtOdr_date"), "03/01/2024");
+        EXPECT_EQ(shownText(view, "txtM_tmp_st"), "ACTIVE");
+        EXPECT_EQ(shownText(view, "txtM_tmp_type"), "STANDARD");
+        EXPECT_EQ(shownText(view, "txtIif__m_o68"), "1001");
+        EXPECT_EQ(shownText(view, "txtCordstmp108"), "1");
+        EXPECT_EQ(shownText(view, "txtTotalord74"), "1");
+        EXPECT_EQ(shownText(view, "Custname"), "Pat Plain");
         EXPECT_EQ(child<QPlainTextEdit>(view, "edtGiftmsg").toPlainText().toStdString(),
                   "Happy birthday");
         EXPECT_EQ(child<QComboBox>(view, "cboShipptr53").currentText().toStdString(), "Second day");

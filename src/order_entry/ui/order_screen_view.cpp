@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -381,6 +382,13 @@ void OrderScreenView::changeEvent(QEvent* event) {
         if (m_screen.lfirsttime) {
             act([this] { m_screen.activate(); });
         }
+    }
+}
+
+void OrderScreenView::showEvent(QShowEvent* event) {
+    FormView::showEvent(event);
+    if (m_screen.lfirsttime && !m_screen.closed()) {
+        act([this] { m_screen.activate(); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/qt/qt_screens.h"
 
 class QMenuBar;
+class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
@@ -34,6 +35,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    /// The first showing is the first activation: the display is built before the form
+    /// takes any key.
+    void showEvent(QShowEvent* event) override;
     /// The window cannot be closed from its title bar or by Escape.
     void reject() override;
 
