@@ -20,6 +20,7 @@
 #include "order_entry/order_state.h"
 #include "order_entry/order_totals.h"
 #include "order_entry/sales_tax.h"
+#include "order_entry/stored_lookups.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_helpers.h"
 #include "platform/store/record.h"
@@ -126,11 +127,21 @@ int64_t listNumber(const core::Session::LookupArrays::Rows& rows, int64_t row, s
     return platform::integerOf((*found)[column]);
 }
 
-/// The source key's discount and catalog of a new order, and its tax exemption.
-void settleSourceKey(OrderScreen& screen) {
+/// The source key's discount and catalog of a new order (the key of the customer's
+/// purchase type or the last one chosen; a copy keeps its own), and its tax exemption.
+void settleSourceKey(OrderScreen& screen, bool keepKey) {
     core::Session& session = screen.session();
     OrderState& order = screen.order();
-    Fill_Advert_For_Customer_Purchase_Type(session, order);
+    if (!keepKey) {
+        Fill_Advert_For_Customer_Purchase_Type(session, order);
+    } else if (const std::string advert = platform::alltrim(order.text("advert"));
+               !advert.empty()) {
+        const auto rows =
+            storedRows(session, "adverts", {{"advert", Value(advert)}}, {"discpct"}, 1);
+        if (!rows.empty()) {
+            order.set("advtdiscount", Value(platform::decimalOf(rows[0][0])));
+        }
+    }
     order.set("advtdiscount",
               Value(Get_Customer_Advert_Discount(session, order, order.number("advtdiscount"))));
     (void)UpdateCatalog(session, order);
@@ -356,7 +367,7 @@ bool AddOrder(OrderScreen& screen) {
     blankOrderFields(screen, {"custnum"});
     reloadCustomer(screen);
     newOrderValues(screen, true);
-    settleSourceKey(screen);
+    settleSourceKey(screen, false);
     if (session.startup.versioncode == 53) {
         Table* types = core::openedTable(session, "customer_purchase_types",
                                          session.dataSet.datadir, core::ModeClause::Default);
@@ -393,7 +404,7 @@ bool CopyOrder(OrderScreen& screen) {
     blankOrderFields(screen, {"custnum", "advert", "shipvia", "catnum"});
     newOrderValues(screen, false);
     order.set("tmpshipcustinfo", Value(std::string()));
-    settleSourceKey(screen);
+    settleSourceKey(screen, true);
     order.set("shphold", Value(false));
     order.set("shpholddt", Value(platform::Date()));
     Table& lines = lineTable(session);
