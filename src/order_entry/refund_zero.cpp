@@ -91,15 +91,17 @@ void startFromShownOrder(OrderScreen& screen, char kind) {
 template <typename Change>
 void carryActiveLines(core::Session& session, Change change) {
     Table& lines = lineTable(session);
-    for (lines.goTop(); !lines.eof();) {
-        if (!isActiveLine(platform::rtrim(platform::textOf(lines.get("it_status"))))) {
-            lines.deleteRecord();
-            lines.goTop();
-            continue;
-        }
-        lines.skip();
-    }
+    std::vector<platform::Record> kept;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
+        if (isActiveLine(platform::rtrim(platform::textOf(lines.get("it_status"))))) {
+            kept.push_back(lines.record());
+        }
+    }
+    if (auto* work = dynamic_cast<platform::WorkTable*>(&lines)) {
+        work->zap();
+    }
+    for (const platform::Record& row : kept) {
+        (void)lines.append(row);
         lines.replace("itemnum", Value(int64_t{0}));
         change(lines);
     }
@@ -109,17 +111,17 @@ void carryActiveLines(core::Session& session, Change change) {
 /// Whether a stock record may be edited in price: the item's `skus` row, else the SKU's
 /// `skumast` row; nullopt when neither is found.
 std::optional<bool> editPriceOf(core::Session& session, const std::string& item) {
+    std::string sku = item;
     if (Table* skus = inventory::itemMap(session)) {
-        auto rows = inventory::rowsByKey(*skus, "item", item, {"editprice", "sku"}, 1);
-        if (!rows.empty() && skus->schema().field("editprice") != nullptr) {
-            return platform::logicalOf(rows[0][0]);
+        auto rows = inventory::rowsByKey(*skus, "item", item, {"sku"}, 1);
+        if (!rows.empty()) {
+            sku = platform::rtrim(platform::textOf(rows[0][0]));
         }
-        const std::string sku = rows.empty() ? item : platform::rtrim(platform::textOf(rows[0][1]));
-        if (Table* stock = inventory::stockRecords(session)) {
-            auto found = inventory::rowsByKey(*stock, "sku", sku, {"editprice"}, 1);
-            if (!found.empty()) {
-                return platform::logicalOf(found[0][0]);
-            }
+    }
+    if (Table* stock = inventory::stockRecords(session)) {
+        auto found = inventory::rowsByKey(*stock, "sku", sku, {"editprice"}, 1);
+        if (!found.empty()) {
+            return platform::logicalOf(found[0][0]);
         }
     }
     return std::nullopt;

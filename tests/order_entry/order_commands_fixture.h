@@ -18,6 +18,7 @@
 #include "order_entry/order_screen.h"
 #include "order_entry/order_state.h"
 #include "platform/store/table.h"
+#include "platform/store/work_table.h"
 
 namespace quorvane::testing {
 
@@ -68,8 +69,8 @@ protected:
     /// Puts lines in `ItemTemp` (emptied first) with their totals.
     void setLines(core::Session& s, const std::vector<CaseLine>& lines) {
         platform::Table& table = order_entry::lineTable(s);
-        for (table.goTop(); !table.eof(); table.goTop()) {
-            table.deleteRecord();
+        if (auto* work = dynamic_cast<platform::WorkTable*>(&table)) {
+            work->zap();
         }
         int64_t sort = 0;
         for (const CaseLine& line : lines) {
