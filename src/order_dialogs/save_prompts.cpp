@@ -33,7 +33,7 @@ bool save_order_no_payment_yesno(core::Session& session, order_entry::OrderState
     NoPaymentWarning warning(order);
     session.screens().show(warning);
     // Closed by its close box: the operator stays on the order, nothing is saved.
-    return warning.closed() && warning.answer();
+    return warning.answer();
 }
 
 // --- the hold dialog ----------------------------------------------------------------------
@@ -157,6 +157,7 @@ void HoldDialog::save() {
         appendHistory((pending() ? "Placed on Hold/Pending on " : "Removed from Hold/Pending on ") +
                       when + " by User: " + user);
     }
+    m_leftByButton = true;
     close();
 }
 
@@ -171,6 +172,7 @@ void HoldDialog::cancel() {
         m_order.set("holdreason", m_holdReason);
         m_order.set("pending", m_pending);
     }
+    m_leftByButton = true;
     close();
 }
 
@@ -182,13 +184,14 @@ void HoldDialog::clearHold() {
     m_order.set("shphold", Value(false));
     appendHistory("Removed from Hold on " + m_session.clock().now().toMdy() +
                   " by User: " + m_session.login.lastid);
+    m_leftByButton = true;
     close();
 }
 
 void hold(core::Session& session, order_entry::OrderState& order) {
     HoldDialog dialog(session, order);
     session.screens().show(dialog);
-    if (!dialog.closed()) {
+    if (!dialog.leftByButton()) {
         // The close box is Cancel: an edit is kept only when the operator says so.
         dialog.cancel();
     }

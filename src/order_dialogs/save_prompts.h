@@ -101,6 +101,8 @@ public:
     void cancel();
     /// Clear Hold: empties the hold, appends "Removed from Hold on ...", closes.
     void clearHold();
+    /// Whether one of the three buttons ended the dialog (not its close box).
+    bool leftByButton() const { return m_leftByButton; }
 
 private:
     void appendHistory(const std::string& line);
@@ -111,6 +113,7 @@ private:
     platform::Value m_holdCode;
     platform::Value m_holdReason;
     platform::Value m_pending;
+    bool m_leftByButton = false;
 };
 
 /// The hold dialog over the order's hold fields in memory; its close box acts as Cancel.
