@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "core/session.h"
+#include "order_entry/order_line_entry.h"
 #include "order_entry/order_screen.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -171,6 +172,7 @@ void OrderScreen::tabdisplay() {
     const bool releasedBackOrder = cordertype == kBackOrder && m_order.flag("released");
     ncurtab = ctab == 'B' ? 2 : ctab == 'R' ? 3 : 1;
     m_order.set("ctab", Value(std::string(1, ctab)));
+    lines().setTab(ctab);
     control("pgfrmOrderType").caption = std::to_string(ncurtab);
     control("lblRecord_24").caption = ctab == 'B'   ? "Backorder Record:"
                                       : ctab == 'R' ? "Refund Record:"

@@ -6,8 +6,6 @@
 #include "config/settings.h"
 #include "core/modules.h"
 #include "core/session.h"
-#include "inventory/sku_work_tables.h"
-#include "order_dialogs/save_prompts.h"
 #include "order_entry/discount_sources.h"
 #include "order_entry/order_line_entry.h"
 #include "order_entry/order_lines.h"
@@ -327,32 +325,16 @@ void OrderLauncher::bindKeys() {
     core::Session& s = m_session;
     OrderScreen& screen = m_screen;
     (void)s.keys.bind("F3", [] {});
-    (void)s.keys.bind("F6", [&s, &screen] {
-        Table& lines = lineTable(s);
-        const std::string item =
-            lines.eof() ? std::string() : platform::alltrim(platform::textOf(lines.get("item")));
-        if (item.empty()) {
-            s.ui().message(std::string(kSelectItemFirstText));
-            screen.setFocus("cmgItembtn62");
-            screen.changed();
-            return;
-        }
-        if (inventory::SetSKUCursorByItem(s, {Value(item)})) {
-            (void)s.modules.run(s, "itemnote");
-        } else {
-            s.ui().message(std::string(kItemNotLocatedText));
-        }
+    (void)s.keys.bind("F6", [&screen] {
+        screen.lines().itemNotes();
+        screen.changed();
     });
-    (void)s.keys.bind("F7", [&s, &screen] {
-        DiscType(s, screen.order());
+    (void)s.keys.bind("F7", [&screen] {
+        screen.lines().toggleDiscountType();
         screen.changed();
     });
     (void)s.keys.bind("F8", [&s, &screen] { F8Pressed_LookupItem(s, screen); });
-    (void)s.keys.bind("F12", [&s, &screen] {
-        if (screen.order().whole("ordernum") > 0) {
-            order_dialogs::Order_Total_display(s, screen.order());
-        }
-    });
+    (void)s.keys.bind("F12", [&screen] { screen.lines().orderTotals(); });
 }
 
 void OrderLauncher::Cleanup() {
@@ -379,20 +361,10 @@ void order1(core::Session& session, std::string_view modeWord, int64_t ordernum)
 // --- the small procedures ----------------------------------------------------------------
 
 void F8Pressed_LookupItem(core::Session& session, OrderScreen& screen) {
-    const OrderState& order = screen.order();
-    if (order.flag("settled")) {
-        session.ui().message(std::string(kSettledNoAddText));
-        return;
-    }
-    if (order.flag("completed")) {
-        session.ui().message(std::string(kCompletedNoAddText));
-        return;
-    }
-    if (order.flag("archived")) {
-        session.ui().message(std::string(kArchivedNoAddText));
-        return;
-    }
-    (void)screen.lines().additemtempline();
+    (void)session;
+    // The line entry refuses settled, completed and archived orders, then starts the line
+    // and opens the look-up on it.
+    screen.lines().newLineWithLookup();
     screen.setFocus("txtItem46");
     screen.changed();
 }

@@ -22,14 +22,6 @@ class OrderState;
 inline constexpr std::string_view kOrderNotListedText = "Could not find order: ";
 inline constexpr std::string_view kOrderNotOnFileText =
     "Error!  Order was not found in ORDERS table.  You may need to reindex. ";
-inline constexpr std::string_view kSettledNoAddText = "Unable to add an item to a settled order.";
-inline constexpr std::string_view kCompletedNoAddText =
-    "Unable to add an item to a completed order.";
-inline constexpr std::string_view kArchivedNoAddText =
-    "Unable to add an item to an archived order.";
-inline constexpr std::string_view kSelectItemFirstText = "You need to select an Item # first.";
-inline constexpr std::string_view kItemNotLocatedText = "Unable to locate this item.";
-
 /// The keys the order screen takes while it is open, and those its end releases.
 inline constexpr std::string_view kOrderScreenKeys[] = {"F3", "F6", "F7", "F8", "F12"};
 inline constexpr std::string_view kOrderScreenReleasedKeys[] = {"F3", "F6",  "F7", "F8",
@@ -92,8 +84,8 @@ private:
 /// Runs the whole launcher: Setup, the order screen modally until it is released, Cleanup.
 void order1(core::Session& session, std::string_view modeWord, int64_t ordernum);
 
-/// F8: refuses a settled, completed or archived order with its message; otherwise starts a
-/// line and opens the item look-up on it.
+/// F8: refuses a settled, completed or archived order with its message (the line entry's
+/// kSettledNoAddText ...); otherwise starts a line and opens the item look-up on it.
 void F8Pressed_LookupItem(core::Session& session, OrderScreen& screen);
 /// The SKU look-up list `SKU_LOOKUP` opened with `item`: the item chosen, "" when none.
 [[nodiscard]] std::string SKULookUp(core::Session& session, const std::string& item = {});

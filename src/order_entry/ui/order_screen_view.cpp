@@ -27,9 +27,15 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "order_dialogs/big_screen.h"
+#include "order_dialogs/order_comments.h"
+#include "order_dialogs/order_details.h"
+#include "order_entry/order_buttons.h"
 #include "order_entry/order_display.h"
+#include "order_entry/order_line_entry.h"
 #include "order_entry/order_launcher.h"
 #include "order_entry/order_lines.h"
+#include "order_entry/ui/order_lines_view.h"
 #include "platform/store/table.h"
 
 namespace quorvane::order_entry {
@@ -146,14 +152,16 @@ const std::vector<std::vector<std::string_view>> kShippingRows = {
     {"lblShipping36", "cboCatptr54", "ship_cat_shape"},
     {"lblShip_dat18", "txtM_fxship60", "cmgFdxnosbtn110", "cboTrknoptr111", "Container1"},
 };
-const std::vector<std::vector<std::string_view>> kLineRows = {
-    {"lblItem12", "lblDescript13", "lblQty14", "lblPrice15", "lbl_f7_43", "lblGift_wra37",
-     "lblB_o_39", "lblSCH_o_39", "lblItem_tot16"},
-    {"txtItem46", "cmgItembtn62", "txtItemtemp69", "txtQuanto47", "txtIt_unlist48", "txtDiscount49",
-     "txtGiftwrap50", "chkBackorderd96", "cmdAddLineItem"},
-    {"Label1", "cmgDeleteitembutton64.Command1", "cmgDeleteitembutton64.Command2", "Line_Notes",
-     "cmgGcnumbtn112", "cmgCsbtn114"},
+/// The line controls the lines widget holds under other object names (the delete group's
+/// buttons inside it).
+const std::vector<std::pair<std::string_view, std::string_view>> kLineWidgetNames = {
+    {"lblItem12", "lblItem"},
+    {"cmgDeleteitembutton64.Command1", "Command1"},
+    {"cmgDeleteitembutton64.Command2", "Command2"},
 };
+/// The line buttons beside the lines widget.
+const std::vector<std::string_view> kLineButtons = {"Line_Notes", "cmgGcnumbtn112", "cmgCsbtn114"};
+
 const std::vector<std::vector<std::string_view>> kTotalsRows = {
     {"lblSubtotal", "txtM_subtot71"},
     {"lblOdr_disc", "txtOdr_disc109", "Percent_Discount"},
@@ -206,8 +214,14 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     // No close box: the screen ends through its buttons and its menu only.
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                    ~Qt::WindowCloseButtonHint);
+    m_linesView = new OrderLinesView(m_screen.lines(), this);
+    m_linesView->setOnChanged([this] {
+        m_screen.changed();
+        refresh();
+    });
     for (std::string_view name : OrderScreen::controlNames()) {
-        m_widgets.emplace(std::string(name), make(name));
+        QWidget* own = lineWidget(name);
+        m_widgets.emplace(std::string(name), own != nullptr ? own : make(name));
     }
 
     auto* root = new QVBoxLayout(this);
@@ -229,8 +243,11 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
         auto* grid = new QGridLayout;
         for (size_t r = 0; r < lines.size(); ++r) {
             for (size_t c = 0; c < lines[r].size(); ++c) {
-                grid->addWidget(m_widgets.at(std::string(lines[r][c])), static_cast<int>(r),
-                                static_cast<int>(c));
+                // A control the lines widget holds stays in it.
+                if (lineWidget(lines[r][c]) == nullptr) {
+                    grid->addWidget(m_widgets.at(std::string(lines[r][c])), static_cast<int>(r),
+                                    static_cast<int>(c));
+                }
             }
         }
         return grid;
@@ -240,15 +257,19 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     middle->addLayout(rows(kAddressRows), 3);
     middle->addLayout(rows(kShippingRows), 2);
     areaLayout->addLayout(middle);
-    // The line entry: the current line's fields and the two grids.
+    // The line entry: the lines widget with its grid, the line buttons, the linked lines.
     auto* linesPlace = new QFrame(area);
     linesPlace->setObjectName(QStringLiteral("orderLinesPlace"));
     auto* linesLayout = new QVBoxLayout(linesPlace);
     linesLayout->setContentsMargins(0, 0, 0, 0);
-    linesLayout->addLayout(rows(kLineRows));
-    m_lines = static_cast<QTableWidget*>(m_widgets.at("grdItemlist"));
+    linesLayout->addWidget(m_linesView, 3);
+    auto* lineButtons = new QHBoxLayout;
+    for (std::string_view name : kLineButtons) {
+        lineButtons->addWidget(m_widgets.at(std::string(name)));
+    }
+    lineButtons->addStretch();
+    linesLayout->addLayout(lineButtons);
     m_linked = static_cast<QTableWidget*>(m_widgets.at("grdLinkItem"));
-    linesLayout->addWidget(m_lines, 3);
     linesLayout->addWidget(m_linked, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(linesPlace, 4);
@@ -277,10 +298,85 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     }
 
     bindKeys();
+    connectButtons();
     refresh();
 }
 
 OrderScreenView::~OrderScreenView() = default;
+
+QWidget* OrderScreenView::lineWidget(std::string_view name) const {
+    std::string_view own = name;
+    for (const auto& [control, widgetName] : kLineWidgetNames) {
+        if (control == name) {
+            own = widgetName;
+        }
+    }
+    return m_linesView->findChild<QWidget*>(qs(own));
+}
+
+bool OrderScreenView::linesAllow(std::string_view name, bool visibility) const {
+    const OrderLineEntry& lines = m_screen.lines();
+    if (visibility) {
+        if (name == "lblB_o_39") {
+            return lines.boLabelVisible();
+        }
+        if (name == "lblSCH_o_39") {
+            return lines.scHoldLabelVisible();
+        }
+        if (name == "cmgDeleteitembutton64.Command2") {
+            return lines.tab() != 'R';
+        }
+        return true;
+    }
+    if (name == "txtItem46" || name == "cmgItembtn62") {
+        return lines.itemFieldEnabled();
+    }
+    if (name == "chkBackorderd96") {
+        return lines.backOrderBoxEnabled();
+    }
+    if (name == "cmgDeleteitembutton64.Command1" || name == "cmgDeleteitembutton64.Command2") {
+        return lines.deleteButtonsEnabled();
+    }
+    return true;
+}
+
+void OrderScreenView::connectButtons() {
+    auto button = [this](std::string_view name, std::function<void()> action) {
+        auto* widget = qobject_cast<QPushButton*>(m_widgets.at(std::string(name)));
+        if (widget != nullptr) {
+            connect(widget, &QPushButton::clicked, this,
+                    [this, action = std::move(action)] { act(action); });
+        }
+    };
+    OrderScreen& s = m_screen;
+    button("cmgSavebtn90", [&s] { (void)saveButton(s); });
+    button("cmgNewcallbtn92", [&s] { (void)saveNewCallButton(s); });
+    button("cmgCustbtn93", [&s] { (void)saveExitButton(s); });
+    button("cmgAddbtn87", [&s] { (void)newButton(s); });
+    button("cmgCopybtn98", [&s] { (void)copyButton(s); });
+    button("cmgCancelodrbtn89", [&s] { (void)cancelButton(s); });
+    button("cmgHoldbtn88", [&s] { holdButton(s); });
+    button("cmgUndobtn91", [&s] { (void)undoButton(s); });
+    button("Command3", [&s] { (void)undoExitButton(s); });
+    button("cmgTop_btn83", [&s] { (void)navigationButton(s, NavigationButton::Top); });
+    button("cmgPrev_btn84", [&s] { (void)navigationButton(s, NavigationButton::Previous); });
+    button("cmgNext_btn85", [&s] { (void)navigationButton(s, NavigationButton::Next); });
+    button("cmgEnd_btn86", [&s] { (void)navigationButton(s, NavigationButton::End); });
+    button("cmgLargescreenbtn105", [&s] {
+        order_dialogs::big_screen_order_entry(s.session(), s);
+        s.updatedisplay();
+    });
+    button("cmdDetails", [&s] { (void)order_dialogs::order_details(s.session(), s.order()); });
+    button("cmgGiftmessgbtn", [&s] { order_dialogs::odrgiftm(s.session(), s.order()); });
+    button("cmgCommbtn65", [&s] { order_dialogs::odrcomm(s.session(), s.order()); });
+    button("Line_Notes", [&s] { order_dialogs::line_notes(s.session(), s.order()); });
+    button("cmgCsbtn114", [&s] { s.lines().crossSell(true); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_refreshing) {
+            act([this, index] { (void)tabClick(m_screen, index + 1); });
+        }
+    });
+}
 
 QWidget* OrderScreenView::make(std::string_view name) {
     QWidget* widget = nullptr;
@@ -403,7 +499,7 @@ void OrderScreenView::refresh() {
         return;
     }
     m_refreshing = true;
-    m_shownGeneration = m_screen.displayGeneration();
+    m_linesView->refresh();
     for (std::string_view name : OrderScreen::controlNames()) {
         const ControlState& state = m_screen.control(name);
         QWidget* widget = m_widgets.at(std::string(name));
@@ -411,11 +507,15 @@ void OrderScreenView::refresh() {
         if (kind == Kind::Page) {
             continue;
         }
+        const bool lines = widget->parentWidget() != this && m_linesView->isAncestorOf(widget);
         if (kind != Kind::Tabs && kind != Kind::Area) {
-            widget->setVisible(state.visible);
+            widget->setVisible(state.visible && (!lines || linesAllow(name, true)));
         }
-        widget->setEnabled(state.enabled);
+        widget->setEnabled(state.enabled && (!lines || linesAllow(name, false)));
         widget->setToolTip(qs(state.toolTip));
+        if (lines && kind != Kind::Button) {
+            continue;  // the lines widget writes its own texts
+        }
         const QString caption = qs(state.caption);
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             button->setText(caption);
@@ -435,7 +535,6 @@ void OrderScreenView::refresh() {
         m_tabs->setCurrentIndex(m_screen.ncurtab - 1);
     }
     showValues();
-    showLines();
     showLinkedLines();
     const std::string focus = m_screen.takeFocus();
     if (!focus.empty()) {
@@ -490,64 +589,6 @@ void OrderScreenView::showValues() {
         }
         // A value that is not in its list shows no entry.
         box->setCurrentIndex(static_cast<int>(order.whole(pointers[i])) - 1);
-    }
-    // The current line's fields.
-    platform::Table* lines = s.area(kLinesWorkTable);
-    const bool onLine = lines != nullptr && !lines->eof();
-    auto lineText = [&](std::string_view field) {
-        if (!onLine) {
-            return QString();
-        }
-        const platform::Value& value = lines->get(field);
-        if (value.isDecimal()) {
-            return qs(value.decimal().toString(2));
-        }
-        if (value.isInteger()) {
-            return QString::number(value.integer());
-        }
-        return value.isText() ? qs(platform::rtrim(value.text())) : QString();
-    };
-    static_cast<QLineEdit*>(m_widgets.at("txtItem46"))->setText(lineText("item"));
-    static_cast<QLineEdit*>(m_widgets.at("txtItemtemp69"))->setText(lineText("desc"));
-    static_cast<QLineEdit*>(m_widgets.at("txtQuanto47"))->setText(lineText("quanto"));
-    static_cast<QLineEdit*>(m_widgets.at("txtIt_unlist48"))->setText(lineText("it_unlist"));
-    static_cast<QLineEdit*>(m_widgets.at("txtDiscount49"))->setText(lineText("discount"));
-    static_cast<QLineEdit*>(m_widgets.at("txtGiftwrap50"))->setText(lineText("giftwrap"));
-    static_cast<QCheckBox*>(m_widgets.at("chkBackorderd96"))
-        ->setChecked(onLine && platform::logicalOf(lines->get("backorderd")));
-}
-
-void OrderScreenView::showLines() {
-    platform::Table* lines = m_screen.session().area(kLinesWorkTable);
-    m_lines->clear();
-    m_lines->setColumnCount(1);
-    m_lines->setHorizontalHeaderLabels(
-        {QStringLiteral("Item        Description                       Qty    Price   Disc   Wrap "
-                        "BO     Total  Tax")});
-    m_lines->horizontalHeader()->setStretchLastSection(true);
-    if (lines == nullptr) {
-        m_lines->setRowCount(0);
-        return;
-    }
-    const platform::Table::Position kept = lines->position();
-    std::vector<std::pair<std::string, bool>> rows;
-    for (lines->goTop(); !lines->eof(); lines->skip()) {
-        rows.emplace_back(platform::textOf(lines->get("descline")),
-                          isActiveLine(platform::textOf(lines->get("it_status"))));
-    }
-    lines->restore(kept);
-    m_lines->setRowCount(static_cast<int>(rows.size()));
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        auto* cell = new QTableWidgetItem(qs(rows[r].first));
-        QFont font = mono;
-        font.setItalic(!rows[r].second);
-        cell->setFont(font);
-        if (!rows[r].second) {
-            cell->setForeground(QColor(128, 128, 128));
-        }
-        m_lines->setItem(static_cast<int>(r), 0, cell);
     }
 }
 

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace quorvane::order_entry {
 
+class OrderLinesView;
+
 /// The view of the order screen `order1` ("Order Entry"): the header, customer and ship-to
 /// boxes, shipping block, the three tabs over the order data area, the line entry and its
 /// grids, the totals, the record counter and the row of buttons, each widget named by its
@@ -43,19 +45,22 @@ protected:
 
 private:
     QWidget* make(std::string_view name);
+    /// The widget of a line control that the lines widget holds itself; nullptr for others.
+    QWidget* lineWidget(std::string_view name) const;
+    void connectButtons();
+    /// Whether the lines widget itself lets a control of its own take input and show.
+    bool linesAllow(std::string_view name, bool visibility) const;
     void act(const std::function<void()>& action);
     void bindKeys();
     void showValues();
-    void showLines();
     void showLinkedLines();
 
     OrderScreen& m_screen;
     QMenuBar* m_menu = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QTableWidget* m_lines = nullptr;
+    OrderLinesView* m_linesView = nullptr;
     QTableWidget* m_linked = nullptr;
     std::map<std::string, QWidget*, std::less<>> m_widgets;
-    int m_shownGeneration = -1;
     bool m_refreshing = false;
 };
 
