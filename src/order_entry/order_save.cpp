@@ -360,7 +360,11 @@ void appendOrderRows(Session& session, OrderState& order) {
     order.set("recnum", Value(nextRecnum(tab)));
     const char kind = kindOfOrderNumber(ordernum);
     order.set("odrtype", Value(kind == '\0' ? std::string() : std::string(1, kind)));
-    order.set("origodr", Value(std::to_string(mainOrderOf(ordernum))));
+    // Seven digits with leading zeros, as CreateOdrTempFile writes them: the tab lists
+    // match on the text.
+    std::string origodr = std::to_string(mainOrderOf(ordernum));
+    origodr.insert(0, origodr.size() < 7 ? 7 - origodr.size() : 0, '0');
+    order.set("origodr", Value(origodr));
     Record workRow(tab.schema());
     order.writeTo(workRow);
     (void)tab.append(workRow);

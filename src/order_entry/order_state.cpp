@@ -106,6 +106,15 @@ std::vector<FieldDef> orderEngineFields() {
         {"bkodrsubtot", 'N', 14, 2},
         {"currsubtot", 'N', 14, 2},
         {"tmpshipcustinfo", 'M', 10, 0},
+        // The order screen's shown words: status, type, payment method, card type, comments,
+        // the customer's address block, and the source key as loaded.
+        {"tmp_status", 'C', 15, 0},
+        {"tmp_type", 'C', 15, 0},
+        {"tmpmop", 'C', 30, 0},
+        {"tmpcctype", 'C', 30, 0},
+        {"commstatus", 'C', 15, 0},
+        {"tmpcustinfo", 'M', 10, 0},
+        {"oldadvert", 'C', 15, 0},
     };
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "order_entry/order_screen.h"
+#include "platform/ui/qt/qt_screens.h"
+
+class QMenuBar;
+class QShowEvent;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+namespace quorvane::order_entry {
+
+class OrderLinesView;
+
+/// The view of the order screen `order1` ("Order Entry"): the header, customer and ship-to
+/// boxes, shipping block, the three tabs over the order data area, the line entry and its
+/// grids, the totals, the record counter and the row of buttons, each widget named by its
+/// object name and drawn from the OrderScreen's control states. The window has no close
+/// box; Escape does nothing. The screen's hot keys run while it is the active window.
+class OrderScreenView : public platform::FormView {
+public:
+    OrderScreenView(OrderScreen& model, QWidget* parent = nullptr);
+    ~OrderScreenView() override;
+
+    void refresh() override;
+
+    /// Who puts up the order screen's menu bar on every activation (the order menu, or the
+    /// general menu while the order is opened for viewing only); none by default.
+    using MenuInstaller = std::function<void(OrderScreen&, QMenuBar&)>;
+    static void setMenuInstaller(MenuInstaller installer);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    /// The first showing is the first activation: the display is built before the form
+    /// takes any key.
+    void showEvent(QShowEvent* event) override;
+    /// The window cannot be closed from its title bar or by Escape.
+    void reject() override;
+
+private:
+    QWidget* make(std::string_view name);
+    /// The widget of a line control that the lines widget holds itself; nullptr for others.
+    QWidget* lineWidget(std::string_view name) const;
+    void connectButtons();
+    /// Whether the lines widget itself lets a control of its own take input and show.
+    bool linesAllow(std::string_view name, bool visibility) const;
+    void act(const std::function<void()>& action);
+    void bindKeys();
+    void showValues();
+    void showLinkedLines();
+
+    OrderScreen& m_screen;
+    QMenuBar* m_menu = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    OrderLinesView* m_linesView = nullptr;
+    QTableWidget* m_linked = nullptr;
+    std::map<std::string, QWidget*, std::less<>> m_widgets;
+    bool m_refreshing = false;
+};
+
+/// Registers the view of `order1`.
+void registerOrderScreenView(platform::QtScreens& screens);
+
+}  // namespace quorvane::order_entry

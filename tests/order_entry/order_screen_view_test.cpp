@@ -1,0 +1,110 @@
+// The order screen's Qt view: opened through the launcher under the offscreen platform, its
+// controls found by object name and drawn from the model.
+
+#include "order_entry/ui/order_screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "order_entry/ui/order_entry_views.h"
+#include "order_screen_fixture.h"
+#include "support/qt_support.h"
+
+namespace quorvane::testing {
+namespace {
+
+using order_entry::OrderScreen;
+using platform::Value;
+
+class OrderScreenViewTest : public QtTestApplication, public OrderScreenTest {
+protected:
+    void SetUp() override {
+        OrderScreenTest::SetUp();
+        order_entry::registerOrderEntryViews(m_screens);
+    }
+
+    platform::QtScreens m_screens;
+    FormSteps m_steps{m_screens};
+};
+
+std::string shownText(QWidget& view, const char* name) {
+    return child<QLineEdit>(view, name).text().toStdString();
+}
+
+TEST_P(OrderScreenViewTest, TheFormShowsTheOrderInItsNamedControls) {
+    storeOrder(1001, {{"advert", Value("KEY10")}, {"giftmsg", Value("Happy birthday")}},
+               {"A100", "A10"});
+    storeOrder(1010001001, {{"odr_type", Value("B")}, {"backodrnum", whole(1001)}}, {"KIT1"});
+    storeOrder(2010001001, {{"odr_type", Value("R")}, {"backodrnum", whole(1001)}}, {"A100"});
+    core::Session& s = customerSession();
+    m_rig->context->setScreens(&m_screens);
+    bool ran = false;
+    m_steps["frmOrder"] = [&](platform::FormView& view) {
+        ran = true;
+        EXPECT_EQ(view.windowTitle().toStdString(), "Order Entry");
+        EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        // Every control of the form is there under its object name.
+        for (std::string_view name : OrderScreen::controlNames()) {
+            EXPECT_NE(view.findChild<QWidget*>(
+                          QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
+                      nullptr)
+                << name;
+        }
+        EXPECT_EQ(shownText(view, "txtAdvert44"), "KEY10");
+        EXPECT_EQ(shownText(view, "txtOdr_date"), "03/01/2024");
+        EXPECT_EQ(shownText(view, "txtM_tmp_st"), "ACTIVE");
+        EXPECT_EQ(shownText(view, "txtM_tmp_type"), "STANDARD");
+        EXPECT_EQ(shownText(view, "txtIif__m_o68"), "1001");
+        EXPECT_EQ(shownText(view, "txtCordstmp108"), "1");
+        EXPECT_EQ(shownText(view, "txtTotalord74"), "1");
+        EXPECT_EQ(shownText(view, "Custname"), "Pat Plain");
+        EXPECT_EQ(child<QPlainTextEdit>(view, "edtGiftmsg").toPlainText().toStdString(),
+                  "Happy birthday");
+        EXPECT_EQ(child<QComboBox>(view, "cboShipptr53").currentText().toStdString(), "Second day");
+        EXPECT_EQ(child<QComboBox>(view, "cboCatptr54").currentText().toStdString(), "Spring");
+        EXPECT_EQ(child<QLabel>(view, "lblRecord_24").text().toStdString(), "Record:");
+        EXPECT_EQ(child<QPushButton>(view, "cmgProcessbtn58").text().toStdString(),
+                  "&Process Payments");
+        auto& tabs = child<QTabWidget>(view, "pgfrmOrderType");
+        EXPECT_EQ(tabs.currentIndex(), 0);
+        EXPECT_EQ(tabs.tabText(0).toStdString(), "Order     ");
+        EXPECT_TRUE(tabs.isTabEnabled(1));
+        EXPECT_TRUE(tabs.isTabEnabled(2));
+        auto& lines = child<QTableWidget>(view, "grdItemlist");
+        EXPECT_EQ(lines.rowCount(), 2);
+        auto& linked = child<QTableWidget>(view, "grdLinkItem");
+        EXPECT_TRUE(linked.isVisibleTo(&view));
+        EXPECT_EQ(linked.rowCount(), 2);
+        EXPECT_EQ(linked.item(0, 0)->text().toStdString(), "KIT1");
+        EXPECT_EQ(linked.item(0, 0)->foreground().color(), QColor(255, 255, 0));
+        EXPECT_EQ(linked.item(1, 0)->foreground().color(), QColor(150, 0, 0));
+        EXPECT_FALSE(child<QLabel>(view, "E_order_label").isVisibleTo(&view));
+        EXPECT_FALSE(child<QPushButton>(view, "cmgNext_btn85").isEnabled());
+        EXPECT_TRUE(saveScreenshot(view, "order1"));
+
+        // The title bar's close and Escape leave the screen open; only the model ends it.
+        view.reject();
+        EXPECT_TRUE(view.isVisible());
+        auto& screen = static_cast<OrderScreen&>(view.model());
+        screen.release();
+        view.afterCommand();
+    };
+    ASSERT_TRUE(s.modules.run(s, "order1", {Value("EDIT"), whole(1001)}));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+QUORVANE_INSTANTIATE_ENGINES(OrderScreenViewTest);
+
+}  // namespace quorvane::testing
