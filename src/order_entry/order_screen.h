@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "order_entry/order_state.h"
+#include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::core {
@@ -50,6 +52,11 @@ public:
     bool ltab1enabled = true;
     bool ltab2enabled = false;
     bool ltab3enabled = false;
+
+    // Line aids (line_aids.h): the daily specials were offered while this screen is open;
+    // the tracking-number list `trknoarr` (tracking number, weight), built by CreateTrkArr.
+    bool skipds = false;
+    std::vector<std::vector<platform::Value>> trknoarr;
 
     /// Loads the order `ordernum` from `COrdsTmp` into the memory copy, its lines and its
     /// linked lines; true when the number is above 0.

@@ -106,6 +106,13 @@ std::vector<FieldDef> orderEngineFields() {
         {"bkodrsubtot", 'N', 14, 2},
         {"currsubtot", 'N', 14, 2},
         {"tmpshipcustinfo", 'M', 10, 0},
+        // The header fields and line aids: the source key the order had when loaded, the
+        // cross-sell button pressed, and how the cross-sell and daily-specials dialogs were
+        // left.
+        {"oldadvert", 'C', 9, 0},
+        {"csbtnprssd", 'L', 1, 0},
+        {"csexit", 'L', 1, 0},
+        {"dsexit", 'L', 1, 0},
     };
 }
 
