@@ -153,14 +153,25 @@ int DataEntryError(OrderScreen& screen) {
         session.ui().message(std::string(kLineBofText));
         return -1;
     }
-    lines.deleteRecord();
+    // A work table has no deleted marks: the line goes by writing the others back.
+    const int64_t removed = lines.recno();
+    std::vector<Record> kept;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
-        lines.replace("selitem", Value(false));
+        if (lines.recno() != removed) {
+            Record row = lines.record();
+            row.set("selitem", Value(kept.empty()));
+            kept.push_back(std::move(row));
+        }
+    }
+    auto* work = dynamic_cast<platform::WorkTable*>(&lines);
+    if (work == nullptr) {
+        throw std::logic_error("ItemTemp is not a work table");
+    }
+    work->zap();
+    for (const Record& row : kept) {
+        (void)work->append(row);
     }
     lines.goTop();
-    if (!lines.eof()) {
-        lines.replace("selitem", Value(true));
-    }
     CalcSubTotal(session, order);
     CalcTax(session, order);
     CalcOdrTotal(session, order);
