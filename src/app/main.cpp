@@ -30,6 +30,7 @@
 #include "order_dialogs/order_dialogs_modules.h"
 #include "order_dialogs/ui/order_dialogs_views.h"
 #include "order_entry/order_entry_modules.h"
+#include "order_entry/order_printing.h"
 #include "order_entry/ui/order_entry_views.h"
 #include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
@@ -99,6 +100,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     // The reports of the item master.
     inventory::registerInventoryLayouts(context.reportLayouts());
     marketing::registerMarketingLayouts(context.reportLayouts());
+    order_entry::registerOrderPrintingLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

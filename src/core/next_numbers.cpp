@@ -353,6 +353,25 @@ int64_t GetRecNoNoValidate(Session& session, std::string_view table, std::string
     return nextNumber(session, table, field, false);
 }
 
+bool SeedRecNo(Session& session, std::string_view table, std::string_view field, int64_t lastnum) {
+    std::optional<NumberKey> key = checkKey(session, table, field);
+    if (!key) {
+        return false;
+    }
+    Database& db = session.store().recnos(dataSetCode(session));
+    RecnosSql sql(session, db);
+    bool created = false;
+    if (createRow(session, db, sql, *key, lastnum, kRecnosLockRequests, created) !=
+        RowState::Granted) {
+        unableToLock(session, *key);
+        return false;
+    }
+    if (created) {
+        (void)RecnosLog(session, RecnosLogType::RowCreated, key->table, key->field);
+    }
+    return true;
+}
+
 bool Update_RECNOS_Table_With_Latest_Number(Session& session, std::string_view table,
                                             std::string_view field) {
     platform::WaitNotice notice(session.ui(),

@@ -33,6 +33,14 @@ inline constexpr int kRecnosLockRequests = 1001;
 [[nodiscard]] int64_t GetRecNoNoValidate(Session& session, std::string_view table,
                                          std::string_view field);
 
+/// Creates the `recnos` row of a table's key field with the last number `lastnum` when it is
+/// missing, serialised against every other creator of the row, so that a counter the data
+/// set starts at a chosen number is seeded once; an existing row is never changed. True
+/// when the row exists afterwards; false when the table stayed locked (with a message) or
+/// the names are not declared (with a message).
+[[nodiscard]] bool SeedRecNo(Session& session, std::string_view table, std::string_view field,
+                             int64_t lastnum);
+
 /// Sets a `recnos` row (created when missing) to the highest key of the numbered table
 /// (for `orders` `ordernum` the highest main order, back orders and refunds left out). One
 /// lock request; false when it is refused or the names are not declared.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "order_entry/order_state.h"
+#include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::core {
@@ -116,6 +117,11 @@ public:
                             const platform::Value& pcinitialtab);
     /// The window became active: on the first time only, the display is built.
     void activate();
+
+    // Line aids (line_aids.h): the daily specials were offered while this screen is open;
+    // the tracking-number list `trknoarr` (tracking number, weight), built by CreateTrkArr.
+    bool skipds = false;
+    std::vector<std::vector<platform::Value>> trknoarr;
 
     /// Loads the order `ordernum` from `COrdsTmp` into the memory copy, its lines and its
     /// linked lines; true when the number is above 0.

@@ -114,7 +114,12 @@ std::vector<FieldDef> orderEngineFields() {
         {"tmpcctype", 'C', 30, 0},
         {"commstatus", 'C', 15, 0},
         {"tmpcustinfo", 'M', 10, 0},
-        {"oldadvert", 'C', 15, 0},
+        {"oldadvert", 'C', 9, 0},
+        // The line aids: the cross-sell button pressed, and how the cross-sell and
+        // daily-specials dialogs were left.
+        {"csbtnprssd", 'L', 1, 0},
+        {"csexit", 'L', 1, 0},
+        {"dsexit", 'L', 1, 0},
     };
 }
 

@@ -1,0 +1,393 @@
+#include "order_dialogs/order_menu.h"
+
+#include <cctype>
+#include <utility>
+
+#include "config/settings.h"
+#include "core/message_of_day.h"
+#include "core/session.h"
+#include "order_entry/order_printing.h"
+#include "order_entry/order_screen.h"
+#include "order_entry/order_services.h"
+#include "order_entry/order_state.h"
+#include "platform/store/value.h"
+
+namespace quorvane::order_dialogs {
+
+using order_entry::OrderScreen;
+using platform::Value;
+using Command = OrderMenuCommand;
+
+namespace {
+
+constexpr int kCancelBar = 2;
+constexpr int kHoldBar = 3;
+constexpr int kRefundBar = 4;
+constexpr int kZeroValueBar = 5;
+constexpr int kPaymentsBar = 7;
+constexpr int kWorkOrderBar = 8;
+constexpr int kInvoiceBar = 9;
+constexpr int kPackingBar = 10;
+
+OrderMenuBar makeBar(int number, std::string caption, char access, Command command,
+                     std::string shortcut = {}) {
+    return OrderMenuBar{.number = number,
+                        .caption = std::move(caption),
+                        .access = access,
+                        .shortcut = std::move(shortcut),
+                        .command = command};
+}
+
+OrderMenuBar separator(int number) {
+    return OrderMenuBar{.number = number};
+}
+
+bool blankType(char type) {
+    return type == '\0' || type == ' ';
+}
+
+}  // namespace
+
+std::string markedCaption(std::string_view caption, char access) {
+    std::string text(caption);
+    if (access == '\0') {
+        return text;
+    }
+    size_t at = text.find(access);
+    if (at == std::string::npos) {
+        const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(access)));
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) == lower) {
+                at = i;
+                break;
+            }
+        }
+    }
+    if (at == std::string::npos) {
+        return text;
+    }
+    std::string marked;
+    marked.reserve(text.size() + 1);
+    marked.append(text, 0, at);
+    marked.push_back('&');
+    marked.append(text, at, std::string::npos);
+    return marked;
+}
+
+OrderMenu::OrderMenu(OrderScreen& screen, OrderMenuCommands& commands)
+    : m_screen(screen), m_commands(commands) {
+    install();
+}
+
+void OrderMenu::build() {
+    m_pads = {
+        OrderMenuPad{.name = "File",
+                     .caption = "File",
+                     .access = 'F',
+                     .bars = {makeBar(1, "Save Changes", 'S', Command::SaveChanges),
+                              makeBar(2, "Undo Changes", 'U', Command::UndoChanges), separator(3),
+                              makeBar(4, "New Call", 'N', Command::NewCall),
+                              makeBar(5, "Exit", 'x', Command::Exit, "F10")}},
+        OrderMenuPad{.name = "Edit",
+                     .caption = "Edit",
+                     .access = 'E',
+                     .bars = {makeBar(1, "Undo", 'U', Command::EditUndo, "Ctrl+Z"),
+                              makeBar(2, "Redo", 'R', Command::EditRedo, "Ctrl+R"), separator(3),
+                              makeBar(4, "Cut", 't', Command::EditCut, "Ctrl+X"),
+                              makeBar(5, "Copy", 'C', Command::EditCopy, "Ctrl+C"),
+                              makeBar(6, "Paste", 'P', Command::EditPaste, "Ctrl+V"), separator(7),
+                              makeBar(8, "Clear Ship-To", 'S', Command::ClearShipTo)}},
+        OrderMenuPad{.name = "Record",
+                     .caption = "Record",
+                     .access = 'R',
+                     .bars = {makeBar(1, "First", 'F', Command::FirstRecord),
+                              makeBar(2, "Previous", 'P', Command::PreviousRecord),
+                              makeBar(3, "Next", 'N', Command::NextRecord),
+                              makeBar(4, "Last", 'L', Command::LastRecord)}},
+        OrderMenuPad{
+            .name = "Process",
+            .caption = "Process",
+            .access = 'P',
+            .bars = {makeBar(1, "Add New Order", 'A', Command::AddNewOrder),
+                     makeBar(2, "Cancel Current Order", 'C', Command::CancelOrder),
+                     makeBar(3, "Put Order on Hold", 'H', Command::PutOnHold),
+                     makeBar(4, "Issue Refund", 'R', Command::IssueRefund),
+                     makeBar(5, "Zero Value Order", 'Z', Command::ZeroValueOrder), separator(6),
+                     makeBar(7, "Process Payments", 'P', Command::ProcessPayments),
+                     makeBar(8, "Print Work Order", 'W', Command::PrintWorkOrder),
+                     makeBar(9, "Print Invoice", 'I', Command::PrintInvoice),
+                     makeBar(10, "Print Picking Ticket", 'T', Command::PrintPickingTicket),
+                     makeBar(11, "Print Packing Slip", 'S', Command::PrintPackingSlip),
+                     makeBar(12, "Print Label", 'L', Command::PrintLabel),
+                     makeBar(13, "Review History", 'y', Command::ReviewHistory),
+                     makeBar(14, "Browse Record", '\0', Command::BrowseRecord)}},
+        OrderMenuPad{.name = "Help",
+                     .caption = "Help",
+                     .access = 'H',
+                     .onlyOnOrderScreen = false,
+                     .bars = {makeBar(1, "Help File", '\0', Command::HelpFile),
+                              makeBar(2, "Info / Special Offers", 'I', Command::InfoSpecialOffers),
+                              makeBar(3, "About", 'A', Command::About)}},
+    };
+}
+
+void OrderMenu::install() {
+    build();
+    m_process.assign(pad("Process")->bars.size(), BarState{});
+}
+
+OrderMenuBar* OrderMenu::processBar(int number) {
+    for (OrderMenuPad& p : m_pads) {
+        if (p.name == "Process") {
+            for (OrderMenuBar& b : p.bars) {
+                if (b.number == number) {
+                    return &b;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void OrderMenu::redefine(int number, std::string caption, char access, bool available,
+                         Command command) {
+    OrderMenuBar* b = processBar(number);
+    if (b == nullptr) {
+        return;
+    }
+    b->caption = std::move(caption);
+    b->access = access;
+    b->command = command;
+    m_process[static_cast<size_t>(number - 1)] =
+        BarState{.redefined = true, .available = available};
+}
+
+void OrderMenu::refresh() {
+    const order_entry::OrderState& order = m_screen.order();
+    char type = order.code("ordertype");
+    if (type == '\0') {
+        type = order.code("odr_type");
+    }
+    const bool refund = type == order_entry::kRefundOrder;
+    if (order.code("odr_status") == order_entry::kCancelled) {
+        redefine(kCancelBar, "Reactivate Current Order", 'c', true, Command::CancelOrder);
+        redefine(kHoldBar, "Put Order on Hold", 'H', false, Command::PutOnHold);
+        redefine(kPaymentsBar, "Process Payments", 'P', false, Command::ProcessPayments);
+        redefine(kWorkOrderBar, "Print Work Order", 'W', false, Command::PrintWorkOrder);
+        redefine(kInvoiceBar, "Print Invoice", 'I', false, Command::PrintInvoice);
+        return;
+    }
+    const bool settled = order.flag("icvsettled");
+    const bool paid = order.whole("paynum") > 0;
+    redefine(kCancelBar, "Cancel Current Order", 'C', !settled, Command::CancelOrder);
+    redefine(kHoldBar, "Put Order on Hold", 'H', true, Command::PutOnHold);
+    if (settled || paid) {
+        redefine(kPaymentsBar, refund ? "Reprocess Refund" : "Reprocess Payments", 'p', true,
+                 Command::ProcessPayments);
+    } else {
+        redefine(kPaymentsBar, refund ? "Process Refund" : "Process Payments", 'P', true,
+                 Command::ProcessPayments);
+    }
+    redefine(kWorkOrderBar, "Print Work Order", 'W', true, Command::PrintWorkOrder);
+    redefine(kInvoiceBar, "Print Invoice", 'I', true, Command::PrintInvoice);
+    if (platform::upper(platform::alltrim(
+            config::rowText(m_screen.session(), "datacfg", "pckslptype"))) == "PICK") {
+        redefine(kPackingBar, "Print Picking Ticket", 'T', true, Command::PrintPickingTicket);
+    } else {
+        redefine(kPackingBar, "Print Packing Slip", 'S', true, Command::PrintPackingDocument);
+    }
+}
+
+const OrderMenuPad* OrderMenu::pad(std::string_view name) const {
+    for (const OrderMenuPad& p : m_pads) {
+        if (p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+const OrderMenuBar* OrderMenu::bar(std::string_view padName, int number) const {
+    const OrderMenuPad* p = pad(padName);
+    if (p == nullptr) {
+        return nullptr;
+    }
+    for (const OrderMenuBar& b : p->bars) {
+        if (b.number == number) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+bool OrderMenu::padAvailable(std::string_view padName, bool orderScreenOnTop) const {
+    const OrderMenuPad* p = pad(padName);
+    return p != nullptr && (!p->onlyOnOrderScreen || orderScreenOnTop);
+}
+
+bool OrderMenu::skipped(const OrderMenuBar& b) const {
+    const char type = m_screen.cordertype;
+    switch (b.number) {
+        case kCancelBar:
+            return m_screen.order().flag("processed");
+        case kRefundBar:
+            return blankType(type) || type == order_entry::kEmptyParent ||
+                   type == order_entry::kRefundOrder || type == order_entry::kZeroValueOrder ||
+                   (type == order_entry::kBackOrder && m_screen.order().flag("zerovalue"));
+        case kZeroValueBar:
+            return blankType(type) || type == order_entry::kEmptyParent ||
+                   type == order_entry::kZeroValueOrder || type == order_entry::kRefundOrder;
+        default:
+            return false;
+    }
+}
+
+bool OrderMenu::barAvailable(std::string_view padName, int number) const {
+    const OrderMenuBar* b = bar(padName, number);
+    if (b == nullptr || b->separator()) {
+        return false;
+    }
+    if (padName != "Process") {
+        return true;
+    }
+    const BarState& state = m_process[static_cast<size_t>(number - 1)];
+    return state.redefined ? state.available : !skipped(*b);
+}
+
+bool OrderMenu::choose(std::string_view padName, int number) {
+    if (!barAvailable(padName, number)) {
+        return false;
+    }
+    const Command command = bar(padName, number)->command;
+    switch (command) {
+        case Command::EditUndo:
+        case Command::EditRedo:
+        case Command::EditCut:
+        case Command::EditCopy:
+        case Command::EditPaste:
+            return false;
+        default:
+            run(command);
+            return true;
+    }
+}
+
+void OrderMenu::f10() {
+    run(Command::Exit);
+}
+
+bool OrderMenu::print(char document) {
+    return order_entry::PrintForm(m_screen, document,
+                                  [this] { return m_commands.verifyAndSave(); });
+}
+
+void OrderMenu::run(Command command) {
+    core::Session& session = m_screen.session();
+    order_entry::OrderState& order = m_screen.order();
+    auto record = [&](bool (OrderMenuCommands::*move)()) {
+        if (m_commands.okToExit()) {
+            (void)(m_commands.*move)();
+        }
+    };
+    switch (command) {
+        case Command::SaveChanges:
+            m_commands.saveChanges();
+            break;
+        case Command::UndoChanges:
+            if (m_commands.undoChanges()) {
+                m_commands.closeScreen();
+            } else {
+                m_screen.updatedisplay();
+            }
+            break;
+        case Command::NewCall:
+            if (m_commands.okToExit() && m_commands.newCall()) {
+                m_commands.closeScreen();
+            }
+            break;
+        case Command::Exit:
+            if (m_commands.okToExit() && m_commands.returnToCust()) {
+                m_commands.closeScreen();
+            }
+            break;
+        case Command::ClearShipTo:
+            if (m_commands.clearShipTo()) {
+                m_screen.updatedisplay();
+            }
+            break;
+        case Command::FirstRecord:
+            record(&OrderMenuCommands::firstRec);
+            break;
+        case Command::PreviousRecord:
+            record(&OrderMenuCommands::prevRec);
+            break;
+        case Command::NextRecord:
+            record(&OrderMenuCommands::nextRec);
+            break;
+        case Command::LastRecord:
+            record(&OrderMenuCommands::lastRec);
+            break;
+        case Command::AddNewOrder:
+            if (m_commands.okToExit()) {
+                (void)m_commands.addOrder();
+            }
+            break;
+        case Command::CancelOrder:
+            if (m_commands.cancelOrder()) {
+                order.set("dirtydata", Value(true));
+                m_screen.updatedisplay();
+            }
+            break;
+        case Command::PutOnHold:
+            m_commands.putOnHold();
+            break;
+        case Command::IssueRefund:
+            m_commands.issueRefund();
+            break;
+        case Command::ZeroValueOrder:
+            m_commands.zeroValueOrder();
+            break;
+        case Command::ProcessPayments:
+            if (order.whole("paynum") == 0 || m_commands.payRec()) {
+                (void)m_commands.processPayments();
+            }
+            break;
+        case Command::PrintWorkOrder:
+            (void)print(order_entry::kWorkOrderDocument);
+            break;
+        case Command::PrintInvoice:
+            (void)print(order_entry::kInvoiceDocument);
+            break;
+        case Command::PrintPickingTicket:
+            (void)print(order_entry::kPickingTicketDocument);
+            break;
+        case Command::PrintPackingDocument:
+        case Command::PrintPackingSlip:
+            (void)print(order_entry::kPackingSlipDocument);
+            break;
+        case Command::PrintLabel: {
+            const int64_t shipto = order.whole("shiptocust");
+            order_entry::Print_Label(session, shipto > 0 ? shipto : order.whole("custnum"));
+            break;
+        }
+        case Command::ReviewHistory:
+            (void)session.modules.run(session, "review_orders_for_current_customer");
+            break;
+        case Command::BrowseRecord:
+            m_commands.browseRecord();
+            break;
+        case Command::HelpFile:
+            (void)session.modules.run(session, "manual", {Value(int64_t{17})});
+            break;
+        case Command::InfoSpecialOffers:
+            core::osmessod(session);
+            break;
+        case Command::About:
+            (void)session.modules.run(session, "about");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace quorvane::order_dialogs

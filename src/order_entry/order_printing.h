@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/report/report_layout.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::order_entry {
+
+class OrderScreen;
+class OrderState;
+
+// The documents the order screen prints.
+inline constexpr char kWorkOrderDocument = 'W';
+inline constexpr char kPackingSlipDocument = 'P';
+inline constexpr char kPickingTicketDocument = 'T';
+inline constexpr char kInvoiceDocument = 'I';
+
+// The layouts of those documents.
+inline constexpr std::string_view kWorkOrderLayout = "wrkorder";
+inline constexpr std::string_view kPackingSlipLayout = "packslp1";
+inline constexpr std::string_view kPickingTicketLayout = "pickticket";
+inline constexpr std::string_view kInvoiceLayout = "invoice";
+
+// The custom-code hooks that may replace a document.
+inline constexpr int kWorkOrderHook = 22;
+inline constexpr int kPickingTicketHook = 14;
+inline constexpr int kInvoiceHook = 23;
+
+inline constexpr std::string_view kPackingSlipUnprocessedText =
+    "You are not allowed to print a packing slip for orders that have not been processed.";
+inline constexpr std::string_view kPackingSlipShippedText =
+    "You cannot print a packing slip for orders that have already shipped (orders that have a "
+    "Tracking number) ";
+inline constexpr std::string_view kUnsavedPrintText = "Can not print unsaved orders.";
+inline constexpr std::string_view kPackingSlipPrintedText =
+    "The packing slip for this order was already printed.";
+inline constexpr std::string_view kPackingSlipAgainQuestion =
+    "To prevent duplicate orders, there should only be one packing slip printed per order. Are "
+    "you sure you want to print it again?";
+inline constexpr std::string_view kPackingSlipNotPrintedText = " Packing slip was NOT printed.";
+inline constexpr std::string_view kPickingTicketPrintedText =
+    "The picking ticket for this order was already printed.";
+inline constexpr std::string_view kPickingTicketAgainQuestion =
+    "To prevent duplicate orders, there should only be one picking ticket printed per order. "
+    "Are you sure you want to print it again?";
+inline constexpr std::string_view kPickingTicketNotPrintedText = " Picking Ticket was NOT printed.";
+inline constexpr std::string_view kPrintAbortedText = "Print aborted.";
+inline constexpr std::string_view kNoInvoiceNumberText =
+    "ERROR: Unable to get a unique invoice number";
+
+/// The question asked before printing a document ("Print Invoice?"); empty for a letter
+/// that names no document.
+[[nodiscard]] std::string_view printQuestion(char document);
+
+/// The order screen's save of the shown order before it is printed: true when the order
+/// is saved (or had nothing to save), false when it could not be saved.
+using PrintSaveGate = std::function<bool()>;
+
+/// Prints one document ('W', 'P', 'T' or 'I') of the order shown on `screen`: the totals
+/// are recomputed, a packing slip of an unprocessed or shipped order is refused, the order
+/// is saved through `saveGate`, the operator is asked, the print dates (and the invoice
+/// number) are stamped on the `orders` row, its `COrdsTmp` row and the memory copy, and the
+/// layout runs, unless the client's custom-code hook replaced it. A duplicate packing slip
+/// or picking ticket is printed only after a warning and a second question. Afterwards the
+/// memory copy is reloaded from the order's `COrdsTmp` row (the customer number kept).
+/// True when the order was saved, printed or not; false when it was refused before the
+/// save, could not be saved, or the letter names no document.
+[[nodiscard]] bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate);
+
+/// Gives the current row of the `orders` work area its invoice number: the number it has,
+/// or the next one of the counter `recnos` "ORDERS" / "INVOICE_NO" (created once at
+/// `datacfg.beg_inv_no` - 1 when that is above 0 and the row is missing), stored in the
+/// row's `invoice_no`. -1 after "ERROR: Unable to get a unique invoice number" when no
+/// number could be drawn (or no `orders` row is current); the row then keeps no number.
+/// The table keeps its order and row; its filter is cleared.
+[[nodiscard]] int64_t Get_Invoice_Num(core::Session& session);
+
+/// Builds the bill-to and ship-to work tables `billcust` and `tocust` from the customer and
+/// the ship-to customer (the customer when there is none). The work order's first print
+/// ('W' on an order not yet printed) sets `printed` on the `orders` row and in memory.
+void FillBillToShipToCursors(core::Session& session, OrderState& order, char document);
+
+/// Builds `itemp`, the printable lines of the shown order (not removed, not no longer
+/// available, with an item) from `ItemTemp`. `kind` is "PACK", "PICK" or empty.
+void UpdateItemLotTable(core::Session& session, std::string_view kind);
+
+/// Registers the layouts of the order documents.
+void registerOrderPrintingLayouts(platform::ReportCatalog& catalog);
+
+}  // namespace quorvane::order_entry
