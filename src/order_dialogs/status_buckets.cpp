@@ -344,30 +344,33 @@ int64_t daysInLine(Date today, Date reference, Date orderDate) {
     return std::clamp(today.dayNumber() - from.dayNumber(), kFewestDays, kMostDays);
 }
 
-int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
-                          const BucketChoices& choices, const BucketRules& rules) {
+namespace {
+
+/// The queries of a build and where their columns land.
+struct BucketPlan {
+    BucketSelect select;
+    std::vector<BucketQuery> queries;
+};
+
+bool carriesPayment(Bucket bucket, const BucketRules& rules) {
+    // The report carries the payment's processed date in the buckets that need payment.
+    return rules.target == BucketTarget::StatusReport &&
+           (bucket == Bucket::WaitingPickTicket || bucket == Bucket::WaitingPackSlip ||
+            bucket == Bucket::WaitingShipment || bucket == Bucket::WaitingPos ||
+            bucket == Bucket::Completed);
+}
+
+BucketPlan planBuckets(core::Session& session, const platform::TableSchema& schema,
+                       const BucketChoices& choices, const BucketRules& rules) {
     platform::Table& orders = core::storedTable(session, "orders");
     platform::Table& cust = core::storedTable(session, "cust");
-    platform::Table& paymentTable = core::storedTable(session, "payments");
-    const std::string payments = core::sqlSource(paymentTable);
-    const platform::TableSchema& schema = target.schema();
+    const std::string payments = core::sqlSource(core::storedTable(session, "payments"));
     const Date today = session.clock().today();
-    const bool report = rules.target == BucketTarget::StatusReport;
+    BucketPlan plan{bucketSelect(orders, cust, schema, rules.target), {}};
 
-    BucketSelect select = bucketSelect(orders, cust, schema, rules.target);
-    const int category = schema.fieldIndex("category");
-    const int sort = schema.fieldIndex("sort");
-    const int timeinline = schema.fieldIndex("timeinline");
-    const int count = schema.fieldIndex("count");
-    const int payprocdt = schema.fieldIndex("payprocdt");
-    const int fullnameAt = schema.fieldIndex("fullname");
-    const int firstnameAt = schema.fieldIndex("firstname");
-    const int lastnameAt = schema.fieldIndex("lastname");
-    const int columns = static_cast<int>(select.sinks.size());
-
-    std::string from = " FROM " + core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) +
-                       " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-                       core::columnOf(orders, "o", "custnum");
+    const std::string from =
+        " FROM " + core::sqlSource(orders) + " o JOIN " + core::sqlSource(cust) + " c ON " +
+        core::columnOf(cust, "c", "custnum") + " = " + core::columnOf(orders, "o", "custnum");
     std::string setSkus;
     if (rules.setsOnly) {
         const platform::Table& items = core::storedTable(session, "items");
@@ -382,27 +385,20 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
                   core::columnOf(orders, "o", "ordernum") + " AND " +
                   core::columnOf(skumast, "m", "setsku") + " = ?)";
     }
-
-    std::vector<platform::Record> rows;
-    platform::Connection& connection = orders.database().connection();
     for (Bucket bucket : kBuckets) {
         if (!choices.takes(bucket)) {
             continue;
         }
-        std::vector<Value> params;
+        BucketQuery query{bucket, {}, {}};
+        std::vector<Value>& params = query.params;
         RuleWriter w(orders, today, params);
         const Reference reference = referenceOf(bucket, rules);
-        // The report carries the payment's processed date in the buckets that need payment.
-        const bool carriesPayment =
-            report && (bucket == Bucket::WaitingPickTicket || bucket == Bucket::WaitingPackSlip ||
-                       bucket == Bucket::WaitingShipment || bucket == Bucket::WaitingPos ||
-                       bucket == Bucket::Completed);
-        std::string sql = "SELECT " + select.list + ", " + w.col("odr_date") + ", " +
+        std::string sql = "SELECT " + plan.select.list + ", " + w.col("odr_date") + ", " +
                           referenceSql(reference, w, payments) + ", " + w.col("shiptrack");
         if (reference == Reference::PaymentProcessed) {
             params.emplace_back(Date());
         }
-        if (carriesPayment) {
+        if (carriesPayment(bucket, rules)) {
             sql += ", " + referenceSql(Reference::PaymentProcessed, w, payments);
             params.emplace_back(Date());
         }
@@ -417,13 +413,49 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
             params.emplace_back(true);
         }
         sql += " ORDER BY " + w.col("ordernum");
+        query.sql = std::move(sql);
+        plan.queries.push_back(std::move(query));
+    }
+    return plan;
+}
 
-        platform::Statement& statement = connection.cached(sql);
-        statement.bindAll(params);
-        const std::string key(bucketKey(bucket));
-        const std::string text(report && bucket == Bucket::WaitingPackSlip && rules.packedSlips
-                                   ? kPackedSlipBucketText
-                                   : bucketText(bucket));
+}  // namespace
+
+std::vector<BucketQuery> statusBucketQueries(core::Session& session,
+                                             const platform::TableSchema& target,
+                                             const BucketChoices& choices,
+                                             const BucketRules& rules) {
+    return planBuckets(session, target, choices, rules).queries;
+}
+
+int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
+                          const BucketChoices& choices, const BucketRules& rules) {
+    const platform::TableSchema& schema = target.schema();
+    const Date today = session.clock().today();
+    const bool report = rules.target == BucketTarget::StatusReport;
+    const BucketPlan plan = planBuckets(session, schema, choices, rules);
+    const BucketSelect& select = plan.select;
+    const int category = schema.fieldIndex("category");
+    const int sort = schema.fieldIndex("sort");
+    const int timeinline = schema.fieldIndex("timeinline");
+    const int count = schema.fieldIndex("count");
+    const int payprocdt = schema.fieldIndex("payprocdt");
+    const int fullnameAt = schema.fieldIndex("fullname");
+    const int firstnameAt = schema.fieldIndex("firstname");
+    const int lastnameAt = schema.fieldIndex("lastname");
+    const int columns = static_cast<int>(select.sinks.size());
+
+    std::vector<platform::Record> rows;
+    platform::Connection& connection = core::storedTable(session, "orders").database().connection();
+    for (const BucketQuery& query : plan.queries) {
+        const Bucket bucket = query.bucket;
+        const bool payment = carriesPayment(bucket, rules);
+        platform::Statement& statement = connection.cached(query.sql);
+        statement.bindAll(query.params);
+        const Value key{std::string(bucketKey(bucket))};
+        const Value text{std::string(
+            report && bucket == Bucket::WaitingPackSlip && rules.packedSlips ? kPackedSlipBucketText
+                                                                             : bucketText(bucket))};
         while (statement.step()) {
             const Date orderDate = statement.column(columns, platform::ValueKind::Date).date();
             const Date referenceDate =
@@ -441,11 +473,11 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
                 const ColumnSink& sink = select.sinks[static_cast<size_t>(c)];
                 row.setAt(sink.target, statement.column(c, sink.kind, sink.decimals));
             }
-            row.setAt(category, Value(text));
-            row.setAt(sort, Value(key));
+            row.setAt(category, text);
+            row.setAt(sort, key);
             row.setAt(timeinline, Value(days));
             row.setAt(count, Value(1));
-            if (carriesPayment && payprocdt >= 0) {
+            if (payment && payprocdt >= 0) {
                 row.setAt(payprocdt, statement.column(columns + 3, platform::ValueKind::Date));
             }
             if (fullnameAt >= 0) {

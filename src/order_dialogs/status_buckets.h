@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/date.h"
+#include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::core {
@@ -14,7 +16,8 @@ class Session;
 
 namespace quorvane::platform {
 class Table;
-}
+class TableSchema;
+}  // namespace quorvane::platform
 
 namespace quorvane::order_dialogs {
 
@@ -83,6 +86,20 @@ struct BucketRules {
 /// four digits of `timeinline`.
 [[nodiscard]] int64_t daysInLine(platform::Date today, platform::Date reference,
                                  platform::Date orderDate);
+
+/// One bucket's SELECT with its bound values.
+struct BucketQuery {
+    Bucket bucket = Bucket::OnHold;
+    std::string sql;
+    std::vector<platform::Value> params;
+};
+
+/// The queries a build runs, one per ticked bucket in build order, for a target of the
+/// layout `target`.
+[[nodiscard]] std::vector<BucketQuery> statusBucketQueries(core::Session& session,
+                                                           const platform::TableSchema& target,
+                                                           const BucketChoices& choices,
+                                                           const BucketRules& rules);
 
 /// Appends to `target` (empty, of the layout of `order_review_orders_temp` or `tmpodrs`) one
 /// row per order and ticked bucket whose rule the order meets, the card columns empty; drops
