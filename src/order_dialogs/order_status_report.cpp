@@ -279,6 +279,10 @@ int OrderStatusReport::runreport(Output output) {
     return 0;
 }
 
+void OrderStatusReport::help(std::string_view module) {
+    guarded([this, module] { (void)m_session.modules.run(m_session, module); });
+}
+
 void odrstat(core::Session& session) {
     (void)orderStatusSettings(session);
     {

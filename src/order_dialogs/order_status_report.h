@@ -76,6 +76,8 @@ public:
     /// Builds `tmpodrs`, runs the layout, offers the spreadsheet; returns 0.
     int runreport(Output output);
     void exit() { close(); }
+    /// A Help item of the general menu bar: runs its module.
+    void help(std::string_view module);
 
 private:
     platform::Table& settings() const;

@@ -136,7 +136,8 @@ TEST_P(QuickReview, PagesInOrderNumberOrderWithEachLineOnce) {
     EXPECT_EQ(d.lines[0].item, "KIT1");
     EXPECT_EQ(d.lines[0].desc, "Mug kit");
     EXPECT_EQ(d.lines[1].itTotal, "25.00");
-    EXPECT_EQ(d.lines[2].desc, " Item not found in SKUS table ");
+    // The store keeps texts without their trailing blanks.
+    EXPECT_EQ(d.lines[2].desc, platform::rtrim(kItemNotFoundText));
     EXPECT_EQ(d.billTo, "Pat Plain\r, NY  10001");
     EXPECT_EQ(d.type, (ColoredText{"Standard", rgb(0, 0, 225)}));
     EXPECT_EQ(d.mop, "Unknown:R");

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/menu_bars.h"
 #include "core/ui/table_grid_view.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
@@ -289,6 +290,9 @@ OrderStatusReportView::OrderStatusReportView(OrderStatusReport& model, QWidget* 
     : FormView(model, parent), m_report(model) {
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
+    core::putUpGenmenu(
+        *this, *layout, [this] { command([this] { m_report.exit(); }); },
+        [this](const char* module) { command([this, module] { m_report.help(module); }); });
     layout->addWidget(platform::headingLabel(this, QStringLiteral("Order Status Report")));
     auto* include = new QLabel(QStringLiteral(" Include all orders that are: "), this);
     include->setObjectName("lblInclude");
