@@ -28,6 +28,7 @@
 #include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
 #include "order_dialogs/order_dialogs_modules.h"
+#include "order_dialogs/order_status_report.h"
 #include "order_dialogs/ui/order_dialogs_views.h"
 #include "order_entry/order_entry_modules.h"
 #include "order_entry/order_printing.h"
@@ -101,6 +102,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     inventory::registerInventoryLayouts(context.reportLayouts());
     marketing::registerMarketingLayouts(context.reportLayouts());
     order_entry::registerOrderPrintingLayouts(context.reportLayouts());
+    order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -9,7 +9,6 @@
 namespace quorvane::order_dialogs {
 
 using platform::DatabaseKind;
-using platform::SettingsRow;
 using platform::TableDef;
 
 namespace {
@@ -60,7 +59,6 @@ platform::TableLayout orderReviewOrdersTempLayout() {
     return {
         .name = "order_review_orders_temp",
         .fields = platform::joinFields({
-            order_entry::ordersFields(),
             std::vector<platform::FieldDef>{
                 {"firstname", 'C', 40, 0},
                 {"lastname", 'C', 40, 0},
@@ -72,6 +70,9 @@ platform::TableLayout orderReviewOrdersTempLayout() {
                 {"state", 'C', 20, 0},
                 {"phone", 'C', 60, 0},
                 {"zipcode", 'C', 15, 0},
+            },
+            order_entry::ordersFields(),
+            std::vector<platform::FieldDef>{
                 {"curbucket", 'C', 20, 0},
                 {"currec", 'N', 6, 0},
                 {"category", 'C', 75, 0},
@@ -137,8 +138,8 @@ void registerWorkstationTables(platform::SchemaRegistry& registry) {
                 {"daysold", 'I', 4, 0},
                 {"daysqueue", 'I', 4, 0},
             },
+        // The report adds its one row with its starting choices (not a blank one).
         .createWhenMissing = true,
-        .settingsRow = SettingsRow::BlankRow,
     });
 }
 
@@ -194,18 +195,58 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "order_review_items_temp",
         .database = DatabaseKind::Work,
-        .fields = platform::joinFields({
-            order_entry::itemsFields(),
-            std::vector<platform::FieldDef>{
-                {"desc", 'C', 28, 0},
-                {"descrip", 'C', 100, 0},
+        // The description is wide enough for the not-found text; found ones are cut to 28.
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"item", 'C', 18, 0},
+                {"desc", 'C', 30, 0},
+                {"quanto", 'N', 10, 0},
+                {"it_unlist", 'N', 9, 2},
+                {"giftwrap", 'C', 1, 0},
+                {"it_total", 'N', 12, 2},
             },
-        }),
-        .tags = order_entry::itemsTags(),
+        .tags =
+            {
+                {"ordernum", "ordernum"},
+            },
     });
     registry.add(
         platform::fromLayout(orderReviewOrdersTempLayout(),
                              {.name = "order_review_orders_temp", .database = DatabaseKind::Work}));
+    registry.add(TableDef{
+        .name = "odrstat_detail",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"lastname", 'C', 40, 0},
+                {"firstname", 'C', 40, 0},
+                {"odr_type", 'C', 1, 0},
+                {"odr_date", 'D', 8, 0},
+                {"odr_total", 'N', 12, 2},
+                {"holduntil", 'D', 8, 0},
+                {"overnight", 'L', 1, 0},
+                {"processed", 'L', 1, 0},
+                {"payprocdt", 'D', 8, 0},
+                {"psprtdate", 'D', 8, 0},
+                {"psbatchnum", 'N', 10, 0},
+                {"fxshipdate", 'D', 8, 0},
+                {"senttopos", 'D', 8, 0},
+                {"days_old", 'N', 6, 0},
+                {"in_que", 'N', 4, 0},
+            },
+    });
+    registry.add(TableDef{
+        .name = "odrstat_summary",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"category", 'C', 75, 0},
+                {"count", 'N', 10, 0},
+                {"total", 'N', 14, 2},
+            },
+    });
     registry.add(platform::fromLayout(itemsTempLayout(),
                                       {.name = "sc_skus", .database = DatabaseKind::Work}));
     registry.add(
