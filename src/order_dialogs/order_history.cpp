@@ -51,7 +51,7 @@ std::string textField(const Record& row, std::string_view field) {
 /// order or refund five blanks, "B-" or "R-" and its two sub-number digits.
 std::string numberColumn(int64_t ordernum) {
     const std::string ten = tenDigits(ordernum);
-    if (ordernum < kBaseDigits * 100) {
+    if (ordernum < kBaseDigits) {
         return platform::padRight(std::to_string(ordernum), 7) + "  ";
     }
     return std::string(5, ' ') + (ten[0] == '1' ? "B-" : "R-") + ten.substr(1, 2);
