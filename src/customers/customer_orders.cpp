@@ -166,7 +166,7 @@ int64_t historyOrderToOpen(core::Session& session, int64_t custnum, bool inclarc
             row.set("archived", Value(true));
             row.set("odr", Value(order.ordernum % kMainDigits));
             row.set("sub", Value(order.ordernum / kMainDigits));
-            row.set("displine", Value(order.odr_date));
+            row.set("displine", Value(order.odr_date.toMdy()));
             (void)custords.append(row);
         }
         custords.goTop();

@@ -4,6 +4,7 @@
 #include "order_dialogs/quick_review.h"
 #include "order_dialogs/status_buckets.h"
 #include "platform/store/value.h"
+#include "order_dialogs/order_history.h"
 
 namespace quorvane::order_dialogs {
 
@@ -23,6 +24,7 @@ void registerOrderDialogModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<Value>&) {
                     review_orders_for_current_customer(session);
                 });
+    registerOrderHistory(modules);
 }
 
 }  // namespace quorvane::order_dialogs

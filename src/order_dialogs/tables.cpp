@@ -173,7 +173,9 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"archived", 'L', 1, 0},
                 {"odr", 'N', 10, 0},
                 {"sub", 'N', 10, 0},
-                {"displine", 'D', 8, 0},
+                // The list line: number, date, authorised, total, status, type, ship date
+                // (54 characters) and the tracking number.
+                {"displine", 'C', 100, 0},
                 {"fxshipdate", 'D', 8, 0},
                 // As wide as orders.shiptrack.
                 {"shiptrack", 'C', 30, 0},
