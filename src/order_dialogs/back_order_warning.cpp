@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "config/settings.h"
 #include "core/session.h"
+#include "order_dialogs/refund_reasons.h"
 #include "order_entry/order_lines.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -36,7 +36,7 @@ BackOrderWarning::BackOrderWarning(core::Session& session, order_entry::OrderSta
                                         : item;
         m_description = platform::rtrim(platform::textOf(lines.get("desc")));
     }
-    m_mayOverride = !config::rowLogical(session, "logins", "no_bo_ovr");
+    m_mayOverride = !currentLoginFlag(session, "no_bo_ovr");
     activate();
 }
 

@@ -43,6 +43,10 @@ inline constexpr int64_t kWornClothingReason = 30;
 [[nodiscard]] const std::vector<std::string>& moreRefundReasonCaptions();
 [[nodiscard]] const std::vector<std::string>& zeroValueReasonCaptions();
 
+/// A logical field of the current user's `logins` row (found by `lastid`), read afresh;
+/// false without the row or the field.
+[[nodiscard]] bool currentLoginFlag(core::Session& session, std::string_view field);
+
 /// `iseditable`: an order's reasons and comments may be changed on the order's date
 /// (`odr_date`) by anyone, on a later day only by a supervisor (`supervisor` of the current
 /// user's `logins` row).

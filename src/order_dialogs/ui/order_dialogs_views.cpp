@@ -1,9 +1,15 @@
 #include "order_dialogs/ui/order_dialogs_views.h"
 
+#include "order_dialogs/ui/back_order_warning_view.h"
+#include "order_dialogs/ui/order_comments_views.h"
+#include "order_dialogs/ui/refund_reasons_views.h"
+
 namespace quorvane::order_dialogs {
 
 void registerOrderDialogViews(platform::QtScreens& screens) {
-    (void)screens;
+    registerBackOrderWarningView(screens);
+    registerOrderCommentViews(screens);
+    registerRefundReasonViews(screens);
 }
 
 }  // namespace quorvane::order_dialogs
