@@ -153,13 +153,15 @@ TEST_P(RefundReasonsTest, ThePickListRefusesALimitedReasonAndStaysOpen) {
     OrderState order = refund(s);
     RefundReasonList list(s, order, "A100");
     ASSERT_TRUE(list.pastLimit());
-    list.setCurrent(0);
+    ASSERT_EQ(list.reasons().size(), 2U);
+    EXPECT_EQ(list.reasons()[0].reason, "Return for Exchange") << "in order of their text";
+    list.setCurrent(1);
     list.select_reason();
     EXPECT_FALSE(list.closed()) << "a refused reason leaves the list open";
     EXPECT_EQ(messages().back(),
               "This return was shipped more than 30 days ago.  Unable to accept a return for "
               "this reason.");
-    list.setCurrent(1);
+    list.setCurrent(0);
     list.select_reason();
     EXPECT_TRUE(list.closed());
     EXPECT_EQ(list.result(), 21);
