@@ -318,10 +318,20 @@ TEST_P(RefundReasonsTest, TheKthAdditionalReasonIsNineteenPlusK) {
             });
             dialog.moreReasons();
             EXPECT_EQ(dialog.reason(), c.reason);
+
+            // One of the nineteen replaces the additional reason.
+            EXPECT_TRUE(dialog.setChoice(7));
+            EXPECT_EQ(dialog.reason(), 7);
+            screens().expectForm<MoreRefundReasons>([&](MoreRefundReasons& more) {
+                EXPECT_EQ(more.choice(), 0);
+                more.exit();
+            });
+            dialog.moreReasons();
+            EXPECT_EQ(dialog.reason(), 7) << "no additional choice keeps the reason";
             dialog.save();
         });
         EXPECT_TRUE(refcomm(s, order));
-        EXPECT_EQ(order.whole("reas_type"), c.reason);
+        EXPECT_EQ(order.whole("reas_type"), 7);
         // Closed without a choice, the additional list gives 0.
         screens().expect(MoreRefundReasons::kFormName, [](platform::ScreenModel&) {});
         EXPECT_EQ(refcomm_more_reasons(s, order, 5, "A100", true), 0);

@@ -65,12 +65,25 @@ public:
     QButtonGroup* group = nullptr;
 };
 
+/// The comment box of the reason dialogs: Tab types a tab character, entering the box
+/// selects its text.
+class CommentBox : public QPlainTextEdit {
+public:
+    CommentBox(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
+        setObjectName(name);
+        setTabChangesFocus(false);
+        setMinimumSize(420, 90);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QPlainTextEdit::focusInEvent(event);
+        selectAll();
+    }
+};
+
 QPlainTextEdit* commentBox(QWidget* parent, const char* name) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->setTabChangesFocus(false);
-    box->setMinimumSize(420, 90);
-    return box;
+    return new CommentBox(parent, name);
 }
 
 void showPlain(QPlainTextEdit& box, const std::string& text) {
@@ -209,8 +222,6 @@ public:
         connect(cancel, &QPushButton::clicked, this,
                 [this] { command([this] { (void)m_dialog.cancel(); }); });
         refresh();
-        // Entering the comments selects their text.
-        m_comment->selectAll();
     }
 
     void refresh() override {
@@ -288,7 +299,6 @@ public:
         connect(cancel, &QPushButton::clicked, this,
                 [this] { command([this] { (void)m_dialog.cancel(); }); });
         refresh();
-        m_comment->selectAll();
     }
 
     void refresh() override {
