@@ -7,11 +7,12 @@
 namespace quorvane::core {
 namespace {
 
+// ENTER as well: a pick list binds it while it is open.
 bool isPlainKey(std::string_view k) {
     if (k.size() == 1) {
         return (k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9');
     }
-    if (k == "SPACE" || k == "BACKSPACE" || k == "DEL") {
+    if (k == "SPACE" || k == "BACKSPACE" || k == "DEL" || k == "ENTER") {
         return true;
     }
     if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F') {

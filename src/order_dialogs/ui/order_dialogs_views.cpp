@@ -4,6 +4,9 @@
 #include "order_dialogs/ui/status_views.h"
 #include "order_dialogs/ui/order_details_views.h"
 #include "order_dialogs/ui/order_history_view.h"
+#include "order_dialogs/ui/back_order_warning_view.h"
+#include "order_dialogs/ui/order_comments_views.h"
+#include "order_dialogs/ui/refund_reasons_views.h"
 
 namespace quorvane::order_dialogs {
 
@@ -12,6 +15,9 @@ void registerOrderDialogViews(platform::QtScreens& screens) {
     registerStatusViews(screens);
     screens.addView<OrderHistory, OrderHistoryView>();
     registerOrderDetailsViews(screens);
+    registerBackOrderWarningView(screens);
+    registerOrderCommentViews(screens);
+    registerRefundReasonViews(screens);
 }
 
 }  // namespace quorvane::order_dialogs
