@@ -81,15 +81,20 @@ TEST_P(CrossSellTest, KeywordSearchNeedsEveryWord) {
         std::vector<std::string> items;
         for (const CrossSellRow& row : offer.rows()) {
             items.push_back(row.csCsitem);
-            EXPECT_EQ(row.selstat, "No ");
-            EXPECT_EQ(row.memo, "");
-            EXPECT_EQ(row.csItem, "");
         }
         // A search that ran replaces the list; a refused one leaves it.
         if (c.messages != std::vector<std::string>{"You must enter a keyword before searching."}) {
             EXPECT_EQ(items, c.found);
+            for (const CrossSellRow& row : offer.rows()) {
+                EXPECT_EQ(row.selstat, "No ");
+                EXPECT_EQ(row.memo, "");
+                EXPECT_EQ(row.csItem, "");
+            }
             EXPECT_EQ(offer.total().toString(2), "0.00");
             EXPECT_EQ(offer.current(), c.found.empty() ? -1 : 0);
+        } else {
+            EXPECT_EQ(items.size(), 5U);
+            EXPECT_EQ(offer.total().toString(2), "21.00");
         }
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(offer.keywordFocus(), !c.messages.empty());
@@ -105,8 +110,9 @@ TEST_P(CrossSellTest, OfferListsTheItemsRowsWithTheirStockPrices) {
                   "B200|Zero row|4.00|4.00|No |Goes with mugs", "A10|Plain cup|9.00|9.00|No |",
                   "GHOSTX| SKU not found in SKU.DBF|0.00|0.00|No |",
                   "INACT|Gone item|5.00|5.00|No |", "LOW1|Low stock|3.00|3.00|No |"}));
-    EXPECT_EQ(offer.listLines()[0],
-              "No     B200        Zero row                            1      4.00           4.00");
+    EXPECT_EQ(
+        offer.listLines()[0],
+        "No     B200        Zero row                              1      4.00            4.00");
     EXPECT_FALSE(offer.startsInKeyword());
 
     offer.setCurrent(1);

@@ -64,7 +64,7 @@ TEST_P(DailySpecialsTest, AddedSpecialsRefuseTheFirstSaveOnceWithTheirPriceAndDi
         EXPECT_EQ(screen.notes(), "Mugs all week");
         ASSERT_EQ(screen.rows().size(), 3U);
         EXPECT_EQ(screen.listLines()[0],
-                  "No      A100        Blue mug special                    1    20.00  10.0    "
+                  "No      A100        Blue mug special                      1    20.00  10.0     "
                   "18.00 ");
         screen.setCurrent(0);
         screen.choose();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -283,8 +284,7 @@ public:
         m_item->installEventFilter(this);
         connect(m_item, &QLineEdit::textEdited, this,
                 [this](const QString& text) { m_model.setItemField(stdText(text)); });
-        connect(m_item, &QLineEdit::editingFinished, this,
-                [this] { command([this] { m_model.leaveItemField(); }); });
+        connect(m_item, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         connect(m_selectItem, &QPushButton::clicked, this,
                 [this] { command([this] { m_model.selectItem(); }); });
         connect(m_flag, &QCheckBox::toggled, this, [this](bool on) { m_model.setCrossSell(on); });
@@ -325,7 +325,13 @@ public:
         platform::showText(*m_rowDesc, row == nullptr ? std::string() : row->desc);
         setPlain(*m_memo, m_model.memo());
         setPlain(*m_keywords, m_model.keywords());
-        switch (m_model.focus()) {
+        // The cursor moves where a command sent it, once.
+        const CrossSellMaintenance::Focus focus = m_model.focus();
+        if (focus == m_appliedFocus) {
+            return;
+        }
+        m_appliedFocus = focus;
+        switch (focus) {
             case CrossSellMaintenance::Focus::ItemField:
                 m_item->setFocus();
                 break;
@@ -348,15 +354,26 @@ public:
     }
 
 protected:
+    /// The item field's entry and exit by the user (Tab, a click, a shortcut): a question
+    /// box taking the focus away, or giving it back, neither asks nor loads.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_item && event->type() == QEvent::FocusIn) {
-            command([this] { m_model.enterItemField(); });
+        if (watched == m_item &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+            if (byUser && event->type() == QEvent::FocusIn) {
+                command([this] { m_model.enterItemField(); });
+            } else if (byUser) {
+                command([this] { m_model.leaveItemField(); });
+            }
         }
         return FormView::eventFilter(watched, event);
     }
 
 private:
     CrossSellMaintenance& m_model;
+    CrossSellMaintenance::Focus m_appliedFocus = CrossSellMaintenance::Focus::None;
     QLineEdit* m_item = nullptr;
     QPushButton* m_selectItem = nullptr;
     QLineEdit* m_desc = nullptr;
