@@ -1,6 +1,8 @@
 #include "order_dialogs/cross_sell_maintenance.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

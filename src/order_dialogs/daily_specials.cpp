@@ -186,6 +186,10 @@ void DailySpecials::exit() {
     close();
 }
 
+void DailySpecials::help(std::string_view module) {
+    guarded([&] { (void)m_session.modules.run(m_session, module); });
+}
+
 DailySpecialsResult dailyspc(core::Session& session, order_entry::OrderState& order) {
     DailySpecials screen(session, order);
     session.screens().show(screen);

@@ -69,6 +69,8 @@ public:
     void addItems();
     /// "Exit" (button, or File > Exit).
     void exit();
+    /// Help > Table of Contents ("manual") and Help > About ("about") of the `dsmenu` bar.
+    void help(std::string_view module);
 
     DailySpecialsResult result() const { return m_result; }
 

@@ -1,6 +1,7 @@
 #include "order_dialogs/offer_lines.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

@@ -10,8 +10,10 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "order_dialogs/cross_sell.h"
+#include "order_dialogs/cross_sell_maintenance.h"
 #include "order_dialogs/offers_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/ui/qt/qt_screens.h"
@@ -61,6 +63,35 @@ TEST_P(OfferViewsTest, CrossSellOfferSelectsSearchesAndExits) {
     };
     EXPECT_TRUE(order_dialogs::crosssll(s, order, "A100"));
     EXPECT_EQ(lineRows(s, {"item"}), std::vector<std::string>{});
+}
+
+TEST_P(OfferViewsTest, MaintenanceAsksSaveOnceWhenTheUserReturnsToTheItem) {
+    core::Session& s = start();
+    m_steps["csitemae"] = [this](FormView& view) {
+        EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        typeInto(view, "txtItemfield", "A100");
+        QTest::keyClick(&child<QLineEdit>(view, "txtItemfield"), Qt::Key_Tab);
+        EXPECT_EQ(child<QLineEdit>(view, "txtItemdesc").text().toStdString(), "Blue mug");
+        EXPECT_EQ(child<QListWidget>(view, "lstCslist").count(), 5);
+        EXPECT_EQ(child<QPlainTextEdit>(view, "edtCskeyword").toPlainText().toStdString(),
+                  "RED MUG");
+        child<QPlainTextEdit>(view, "edtCskeyword").setPlainText("TEA");
+        ui().expectYesNo("Save?", true);
+        child<QLineEdit>(view, "txtItemfield").setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+        EXPECT_TRUE(saveScreenshot(view, "csitemae"));
+        ui().expectYesNo("Exit without saving changes?", true);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdCancel"), Qt::LeftButton);
+    };
+    order_dialogs::csitemae(s);
+    std::vector<std::string> keywords;
+    for (const std::string& row : storedRows("cskeywd", {"csk_item", "csk_keywd"})) {
+        if (row.rfind("A100|", 0) == 0) {
+            keywords.push_back(row);
+        }
+    }
+    EXPECT_EQ(keywords, std::vector<std::string>{"A100|TEA"});
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OfferViewsTest);

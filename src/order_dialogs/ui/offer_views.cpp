@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -23,6 +24,7 @@
 #include "order_dialogs/daily_specials.h"
 #include "order_dialogs/item_lookups.h"
 #include "order_entry/order_lines.h"
+#include "core/ui/menu_bars.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::order_dialogs {
@@ -399,6 +401,14 @@ public:
         platform::frameWithoutCloseBox(*this);
         setProperty("helpTopic", 22);
         auto* layout = new QVBoxLayout(this);
+        auto* bar = new QMenuBar(this);
+        bar->setObjectName("dsmenu");
+        core::dsmenu(*bar, core::DsMenuActions{
+                               .exit = [this] { command([this] { m_model.exit(); }); },
+                               .manual = [this] { m_model.help("manual"); },
+                               .about = [this] { m_model.help("about"); },
+                           });
+        layout->setMenuBar(bar);
         layout->addWidget(platform::headingLabel(this, "Daily Specials"));
         auto* heads = new QHBoxLayout;
         for (const char* head :
