@@ -5,6 +5,12 @@
 #include "order_dialogs/status_buckets.h"
 #include "platform/store/value.h"
 #include "order_dialogs/order_history.h"
+#include <vector>
+
+#include "order_dialogs/cross_sell_maintenance.h"
+#include "core/modules.h"
+#include "core/session.h"
+#include "platform/store/value.h"
 
 namespace quorvane::order_dialogs {
 
@@ -25,6 +31,10 @@ void registerOrderDialogModules(core::Modules& modules) {
                     review_orders_for_current_customer(session);
                 });
     registerOrderHistory(modules);
+    // The SKU panels' "Cross Sell Items" button.
+    modules.add("csitemae", [](core::Session& session, const std::vector<platform::Value>&) {
+        csitemae(session);
+    });
 }
 
 }  // namespace quorvane::order_dialogs

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<platform::FieldDef> crosssllFields() {
     return std::vector<platform::FieldDef>{
-        {"cs_item", 'N', 10, 0},
+        // Catalog item numbers, as wide as skus.item.
+        {"cs_item", 'C', 18, 0},
         {"cs_csitem", 'C', 18, 0},
         {"cs_memo", 'M', 10, 0},
     };
@@ -112,6 +113,8 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .tags =
             {
                 {"kywditem", "csk_keywd+csk_item"},
+                // The maintenance screen reads and replaces one item's keywords.
+                {"csk_item", "csk_item"},
             },
     });
 }

@@ -7,6 +7,7 @@
 #include "order_dialogs/ui/back_order_warning_view.h"
 #include "order_dialogs/ui/order_comments_views.h"
 #include "order_dialogs/ui/refund_reasons_views.h"
+#include "order_dialogs/ui/offer_views.h"
 
 namespace quorvane::order_dialogs {
 
@@ -18,6 +19,7 @@ void registerOrderDialogViews(platform::QtScreens& screens) {
     registerBackOrderWarningView(screens);
     registerOrderCommentViews(screens);
     registerRefundReasonViews(screens);
+    registerOfferViews(screens);
 }
 
 }  // namespace quorvane::order_dialogs
