@@ -7,14 +7,18 @@
 namespace quorvane::platform {
 namespace {
 
+// The 128-bit intermediate of products and quotients; GCC's own type, marked so that the
+// pedantic warnings accept it.
+__extension__ using Int128 = __int128;
+
 constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-int64_t roundedDivide(__int128 numerator, __int128 denominator) {
+int64_t roundedDivide(Int128 numerator, Int128 denominator) {
     // Half away from zero, whatever the signs.
     bool negative = (numerator < 0) != (denominator < 0);
-    __int128 n = numerator < 0 ? -numerator : numerator;
-    __int128 d = denominator < 0 ? -denominator : denominator;
-    __int128 q = (n + d / 2) / d;
+    Int128 n = numerator < 0 ? -numerator : numerator;
+    Int128 d = denominator < 0 ? -denominator : denominator;
+    Int128 q = (n + d / 2) / d;
     if (q > std::numeric_limits<int64_t>::max()) {
         throw std::overflow_error("Decimal overflow");
     }
@@ -40,8 +44,8 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    __int128 whole = 0;
-    __int128 fraction = 0;
+    Int128 whole = 0;
+    Int128 fraction = 0;
     int fractionDigits = 0;
     bool anyDigit = false;
     bool seenPoint = false;
@@ -71,7 +75,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
     if (!anyDigit) {
         return std::nullopt;
     }
-    __int128 raw = whole * kScale + fraction * kPow10[kPlaces - fractionDigits];
+    Int128 raw = whole * kScale + fraction * kPow10[kPlaces - fractionDigits];
     if (extraDigit >= 5) {
         raw += 1;
     }
@@ -149,7 +153,7 @@ std::string Decimal::toString() const {
 }
 
 Decimal operator*(Decimal a, Decimal b) {
-    __int128 p = static_cast<__int128>(a.m_raw) * b.m_raw;
+    Int128 p = static_cast<Int128>(a.m_raw) * b.m_raw;
     return Decimal::fromRaw(roundedDivide(p, Decimal::kScale));
 }
 
@@ -157,7 +161,7 @@ Decimal operator/(Decimal a, Decimal b) {
     if (b.m_raw == 0) {
         throw std::domain_error("Decimal division by zero");
     }
-    __int128 n = static_cast<__int128>(a.m_raw) * Decimal::kScale;
+    Int128 n = static_cast<Int128>(a.m_raw) * Decimal::kScale;
     return Decimal::fromRaw(roundedDivide(n, b.m_raw));
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "order_dialogs/big_screen.h"
+#include "platform/ui/qt/qt_screens.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvane::order_entry {
+class OrderLinesView;
+}  // namespace quorvane::order_entry
+
+namespace quorvane::order_dialogs {
+
+/// The Big Screen `frmOrderBig`: the order screen's lines widget in the Big Screen's look
+/// (green lines on black, the current one on blue), with the subtotal, tax and "$ Disc.:"
+/// below, the notes buttons and the exit button. Its close box is the exit button.
+class BigScreenView : public platform::FormView {
+public:
+    BigScreenView(BigScreen& model, QWidget* parent = nullptr);
+
+    void refresh() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    BigScreen& m_model;
+    order_entry::OrderLinesView* m_lines = nullptr;
+    QLineEdit* m_subtotal = nullptr;
+    QLineEdit* m_tax = nullptr;
+    QLineEdit* m_orderDiscount = nullptr;
+    QPushButton* m_itemNotes = nullptr;
+    QPushButton* m_lineNotes = nullptr;
+    QPushButton* m_exit = nullptr;
+};
+
+}  // namespace quorvane::order_dialogs
