@@ -1,15 +1,15 @@
 #include "order_dialogs/order_dialogs_modules.h"
 
+#include <string>
+#include <vector>
+
+#include "core/modules.h"
+#include "core/session.h"
+#include "order_dialogs/cross_sell_maintenance.h"
+#include "order_dialogs/order_history.h"
 #include "order_dialogs/order_status_report.h"
 #include "order_dialogs/quick_review.h"
 #include "order_dialogs/status_buckets.h"
-#include "platform/store/value.h"
-#include "order_dialogs/order_history.h"
-#include <vector>
-
-#include "order_dialogs/cross_sell_maintenance.h"
-#include "core/modules.h"
-#include "core/session.h"
 #include "platform/store/value.h"
 
 namespace quorvane::order_dialogs {
@@ -32,7 +32,7 @@ void registerOrderDialogModules(core::Modules& modules) {
                 });
     registerOrderHistory(modules);
     // The SKU panels' "Cross Sell Items" button.
-    modules.add("csitemae", [](core::Session& session, const std::vector<platform::Value>&) {
+    modules.add("csitemae", [](core::Session& session, const std::vector<Value>&) {
         csitemae(session);
     });
 }

@@ -1,13 +1,13 @@
 #include "order_dialogs/ui/order_dialogs_views.h"
 
-#include "order_dialogs/ui/save_prompts_views.h"
-#include "order_dialogs/ui/status_views.h"
+#include "order_dialogs/ui/back_order_warning_view.h"
+#include "order_dialogs/ui/offer_views.h"
+#include "order_dialogs/ui/order_comments_views.h"
 #include "order_dialogs/ui/order_details_views.h"
 #include "order_dialogs/ui/order_history_view.h"
-#include "order_dialogs/ui/back_order_warning_view.h"
-#include "order_dialogs/ui/order_comments_views.h"
 #include "order_dialogs/ui/refund_reasons_views.h"
-#include "order_dialogs/ui/offer_views.h"
+#include "order_dialogs/ui/save_prompts_views.h"
+#include "order_dialogs/ui/status_views.h"
 
 namespace quorvane::order_dialogs {
 
