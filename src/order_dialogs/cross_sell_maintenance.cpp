@@ -131,7 +131,7 @@ void CrossSellMaintenance::leaveItemField() {
                        activeItemDescription(m_session, m_itemField)) {
             m_itemDesc = *desc;
         } else {
-            m_session.ui().message(std::string(kItemNotFoundText));
+            m_session.ui().message(std::string(kCrossSellItemNotFoundText));
             m_itemDesc = std::string(kSkuNotInSkusDbfText);
             m_focus = Focus::SelectItem;
         }
@@ -154,7 +154,7 @@ void CrossSellMaintenance::selectItem() {
                        activeItemDescription(m_session, m_itemField)) {
             m_itemDesc = *desc;
         } else {
-            m_session.ui().message(std::string(kItemNotFoundText));
+            m_session.ui().message(std::string(kCrossSellItemNotFoundText));
             m_itemDesc = std::string(kSkuNotInSkusDbfText);
             m_focus = Focus::SelectItem;
         }
@@ -209,7 +209,7 @@ void CrossSellMaintenance::selectCrossSellItem() {
         }
         std::optional<std::string> desc = activeItemDescription(m_session, chosen);
         if (!desc) {
-            m_session.ui().message(std::string(kItemNotFoundText));
+            m_session.ui().message(std::string(kCrossSellItemNotFoundText));
             m_focus = Focus::SelectCrossSellItem;
             return;
         }

@@ -13,7 +13,7 @@ class Modules;
 
 namespace quorvane::order_dialogs {
 
-inline constexpr std::string_view kItemNotFoundText = "Error ??? - Item Number not found!";
+inline constexpr std::string_view kCrossSellItemNotFoundText = "Error ??? - Item Number not found!";
 inline constexpr std::string_view kSkuNotInSkusDbfText = " SKU not found in SKUS.DBF";
 inline constexpr std::string_view kSelectItemFirstText =
     "You must select an item first before selecting a cross sell item.";

@@ -41,7 +41,6 @@ inline constexpr std::string_view kProcessedBeforeOrderText =
 inline constexpr std::string_view kIcVerifyBeforeOrderText =
     "IC Verify date must be on or after order date.";
 inline constexpr std::string_view kPsStatusHeading = "Order Status / Information";
-inline constexpr std::string_view kCancelChangesQuestion = "Cancel Changes?";
 /// The client whose orders may ask for a refund letter.
 inline constexpr int kRefundLetterClient = 64;
 

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "order_entry/discount_sources.h"
 #include "order_entry/order_line_entry.h"
+#include "order_entry/order_header_fields.h"
 #include "order_entry/order_lines.h"
 #include "order_entry/order_numbers.h"
 #include "order_entry/order_save.h"
@@ -484,7 +485,7 @@ void OrderScreen::loaddata(int64_t ordernum) {
     }
     control("txtShipping57").toolTip =
         m_order.number("vn_coupon_ship_cost") > Decimal() || m_order.flag("vl_coupon_free_ship")
-            ? std::string(kCouponShippingTip)
+            ? std::string(kCouponShippingTooltip)
             : std::string();
     // 10. The customer's own source-key discount.
     m_order.set("advtdiscount",

@@ -27,9 +27,6 @@ inline constexpr std::string_view kInitBadArgumentsText =
     "Invalid parameter.  Pass the AEMODE and INITIAL TAB.  ";
 inline constexpr std::string_view kOrderRecordMissingText = "Warning!  Order record not found!! ";
 inline constexpr std::string_view kSetOrderBadArgumentText = "Invalid parameter (pnOrderNum).  ";
-inline constexpr std::string_view kShipToMissingText =
-    "Error 304 - Ship to customer not found in customer table!";
-inline constexpr std::string_view kCouponShippingTip = "Shipping was determined by the coupon";
 inline constexpr std::string_view kSaveChangesQuestion = "Save changes made to this order?";
 inline constexpr std::string_view kEmptyParentNotice =
     "All the items on this order are backordered. Click the back order tab to view or "

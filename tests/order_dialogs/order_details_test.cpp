@@ -8,6 +8,7 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "order_dialogs/refund_reasons.h"
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/store/database.h"
