@@ -193,6 +193,8 @@ private:
             s.login.lastid = "BEN";
             core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
             s.area("datacfg")->goTop();
+            // The customer screen leaves `cust` open and standing on the customer.
+            core::OPENTABLE(s, "cust", s.dataSet.datadir);
         }
         if (!core::LockCust(s, kCustomer)) {
             throw std::runtime_error("the customer could not be locked");
