@@ -52,15 +52,6 @@ Table* countyZipTable(core::Session& session) {
                              core::ModeClause::Default, {}, kProgram);
 }
 
-/// Copies the fields two records share by name.
-void copyShared(const Record& from, Record& to) {
-    for (const platform::FieldDef& field : from.schema().fields()) {
-        if (to.has(field.name)) {
-            to.set(field.name, from.get(field.name));
-        }
-    }
-}
-
 /// A filter of the rows whose field equals the value.
 platform::TableFilter filterOn(std::string_view field, Value value) {
     platform::TableFilter filter;

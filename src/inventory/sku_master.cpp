@@ -73,15 +73,6 @@ void ensureDepartments(core::Session& session) {
     }
 }
 
-/// Copies the fields two records share.
-void copyShared(const Record& from, Record& to) {
-    for (const platform::FieldDef& field : to.schema().fields()) {
-        if (from.has(field.name)) {
-            to.set(field.name, from.get(field.name));
-        }
-    }
-}
-
 /// The `itemlots` row of a SKU: record number (0 when none), `il_recno` and `il_lot`.
 struct LotRow {
     int64_t recno = 0;

@@ -60,15 +60,6 @@ std::string codeOf(const Value& value) {
     return value.isText() ? platform::upper(platform::alltrim(value.text())) : std::string();
 }
 
-/// The fields of `from` that `to` has too, copied by name.
-void copyByName(const Record& from, Record& to) {
-    for (const platform::FieldDef& field : to.schema().fields()) {
-        if (from.has(field.name)) {
-            to.set(field.name, from.get(field.name));
-        }
-    }
-}
-
 /// A number typed into a box of `whole` digits and `decimals` decimals. With `commas` the
 /// picture groups the whole digits by thousands: commas among them are the picture's own and
 /// are passed over (so a number typed with its commas is taken as the user goes), never
@@ -159,7 +150,7 @@ CatalogEdit::CatalogEdit(core::Session& session, CatalogEditMode mode,
                          const std::optional<Record>& editing)
     : m_session(session), m_mode(mode), m_row(session.store().registry().get(kCatalogs)) {
     if (mode == CatalogEditMode::Edit && editing) {
-        copyByName(*editing, m_row);
+        copyShared(*editing, m_row);
     } else {
         m_row.set("active", Value(true));
     }
@@ -371,7 +362,7 @@ bool CatalogEdit::store() {
         return false;
     }
     const bool wasAdding = adding();
-    copyByName(stored, m_row);
+    copyShared(stored, m_row);
     m_mode = CatalogEditMode::Edit;
     catalogScreens(m_session).catalog = stored;
     // The list refreshes the line of the catalog current in the session's `catalogs`.

@@ -14,7 +14,9 @@
 #include "order_entry/order_numbers.h"
 #include "order_entry/order_state.h"
 #include "order_entry/order_totals.h"
+#include "order_entry/stored_lookups.h"
 #include "payments/payment_helpers.h"
+#include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
@@ -30,16 +32,6 @@ using platform::Value;
 namespace {
 
 constexpr int kDescWidth = 29;
-
-/// Copies every field `from` shares by name with `to`.
-void copyShared(const Record& from, Record& to) {
-    const std::vector<platform::FieldDef>& fields = from.schema().fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (to.has(fields[i].name)) {
-            to.set(fields[i].name, from.at(static_cast<int>(i)));
-        }
-    }
-}
 
 void emptyTable(Table& table) {
     if (auto* work = dynamic_cast<platform::WorkTable*>(&table)) {
@@ -247,27 +239,32 @@ int CreateOdrTempFile(core::Session& session, OrderState& order) {
     Table& cords = orderWorkTable(session, kOrdersWorkTable);
     emptyTable(cords);
     const int64_t custnum = order.whole("custnum");
+    const platform::TableSchema& ordersSchema = session.store().registry().get("orders");
+    const platform::SharedFields shared(ordersSchema, cords.schema());
     std::vector<Record> rows;
-    auto take = [&](Table& orders, bool archived) {
-        for (const Record& stored : rowsOf(orders, custnum)) {
-            Record row(cords.schema());
-            copyShared(stored, row);
-            const int64_t number = platform::integerOf(stored.get("ordernum"));
-            const char kind = kindOfOrderNumber(number);
-            char origodr[16];
-            std::snprintf(origodr, sizeof origodr, "%07lld",
-                          static_cast<long long>(mainOrderOf(number)));
-            row.set("archived", Value(archived));
-            row.set("odrtype", Value(kind == '\0' ? std::string() : std::string(1, kind)));
-            row.set("origodr", Value(std::string(origodr)));
-            rows.push_back(std::move(row));
-        }
+    // The row of the work table for a stored order: its shared fields, then where it lists.
+    auto add = [&](Record row, bool archived) {
+        const int64_t number = platform::integerOf(row.get("ordernum"));
+        const char kind = kindOfOrderNumber(number);
+        char origodr[16];
+        std::snprintf(origodr, sizeof origodr, "%07lld",
+                      static_cast<long long>(mainOrderOf(number)));
+        row.set("archived", Value(archived));
+        row.set("odrtype", Value(kind == '\0' ? std::string() : std::string(1, kind)));
+        row.set("origodr", Value(std::string(origodr)));
+        rows.push_back(std::move(row));
     };
     {
         platform::WaitNotice wait(session.ui(), std::string(kLoadingOrdersText));
-        if (std::unique_ptr<Table> orders =
-                core::openDataSetApart(session, "orders", "_cords", "custnum")) {
-            take(*orders, false);
+        // One statement for the customer's live orders, only the fields the list keeps.
+        Record row(cords.schema());
+        for (const std::vector<Value>& stored :
+             storedRows(session, "orders", {{"custnum", Value(custnum)}}, shared.names())) {
+            row.clear();
+            for (size_t n = 0; n < stored.size(); ++n) {
+                row.setAt(shared.target(n), stored[n]);
+            }
+            add(row, false);
         }
     }
     if (order.flag("inclarchived")) {
@@ -281,7 +278,12 @@ int CreateOdrTempFile(core::Session& session, OrderState& order) {
             for (const maintenance::ArchiveYear& year : *years) {
                 if (std::unique_ptr<Table> orders =
                         maintenance::openArchiveTable(session, year, "orders", "custnum")) {
-                    take(*orders, true);
+                    for (const Record& stored : rowsOf(*orders, custnum)) {
+                        // An archive's table may be of an older layout: matched by name.
+                        Record row(cords.schema());
+                        copyShared(stored, row);
+                        add(std::move(row), true);
+                    }
                 }
             }
         }

@@ -118,14 +118,6 @@ std::optional<Record> customerRow(core::Session& session, int64_t custnum) {
     return cust->record();
 }
 
-void copyShared(const Record& from, Record& to) {
-    for (const platform::FieldDef& field : to.schema().fields()) {
-        if (from.has(field.name)) {
-            to.set(field.name, from.get(field.name));
-        }
-    }
-}
-
 /// The customer lines the layouts print, as values "<prefix>name", "<prefix>company" ...
 void addAddressValues(std::map<std::string, Value>& values, const std::string& prefix,
                       const Table& table) {

@@ -62,15 +62,6 @@ void invalidParameters(Session& session, std::string_view procedure) {
     session.ui().message("Invalid parameter(s).  " + std::string(procedure));
 }
 
-void copyShared(const Record& from, Record& to) {
-    const std::vector<platform::FieldDef>& fields = from.schema().fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (to.has(fields[i].name)) {
-            to.set(fields[i].name, from.at(static_cast<int>(i)));
-        }
-    }
-}
-
 bool lineIsActive(const Table& lines) {
     return isActiveLine(platform::textOf(lines.get("it_status")));
 }

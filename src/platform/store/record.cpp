@@ -153,6 +153,27 @@ Value Record::normalise(const FieldDef& field, const Value& value) {
     }
 }
 
+SharedFields::SharedFields(const TableSchema& from, const TableSchema& to) {
+    const std::vector<FieldDef>& fields = from.fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int j = to.fieldIndex(fields[i].name);
+        if (j >= 0) {
+            m_pairs.emplace_back(static_cast<int>(i), j);
+            m_names.emplace_back(fields[i].name);
+        }
+    }
+}
+
+void SharedFields::copy(const Record& from, Record& to) const {
+    for (const auto& [i, j] : m_pairs) {
+        to.setAt(j, from.at(i));
+    }
+}
+
+void copyShared(const Record& from, Record& to) {
+    SharedFields(from.schema(), to.schema()).copy(from, to);
+}
+
 std::string boxText(const Record& row, std::string_view field) {
     const Value& value = row.get(field);
     if (value.isText()) {

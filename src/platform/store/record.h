@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/schema.h"
@@ -81,6 +82,27 @@ private:
     int64_t m_recno = 0;
     bool m_deleted = false;
 };
+
+/// The fields two tables' layouts share by name, found once for copying many rows from
+/// records of the one into records of the other.
+class SharedFields {
+public:
+    SharedFields(const TableSchema& from, const TableSchema& to);
+
+    /// Sets every shared field of `to` to its value in `from`.
+    void copy(const Record& from, Record& to) const;
+    /// The shared fields' names, in the order of `from`'s layout.
+    const std::vector<std::string_view>& names() const { return m_names; }
+    /// The index in `to`'s layout of the nth shared field.
+    int target(size_t n) const { return m_pairs[n].second; }
+
+private:
+    std::vector<std::pair<int, int>> m_pairs;
+    std::vector<std::string_view> m_names;
+};
+
+/// Sets every field of `to` that `from` has by name to its value in `from`.
+void copyShared(const Record& from, Record& to);
 
 /// A field of a record as an entry box shows it: text without trailing blanks, numbers with
 /// the field's decimals, dates as MM/DD/YYYY (blank when empty); "" for anything else.
