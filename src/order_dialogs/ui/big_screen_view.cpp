@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "order_entry/ui/order_lines_view.h"
@@ -73,7 +74,17 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     options.listOpen = [this] { return m_model.listEnabled(); };
     options.darkList = true;
     options.bothRemovalButtons = true;
+    options.gridNotes = false;
     m_lines->setOptions(std::move(options));
+    // The Big Screen's own captions over the shared fields.
+    if (auto* itemLabel = m_lines->findChild<QLabel*>(QStringLiteral("lblItem"))) {
+        itemLabel->setText(QStringLiteral("Item #"));
+    }
+    if (auto* lookup = m_lines->findChild<QPushButton*>(QStringLiteral("cmgItembtn62"))) {
+        lookup->setText(QStringLiteral("Item # <F8>"));
+        lookup->setMinimumWidth(0);
+        lookup->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     m_lines->setOnChanged([this] { refresh(); });
     containerLayout->addWidget(m_lines);
     layout->addWidget(container, 1);
@@ -135,6 +146,11 @@ void BigScreenView::refresh() {
         m_orderDiscount->setText(qtText(m_model.orderDiscountText()));
     }
     m_orderDiscount->setEnabled(m_model.orderDiscountEnabled());
+}
+
+void BigScreenView::showEvent(QShowEvent* event) {
+    platform::FormView::showEvent(event);
+    m_lines->placeFocus();
 }
 
 void BigScreenView::keyPressEvent(QKeyEvent* event) {
