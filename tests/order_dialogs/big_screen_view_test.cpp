@@ -32,6 +32,7 @@
 #include "order_entry/order_lines.h"
 #include "order_entry/order_screen.h"
 #include "order_entry/ui/order_lines_view.h"
+#include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/scripted_ui.h"
@@ -64,6 +65,12 @@ void keyIn(QWidget& root, std::string_view keys) {
     while (at < keys.size()) {
         const char opening = keys[at];
         const char closing = opening == '<' ? '>' : opening == '[' ? ']' : opening == '{' ? '}' : 0;
+        if (QApplication::focusWidget() == nullptr) {
+            // Back from a dialog: the window manager gives the screen the activation back
+            // (the offscreen platform leaves that to the test).
+            root.window()->activateWindow();
+            (void)QTest::qWaitForWindowActive(root.window());
+        }
         QWidget* focus = QApplication::focusWidget();
         if (closing == 0) {
             ASSERT_NE(focus, nullptr) << "no focus for " << keys.substr(at);
@@ -286,6 +293,193 @@ TEST_P(BigScreenViewTest, TheSameKeysLeaveTheSameLinesAsOnTheOrderScreen) {
         EXPECT_EQ(big.focus, order.focus);
         EXPECT_EQ(big.subtotal, order.subtotal);
     }
+    finish();
+}
+
+TEST_P(BigScreenViewTest, OnlyItsOwnKeysWorkWhileItIsOpenAndTheCloseBoxExits) {
+    core::Session& s = session();
+    OrderScreen& screen = screenFor(s);
+    int orderScreenF12 = 0;
+    ASSERT_TRUE(s.keys.bind("F12", [&orderScreenF12] { ++orderScreenF12; }));
+    bool notesShown = false;
+    m_steps["itemnote"] = [&](FormView& view) {
+        notesShown = true;
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    m_steps["frmOrderBig"] = [&](FormView& view) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_EQ(view.windowTitle().toStdString(), order_dialogs::kBigScreenCaption);
+        EXPECT_EQ(child<QLabel>(view, "lblItem").text().toStdString(), "Item #");
+        EXPECT_EQ(focusName(), "txtItem46");
+        // F8: the look-up fills the blank line and the cursor goes on to the quantity.
+        lookedUp = "A100";
+        keyIn(view, "<F8>");
+        EXPECT_EQ(focusName(), "txtQuanto47");
+        EXPECT_EQ(child<QLineEdit>(view, "txtItemtemp69").text().toStdString(), "Blue mug");
+        keyIn(view, "2<Enter><Enter>");
+        lookedUp = "A10";
+        keyIn(view, "<F8>");
+        EXPECT_EQ(focusName(), "txtQuanto47");
+        // F7: a line without a discount changes its type at once.
+        const QString before = child<QLineEdit>(view, "txtIif_item113").text();
+        keyIn(view, "<F7>");
+        EXPECT_NE(child<QLineEdit>(view, "txtIif_item113").text(), before);
+        // F6: the item's information; F12 belongs to the order screen and does nothing here.
+        keyIn(view, "<F6><F12>");
+        EXPECT_TRUE(notesShown);
+        EXPECT_EQ(orderScreenF12, 0);
+        EXPECT_EQ(s.keys.boundKeys(), (std::vector<std::string>{"F6", "F7", "F8"}));
+        keyIn(view, "<Enter>{0}[Command2]");
+
+        // Green lines on black, the current one on blue, a cancelled one grey in italics.
+        auto& grid = child<QTableWidget>(view, "grdItemlist");
+        ASSERT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.item(0, 0)->text().toStdString(), "A10");
+        EXPECT_EQ(grid.item(0, 0)->foreground().color(), QColor(0, 255, 0));
+        EXPECT_EQ(grid.item(0, 0)->background().color(), QColor(0, 0, 0));
+        EXPECT_EQ(grid.item(1, 0)->text().toStdString(), "");
+        EXPECT_EQ(grid.item(1, 0)->background().color(), QColor(0, 0, 255));
+        EXPECT_EQ(grid.item(2, 0)->text().toStdString(), "A100");
+        EXPECT_EQ(grid.item(2, 9)->text().toStdString(), "D");
+        EXPECT_TRUE(grid.item(2, 0)->font().italic());
+        EXPECT_EQ(grid.item(2, 0)->foreground().color(), QColor(128, 128, 128));
+        EXPECT_EQ(child<QLineEdit>(view, "txtSubtotal").text().trimmed().toStdString(), "9.00");
+        EXPECT_TRUE(saveScreenshot(view, "big_screen"));
+        // The close box: the screen ends as by its exit button.
+        view.close();
+    };
+    order_dialogs::big_screen_order_entry(s, screen);
+    EXPECT_EQ(lineRows(s, {"item", "quanto", "dllrdisc", "it_status"}),
+              (std::vector<std::string>{"A100|2|F|D", "A10|1|T|", "|1|F|"}));
+    EXPECT_EQ(s.keys.boundKeys(), std::vector<std::string>{"F12"});
+    EXPECT_TRUE(s.keys.trigger("F12"));
+    EXPECT_EQ(orderScreenF12, 1);
+    finish();
+}
+
+/// An order state and whether it locks the line entry.
+struct LockCase {
+    const char* name;
+    const char* field;
+    platform::Value value;
+    bool locked;
+    std::vector<std::string> messages;
+};
+
+TEST_P(BigScreenViewTest, LockedOrdersCloseTheLineEntryButNotThePriceBackOrderOrNotes) {
+    const std::vector<LockCase> cases = {
+        {"Open", "settled", platform::Value(false), false, {}},
+        {"Settled", "settled", platform::Value(true), true,
+         {std::string(order_entry::kSettledNoAddText)}},
+        {"SettledByCard", "icvsettled", platform::Value(true), true, {}},
+        {"PickTicketPrinted", "psprtdate", platform::Value(platform::Date(2024, 3, 1)), true, {}},
+        {"Shipped", "fxshipdate", platform::Value(platform::Date(2024, 3, 2)), true, {}},
+    };
+    core::Session& s = session();
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderScreen& screen = screenFor(s);
+        std::string item = "A100";
+        ASSERT_TRUE(screen.lines().itemvalidate(item));
+        screen.order().set(c.field, c.value);
+        ui().clear();
+        lookedUp = "A10";
+        m_steps["frmOrderBig"] = [&](FormView& view) {
+            for (const char* name : {"txtItem46", "txtQuanto47", "txtDiscount49", "txtGiftwrap50",
+                                     "txtIif_item113", "txtOdr_disc"}) {
+                EXPECT_EQ(child<QLineEdit>(view, name).isEnabled(), !c.locked) << name;
+            }
+            for (const char* name : {"cmgItembtn62", "cmdAddLineItem", "Command1", "Command2"}) {
+                EXPECT_EQ(child<QPushButton>(view, name).isEnabled(), !c.locked) << name;
+            }
+            EXPECT_EQ(child<QTableWidget>(view, "grdItemlist").isEnabled(), !c.locked);
+            EXPECT_TRUE(child<QLineEdit>(view, "txtIt_unlist48").isEnabled());
+            EXPECT_TRUE(child<QCheckBox>(view, "chkBackorderd96").isEnabled());
+            for (const char* name : {"cmdItemNotes", "cmdLineNotes", "cmdExit"}) {
+                EXPECT_TRUE(child<QPushButton>(view, name).isEnabled()) << name;
+            }
+            // F8 adds a line only on an open order.
+            QTest::keyClick(&view, Qt::Key_F8);
+            child<QPushButton>(view, "cmdExit").click();
+        };
+        order_dialogs::big_screen_order_entry(s, screen);
+        EXPECT_EQ(lineRows(s, {"item"}).size(), c.locked ? 1U : 2U);
+        EXPECT_EQ(messages(), c.messages);
+    }
+    finish();
+}
+
+TEST_P(BigScreenViewTest, LineNotesAskWhetherForTheLineOrForAllLines) {
+    core::Session& s = session();
+    OrderScreen& screen = screenFor(s);
+    (void)addLine(s, {{"item", text("A100")},
+                      {"desc", text("Blue mug")},
+                      {"quanto", whole(1)},
+                      {"sortorder", whole(2)},
+                      {"backorderd", yes()},
+                      {"taxable", yes()}});
+    (void)addLine(s, {{"item", text("GC25")},
+                      {"desc", text("Gift certificate")},
+                      {"quanto", whole(1)},
+                      {"sortorder", whole(3)}});
+    ui().expectYesNo(std::string(order_dialogs::kAddEditNotesQuestion), true);
+    ui().expectYesNo(std::string(order_dialogs::kAddEditNotesQuestion), false);
+    std::string lineNotesItem;
+    std::vector<std::string> allLines;
+    m_steps["line_notes"] = [&](FormView& view) {
+        lineNotesItem = child<QLineEdit>(view, "txtItem").text().toStdString();
+        child<QPushButton>(view, "cmdCancel").click();
+    };
+    m_steps["line_notes_all"] = [&](FormView& view) {
+        platform::Table* notes = s.area("temp_itemtemp");
+        ASSERT_NE(notes, nullptr);
+        platform::KeptPlace keep(*notes);
+        for (notes->goTop(); !notes->eof(); notes->skip()) {
+            allLines.push_back(shown(notes->get("item")) + "|" + shown(notes->get("bo_yes_no")) +
+                               "|" + shown(notes->get("tax_yes_no")));
+        }
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    m_steps["frmOrderBig"] = [&](FormView& view) {
+        // The first line is the blank one: no notes without an item.
+        keyIn(view, "[cmdLineNotes]{1}[cmdLineNotes][cmdLineNotes][cmdExit]");
+    };
+    order_dialogs::big_screen_order_entry(s, screen);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{std::string(order_dialogs::kNoItemForLineNotesText)});
+    EXPECT_EQ(lineNotesItem, "A100");
+    EXPECT_EQ(allLines, (std::vector<std::string>{"|No|No", "A100|Yes|Yes", "GC25|No|No"}));
+    EXPECT_EQ(s.area("temp_itemtemp"), nullptr);
+    finish();
+}
+
+TEST_P(BigScreenViewTest, RefundsOfferBothRemovalButtons) {
+    core::Session& s = session();
+    OrderScreen& screen = screenFor(s, 'R');
+    std::string item = "A100";
+    ASSERT_TRUE(screen.lines().itemvalidate(item));
+    ASSERT_TRUE(screen.lines().quantityvalidate(-1, order_entry::kTabKey));
+    (void)addLine(s, {{"item", text("A10")}, {"quanto", whole(-1)}, {"sortorder", whole(9)}});
+    {
+        // The order screen's Refund(s) tab has one button, "Delete".
+        order_entry::OrderLinesView orderLines(screen.lines());
+        EXPECT_EQ(child<QPushButton>(orderLines, "Command1").text().toStdString(), "Delete");
+        EXPECT_TRUE(child<QPushButton>(orderLines, "Command2").isHidden());
+    }
+    m_steps["frmOrderBig"] = [&](FormView& view) {
+        EXPECT_EQ(child<QPushButton>(view, "Command1").text().toStdString(), "Typo");
+        EXPECT_FALSE(child<QPushButton>(view, "Command2").isHidden());
+        // "Typo" takes the first line and starts none; "Customer Request" cancels the next
+        // and starts one at -1.
+        keyIn(view, "[Command1]");
+        EXPECT_EQ(lineRows(s, {"item", "quanto", "it_status"}),
+                  std::vector<std::string>{"A10|-1|"});
+        keyIn(view, "[Command2]");
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    order_dialogs::big_screen_order_entry(s, screen);
+    EXPECT_EQ(lineRows(s, {"item", "quanto", "it_status"}),
+              (std::vector<std::string>{"A10|-1|D", "|-1|"}));
     finish();
 }
 

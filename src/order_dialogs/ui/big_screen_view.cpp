@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "order_entry/ui/order_lines_view.h"
@@ -79,6 +81,9 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     // The Big Screen's own captions over the shared fields.
     if (auto* itemLabel = m_lines->findChild<QLabel*>(QStringLiteral("lblItem"))) {
         itemLabel->setText(QStringLiteral("Item #"));
+    }
+    if (auto* list = m_lines->findChild<QTableWidget*>(QStringLiteral("grdItemlist"))) {
+        list->horizontalHeader()->hide();
     }
     if (auto* lookup = m_lines->findChild<QPushButton*>(QStringLiteral("cmgItembtn62"))) {
         lookup->setText(QStringLiteral("Item # <F8>"));
@@ -157,6 +162,9 @@ void BigScreenView::keyPressEvent(QKeyEvent* event) {
     const std::string name = functionKeyName(event->key());
     if (!name.empty()) {
         command([this, &name] { (void)m_model.pressKey(name); });
+        if (!m_model.closed()) {
+            m_lines->placeFocus();
+        }
         event->accept();
         return;
     }
