@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "core/session.h"
-#include "core/table_open.h"
 #include "inventory/item_notes.h"
 #include "inventory/ui/item_note_views.h"
 #include "order_dialogs/big_screen.h"
@@ -54,13 +53,11 @@ std::string focusName() {
 /// name and {n} the n-th row of the line list.
 void keyIn(QWidget& root, std::string_view keys) {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifier>, std::less<>>
-        named = {{"Enter", {Qt::Key_Return, Qt::NoModifier}},
-                 {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
-                 {"F6", {Qt::Key_F6, Qt::NoModifier}},
-                 {"F7", {Qt::Key_F7, Qt::NoModifier}},
-                 {"F8", {Qt::Key_F8, Qt::NoModifier}},
-                 {"F12", {Qt::Key_F12, Qt::NoModifier}},
-                 {"All", {Qt::Key_A, Qt::ControlModifier}}};
+        named = {
+            {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+            {"F6", {Qt::Key_F6, Qt::NoModifier}},        {"F7", {Qt::Key_F7, Qt::NoModifier}},
+            {"F8", {Qt::Key_F8, Qt::NoModifier}},        {"F12", {Qt::Key_F12, Qt::NoModifier}},
+            {"All", {Qt::Key_A, Qt::ControlModifier}}};
     size_t at = 0;
     while (at < keys.size()) {
         const char opening = keys[at];
@@ -168,23 +165,11 @@ protected:
         return *m_screen;
     }
 
-    /// Back orders in use (the data set's `cfg`).
-    static void useBackOrders(core::Session& s) {
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        platform::Table* cfg = s.area("cfg");
-        ASSERT_NE(cfg, nullptr);
-        cfg->goTop();
-        if (cfg->eof()) {
-            (void)cfg->appendBlank();
-        }
-        cfg->replace("usebkodrs", yes());
-    }
-
     Keyed keyed(core::Session& s) {
         return Keyed{
             .allFields = allLineFields(s),
-            .lines = lineRows(s, {"item", "quanto", "it_unlist", "discount", "dllrdisc",
-                                  "giftwrap", "backorderd", "it_status", "itemtotal"}),
+            .lines = lineRows(s, {"item", "quanto", "it_unlist", "discount", "dllrdisc", "giftwrap",
+                                  "backorderd", "it_status", "itemtotal"}),
             .shown = ui().shown(),
             .messages = messages(),
             .dialogs = dialogs.shown,
@@ -278,7 +263,7 @@ TEST_P(BigScreenViewTest, TheSameKeysLeaveTheSameLinesAsOnTheOrderScreen) {
          .lines = {"A10|3|9.00|0.00|F||F|D|27.00", "|1|0.00|0.00|F||F||0.00"}},
     };
     core::Session& s = session();
-    useBackOrders(s);
+    setCfg(s, {{"usebkodrs", yes()}});
     for (const LineScenario& c : cases) {
         SCOPED_TRACE(c.name);
         const Keyed order = keyOnOrderScreen(s, c);
@@ -369,7 +354,10 @@ struct LockCase {
 TEST_P(BigScreenViewTest, LockedOrdersCloseTheLineEntryButNotThePriceBackOrderOrNotes) {
     const std::vector<LockCase> cases = {
         {"Open", "settled", platform::Value(false), false, {}},
-        {"Settled", "settled", platform::Value(true), true,
+        {"Settled",
+         "settled",
+         platform::Value(true),
+         true,
          {std::string(order_entry::kSettledNoAddText)}},
         {"SettledByCard", "icvsettled", platform::Value(true), true, {}},
         {"PickTicketPrinted", "psprtdate", platform::Value(platform::Date(2024, 3, 1)), true, {}},

@@ -114,8 +114,8 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     totals->addWidget(m_tax, 2, 1);
     totals->setColumnStretch(2, 1);
 
-    m_itemNotes = platform::button(this, QStringLiteral("cmdItemNotes"),
-                                   QStringLiteral("Item Notes <F6>"));
+    m_itemNotes =
+        platform::button(this, QStringLiteral("cmdItemNotes"), QStringLiteral("Item Notes <F6>"));
     m_lineNotes =
         platform::button(this, QStringLiteral("cmdLineNotes"), QStringLiteral("Line Notes"));
     m_exit = platform::iconButton(this, QStringLiteral("cmdExit"), QStyle::SP_DialogCloseButton,
@@ -132,8 +132,10 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     bottom->addWidget(m_exit);
     layout->addLayout(bottom);
 
-    connect(m_itemNotes, &QPushButton::clicked, this, [this] { command([this] { m_model.itemNotes(); }); });
-    connect(m_lineNotes, &QPushButton::clicked, this, [this] { command([this] { m_model.lineNotes(); }); });
+    connect(m_itemNotes, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.itemNotes(); }); });
+    connect(m_lineNotes, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.lineNotes(); }); });
     connect(m_exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     connect(m_orderDiscount, &QLineEdit::editingFinished, this, [this] {
         const std::string typed = stdText(m_orderDiscount->text());
