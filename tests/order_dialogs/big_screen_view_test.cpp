@@ -329,6 +329,13 @@ TEST_P(BigScreenViewTest, OnlyItsOwnKeysWorkWhileItIsOpenAndTheCloseBoxExits) {
         EXPECT_TRUE(grid.item(2, 0)->font().italic());
         EXPECT_EQ(grid.item(2, 0)->foreground().color(), QColor(128, 128, 128));
         EXPECT_EQ(child<QLineEdit>(view, "txtSubtotal").text().trimmed().toStdString(), "9.00");
+        // "$ Disc.:" counts in the order's total as soon as it is left.
+        const platform::Decimal total = screen.order().number("odr_total");
+        typeInto(view, "txtOdr_disc", "1.50");
+        QTest::keyClick(&child<QLineEdit>(view, "txtOdr_disc"), Qt::Key_Return);
+        EXPECT_EQ(screen.order().number("odr_disc"), platform::Decimal::parseOrThrow("1.50"));
+        EXPECT_EQ(screen.order().number("odr_total"),
+                  total - platform::Decimal::parseOrThrow("1.50"));
         EXPECT_TRUE(saveScreenshot(view, "big_screen"));
         // The close box: the screen ends as by its exit button.
         view.close();
@@ -468,6 +475,31 @@ TEST_P(BigScreenViewTest, RefundsOfferBothRemovalButtons) {
     order_dialogs::big_screen_order_entry(s, screen);
     EXPECT_EQ(lineRows(s, {"item", "quanto", "it_status"}),
               (std::vector<std::string>{"A10|-1|D", "|-1|"}));
+    finish();
+}
+
+TEST_P(BigScreenViewTest, AReleasedBackOrderKeepsItsBOMarks) {
+    core::Session& s = session();
+    OrderScreen& screen = screenFor(s, 'B');
+    screen.order().set("released", yes());
+    (void)addLine(s, {{"item", text("A100")},
+                      {"quanto", whole(1)},
+                      {"sortorder", whole(2)},
+                      {"backorderd", yes()}});
+    {
+        // The order screen blanks the mark once the back order is released.
+        order_entry::OrderLinesView orderLines(screen.lines());
+        EXPECT_EQ(child<QTableWidget>(orderLines, "grdItemlist").item(1, 6)->text().toStdString(),
+                  "");
+    }
+    m_steps["frmOrderBig"] = [&](FormView& view) {
+        auto& grid = child<QTableWidget>(view, "grdItemlist");
+        ASSERT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(grid.item(1, 0)->text().toStdString(), "A100");
+        EXPECT_EQ(grid.item(1, 6)->text().toStdString(), "BO");
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    order_dialogs::big_screen_order_entry(s, screen);
     finish();
 }
 
