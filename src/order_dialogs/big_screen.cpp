@@ -153,7 +153,10 @@ bool BigScreen::pressKey(std::string_view key) {
 }
 
 void BigScreen::f8() {
-    if (locked()) {
+    // A settled, completed or archived order is refused with its message by the line
+    // entry; a printed or shipped one adds no line either, as "Add" is closed on it.
+    const order_entry::OrderState& shown = m_screen.order();
+    if (locked() && !shown.flag("settled") && !shown.flag("completed") && !shown.flag("archived")) {
         return;
     }
     m_lines.newLineWithLookup();

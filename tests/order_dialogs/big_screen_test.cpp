@@ -22,10 +22,18 @@ class BigScreenTest : public OrderFixtureTest {
 protected:
     /// The order screen over a new order of the plain customer, of `type`.
     OrderScreen& screenFor(core::Session& s, char type = 'S') {
+        // The screen before gives its place back first, so none is left pointing at it.
+        m_screen.reset();
         m_screen = std::make_unique<OrderScreen>(s, "ADD", type, -1, 0, type == 'R' ? 'R' : 'O');
         m_screen->order() = newOrder(s, kPlainCustomer, type);
         m_screen->lines().setTab(type == 'R' ? 'R' : 'O');
         return *m_screen;
+    }
+
+    /// The screen leaves before the sessions do: it signs off from its session as it goes.
+    void TearDown() override {
+        m_screen.reset();
+        OrderFixtureTest::TearDown();
     }
 
     std::unique_ptr<OrderScreen> m_screen;

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "order_entry/order_fixture.h"
-#include "core/table_open.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -83,17 +82,6 @@ protected:
                 skumast->replace(fields);
             }
         }
-    }
-
-    /// Writes fields into the session's `cfg` row.
-    static void setCfg(core::Session& s, const Fields& fields) {
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        platform::Table* cfg = s.area("cfg");
-        cfg->goTop();
-        if (cfg->eof()) {
-            (void)cfg->appendBlank();
-        }
-        cfg->replace(fields);
     }
 
     /// The stored rows of a data-set table as "a|b" of the fields, in natural order.

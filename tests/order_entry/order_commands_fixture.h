@@ -40,6 +40,11 @@ protected:
         OrderFixtureTest::SetUp();
         setDatacfg({{"comp_crit", whole(1)}});
     }
+    /// The screen leaves before the sessions do: it signs off from its session as it goes.
+    void TearDown() override {
+        m_screen.reset();
+        OrderFixtureTest::TearDown();
+    }
 
     /// JOE's session ready for saving orders: the settings rows open, the client switches
     /// read, the customer current.
@@ -58,6 +63,8 @@ protected:
     /// The screen over a new order of the customer, `COrdsTmp` built from the stored orders.
     order_entry::OrderScreen& screenFor(core::Session& s, int64_t custnum = kPlainCustomer,
                                         char type = order_entry::kStandardOrder) {
+        // The screen before gives its place back first, so none is left pointing at it.
+        m_screen.reset();
         m_screen = std::make_unique<order_entry::OrderScreen>(s, "ADD", type, -1, 0, 'O');
         m_screen->order() = newOrder(s, custnum, type);
         m_screen->order().set("skipds", yes());

@@ -323,6 +323,18 @@ protected:
         datacfg->replace(fields);
     }
 
+    /// Writes fields into the session's `cfg` row (appended when missing).
+    static void setCfg(core::Session& s, const Fields& fields) {
+        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
+        platform::Table* cfg = s.area("cfg");
+        ASSERT_NE(cfg, nullptr);
+        cfg->goTop();
+        if (cfg->eof()) {
+            (void)cfg->appendBlank();
+        }
+        cfg->replace(fields);
+    }
+
     /// JOE's session on maindata as order entry finds it: `logins` on JOE's row, `datacfg`
     /// open, the scripted dialogs in place, the client code given.
     core::Session& startSession(int clientCode = 0) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/table_open.h"
 #include "order_entry/line_pricing.h"
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_state.h"
@@ -291,14 +290,7 @@ protected:
     }
 
     void useBackOrders(core::Session& s, bool on) {
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        platform::Table* cfg = s.area("cfg");
-        ASSERT_NE(cfg, nullptr);
-        cfg->goTop();
-        if (cfg->eof()) {
-            (void)cfg->appendBlank();
-        }
-        cfg->replace("usebkodrs", platform::Value(on));
+        setCfg(s, {{"usebkodrs", platform::Value(on)}});
     }
 
     /// The `ItemTemp` row of an item.

@@ -2,12 +2,15 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "order_entry/ui/order_lines_view.h"
@@ -73,7 +76,20 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     options.listOpen = [this] { return m_model.listEnabled(); };
     options.darkList = true;
     options.bothRemovalButtons = true;
+    options.gridNotes = false;
     m_lines->setOptions(std::move(options));
+    // The Big Screen's own captions over the shared fields.
+    if (auto* itemLabel = m_lines->findChild<QLabel*>(QStringLiteral("lblItem"))) {
+        itemLabel->setText(QStringLiteral("Item #"));
+    }
+    if (auto* list = m_lines->findChild<QTableWidget*>(QStringLiteral("grdItemlist"))) {
+        list->horizontalHeader()->hide();
+    }
+    if (auto* lookup = m_lines->findChild<QPushButton*>(QStringLiteral("cmgItembtn62"))) {
+        lookup->setText(QStringLiteral("Item # <F8>"));
+        lookup->setMinimumWidth(0);
+        lookup->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     m_lines->setOnChanged([this] { refresh(); });
     containerLayout->addWidget(m_lines);
     layout->addWidget(container, 1);
@@ -98,8 +114,8 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     totals->addWidget(m_tax, 2, 1);
     totals->setColumnStretch(2, 1);
 
-    m_itemNotes = platform::button(this, QStringLiteral("cmdItemNotes"),
-                                   QStringLiteral("Item Notes <F6>"));
+    m_itemNotes =
+        platform::button(this, QStringLiteral("cmdItemNotes"), QStringLiteral("Item Notes <F6>"));
     m_lineNotes =
         platform::button(this, QStringLiteral("cmdLineNotes"), QStringLiteral("Line Notes"));
     m_exit = platform::iconButton(this, QStringLiteral("cmdExit"), QStyle::SP_DialogCloseButton,
@@ -116,8 +132,10 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     bottom->addWidget(m_exit);
     layout->addLayout(bottom);
 
-    connect(m_itemNotes, &QPushButton::clicked, this, [this] { command([this] { m_model.itemNotes(); }); });
-    connect(m_lineNotes, &QPushButton::clicked, this, [this] { command([this] { m_model.lineNotes(); }); });
+    connect(m_itemNotes, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.itemNotes(); }); });
+    connect(m_lineNotes, &QPushButton::clicked, this,
+            [this] { command([this] { m_model.lineNotes(); }); });
     connect(m_exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
     connect(m_orderDiscount, &QLineEdit::editingFinished, this, [this] {
         const std::string typed = stdText(m_orderDiscount->text());
@@ -137,10 +155,18 @@ void BigScreenView::refresh() {
     m_orderDiscount->setEnabled(m_model.orderDiscountEnabled());
 }
 
+void BigScreenView::showEvent(QShowEvent* event) {
+    platform::FormView::showEvent(event);
+    m_lines->placeFocus();
+}
+
 void BigScreenView::keyPressEvent(QKeyEvent* event) {
     const std::string name = functionKeyName(event->key());
     if (!name.empty()) {
         command([this, &name] { (void)m_model.pressKey(name); });
+        if (!m_model.closed()) {
+            m_lines->placeFocus();
+        }
         event->accept();
         return;
     }

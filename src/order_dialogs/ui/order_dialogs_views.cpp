@@ -1,6 +1,7 @@
 #include "order_dialogs/ui/order_dialogs_views.h"
 
 #include "order_dialogs/ui/back_order_warning_view.h"
+#include "order_dialogs/ui/big_screen_view.h"
 #include "order_dialogs/ui/offer_views.h"
 #include "order_dialogs/ui/order_comments_views.h"
 #include "order_dialogs/ui/order_details_views.h"
@@ -20,6 +21,7 @@ void registerOrderDialogViews(platform::QtScreens& screens) {
     registerOrderCommentViews(screens);
     registerRefundReasonViews(screens);
     registerOfferViews(screens);
+    screens.addView<BigScreen, BigScreenView>();
 }
 
 }  // namespace quorvane::order_dialogs

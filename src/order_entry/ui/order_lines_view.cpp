@@ -1,5 +1,7 @@
 #include "order_entry/ui/order_lines_view.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -49,6 +51,11 @@ QColor rgb(uint32_t colour) {
 }
 
 constexpr int kGridColumns = 10;
+
+// The dark line list: green lines on black, the current one on blue.
+const QColor kDarkListText(0, 255, 0);
+const QColor kDarkListBack(0, 0, 0);
+const QColor kDarkListCurrent(0, 0, 255);
 
 }  // namespace
 
@@ -188,8 +195,25 @@ OrderLinesView::OrderLinesView(OrderLineEntry& model, QWidget* parent)
         const int64_t recno = cell->data(Qt::UserRole).toLongLong();
         run([this, recno] { m_model.selectlineitem(recno); });
     });
-    connect(m_grid, &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint&) { run([this] { m_model.itemNotes(); }); });
+    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        if (m_options.gridNotes) {
+            run([this] { m_model.itemNotes(); });
+        }
+    });
+    refresh();
+}
+
+void OrderLinesView::setOptions(LinesViewOptions options) {
+    m_options = std::move(options);
+    if (m_options.darkList) {
+        QPalette palette = m_grid->palette();
+        palette.setColor(QPalette::Base, kDarkListBack);
+        palette.setColor(QPalette::Window, kDarkListBack);
+        palette.setColor(QPalette::Text, kDarkListText);
+        palette.setColor(QPalette::Highlight, kDarkListCurrent);
+        palette.setColor(QPalette::HighlightedText, kDarkListText);
+        m_grid->setPalette(palette);
+    }
     refresh();
 }
 
@@ -248,8 +272,10 @@ void OrderLinesView::refresh() {
     m_typo->setEnabled(m_model.deleteButtonsEnabled());
     m_customerRequest->setEnabled(m_model.deleteButtonsEnabled());
     // The Refund(s) tab has one button, captioned "Delete".
-    m_typo->setText(m_model.tab() == 'R' ? QStringLiteral("Delete") : QStringLiteral("Typo"));
-    m_customerRequest->setVisible(m_model.tab() != 'R');
+    const bool oneRemoval = m_model.tab() == 'R' && !m_options.bothRemovalButtons;
+    m_typo->setText(oneRemoval ? QStringLiteral("Delete") : QStringLiteral("Typo"));
+    m_customerRequest->setVisible(!oneRemoval);
+    applyOpenings();
     fillGrid();
     const int64_t current = m_model.currentRecno();
     for (const LineGridRow& row : m_model.gridRows()) {
@@ -266,8 +292,35 @@ void OrderLinesView::refresh() {
     }
 }
 
+void OrderLinesView::applyOpenings() {
+    // A field closed while it holds the keyboard focus sends the focus on; that is not an
+    // entry into the next field.
+    const bool placing = std::exchange(m_placing, true);
+    if (m_options.fieldOpen) {
+        for (const auto& [field, edit] : m_fields) {
+            edit->setEnabled(m_options.fieldOpen(field));
+        }
+        m_discountType->setEnabled(m_options.fieldOpen(LineField::Discount));
+    }
+    if (m_options.lookupOpen) {
+        m_lookup->setEnabled(m_options.lookupOpen());
+    }
+    if (m_options.addOpen) {
+        m_add->setEnabled(m_options.addOpen());
+    }
+    if (m_options.removalOpen) {
+        const bool open = m_model.deleteButtonsEnabled() && m_options.removalOpen();
+        m_typo->setEnabled(open);
+        m_customerRequest->setEnabled(open);
+    }
+    if (m_options.listOpen) {
+        m_grid->setEnabled(m_options.listOpen());
+    }
+    m_placing = placing;
+}
+
 void OrderLinesView::fillGrid() {
-    const std::vector<LineGridRow> rows = m_model.gridRows();
+    const std::vector<LineGridRow> rows = m_options.rows ? m_options.rows() : m_model.gridRows();
     const QSignalBlocker block(m_grid);
     m_grid->setRowCount(static_cast<int>(rows.size()));
     int currentRow = -1;
@@ -289,7 +342,11 @@ void OrderLinesView::fillGrid() {
             QFont font = cell->font();
             font.setItalic(!line.active);
             cell->setFont(font);
-            cell->setForeground(line.active ? QColor(Qt::black) : QColor(128, 128, 128));
+            const QColor activeText = m_options.darkList ? kDarkListText : QColor(Qt::black);
+            cell->setForeground(line.active ? activeText : QColor(128, 128, 128));
+            if (m_options.darkList) {
+                cell->setBackground(line.current ? kDarkListCurrent : kDarkListBack);
+            }
             if (c >= 2 && c <= 7 && c != 5 && c != 6) {
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -318,6 +375,13 @@ void OrderLinesView::placeFocus() {
 }
 
 bool OrderLinesView::functionKey(int key) {
+    if (m_options.functionKey) {
+        if (!m_options.functionKey(key)) {
+            return false;
+        }
+        run([] {});
+        return true;
+    }
     switch (key) {
         case Qt::Key_F6:
             run([this] { m_model.itemNotes(); });

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -15,6 +16,31 @@ class QPushButton;
 class QTableWidget;
 
 namespace quorvane::order_entry {
+
+/// What a screen that embeds the lines widget changes in it. Every hook left empty and
+/// every flag left false keeps the order screen's own behaviour.
+struct LinesViewOptions {
+    /// A function key (Qt::Key_F1 ...) typed in the lines: true when the hook took it. Empty:
+    /// the order screen's F6, F7, F8 and F12.
+    std::function<bool(int key)> functionKey;
+    /// The grid rows to show. Empty: the model's.
+    std::function<std::vector<LineGridRow>()> rows;
+    /// Whether a line field is open for entry. Empty: the item field follows the model,
+    /// the others stay open.
+    std::function<bool(LineField)> fieldOpen;
+    /// Whether the look-up button, "Add", the removal buttons and the grid are open. Empty:
+    /// as the model decides (the removal buttons also need the model's leave).
+    std::function<bool()> lookupOpen;
+    std::function<bool()> addOpen;
+    std::function<bool()> removalOpen;
+    std::function<bool()> listOpen;
+    /// Green lines on black, inactive lines grey, the current line on blue.
+    bool darkList = false;
+    /// "Typo" and "Customer Request" on the Refund(s) tab too (else one "Delete").
+    bool bothRemovalButtons = false;
+    /// A right click in the grid opens the current line's item notes.
+    bool gridNotes = true;
+};
 
 /// The order lines of the order screen as one widget: the line fields (item, "...",
 /// description, quantity, price, discount with its type, gift wrap, back-order box, item
@@ -32,6 +58,8 @@ public:
     /// Called after every change the widget made to the lines (the screen refreshes its
     /// totals then).
     void setOnChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    /// Replaces the embedding screen's options and redisplays.
+    void setOptions(LinesViewOptions options);
 
     QLineEdit* fieldWidget(LineField field) const;
 
@@ -47,9 +75,12 @@ private:
     void leave(LineField field, int key);
     void fillGrid();
     bool functionKey(int key);
+    /// The options' opening and closing of the fields and buttons.
+    void applyOpenings();
 
     OrderLineEntry& m_model;
     std::function<void()> m_changed;
+    LinesViewOptions m_options;
     QLineEdit* m_item = nullptr;
     QPushButton* m_lookup = nullptr;
     QLineEdit* m_desc = nullptr;
