@@ -330,7 +330,8 @@ bool crosssll(core::Session& session, order_entry::OrderState& order, const std:
     return offer.csexit();
 }
 
-int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed) {
+int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed,
+                 const CrossSellOfferFn& offer) {
     Table& lines = order_entry::lineTable(session);
     const std::string item =
         lines.eof() ? std::string() : platform::rtrim(platform::textOf(lines.get("item")));
@@ -338,7 +339,9 @@ int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool bu
     if (!buttonPressed && !(flag && hasCrossSellRows(session, item))) {
         return 0;
     }
-    if (!crosssll(session, order, item)) {
+    const bool csexit = offer ? offer(session, order, item) : crosssll(session, order, item);
+    order.set("csexit", Value(csexit));
+    if (!csexit) {
         order_entry::ReCalcTotals(session, order);
         (void)order_entry::SelItemList(session, order);
     }

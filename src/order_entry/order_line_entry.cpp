@@ -141,6 +141,37 @@ LineLookups defaultLookups() {
 
 }  // namespace
 
+int DataEntryError(core::Session& session, OrderState& order) {
+    Table& lines = lineTable(session);
+    if (lines.eof() || lines.bof()) {
+        session.ui().message(
+            std::string(lines.count() > 0 && lines.bof() ? kDeleteAtStartText : kDeleteAtEndText));
+        return -1;
+    }
+    // A certificate number drawn for the line goes back to the numbers given up, as when
+    // the line is cancelled, so that it is not lost with the row.
+    const std::string gcnum = textValue(lines.get("it_gcnum"));
+    if (!platform::alltrim(gcnum).empty()) {
+        payments::SaveUnusedGCNumbers(session, gcnum);
+    }
+    deleteLine(lines, lines.recno());
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        if (platform::logicalOf(lines.get("selitem"))) {
+            lines.replace("selitem", Value(false));
+        }
+    }
+    lines.goTop();
+    if (!lines.eof()) {
+        lines.replace("selitem", Value(true));
+    }
+    CalcSubTotal(session, order);
+    CalcTax(session, order);
+    CalcOdrTotal(session, order);
+    (void)SelItemList(session, order);
+    order.set("dirtydata", Value(true));
+    return 0;
+}
+
 OrderLineEntry::OrderLineEntry(core::Session& session, OrderState& order)
     : m_session(session), m_order(order), m_lookups(defaultLookups()) {}
 
@@ -498,6 +529,8 @@ bool OrderLineEntry::canEnter(LineField field) const {
                    platform::logicalOf(lineTable(m_session).get("editprice"));
         case LineField::AddButton:
             return true;
+        case LineField::LookupButton:
+            return itemFieldEnabled();
     }
     return false;
 }
@@ -515,6 +548,7 @@ std::optional<LineField> OrderLineEntry::nextField(LineField from) const {
         case LineField::GiftWrap:
             return LineField::AddButton;
         case LineField::AddButton:
+        case LineField::LookupButton:
             return std::nullopt;
     }
     return std::nullopt;
@@ -627,6 +661,8 @@ LeaveResult OrderLineEntry::leaveField(LineField field, const std::string& text,
                 addButton();
             }
             return {true, m_focus};
+        case LineField::LookupButton:
+            return {true, m_focus};
     }
     return {true, m_focus};
 }
@@ -648,6 +684,7 @@ std::string OrderLineEntry::fieldText(LineField field) const {
         case LineField::GiftWrap:
             return lineText("giftwrap");
         case LineField::AddButton:
+        case LineField::LookupButton:
             return {};
     }
     return {};
@@ -661,27 +698,9 @@ void OrderLineEntry::addButton() {
 }
 
 int OrderLineEntry::typo() {
-    Table& lines = lineTable(m_session);
-    if (lines.eof()) {
-        m_session.ui().message(
-            std::string(lines.count() > 0 && lines.bof() ? kDeleteAtStartText : kDeleteAtEndText));
+    if (DataEntryError(m_session, m_order) != 0) {
         return -1;
     }
-    // A certificate number drawn for the line goes back to the numbers given up, as when
-    // the line is cancelled, so that it is not lost with the row.
-    const std::string gcnum = lineText("it_gcnum");
-    if (!platform::alltrim(gcnum).empty()) {
-        payments::SaveUnusedGCNumbers(m_session, gcnum);
-    }
-    deleteLine(lines, lines.recno());
-    if (!lines.eof()) {
-        lines.replace("selitem", Value(true));
-    }
-    CalcSubTotal(m_session, m_order);
-    CalcTax(m_session, m_order);
-    CalcOdrTotal(m_session, m_order);
-    (void)SelItemList(m_session, m_order);
-    m_order.set("dirtydata", Value(true));
     if (m_tab != 'R') {
         (void)additemtempline();
     }
@@ -735,6 +754,7 @@ void OrderLineEntry::itemNotes() {
     const std::string item = platform::alltrim(lineText("item"));
     if (item.empty()) {
         m_session.ui().message(std::string(kNoItemForNotesText));
+        m_focus = LineField::LookupButton;
         return;
     }
     if (!inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
@@ -778,26 +798,14 @@ void OrderLineEntry::orderTotals() {
 }
 
 void OrderLineEntry::crossSell(bool button) {
-    const std::string item = platform::alltrim(lineText("item"));
-    if (item.empty() || !m_lookups.crossSell) {
-        return;
-    }
-    bool show = button;
-    if (!show && inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
-        show = platform::logicalOf(m_session.area("SKU")->get("show_crsll"));
-    }
-    if (!show) {
-        return;
-    }
     Table& lines = lineTable(m_session);
-    const Table::Position here = lines.position();
-    const bool exited = m_lookups.crossSell(m_session, m_order, item);
-    lines.restore(here);
-    if (!exited) {
-        // ProcessCS: the lines the offer added count at once.
-        ReCalcTotals(m_session, m_order);
-        (void)SelItemList(m_session, m_order);
+    if (lines.eof() || !lineHasItem()) {
+        return;
     }
+    // The offer selects the order's first line; the line being keyed stays current.
+    const Table::Position here = lines.position();
+    (void)order_dialogs::GetCrossSell(m_session, m_order, button, m_lookups.crossSell);
+    lines.restore(here);
 }
 
 // --- what the view shows ---------------------------------------------------------------------

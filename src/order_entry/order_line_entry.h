@@ -48,13 +48,20 @@ inline constexpr std::string_view kItemFieldTip = "Press F8 for a list of items"
 inline constexpr std::string_view kDiscountStatusText =
     "Press <F7> to toggle dollar/percent discount.";
 
+/// The "Typo" removal (`DataEntryError`): the current `ItemTemp` line leaves the table
+/// outright (a certificate number drawn for it goes back to the numbers given up), the
+/// first line becomes current and selected, subtotal, tax and total are recomputed and the
+/// order counts as changed. 0; -1 after its message when no line is current.
+[[nodiscard]] int DataEntryError(core::Session& session, OrderState& order);
+
 /// The key codes the line cycle records for the key that left a field.
 inline constexpr int kEnterKey = 13;
 inline constexpr int kTabKey = 9;
 
 /// The fields of the current line in the order the cursor passes them, and the "Add"
-/// button that follows them.
-enum class LineField { Item, Quantity, Price, Discount, GiftWrap, AddButton };
+/// button that follows them; the "..." look-up button, no tab stop, takes the cursor only
+/// when sent there (F6 on a line without an item).
+enum class LineField { Item, Quantity, Price, Discount, GiftWrap, AddButton, LookupButton };
 
 /// One row of the line grid (`grdItemlist`), as it is shown.
 struct LineGridRow {
@@ -174,7 +181,8 @@ public:
     int customerRequest();
     /// A click on the back-order box, which now shows `checked`.
     void backOrderClicked(bool checked);
-    /// F6: the item notes of the current line.
+    /// F6: the item notes of the current line (`ItemNotes`); on a line without an item the
+    /// cursor goes to the "..." button.
     void itemNotes();
     /// F7: switches the current line between a dollar and a percent discount.
     void toggleDiscountType();
