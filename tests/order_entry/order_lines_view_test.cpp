@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -36,6 +39,32 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key);
+    }
+    /// Keys typed faster than the screen answers: all of them are queued on the window
+    /// before the first is handled, and each reaches the widget that holds the cursor when
+    /// its turn comes, as the window system delivers them.
+    static void typeAhead(QWidget& window, const QString& keys) {
+        QWindow* target = window.windowHandle();
+        ASSERT_NE(target, nullptr);
+        for (const QChar c : keys) {
+            int key = 0;
+            if (c == QLatin1Char('\r')) {
+                key = Qt::Key_Return;
+            } else if (c == QLatin1Char('\t')) {
+                key = Qt::Key_Tab;
+            } else if (c == QLatin1Char('-')) {
+                key = Qt::Key_Minus;
+            } else if (c.isDigit()) {
+                key = Qt::Key_0 + c.digitValue();
+            } else {
+                key = Qt::Key_A + (c.toUpper().unicode() - u'A');
+            }
+            const QString text(c);
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
     }
     static std::string focusName() {
         QWidget* focus = QApplication::focusWidget();
@@ -145,6 +174,42 @@ TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
     }
     EXPECT_TRUE(greyed);
     EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("46.80"));
+}
+
+TEST_P(OrderLinesViewTest, KeysTypedAheadAllLandInTheirFields) {
+    core::Session& s = startSession();
+    OrderState order = newOrder(s);
+    order.set("noshpcost", platform::Value(true));
+    OrderLineEntry entry(s, order);
+    (void)entry.additemtempline();
+    OrderLinesView view(entry);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.placeFocus();
+    ASSERT_EQ(focusName(), "txtItem46");
+
+    // Four lines keyed in one burst: a fixed price (Enter goes to the next line), an
+    // editable price (Enter stops there first), a refused negative quantity (set to 1, the
+    // cursor stays for the next Enter), and Tab through discount and gift wrap.
+    typeAhead(view, QStringLiteral("a10\r3\r"
+                                   "A100\t2\r15\r"
+                                   "A10\r-4\r\r"
+                                   "a100\t\t\t5\tc\t"
+                                   "A1"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(
+        lineRows(s, {"item", "quanto", "it_unlist", "discount", "giftwrap"}),
+        (std::vector<std::string>{"A10|3|9.00|0.00|", "A100|2|15.00|0.00|", "A10|1|9.00|0.00|",
+                                  "A100|1|12.00|5.00|C", "|1|0.00|0.00|"}));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{std::string(order_entry::kPositiveQuantityText)});
+    // The last keys wait in the new line's item field.
+    EXPECT_EQ(focusName(), "txtItem46");
+    EXPECT_EQ(child<QLineEdit>(view, "txtItem46").text(), "A1");
+    EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("77.40"));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderLinesViewTest);
