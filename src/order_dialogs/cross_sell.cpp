@@ -304,16 +304,7 @@ void CrossSellOffer::addItems() {
                                OfferTerms{.quantity = row.qty});
         }
         // The first line of the order becomes the selected one.
-        Table& lines = order_entry::lineTable(m_session);
-        for (lines.goTop(); !lines.eof(); lines.skip()) {
-            if (platform::logicalOf(lines.get("selitem"))) {
-                lines.replace("selitem", Value(false));
-            }
-        }
-        lines.goTop();
-        if (!lines.eof()) {
-            lines.replace("selitem", Value(true));
-        }
+        order_entry::selectFirstLine(m_session);
         m_csexit = false;
         close();
     });

@@ -155,15 +155,7 @@ int DataEntryError(core::Session& session, OrderState& order) {
         payments::SaveUnusedGCNumbers(session, gcnum);
     }
     deleteLine(lines, lines.recno());
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (platform::logicalOf(lines.get("selitem"))) {
-            lines.replace("selitem", Value(false));
-        }
-    }
-    lines.goTop();
-    if (!lines.eof()) {
-        lines.replace("selitem", Value(true));
-    }
+    selectFirstLine(session);
     CalcSubTotal(session, order);
     CalcTax(session, order);
     CalcOdrTotal(session, order);

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "order_entry/order_fixture.h"
@@ -27,8 +29,33 @@ using order_entry::OrderLineEntry;
 using order_entry::OrderLinesView;
 using order_entry::OrderState;
 
+/// A new order with its first line started and its lines shown in their own window.
+struct KeyedOrder {
+    KeyedOrder(core::Session& s, OrderState started)
+        : order(std::move(started)), entry(s, order), view(startLine(entry)) {}
+    static OrderLineEntry& startLine(OrderLineEntry& lines) {
+        (void)lines.additemtempline();
+        return lines;
+    }
+    OrderState order;
+    OrderLineEntry entry;
+    OrderLinesView view;
+};
+
 class OrderLinesViewTest : public QtTestApplication, public OrderFixtureTest {
 protected:
+    /// A new order (shipping kept as typed) keyed in its active window, the cursor placed
+    /// in the item field of its first line.
+    std::unique_ptr<KeyedOrder> keyedOrder(core::Session& s) {
+        OrderState order = newOrder(s);
+        order.set("noshpcost", platform::Value(true));
+        auto keyed = std::make_unique<KeyedOrder>(s, std::move(order));
+        keyed->view.show();
+        keyed->view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&keyed->view));
+        keyed->view.placeFocus();
+        return keyed;
+    }
     /// Types keys where the keyboard focus stands now, as a user typing on.
     static void typeAtFocus(const QString& text) {
         QWidget* focus = QApplication::focusWidget();
@@ -74,17 +101,11 @@ protected:
 
 TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
     core::Session& s = startSession();
-    OrderState order = newOrder(s);
-    order.set("noshpcost", platform::Value(true));
-    OrderLineEntry entry(s, order);
-    (void)entry.additemtempline();
-    OrderLinesView view(entry);
+    const std::unique_ptr<KeyedOrder> keyed = keyedOrder(s);
+    OrderState& order = keyed->order;
+    OrderLinesView& view = keyed->view;
     int changes = 0;
     view.setOnChanged([&changes] { ++changes; });
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    view.placeFocus();
     EXPECT_EQ(focusName(), "txtItem46");
 
     // A fixed-price item: Enter in the quantity goes straight to a new line.
@@ -178,15 +199,9 @@ TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
 
 TEST_P(OrderLinesViewTest, KeysTypedAheadAllLandInTheirFields) {
     core::Session& s = startSession();
-    OrderState order = newOrder(s);
-    order.set("noshpcost", platform::Value(true));
-    OrderLineEntry entry(s, order);
-    (void)entry.additemtempline();
-    OrderLinesView view(entry);
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    view.placeFocus();
+    const std::unique_ptr<KeyedOrder> keyed = keyedOrder(s);
+    OrderState& order = keyed->order;
+    OrderLinesView& view = keyed->view;
     ASSERT_EQ(focusName(), "txtItem46");
 
     // Four lines keyed in one burst: a fixed price (Enter goes to the next line), an
