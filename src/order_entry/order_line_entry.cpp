@@ -164,6 +164,77 @@ int DataEntryError(core::Session& session, OrderState& order) {
     return 0;
 }
 
+bool offerBackOrderWhenShort(core::Session& session, OrderState& order, int64_t quantity) {
+    Table* sku = session.area("SKU");
+    if (sku == nullptr || sku->eof()) {
+        return false;
+    }
+    const auto number = [&](std::string_view field) {
+        return platform::integerOf(sku->get(field));
+    };
+    if (!platform::logicalOf(sku->get("setsku"))) {
+        const int64_t available = number("onhand") - number("reserved") - number("safetystk");
+        return (available - quantity < 0 || platform::logicalOf(sku->get("outofstk"))) &&
+               MarkBackOrdered(session, order);
+    }
+    // A kit is short when a component is; the latest expected one lends its figures.
+    const platform::Date oldest = session.clock().today().addDays(-kStaleExpectDays);
+    std::optional<ShortComponent> lent;
+    Table* stock = inventory::stockRecords(session);
+    for (const inventory::KitChild& child :
+         inventory::GetChildren(session, textValue(sku->get("sku")))) {
+        if (child.compsku.empty() || stock == nullptr) {
+            continue;
+        }
+        platform::KeptPlace keep(*stock);
+        const auto rows = inventory::rowsByKey(
+            *stock, "sku", child.compsku,
+            {"onhand", "reserved", "safetystk", "onorder", "expectdate", "outofstk"}, 1);
+        if (rows.empty()) {
+            continue;
+        }
+        const auto& row = rows[0];
+        ShortComponent component{
+            .expectdate = row[4].isDate() ? row[4].date() : platform::Date(),
+            .reserved = platform::integerOf(row[1]),
+            .onhand = platform::integerOf(row[0]),
+            .onorder = platform::integerOf(row[3]),
+            .outofstk = platform::logicalOf(row[5]),
+        };
+        const int64_t available =
+            component.onhand - component.reserved - platform::integerOf(row[2]);
+        if (available - quantity * child.qty >= 0 && !component.outofstk) {
+            continue;
+        }
+        if (!component.expectdate.isEmpty() && component.expectdate < oldest) {
+            component.expectdate = platform::Date();
+        }
+        if (!lent || !(component.expectdate < lent->expectdate)) {
+            lent = component;
+        }
+    }
+    if (!lent) {
+        return false;
+    }
+    const platform::Record kit = sku->record();
+    sku->replace({{"expectdate", Value(lent->expectdate)},
+                  {"reserved", Value(lent->reserved)},
+                  {"onhand", Value(lent->onhand)},
+                  {"onorder", Value(lent->onorder)},
+                  {"outofstk", Value(lent->outofstk)}});
+    const bool backOrder = MarkBackOrdered(session, order);
+    // The kit's figures were only lent for the warning; the stock record never sees them.
+    sku = session.area("SKU");
+    if (sku != nullptr && !sku->eof()) {
+        sku->replace({{"expectdate", kit.get("expectdate")},
+                      {"reserved", kit.get("reserved")},
+                      {"onhand", kit.get("onhand")},
+                      {"onorder", kit.get("onorder")},
+                      {"outofstk", kit.get("outofstk")}});
+    }
+    return backOrder;
+}
+
 OrderLineEntry::OrderLineEntry(core::Session& session, OrderState& order)
     : m_session(session), m_order(order), m_lookups(defaultLookups()) {}
 
@@ -324,67 +395,6 @@ bool OrderLineEntry::lookupitem() {
     return true;
 }
 
-bool OrderLineEntry::quantityCheckStock(int64_t quantity) {
-    Table* sku = m_session.area("SKU");
-    if (sku == nullptr || sku->eof()) {
-        return false;
-    }
-    const auto number = [&](std::string_view field) {
-        return platform::integerOf(sku->get(field));
-    };
-    if (!platform::logicalOf(sku->get("setsku"))) {
-        const int64_t available = number("onhand") - number("reserved") - number("safetystk");
-        return available - quantity < 0 || platform::logicalOf(sku->get("outofstk"));
-    }
-    // A kit is short when a component is; the latest expected one lends its figures.
-    const platform::Date oldest = m_session.clock().today().addDays(-5);
-    std::optional<ShortComponent> lent;
-    Table* stock = inventory::stockRecords(m_session);
-    for (const inventory::KitChild& child :
-         inventory::GetChildren(m_session, textValue(sku->get("sku")))) {
-        if (child.compsku.empty() || stock == nullptr) {
-            continue;
-        }
-        platform::KeptPlace keep(*stock);
-        const auto rows = inventory::rowsByKey(
-            *stock, "sku", child.compsku,
-            {"onhand", "reserved", "safetystk", "onorder", "expectdate", "outofstk"}, 1);
-        if (rows.empty()) {
-            continue;
-        }
-        const auto& row = rows[0];
-        ShortComponent component{
-            .expectdate = row[4].isDate() ? row[4].date() : platform::Date(),
-            .reserved = platform::integerOf(row[1]),
-            .onhand = platform::integerOf(row[0]),
-            .onorder = platform::integerOf(row[3]),
-            .outofstk = platform::logicalOf(row[5]),
-        };
-        const int64_t available =
-            component.onhand - component.reserved - platform::integerOf(row[2]);
-        if (available - quantity * child.qty >= 0 && !component.outofstk) {
-            continue;
-        }
-        if (!component.expectdate.isEmpty() && component.expectdate < oldest) {
-            component.expectdate = platform::Date();
-        }
-        if (!lent || !(component.expectdate < lent->expectdate)) {
-            lent = component;
-        }
-    }
-    if (!lent) {
-        return false;
-    }
-    const platform::Record kit = sku->record();
-    sku->replace({{"expectdate", Value(lent->expectdate)},
-                  {"reserved", Value(lent->reserved)},
-                  {"onhand", Value(lent->onhand)},
-                  {"onorder", Value(lent->onorder)},
-                  {"outofstk", Value(lent->outofstk)}});
-    m_kitLent = kit;
-    return true;
-}
-
 bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
     m_lastKey = leavingKey;
     m_statusNotice.clear();
@@ -430,23 +440,8 @@ bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
     if (platform::integerOf(lines.get("itemnum")) <= 0 &&
         config::rowLogical(m_session, "cfg", "usebkodrs") && !refund() &&
         !platform::logicalOf(lines.get("backorderd"))) {
-        m_kitLent.reset();
-        const bool isShort = quantityCheckStock(quantity);
-        if (isShort) {
-            const bool backOrder = MarkBackOrdered(m_session, m_order);
-            // The kit's figures were only lent for the warning; the stock record never sees them.
-            sku = m_session.area("SKU");
-            if (m_kitLent && sku != nullptr && !sku->eof()) {
-                sku->replace({{"expectdate", m_kitLent->get("expectdate")},
-                              {"reserved", m_kitLent->get("reserved")},
-                              {"onhand", m_kitLent->get("onhand")},
-                              {"onorder", m_kitLent->get("onorder")},
-                              {"outofstk", m_kitLent->get("outofstk")}});
-            }
-            m_kitLent.reset();
-            if (backOrder) {
-                lines.replace("backorderd", Value(true));
-            }
+        if (offerBackOrderWhenShort(m_session, m_order, quantity)) {
+            lines.replace("backorderd", Value(true));
         }
     }
     (void)AddSurChargeSKU(m_session, m_order);
