@@ -252,6 +252,7 @@ bool ZeroValueOrder(OrderScreen& screen) {
     order.set("ctab", Value(std::string("O")));
     resetCouponMinimum(session, order);
     screen.updatedisplay();
+    screen.setFocus(kZeroValueFocusControl);
     return true;
 }
 
