@@ -40,6 +40,11 @@ protected:
         OrderFixtureTest::SetUp();
         setDatacfg({{"comp_crit", whole(1)}});
     }
+    /// The screen goes while its session still stands.
+    void TearDown() override {
+        m_screen.reset();
+        OrderFixtureTest::TearDown();
+    }
 
     /// JOE's session ready for saving orders: the settings rows open, the client switches
     /// read, the customer current.
