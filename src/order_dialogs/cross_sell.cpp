@@ -304,16 +304,7 @@ void CrossSellOffer::addItems() {
                                OfferTerms{.quantity = row.qty});
         }
         // The first line of the order becomes the selected one.
-        Table& lines = order_entry::lineTable(m_session);
-        for (lines.goTop(); !lines.eof(); lines.skip()) {
-            if (platform::logicalOf(lines.get("selitem"))) {
-                lines.replace("selitem", Value(false));
-            }
-        }
-        lines.goTop();
-        if (!lines.eof()) {
-            lines.replace("selitem", Value(true));
-        }
+        order_entry::selectFirstLine(m_session);
         m_csexit = false;
         close();
     });
@@ -330,7 +321,8 @@ bool crosssll(core::Session& session, order_entry::OrderState& order, const std:
     return offer.csexit();
 }
 
-int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed) {
+int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed,
+                 const CrossSellOfferFn& offer) {
     Table& lines = order_entry::lineTable(session);
     const std::string item =
         lines.eof() ? std::string() : platform::rtrim(platform::textOf(lines.get("item")));
@@ -338,7 +330,9 @@ int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool bu
     if (!buttonPressed && !(flag && hasCrossSellRows(session, item))) {
         return 0;
     }
-    if (!crosssll(session, order, item)) {
+    const bool csexit = offer ? offer(session, order, item) : crosssll(session, order, item);
+    order.set("csexit", Value(csexit));
+    if (!csexit) {
         order_entry::ReCalcTotals(session, order);
         (void)order_entry::SelItemList(session, order);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,11 @@ private:
 /// the "Up Sell" button (`buttonPressed`): opens the offer when the item has cross-sell
 /// rows and its stock record's `show_crsll` is on, or always from the button; after an
 /// offer that was not left by "Exit" recomputes every line and the order's totals and the
-/// line's list text (ProcessCS). Returns 0.
-int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed);
+/// line's list text (ProcessCS). `offer` stands in for the dialog (`crosssll` when empty).
+/// Returns 0.
+using CrossSellOfferFn =
+    std::function<bool(core::Session&, order_entry::OrderState&, const std::string&)>;
+int GetCrossSell(core::Session& session, order_entry::OrderState& order, bool buttonPressed,
+                 const CrossSellOfferFn& offer = {});
 
 }  // namespace quorvane::order_dialogs

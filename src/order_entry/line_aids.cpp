@@ -1,23 +1,14 @@
 #include "order_entry/line_aids.h"
 
-#include <algorithm>
 #include <memory>
-#include <optional>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
-#include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/source_key_lookup.h"
 #include "marketing/source_keys.h"
-#include "order_dialogs/cross_sell.h"
-#include "order_dialogs/daily_specials.h"
-#include "order_entry/order_lines.h"
 #include "order_entry/order_screen.h"
 #include "order_entry/order_state.h"
-#include "order_entry/order_totals.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
@@ -32,40 +23,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-std::string lineItem(core::Session& session) {
-    Table& lines = lineTable(session);
-    if (lines.eof() || lines.bof()) {
-        return {};
-    }
-    return platform::alltrim(platform::textOf(lines.get("item")));
-}
-
-/// The stock record (`skumast`) of an item, through its `skus` row.
-std::optional<Record> stockRecord(core::Session& session, const std::string& item) {
-    if (item.empty()) {
-        return std::nullopt;
-    }
-    std::unique_ptr<Table> skus = core::openDataSetApart(session, "skus", "_aids", "item");
-    if (skus == nullptr || !skus->seek(Value(item), platform::SeekMode::Exact)) {
-        return std::nullopt;
-    }
-    const std::string sku = platform::alltrim(platform::textOf(skus->get("sku")));
-    std::unique_ptr<Table> skumast = core::openDataSetApart(session, "skumast", "_aids", "sku");
-    if (skumast == nullptr || sku.empty() ||
-        !skumast->seek(Value(sku), platform::SeekMode::Exact)) {
-        return std::nullopt;
-    }
-    return skumast->record();
-}
-
-/// The totals chain after lines were added by a side dialog.
-void afterLinesAdded(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    ReCalcTotals(session, screen.order());
-    (void)SelItemList(session, screen.order());
-    screen.updatedisplay();
-}
 
 std::string money(const Value& value, int width) {
     std::string text = platform::decimalOf(value).toString(2);
@@ -138,123 +95,6 @@ std::string chooseSourceKey(OrderScreen& screen) {
 
 int LookupSourceKey(OrderScreen& screen) {
     (void)chooseSourceKey(screen);
-    return 0;
-}
-
-int DataEntryError(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
-    Table& lines = lineTable(session);
-    if (lines.eof()) {
-        session.ui().message(std::string(kLineEofText));
-        return -1;
-    }
-    if (lines.bof()) {
-        session.ui().message(std::string(kLineBofText));
-        return -1;
-    }
-    // A work table has no deleted marks: the line goes by writing the others back.
-    const int64_t removed = lines.recno();
-    std::vector<Record> kept;
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (lines.recno() != removed) {
-            Record row = lines.record();
-            row.set("selitem", Value(kept.empty()));
-            kept.push_back(std::move(row));
-        }
-    }
-    auto* work = dynamic_cast<platform::WorkTable*>(&lines);
-    if (work == nullptr) {
-        throw std::logic_error("ItemTemp is not a work table");
-    }
-    work->zap();
-    for (const Record& row : kept) {
-        (void)work->append(row);
-    }
-    lines.goTop();
-    CalcSubTotal(session, order);
-    CalcTax(session, order);
-    CalcOdrTotal(session, order);
-    (void)SelItemList(session, order);
-    order.set("dirtydata", Value(true));
-    screen.updatedisplay();
-    return 0;
-}
-
-int ItemNotes(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    const std::string item = lineItem(session);
-    if (item.empty()) {
-        session.ui().message(std::string(kSelectItemFirstText));
-        return 0;
-    }
-    if (!stockRecord(session, item)) {
-        session.ui().message(std::string(kItemNotFoundText));
-        return 0;
-    }
-    (void)session.modules.run(session, "itemnote", {Value(item)});
-    return 0;
-}
-
-int DisplayDS(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
-    if (screen.skipds) {
-        order.set("skipds", Value(true));
-        return 0;
-    }
-    screen.skipds = true;
-    order.set("skipds", Value(true));
-    int64_t specials = 0;
-    if (std::unique_ptr<Table> table = core::openDataSetApart(session, "dailyspc", "_aids")) {
-        specials = table->count();
-    }
-    const std::string notes = platform::alltrim(config::rowText(session, "cfg", "dsnotes"));
-    const platform::Date today = session.clock().today();
-    const Value end = config::rowValue(session, "cfg", "dsenddate");
-    const platform::Date lastDay = end.isDate() && !end.isEmpty() ? end.date() : today;
-    if (order.code("odr_type") != kStandardOrder || (notes.empty() && specials == 0) ||
-        lastDay < today) {
-        return 0;
-    }
-    const order_dialogs::DailySpecialsResult result = order_dialogs::dailyspc(session, order);
-    order.set("dsexit", Value(result.dsexit));
-    return result.dsexit ? 0 : -1;
-}
-
-int ProcessDS(OrderScreen& screen) {
-    afterLinesAdded(screen);
-    return 0;
-}
-
-int GetCrossSell(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
-    const std::string item = lineItem(session);
-    const bool pressed = order.flag("csbtnprssd");
-    order.set("csbtnprssd", Value(false));
-    const std::optional<Record> stock = stockRecord(session, item);
-    const bool showByItself = stock && platform::logicalOf(stock->get("show_crsll"));
-    bool hasRows = false;
-    if (!item.empty()) {
-        if (std::unique_ptr<Table> rows =
-                core::openDataSetApart(session, "crosssll", "_aids", "cs_item")) {
-            hasRows = rows->seek(Value(item), platform::SeekMode::Exact);
-        }
-    }
-    if (!(hasRows && showByItself) && !pressed) {
-        return 0;
-    }
-    const bool csexit = order_dialogs::crosssll(session, order, item);
-    order.set("csexit", Value(csexit));
-    if (!csexit) {
-        (void)ProcessCS(screen);
-    }
-    return 0;
-}
-
-int ProcessCS(OrderScreen& screen) {
-    afterLinesAdded(screen);
     return 0;
 }
 

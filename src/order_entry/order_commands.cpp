@@ -350,8 +350,8 @@ void blankOrderFields(OrderScreen& screen, std::initializer_list<std::string_vie
     for (const char* name :
          {"vc_old_couponcode", "vn_coupon_min_purch", "vn_coupon_item_disc_pct",
           "vn_coupon_item_disc_dllr", "vn_coupon_ship_cost", "vl_coupon_free_ship", "gl_min_purch",
-          "vn_coupon_disc_applied", "dirtydata", "skipds", "subtaxable", "odr_weight", "recnum",
-          "odrtype", "origodr", "cmainodr", "csubodr", "itemlist"}) {
+          "vn_coupon_disc_applied", "dirtydata", "subtaxable", "odr_weight", "recnum", "odrtype",
+          "origodr", "cmainodr", "csubodr", "itemlist"}) {
         if (order.has(name)) {
             order.set(name, Value::blank(order.vars.schema().field(name)->kind()));
         }

@@ -441,11 +441,6 @@ void giftCertButton(OrderScreen& screen) {
     screen.updatedisplay();
 }
 
-void upSellButton(OrderScreen& screen) {
-    screen.order().set("csbtnprssd", Value(true));
-    (void)GetCrossSell(screen);
-}
-
 void commentsButton(OrderScreen& screen) {
     order_dialogs::odrcomm(screen.session(), screen.order());
     screen.updatedisplay();

@@ -93,8 +93,6 @@ void orderDiscountLeft(OrderScreen& screen);
 void shipToButton(OrderScreen& screen);
 /// "Gift Cert." (`cmgGcnumbtn112`) on the current line.
 void giftCertButton(OrderScreen& screen);
-/// "Up Sell" (`cmgCsbtn114`): the cross-sell offer, also without cross-sell rows.
-void upSellButton(OrderScreen& screen);
 /// "Packing Slip Comments" (`cmgCommbtn65`) and a double click on the comments box.
 void commentsButton(OrderScreen& screen);
 /// "Gift Msg" (`cmgGiftmessgbtn`).

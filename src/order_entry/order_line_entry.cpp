@@ -141,6 +141,100 @@ LineLookups defaultLookups() {
 
 }  // namespace
 
+int DataEntryError(core::Session& session, OrderState& order) {
+    Table& lines = lineTable(session);
+    if (lines.eof() || lines.bof()) {
+        session.ui().message(
+            std::string(lines.count() > 0 && lines.bof() ? kDeleteAtStartText : kDeleteAtEndText));
+        return -1;
+    }
+    // A certificate number drawn for the line goes back to the numbers given up, as when
+    // the line is cancelled, so that it is not lost with the row.
+    const std::string gcnum = textValue(lines.get("it_gcnum"));
+    if (!platform::alltrim(gcnum).empty()) {
+        payments::SaveUnusedGCNumbers(session, gcnum);
+    }
+    deleteLine(lines, lines.recno());
+    selectFirstLine(session);
+    CalcSubTotal(session, order);
+    CalcTax(session, order);
+    CalcOdrTotal(session, order);
+    (void)SelItemList(session, order);
+    order.set("dirtydata", Value(true));
+    return 0;
+}
+
+bool offerBackOrderWhenShort(core::Session& session, OrderState& order, int64_t quantity) {
+    Table* sku = session.area("SKU");
+    if (sku == nullptr || sku->eof()) {
+        return false;
+    }
+    const auto number = [&](std::string_view field) {
+        return platform::integerOf(sku->get(field));
+    };
+    if (!platform::logicalOf(sku->get("setsku"))) {
+        const int64_t available = number("onhand") - number("reserved") - number("safetystk");
+        return (available - quantity < 0 || platform::logicalOf(sku->get("outofstk"))) &&
+               MarkBackOrdered(session, order);
+    }
+    // A kit is short when a component is; the latest expected one lends its figures.
+    const platform::Date oldest = session.clock().today().addDays(-kStaleExpectDays);
+    std::optional<ShortComponent> lent;
+    Table* stock = inventory::stockRecords(session);
+    for (const inventory::KitChild& child :
+         inventory::GetChildren(session, textValue(sku->get("sku")))) {
+        if (child.compsku.empty() || stock == nullptr) {
+            continue;
+        }
+        platform::KeptPlace keep(*stock);
+        const auto rows = inventory::rowsByKey(
+            *stock, "sku", child.compsku,
+            {"onhand", "reserved", "safetystk", "onorder", "expectdate", "outofstk"}, 1);
+        if (rows.empty()) {
+            continue;
+        }
+        const auto& row = rows[0];
+        ShortComponent component{
+            .expectdate = row[4].isDate() ? row[4].date() : platform::Date(),
+            .reserved = platform::integerOf(row[1]),
+            .onhand = platform::integerOf(row[0]),
+            .onorder = platform::integerOf(row[3]),
+            .outofstk = platform::logicalOf(row[5]),
+        };
+        const int64_t available =
+            component.onhand - component.reserved - platform::integerOf(row[2]);
+        if (available - quantity * child.qty >= 0 && !component.outofstk) {
+            continue;
+        }
+        if (!component.expectdate.isEmpty() && component.expectdate < oldest) {
+            component.expectdate = platform::Date();
+        }
+        if (!lent || !(component.expectdate < lent->expectdate)) {
+            lent = component;
+        }
+    }
+    if (!lent) {
+        return false;
+    }
+    const platform::Record kit = sku->record();
+    sku->replace({{"expectdate", Value(lent->expectdate)},
+                  {"reserved", Value(lent->reserved)},
+                  {"onhand", Value(lent->onhand)},
+                  {"onorder", Value(lent->onorder)},
+                  {"outofstk", Value(lent->outofstk)}});
+    const bool backOrder = MarkBackOrdered(session, order);
+    // The kit's figures were only lent for the warning; the stock record never sees them.
+    sku = session.area("SKU");
+    if (sku != nullptr && !sku->eof()) {
+        sku->replace({{"expectdate", kit.get("expectdate")},
+                      {"reserved", kit.get("reserved")},
+                      {"onhand", kit.get("onhand")},
+                      {"onorder", kit.get("onorder")},
+                      {"outofstk", kit.get("outofstk")}});
+    }
+    return backOrder;
+}
+
 OrderLineEntry::OrderLineEntry(core::Session& session, OrderState& order)
     : m_session(session), m_order(order), m_lookups(defaultLookups()) {}
 
@@ -301,67 +395,6 @@ bool OrderLineEntry::lookupitem() {
     return true;
 }
 
-bool OrderLineEntry::quantityCheckStock(int64_t quantity) {
-    Table* sku = m_session.area("SKU");
-    if (sku == nullptr || sku->eof()) {
-        return false;
-    }
-    const auto number = [&](std::string_view field) {
-        return platform::integerOf(sku->get(field));
-    };
-    if (!platform::logicalOf(sku->get("setsku"))) {
-        const int64_t available = number("onhand") - number("reserved") - number("safetystk");
-        return available - quantity < 0 || platform::logicalOf(sku->get("outofstk"));
-    }
-    // A kit is short when a component is; the latest expected one lends its figures.
-    const platform::Date oldest = m_session.clock().today().addDays(-5);
-    std::optional<ShortComponent> lent;
-    Table* stock = inventory::stockRecords(m_session);
-    for (const inventory::KitChild& child :
-         inventory::GetChildren(m_session, textValue(sku->get("sku")))) {
-        if (child.compsku.empty() || stock == nullptr) {
-            continue;
-        }
-        platform::KeptPlace keep(*stock);
-        const auto rows = inventory::rowsByKey(
-            *stock, "sku", child.compsku,
-            {"onhand", "reserved", "safetystk", "onorder", "expectdate", "outofstk"}, 1);
-        if (rows.empty()) {
-            continue;
-        }
-        const auto& row = rows[0];
-        ShortComponent component{
-            .expectdate = row[4].isDate() ? row[4].date() : platform::Date(),
-            .reserved = platform::integerOf(row[1]),
-            .onhand = platform::integerOf(row[0]),
-            .onorder = platform::integerOf(row[3]),
-            .outofstk = platform::logicalOf(row[5]),
-        };
-        const int64_t available =
-            component.onhand - component.reserved - platform::integerOf(row[2]);
-        if (available - quantity * child.qty >= 0 && !component.outofstk) {
-            continue;
-        }
-        if (!component.expectdate.isEmpty() && component.expectdate < oldest) {
-            component.expectdate = platform::Date();
-        }
-        if (!lent || !(component.expectdate < lent->expectdate)) {
-            lent = component;
-        }
-    }
-    if (!lent) {
-        return false;
-    }
-    const platform::Record kit = sku->record();
-    sku->replace({{"expectdate", Value(lent->expectdate)},
-                  {"reserved", Value(lent->reserved)},
-                  {"onhand", Value(lent->onhand)},
-                  {"onorder", Value(lent->onorder)},
-                  {"outofstk", Value(lent->outofstk)}});
-    m_kitLent = kit;
-    return true;
-}
-
 bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
     m_lastKey = leavingKey;
     m_statusNotice.clear();
@@ -407,23 +440,8 @@ bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
     if (platform::integerOf(lines.get("itemnum")) <= 0 &&
         config::rowLogical(m_session, "cfg", "usebkodrs") && !refund() &&
         !platform::logicalOf(lines.get("backorderd"))) {
-        m_kitLent.reset();
-        const bool isShort = quantityCheckStock(quantity);
-        if (isShort) {
-            const bool backOrder = MarkBackOrdered(m_session, m_order);
-            // The kit's figures were only lent for the warning; the stock record never sees them.
-            sku = m_session.area("SKU");
-            if (m_kitLent && sku != nullptr && !sku->eof()) {
-                sku->replace({{"expectdate", m_kitLent->get("expectdate")},
-                              {"reserved", m_kitLent->get("reserved")},
-                              {"onhand", m_kitLent->get("onhand")},
-                              {"onorder", m_kitLent->get("onorder")},
-                              {"outofstk", m_kitLent->get("outofstk")}});
-            }
-            m_kitLent.reset();
-            if (backOrder) {
-                lines.replace("backorderd", Value(true));
-            }
+        if (offerBackOrderWhenShort(m_session, m_order, quantity)) {
+            lines.replace("backorderd", Value(true));
         }
     }
     (void)AddSurChargeSKU(m_session, m_order);
@@ -498,6 +516,8 @@ bool OrderLineEntry::canEnter(LineField field) const {
                    platform::logicalOf(lineTable(m_session).get("editprice"));
         case LineField::AddButton:
             return true;
+        case LineField::LookupButton:
+            return itemFieldEnabled();
     }
     return false;
 }
@@ -515,6 +535,7 @@ std::optional<LineField> OrderLineEntry::nextField(LineField from) const {
         case LineField::GiftWrap:
             return LineField::AddButton;
         case LineField::AddButton:
+        case LineField::LookupButton:
             return std::nullopt;
     }
     return std::nullopt;
@@ -627,6 +648,8 @@ LeaveResult OrderLineEntry::leaveField(LineField field, const std::string& text,
                 addButton();
             }
             return {true, m_focus};
+        case LineField::LookupButton:
+            return {true, m_focus};
     }
     return {true, m_focus};
 }
@@ -648,6 +671,7 @@ std::string OrderLineEntry::fieldText(LineField field) const {
         case LineField::GiftWrap:
             return lineText("giftwrap");
         case LineField::AddButton:
+        case LineField::LookupButton:
             return {};
     }
     return {};
@@ -661,27 +685,9 @@ void OrderLineEntry::addButton() {
 }
 
 int OrderLineEntry::typo() {
-    Table& lines = lineTable(m_session);
-    if (lines.eof()) {
-        m_session.ui().message(
-            std::string(lines.count() > 0 && lines.bof() ? kDeleteAtStartText : kDeleteAtEndText));
+    if (DataEntryError(m_session, m_order) != 0) {
         return -1;
     }
-    // A certificate number drawn for the line goes back to the numbers given up, as when
-    // the line is cancelled, so that it is not lost with the row.
-    const std::string gcnum = lineText("it_gcnum");
-    if (!platform::alltrim(gcnum).empty()) {
-        payments::SaveUnusedGCNumbers(m_session, gcnum);
-    }
-    deleteLine(lines, lines.recno());
-    if (!lines.eof()) {
-        lines.replace("selitem", Value(true));
-    }
-    CalcSubTotal(m_session, m_order);
-    CalcTax(m_session, m_order);
-    CalcOdrTotal(m_session, m_order);
-    (void)SelItemList(m_session, m_order);
-    m_order.set("dirtydata", Value(true));
     if (m_tab != 'R') {
         (void)additemtempline();
     }
@@ -735,6 +741,7 @@ void OrderLineEntry::itemNotes() {
     const std::string item = platform::alltrim(lineText("item"));
     if (item.empty()) {
         m_session.ui().message(std::string(kNoItemForNotesText));
+        m_focus = LineField::LookupButton;
         return;
     }
     if (!inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
@@ -778,26 +785,14 @@ void OrderLineEntry::orderTotals() {
 }
 
 void OrderLineEntry::crossSell(bool button) {
-    const std::string item = platform::alltrim(lineText("item"));
-    if (item.empty() || !m_lookups.crossSell) {
-        return;
-    }
-    bool show = button;
-    if (!show && inventory::SetSKUCursorByItem(m_session, {Value(item)})) {
-        show = platform::logicalOf(m_session.area("SKU")->get("show_crsll"));
-    }
-    if (!show) {
-        return;
-    }
     Table& lines = lineTable(m_session);
-    const Table::Position here = lines.position();
-    const bool exited = m_lookups.crossSell(m_session, m_order, item);
-    lines.restore(here);
-    if (!exited) {
-        // ProcessCS: the lines the offer added count at once.
-        ReCalcTotals(m_session, m_order);
-        (void)SelItemList(m_session, m_order);
+    if (lines.eof() || !lineHasItem()) {
+        return;
     }
+    // The offer selects the order's first line; the line being keyed stays current.
+    const Table::Position here = lines.position();
+    (void)order_dialogs::GetCrossSell(m_session, m_order, button, m_lookups.crossSell);
+    lines.restore(here);
 }
 
 // --- what the view shows ---------------------------------------------------------------------

@@ -48,13 +48,33 @@ inline constexpr std::string_view kItemFieldTip = "Press F8 for a list of items"
 inline constexpr std::string_view kDiscountStatusText =
     "Press <F7> to toggle dollar/percent discount.";
 
+/// The "Typo" removal (`DataEntryError`): the current `ItemTemp` line leaves the table
+/// outright (a certificate number drawn for it goes back to the numbers given up), the
+/// first line becomes current and selected, subtotal, tax and total are recomputed and the
+/// order counts as changed. 0; -1 after its message when no line is current.
+[[nodiscard]] int DataEntryError(core::Session& session, OrderState& order);
+
+/// An expected date of a short kit component older than this many days is not shown.
+inline constexpr int kStaleExpectDays = 5;
+
+/// The availability test of the current `ItemTemp` line for `quantity`, its SKU loaded in
+/// the SKU cursor: a SKU that is not a kit is short when its free stock (on hand less
+/// reserved and safety stock) less the quantity is below 0 or it is flagged out of stock; a
+/// kit when any component is, for the line quantity times the component's. A short line is
+/// offered for back-ordering (MarkBackOrdered); a short kit's component with the latest
+/// expected date (one older than kStaleExpectDays counts as none) lends its figures to the SKU
+/// cursor for the question only. True when the line is to be back-ordered.
+[[nodiscard]] bool offerBackOrderWhenShort(core::Session& session, OrderState& order,
+                                           int64_t quantity);
+
 /// The key codes the line cycle records for the key that left a field.
 inline constexpr int kEnterKey = 13;
 inline constexpr int kTabKey = 9;
 
 /// The fields of the current line in the order the cursor passes them, and the "Add"
-/// button that follows them.
-enum class LineField { Item, Quantity, Price, Discount, GiftWrap, AddButton };
+/// button that follows them; the "..." look-up button, no tab stop, takes the cursor only
+/// when sent there (F6 on a line without an item).
+enum class LineField { Item, Quantity, Price, Discount, GiftWrap, AddButton, LookupButton };
 
 /// One row of the line grid (`grdItemlist`), as it is shown.
 struct LineGridRow {
@@ -174,7 +194,8 @@ public:
     int customerRequest();
     /// A click on the back-order box, which now shows `checked`.
     void backOrderClicked(bool checked);
-    /// F6: the item notes of the current line.
+    /// F6: the item notes of the current line (`ItemNotes`); on a line without an item the
+    /// cursor goes to the "..." button.
     void itemNotes();
     /// F7: switches the current line between a dollar and a percent discount.
     void toggleDiscountType();
@@ -220,7 +241,6 @@ private:
     [[nodiscard]] std::optional<LineField> nextField(LineField from) const;
     LineField startLineAtItem();
     void resolveItem(std::string& text, bool& refused);
-    [[nodiscard]] bool quantityCheckStock(int64_t quantity);
 
     core::Session& m_session;
     OrderState& m_order;
@@ -234,8 +254,6 @@ private:
     bool m_deleteEnabled = false;
     bool m_lineJustNla = false;
     std::string m_statusNotice;
-    /// The kit's own SKU work row while a short component's figures stand in it.
-    std::optional<platform::Record> m_kitLent;
 };
 
 }  // namespace quorvane::order_entry

@@ -423,6 +423,19 @@ bool MarkBackOrdered(core::Session& session, OrderState& order) {
     return orderDialogs(session).backOrderWarning(session, order);
 }
 
+void selectFirstLine(core::Session& session) {
+    Table& lines = lineTable(session);
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        if (platform::logicalOf(lines.get("selitem"))) {
+            lines.replace("selitem", Value(false));
+        }
+    }
+    lines.goTop();
+    if (!lines.eof()) {
+        lines.replace("selitem", Value(true));
+    }
+}
+
 int Delitemtempline(core::Session& session, OrderState& order) {
     Table& lines = lineTable(session);
     bool anyLeft = false;

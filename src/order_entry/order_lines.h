@@ -69,6 +69,9 @@ int SelItemList(core::Session& session, OrderState& order);
 /// item when it stands on no row), else the back-order warning's answer.
 [[nodiscard]] bool MarkBackOrdered(core::Session& session, OrderState& order);
 
+/// Makes the first `ItemTemp` line current and the only selected one.
+void selectFirstLine(core::Session& session);
+
 /// Cancels the current `ItemTemp` line at the customer's request: its gift-certificate
 /// number goes to `gclost`, it is no longer back-ordered nor selected and takes `it_status`
 /// "D"; its list text is renewed, the order's subtotal, tax and total recomputed and

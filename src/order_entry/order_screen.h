@@ -115,9 +115,8 @@ public:
     /// The window became active: on the first time only, the display is built.
     void activate();
 
-    // Line aids (line_aids.h): the daily specials were offered while this screen is open;
-    // the tracking-number list `trknoarr` (tracking number, weight), built by CreateTrkArr.
-    bool skipds = false;
+    // Line aids (line_aids.h): the tracking-number list `trknoarr` (tracking number,
+    // weight), built by CreateTrkArr.
     std::vector<std::vector<platform::Value>> trknoarr;
 
     /// Loads the order `ordernum` from `COrdsTmp` into the memory copy, its lines and its

@@ -8,10 +8,10 @@
 
 #include "config/settings.h"
 #include "core/session.h"
-#include "core/table_open.h"
 #include "inventory/item_tables.h"
 #include "inventory/sku_work_tables.h"
 #include "order_entry/order_commands.h"
+#include "order_entry/order_line_entry.h"
 #include "order_entry/order_lines.h"
 #include "order_entry/order_navigation.h"
 #include "order_entry/order_screen.h"
@@ -127,98 +127,18 @@ std::optional<bool> editPriceOf(core::Session& session, const std::string& item)
     return std::nullopt;
 }
 
-int64_t freeStock(const Value& onhand, const Value& reserved, const Value& safety) {
-    return platform::integerOf(onhand) - platform::integerOf(reserved) -
-           platform::integerOf(safety);
-}
-
 /// The stock check of the current zero-value line (with back orders in use): a short item
-/// or kit asks the back-order question; yes back-orders the line.
+/// or kit that is not back-ordered yet asks the back-order question; yes back-orders it.
 void recheckZeroValueLine(OrderScreen& screen) {
     core::Session& session = screen.session();
-    OrderState& order = screen.order();
     Table& lines = lineTable(session);
     const std::string item = platform::rtrim(platform::textOf(lines.get("item")));
-    const int64_t quantity = platform::integerOf(lines.get("quanto"));
-    if (!inventory::SetSKUCursorByItem(session, {Value(item)})) {
+    if (platform::logicalOf(lines.get("backorderd")) ||
+        !inventory::SetSKUCursorByItem(session, {Value(item)})) {
         return;
     }
-    Table* sku = session.area("SKU");
-    if (sku == nullptr || sku->eof()) {
-        return;
-    }
-    bool ask = false;
-    std::optional<platform::Record> lent;
-    if (platform::logicalOf(sku->get("setsku"))) {
-        Table* bom =
-            core::openedTable(session, "bom", session.dataSet.datadir, core::ModeClause::Default);
-        Table* stock = inventory::stockRecords(session);
-        if (bom == nullptr || stock == nullptr) {
-            return;
-        }
-        const std::string kit = platform::rtrim(platform::textOf(sku->get("sku")));
-        const Date today = session.clock().today();
-        std::optional<platform::Record> latest;
-        Date latestDate;
-        bool anyShort = false;
-        for (const auto& component :
-             inventory::rowsByKey(*bom, "parentsku", kit, {"compsku", "qty"}, 1000)) {
-            const std::string compsku = platform::rtrim(platform::textOf(component[0]));
-            auto rows = inventory::rowsByKey(
-                *stock, "sku", compsku,
-                {"onhand", "reserved", "safetystk", "outofstk", "expectdate", "onorder"}, 1);
-            if (rows.empty()) {
-                continue;
-            }
-            const auto& r = rows[0];
-            const bool isShort =
-                freeStock(r[0], r[1], r[2]) - quantity * platform::integerOf(component[1]) < 0 ||
-                platform::logicalOf(r[3]);
-            if (!isShort) {
-                continue;
-            }
-            Date expect = r[4].isDate() ? r[4].date() : Date();
-            if (!expect.isEmpty() && expect < today.addDays(-kStaleExpectDays)) {
-                expect = Date();
-            }
-            platform::Record noted = sku->record();
-            noted.set("expectdate", Value(expect));
-            noted.set("reserved", r[1]);
-            noted.set("onhand", r[0]);
-            noted.set("onorder", r[5]);
-            noted.set("outofstk", r[3]);
-            // Components without a date count as earliest.
-            if (!anyShort || (!expect.isEmpty() && (latestDate.isEmpty() || expect > latestDate))) {
-                latest = noted;
-                latestDate = expect.isEmpty() ? latestDate : expect;
-            }
-            anyShort = true;
-        }
-        if (anyShort) {
-            ask = true;
-            lent = latest;
-        }
-    } else {
-        ask =
-            (freeStock(sku->get("onhand"), sku->get("reserved"), sku->get("safetystk")) - quantity <
-                 0 ||
-             platform::logicalOf(sku->get("outofstk"))) &&
-            !platform::logicalOf(lines.get("backorderd"));
-    }
-    if (!ask) {
-        return;
-    }
-    std::optional<platform::Record> kept;
-    if (lent) {
-        // The kit shows the short component's figures for the question only.
-        kept = sku->record();
-        sku->gather(*lent);
-    }
-    const bool backOrder = MarkBackOrdered(session, order);
-    if (kept) {
-        sku->gather(*kept);
-    }
-    if (backOrder) {
+    if (offerBackOrderWhenShort(session, screen.order(),
+                                platform::integerOf(lines.get("quanto")))) {
         lines.replace("backorderd", Value(true));
     }
 }
@@ -332,6 +252,7 @@ bool ZeroValueOrder(OrderScreen& screen) {
     order.set("ctab", Value(std::string("O")));
     resetCouponMinimum(session, order);
     screen.updatedisplay();
+    screen.setFocus(kZeroValueFocusControl);
     return true;
 }
 

@@ -16,8 +16,6 @@ inline constexpr std::string_view kRefundNeedsSaveText =
     "Changes must be saved before a refund can be issued.";
 /// The control that takes the focus once a zero-value order is set up (the source key).
 inline constexpr std::string_view kZeroValueFocusControl = "txtAdvert44";
-/// An expected date of a short kit component older than this many days is not shown.
-inline constexpr int kStaleExpectDays = 5;
 
 /// "Issue Refund": a new refund (type "R") of the shown order's active lines with negated
 /// quantities, linked to its main order, on the Refund(s) tab in mode "ADD". An archived

@@ -33,7 +33,9 @@ bool ScreenOrderDialogs::zeroValueReason(core::Session& session, OrderState& ord
 }
 
 bool ScreenOrderDialogs::dailySpecials(core::Session& session, OrderState& order) {
-    return order_dialogs::dailyspc(session, order).added;
+    // Offered only on standard orders, until the specials' last day, when there are
+    // specials or notes; -1 when the dialog was left other than by its Exit button.
+    return order_dialogs::DisplayDS(session, order) == -1;
 }
 
 bool ScreenOrderDialogs::backOrderWarning(core::Session& session, OrderState& order) {

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "core/table_open.h"
+#include "inventory/item_notes.h"
+#include "order_dialogs/daily_specials.h"
+#include "order_entry/order_commands.h"
+#include "order_entry/order_line_entry.h"
+#include "order_entry/order_save.h"
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_screen.h"
 #include "order_entry/order_state.h"
 #include "order_entry/order_totals.h"
+#include "order_entry/screen_order_dialogs.h"
 #include "platform/store/date.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
 #include "shipping/tracking_numbers.h"
 
@@ -69,8 +76,8 @@ TEST_P(LineAidsTest, ATypoRemovalLeavesNoLineAndRecomputes) {
     auto screen = screenOn(s);
     platform::Table& lines = order_entry::lineTable(s);
 
-    EXPECT_EQ(order_entry::DataEntryError(*screen), -1);
-    EXPECT_EQ(messages(), std::vector<std::string>{std::string(order_entry::kLineEofText)});
+    EXPECT_EQ(order_entry::DataEntryError(s, screen->order()), -1);
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(order_entry::kDeleteAtEndText)});
 
     line(s, "A100", 1, "10.00");
     line(s, "A10", 2, "9.00");
@@ -80,49 +87,66 @@ TEST_P(LineAidsTest, ATypoRemovalLeavesNoLineAndRecomputes) {
     lines.skip(-1);
     ASSERT_TRUE(lines.bof());
     ui().clear();
-    EXPECT_EQ(order_entry::DataEntryError(*screen), -1);
-    EXPECT_EQ(messages(), std::vector<std::string>{std::string(order_entry::kLineBofText)});
+    EXPECT_EQ(order_entry::DataEntryError(s, screen->order()), -1);
+    EXPECT_EQ(messages(), std::vector<std::string>{std::string(order_entry::kDeleteAtStartText)});
 
     lines.goBottom();
-    EXPECT_EQ(order_entry::DataEntryError(*screen), 0);
+    EXPECT_EQ(order_entry::DataEntryError(s, screen->order()), 0);
     EXPECT_EQ(lineRows(s, {"item", "selitem"}), std::vector<std::string>{"A100|T"});
     EXPECT_EQ(screen->order().number("subtotal").toString(2), "10.00");
     EXPECT_TRUE(screen->order().flag("dirtydata"));
+
+    // The screen's "Typo" button is the same removal, then starts the next line.
+    ui().clear();
+    lines.goTop();
+    EXPECT_EQ(screen->lines().typo(), 0);
+    EXPECT_EQ(lineRows(s, {"item", "selitem"}), std::vector<std::string>{"|T"});
+    EXPECT_EQ(screen->order().number("subtotal").toString(2), "0.00");
+    EXPECT_TRUE(messages().empty());
     finish();
 }
 
 TEST_P(LineAidsTest, ItemNotesNeedAnItemWithAStockRecord) {
     core::Session& s = start();
-    std::vector<std::string> opened;
-    s.modules.add("itemnote", [&opened](core::Session&, const std::vector<Value>& args) {
-        opened.push_back(platform::textOf(args.at(0)));
-    });
     auto screen = screenOn(s);
+    order_entry::OrderLineEntry& entry = screen->lines();
     line(s, "", 1, "0.00");
-    EXPECT_EQ(order_entry::ItemNotes(*screen), 0);
+    entry.itemNotes();
+    // Without an item the cursor goes to the "..." button.
+    EXPECT_EQ(entry.focus(), order_entry::LineField::LookupButton);
     line(s, "NOSUCH", 2, "1.00");
-    EXPECT_EQ(order_entry::ItemNotes(*screen), 0);
+    entry.itemNotes();
     line(s, "A100", 3, "10.00");
-    EXPECT_EQ(order_entry::ItemNotes(*screen), 0);
-    EXPECT_EQ(messages(), (std::vector<std::string>{std::string(order_entry::kSelectItemFirstText),
-                                                    std::string(order_entry::kItemNotFoundText)}));
+    std::vector<std::string> opened;
+    screens().expectForm<inventory::ItemNote>([&opened](inventory::ItemNote& note) {
+        opened.push_back(note.item());
+        note.exit();
+    });
+    entry.itemNotes();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{std::string(order_entry::kNoItemForNotesText),
+                                        std::string(order_entry::kItemNotLocatedText)}));
     EXPECT_EQ(opened, std::vector<std::string>{"A100"});
     finish();
 }
 
-TEST_P(LineAidsTest, DailySpecialsAreNotOfferedOutsideTheirRules) {
+TEST_P(LineAidsTest, DailySpecialsAreOfferedOnceWhileTheScreenIsOpen) {
     core::Session& s = start();
+    order_entry::ScreenOrderDialogs dialogs;
+    const order_entry::InstalledOrderDialogs installed(s, dialogs);
     struct Case {
         const char* name;
         char type;
         bool special;
         std::string notes;
         Date end;
+        bool shown;
     };
     const std::vector<Case> cases = {
-        {"a refund", 'R', true, "", Date()},
-        {"neither specials nor notes", 'S', false, "", Date()},
-        {"ended yesterday", 'S', true, "Today only", Date(2024, 3, 4)},
+        {"a refund", 'R', true, "", Date(), false},
+        {"neither specials nor notes", 'S', false, "", Date(), false},
+        {"ended yesterday", 'S', true, "Today only", Date(2024, 3, 4), false},
+        {"a standard order", 'S', true, "", Date(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,11 +157,24 @@ TEST_P(LineAidsTest, DailySpecialsAreNotOfferedOutsideTheirRules) {
         setCfg({{"dsnotes", text(c.notes)}, {"dsenddate", Value(c.end)}});
         s.area("cfg")->refresh();
         auto screen = screenOn(s, c.type);
-        EXPECT_EQ(order_entry::DisplayDS(*screen), 0);
-        EXPECT_TRUE(screen->skipds);
+        screen->order().set("noshpcost", yes());
+        line(s, "A10", 1, "9.00");
+        if (c.shown) {
+            screens().expectForm<order_dialogs::DailySpecials>(
+                [](order_dialogs::DailySpecials& offer) { offer.exit(); });
+        }
+        const size_t before = screens().shown.size();
+        const std::string kind(1, c.type);
+        EXPECT_TRUE(order_entry::OrderIsOkToSave(s, screen->order(), -1, kind, "ADD"));
+        EXPECT_EQ(screens().shown.size() - before, c.shown ? 1U : 0U);
         EXPECT_TRUE(screen->order().flag("skipds"));
-        // Once noted as offered, the screen never offers them again.
-        EXPECT_EQ(order_entry::DisplayDS(*screen), 0);
+        // The next new order of the same screen is not offered them again.
+        order_entry::blankOrderFields(*screen, {"custnum"});
+        screen->order().set("odr_type", text(kind));
+        EXPECT_TRUE(screen->order().flag("skipds"));
+        EXPECT_TRUE(order_entry::OrderIsOkToSave(s, screen->order(), -1, kind, "ADD"));
+        EXPECT_EQ(screens().shown.size() - before, c.shown ? 1U : 0U);
+        dynamic_cast<platform::WorkTable&>(order_entry::lineTable(s)).zap();
     }
     finish();
 }

@@ -229,6 +229,13 @@ const CouponCase kCouponCases[] = {
      .remembered = "SHIPFREE",
      .freeShip = true,
      .tooltip = std::string(order_entry::kCouponShippingTooltip)},
+    {.name = "OnlyTheFirstPromotionCounts",
+     .typed = "PCTSHIP",
+     .answer = true,
+     .code = "PCTSHIP",
+     .remembered = "PCTSHIP",
+     .lineDiscount = "10.00|F",
+     .percent = "10.00"},
     {.name = "RefundTakesAnyText",
      .typed = "whatever",
      .type = 'R',
@@ -237,6 +244,13 @@ const CouponCase kCouponCases[] = {
 };
 
 TEST_P(OrderHeaderFieldsTest, CouponCodesAreCheckedAndTheirPromotionOffered) {
+    // A coupon of every promotion gives its item percent alone.
+    appendRow(data(), "coupons",
+              {{"couponcode", text("PCTSHIP")},
+               {"active", yes()},
+               {"disc_pct", money("10.00")},
+               {"ship_cost", money("3.00")},
+               {"free_ship", yes()}});
     core::Session& s = start();
     for (const CouponCase& c : kCouponCases) {
         SCOPED_TRACE(c.name);

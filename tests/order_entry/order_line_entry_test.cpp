@@ -406,12 +406,15 @@ TEST_P(OrderLineEntryTest, ASavedOrBackOrderedLineIsNotAskedAgain) {
 
 TEST_P(OrderLineEntryTest, TheSameItemTypedAgainChangesNothingButOffersTheCrossSell) {
     core::Session& s = startSession();
+    // Both items show their cross-sell by themselves; only A100 has cross-sell rows.
     auto skumast = data().open(*m_registry.find("skumast"), "skumast_fix");
     for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
-        if (platform::rtrim(skumast->get("sku").text()) == "A100") {
+        const std::string sku = platform::rtrim(skumast->get("sku").text());
+        if (sku == "A100" || sku == "A10") {
             skumast->replace("show_crsll", yes());
         }
     }
+    appendRow(data(), "crosssll", {{"cs_item", text("A100")}, {"cs_csitem", text("A10")}});
     OrderState order = newOrder(s);
     OrderLineEntry entry(s, order);
     entry.setLookups(scriptedLookups());
@@ -426,7 +429,10 @@ TEST_P(OrderLineEntryTest, TheSameItemTypedAgainChangesNothingButOffersTheCrossS
     similarAnswer = "A10";
     EXPECT_TRUE(entry.leaveField(LineField::Item, "A1", kEnterKey).accepted);
     EXPECT_EQ(lineRows(s, {"item", "it_unlist"}), std::vector<std::string>{"A10|9.00"});
-    EXPECT_EQ(calls, (std::vector<std::string>{"crosssell:A100", "crosssell:A100", "similar:A1"}));
+    // "Up Sell" opens the offer for an item without cross-sell rows too.
+    entry.crossSell(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"crosssell:A100", "crosssell:A100", "similar:A1",
+                                               "crosssell:A10"}));
 }
 
 TEST_P(OrderLineEntryTest, RemovingLinesByTypoAndCustomerRequest) {

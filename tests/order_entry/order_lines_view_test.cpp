@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "order_entry/order_fixture.h"
@@ -24,8 +29,33 @@ using order_entry::OrderLineEntry;
 using order_entry::OrderLinesView;
 using order_entry::OrderState;
 
+/// A new order with its first line started and its lines shown in their own window.
+struct KeyedOrder {
+    KeyedOrder(core::Session& s, OrderState started)
+        : order(std::move(started)), entry(s, order), view(startLine(entry)) {}
+    static OrderLineEntry& startLine(OrderLineEntry& lines) {
+        (void)lines.additemtempline();
+        return lines;
+    }
+    OrderState order;
+    OrderLineEntry entry;
+    OrderLinesView view;
+};
+
 class OrderLinesViewTest : public QtTestApplication, public OrderFixtureTest {
 protected:
+    /// A new order (shipping kept as typed) keyed in its active window, the cursor placed
+    /// in the item field of its first line.
+    std::unique_ptr<KeyedOrder> keyedOrder(core::Session& s) {
+        OrderState order = newOrder(s);
+        order.set("noshpcost", platform::Value(true));
+        auto keyed = std::make_unique<KeyedOrder>(s, std::move(order));
+        keyed->view.show();
+        keyed->view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&keyed->view));
+        keyed->view.placeFocus();
+        return keyed;
+    }
     /// Types keys where the keyboard focus stands now, as a user typing on.
     static void typeAtFocus(const QString& text) {
         QWidget* focus = QApplication::focusWidget();
@@ -37,6 +67,32 @@ protected:
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key);
     }
+    /// Keys typed faster than the screen answers: all of them are queued on the window
+    /// before the first is handled, and each reaches the widget that holds the cursor when
+    /// its turn comes, as the window system delivers them.
+    static void typeAhead(QWidget& window, const QString& keys) {
+        QWindow* target = window.windowHandle();
+        ASSERT_NE(target, nullptr);
+        for (const QChar c : keys) {
+            int key = 0;
+            if (c == QLatin1Char('\r')) {
+                key = Qt::Key_Return;
+            } else if (c == QLatin1Char('\t')) {
+                key = Qt::Key_Tab;
+            } else if (c == QLatin1Char('-')) {
+                key = Qt::Key_Minus;
+            } else if (c.isDigit()) {
+                key = Qt::Key_0 + c.digitValue();
+            } else {
+                key = Qt::Key_A + (c.toUpper().unicode() - u'A');
+            }
+            const QString text(c);
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+    }
     static std::string focusName() {
         QWidget* focus = QApplication::focusWidget();
         return focus == nullptr ? std::string() : focus->objectName().toStdString();
@@ -45,17 +101,11 @@ protected:
 
 TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
     core::Session& s = startSession();
-    OrderState order = newOrder(s);
-    order.set("noshpcost", platform::Value(true));
-    OrderLineEntry entry(s, order);
-    (void)entry.additemtempline();
-    OrderLinesView view(entry);
+    const std::unique_ptr<KeyedOrder> keyed = keyedOrder(s);
+    OrderState& order = keyed->order;
+    OrderLinesView& view = keyed->view;
     int changes = 0;
     view.setOnChanged([&changes] { ++changes; });
-    view.show();
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    view.placeFocus();
     EXPECT_EQ(focusName(), "txtItem46");
 
     // A fixed-price item: Enter in the quantity goes straight to a new line.
@@ -145,6 +195,36 @@ TEST_P(OrderLinesViewTest, AnOrderKeyedThroughTheLineCycle) {
     }
     EXPECT_TRUE(greyed);
     EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("46.80"));
+}
+
+TEST_P(OrderLinesViewTest, KeysTypedAheadAllLandInTheirFields) {
+    core::Session& s = startSession();
+    const std::unique_ptr<KeyedOrder> keyed = keyedOrder(s);
+    OrderState& order = keyed->order;
+    OrderLinesView& view = keyed->view;
+    ASSERT_EQ(focusName(), "txtItem46");
+
+    // Four lines keyed in one burst: a fixed price (Enter goes to the next line), an
+    // editable price (Enter stops there first), a refused negative quantity (set to 1, the
+    // cursor stays for the next Enter), and Tab through discount and gift wrap.
+    typeAhead(view, QStringLiteral("a10\r3\r"
+                                   "A100\t2\r15\r"
+                                   "A10\r-4\r\r"
+                                   "a100\t\t\t5\tc\t"
+                                   "A1"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(
+        lineRows(s, {"item", "quanto", "it_unlist", "discount", "giftwrap"}),
+        (std::vector<std::string>{"A10|3|9.00|0.00|", "A100|2|15.00|0.00|", "A10|1|9.00|0.00|",
+                                  "A100|1|12.00|5.00|C", "|1|0.00|0.00|"}));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{std::string(order_entry::kPositiveQuantityText)});
+    // The last keys wait in the new line's item field.
+    EXPECT_EQ(focusName(), "txtItem46");
+    EXPECT_EQ(child<QLineEdit>(view, "txtItem46").text(), "A1");
+    EXPECT_EQ(order.number("subtotal"), platform::Decimal::parseOrThrow("77.40"));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderLinesViewTest);

@@ -149,6 +149,7 @@ TEST_P(RefundZeroTest, AZeroValueOrderSendsTheGoodsAgainAtNoCharge) {
     EXPECT_TRUE(screen.ltab1enabled);
     EXPECT_FALSE(screen.ltab2enabled || screen.ltab3enabled);
     EXPECT_EQ(zero.whole("totalorders"), 1);
+    EXPECT_EQ(screen.takeFocus(), "txtAdvert44");
 }
 
 TEST_P(RefundZeroTest, WithBackOrdersInUseShortZeroValueLinesAreOfferedTheBackOrder) {

@@ -362,9 +362,9 @@ void OrderLinesView::fillGrid() {
 
 void OrderLinesView::placeFocus() {
     m_placing = true;
-    QWidget* target = m_model.focus() == LineField::AddButton
-                          ? static_cast<QWidget*>(m_add)
-                          : static_cast<QWidget*>(fieldWidget(m_model.focus()));
+    QWidget* target = m_model.focus() == LineField::AddButton      ? static_cast<QWidget*>(m_add)
+                      : m_model.focus() == LineField::LookupButton ? static_cast<QWidget*>(m_lookup)
+                                                                   : fieldWidget(m_model.focus());
     if (target != nullptr && target->isEnabled()) {
         target->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(target)) {
