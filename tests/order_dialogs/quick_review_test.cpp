@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/session.h"
@@ -245,6 +247,33 @@ TEST_P(QuickReview, TheBrowseIsReadOnlyWithoutTheCardColumns) {
         EXPECT_NE(field, "cvv2_enc");
     }
     EXPECT_FALSE(grid.edit(0, 0, "X"));
+}
+
+TEST_P(QuickReview, TheOrdersRecordIsBrowsedReadOnlyWithoutAnyCardColumn) {
+    core::Session& s = startSession();
+    screens().expectForm<OrderRecordBrowse>([](OrderRecordBrowse& grid) {
+        EXPECT_TRUE(grid.readOnly());
+        ASSERT_EQ(grid.rowCount(), 1U);
+        const std::vector<std::string>& fields = grid.fields();
+        for (const std::string& field : fields) {
+            EXPECT_FALSE(isCardColumn(field)) << field;
+        }
+        const auto at = [&fields](std::string_view name) {
+            return static_cast<size_t>(std::find(fields.begin(), fields.end(), name) -
+                                       fields.begin());
+        };
+        ASSERT_LT(at("ordernum"), fields.size());
+        ASSERT_LT(at("holduntil"), fields.size());
+        EXPECT_EQ(grid.cell(0, at("ordernum")), "105");
+        EXPECT_EQ(grid.cell(0, at("odr_total")), "10");
+        EXPECT_FALSE(grid.edit(0, at("odr_total"), "1.00"));
+        grid.exit();
+    });
+    browseOrderRecord(s, 105);
+    EXPECT_TRUE(screens().done());
+    // Of the stored row nothing changed, and its card data stayed where it was.
+    EXPECT_EQ(rows("orders", {"ordernum", "odr_total", "cardnum_last4"})[4], "105|10|1111");
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QuickReview);
