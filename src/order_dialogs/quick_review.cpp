@@ -339,7 +339,9 @@ void OrderQuickReview::show() {
     d.billTo = addressBlock(order);
     const int64_t shipto = platform::integerOf(order.get("shiptocust"));
     if (shipto != 0) {
+        // The customer table stays where the screens below left it.
         Table& cust = core::storedTable(m_session, "cust");
+        platform::KeptPlace kept(cust);
         (void)cust.setOrder("custnum");
         if (cust.seek(Value(shipto), platform::SeekMode::Exact)) {
             d.shipTo = addressBlock(cust.record());
