@@ -1,6 +1,5 @@
 #include "order_dialogs/order_details.h"
 
-
 #include <memory>
 
 #include "config/settings.h"
@@ -396,7 +395,8 @@ void OrderDetails::unPrint() {
                       std::string(kBreak) +
                       " This order was UN-PRINTED (manually removal of printing status) removed "
                       "by: " +
-                      m_session.login.lastid + "   On: " + historyDateTime(m_session.clock().now()));
+                      m_session.login.lastid +
+                      "   On: " + historyDateTime(m_session.clock().now()));
         m_order.set("psprtdate", Value(Date()));
         m_order.set("psprttime", Value(std::string()));
         m_order.set("packslpdt", Value(DateTime()));

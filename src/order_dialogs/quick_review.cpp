@@ -256,11 +256,11 @@ std::string openOrderRecord(core::Session& session, int64_t ordernum) {
         list += (list.empty() ? "" : ", ") + core::columnOf(orders, "o", field.name);
     }
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
-    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) +
-                               " o WHERE " + core::columnOf(orders, "o", "ordernum") + " = ?";
-    (void)session.addArea(platform::WorkTable::fromQuery(session.store().work(),
-                                                         std::move(layout), select,
-                                                         {Value(ordernum)}, std::string(kOrderRecord)));
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) + " o WHERE " +
+                               core::columnOf(orders, "o", "ordernum") + " = ?";
+    (void)session.addArea(platform::WorkTable::fromQuery(session.store().work(), std::move(layout),
+                                                         select, {Value(ordernum)},
+                                                         std::string(kOrderRecord)));
     return std::string(kOrderRecord);
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 using platform::Date;
 using platform::Record;
-using platform::Value;
 using platform::Table;
+using platform::Value;
 
 struct StatusCase {
     const char* name;
@@ -291,8 +291,8 @@ TEST_P(QuickReview, ShipToCarrierAndMopAreLookedUpWithoutMovingTheCustomer) {
     for (rows.goTop(); !rows.eof(); rows.skip()) {
         switch (platform::integerOf(rows.get("ordernum"))) {
             case 104:
-                rows.replace({{"shiptocust", whole(testing::kBusinessCustomer)},
-                              {"shipvia", whole(3)}});
+                rows.replace(
+                    {{"shiptocust", whole(testing::kBusinessCustomer)}, {"shipvia", whole(3)}});
                 break;
             case 105:
                 rows.replace({{"shiptocust", whole(999)}, {"shipvia", whole(42)}});

@@ -83,8 +83,7 @@ TEST_P(SavePromptsViewsTest, TheNoPaymentWarningsCloseBoxReturnsToTheOrder) {
     };
     const Case cases[] = {
         {"the close box", [](platform::FormView& view) { view.close(); }, false},
-        {"Escape", [](platform::FormView& view) { QTest::keyClick(&view, Qt::Key_Escape); },
-         false},
+        {"Escape", [](platform::FormView& view) { QTest::keyClick(&view, Qt::Key_Escape); }, false},
         {"Return to Order",
          [](platform::FormView& view) { child<QPushButton>(view, "cmdReturnToOrder").click(); },
          false},
