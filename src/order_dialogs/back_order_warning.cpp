@@ -14,6 +14,9 @@ namespace quorvane::order_dialogs {
 using platform::Value;
 
 std::string historyDateTime(const platform::DateTime& when) {
+    if (when.isEmpty()) {
+        return {};
+    }
     int hour = when.hour() % 12;
     if (hour == 0) {
         hour = 12;

@@ -26,7 +26,7 @@ inline constexpr std::string_view kBackOrderOverrideQuestion =
 inline constexpr std::string_view kBackOrderOverrideNote = "Manual override of back order item: ";
 inline constexpr std::string_view kShipCompleteCaption = "Ship all items Together (Ship complete)?";
 
-/// A date and time as the order history writes it: "MM/DD/YYYY HH:MM:SS AM".
+/// A date and time as the order history writes it: "MM/DD/YYYY HH:MM:SS AM"; empty for none.
 [[nodiscard]] std::string historyDateTime(const platform::DateTime& when);
 
 /// The back-order warning `bkodmess` over the current `ItemTemp` line and the stock record

@@ -124,18 +124,7 @@ void CrossSellMaintenance::enterItemField() {
 void CrossSellMaintenance::leaveItemField() {
     guarded([&] {
         m_focus = Focus::None;
-        m_itemField = platform::alltrim(m_itemField);
-        if (m_itemField.empty()) {
-            m_itemDesc.clear();
-        } else if (std::optional<std::string> desc =
-                       activeItemDescription(m_session, m_itemField)) {
-            m_itemDesc = *desc;
-        } else {
-            m_session.ui().message(std::string(kCrossSellItemNotFoundText));
-            m_itemDesc = std::string(kSkuNotInSkusDbfText);
-            m_focus = Focus::SelectItem;
-        }
-        loadItem();
+        lookUpItem();
     });
 }
 
@@ -147,19 +136,22 @@ void CrossSellMaintenance::selectItem() {
         if (!chosen.empty()) {
             m_itemField = chosen;
         }
-        m_itemField = platform::alltrim(m_itemField);
-        if (m_itemField.empty()) {
-            m_itemDesc.clear();
-        } else if (std::optional<std::string> desc =
-                       activeItemDescription(m_session, m_itemField)) {
-            m_itemDesc = *desc;
-        } else {
-            m_session.ui().message(std::string(kCrossSellItemNotFoundText));
-            m_itemDesc = std::string(kSkuNotInSkusDbfText);
-            m_focus = Focus::SelectItem;
-        }
-        loadItem();
+        lookUpItem();
     });
+}
+
+void CrossSellMaintenance::lookUpItem() {
+    m_itemField = platform::alltrim(m_itemField);
+    if (m_itemField.empty()) {
+        m_itemDesc.clear();
+    } else if (std::optional<std::string> desc = activeItemDescription(m_session, m_itemField)) {
+        m_itemDesc = *desc;
+    } else {
+        m_session.ui().message(std::string(kCrossSellItemNotFoundText));
+        m_itemDesc = std::string(kSkuNotInSkusDbfText);
+        m_focus = Focus::SelectItem;
+    }
+    loadItem();
 }
 
 void CrossSellMaintenance::loadItem() {

@@ -74,6 +74,9 @@ public:
     void cancel();
 
 private:
+    /// The item field trimmed and looked up (its description, or the not-found message and
+    /// the cursor on "Select Item"), then loaded.
+    void lookUpItem();
     void loadItem();
     /// Writes the flag, the cross-sell rows and the keywords of the item in the field.
     void saveItem();

@@ -1,6 +1,5 @@
 #include "order_dialogs/order_details.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "config/settings.h"
@@ -8,6 +7,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/user_login.h"
+#include "order_dialogs/back_order_warning.h"
 #include "order_dialogs/refund_reasons.h"
 #include "order_entry/order_lines.h"
 #include "payments/card_helpers.h"
@@ -122,21 +122,6 @@ std::optional<Date> typedDate(std::string_view text) {
 
 }  // namespace
 
-std::string momentText(const DateTime& when) {
-    if (when.isEmpty()) {
-        return {};
-    }
-    int hour = when.hour() % 12;
-    if (hour == 0) {
-        hour = 12;
-    }
-    const Date day = when.date();
-    char moment[40];
-    std::snprintf(moment, sizeof moment, "%02d/%02d/%04d %02d:%02d:%02d %s", day.month(), day.day(),
-                  day.year(), hour, when.minute(), when.second(), when.hour() < 12 ? "AM" : "PM");
-    return moment;
-}
-
 // --- order details -------------------------------------------------------------------------
 
 OrderDetails::OrderDetails(core::Session& session, OrderState& order)
@@ -213,7 +198,7 @@ std::string OrderDetails::printTime() const {
     return m_order.text("psprttime");
 }
 std::string OrderDetails::packSlipMoment() const {
-    return momentText(dateTimeOf(m_order, "packslpdt"));
+    return historyDateTime(dateTimeOf(m_order, "packslpdt"));
 }
 std::string OrderDetails::packSlipBy() const {
     return m_order.text("packslpid");
@@ -330,7 +315,7 @@ void OrderDetails::clickBox(DetailsBox box, bool ticked) {
                 }
                 appendHistory(
                     " Order was manually marked as B/O released by: " + m_session.login.lastid +
-                    "   ON: " + momentText(m_session.clock().now()));
+                    "   ON: " + historyDateTime(m_session.clock().now()));
                 break;
             case DetailsBox::shpcmplt:
                 printing::ShipBundle(m_session, ticked, order_entry::kLinesWorkTable);
@@ -403,14 +388,15 @@ void OrderDetails::unPrint() {
         }
         const Date printed = dateOf(m_order, "psprtdate");
         const std::string when =
-            printed.isEmpty() ? momentText(dateTimeOf(m_order, "packslpdt")) : printed.toMdy();
+            printed.isEmpty() ? historyDateTime(dateTimeOf(m_order, "packslpdt")) : printed.toMdy();
         const int64_t batch = m_order.whole("psbatchnum");
         appendHistory(" This order's PT/PS was printed on: " + when + "  -  " +
                       (batch != 0 ? " Print batch #: " + std::to_string(batch) : std::string()) +
                       std::string(kBreak) +
                       " This order was UN-PRINTED (manually removal of printing status) removed "
                       "by: " +
-                      m_session.login.lastid + "   On: " + momentText(m_session.clock().now()));
+                      m_session.login.lastid +
+                      "   On: " + historyDateTime(m_session.clock().now()));
         m_order.set("psprtdate", Value(Date()));
         m_order.set("psprttime", Value(std::string()));
         m_order.set("packslpdt", Value(DateTime()));

@@ -44,9 +44,6 @@ inline constexpr std::string_view kPsStatusHeading = "Order Status / Information
 /// The client whose orders may ask for a refund letter.
 inline constexpr int kRefundLetterClient = 64;
 
-/// A moment as the history notes write it: MM/DD/YYYY HH:MM:SS AM/PM; empty for none.
-[[nodiscard]] std::string momentText(const platform::DateTime& when);
-
 /// The check boxes of the order details.
 enum class DetailsBox {
     prtdollars,    // "Show $ on P.S."

@@ -1,14 +1,18 @@
 #include "order_dialogs/quick_review.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "order_dialogs/status_buckets.h"
 #include "payments/payment_helpers.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
+#include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
@@ -229,6 +233,49 @@ OrderReviewBrowse::OrderReviewBrowse(core::Session& session)
     setRules({.hideSafeForms = true, .readOnly = true});
 }
 
+// --- the order's record -----------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kOrderRecord = "order_record_browse";
+
+/// Opens under kOrderRecord a copy of the stored `orders` row of the order, every column but
+/// the card ones (the copy has no such columns at all); returns the alias.
+std::string openOrderRecord(core::Session& session, int64_t ordernum) {
+    (void)session.closeArea(kOrderRecord);
+    Table& orders = core::storedTable(session, "orders");
+    platform::TableDef def;
+    def.name = std::string(kOrderRecord);
+    def.database = platform::DatabaseKind::Work;
+    std::string list;
+    for (const platform::FieldDef& field : orders.schema().fields()) {
+        if (isCardColumn(field.name)) {
+            continue;
+        }
+        def.fields.push_back(field);
+        list += (list.empty() ? "" : ", ") + core::columnOf(orders, "o", field.name);
+    }
+    auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) + " o WHERE " +
+                               core::columnOf(orders, "o", "ordernum") + " = ?";
+    (void)session.addArea(platform::WorkTable::fromQuery(session.store().work(), std::move(layout),
+                                                         select, {Value(ordernum)},
+                                                         std::string(kOrderRecord)));
+    return std::string(kOrderRecord);
+}
+
+}  // namespace
+
+OrderRecordBrowse::OrderRecordBrowse(core::Session& session, int64_t ordernum)
+    : TableGrid(session, std::string(kFormName), openOrderRecord(session, ordernum)) {
+    setRules({.hideSafeForms = true, .readOnly = true});
+}
+
+void browseOrderRecord(core::Session& session, int64_t ordernum) {
+    OrderRecordBrowse grid(session, ordernum);
+    session.screens().show(grid);
+}
+
 // --- the screen -----------------------------------------------------------------------------
 
 OrderQuickReview::OrderQuickReview(core::Session& session, std::string mode)
@@ -292,7 +339,9 @@ void OrderQuickReview::show() {
     d.billTo = addressBlock(order);
     const int64_t shipto = platform::integerOf(order.get("shiptocust"));
     if (shipto != 0) {
+        // The customer table stays where the screens below left it.
         Table& cust = core::storedTable(m_session, "cust");
+        platform::KeptPlace kept(cust);
         (void)cust.setOrder("custnum");
         if (cust.seek(Value(shipto), platform::SeekMode::Exact)) {
             d.shipTo = addressBlock(cust.record());
@@ -472,7 +521,7 @@ int64_t buildCustomerReviewOrders(core::Session& session, int64_t custnum) {
             field.name == "firstname" || field.name == "lastname" || field.name == "company" ||
             field.name == "addr" || field.name == "addr2" || field.name == "city" ||
             field.name == "state" || field.name == "phone" || field.name == "zipcode";
-        if (field.name == "cardnum" || field.name == "cvv2" || core::isSafeFormColumn(field.name)) {
+        if (isCardColumn(field.name)) {
             column = blankSql(field, params);
         } else if (customerField) {
             column = core::columnOf(cust, "c", field.name);

@@ -92,6 +92,17 @@ public:
     static constexpr std::string_view kFormName = "order_review_browse";
 };
 
+/// The order menu's "Browse Record": the shown order's stored `orders` row in a read-only
+/// grid, without any card column (number, security code, their safe forms).
+class OrderRecordBrowse : public core::TableGrid {
+public:
+    OrderRecordBrowse(core::Session& session, int64_t ordernum);
+    static constexpr std::string_view kFormName = "order_record_browse";
+};
+
+/// Shows the OrderRecordBrowse of the order until it is closed.
+void browseOrderRecord(core::Session& session, int64_t ordernum);
+
 /// The quick review `order_quick_review`: pages through `order_review_orders_temp` one order
 /// at a time in order-number order; changes no order.
 class OrderQuickReview : public platform::ScreenModel {

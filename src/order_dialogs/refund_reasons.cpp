@@ -55,6 +55,32 @@ void runHelp(core::Session& session, std::string_view module) {
     (void)session.modules.run(session, module);
 }
 
+/// The opening of an order-level reason dialog: keeps the reason and comment as they are
+/// (for Cancel), and gives a comment without a reason the reason `commentOnly`.
+void openReason(OrderState& order, int64_t commentOnly, int64_t& reason, std::string& comment) {
+    reason = order.whole("reas_type");
+    comment = heldText(order, "rorzvreasn");
+    if (reason == 0 && !comment.empty()) {
+        order.set("reas_type", Value(commentOnly));
+    }
+}
+
+/// Cancel of an order-level reason dialog: when the reason or the comment differs from its
+/// value at opening, asks "Cancel Changes?" and on Yes puts both back. False when the
+/// operator answered No (the dialog stays open).
+bool putReasonBack(core::Session& session, OrderState& order, int64_t reason,
+                   const std::string& comment) {
+    if (order.whole("reas_type") == reason && heldText(order, "rorzvreasn") == comment) {
+        return true;
+    }
+    if (!session.ui().yesno(std::string(kCancelChangesQuestion), true)) {
+        return false;
+    }
+    order.set("reas_type", Value(reason));
+    order.set("rorzvreasn", Value(comment));
+    return true;
+}
+
 /// Whether a line's stored row (`items` by `itemnum`) has been restocked by an earlier save.
 bool storedLineRestocked(core::Session& session, int64_t itemnum) {
     if (itemnum <= 0) {
@@ -210,13 +236,9 @@ bool isLimitedReason(int64_t reason) {
 
 RefundReasonDialog::RefundReasonDialog(core::Session& session, OrderState& order)
     : m_session(session), m_order(order) {
-    m_openingReason = order.whole("reas_type");
-    m_openingComment = heldText(order, "rorzvreasn");
     // A comment without a reason is taken as a tax refund, the usual case of a refund
     // keyed with only a note.
-    if (m_openingReason == 0 && !m_openingComment.empty()) {
-        m_order.set("reas_type", Value(kTaxRefundReason));
-    }
+    openReason(m_order, kTaxRefundReason, m_openingReason, m_openingComment);
     m_editable = iseditable(session, order);
     forEachLine(session, [&](Table& line) {
         m_lines.push_back(RefundGridLine{
@@ -328,14 +350,9 @@ void RefundReasonDialog::save() {
 
 bool RefundReasonDialog::cancel() {
     guarded([&] {
-        if (reason() != m_openingReason || heldText(m_order, "rorzvreasn") != m_openingComment) {
-            if (!m_session.ui().yesno(std::string(kCancelChangesQuestion), true)) {
-                return;
-            }
-            m_order.set("reas_type", Value(m_openingReason));
-            m_order.set("rorzvreasn", Value(m_openingComment));
+        if (putReasonBack(m_session, m_order, m_openingReason, m_openingComment)) {
+            close();
         }
-        close();
     });
     return closed();
 }
@@ -348,11 +365,7 @@ void RefundReasonDialog::help(std::string_view module) {
 
 ZeroValueReasonDialog::ZeroValueReasonDialog(core::Session& session, OrderState& order)
     : m_session(session), m_order(order) {
-    m_openingReason = order.whole("reas_type");
-    m_openingComment = heldText(order, "rorzvreasn");
-    if (m_openingReason == 0 && !m_openingComment.empty()) {
-        m_order.set("reas_type", Value(kZeroValueOtherReason));
-    }
+    openReason(m_order, kZeroValueOtherReason, m_openingReason, m_openingComment);
     m_editable = iseditable(session, order);
 }
 
@@ -383,15 +396,9 @@ void ZeroValueReasonDialog::save() {
 
 bool ZeroValueReasonDialog::cancel() {
     guarded([&] {
-        if (m_order.whole("reas_type") != m_openingReason ||
-            heldText(m_order, "rorzvreasn") != m_openingComment) {
-            if (!m_session.ui().yesno(std::string(kCancelChangesQuestion), true)) {
-                return;
-            }
-            m_order.set("reas_type", Value(m_openingReason));
-            m_order.set("rorzvreasn", Value(m_openingComment));
+        if (putReasonBack(m_session, m_order, m_openingReason, m_openingComment)) {
+            close();
         }
-        close();
     });
     return closed();
 }

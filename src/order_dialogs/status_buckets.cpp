@@ -92,12 +92,6 @@ bool fromCustomer(BucketTarget target, std::string_view field) {
     return std::find(kReport.begin(), kReport.end(), field) != kReport.end();
 }
 
-/// The card columns a review or report never holds: the number, its safe forms and the
-/// security code with its ciphertext.
-bool cardColumn(std::string_view field) {
-    return field == "cardnum" || field == "cvv2" || core::isSafeFormColumn(field);
-}
-
 /// The conditions joined by AND, in the order given: a braced list is evaluated in order, so
 /// the values the conditions bind line up with their placeholders.
 std::string all(std::initializer_list<std::string> conditions) {
@@ -274,7 +268,7 @@ BucketSelect bucketSelect(const platform::Table& orders, const platform::Table& 
     const std::vector<platform::FieldDef>& fields = target.fields();
     for (size_t i = 0; i < fields.size(); ++i) {
         const platform::FieldDef& field = fields[i];
-        if (cardColumn(field.name) || field.name == "payprocdt") {
+        if (isCardColumn(field.name) || field.name == "payprocdt") {
             continue;
         }
         if (fromCustomer(kind, field.name) && cust.schema().field(field.name) != nullptr) {
@@ -332,6 +326,10 @@ BucketChoices BucketChoices::reviewDefaults() {
         choices.set(bucket, true);
     }
     return choices;
+}
+
+bool isCardColumn(std::string_view field) {
+    return field == "cardnum" || field == "cvv2" || core::isSafeFormColumn(field);
 }
 
 int64_t daysInLine(Date today, Date reference, Date orderDate) {

@@ -81,6 +81,10 @@ struct BucketRules {
     bool packedSlips = false;
 };
 
+/// The card columns a review, report or browse never holds: the number, its safe forms and
+/// the security code with its ciphertext.
+[[nodiscard]] bool isCardColumn(std::string_view field);
+
 /// Days in line of a row: today minus the bucket's reference date, counted from the order
 /// date when the reference date is empty (and 0 when that is empty too), kept within the
 /// four digits of `timeinline`.

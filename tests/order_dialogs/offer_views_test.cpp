@@ -14,6 +14,7 @@
 
 #include "order_dialogs/cross_sell.h"
 #include "order_dialogs/cross_sell_maintenance.h"
+#include "order_dialogs/daily_specials.h"
 #include "order_dialogs/offers_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/ui/qt/qt_screens.h"
@@ -62,6 +63,31 @@ TEST_P(OfferViewsTest, CrossSellOfferSelectsSearchesAndExits) {
         QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
     };
     EXPECT_TRUE(order_dialogs::crosssll(s, order, "A100"));
+    EXPECT_EQ(lineRows(s, {"item"}), std::vector<std::string>{});
+}
+
+TEST_P(OfferViewsTest, DailySpecialsSelectTotalAndLeaveByEscapeAsExit) {
+    core::Session& s = start();
+    setCfg(s, {{"dsnotes", text("Mugs all week")}});
+    order_entry::OrderState order = newOrder(s);
+    m_steps["dailyspc"] = [](FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Daily Specials");
+        EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        auto& list = child<QListWidget>(view, "lstDslist");
+        ASSERT_EQ(list.count(), 3);
+        EXPECT_EQ(list.item(0)->text().toStdString().substr(0, 12), "No      A100");
+        EXPECT_EQ(child<QLineEdit>(view, "txtDsitem").text().toStdString(), "A100");
+        EXPECT_EQ(child<QLineEdit>(view, "txtDsdisc").text().toStdString(), "10.0");
+        EXPECT_EQ(child<QPlainTextEdit>(view, "edtDsnotes").toPlainText().toStdString(),
+                  "Mugs all week");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAllYes"), Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(view, "txtDstotal").text().toStdString(), "24.00");
+        EXPECT_EQ(child<QLineEdit>(view, "txtSelstat").text().toStdString(), "Yes");
+        QTest::mouseClick(&child<QPushButton>(view, "cmdAllNo"), Qt::LeftButton);
+        EXPECT_EQ(child<QLineEdit>(view, "txtDstotal").text().toStdString(), "0.00");
+        QTest::keyClick(&view, Qt::Key_Escape);
+    };
+    EXPECT_EQ(order_dialogs::DisplayDS(s, order), 0);
     EXPECT_EQ(lineRows(s, {"item"}), std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/spell_checker.h"
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/store/date.h"
@@ -143,6 +144,45 @@ TEST_P(OrderCommentsTest, CancellingChangedOrderCommentsAsksFirst) {
     EXPECT_EQ(order.text("odr_comm"), "Ring twice");
     EXPECT_EQ(order.text("odrstatus"), "") << "order comments add no history line";
     finish();
+}
+
+TEST_P(OrderCommentsTest, OrderCommentsChangeOnTheOrdersDayOrBySupervisors) {
+    struct Case {
+        const char* name;
+        platform::Date ordered;
+        bool supervisor;
+        bool editable;
+    };
+    const Case cases[] = {
+        {"ordered today", platform::Date(2024, 3, 5), false, true},
+        {"ordered before, not a supervisor", platform::Date(2024, 3, 4), false, false},
+        {"ordered before, a supervisor", platform::Date(2024, 3, 1), true, true},
+        {"no order date, not a supervisor", platform::Date(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLoginFields({{"supervisor", Value(c.supervisor)}});
+        core::Session& s = startSession();
+        OrderState order = newOrder(s);
+        order.set("odr_date", Value(c.ordered));
+        order.set("odr_comm", text("Leave at the door"));
+        const size_t before = screens().shown.size();
+        screens().expectForm<OrderComments>([&](OrderComments& editor) {
+            EXPECT_EQ(editor.editable(), c.editable);
+            EXPECT_EQ(editor.setComments("Ring twice"), c.editable);
+            if (c.editable) {
+                screens().expectForm<core::SpellCheckerForm>(
+                    [](core::SpellCheckerForm& checker) { checker.cancelButton(); });
+            }
+            editor.spellCheck();
+            editor.save();
+        });
+        odrcomm(s, order);
+        EXPECT_TRUE(screens().done());
+        EXPECT_EQ(screens().shown.size() - before, c.editable ? 2U : 1U);
+        EXPECT_EQ(order.text("odr_comm"), c.editable ? "Ring twice" : "Leave at the door");
+        finish();
+    }
 }
 
 // --- line notes ------------------------------------------------------------------------

@@ -194,13 +194,15 @@ TEST_P(OrderDetailsTest, ARestockMarkChangedAloneMarksTheRefundChanged) {
     struct Case {
         const char* name;
         int64_t itemnum;
-        bool working;
+        bool working;  // the line's mark when the dialog opens
+        bool ticked;   // ticked in the refund reasons dialog
         bool dirty;
     };
     const std::vector<Case> cases = {
-        {"restock mark changed", 9001, true, true},
-        {"restock mark as stored", 9001, false, false},
-        {"line not yet saved", 0, true, false},
+        {"restock ticked in the reasons", 9001, false, true, true},
+        {"restock mark changed before", 9001, true, false, true},
+        {"restock mark as stored", 9001, false, false, false},
+        {"line not yet saved", 0, false, true, false},
     };
     emptyTable("items");
     appendRow(
@@ -214,8 +216,17 @@ TEST_P(OrderDetailsTest, ARestockMarkChangedAloneMarksTheRefundChanged) {
                                             {"refrestock", Value(c.working)}});
         (void)addLine(s, {{"itemnum", whole(0)}, {"item", text("A10")}});
         (void)order_entry::lineTable(s).go(current);
+        screens().expectForm<RefundReasonDialog>([&c](RefundReasonDialog& reasons) {
+            reasons.setCurrentLine(0);
+            if (c.ticked) {
+                EXPECT_TRUE(reasons.setRestock(true)) << c.name;
+            }
+            reasons.save();
+        });
         OrderDetails details(s, order);
         details.reasonButton();
+        details.rethrowPending();
+        EXPECT_TRUE(screens().done()) << c.name;
         EXPECT_EQ(order.flag("dirtydata"), c.dirty) << c.name;
         EXPECT_EQ(order_entry::lineTable(s).recno(), current) << c.name;
     }

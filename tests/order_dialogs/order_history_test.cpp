@@ -231,7 +231,18 @@ TEST_P(OrderHistoryTest, TheArchivedAndShippedBoxesStandForTheUsersNextHistory) 
     }
     EXPECT_TRUE(storedLogin("showarch"));
     EXPECT_TRUE(storedLogin("shwshipped"));
+    ui().clear();
     OrderHistory again(s, kPlainCustomer);
+    // Each load says what it reads, and the notice is gone when the list is there.
+    std::vector<std::string> waits;
+    for (const platform::ShownEntry& entry : ui().shown()) {
+        if (entry.kind == platform::ShownKind::Wait) {
+            waits.push_back(entry.text);
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<std::string>{std::string(kLoadingOrdersText),
+                                               std::string(kLoadingArchivedOrdersText)}));
+    EXPECT_FALSE(ui().currentWait().has_value());
     EXPECT_TRUE(again.filters().inclarchived);
     EXPECT_TRUE(again.filters().showshipped);
     EXPECT_FALSE(again.filters().unprocessedonly);

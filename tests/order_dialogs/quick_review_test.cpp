@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/session.h"
+#include "core/work_selections.h"
 #include "order_dialogs/order_dialogs_modules.h"
 #include "order_dialogs/status_buckets.h"
 #include "platform/store/record.h"
@@ -18,6 +21,7 @@ namespace {
 
 using platform::Date;
 using platform::Record;
+using platform::Table;
 using platform::Value;
 
 struct StatusCase {
@@ -245,6 +249,76 @@ TEST_P(QuickReview, TheBrowseIsReadOnlyWithoutTheCardColumns) {
         EXPECT_NE(field, "cvv2_enc");
     }
     EXPECT_FALSE(grid.edit(0, 0, "X"));
+}
+
+TEST_P(QuickReview, TheOrdersRecordIsBrowsedReadOnlyWithoutAnyCardColumn) {
+    core::Session& s = startSession();
+    screens().expectForm<OrderRecordBrowse>([](OrderRecordBrowse& grid) {
+        EXPECT_TRUE(grid.readOnly());
+        ASSERT_EQ(grid.rowCount(), 1U);
+        const std::vector<std::string>& fields = grid.fields();
+        for (const std::string& field : fields) {
+            EXPECT_FALSE(isCardColumn(field)) << field;
+        }
+        const auto at = [&fields](std::string_view name) {
+            return static_cast<size_t>(std::find(fields.begin(), fields.end(), name) -
+                                       fields.begin());
+        };
+        ASSERT_LT(at("ordernum"), fields.size());
+        ASSERT_LT(at("holduntil"), fields.size());
+        EXPECT_EQ(grid.cell(0, at("ordernum")), "105");
+        EXPECT_EQ(grid.cell(0, at("odr_total")), "10");
+        EXPECT_FALSE(grid.edit(0, at("odr_total"), "1.00"));
+        grid.exit();
+    });
+    browseOrderRecord(s, 105);
+    EXPECT_TRUE(screens().done());
+    // Of the stored row nothing changed, and its card data stayed where it was.
+    EXPECT_EQ(rows("orders", {"ordernum", "odr_total", "cardnum_last4"})[4], "105|10|1111");
+    finish();
+}
+
+TEST_P(QuickReview, ShipToCarrierAndMopAreLookedUpWithoutMovingTheCustomer) {
+    appendRow(data(), "shipmeth", {{"smnum", whole(3)}, {"smname", text("UPS Ground")}});
+    appendRow(data(), "pmtmthds", {{"methodkey", text("C")}, {"pmtmethod", text("Check")}});
+    core::Session& s = startSession();
+    BucketChoices choices;
+    choices.set(Bucket::WaitingPayment, true);
+    ASSERT_TRUE(create_temp_orders_table(s, choices));
+    // 104 ships to the business customer by a known method, 105 to a customer that is not
+    // there by a number that is no method, 117 has neither and is paid by check.
+    Table& rows = *s.area("order_review_orders_temp");
+    for (rows.goTop(); !rows.eof(); rows.skip()) {
+        switch (platform::integerOf(rows.get("ordernum"))) {
+            case 104:
+                rows.replace(
+                    {{"shiptocust", whole(testing::kBusinessCustomer)}, {"shipvia", whole(3)}});
+                break;
+            case 105:
+                rows.replace({{"shiptocust", whole(999)}, {"shipvia", whole(42)}});
+                break;
+            default:
+                rows.replace("mop", text("C"));
+        }
+    }
+    Table& cust = core::storedTable(s, "cust");
+    (void)cust.setOrder("");
+    cust.goTop();
+    const int64_t shown = cust.recno();
+    OrderQuickReview review(s, "REVIEW");
+    std::vector<std::string> seen;
+    review.top();
+    for (int64_t i = 0; i < review.total(); ++i) {
+        const QuickReviewDisplay& d = review.display();
+        seen.push_back(d.fields.front().second + "|" + d.shipTo + "|" + d.carrier + "|" + d.mop);
+        review.next();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"104|Pat Buyer\rAcme Supply\r, NY  10001|UPS "
+                                              "Ground|Unknown:R",
+                                              "105||~|Unknown:R", "117||~|Check"}));
+    EXPECT_EQ(cust.order(), "");
+    EXPECT_EQ(cust.recno(), shown);
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QuickReview);

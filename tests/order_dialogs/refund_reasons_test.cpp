@@ -276,6 +276,19 @@ TEST_P(RefundReasonsTest, ACommentWithoutReasonOpensAsTaxRefund) {
     });
     EXPECT_TRUE(zerocomm(s, zero));
     EXPECT_EQ(zero.whole("reas_type"), 3);
+
+    // Its Cancel asks as the refund's does: No stays, Yes puts reason and comment back.
+    zero.set("reas_type", whole(0));
+    screens().expectForm<ZeroValueReasonDialog>([this](ZeroValueReasonDialog& dialog) {
+        EXPECT_TRUE(dialog.setComment("Goodwill gesture"));
+        ui().expectYesNo("Cancel Changes?", false);
+        EXPECT_FALSE(dialog.cancel());
+        ui().expectYesNo("Cancel Changes?", true);
+        EXPECT_TRUE(dialog.cancel());
+    });
+    EXPECT_FALSE(zerocomm(s, zero));
+    EXPECT_EQ(zero.whole("reas_type"), 0);
+    EXPECT_EQ(zero.text("rorzvreasn"), "Goodwill");
     finish();
 }
 

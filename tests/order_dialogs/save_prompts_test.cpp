@@ -176,6 +176,20 @@ TEST_P(SavePromptsTest, HoldHistoryLinesAndFields) {
                       "charged at this time, but the package will be left on hold until the "
                       "specified date."},
          .shphold = true},
+        {.name = "PackAndHoldClearedEmptiesTheShipOnDate",
+         .step =
+             [](HoldDialog& h) {
+                 h.setPackAndHold(true);
+                 EXPECT_TRUE(h.setShipOn(Date(2024, 3, 9)));
+                 h.setPackAndHold(false);
+                 EXPECT_FALSE(h.shipOnEnabled());
+                 EXPECT_TRUE(h.shipOn().isEmpty());
+                 h.save();
+             },
+         .history = {},
+         .messages = {"This order has been flagged as a pack & hold. The customer will be "
+                      "charged at this time, but the package will be left on hold until the "
+                      "specified date."}},
         {.name = "TheCloseBoxIsCancel",
          .step =
              [](HoldDialog& h) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <QCheckBox>
@@ -69,6 +70,41 @@ TEST_P(SavePromptsViewsTest, TheHoldDialogEditsTheOrderAndSavesItsHistory) {
     };
     order_dialogs::hold(s, order);
     EXPECT_EQ(order.text("holdcode"), "VIP");
+    finish();
+}
+
+TEST_P(SavePromptsViewsTest, TheNoPaymentWarningsCloseBoxReturnsToTheOrder) {
+    core::Session& s = startSession();
+    m_rig->context->setScreens(&m_screens);
+    struct Case {
+        const char* name;
+        std::function<void(platform::FormView&)> leave;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"the close box", [](platform::FormView& view) { view.close(); }, false},
+        {"Escape", [](platform::FormView& view) { QTest::keyClick(&view, Qt::Key_Escape); }, false},
+        {"Return to Order",
+         [](platform::FormView& view) { child<QPushButton>(view, "cmdReturnToOrder").click(); },
+         false},
+        {"Save and Exit",
+         [](platform::FormView& view) { child<QPushButton>(view, "cmdSaveAndExit").click(); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        order_entry::OrderState order = newOrder(s);
+        order.set("holdreason", text(""));
+        FormSteps steps(m_screens);
+        steps["save_order_no_payment_yesno"] = [&](platform::FormView& view) {
+            EXPECT_EQ(child<QLabel>(view, "lblWarning").text().toStdString(),
+                      std::string(order_dialogs::kNoPaymentWarningText));
+            c.leave(view);
+        };
+        EXPECT_EQ(order_dialogs::save_order_no_payment_yesno(s, order), c.answer);
+        EXPECT_EQ(order.flag("pending"), c.answer);
+        EXPECT_EQ(order.text("holdreason"), c.answer ? "No payment information" : "");
+    }
     finish();
 }
 

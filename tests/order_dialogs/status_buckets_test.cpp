@@ -10,6 +10,7 @@
 #include "order_dialogs/quick_review.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/ui/scripted_ui.h"
 #include "status_fixture.h"
 
 namespace quorvane::order_dialogs {
@@ -109,6 +110,14 @@ TEST_P(StatusBuckets, NoBucketOrNoRowLeftSaysSoAndBuildsNothingToReview) {
     EXPECT_FALSE(create_temp_orders_table(s, withLimits(0, 100)));
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"No matching data found.", "No matching data found."}));
+    std::vector<std::string> waits;
+    for (const platform::ShownEntry& entry : ui().shown()) {
+        if (entry.kind == platform::ShownKind::Wait) {
+            waits.push_back(entry.text);
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<std::string>{"Loading Data...", "Loading Data..."}));
+    EXPECT_FALSE(ui().currentWait().has_value());
 }
 
 TEST_P(StatusBuckets, DaysInLineCountFromTheOrderDateWhenTheReferenceIsEmpty) {

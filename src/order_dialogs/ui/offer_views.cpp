@@ -63,42 +63,119 @@ QLabel* keywordHint(QWidget* parent) {
     return label(parent, "lblKeywordHint", "Separate each\nkeyword by a single\nspace.");
 }
 
-// --- crosssll ----------------------------------------------------------------------------
+/// The parts that the cross-sell offer and the daily specials share: the column headings,
+/// the list of rows, the boxes of the highlighted row, "All Yes", "All No", "Total:", "Add
+/// Item(s) to Order" and "Exit", each wired to the model's command of the same name.
+template <typename Model>
+class OfferView : public platform::FormView {
+protected:
+    OfferView(Model& model, QWidget* parent) : FormView(model, parent), m_model(model) {}
 
-class CrossSellView : public platform::FormView {
-public:
-    CrossSellView(CrossSellOffer& model, QWidget* parent)
-        : FormView(model, parent), m_model(model) {
-        setWindowTitle("Cross Sell Items");
-        platform::frameWithoutCloseBox(*this);
-        setProperty("helpTopic", 23);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(platform::headingLabel(this, "Cross Sell Items"));
-        auto* heads = new QHBoxLayout;
-        for (const char* head : {"Select?", "Item", "Description", "Qty", "Price", "Item Total"}) {
-            heads->addWidget(label(this, "lblHead", head));
+    /// The column headings above the list, then the list.
+    void addList(QVBoxLayout& layout, const std::vector<const char*>& heads, const char* name,
+                 int width) {
+        auto* row = new QHBoxLayout;
+        for (const char* head : heads) {
+            row->addWidget(label(this, "lblHead", head));
         }
-        layout->addLayout(heads);
-        m_list = platform::fixedList(this, "lstCsitems", 84);
+        layout.addLayout(row);
+        m_list = platform::fixedList(this, name, width);
         m_list->setStatusTip(qtText(kSelectStatusText));
-        layout->addWidget(m_list);
+        layout.addWidget(m_list);
+        connect(m_list, &QListWidget::currentRowChanged, this, [this](int current) {
+            m_model.setCurrent(current);
+            refresh();
+        });
+        connect(m_list, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem*) { command([this] { m_model.choose(); }); });
+    }
 
+    /// The read-only boxes of the highlighted row: object name and caption of each.
+    void addRowBoxes(QVBoxLayout& layout,
+                     const std::vector<std::pair<const char*, const char*>>& boxes) {
         auto* fields = new QGridLayout;
         int column = 0;
-        for (auto [name, caption] :
-             std::vector<std::pair<const char*, const char*>>{{"txtSelstat", "Select?"},
-                                                              {"txtCsitem", "Item"},
-                                                              {"txtCsdesc", "Description"},
-                                                              {"txtCsqty", "Qty"},
-                                                              {"txtCsprice", "Price"},
-                                                              {"txtCstotal", "Item Total"}}) {
+        for (auto [name, caption] : boxes) {
             fields->addWidget(label(this, "lblField", caption), 0, column);
             QLineEdit* box = platform::displayBox(this, name);
             m_boxes.push_back(box);
             fields->addWidget(box, 1, column++);
         }
-        layout->addLayout(fields);
+        layout.addLayout(fields);
+    }
 
+    /// "All Yes", "All No" and "Total:" (the box `totalName`), then the two buttons below.
+    void addTotalsAndButtons(QVBoxLayout& layout, const char* totalName) {
+        auto* totals = new QHBoxLayout;
+        m_allYes = platform::button(this, "cmdAllYes", "All &Yes");
+        m_allNo = platform::button(this, "cmdAllNo", "All &No");
+        totals->addWidget(m_allYes);
+        totals->addWidget(m_allNo);
+        totals->addStretch();
+        totals->addWidget(label(this, "lblTotal", "Total:"));
+        m_total = platform::displayBox(this, totalName);
+        totals->addWidget(m_total);
+        layout.addLayout(totals);
+
+        auto* buttons = new QHBoxLayout;
+        m_add = platform::button(this, "cmdAddItems", "&Add Item(s) to Order");
+        m_exit = platform::button(this, "cmdExit", "E&xit");
+        buttons->addStretch();
+        buttons->addWidget(m_add);
+        buttons->addWidget(m_exit);
+        layout.addLayout(buttons);
+        connect(m_allYes, &QPushButton::clicked, this,
+                [this] { command([this] { m_model.allYes(); }); });
+        connect(m_allNo, &QPushButton::clicked, this,
+                [this] { command([this] { m_model.allNo(); }); });
+        connect(m_add, &QPushButton::clicked, this,
+                [this] { command([this] { m_model.addItems(); }); });
+        connect(m_exit, &QPushButton::clicked, this,
+                [this] { command([this] { m_model.exit(); }); });
+    }
+
+    /// The list, the highlighted row's boxes (empty for none) and the total.
+    void showRows(const std::vector<std::string>& shown) {
+        platform::fillList(*m_list, m_model.listLines(), m_model.current());
+        for (size_t i = 0; i < m_boxes.size(); ++i) {
+            platform::showText(*m_boxes[i], i < shown.size() ? shown[i] : std::string());
+        }
+        m_total->setText(money(m_model.total()));
+    }
+
+    /// Escape leaves as "Exit" does: the window has no close box.
+    void reject() override {
+        command([this] { m_model.exit(); });
+    }
+
+    Model& m_model;
+    QListWidget* m_list = nullptr;
+    std::vector<QLineEdit*> m_boxes;
+    QLineEdit* m_total = nullptr;
+    QPushButton* m_allYes = nullptr;
+    QPushButton* m_allNo = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_exit = nullptr;
+};
+
+// --- crosssll ----------------------------------------------------------------------------
+
+class CrossSellView : public OfferView<CrossSellOffer> {
+public:
+    CrossSellView(CrossSellOffer& model, QWidget* parent) : OfferView(model, parent) {
+        setWindowTitle("Cross Sell Items");
+        platform::frameWithoutCloseBox(*this);
+        setProperty("helpTopic", 23);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(platform::headingLabel(this, "Cross Sell Items"));
+        addList(*layout, {"Select?", "Item", "Description", "Qty", "Price", "Item Total"},
+                "lstCsitems", 84);
+        addRowBoxes(*layout, {{"txtSelstat", "Select?"},
+                              {"txtCsitem", "Item"},
+                              {"txtCsdesc", "Description"},
+                              {"txtCsqty", "Qty"},
+                              {"txtCsprice", "Price"},
+                              {"txtCstotal", "Item Total"}});
         auto* middle = new QHBoxLayout;
         auto* comments = new QVBoxLayout;
         comments->addWidget(label(this, "lblComments", "Comments"));
@@ -119,31 +196,8 @@ public:
         middle->addLayout(search, 1);
         layout->addLayout(middle);
 
-        auto* totals = new QHBoxLayout;
-        m_allYes = platform::button(this, "cmdAllYes", "All &Yes");
-        m_allNo = platform::button(this, "cmdAllNo", "All &No");
-        totals->addWidget(m_allYes);
-        totals->addWidget(m_allNo);
-        totals->addStretch();
-        totals->addWidget(label(this, "lblTotal", "Total:"));
-        m_total = platform::displayBox(this, "txtCsTotalAll");
-        totals->addWidget(m_total);
-        layout->addLayout(totals);
+        addTotalsAndButtons(*layout, "txtCsTotalAll");
 
-        auto* buttons = new QHBoxLayout;
-        m_add = platform::button(this, "cmdAddItems", "&Add Item(s) to Order");
-        m_exit = platform::button(this, "cmdExit", "E&xit");
-        buttons->addStretch();
-        buttons->addWidget(m_add);
-        buttons->addWidget(m_exit);
-        layout->addLayout(buttons);
-
-        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-            m_model.setCurrent(row);
-            refresh();
-        });
-        connect(m_list, &QListWidget::itemActivated, this,
-                [this](QListWidgetItem*) { command([this] { m_model.choose(); }); });
         connect(m_comments, &QPlainTextEdit::textChanged, this,
                 [this] { m_model.setComment(stdText(m_comments->toPlainText())); });
         connect(m_keyword, &QLineEdit::textEdited, this,
@@ -156,14 +210,6 @@ public:
                 [this] { command([this] { m_model.search(); }); });
         connect(m_clear, &QPushButton::clicked, this,
                 [this] { command([this] { m_model.clearKeyword(); }); });
-        connect(m_allYes, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.allYes(); }); });
-        connect(m_allNo, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.allNo(); }); });
-        connect(m_add, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.addItems(); }); });
-        connect(m_exit, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.exit(); }); });
         if (m_model.startsInKeyword()) {
             m_keyword->setFocus();
         } else {
@@ -172,23 +218,15 @@ public:
     }
 
     void refresh() override {
-        platform::fillList(*m_list, m_model.listLines(), m_model.current());
         const int current = m_model.current();
         const CrossSellRow* row =
             current >= 0 ? &m_model.rows()[static_cast<size_t>(current)] : nullptr;
-        const std::vector<std::string> shown =
-            row == nullptr ? std::vector<std::string>(6)
-                           : std::vector<std::string>{row->selstat,
-                                                      row->csCsitem,
-                                                      row->desc,
-                                                      std::to_string(row->qty),
-                                                      stdText(money(row->price)),
-                                                      stdText(money(row->total))};
-        for (size_t i = 0; i < m_boxes.size(); ++i) {
-            platform::showText(*m_boxes[i], shown[i]);
-        }
+        showRows(row == nullptr ? std::vector<std::string>{}
+                                : std::vector<std::string>{row->selstat, row->csCsitem, row->desc,
+                                                           std::to_string(row->qty),
+                                                           stdText(money(row->price)),
+                                                           stdText(money(row->total))});
         setPlain(*m_comments, row == nullptr ? std::string() : row->memo);
-        m_total->setText(money(m_model.total()));
         platform::showText(*m_keyword, m_model.keyword());
         const bool editable = m_model.editable();
         for (QWidget* widget : std::vector<QWidget*>{m_list, m_comments, m_keyword, m_search,
@@ -200,24 +238,11 @@ public:
         }
     }
 
-    /// Escape leaves as "Exit" does: the window has no close box.
-    void reject() override {
-        command([this] { m_model.exit(); });
-    }
-
 private:
-    CrossSellOffer& m_model;
-    QListWidget* m_list = nullptr;
-    std::vector<QLineEdit*> m_boxes;
     QPlainTextEdit* m_comments = nullptr;
     QLineEdit* m_keyword = nullptr;
-    QLineEdit* m_total = nullptr;
     QPushButton* m_search = nullptr;
     QPushButton* m_clear = nullptr;
-    QPushButton* m_allYes = nullptr;
-    QPushButton* m_allNo = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_exit = nullptr;
 };
 
 // --- csitemae ----------------------------------------------------------------------------
@@ -393,10 +418,9 @@ private:
 
 // --- dailyspc ----------------------------------------------------------------------------
 
-class DailySpecialsView : public platform::FormView {
+class DailySpecialsView : public OfferView<DailySpecials> {
 public:
-    DailySpecialsView(DailySpecials& model, QWidget* parent)
-        : FormView(model, parent), m_model(model) {
+    DailySpecialsView(DailySpecials& model, QWidget* parent) : OfferView(model, parent) {
         setWindowTitle("Daily Specials");
         platform::frameWithoutCloseBox(*this);
         setProperty("helpTopic", 22);
@@ -410,106 +434,41 @@ public:
                            });
         layout->setMenuBar(bar);
         layout->addWidget(platform::headingLabel(this, "Daily Specials"));
-        auto* heads = new QHBoxLayout;
-        for (const char* head :
-             {"Select?", "Item", "Description", "Qty", "Price", "Disc.%", "Item Total"}) {
-            heads->addWidget(label(this, "lblHead", head));
-        }
-        layout->addLayout(heads);
-        m_list = platform::fixedList(this, "lstDslist", 90);
-        m_list->setStatusTip(qtText(kSelectStatusText));
-        layout->addWidget(m_list);
-        auto* fields = new QGridLayout;
-        int column = 0;
-        for (auto [name, caption] :
-             std::vector<std::pair<const char*, const char*>>{{"txtSelstat", "Select?"},
-                                                              {"txtDsitem", "Item"},
-                                                              {"txtDsdesc", "Description"},
-                                                              {"txtQuanto", "Qty"},
-                                                              {"txtDsunlist", "Price"},
-                                                              {"txtDsdisc", "Disc.%"},
-                                                              {"txtItemtotal", "Item Total"}}) {
-            fields->addWidget(label(this, "lblField", caption), 0, column);
-            QLineEdit* box = platform::displayBox(this, name);
-            m_boxes.push_back(box);
-            fields->addWidget(box, 1, column++);
-        }
-        layout->addLayout(fields);
+        addList(*layout, {"Select?", "Item", "Description", "Qty", "Price", "Disc.%", "Item Total"},
+                "lstDslist", 90);
+        addRowBoxes(*layout, {{"txtSelstat", "Select?"},
+                              {"txtDsitem", "Item"},
+                              {"txtDsdesc", "Description"},
+                              {"txtQuanto", "Qty"},
+                              {"txtDsunlist", "Price"},
+                              {"txtDsdisc", "Disc.%"},
+                              {"txtItemtotal", "Item Total"}});
         layout->addWidget(label(this, "lblNotes", "Notes"));
         m_notes = textBox(this, "edtDsnotes", false);
         m_notes->setStatusTip(qtText(kDailySpecialsNotesStatusText));
         layout->addWidget(m_notes);
-        auto* totals = new QHBoxLayout;
-        m_allYes = platform::button(this, "cmdAllYes", "All &Yes");
-        m_allNo = platform::button(this, "cmdAllNo", "All &No");
-        totals->addWidget(m_allYes);
-        totals->addWidget(m_allNo);
-        totals->addStretch();
-        totals->addWidget(label(this, "lblTotal", "Total:"));
-        m_total = platform::displayBox(this, "txtDstotal");
-        totals->addWidget(m_total);
-        layout->addLayout(totals);
-        auto* buttons = new QHBoxLayout;
-        m_add = platform::button(this, "cmdAddItems", "&Add Item(s) to Order");
-        m_exit = platform::button(this, "cmdExit", "E&xit");
-        buttons->addStretch();
-        buttons->addWidget(m_add);
-        buttons->addWidget(m_exit);
-        layout->addLayout(buttons);
-
-        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-            m_model.setCurrent(row);
-            refresh();
-        });
-        connect(m_list, &QListWidget::itemActivated, this,
-                [this](QListWidgetItem*) { command([this] { m_model.choose(); }); });
+        addTotalsAndButtons(*layout, "txtDstotal");
         connect(m_notes, &QPlainTextEdit::textChanged, this,
                 [this] { m_model.setNotes(stdText(m_notes->toPlainText())); });
-        connect(m_allYes, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.allYes(); }); });
-        connect(m_allNo, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.allNo(); }); });
-        connect(m_add, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.addItems(); }); });
-        connect(m_exit, &QPushButton::clicked, this,
-                [this] { command([this] { m_model.exit(); }); });
     }
 
     void refresh() override {
-        platform::fillList(*m_list, m_model.listLines(), m_model.current());
         const int current = m_model.current();
         const DailySpecialRow* row =
             current >= 0 ? &m_model.rows()[static_cast<size_t>(current)] : nullptr;
-        const std::vector<std::string> shown =
-            row == nullptr ? std::vector<std::string>(7)
-                           : std::vector<std::string>{row->selstat,
-                                                      platform::upper(row->dsitem),
-                                                      row->dsdesc,
-                                                      std::to_string(row->quanto),
-                                                      stdText(money(row->dsunlist)),
-                                                      row->dsdisc.toString(1),
-                                                      stdText(money(row->itemtotal))};
-        for (size_t i = 0; i < m_boxes.size(); ++i) {
-            platform::showText(*m_boxes[i], shown[i]);
-        }
+        showRows(row == nullptr ? std::vector<std::string>{}
+                                : std::vector<std::string>{row->selstat,
+                                                           platform::upper(row->dsitem),
+                                                           row->dsdesc,
+                                                           std::to_string(row->quanto),
+                                                           stdText(money(row->dsunlist)),
+                                                           row->dsdisc.toString(1),
+                                                           stdText(money(row->itemtotal))});
         setPlain(*m_notes, m_model.notes());
-        m_total->setText(money(m_model.total()));
-    }
-
-    void reject() override {
-        command([this] { m_model.exit(); });
     }
 
 private:
-    DailySpecials& m_model;
-    QListWidget* m_list = nullptr;
-    std::vector<QLineEdit*> m_boxes;
     QPlainTextEdit* m_notes = nullptr;
-    QLineEdit* m_total = nullptr;
-    QPushButton* m_allYes = nullptr;
-    QPushButton* m_allNo = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_exit = nullptr;
 };
 
 // --- promomsg ----------------------------------------------------------------------------

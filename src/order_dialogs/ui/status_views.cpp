@@ -383,6 +383,7 @@ void registerStatusViews(platform::QtScreens& screens) {
     screens.addView<OrderQuickReviewSetup, OrderQuickReviewSetupView>();
     screens.addView<OrderQuickReview, OrderQuickReviewView>();
     screens.addView<OrderReviewBrowse, core::TableGridView>();
+    screens.addView<OrderRecordBrowse, core::TableGridView>();
     screens.addView<OrderStatusReport, OrderStatusReportView>();
 }
 
