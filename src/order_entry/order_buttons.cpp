@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/record_locks.h"
 #include "core/session.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_navigation.h"
@@ -220,24 +219,6 @@ bool navigationButton(OrderScreen& screen, NavigationButton button) {
     return false;
 }
 
-bool mayLeaveForTab(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
-    Table& tab = cordsTmp(screen);
-    const bool dirty = order.flag("dirtydata") ||
-                       (!tab.eof() && core::DirtyData(session, kOrdersWorkTable, order.vars));
-    if (dirty && session.ui().yesno(std::string(kSaveBeforeTabQuestion), true)) {
-        if (SaveRec(session, order, screen.nordernum, screen.nparentordernum,
-                    std::string(1, screen.cordertype), true, screen.cmode) != 0) {
-            return false;
-        }
-        setOrderMode(screen, "EDIT");
-        order.set("dirtydata", Value(false));
-    }
-    selectFirstLine(screen);
-    return true;
-}
-
 bool tabClick(OrderScreen& screen, int page) {
     if (page == screen.ncurtab || page < kOrderPage || page > kRefundPage) {
         // The page shown: nothing is loaded again, so nothing typed is lost.
@@ -254,7 +235,7 @@ bool tabClick(OrderScreen& screen, int page) {
     if (main == 0) {
         main = mainOrderOf(shown);
     }
-    if (!mayLeaveForTab(screen)) {
+    if (!screen.pretabswitch()) {
         return false;
     }
     const char letter = page == kOrderPage ? 'O' : page == kBackorderPage ? 'B' : 'R';

@@ -561,7 +561,6 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
     (void)table.setOrder("ordernum");
     table.setFilter(std::move(filter));
     if (reposition) {
-        current = 0;
         table.goTop();
         if (type && *type == 'O') {
             const int64_t mainNumber = ordernum > 0 ? mainOrderOf(ordernum) : 0;
@@ -577,18 +576,19 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
         current = table.eof() ? 0 : table.recno();
     }
     int64_t count = 0;
-    bool currentListed = false;
     for (table.goTop(); !table.eof(); table.skip()) {
         ++count;
         if (platform::integerOf(table.get("recnum")) != count) {
             table.replace("recnum", Value(count));
         }
-        currentListed = currentListed || table.recno() == current;
     }
     m_order.set("totalorders", Value(count));
     if (count > 0 && ordernum > 0) {
+        // The row current before stays current even when this set does not list it: a
+        // load limits the set by the screen's type before it takes the loaded order's own
+        // type (loaddata), and must not trade the order being loaded for another one.
         table.goTop();
-        if (currentListed) {
+        if (current > 0) {
             (void)table.go(current);
         }
     } else {
@@ -627,18 +627,21 @@ bool OrderScreen::pretabswitch() {
     Table& table = cords(m_session);
     const bool dirty = m_order.flag("dirtydata") ||
                        (!table.eof() && core::DirtyData(m_session, kOrdersWorkTable, m_order.vars));
-    if (dirty) {
-        if (m_session.ui().yesno(std::string(kSaveChangesQuestion))) {
-            // The tab changes only once the shown order is saved: a refused save keeps the
-            // order, and every change, on the screen.
-            if (SaveRec(m_session, m_order, nordernum, nparentordernum, std::string(1, cordertype),
-                        true, cmode) != 0) {
-                return false;
-            }
-            cmode = "EDIT";
+    if (dirty && m_session.ui().yesno(std::string(kSaveChangesQuestion), true)) {
+        // The tab changes only once the shown order is saved: a refused save keeps the
+        // order, and every change, on the screen.
+        if (SaveRec(m_session, m_order, nordernum, nparentordernum, std::string(1, cordertype),
+                    true, cmode) != 0) {
+            return false;
         }
+        cmode = "EDIT";
+        m_order.set("aemode", Value(std::string("EDIT")));
+        m_order.set("dirtydata", Value(false));
     }
     Table& lines = lineTable(m_session);
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        lines.replace("selitem", Value(false));
+    }
     lines.goTop();
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));

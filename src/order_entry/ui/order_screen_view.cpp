@@ -297,6 +297,12 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
         previous = widget;
     }
 
+    // The line controls the lines widget holds under its own names answer to the form's.
+    for (const auto& [control, widgetName] : kLineWidgetNames) {
+        (void)widgetName;
+        m_widgets.at(std::string(control))->setObjectName(qs(control));
+    }
+
     bindKeys();
     connectButtons();
     refresh();
