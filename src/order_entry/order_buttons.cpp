@@ -138,7 +138,11 @@ bool saveExitButton(OrderScreen& screen) {
 }
 
 bool newButton(OrderScreen& screen) {
-    if (!OkToExit(screen) || !AddOrder(screen)) {
+    return OkToExit(screen) && showNewOrder(screen);
+}
+
+bool showNewOrder(OrderScreen& screen) {
+    if (!AddOrder(screen)) {
         return false;
     }
     openOrderTabOnly(screen);

@@ -31,6 +31,9 @@ bool saveNewCallButton(OrderScreen& screen);
 bool saveExitButton(OrderScreen& screen);
 /// "New": a new standard order on the Order tab; true when it was set up.
 bool newButton(OrderScreen& screen);
+/// A new standard order set up after AddOrder (no question first): the Order tab alone,
+/// mode "ADD", the display updated. False when AddOrder refused.
+bool showNewOrder(OrderScreen& screen);
 /// "Copy": a copy of the shown order on the Order tab; true when it was set up.
 bool copyButton(OrderScreen& screen);
 /// "Cancel Order" / "Activate Order": true when the status changed (the order is then

@@ -1,6 +1,7 @@
 #include "order_entry/order_screen.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -34,7 +35,7 @@ namespace {
 
 /// The order screen open in a session (the innermost one when screens nest).
 struct OpenOrderScreen {
-    OrderScreen* screen = nullptr;
+    std::vector<OrderScreen*> screens;  // in the order they were opened
 };
 
 /// The form's controls in its tab order, with their captions at the start.
@@ -43,6 +44,9 @@ struct ControlDef {
     std::string_view caption;
 };
 
+// The buttons' access keys: Save S, New Call C, Exit X, New N, Copy O, Big Screen B, Details
+// D. Alt+F, Alt+P and Alt+H open the menu's File, Process and Help pads, so "Shipping Info",
+// "Process Payments" and "Hold" carry no access key: each key has one target.
 constexpr ControlDef kControls[] = {
     // The order data area holds every header, line and totals control.
     {"cntOrderData", ""},
@@ -129,7 +133,7 @@ constexpr ControlDef kControls[] = {
     {"txtShipping57", ""},
     {"lblTotal", "Total:"},
     {"txtM_odr_to72", ""},
-    {"cmgProcessbtn58", "&Process Payments"},
+    {"cmgProcessbtn58", "Process Payments"},
     // Order number, customer, record counter, notice.
     {"lblOrder_no", "Order No:"},
     {"txtIif__m_o68", ""},
@@ -151,16 +155,16 @@ constexpr ControlDef kControls[] = {
     {"cmgPrev_btn84", "Previous"},
     {"cmgNext_btn85", "Next"},
     {"cmgEnd_btn86", "End"},
-    {"cmgAddbtn87", "New"},
-    {"cmgCopybtn98", "Copy"},
+    {"cmgAddbtn87", "&New"},
+    {"cmgCopybtn98", "C&opy"},
     {"cmgHoldbtn88", "Hold"},
     {"cmgCancelodrbtn89", "Cancel Order"},
-    {"cmgSavebtn90", "Save"},
+    {"cmgSavebtn90", "&Save"},
     {"cmgUndobtn91", "Undo Changes"},
-    {"cmgNewcallbtn92", "Save (New Call)"},
-    {"cmgCustbtn93", "Save (Exit)"},
-    {"cmgLargescreenbtn105", "Big Screen"},
-    {"cmdDetails", "Details"},
+    {"cmgNewcallbtn92", "Save (New &Call)"},
+    {"cmgCustbtn93", "Save (E&xit)"},
+    {"cmgLargescreenbtn105", "&Big Screen"},
+    {"cmdDetails", "&Details"},
     {"Command3", "Undo (Exit)"},
 };
 
@@ -234,20 +238,17 @@ OrderScreen::OrderScreen(core::Session& session, std::string cmode_, char corder
     for (const ControlDef& def : kControls) {
         m_controls.push_back(ControlState{.caption = std::string(def.caption)});
     }
-    OpenOrderScreen& open = session.part<OpenOrderScreen>();
-    m_previous = open.screen;
-    open.screen = this;
+    session.part<OpenOrderScreen>().screens.push_back(this);
 }
 
 OrderScreen::~OrderScreen() {
-    OpenOrderScreen& open = m_session.part<OpenOrderScreen>();
-    if (open.screen == this) {
-        open.screen = m_previous;
-    }
+    // Not always the last one opened: a screen replaced by a newer one goes after it.
+    std::erase(m_session.part<OpenOrderScreen>().screens, this);
 }
 
 OrderScreen* OrderScreen::active(core::Session& session) {
-    return session.part<OpenOrderScreen>().screen;
+    const std::vector<OrderScreen*>& open = session.part<OpenOrderScreen>().screens;
+    return open.empty() ? nullptr : open.back();
 }
 
 OrderLineEntry& OrderScreen::lines() {

@@ -40,6 +40,11 @@ protected:
         OrderFixtureTest::SetUp();
         setDatacfg({{"comp_crit", whole(1)}});
     }
+    void TearDown() override {
+        // The screen goes before the session it works in.
+        m_screen.reset();
+        OrderFixtureTest::TearDown();
+    }
 
     /// JOE's session ready for saving orders: the settings rows open, the client switches
     /// read, the customer current.

@@ -26,10 +26,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/message_of_day.h"
 #include "core/session.h"
+#include "core/ui/menu_bars.h"
 #include "order_dialogs/big_screen.h"
 #include "order_dialogs/order_comments.h"
 #include "order_dialogs/order_details.h"
+#include "order_dialogs/order_menu.h"
+#include "order_dialogs/ui/order_menu_view.h"
 #include "order_entry/order_buttons.h"
 #include "order_entry/order_display.h"
 #include "order_entry/order_line_entry.h"
@@ -41,11 +45,6 @@
 namespace quorvane::order_entry {
 
 namespace {
-
-OrderScreenView::MenuInstaller& menuInstaller() {
-    static OrderScreenView::MenuInstaller installer;
-    return installer;
-}
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -203,10 +202,6 @@ const std::vector<std::pair<std::string_view, std::string_view>> kShownFields = 
 
 }  // namespace
 
-void OrderScreenView::setMenuInstaller(MenuInstaller installer) {
-    menuInstaller() = std::move(installer);
-}
-
 OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     : FormView(model, parent), m_screen(model) {
     setObjectName(QStringLiteral("frmOrder"));
@@ -308,7 +303,10 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     refresh();
 }
 
-OrderScreenView::~OrderScreenView() = default;
+OrderScreenView::~OrderScreenView() {
+    // The menu's view reads the menu model, which goes first.
+    delete m_menuView;
+}
 
 QWidget* OrderScreenView::lineWidget(std::string_view name) const {
     std::string_view own = name;
@@ -477,13 +475,61 @@ void OrderScreenView::bindKeys() {
 
 void OrderScreenView::changeEvent(QEvent* event) {
     FormView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_screen.closed()) {
-        if (menuInstaller()) {
-            menuInstaller()(m_screen, *m_menu);
+    if (event->type() != QEvent::ActivationChange || m_screen.closed()) {
+        return;
+    }
+    if (!isActiveWindow()) {
+        // Another window on top: only Help opens.
+        if (m_menuView != nullptr) {
+            m_menuView->updatePads();
         }
-        if (m_screen.lfirsttime) {
-            act([this] { m_screen.activate(); });
-        }
+        return;
+    }
+    installMenu();
+    if (m_screen.lfirsttime) {
+        act([this] { m_screen.activate(); });
+    }
+}
+
+void OrderScreenView::installMenu() {
+    core::Session& session = m_screen.session();
+    if (m_screen.viewOnly()) {
+        core::genmenu(*m_menu,
+                      {.exit = [this] { act([this] { m_screen.release(); }); },
+                       .manual = [&session] { (void)session.modules.run(session, "manual"); },
+                       .osmessod = [&session] { core::osmessod(session); },
+                       .about = [&session] { (void)session.modules.run(session, "about"); }});
+        m_menuBarsShown.clear();
+        return;
+    }
+    if (m_orderMenu == nullptr) {
+        m_menuCommands = order_dialogs::orderScreenCommands(m_screen);
+        m_orderMenu = std::make_unique<order_dialogs::OrderMenu>(m_screen, *m_menuCommands);
+    }
+    // Installing brings every bar back to its installed caption until the next refresh.
+    m_orderMenu->install();
+    if (m_menuView == nullptr) {
+        m_menuView = new order_dialogs::OrderMenuView(
+            *m_menu, *m_orderMenu, [this] { return isActiveWindow(); });
+    } else {
+        m_menuView->rebuild();
+    }
+    m_menuBarsShown.clear();
+}
+
+void OrderScreenView::refreshMenu() {
+    if (m_orderMenu == nullptr || m_menuView == nullptr || m_screen.viewOnly() ||
+        m_screen.closed()) {
+        return;
+    }
+    m_orderMenu->refresh();
+    std::string bars;
+    for (const order_dialogs::OrderMenuBar& bar : m_orderMenu->pad("Process")->bars) {
+        bars += order_dialogs::markedCaption(bar.caption, bar.access) + '\n';
+    }
+    if (bars != m_menuBarsShown) {
+        m_menuView->rebuild();
+        m_menuBarsShown = std::move(bars);
     }
 }
 
@@ -542,6 +588,7 @@ void OrderScreenView::refresh() {
     }
     showValues();
     showLinkedLines();
+    refreshMenu();
     const std::string focus = m_screen.takeFocus();
     if (!focus.empty()) {
         auto it = m_widgets.find(focus);

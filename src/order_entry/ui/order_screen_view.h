@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
+namespace quorvane::order_dialogs {
+class OrderMenu;
+class OrderMenuCommands;
+class OrderMenuView;
+}  // namespace quorvane::order_dialogs
+
 namespace quorvane::order_entry {
 
 class OrderLinesView;
@@ -22,18 +29,16 @@ class OrderLinesView;
 /// boxes, shipping block, the three tabs over the order data area, the line entry and its
 /// grids, the totals, the record counter and the row of buttons, each widget named by its
 /// object name and drawn from the OrderScreen's control states. The window has no close
-/// box; Escape does nothing. The screen's hot keys run while it is the active window.
+/// box; Escape does nothing. The screen's hot keys run while it is the active window. Each
+/// activation puts up the order menu (the general menu for an order opened for viewing
+/// only); its File, Edit, Record and Process pads open only while this window is active, and
+/// each refresh redefines the Process bars after the order's state.
 class OrderScreenView : public platform::FormView {
 public:
     OrderScreenView(OrderScreen& model, QWidget* parent = nullptr);
     ~OrderScreenView() override;
 
     void refresh() override;
-
-    /// Who puts up the order screen's menu bar on every activation (the order menu, or the
-    /// general menu while the order is opened for viewing only); none by default.
-    using MenuInstaller = std::function<void(OrderScreen&, QMenuBar&)>;
-    static void setMenuInstaller(MenuInstaller installer);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,9 +59,17 @@ private:
     void bindKeys();
     void showValues();
     void showLinkedLines();
+    /// Installs the menu on the window's bar (on activation).
+    void installMenu();
+    /// The Process bars after the order's state; the bar is put up again when they changed.
+    void refreshMenu();
 
     OrderScreen& m_screen;
     QMenuBar* m_menu = nullptr;
+    std::unique_ptr<order_dialogs::OrderMenuCommands> m_menuCommands;
+    std::unique_ptr<order_dialogs::OrderMenu> m_orderMenu;
+    order_dialogs::OrderMenuView* m_menuView = nullptr;
+    std::string m_menuBarsShown;  // the Process bars as last put up
     QTabWidget* m_tabs = nullptr;
     OrderLinesView* m_linesView = nullptr;
     QTableWidget* m_linked = nullptr;
