@@ -116,6 +116,7 @@ bool saveButton(OrderScreen& screen) {
     }
     selectFirstLine(screen);
     screen.updatedisplay();
+    screen.setFocus("txtItem46");
     return saved;
 }
 

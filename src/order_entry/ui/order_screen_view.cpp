@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "order_dialogs/ui/order_menu_view.h"
 #include "order_entry/order_buttons.h"
 #include "order_entry/order_display.h"
+#include "order_entry/order_header_fields.h"
 #include "order_entry/order_line_entry.h"
 #include "order_entry/order_launcher.h"
 #include "order_entry/order_lines.h"
@@ -200,6 +202,43 @@ const std::vector<std::pair<std::string_view, std::string_view>> kShownFields = 
     {"txtTotalord74", "totalorders"},
 };
 
+/// The header fields typed into, with the order field each writes and what leaving it runs
+/// (Stay keeps the cursor in the field).
+struct HeaderField {
+    std::string_view control;
+    std::string_view field;
+    bool upperCase;
+    FieldExit (*left)(OrderScreen&);
+};
+const HeaderField kHeaderFields[] = {
+    {"txtAdvert44", "advert", true, advertLeft},
+    {"CouponCode_txt", "couponcode", true, couponLeft},
+    {"txtShipping57", "shipping", false,
+     [](OrderScreen& screen) {
+         shippingLeft(screen);
+         return FieldExit::Leave;
+     }},
+    {"txtOdr_disc109", "odr_disc", false,
+     [](OrderScreen& screen) {
+         orderDiscountLeft(screen);
+         return FieldExit::Leave;
+     }},
+    {"Percent_Discount", "odr_prdisc", false,
+     [](OrderScreen& screen) {
+         orderDiscountLeft(screen);
+         return FieldExit::Leave;
+     }},
+};
+
+/// The index in kHeaderFields of a widget; std::size(kHeaderFields) for none.
+size_t headerFieldOf(const QObject* widget) {
+    size_t at = 0;
+    while (at < std::size(kHeaderFields) && widget->objectName() != qs(kHeaderFields[at].control)) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
@@ -290,6 +329,19 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
             setTabOrder(previous, widget);
         }
         previous = widget;
+    }
+
+    // A new order is keyed from the source key straight into its first line.
+    setTabOrder(m_widgets.at("txtAdvert44"), m_widgets.at("txtItem46"));
+    for (const HeaderField& header : kHeaderFields) {
+        m_widgets.at(std::string(header.control))->installEventFilter(this);
+    }
+    // An access key presses its button at once, so that the keys typed after it reach the
+    // field the button's command leaves the cursor in.
+    for (auto* button : findChildren<QPushButton*>()) {
+        if (button->text().contains(QLatin1Char('&'))) {
+            button->installEventFilter(this);
+        }
     }
 
     // The line controls the lines widget holds under its own names answer to the form's.
@@ -469,7 +521,69 @@ void OrderScreenView::bindKeys() {
         shortcut->setContext(Qt::WindowShortcut);
         const std::string name(key);
         connect(shortcut, &QShortcut::activated, this,
-                [this, name] { act([this, name] { (void)m_screen.pressKey(name); }); });
+                [this, name] {
+                    act([this, name] { (void)m_screen.pressKey(name); });
+                    // The keys work on the current line: the cursor goes where its entry
+                    // left it.
+                    if (!m_screen.closed()) {
+                        m_linesView->placeFocus();
+                    }
+                });
+    }
+}
+
+bool OrderScreenView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button != nullptr && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) {
+                button->click();
+            }
+            return true;
+        }
+    }
+    const size_t header = headerFieldOf(watched);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (header == std::size(kHeaderFields) || edit == nullptr || m_refreshing) {
+        return FormView::eventFilter(watched, event);
+    }
+    const bool key = event->type() == QEvent::KeyPress;
+    const int code = key ? static_cast<QKeyEvent*>(event)->key() : 0;
+    // Enter moves on as Tab does.
+    const bool leaving = key && (code == Qt::Key_Tab || code == Qt::Key_Return ||
+                                 code == Qt::Key_Enter || code == Qt::Key_Backtab);
+    const bool clickedAway = event->type() == QEvent::FocusOut &&
+                             static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    if (!leaving && !clickedAway) {
+        return FormView::eventFilter(watched, event);
+    }
+    leaveHeaderField(*edit, header, leaving ? (code == Qt::Key_Backtab ? -1 : 1) : 0);
+    return leaving;
+}
+
+void OrderScreenView::leaveHeaderField(QLineEdit& edit, size_t at, int direction) {
+    const HeaderField& header = kHeaderFields[at];
+    FieldExit exit = FieldExit::Leave;
+    const std::string typed = platform::alltrim(edit.text().toStdString());
+    act([&] {
+        OrderState& order = m_screen.order();
+        if (order.get(header.field).isDecimal()) {
+            const std::optional<platform::Decimal> amount =
+                platform::Decimal::parse(typed.empty() ? std::string("0") : typed);
+            if (amount) {
+                order.set(header.field, platform::Value(*amount));
+            }
+        } else {
+            order.set(header.field,
+                      platform::Value(header.upperCase ? platform::upper(typed) : typed));
+        }
+        exit = header.left(m_screen);
+    });
+    if (exit == FieldExit::Stay || m_screen.closed()) {
+        edit.setFocus(Qt::OtherFocusReason);
+        edit.selectAll();
+    } else if (direction != 0) {
+        (void)focusNextPrevChild(direction > 0);
     }
 }
 

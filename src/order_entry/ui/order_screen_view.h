@@ -9,6 +9,7 @@
 #include "order_entry/order_screen.h"
 #include "platform/ui/qt/qt_screens.h"
 
+class QLineEdit;
 class QMenuBar;
 class QShowEvent;
 class QTabWidget;
@@ -41,6 +42,9 @@ public:
     void refresh() override;
 
 protected:
+    /// The header fields typed into are written to the order as they are left (Tab, Enter,
+    /// a click elsewhere), and the buttons' access keys press them at once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     /// The first showing is the first activation: the display is built before the form
     /// takes any key.
@@ -56,6 +60,9 @@ private:
     /// Whether the lines widget itself lets a control of its own take input and show.
     bool linesAllow(std::string_view name, bool visibility) const;
     void act(const std::function<void()>& action);
+    /// A header field left: its text into the order, its check; the cursor then goes on
+    /// (`direction` 1 forward, -1 back, 0 where the click put it) or stays when refused.
+    void leaveHeaderField(QLineEdit& edit, size_t header, int direction);
     void bindKeys();
     void showValues();
     void showLinkedLines();
