@@ -27,6 +27,11 @@ protected:
         m_screen->lines().setTab(type == 'R' ? 'R' : 'O');
         return *m_screen;
     }
+    void TearDown() override {
+        // The screen goes before the session it works in.
+        m_screen.reset();
+        OrderFixtureTest::TearDown();
+    }
 
     std::unique_ptr<OrderScreen> m_screen;
 };
