@@ -112,6 +112,17 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
+    /// The demand counters of the catalog's items: "item:quantity:sales".
+    std::vector<std::string> catalogDemand() {
+        std::vector<std::string> rows;
+        auto catgskus = data().open(*m_registry.find("catgskus"), "catgskus_phone");
+        for (catgskus->goTop(); !catgskus->eof(); catgskus->skip()) {
+            rows.push_back(shown(catgskus->get("item")) + ":" + shown(catgskus->get("q_demand")) +
+                           ":" + platform::decimalOf(catgskus->get("s_demand")).toString(2));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     int64_t stockField(const std::string& sku, const std::string& field) {
         auto skumast = data().open(*m_registry.find("skumast"), "skumast_phone");
         for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
@@ -235,6 +246,9 @@ TEST_P(PhoneOrderTest, AWholeOrderKeyedFromTheKeyboard) {
                                                          "B200|1|6.00|5.00|F||F"}));
     EXPECT_EQ(storedLines(1'010'000'001), std::vector<std::string>{"LOW1|1|15.00|5.00|T|G|T"});
     EXPECT_EQ(stockField("A10", "reserved"), reservedBefore + 2);
+    // The catalog's demand moved by the lines it lists, at their totals after discount.
+    EXPECT_EQ(catalogDemand(),
+              (std::vector<std::string>{"A100:1:10.92", "B200:1:5.70", "SHIRT:0:0.00"}));
 }
 
 }  // namespace
