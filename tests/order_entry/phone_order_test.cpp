@@ -221,6 +221,7 @@ TEST_P(PhoneOrderTest, AWholeOrderKeyedFromTheKeyboard) {
         EXPECT_EQ(dialogs, (std::vector<std::string>{"bkodmess", "dailyspc"}));
         EXPECT_EQ(order_entry::kindOfOrderNumber(screen.nordernum), 'B');
         EXPECT_EQ(child<QTabWidget>(view, "pgfrmOrderType").currentIndex(), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
         EXPECT_TRUE(saveScreenshot(view, "phone_order"));
 
         // Alt+X: no payment yet, so the warning; "Save and Exit" closes the screen.
@@ -234,10 +235,10 @@ TEST_P(PhoneOrderTest, AWholeOrderKeyedFromTheKeyboard) {
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 
     const std::vector<std::string> orders =
-        storedOrders({"ordernum", "odr_type", "backodrnum", "advert", "pending", "holdreason"});
+        storedOrders({"ordernum", "odr_type", "backodrnum", "advert", "pending", "holdreason", "odr_source"});
     ASSERT_EQ(orders.size(), 2U);
-    EXPECT_EQ(orders[0], "1|S|0|KEY5|F|") << orders[0];
-    EXPECT_EQ(orders[1], "1010000001|B|1|KEY5|T|No payment information") << orders[1];
+    EXPECT_EQ(orders[0], "1|S|0|KEY5|F||1") << orders[0];
+    EXPECT_EQ(orders[1], "1010000001|B|1|KEY5|T|No payment information|1") << orders[1];
     // item | quantity | price | discount | dollar discount | gift wrap | back-ordered: the
     // source key's 5 % on every line, the typed price, the catalog row's price of B200; the
     // short line in the back order with its dollar discount and wrap letter.
