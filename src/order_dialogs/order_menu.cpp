@@ -6,10 +6,19 @@
 #include "config/settings.h"
 #include "core/message_of_day.h"
 #include "core/session.h"
+#include "core/table_grid.h"
+#include "core/work_selections.h"
+#include "order_entry/order_buttons.h"
+#include "order_entry/order_commands.h"
+#include "order_entry/order_navigation.h"
 #include "order_entry/order_printing.h"
 #include "order_entry/order_screen.h"
 #include "order_entry/order_services.h"
 #include "order_entry/order_state.h"
+#include "order_entry/refund_zero.h"
+#include "order_entry/sales_tax.h"
+#include "platform/store/table.h"
+#include "platform/store/table_filter.h"
 #include "platform/store/value.h"
 
 namespace quorvane::order_dialogs {
@@ -46,7 +55,63 @@ bool blankType(char type) {
     return type == '\0' || type == ' ';
 }
 
+/// The launcher's procedures on the screen shown.
+class ScreenCommands : public OrderMenuCommands {
+public:
+    explicit ScreenCommands(OrderScreen& screen) : m_screen(screen) {}
+
+    void saveChanges() override { (void)order_entry::saveButton(m_screen); }
+    bool undoChanges() override { return order_entry::UndoChanges(m_screen); }
+    bool okToExit() override { return order_entry::OkToExit(m_screen); }
+    bool newCall() override { return order_entry::NewCall(m_screen); }
+    bool returnToCust() override { return order_entry::ReturnToCust(m_screen); }
+    bool clearShipTo() override {
+        return order_entry::ClearShipTo(m_screen.session(), m_screen.order());
+    }
+    bool firstRec() override { return order_entry::FirstRec(m_screen); }
+    bool prevRec() override { return order_entry::PrevRec(m_screen); }
+    bool nextRec() override { return order_entry::NextRec(m_screen); }
+    bool lastRec() override { return order_entry::LastRec(m_screen); }
+    bool addOrder() override { return order_entry::showNewOrder(m_screen); }
+    bool cancelOrder() override { return order_entry::CancelOrder(m_screen); }
+    void putOnHold() override { order_entry::holdButton(m_screen); }
+    void issueRefund() override { (void)order_entry::IssueRefund(m_screen); }
+    void zeroValueOrder() override { (void)order_entry::ZeroValueOrder(m_screen); }
+    bool payRec() override { return order_entry::PayRec(m_screen); }
+    bool processPayments() override {
+        const bool done = order_entry::ProcessPayments(m_screen);
+        if (done) {
+            m_screen.updatedisplay();
+        }
+        return done;
+    }
+    bool verifyAndSave() override { return order_entry::VerifyAndSaveRec(m_screen); }
+    void browseRecord() override {
+        core::Session& session = m_screen.session();
+        // A reading of its own on the order's row: the shared `orders` keeps its place, and
+        // the window shows neither the card nor any other secret column.
+        platform::Table& stored = core::storedTable(session, "orders");
+        std::unique_ptr<platform::Table> row =
+            stored.database().open(stored.schema(), "orders_browse");
+        platform::TableFilter only;
+        only.conditions.push_back(platform::FieldCondition{
+            "ordernum", platform::Comparison::Equal, Value(m_screen.order().whole("ordernum"))});
+        row->setFilter(std::move(only));
+        core::TableGrid grid(session, "orders_browse", "orders", [&row] { return row.get(); });
+        grid.setRules({.hideSafeForms = true, .readOnly = true});
+        session.screens().show(grid);
+    }
+    void closeScreen() override { m_screen.release(); }
+
+private:
+    OrderScreen& m_screen;
+};
+
 }  // namespace
+
+std::unique_ptr<OrderMenuCommands> orderScreenCommands(OrderScreen& screen) {
+    return std::make_unique<ScreenCommands>(screen);
+}
 
 std::string markedCaption(std::string_view caption, char access) {
     std::string text(caption);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,11 @@ public:
     /// Closes the order screen.
     virtual void closeScreen() = 0;
 };
+
+/// The order screen's own procedures behind its menu: the buttons' save, the launcher's
+/// commands, the record window and the screen's release.
+[[nodiscard]] std::unique_ptr<OrderMenuCommands> orderScreenCommands(
+    order_entry::OrderScreen& screen);
 
 /// One bar of a pad.
 struct OrderMenuBar {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/record_locks.h"
 #include "core/session.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_navigation.h"
@@ -117,6 +116,7 @@ bool saveButton(OrderScreen& screen) {
     }
     selectFirstLine(screen);
     screen.updatedisplay();
+    screen.setFocus("txtItem46");
     return saved;
 }
 
@@ -139,7 +139,11 @@ bool saveExitButton(OrderScreen& screen) {
 }
 
 bool newButton(OrderScreen& screen) {
-    if (!OkToExit(screen) || !AddOrder(screen)) {
+    return OkToExit(screen) && showNewOrder(screen);
+}
+
+bool showNewOrder(OrderScreen& screen) {
+    if (!AddOrder(screen)) {
         return false;
     }
     openOrderTabOnly(screen);
@@ -220,24 +224,6 @@ bool navigationButton(OrderScreen& screen, NavigationButton button) {
     return false;
 }
 
-bool mayLeaveForTab(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
-    Table& tab = cordsTmp(screen);
-    const bool dirty = order.flag("dirtydata") ||
-                       (!tab.eof() && core::DirtyData(session, kOrdersWorkTable, order.vars));
-    if (dirty && session.ui().yesno(std::string(kSaveBeforeTabQuestion), true)) {
-        if (SaveRec(session, order, screen.nordernum, screen.nparentordernum,
-                    std::string(1, screen.cordertype), true, screen.cmode) != 0) {
-            return false;
-        }
-        setOrderMode(screen, "EDIT");
-        order.set("dirtydata", Value(false));
-    }
-    selectFirstLine(screen);
-    return true;
-}
-
 bool tabClick(OrderScreen& screen, int page) {
     if (page == screen.ncurtab || page < kOrderPage || page > kRefundPage) {
         // The page shown: nothing is loaded again, so nothing typed is lost.
@@ -254,7 +240,7 @@ bool tabClick(OrderScreen& screen, int page) {
     if (main == 0) {
         main = mainOrderOf(shown);
     }
-    if (!mayLeaveForTab(screen)) {
+    if (!screen.pretabswitch()) {
         return false;
     }
     const char letter = page == kOrderPage ? 'O' : page == kBackorderPage ? 'B' : 'R';

@@ -16,7 +16,6 @@ inline constexpr std::string_view kCopyQuestion = "Make a copy of this order?";
 inline constexpr std::string_view kCopyFailedText =
     "Copy did not work, please close this order and create a NEW order.";
 inline constexpr std::string_view kUndoExitQuestion = " Cancel Changes? ";
-inline constexpr std::string_view kSaveBeforeTabQuestion = "Save changes made to this order?";
 
 /// The tab pages: Order, Backorder(s), Refund(s).
 inline constexpr int kOrderPage = 1;
@@ -32,6 +31,9 @@ bool saveNewCallButton(OrderScreen& screen);
 bool saveExitButton(OrderScreen& screen);
 /// "New": a new standard order on the Order tab; true when it was set up.
 bool newButton(OrderScreen& screen);
+/// A new standard order set up after AddOrder (no question first): the Order tab alone,
+/// mode "ADD", the display updated. False when AddOrder refused.
+bool showNewOrder(OrderScreen& screen);
 /// "Copy": a copy of the shown order on the Order tab; true when it was set up.
 bool copyButton(OrderScreen& screen);
 /// "Cancel Order" / "Activate Order": true when the status changed (the order is then
@@ -51,10 +53,6 @@ enum class NavigationButton { Top, Previous, Next, End };
 /// True when another row was loaded.
 bool navigationButton(OrderScreen& screen, NavigationButton button);
 
-/// Whether the shown order may be left for another tab: with unsaved changes it asks
-/// kSaveBeforeTabQuestion; Yes saves and gives leave only when the save succeeded, No gives
-/// leave (the next load drops the changes).
-[[nodiscard]] bool mayLeaveForTab(OrderScreen& screen);
 /// A click on a tab page (kOrderPage ...): loads the order the tab lists and shows it. A
 /// click on the page shown, or a refused switch, changes nothing (the shown order keeps
 /// its changes). True when another order was loaded.

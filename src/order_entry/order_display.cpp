@@ -339,7 +339,7 @@ int OrderScreen::displayactive() {
             enable("Percent_Discount", false);
         }
         enable("cmgProcessbtn58", true);
-        control("cmgProcessbtn58").caption = refund ? "Re&process Refund " : "Re&process Pymts";
+        control("cmgProcessbtn58").caption = refund ? "Reprocess Refund " : "Reprocess Pymts";
         enable("cmgCancelodrbtn89", false);
         control("cmgCancelodrbtn89").caption = "Cancel Order";
         if (menuUp) {
@@ -360,8 +360,8 @@ int OrderScreen::displayactive() {
         const bool paid = m_order.whole("paynum") > 0;
         enable("cmgProcessbtn58", true);
         control("cmgProcessbtn58").caption =
-            paid ? (refund ? "Re&process Refund" : "Re&process Pymts")
-                 : (refund ? "&Process Refund" : "&Process Payments");
+            paid ? (refund ? "Reprocess Refund" : "Reprocess Pymts")
+                 : (refund ? "Process Refund" : "Process Payments");
         enable("cmgCancelodrbtn89", true);
         control("cmgCancelodrbtn89").caption = "Cancel Order";
         enable("cmgSavebtn90", true);

@@ -363,9 +363,9 @@ void order1(core::Session& session, std::string_view modeWord, int64_t ordernum)
 void F8Pressed_LookupItem(core::Session& session, OrderScreen& screen) {
     (void)session;
     // The line entry refuses settled, completed and archived orders, then starts the line
-    // and opens the look-up on it.
+    // and opens the look-up on it; the cursor is then where the look-up left it (the
+    // quantity after an item was chosen, else the item field).
     screen.lines().newLineWithLookup();
-    screen.setFocus("txtItem46");
     screen.changed();
 }
 

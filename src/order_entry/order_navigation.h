@@ -9,13 +9,13 @@ namespace quorvane::order_entry {
 
 class OrderScreen;
 
-/// Limits `COrdsTmp` to one tab's orders: the main orders (`odrtype` empty) for `tabOrType`
-/// empty, "O", "E", "S" or "Z"; otherwise the back orders ("B") or refunds ("R") of the main
-/// order of `ordernum`. Without a type it comes from the number's first digit. `move` first
-/// puts the main order (orders tab) or the list's first row current. Numbers the list in
-/// `recnum` (order-number order) and counts it into `totalorders`; an order number given
-/// keeps the row that was current (the first when it is not listed), else the last row is
-/// current. The screen's `ctab` follows the tab.
+/// Limits `COrdsTmp` to one tab's orders (the screen's setfilteron_cordstmp): the main
+/// orders (`odrtype` empty) for `tabOrType` empty, "O", "E", "S" or "Z"; otherwise the back
+/// orders ("B") or refunds ("R") of the main order of `ordernum`. Without a type it comes
+/// from the number's first digit. `move` first puts the main order (orders tab) or the
+/// list's first row current. Numbers the list in `recnum` (order-number order) and counts
+/// it into `totalorders`; an order number given keeps the row that was current, else the
+/// last row is current. The screen's `ctab` follows the tab.
 void OrderFilter(OrderScreen& screen, std::optional<int64_t> ordernum = std::nullopt,
                  std::optional<std::string> tabOrType = std::nullopt, bool move = false);
 

@@ -324,12 +324,18 @@ int64_t nextRecnum(Table& tab) {
 
 /// The record number of the order's row of `COrdsTmp`, 0 when it has none.
 int64_t workRowOf(Session& session, int64_t ordernum) {
+    // Read past the tab's list: the order screen limits `COrdsTmp` to one tab's orders, and
+    // a save writes the row of any order, a back order split off a new order among them.
     Table& tab = orderWorkTable(session, kOrdersWorkTable);
-    const std::string order = tab.order();
-    (void)tab.setOrder("ordernum");
-    const int64_t recno = seekExact(tab, Value(ordernum)) ? tab.recno() : 0;
-    (void)tab.setOrder(order);
-    return recno;
+    const platform::FieldDef* field = tab.schema().field("ordernum");
+    if (field == nullptr) {
+        return 0;
+    }
+    auto statement = tab.database().connection().prepare(
+        "SELECT _recno FROM " + tab.database().qualified(tab.physicalName()) + " WHERE " +
+        field->column() + " = ? ORDER BY _recno DESC LIMIT 1");
+    statement->bind(1, Value(ordernum));
+    return statement->step() ? statement->columnInt(0) : 0;
 }
 
 void writeCustomerForQuote(Session& session, OrderState& order) {

@@ -1,6 +1,7 @@
 #include "order_entry/order_screen.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -34,7 +35,7 @@ namespace {
 
 /// The order screen open in a session (the innermost one when screens nest).
 struct OpenOrderScreen {
-    OrderScreen* screen = nullptr;
+    std::vector<OrderScreen*> screens;  // in the order they were opened
 };
 
 /// The form's controls in its tab order, with their captions at the start.
@@ -43,6 +44,9 @@ struct ControlDef {
     std::string_view caption;
 };
 
+// The buttons' access keys: Save S, New Call C, Exit X, New N, Copy O, Big Screen B, Details
+// D. Alt+F, Alt+P and Alt+H open the menu's File, Process and Help pads, so "Shipping Info",
+// "Process Payments" and "Hold" carry no access key: each key has one target.
 constexpr ControlDef kControls[] = {
     // The order data area holds every header, line and totals control.
     {"cntOrderData", ""},
@@ -129,7 +133,7 @@ constexpr ControlDef kControls[] = {
     {"txtShipping57", ""},
     {"lblTotal", "Total:"},
     {"txtM_odr_to72", ""},
-    {"cmgProcessbtn58", "&Process Payments"},
+    {"cmgProcessbtn58", "Process Payments"},
     // Order number, customer, record counter, notice.
     {"lblOrder_no", "Order No:"},
     {"txtIif__m_o68", ""},
@@ -151,16 +155,16 @@ constexpr ControlDef kControls[] = {
     {"cmgPrev_btn84", "Previous"},
     {"cmgNext_btn85", "Next"},
     {"cmgEnd_btn86", "End"},
-    {"cmgAddbtn87", "New"},
-    {"cmgCopybtn98", "Copy"},
+    {"cmgAddbtn87", "&New"},
+    {"cmgCopybtn98", "C&opy"},
     {"cmgHoldbtn88", "Hold"},
     {"cmgCancelodrbtn89", "Cancel Order"},
-    {"cmgSavebtn90", "Save"},
+    {"cmgSavebtn90", "&Save"},
     {"cmgUndobtn91", "Undo Changes"},
-    {"cmgNewcallbtn92", "Save (New Call)"},
-    {"cmgCustbtn93", "Save (Exit)"},
-    {"cmgLargescreenbtn105", "Big Screen"},
-    {"cmdDetails", "Details"},
+    {"cmgNewcallbtn92", "Save (New &Call)"},
+    {"cmgCustbtn93", "Save (E&xit)"},
+    {"cmgLargescreenbtn105", "&Big Screen"},
+    {"cmdDetails", "&Details"},
     {"Command3", "Undo (Exit)"},
 };
 
@@ -234,20 +238,17 @@ OrderScreen::OrderScreen(core::Session& session, std::string cmode_, char corder
     for (const ControlDef& def : kControls) {
         m_controls.push_back(ControlState{.caption = std::string(def.caption)});
     }
-    OpenOrderScreen& open = session.part<OpenOrderScreen>();
-    m_previous = open.screen;
-    open.screen = this;
+    session.part<OpenOrderScreen>().screens.push_back(this);
 }
 
 OrderScreen::~OrderScreen() {
-    OpenOrderScreen& open = m_session.part<OpenOrderScreen>();
-    if (open.screen == this) {
-        open.screen = m_previous;
-    }
+    // Not always the last one opened: a screen replaced by a newer one goes after it.
+    std::erase(m_session.part<OpenOrderScreen>().screens, this);
 }
 
 OrderScreen* OrderScreen::active(core::Session& session) {
-    return session.part<OpenOrderScreen>().screen;
+    const std::vector<OrderScreen*>& open = session.part<OpenOrderScreen>().screens;
+    return open.empty() ? nullptr : open.back();
 }
 
 OrderLineEntry& OrderScreen::lines() {
@@ -561,7 +562,6 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
     (void)table.setOrder("ordernum");
     table.setFilter(std::move(filter));
     if (reposition) {
-        current = 0;
         table.goTop();
         if (type && *type == 'O') {
             const int64_t mainNumber = ordernum > 0 ? mainOrderOf(ordernum) : 0;
@@ -577,18 +577,19 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
         current = table.eof() ? 0 : table.recno();
     }
     int64_t count = 0;
-    bool currentListed = false;
     for (table.goTop(); !table.eof(); table.skip()) {
         ++count;
         if (platform::integerOf(table.get("recnum")) != count) {
             table.replace("recnum", Value(count));
         }
-        currentListed = currentListed || table.recno() == current;
     }
     m_order.set("totalorders", Value(count));
     if (count > 0 && ordernum > 0) {
+        // The row current before stays current even when this set does not list it: a
+        // load limits the set by the screen's type before it takes the loaded order's own
+        // type (loaddata), and must not trade the order being loaded for another one.
         table.goTop();
-        if (currentListed) {
+        if (current > 0) {
             (void)table.go(current);
         }
     } else {
@@ -627,18 +628,21 @@ bool OrderScreen::pretabswitch() {
     Table& table = cords(m_session);
     const bool dirty = m_order.flag("dirtydata") ||
                        (!table.eof() && core::DirtyData(m_session, kOrdersWorkTable, m_order.vars));
-    if (dirty) {
-        if (m_session.ui().yesno(std::string(kSaveChangesQuestion))) {
-            // The tab changes only once the shown order is saved: a refused save keeps the
-            // order, and every change, on the screen.
-            if (SaveRec(m_session, m_order, nordernum, nparentordernum, std::string(1, cordertype),
-                        true, cmode) != 0) {
-                return false;
-            }
-            cmode = "EDIT";
+    if (dirty && m_session.ui().yesno(std::string(kSaveChangesQuestion), true)) {
+        // The tab changes only once the shown order is saved: a refused save keeps the
+        // order, and every change, on the screen.
+        if (SaveRec(m_session, m_order, nordernum, nparentordernum, std::string(1, cordertype),
+                    true, cmode) != 0) {
+            return false;
         }
+        cmode = "EDIT";
+        m_order.set("aemode", Value(std::string("EDIT")));
+        m_order.set("dirtydata", Value(false));
     }
     Table& lines = lineTable(m_session);
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        lines.replace("selitem", Value(false));
+    }
     lines.goTop();
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));

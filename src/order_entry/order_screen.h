@@ -214,7 +214,6 @@ private:
     std::string m_csubodr;
     std::string m_focus;
     int m_generation = 0;
-    OrderScreen* m_previous = nullptr;
 };
 
 }  // namespace quorvane::order_entry

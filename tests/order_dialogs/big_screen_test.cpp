@@ -29,7 +29,6 @@ protected:
         m_screen->lines().setTab(type == 'R' ? 'R' : 'O');
         return *m_screen;
     }
-
     /// The screen leaves before the sessions do: it signs off from its session as it goes.
     void TearDown() override {
         m_screen.reset();

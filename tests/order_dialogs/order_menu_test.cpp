@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "order_entry/order_commands.h"
 #include "order_entry/order_fixture.h"
+#include "order_entry/order_lines.h"
 #include "order_entry/order_screen.h"
 #include "order_entry/order_state.h"
 #include "platform/store/value.h"
@@ -308,6 +310,34 @@ TEST_P(OrderMenuTest, BarsRunTheirProcedures) {
     auto m = menuOn(s, 'S');
     EXPECT_FALSE(m->menu->choose("Edit", 1));
     EXPECT_EQ(m->commands.log, std::vector<std::string>{});
+}
+
+TEST_P(OrderMenuTest, TheOrderScreensOwnProceduresRunBehindTheBars) {
+    core::Session& s = startSession();
+    auto m = menuOn(s, 'S');
+    (void)order_entry::CreateOdrTempFile(s, m->screen->order());
+    std::unique_ptr<order_dialogs::OrderMenuCommands> commands =
+        order_dialogs::orderScreenCommands(*m->screen);
+    OrderMenu menu(*m->screen, *commands);
+    // Put Order on Hold: the hold dialog, and the order counts as changed.
+    m->screen->order().set("dirtydata", platform::Value(false));
+    bool held = false;
+    screens().expect("hold", [&](platform::ScreenModel& model) {
+        held = true;
+        model.close();
+    });
+    EXPECT_TRUE(menu.choose("Process", 3));
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(m->screen->order().flag("dirtydata"));
+    // Undo Changes declined keeps the screen; on a new order Yes drops it and closes it.
+    order_entry::setOrderMode(*m->screen, "ADD");
+    ui().expectYesNo("Undo Changes?", false);
+    EXPECT_TRUE(menu.choose("File", 2));
+    EXPECT_FALSE(m->screen->closed());
+    ui().expectYesNo("Undo Changes?", true);
+    EXPECT_TRUE(menu.choose("File", 2));
+    EXPECT_TRUE(m->screen->closed());
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }
 
 QUORVANE_INSTANTIATE_ENGINES(OrderMenuTest);

@@ -135,6 +135,8 @@ TEST_P(OrderButtonsTest, AFailedSaveKeepsEveryChange) {
             orders->deleteRecord();
         }
     }
+    // The screen as the operator sees it: displayed before the click.
+    screen.updatedisplay();
     const platform::Record before = screen.order().vars;
     const std::vector<std::string> linesBefore = allLineFields(s);
     EXPECT_FALSE(order_entry::saveButton(screen));

@@ -7,14 +7,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "order_dialogs/ui/order_dialogs_views.h"
 #include "order_entry/ui/order_entry_views.h"
 #include "order_screen_fixture.h"
 #include "support/qt_support.h"
@@ -30,6 +35,7 @@ protected:
     void SetUp() override {
         OrderScreenTest::SetUp();
         order_entry::registerOrderEntryViews(m_screens);
+        order_dialogs::registerOrderDialogViews(m_screens);
     }
 
     platform::QtScreens m_screens;
@@ -73,7 +79,7 @@ TEST_P(OrderScreenViewTest, TheFormShowsTheOrderInItsNamedControls) {
         EXPECT_EQ(child<QComboBox>(view, "cboCatptr54").currentText().toStdString(), "Spring");
         EXPECT_EQ(child<QLabel>(view, "lblRecord_24").text().toStdString(), "Record:");
         EXPECT_EQ(child<QPushButton>(view, "cmgProcessbtn58").text().toStdString(),
-                  "&Process Payments");
+                  "Process Payments");
         auto& tabs = child<QTabWidget>(view, "pgfrmOrderType");
         EXPECT_EQ(tabs.currentIndex(), 0);
         EXPECT_EQ(tabs.tabText(0).toStdString(), "Order     ");
@@ -91,10 +97,72 @@ TEST_P(OrderScreenViewTest, TheFormShowsTheOrderInItsNamedControls) {
         EXPECT_FALSE(child<QPushButton>(view, "cmgNext_btn85").isEnabled());
         EXPECT_TRUE(saveScreenshot(view, "order1"));
 
+        auto& screen = static_cast<OrderScreen&>(view.model());
+        // The order menu is put up as the window becomes active: its four order pads open
+        // only while this window is the active one, and the Process bars follow the order.
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        auto& bar = child<QMenuBar>(view, "order_menu");
+        for (const char* pad : {"padFile", "padEdit", "padRecord", "padProcess", "padHelp"}) {
+            EXPECT_TRUE(child<QMenu>(bar, pad).menuAction()->isEnabled()) << pad;
+        }
+        EXPECT_EQ(child<QMenu>(bar, "padFile").title().toStdString(), "&File");
+        auto barText = [&](const char* name) {
+            std::string text = child<QAction>(bar, name).text().toStdString();
+            std::erase(text, '&');
+            return text;
+        };
+        EXPECT_EQ(barText("barProcess7"), "Process Payments");
+        EXPECT_EQ(barText("barProcess2"), "Cancel Current Order");
+        // Alt+F, Alt+E, Alt+R, Alt+P and Alt+H open pads: no control of the window claims
+        // one of those keys, so each key has one target.
+        for (QAbstractButton* control : view.findChildren<QAbstractButton*>()) {
+            const QString caption = control->text().toUpper();
+            for (const char letter : {'F', 'E', 'R', 'P', 'H'}) {
+                EXPECT_FALSE(caption.contains(QStringLiteral("&") + QChar(letter)))
+                    << control->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(child<QPushButton>(view, "cmgSavebtn90").text().toStdString(), "&Save");
+        // Each refresh redefines the bars after the order's state.
+        screen.order().set("odr_status", Value("D"));
+        screen.updatedisplay();
+        view.afterCommand();
+        EXPECT_EQ(barText("barProcess2"), "Reactivate Current Order");
+        screen.order().set("odr_status", Value("A"));
+        screen.updatedisplay();
+        view.afterCommand();
+        EXPECT_EQ(barText("barProcess2"), "Cancel Current Order");
+
+        // F10 is File > Exit: the order has no payment, so the warning comes first, and
+        // "Return to Order" keeps the screen open.
+        bool warned = false;
+        m_steps["save_order_no_payment_yesno"] = [&](platform::FormView& warning) {
+            warned = true;
+            child<QPushButton>(warning, "cmdReturnToOrder").click();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        EXPECT_TRUE(warned);
+        EXPECT_FALSE(screen.closed());
+        EXPECT_TRUE(view.isVisible());
+
+        // Another window on top: only Help opens, until the order screen is active again.
+        {
+            QDialog other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            EXPECT_FALSE(child<QMenu>(bar, "padFile").menuAction()->isEnabled());
+            EXPECT_FALSE(child<QMenu>(bar, "padProcess").menuAction()->isEnabled());
+            EXPECT_TRUE(child<QMenu>(bar, "padHelp").menuAction()->isEnabled());
+        }
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_TRUE(child<QMenu>(bar, "padFile").menuAction()->isEnabled());
+
         // The title bar's close and Escape leave the screen open; only the model ends it.
         view.reject();
         EXPECT_TRUE(view.isVisible());
-        auto& screen = static_cast<OrderScreen&>(view.model());
         screen.release();
         view.afterCommand();
     };

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +27,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/message_of_day.h"
 #include "core/session.h"
+#include "core/ui/menu_bars.h"
 #include "order_dialogs/big_screen.h"
 #include "order_dialogs/order_comments.h"
 #include "order_dialogs/order_details.h"
+#include "order_dialogs/order_menu.h"
+#include "order_dialogs/ui/order_menu_view.h"
 #include "order_entry/order_buttons.h"
 #include "order_entry/order_display.h"
+#include "order_entry/order_header_fields.h"
 #include "order_entry/order_line_entry.h"
 #include "order_entry/order_launcher.h"
 #include "order_entry/order_lines.h"
@@ -41,11 +47,6 @@
 namespace quorvane::order_entry {
 
 namespace {
-
-OrderScreenView::MenuInstaller& menuInstaller() {
-    static OrderScreenView::MenuInstaller installer;
-    return installer;
-}
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -201,11 +202,44 @@ const std::vector<std::pair<std::string_view, std::string_view>> kShownFields = 
     {"txtTotalord74", "totalorders"},
 };
 
-}  // namespace
+/// The header fields typed into, with the order field each writes and what leaving it runs
+/// (Stay keeps the cursor in the field).
+struct HeaderField {
+    std::string_view control;
+    std::string_view field;
+    bool upperCase;
+    FieldExit (*left)(OrderScreen&);
+};
+const HeaderField kHeaderFields[] = {
+    {"txtAdvert44", "advert", true, advertLeft},
+    {"CouponCode_txt", "couponcode", true, couponLeft},
+    {"txtShipping57", "shipping", false,
+     [](OrderScreen& screen) {
+         shippingLeft(screen);
+         return FieldExit::Leave;
+     }},
+    {"txtOdr_disc109", "odr_disc", false,
+     [](OrderScreen& screen) {
+         orderDiscountLeft(screen);
+         return FieldExit::Leave;
+     }},
+    {"Percent_Discount", "odr_prdisc", false,
+     [](OrderScreen& screen) {
+         orderDiscountLeft(screen);
+         return FieldExit::Leave;
+     }},
+};
 
-void OrderScreenView::setMenuInstaller(MenuInstaller installer) {
-    menuInstaller() = std::move(installer);
+/// The index in kHeaderFields of a widget; std::size(kHeaderFields) for none.
+size_t headerFieldOf(const QObject* widget) {
+    size_t at = 0;
+    while (at < std::size(kHeaderFields) && widget->objectName() != qs(kHeaderFields[at].control)) {
+        ++at;
+    }
+    return at;
 }
+
+}  // namespace
 
 OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     : FormView(model, parent), m_screen(model) {
@@ -297,12 +331,34 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
         previous = widget;
     }
 
+    // A new order is keyed from the source key straight into its first line.
+    setTabOrder(m_widgets.at("txtAdvert44"), m_widgets.at("txtItem46"));
+    for (const HeaderField& header : kHeaderFields) {
+        m_widgets.at(std::string(header.control))->installEventFilter(this);
+    }
+    // An access key presses its button at once, so that the keys typed after it reach the
+    // field the button's command leaves the cursor in.
+    for (auto* button : findChildren<QPushButton*>()) {
+        if (button->text().contains(QLatin1Char('&'))) {
+            button->installEventFilter(this);
+        }
+    }
+
+    // The line controls the lines widget holds under its own names answer to the form's.
+    for (const auto& [control, widgetName] : kLineWidgetNames) {
+        (void)widgetName;
+        m_widgets.at(std::string(control))->setObjectName(qs(control));
+    }
+
     bindKeys();
     connectButtons();
     refresh();
 }
 
-OrderScreenView::~OrderScreenView() = default;
+OrderScreenView::~OrderScreenView() {
+    // The menu's view reads the menu model, which goes first.
+    delete m_menuView;
+}
 
 QWidget* OrderScreenView::lineWidget(std::string_view name) const {
     std::string_view own = name;
@@ -465,19 +521,129 @@ void OrderScreenView::bindKeys() {
         shortcut->setContext(Qt::WindowShortcut);
         const std::string name(key);
         connect(shortcut, &QShortcut::activated, this,
-                [this, name] { act([this, name] { (void)m_screen.pressKey(name); }); });
+                [this, name] {
+                    act([this, name] { (void)m_screen.pressKey(name); });
+                    // The keys work on the current line: the cursor goes where its entry
+                    // left it.
+                    if (!m_screen.closed()) {
+                        m_linesView->placeFocus();
+                    }
+                });
+    }
+}
+
+bool OrderScreenView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button != nullptr && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) {
+                button->click();
+            }
+            return true;
+        }
+    }
+    const size_t header = headerFieldOf(watched);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (header == std::size(kHeaderFields) || edit == nullptr || m_refreshing) {
+        return FormView::eventFilter(watched, event);
+    }
+    const bool key = event->type() == QEvent::KeyPress;
+    const int code = key ? static_cast<QKeyEvent*>(event)->key() : 0;
+    // Enter moves on as Tab does.
+    const bool leaving = key && (code == Qt::Key_Tab || code == Qt::Key_Return ||
+                                 code == Qt::Key_Enter || code == Qt::Key_Backtab);
+    const bool clickedAway = event->type() == QEvent::FocusOut &&
+                             static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    if (!leaving && !clickedAway) {
+        return FormView::eventFilter(watched, event);
+    }
+    leaveHeaderField(*edit, header, leaving ? (code == Qt::Key_Backtab ? -1 : 1) : 0);
+    return leaving;
+}
+
+void OrderScreenView::leaveHeaderField(QLineEdit& edit, size_t at, int direction) {
+    const HeaderField& header = kHeaderFields[at];
+    FieldExit exit = FieldExit::Leave;
+    const std::string typed = platform::alltrim(edit.text().toStdString());
+    act([&] {
+        OrderState& order = m_screen.order();
+        if (order.get(header.field).isDecimal()) {
+            const std::optional<platform::Decimal> amount =
+                platform::Decimal::parse(typed.empty() ? std::string("0") : typed);
+            if (amount) {
+                order.set(header.field, platform::Value(*amount));
+            }
+        } else {
+            order.set(header.field,
+                      platform::Value(header.upperCase ? platform::upper(typed) : typed));
+        }
+        exit = header.left(m_screen);
+    });
+    if (exit == FieldExit::Stay || m_screen.closed()) {
+        edit.setFocus(Qt::OtherFocusReason);
+        edit.selectAll();
+    } else if (direction != 0) {
+        (void)focusNextPrevChild(direction > 0);
     }
 }
 
 void OrderScreenView::changeEvent(QEvent* event) {
     FormView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_screen.closed()) {
-        if (menuInstaller()) {
-            menuInstaller()(m_screen, *m_menu);
+    if (event->type() != QEvent::ActivationChange || m_screen.closed()) {
+        return;
+    }
+    if (!isActiveWindow()) {
+        // Another window on top: only Help opens.
+        if (m_menuView != nullptr) {
+            m_menuView->updatePads();
         }
-        if (m_screen.lfirsttime) {
-            act([this] { m_screen.activate(); });
-        }
+        return;
+    }
+    installMenu();
+    if (m_screen.lfirsttime) {
+        act([this] { m_screen.activate(); });
+    }
+}
+
+void OrderScreenView::installMenu() {
+    core::Session& session = m_screen.session();
+    if (m_screen.viewOnly()) {
+        core::genmenu(*m_menu,
+                      {.exit = [this] { act([this] { m_screen.release(); }); },
+                       .manual = [&session] { (void)session.modules.run(session, "manual"); },
+                       .osmessod = [&session] { core::osmessod(session); },
+                       .about = [&session] { (void)session.modules.run(session, "about"); }});
+        m_menuBarsShown.clear();
+        return;
+    }
+    if (m_orderMenu == nullptr) {
+        m_menuCommands = order_dialogs::orderScreenCommands(m_screen);
+        m_orderMenu = std::make_unique<order_dialogs::OrderMenu>(m_screen, *m_menuCommands);
+    }
+    // Installing brings every bar back to its installed caption until the next refresh.
+    m_orderMenu->install();
+    if (m_menuView == nullptr) {
+        m_menuView = new order_dialogs::OrderMenuView(
+            *m_menu, *m_orderMenu, [this] { return isActiveWindow(); });
+    } else {
+        m_menuView->rebuild();
+    }
+    m_menuBarsShown.clear();
+}
+
+void OrderScreenView::refreshMenu() {
+    if (m_orderMenu == nullptr || m_menuView == nullptr || m_screen.viewOnly() ||
+        m_screen.closed()) {
+        return;
+    }
+    m_orderMenu->refresh();
+    std::string bars;
+    for (const order_dialogs::OrderMenuBar& bar : m_orderMenu->pad("Process")->bars) {
+        bars += order_dialogs::markedCaption(bar.caption, bar.access) + '\n';
+    }
+    if (bars != m_menuBarsShown) {
+        m_menuView->rebuild();
+        m_menuBarsShown = std::move(bars);
     }
 }
 
@@ -536,6 +702,7 @@ void OrderScreenView::refresh() {
     }
     showValues();
     showLinkedLines();
+    refreshMenu();
     const std::string focus = m_screen.takeFocus();
     if (!focus.empty()) {
         auto it = m_widgets.find(focus);

@@ -2,17 +2,25 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "order_entry/order_screen.h"
 #include "platform/ui/qt/qt_screens.h"
 
+class QLineEdit;
 class QMenuBar;
 class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
+
+namespace quorvane::order_dialogs {
+class OrderMenu;
+class OrderMenuCommands;
+class OrderMenuView;
+}  // namespace quorvane::order_dialogs
 
 namespace quorvane::order_entry {
 
@@ -22,7 +30,10 @@ class OrderLinesView;
 /// boxes, shipping block, the three tabs over the order data area, the line entry and its
 /// grids, the totals, the record counter and the row of buttons, each widget named by its
 /// object name and drawn from the OrderScreen's control states. The window has no close
-/// box; Escape does nothing. The screen's hot keys run while it is the active window.
+/// box; Escape does nothing. The screen's hot keys run while it is the active window. Each
+/// activation puts up the order menu (the general menu for an order opened for viewing
+/// only); its File, Edit, Record and Process pads open only while this window is active, and
+/// each refresh redefines the Process bars after the order's state.
 class OrderScreenView : public platform::FormView {
 public:
     OrderScreenView(OrderScreen& model, QWidget* parent = nullptr);
@@ -30,12 +41,10 @@ public:
 
     void refresh() override;
 
-    /// Who puts up the order screen's menu bar on every activation (the order menu, or the
-    /// general menu while the order is opened for viewing only); none by default.
-    using MenuInstaller = std::function<void(OrderScreen&, QMenuBar&)>;
-    static void setMenuInstaller(MenuInstaller installer);
-
 protected:
+    /// The header fields typed into are written to the order as they are left (Tab, Enter,
+    /// a click elsewhere), and the buttons' access keys press them at once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     /// The first showing is the first activation: the display is built before the form
     /// takes any key.
@@ -51,12 +60,23 @@ private:
     /// Whether the lines widget itself lets a control of its own take input and show.
     bool linesAllow(std::string_view name, bool visibility) const;
     void act(const std::function<void()>& action);
+    /// A header field left: its text into the order, its check; the cursor then goes on
+    /// (`direction` 1 forward, -1 back, 0 where the click put it) or stays when refused.
+    void leaveHeaderField(QLineEdit& edit, size_t header, int direction);
     void bindKeys();
     void showValues();
     void showLinkedLines();
+    /// Installs the menu on the window's bar (on activation).
+    void installMenu();
+    /// The Process bars after the order's state; the bar is put up again when they changed.
+    void refreshMenu();
 
     OrderScreen& m_screen;
     QMenuBar* m_menu = nullptr;
+    std::unique_ptr<order_dialogs::OrderMenuCommands> m_menuCommands;
+    std::unique_ptr<order_dialogs::OrderMenu> m_orderMenu;
+    order_dialogs::OrderMenuView* m_menuView = nullptr;
+    std::string m_menuBarsShown;  // the Process bars as last put up
     QTabWidget* m_tabs = nullptr;
     OrderLinesView* m_linesView = nullptr;
     QTableWidget* m_linked = nullptr;

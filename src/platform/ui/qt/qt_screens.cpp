@@ -77,6 +77,12 @@ void QtScreens::showForm(ScreenModel& model) {
     }
     view->exec();
     view.reset();
+    // The window the form stood over takes the keys again at once, on platforms that leave
+    // no window active when a dialog closes too: keys typed ahead of the next window manager
+    // event reach the field the cursor was sent to.
+    if (parent != nullptr && parent->isVisible() && !parent->isActiveWindow()) {
+        parent->activateWindow();
+    }
     // The user closing the window otherwise (a close box, the window manager) ends the
     // form as well.
     model.close();
