@@ -95,12 +95,14 @@ Kind kindOf(std::string_view name) {
     return Kind::Field;
 }
 
-/// The fields that show a value and take none from the keyboard here.
+/// The fields that show a value and take none from the keyboard here. The order date and
+/// the sales ID are shown only: the date changes through the order details.
 bool readOnlyField(std::string_view name) {
     static const std::vector<std::string_view> names = {
-        "txtM_sales", "txtM_tmp_st",    "txtM_tmp_type", "txtItemtemp69", "txtM_fxship60",
-        "txtM_tax52", "txtM_taxrat66",  "txtIif__m_o68", "txtlif__m_o69", "Custnum",
-        "Custname",   "txtCordstmp108", "txtTotalord74", "txtM_subtot71", "txtM_odr_to72"};
+        "txtOdr_date",    "txtM_sales",    "txtM_tmp_st",   "txtM_tmp_type",
+        "txtItemtemp69",  "txtM_fxship60", "txtM_tax52",    "txtM_taxrat66",
+        "txtIif__m_o68",  "txtlif__m_o69", "Custnum",       "Custname",
+        "txtCordstmp108", "txtTotalord74", "txtM_subtot71", "txtM_odr_to72"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -427,6 +429,23 @@ void OrderScreenView::connectButtons() {
     button("cmgCommbtn65", [&s] { order_dialogs::odrcomm(s.session(), s.order()); });
     button("Line_Notes", [&s] { order_dialogs::line_notes(s.session(), s.order()); });
     button("cmgCsbtn114", [&s] { s.lines().crossSell(true); });
+    // The ship method and catalog lists and the two boxes run their choice as the operator
+    // makes it (a row set by the display runs nothing).
+    auto list = [this](std::string_view name, void (*chosen)(OrderScreen&, int)) {
+        auto* box = static_cast<QComboBox*>(m_widgets.at(std::string(name)));
+        connect(box, &QComboBox::activated, this, [this, chosen](int index) {
+            act([this, chosen, index] { chosen(m_screen, index + 1); });
+        });
+    };
+    list("cboShipptr53", shipMethodChosen);
+    list("cboCatptr54", catalogChosen);
+    auto box = [this](std::string_view name, void (*changed)(OrderScreen&, bool)) {
+        auto* check = static_cast<QCheckBox*>(m_widgets.at(std::string(name)));
+        connect(check, &QCheckBox::clicked, this,
+                [this, changed](bool on) { act([this, changed, on] { changed(m_screen, on); }); });
+    };
+    box("chkNoshpcost56", noShipCalcChanged);
+    box("Tax_chk", noTaxChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_refreshing) {
             act([this, index] { (void)tabClick(m_screen, index + 1); });
