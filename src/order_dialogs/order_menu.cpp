@@ -6,8 +6,8 @@
 #include "config/settings.h"
 #include "core/message_of_day.h"
 #include "core/session.h"
-#include "core/table_grid.h"
 #include "core/work_selections.h"
+#include "order_dialogs/quick_review.h"
 #include "order_entry/order_buttons.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_navigation.h"
@@ -17,8 +17,6 @@
 #include "order_entry/order_state.h"
 #include "order_entry/refund_zero.h"
 #include "order_entry/sales_tax.h"
-#include "platform/store/table.h"
-#include "platform/store/table_filter.h"
 #include "platform/store/value.h"
 
 namespace quorvane::order_dialogs {
@@ -87,19 +85,7 @@ public:
     }
     bool verifyAndSave() override { return order_entry::VerifyAndSaveRec(m_screen); }
     void browseRecord() override {
-        core::Session& session = m_screen.session();
-        // A reading of its own on the order's row: the shared `orders` keeps its place, and
-        // the window shows neither the card nor any other secret column.
-        platform::Table& stored = core::storedTable(session, "orders");
-        std::unique_ptr<platform::Table> row =
-            stored.database().open(stored.schema(), "orders_browse");
-        platform::TableFilter only;
-        only.conditions.push_back(platform::FieldCondition{
-            "ordernum", platform::Comparison::Equal, Value(m_screen.order().whole("ordernum"))});
-        row->setFilter(std::move(only));
-        core::TableGrid grid(session, "orders_browse", "orders", [&row] { return row.get(); });
-        grid.setRules({.hideSafeForms = true, .readOnly = true});
-        session.screens().show(grid);
+        browseOrderRecord(m_screen.session(), m_screen.order().whole("ordernum"));
     }
     void closeScreen() override { m_screen.release(); }
 
