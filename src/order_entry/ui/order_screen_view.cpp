@@ -27,9 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/message_of_day.h"
 #include "core/session.h"
-#include "core/ui/menu_bars.h"
 #include "order_dialogs/big_screen.h"
 #include "order_dialogs/order_comments.h"
 #include "order_dialogs/order_details.h"
@@ -357,10 +355,7 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     refresh();
 }
 
-OrderScreenView::~OrderScreenView() {
-    // The menu's view reads the menu model, which goes first.
-    delete m_menuView;
-}
+OrderScreenView::~OrderScreenView() = default;
 
 QWidget* OrderScreenView::lineWidget(std::string_view name) const {
     std::string_view own = name;
@@ -613,8 +608,8 @@ void OrderScreenView::changeEvent(QEvent* event) {
     }
     if (!isActiveWindow()) {
         // Another window on top: only Help opens.
-        if (m_menuView != nullptr) {
-            m_menuView->updatePads();
+        if (m_installedMenu.view != nullptr) {
+            m_installedMenu.view->updatePads();
         }
         return;
     }
@@ -625,43 +620,25 @@ void OrderScreenView::changeEvent(QEvent* event) {
 }
 
 void OrderScreenView::installMenu() {
-    core::Session& session = m_screen.session();
-    if (m_screen.viewOnly()) {
-        core::genmenu(*m_menu,
-                      {.exit = [this] { act([this] { m_screen.release(); }); },
-                       .manual = [&session] { (void)session.modules.run(session, "manual"); },
-                       .osmessod = [&session] { core::osmessod(session); },
-                       .about = [&session] { (void)session.modules.run(session, "about"); }});
-        m_menuBarsShown.clear();
-        return;
-    }
-    if (m_orderMenu == nullptr) {
-        m_menuCommands = order_dialogs::orderScreenCommands(m_screen);
-        m_orderMenu = std::make_unique<order_dialogs::OrderMenu>(m_screen, *m_menuCommands);
-    }
-    // Installing brings every bar back to its installed caption until the next refresh.
-    m_orderMenu->install();
-    if (m_menuView == nullptr) {
-        m_menuView = new order_dialogs::OrderMenuView(
-            *m_menu, *m_orderMenu, [this] { return isActiveWindow(); });
-    } else {
-        m_menuView->rebuild();
-    }
+    order_dialogs::putUpOrderScreenMenu(
+        *m_menu, m_screen, m_installedMenu, [this] { return isActiveWindow(); },
+        [this] { act([this] { m_screen.release(); }); });
     m_menuBarsShown.clear();
 }
 
 void OrderScreenView::refreshMenu() {
-    if (m_orderMenu == nullptr || m_menuView == nullptr || m_screen.viewOnly() ||
+    order_dialogs::OrderMenu* menu = m_installedMenu.menu.get();
+    if (menu == nullptr || m_installedMenu.view == nullptr || m_screen.viewOnly() ||
         m_screen.closed()) {
         return;
     }
-    m_orderMenu->refresh();
+    menu->refresh();
     std::string bars;
-    for (const order_dialogs::OrderMenuBar& bar : m_orderMenu->pad("Process")->bars) {
+    for (const order_dialogs::OrderMenuBar& bar : menu->pad("Process")->bars) {
         bars += order_dialogs::markedCaption(bar.caption, bar.access) + '\n';
     }
     if (bars != m_menuBarsShown) {
-        m_menuView->rebuild();
+        m_installedMenu.view->rebuild();
         m_menuBarsShown = std::move(bars);
     }
 }
