@@ -34,6 +34,8 @@ public:
     static constexpr std::string_view kFormName = "ordbig";
 
     BigScreen(core::Session& session, order_entry::OrderScreen& screen);
+    /// The order screen the Big Screen keys the lines of.
+    order_entry::OrderScreen& orderScreen() { return m_screen; }
     ~BigScreen() override;
     BigScreen(const BigScreen&) = delete;
     BigScreen& operator=(const BigScreen&) = delete;

@@ -6,8 +6,8 @@
 #include "config/settings.h"
 #include "core/message_of_day.h"
 #include "core/session.h"
-#include "core/table_grid.h"
 #include "core/work_selections.h"
+#include "order_dialogs/quick_review.h"
 #include "order_entry/order_buttons.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_navigation.h"
@@ -17,8 +17,6 @@
 #include "order_entry/order_state.h"
 #include "order_entry/refund_zero.h"
 #include "order_entry/sales_tax.h"
-#include "platform/store/table.h"
-#include "platform/store/table_filter.h"
 #include "platform/store/value.h"
 
 namespace quorvane::order_dialogs {
@@ -49,6 +47,24 @@ OrderMenuBar makeBar(int number, std::string caption, char access, Command comma
 
 OrderMenuBar separator(int number) {
     return OrderMenuBar{.number = number};
+}
+
+/// What a redefined Process bar runs; bar 10 prints `bar10Kind`.
+Command barCommand(int number, char bar10Kind) {
+    switch (number) {
+        case kCancelBar:
+            return Command::CancelOrder;
+        case kHoldBar:
+            return Command::PutOnHold;
+        case kPaymentsBar:
+            return Command::ProcessPayments;
+        case kWorkOrderBar:
+            return Command::PrintWorkOrder;
+        case kInvoiceBar:
+            return Command::PrintInvoice;
+        default:
+            return bar10Kind == 'T' ? Command::PrintPickingTicket : Command::PrintPackingDocument;
+    }
 }
 
 bool blankType(char type) {
@@ -87,19 +103,7 @@ public:
     }
     bool verifyAndSave() override { return order_entry::VerifyAndSaveRec(m_screen); }
     void browseRecord() override {
-        core::Session& session = m_screen.session();
-        // A reading of its own on the order's row: the shared `orders` keeps its place, and
-        // the window shows neither the card nor any other secret column.
-        platform::Table& stored = core::storedTable(session, "orders");
-        std::unique_ptr<platform::Table> row =
-            stored.database().open(stored.schema(), "orders_browse");
-        platform::TableFilter only;
-        only.conditions.push_back(platform::FieldCondition{
-            "ordernum", platform::Comparison::Equal, Value(m_screen.order().whole("ordernum"))});
-        row->setFilter(std::move(only));
-        core::TableGrid grid(session, "orders_browse", "orders", [&row] { return row.get(); });
-        grid.setRules({.hideSafeForms = true, .readOnly = true});
-        session.screens().show(grid);
+        browseOrderRecord(m_screen.session(), m_screen.order().whole("ordernum"));
     }
     void closeScreen() override { m_screen.release(); }
 
@@ -228,38 +232,24 @@ void OrderMenu::redefine(int number, std::string caption, char access, bool avai
 }
 
 void OrderMenu::refresh() {
-    const order_entry::OrderState& order = m_screen.order();
-    char type = order.code("ordertype");
-    if (type == '\0') {
-        type = order.code("odr_type");
-    }
-    const bool refund = type == order_entry::kRefundOrder;
-    if (order.code("odr_status") == order_entry::kCancelled) {
-        redefine(kCancelBar, "Reactivate Current Order", 'c', true, Command::CancelOrder);
-        redefine(kHoldBar, "Put Order on Hold", 'H', false, Command::PutOnHold);
-        redefine(kPaymentsBar, "Process Payments", 'P', false, Command::ProcessPayments);
-        redefine(kWorkOrderBar, "Print Work Order", 'W', false, Command::PrintWorkOrder);
-        redefine(kInvoiceBar, "Print Invoice", 'I', false, Command::PrintInvoice);
-        return;
-    }
-    const bool settled = order.flag("icvsettled");
-    const bool paid = order.whole("paynum") > 0;
-    redefine(kCancelBar, "Cancel Current Order", 'C', !settled, Command::CancelOrder);
-    redefine(kHoldBar, "Put Order on Hold", 'H', true, Command::PutOnHold);
-    if (settled || paid) {
-        redefine(kPaymentsBar, refund ? "Reprocess Refund" : "Reprocess Payments", 'p', true,
-                 Command::ProcessPayments);
-    } else {
-        redefine(kPaymentsBar, refund ? "Process Refund" : "Process Payments", 'P', true,
-                 Command::ProcessPayments);
-    }
-    redefine(kWorkOrderBar, "Print Work Order", 'W', true, Command::PrintWorkOrder);
-    redefine(kInvoiceBar, "Print Invoice", 'I', true, Command::PrintInvoice);
-    if (platform::upper(platform::alltrim(
-            config::rowText(m_screen.session(), "datacfg", "pckslptype"))) == "PICK") {
-        redefine(kPackingBar, "Print Picking Ticket", 'T', true, Command::PrintPickingTicket);
-    } else {
-        redefine(kPackingBar, "Print Packing Slip", 'S', true, Command::PrintPackingDocument);
+    const order_entry::ProcessPad pad =
+        order_entry::processPadOf(m_screen.session(), m_screen.order());
+    for (int number :
+         {kCancelBar, kHoldBar, kPaymentsBar, kWorkOrderBar, kInvoiceBar, kPackingBar}) {
+        const order_entry::ProcessBar& shown = pad.bars[static_cast<size_t>(number)];
+        if (shown.caption.empty()) {
+            continue;
+        }
+        // The caption's "&" marks the bar's access letter.
+        std::string caption = shown.caption;
+        char access = '\0';
+        const size_t at = caption.find('&');
+        if (at != std::string::npos && at + 1 < caption.size()) {
+            access = caption[at + 1];
+            caption.erase(at, 1);
+        }
+        redefine(number, std::move(caption), access, shown.enabled,
+                 barCommand(number, pad.bar10Kind));
     }
 }
 

@@ -76,7 +76,8 @@ public:
     virtual bool processPayments() = 0;
     /// The save of the shown order before a print; true when it is saved.
     virtual bool verifyAndSave() = 0;
-    /// The platform's record window on the shown order's `orders` row.
+    /// The shown order's stored `orders` row, read-only and without its card columns
+    /// (browseOrderRecord).
     virtual void browseRecord() = 0;
     /// Closes the order screen.
     virtual void closeScreen() = 0;

@@ -313,10 +313,59 @@ void OrderScreen::updatedisplay() {
     refresh();
 }
 
+ProcessPad processPadOf(core::Session& session, const OrderState& order) {
+    ProcessPad pad;
+    auto& bars = pad.bars;
+    if (order.code("odr_status") == kCancelled) {
+        bars[2] = {"Rea&ctivate Current Order", true};
+        bars[3] = {"Put Order on &Hold", false};
+        bars[7] = {"&Process Payments", false};
+        bars[8] = {"Print &Work Order", false};
+        bars[9] = {"Print &Invoice", false};
+        return pad;
+    }
+    char type = order.code("ordertype");
+    if (type == '\0') {
+        type = order.code("odr_type");
+    }
+    const bool refund = type == kRefundOrder;
+    const bool settled = order.flag("icvsettled");
+    bars[2] = {"&Cancel Current Order", !settled};
+    bars[3] = {"Put Order on &Hold", true};
+    if (settled || order.whole("paynum") > 0) {
+        bars[7] = {refund ? "Re&process Refund" : "Re&process Payments", true};
+    } else {
+        bars[7] = {refund ? "&Process Refund" : "&Process Payments", true};
+    }
+    bars[8] = {"Print &Work Order", true};
+    bars[9] = {"Print &Invoice", true};
+    const bool pick =
+        platform::upper(platform::alltrim(config::rowText(session, "datacfg", "pckslptype"))) ==
+        "PICK";
+    bars[10] = {pick ? "Print Picking &Ticket" : "Print Packing &Slip", true};
+    pad.bar10Kind = pick ? 'T' : 'P';
+    return pad;
+}
+
+void OrderScreen::redefineProcessBars() {
+    // The menu is up only for an order that is not opened for viewing.
+    if (viewOnly()) {
+        return;
+    }
+    const ProcessPad pad = processPadOf(m_session, m_order);
+    for (size_t bar = 1; bar < pad.bars.size(); ++bar) {
+        if (!pad.bars[bar].caption.empty()) {
+            processBars[bar] = pad.bars[bar];
+        }
+    }
+    if (!pad.bars[10].caption.empty()) {
+        processBar10Kind = pad.bar10Kind;
+    }
+}
+
 int OrderScreen::displayactive() {
     const char kind = m_order.code("odr_type");
     const bool refund = m_order.code("ordertype") == kRefundOrder;
-    const bool menuUp = !viewOnly();
     auto enable = [&](std::string_view name, bool on) { control(name).enabled = on; };
     if (kind != kEmptyParent) {
         for (std::string_view name : {"cmdDetails", "cmgFdxnosbtn110", "cmgLargescreenbtn105",
@@ -342,10 +391,6 @@ int OrderScreen::displayactive() {
         control("cmgProcessbtn58").caption = refund ? "Reprocess Refund " : "Reprocess Pymts";
         enable("cmgCancelodrbtn89", false);
         control("cmgCancelodrbtn89").caption = "Cancel Order";
-        if (menuUp) {
-            processBars[7] = {refund ? "Re&process Refund" : "Re&process Payments", true};
-            processBars[2] = {"&Cancel Current Order", false};
-        }
     } else {
         for (std::string_view name : kLineControls) {
             enable(name, true);
@@ -366,22 +411,8 @@ int OrderScreen::displayactive() {
         control("cmgCancelodrbtn89").caption = "Cancel Order";
         enable("cmgSavebtn90", true);
         enable("cmgUndobtn91", true);
-        if (menuUp) {
-            processBars[7] = {paid ? (refund ? "Re&process Refund" : "Re&process Payments")
-                                   : (refund ? "&Process Refund" : "&Process Payments"),
-                              true};
-            processBars[2] = {"&Cancel Current Order", true};
-        }
     }
-    if (menuUp) {
-        processBars[3] = {"Put Order on &Hold", true};
-        processBars[8] = {"Print &Work Order", true};
-        processBars[9] = {"Print &Invoice", true};
-        const bool pick =
-            platform::upper(config::rowText(m_session, "datacfg", "pckslptype")) == "PICK";
-        processBars[10] = {pick ? "Print Picking &Ticket" : "Print Packing &Slip", true};
-        processBar10Kind = pick ? 'T' : 'P';
-    }
+    redefineProcessBars();
     enable("cmgGiftmessgbtn", true);
     enable("cmgCommbtn65", true);
     // A cancelled display relabelled them for its own use.
@@ -408,13 +439,7 @@ void OrderScreen::displaycancelled() {
     control("cmgProcessbtn58").enabled = false;
     m_order.set("tmp_status", Value(std::string("CANCELLED")));
     control("cmgCancelodrbtn89").caption = "Activate Order";
-    if (!viewOnly()) {
-        processBars[2] = {"Reactivate &Current Order", processBars[2].enabled};
-        for (int bar : {3, 7, 8, 9}) {
-            processBars[static_cast<size_t>(bar)].enabled = false;
-        }
-        processBars[7].caption = "&Process Payments";
-    }
+    redefineProcessBars();
     control("cmgGiftmessgbtn").enabled = false;
     control("cmgCommbtn65").enabled = false;
     // The buttons read what they would do on a cancelled order: add or edit.

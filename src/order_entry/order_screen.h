@@ -63,6 +63,16 @@ struct ProcessBar {
     friend bool operator==(const ProcessBar&, const ProcessBar&) = default;
 };
 
+/// The Process pad's bars that the displays redefine after the order's state: 2, 3, 7, 8, 9
+/// and 10 (index 0 unused); a bar with an empty caption is not redefined (bar 10 of a
+/// cancelled order). Each caption marks its access letter with "&".
+struct ProcessPad {
+    std::array<ProcessBar, 11> bars;
+    /// Bar 10 prints this kind: 'T' picking ticket or 'P' packing slip.
+    char bar10Kind = 'P';
+};
+[[nodiscard]] ProcessPad processPadOf(core::Session& session, const OrderState& order);
+
 /// The order screen `order1` ("Order Entry"): one customer's orders on three tabs, shown
 /// one at a time from the memory copy of the order and the working tables `COrdsTmp`,
 /// `ItemTemp` and `LinkTemp`. Nothing reaches `orders` or `items` before a save. The model
@@ -167,7 +177,7 @@ public:
     [[nodiscard]] bool takesInput(std::string_view objectName) const;
     /// The object names of every control, in the form's tab order.
     static const std::vector<std::string_view>& controlNames();
-    /// The Process pad's bars 1..10 as the displays left them (index 0 unused).
+    /// The Process pad's bars 1..10 as the displays left them (index 0 unused; processPadOf).
     std::array<ProcessBar, 11> processBars;
     /// Bar 10 prints this kind: 'T' picking ticket or 'P' packing slip.
     char processBar10Kind = 'P';
@@ -203,6 +213,8 @@ public:
 
 private:
     void setNumberTexts();
+    /// processBars after processPadOf, while the menu is up.
+    void redefineProcessBars();
     void copyCurrentRow(bool keepShipTo);
 
     core::Session& m_session;

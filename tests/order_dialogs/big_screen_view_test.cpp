@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -49,15 +53,15 @@ std::string focusName() {
 }
 
 /// Keys as an operator types them where the cursor stands: characters as they are, and
-/// <Enter>, <Tab>, <F6>, <F7>, <F8>, <F12>, <All> (Ctrl+A); [name] clicks the button of that
+/// <Enter>, <Tab>, <F6>, <F7>, <F8>, <F10>, <F12>, <All> (Ctrl+A); [name] clicks the button of that
 /// name and {n} the n-th row of the line list.
 void keyIn(QWidget& root, std::string_view keys) {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifier>, std::less<>>
         named = {
             {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
             {"F6", {Qt::Key_F6, Qt::NoModifier}},        {"F7", {Qt::Key_F7, Qt::NoModifier}},
-            {"F8", {Qt::Key_F8, Qt::NoModifier}},        {"F12", {Qt::Key_F12, Qt::NoModifier}},
-            {"All", {Qt::Key_A, Qt::ControlModifier}}};
+            {"F8", {Qt::Key_F8, Qt::NoModifier}},        {"F10", {Qt::Key_F10, Qt::NoModifier}},
+            {"F12", {Qt::Key_F12, Qt::NoModifier}},      {"All", {Qt::Key_A, Qt::ControlModifier}}};
     size_t at = 0;
     while (at < keys.size()) {
         const char opening = keys[at];
@@ -501,6 +505,57 @@ TEST_P(BigScreenViewTest, AReleasedBackOrderKeepsItsBOMarks) {
     };
     order_dialogs::big_screen_order_entry(s, screen);
     finish();
+}
+
+TEST_P(BigScreenViewTest, ItsFirstActivationPutsUpTheMenuBarWithOnlyHelpWhileEditing) {
+    struct Case {
+        const char* name;
+        bool viewOnly;
+    };
+    core::Session& s = session();
+    for (const Case& c : {Case{"editing", false}, Case{"viewing only", true}}) {
+        SCOPED_TRACE(c.name);
+        s.setMemvar("glvieworder", platform::Value(c.viewOnly));
+        OrderScreen& screen = screenFor(s);
+        bool ran = false;
+        m_steps["frmOrderBig"] = [&](FormView& view) {
+            ran = true;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+            auto& bar = child<QMenuBar>(view, "order_menu");
+            QMenu* file = &child<QMenu>(bar, "padFile");
+            if (c.viewOnly) {
+                // The general menu: its own Exit, no order bars.
+                EXPECT_NE(bar.findChild<QAction*>(QStringLiteral("itmExit")), nullptr);
+                EXPECT_EQ(bar.findChild<QAction*>(QStringLiteral("barProcess7")), nullptr);
+            } else {
+                // The order menu: every pad there, only Help open, F10 (File > Exit) idle.
+                for (const char* pad : {"padFile", "padEdit", "padRecord", "padProcess"}) {
+                    EXPECT_FALSE(child<QMenu>(bar, pad).menuAction()->isEnabled()) << pad;
+                }
+                EXPECT_NE(bar.findChild<QAction*>(QStringLiteral("barProcess7")), nullptr);
+                keyIn(view, "<F10>");
+                EXPECT_FALSE(screen.closed());
+                EXPECT_FALSE(view.model().closed());
+            }
+            EXPECT_TRUE(child<QMenu>(bar, "padHelp").menuAction()->isEnabled());
+            // Put up once: another activation leaves the bar as it is.
+            {
+                QDialog other;
+                other.show();
+                other.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            }
+            view.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+            EXPECT_EQ(&child<QMenu>(bar, "padFile"), file);
+            child<QPushButton>(view, "cmdExit").click();
+        };
+        order_dialogs::big_screen_order_entry(s, screen);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(screen.closed());
+        finish();
+    }
+    s.setMemvar("glvieworder", platform::Value(false));
 }
 
 QUORVANE_INSTANTIATE_ENGINES(BigScreenViewTest);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "order_dialogs/quick_review.h"
+#include "order_dialogs/status_buckets.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_lines.h"
@@ -337,6 +340,41 @@ TEST_P(OrderMenuTest, TheOrderScreensOwnProceduresRunBehindTheBars) {
     ui().expectYesNo("Undo Changes?", true);
     EXPECT_TRUE(menu.choose("File", 2));
     EXPECT_TRUE(m->screen->closed());
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+}
+
+TEST_P(OrderMenuTest, BrowseRecordShowsTheStoredRowReadOnlyWithoutItsCardColumns) {
+    appendRow(data(), "orders",
+              {{"ordernum", whole(1000001)},
+               {"custnum", whole(kPlainCustomer)},
+               {"odr_type", text("S")},
+               {"odr_status", text("A")},
+               {"cardnum_last4", text("1111")}});
+    core::Session& s = startSession();
+    auto m = menuOn(s, 'S', {{"ordernum", whole(1000001)}});
+    std::unique_ptr<order_dialogs::OrderMenuCommands> commands =
+        order_dialogs::orderScreenCommands(*m->screen);
+    OrderMenu menu(*m->screen, *commands);
+    bool shown = false;
+    screens().expectForm<order_dialogs::OrderRecordBrowse>(
+        [&](order_dialogs::OrderRecordBrowse& grid) {
+            shown = true;
+            EXPECT_TRUE(grid.readOnly());
+            ASSERT_EQ(grid.rowCount(), 1U);
+            const std::vector<std::string>& fields = grid.fields();
+            for (const std::string& field : fields) {
+                EXPECT_FALSE(order_dialogs::isCardColumn(field)) << field;
+            }
+            const auto at = static_cast<size_t>(
+                std::find(fields.begin(), fields.end(), "ordernum") - fields.begin());
+            ASSERT_LT(at, fields.size());
+            EXPECT_EQ(grid.cell(0, at), "1000001");
+            EXPECT_FALSE(grid.edit(0, at, "7"));
+            grid.exit();
+        });
+    EXPECT_TRUE(menu.choose("Process", 14));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(screens().done());
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }
 

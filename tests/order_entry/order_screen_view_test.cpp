@@ -171,6 +171,56 @@ TEST_P(OrderScreenViewTest, TheFormShowsTheOrderInItsNamedControls) {
     EXPECT_EQ(ui().failures(), std::vector<std::string>{});
 }
 
+
+TEST_P(OrderScreenViewTest, TheHeaderListsAndBoxesWriteTheOrderAsTheyAreChosen) {
+    storeOrder(1001, {{"noshpcost", yes()}, {"notaxcalc", yes()}}, {"A100"});
+    core::Session& s = customerSession();
+    m_rig->context->setScreens(&m_screens);
+    bool ran = false;
+    m_steps["frmOrder"] = [&](platform::FormView& view) {
+        ran = true;
+        auto& screen = static_cast<OrderScreen&>(view.model());
+        const order_entry::OrderState& m = screen.order();
+        // The order date and the sales ID are shown, never typed into.
+        for (const char* name : {"txtOdr_date", "txtM_sales"}) {
+            EXPECT_TRUE(child<QLineEdit>(view, name).isReadOnly()) << name;
+        }
+        // A row chosen from the keyboard is the order's at once; the list shows it.
+        struct Choice {
+            const char* list;
+            const char* field;
+            const char* shown;
+            int64_t number;
+        };
+        for (const Choice& c : {Choice{"cboShipptr53", "shipvia", "Ground", 1},
+                                Choice{"cboCatptr54", "catnum", "Summer", 6}}) {
+            auto& box = child<QComboBox>(view, c.list);
+            ASSERT_TRUE(box.isEnabled()) << c.list;
+            box.setFocus();
+            QTest::keyClick(&box, Qt::Key_Up);
+            view.afterCommand();
+            EXPECT_EQ(m.whole(c.field), c.number) << c.list;
+            EXPECT_EQ(box.currentText().toStdString(), c.shown) << c.list;
+        }
+        // The boxes, on as stored, are switched off on the order by a click.
+        for (const auto& [name, field] :
+             {std::pair{"chkNoshpcost56", "noshpcost"}, std::pair{"Tax_chk", "notaxcalc"}}) {
+            auto& check = child<QCheckBox>(view, name);
+            ASSERT_TRUE(check.isChecked()) << name;
+            check.click();
+            view.afterCommand();
+            EXPECT_FALSE(m.flag(field)) << name;
+            EXPECT_FALSE(check.isChecked()) << name;
+        }
+        screen.release();
+        view.afterCommand();
+    };
+    ASSERT_TRUE(s.modules.run(s, "order1", {Value("EDIT"), whole(1001)}));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+}
+
 }  // namespace
 
 QUORVANE_INSTANTIATE_ENGINES(OrderScreenViewTest);

@@ -1,12 +1,14 @@
 #include "order_dialogs/ui/big_screen_view.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
@@ -49,6 +51,9 @@ BigScreenView::BigScreenView(BigScreen& model, QWidget* parent)
     setObjectName("frmOrderBig");
     setWindowTitle(qtText(kBigScreenCaption));
     auto* layout = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("order_menu"));
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(platform::headingLabel(this, qtText(kBigScreenHeading)));
 
     auto* container = new QWidget(this);
@@ -171,6 +176,19 @@ void BigScreenView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     platform::FormView::keyPressEvent(event);
+}
+
+void BigScreenView::changeEvent(QEvent* event) {
+    platform::FormView::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_firstMenu ||
+        m_model.closed()) {
+        return;
+    }
+    m_firstMenu = false;
+    // The order screen is not the window on top while the Big Screen is open.
+    putUpOrderScreenMenu(
+        *m_menuBar, m_model.orderScreen(), m_menu, [] { return false; },
+        [this] { command([this] { m_model.exit(); }); });
 }
 
 void BigScreenView::closeEvent(QCloseEvent* event) {

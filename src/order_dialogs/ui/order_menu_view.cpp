@@ -9,8 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/message_of_day.h"
+#include "core/session.h"
 #include "core/ui/menu_bars.h"
 #include "order_dialogs/order_menu.h"
+#include "order_entry/order_screen.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::order_dialogs {
@@ -115,6 +118,33 @@ void OrderMenuView::updatePads() {
         if (auto* menu = m_bar.findChild<QMenu*>(platform::qtText("pad" + pad.name))) {
             menu->menuAction()->setEnabled(m_menu.padAvailable(pad.name, onTop));
         }
+    }
+}
+
+OrderScreenMenu::OrderScreenMenu() = default;
+OrderScreenMenu::~OrderScreenMenu() = default;
+
+void putUpOrderScreenMenu(QMenuBar& bar, order_entry::OrderScreen& screen,
+                          OrderScreenMenu& installed, std::function<bool()> orderScreenOnTop,
+                          std::function<void()> exit) {
+    core::Session& session = screen.session();
+    if (screen.viewOnly()) {
+        core::genmenu(bar, {.exit = std::move(exit),
+                            .manual = [&session] { (void)session.modules.run(session, "manual"); },
+                            .osmessod = [&session] { core::osmessod(session); },
+                            .about = [&session] { (void)session.modules.run(session, "about"); }});
+        return;
+    }
+    if (installed.menu == nullptr) {
+        installed.commands = orderScreenCommands(screen);
+        installed.menu = std::make_unique<OrderMenu>(screen, *installed.commands);
+    }
+    installed.menu->install();
+    if (installed.view == nullptr) {
+        installed.view =
+            std::make_unique<OrderMenuView>(bar, *installed.menu, std::move(orderScreenOnTop));
+    } else {
+        installed.view->rebuild();
     }
 }
 

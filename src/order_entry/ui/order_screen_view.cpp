@@ -27,9 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/message_of_day.h"
 #include "core/session.h"
-#include "core/ui/menu_bars.h"
 #include "order_dialogs/big_screen.h"
 #include "order_dialogs/order_comments.h"
 #include "order_dialogs/order_details.h"
@@ -95,12 +93,14 @@ Kind kindOf(std::string_view name) {
     return Kind::Field;
 }
 
-/// The fields that show a value and take none from the keyboard here.
+/// The fields that show a value and take none from the keyboard here. The order date and
+/// the sales ID are shown only: the date changes through the order details.
 bool readOnlyField(std::string_view name) {
     static const std::vector<std::string_view> names = {
-        "txtM_sales", "txtM_tmp_st",    "txtM_tmp_type", "txtItemtemp69", "txtM_fxship60",
-        "txtM_tax52", "txtM_taxrat66",  "txtIif__m_o68", "txtlif__m_o69", "Custnum",
-        "Custname",   "txtCordstmp108", "txtTotalord74", "txtM_subtot71", "txtM_odr_to72"};
+        "txtOdr_date",    "txtM_sales",    "txtM_tmp_st",   "txtM_tmp_type",
+        "txtItemtemp69",  "txtM_fxship60", "txtM_tax52",    "txtM_taxrat66",
+        "txtIif__m_o68",  "txtlif__m_o69", "Custnum",       "Custname",
+        "txtCordstmp108", "txtTotalord74", "txtM_subtot71", "txtM_odr_to72"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -355,10 +355,7 @@ OrderScreenView::OrderScreenView(OrderScreen& model, QWidget* parent)
     refresh();
 }
 
-OrderScreenView::~OrderScreenView() {
-    // The menu's view reads the menu model, which goes first.
-    delete m_menuView;
-}
+OrderScreenView::~OrderScreenView() = default;
 
 QWidget* OrderScreenView::lineWidget(std::string_view name) const {
     std::string_view own = name;
@@ -427,6 +424,23 @@ void OrderScreenView::connectButtons() {
     button("cmgCommbtn65", [&s] { order_dialogs::odrcomm(s.session(), s.order()); });
     button("Line_Notes", [&s] { order_dialogs::line_notes(s.session(), s.order()); });
     button("cmgCsbtn114", [&s] { s.lines().crossSell(true); });
+    // The ship method and catalog lists and the two boxes run their choice as the operator
+    // makes it (a row set by the display runs nothing).
+    auto list = [this](std::string_view name, void (*chosen)(OrderScreen&, int)) {
+        auto* box = static_cast<QComboBox*>(m_widgets.at(std::string(name)));
+        connect(box, &QComboBox::activated, this, [this, chosen](int index) {
+            act([this, chosen, index] { chosen(m_screen, index + 1); });
+        });
+    };
+    list("cboShipptr53", shipMethodChosen);
+    list("cboCatptr54", catalogChosen);
+    auto box = [this](std::string_view name, void (*changed)(OrderScreen&, bool)) {
+        auto* check = static_cast<QCheckBox*>(m_widgets.at(std::string(name)));
+        connect(check, &QCheckBox::clicked, this,
+                [this, changed](bool on) { act([this, changed, on] { changed(m_screen, on); }); });
+    };
+    box("chkNoshpcost56", noShipCalcChanged);
+    box("Tax_chk", noTaxChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_refreshing) {
             act([this, index] { (void)tabClick(m_screen, index + 1); });
@@ -594,8 +608,8 @@ void OrderScreenView::changeEvent(QEvent* event) {
     }
     if (!isActiveWindow()) {
         // Another window on top: only Help opens.
-        if (m_menuView != nullptr) {
-            m_menuView->updatePads();
+        if (m_installedMenu.view != nullptr) {
+            m_installedMenu.view->updatePads();
         }
         return;
     }
@@ -606,43 +620,25 @@ void OrderScreenView::changeEvent(QEvent* event) {
 }
 
 void OrderScreenView::installMenu() {
-    core::Session& session = m_screen.session();
-    if (m_screen.viewOnly()) {
-        core::genmenu(*m_menu,
-                      {.exit = [this] { act([this] { m_screen.release(); }); },
-                       .manual = [&session] { (void)session.modules.run(session, "manual"); },
-                       .osmessod = [&session] { core::osmessod(session); },
-                       .about = [&session] { (void)session.modules.run(session, "about"); }});
-        m_menuBarsShown.clear();
-        return;
-    }
-    if (m_orderMenu == nullptr) {
-        m_menuCommands = order_dialogs::orderScreenCommands(m_screen);
-        m_orderMenu = std::make_unique<order_dialogs::OrderMenu>(m_screen, *m_menuCommands);
-    }
-    // Installing brings every bar back to its installed caption until the next refresh.
-    m_orderMenu->install();
-    if (m_menuView == nullptr) {
-        m_menuView = new order_dialogs::OrderMenuView(
-            *m_menu, *m_orderMenu, [this] { return isActiveWindow(); });
-    } else {
-        m_menuView->rebuild();
-    }
+    order_dialogs::putUpOrderScreenMenu(
+        *m_menu, m_screen, m_installedMenu, [this] { return isActiveWindow(); },
+        [this] { act([this] { m_screen.release(); }); });
     m_menuBarsShown.clear();
 }
 
 void OrderScreenView::refreshMenu() {
-    if (m_orderMenu == nullptr || m_menuView == nullptr || m_screen.viewOnly() ||
+    order_dialogs::OrderMenu* menu = m_installedMenu.menu.get();
+    if (menu == nullptr || m_installedMenu.view == nullptr || m_screen.viewOnly() ||
         m_screen.closed()) {
         return;
     }
-    m_orderMenu->refresh();
+    menu->refresh();
     std::string bars;
-    for (const order_dialogs::OrderMenuBar& bar : m_orderMenu->pad("Process")->bars) {
+    for (const order_dialogs::OrderMenuBar& bar : menu->pad("Process")->bars) {
         bars += order_dialogs::markedCaption(bar.caption, bar.access) + '\n';
     }
     if (bars != m_menuBarsShown) {
-        m_menuView->rebuild();
+        m_installedMenu.view->rebuild();
         m_menuBarsShown = std::move(bars);
     }
 }

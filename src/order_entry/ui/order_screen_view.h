@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "order_dialogs/ui/order_menu_view.h"
 #include "order_entry/order_screen.h"
 #include "platform/ui/qt/qt_screens.h"
 
@@ -15,12 +16,6 @@ class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
-
-namespace quorvane::order_dialogs {
-class OrderMenu;
-class OrderMenuCommands;
-class OrderMenuView;
-}  // namespace quorvane::order_dialogs
 
 namespace quorvane::order_entry {
 
@@ -73,9 +68,7 @@ private:
 
     OrderScreen& m_screen;
     QMenuBar* m_menu = nullptr;
-    std::unique_ptr<order_dialogs::OrderMenuCommands> m_menuCommands;
-    std::unique_ptr<order_dialogs::OrderMenu> m_orderMenu;
-    order_dialogs::OrderMenuView* m_menuView = nullptr;
+    order_dialogs::OrderScreenMenu m_installedMenu;
     std::string m_menuBarsShown;  // the Process bars as last put up
     QTabWidget* m_tabs = nullptr;
     OrderLinesView* m_linesView = nullptr;
