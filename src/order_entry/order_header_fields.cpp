@@ -36,6 +36,15 @@ using platform::Value;
 
 namespace {
 
+/// The number (second column) of row `row` (from 1) of a look-up list; nullopt outside it.
+std::optional<int64_t> listNumber(const core::Session::LookupArrays::Rows& rows, int row) {
+    if (row < 1 || row > static_cast<int>(rows.size()) ||
+        rows[static_cast<size_t>(row - 1)].size() < 2) {
+        return std::nullopt;
+    }
+    return platform::integerOf(rows[static_cast<size_t>(row - 1)][1]);
+}
+
 /// The percent as the questions show it: rounded to a whole number.
 std::string wholePercent(Decimal percent) {
     return percent.round(0).toString(0);
@@ -204,9 +213,8 @@ void shipMethodChosen(OrderScreen& screen, int row) {
         order.set("skipsvbywt", Value(true));
     }
     const auto& methods = session.arrays.shiparr;
-    if (row >= 1 && row <= static_cast<int>(methods.size()) &&
-        methods[static_cast<size_t>(row - 1)].size() >= 2) {
-        order.set("shipvia", Value(platform::integerOf(methods[static_cast<size_t>(row - 1)][1])));
+    if (const std::optional<int64_t> shipvia = listNumber(methods, row)) {
+        order.set("shipvia", Value(*shipvia));
     }
     order.set("shipptr", Value(int64_t{row}));
     const std::string type = payments::GetSMType(session, order.whole("shipvia"));
@@ -224,15 +232,19 @@ void shipMethodChosen(OrderScreen& screen, int row) {
     screen.updatedisplay();
 }
 
+void sourceChosen(OrderScreen& screen, int row) {
+    OrderState& order = screen.order();
+    order.set("srcptr", Value(int64_t{row}));
+    order.set("odr_source", Value(listNumber(screen.session().arrays.srcarr, row).value_or(0)));
+    screen.updatedisplay();
+}
+
 void catalogChosen(OrderScreen& screen, int row) {
     core::Session& session = screen.session();
     OrderState& order = screen.order();
     const auto& catalogs = session.arrays.catarr;
-    int64_t catnum = platform::integerOf(config::rowValue(session, "cfg", "dftcatnum"));
-    if (row >= 1 && row <= static_cast<int>(catalogs.size()) &&
-        catalogs[static_cast<size_t>(row - 1)].size() >= 2) {
-        catnum = platform::integerOf(catalogs[static_cast<size_t>(row - 1)][1]);
-    }
+    const int64_t catnum = listNumber(catalogs, row).value_or(
+        platform::integerOf(config::rowValue(session, "cfg", "dftcatnum")));
     order.set("catnum", Value(catnum));
     order.set("catptr", Value(int64_t{row}));
     CalcOdrTotal(session, order);

@@ -63,6 +63,9 @@ enum class FieldExit {
 /// and cleared, on new orders too; else as advertLeft once the key is found.
 void advertButton(OrderScreen& screen);
 
+/// An order source chosen in `cboSrcptr45` (`row` 1-based in `SrcArr`; outside it no
+/// source): the order's `odr_source` follows at once, as the save would write it.
+void sourceChosen(OrderScreen& screen, int row);
 /// A ship method chosen in `cboShipptr53` (`row` 1-based in `ShipArr`).
 void shipMethodChosen(OrderScreen& screen, int row);
 /// A catalog chosen in `cboCatptr54` (`row` 1-based in `CatArr`; outside it the default

@@ -55,6 +55,7 @@ protected:
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         s.arrays.shiparr = {{text("Ground"), whole(1)}, {text("Air"), whole(3)}};
         s.arrays.catarr = {{text("Spring"), whole(5)}, {text("Summer"), whole(6)}};
+        s.arrays.srcarr = {{text("Phone"), whole(1)}, {text("Other"), whole(99)}};
         return s;
     }
 
@@ -312,6 +313,21 @@ TEST_P(OrderHeaderFieldsTest, ShipMethodAndCatalogChoicesRecomputeTheTotal) {
     EXPECT_EQ(field(*screen, "catnum"), "5");
     EXPECT_EQ(m.number("shipping"), groundShipping);
     expectTotalAddsUp(*screen);
+    finish();
+}
+
+TEST_P(OrderHeaderFieldsTest, TheSourceChosenIsTheOrdersSourceAtOnce) {
+    core::Session& s = start();
+    auto screen = screenOn(s, true);
+    order_entry::OrderState& m = screen->order();
+    order_entry::sourceChosen(*screen, 2);
+    EXPECT_EQ(m.whole("srcptr"), 2);
+    EXPECT_EQ(field(*screen, "odr_source"), "99");
+    // A row past the list (the list shows no entry) is no source.
+    order_entry::sourceChosen(*screen, 3);
+    EXPECT_EQ(field(*screen, "odr_source"), "0");
+    order_entry::sourceChosen(*screen, 1);
+    EXPECT_EQ(field(*screen, "odr_source"), "1");
     finish();
 }
 

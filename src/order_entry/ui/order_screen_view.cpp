@@ -424,7 +424,7 @@ void OrderScreenView::connectButtons() {
     button("cmgCommbtn65", [&s] { order_dialogs::odrcomm(s.session(), s.order()); });
     button("Line_Notes", [&s] { order_dialogs::line_notes(s.session(), s.order()); });
     button("cmgCsbtn114", [&s] { s.lines().crossSell(true); });
-    // The ship method and catalog lists and the two boxes run their choice as the operator
+    // The source, ship method and catalog lists and the two boxes run their choice as the operator
     // makes it (a row set by the display runs nothing).
     auto list = [this](std::string_view name, void (*chosen)(OrderScreen&, int)) {
         auto* box = static_cast<QComboBox*>(m_widgets.at(std::string(name)));
@@ -432,6 +432,7 @@ void OrderScreenView::connectButtons() {
             act([this, chosen, index] { chosen(m_screen, index + 1); });
         });
     };
+    list("cboSrcptr45", sourceChosen);
     list("cboShipptr53", shipMethodChosen);
     list("cboCatptr54", catalogChosen);
     auto box = [this](std::string_view name, void (*changed)(OrderScreen&, bool)) {
