@@ -21,7 +21,6 @@
 #include "order_entry/order_totals.h"
 #include "order_entry/refund_restock.h"
 #include "payments/payment_helpers.h"
-#include "platform/store/database.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -37,16 +36,6 @@ namespace {
 
 std::string textValue(const Value& value) {
     return platform::rtrim(platform::textOf(value));
-}
-
-/// Removes one line of `ItemTemp`, a work table, which keeps no deleted marks.
-void deleteLine(Table& lines, int64_t recno) {
-    auto statement = lines.database().connection().prepare(
-        "DELETE FROM " + lines.database().qualified(lines.physicalName()) + " WHERE _recno = ?");
-    statement->bind(1, Value(recno));
-    while (statement->step()) {
-    }
-    lines.goTop();
 }
 
 /// Whether any active stock record has `root` as its size/colour root.
