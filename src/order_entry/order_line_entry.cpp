@@ -224,6 +224,18 @@ bool offerBackOrderWhenShort(core::Session& session, OrderState& order, int64_t 
     return backOrder;
 }
 
+bool quantityCheckStock(core::Session& session, OrderState& order, int64_t quantity) {
+    Table& lines = lineTable(session);
+    if (lines.eof() || platform::integerOf(lines.get("itemnum")) > 0 ||
+        !config::rowLogical(session, "cfg", "usebkodrs") ||
+        order.code("odr_type") == kRefundOrder || platform::logicalOf(lines.get("backorderd")) ||
+        !offerBackOrderWhenShort(session, order, quantity)) {
+        return false;
+    }
+    lines.replace("backorderd", Value(true));
+    return true;
+}
+
 OrderLineEntry::OrderLineEntry(core::Session& session, OrderState& order)
     : m_session(session), m_order(order), m_lookups(defaultLookups()) {}
 
@@ -426,13 +438,7 @@ bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
         setQuantity(unitQuantity());
         return false;
     }
-    if (platform::integerOf(lines.get("itemnum")) <= 0 &&
-        config::rowLogical(m_session, "cfg", "usebkodrs") && !refund() &&
-        !platform::logicalOf(lines.get("backorderd"))) {
-        if (offerBackOrderWhenShort(m_session, m_order, quantity)) {
-            lines.replace("backorderd", Value(true));
-        }
-    }
+    (void)quantityCheckStock(m_session, m_order, quantity);
     (void)AddSurChargeSKU(m_session, m_order);
     const Table::Position here = lines.position();
     add_free_gift_for_coupon_code(m_session, m_order);
