@@ -177,19 +177,6 @@ TEST_P(CrossSellTest, AddedLinesTakeTheSourceKeyDiscountAndNoBackOrderWhenDeclin
     finish();
 }
 
-/// The order dialogs that note the SKU cursor's figures the back-order question is asked on.
-class NotingDialogs : public ScriptedOrderDialogs {
-public:
-    std::vector<std::string> warned;
-    bool backOrderWarning(core::Session& session, OrderState& order) override {
-        platform::Table* sku = session.area("SKU");
-        warned.push_back(sku == nullptr ? "?"
-                                        : platform::rtrim(sku->get("sku").text()) + ":" +
-                                              sku->get("onhand").display());
-        return ScriptedOrderDialogs::backOrderWarning(session, order);
-    }
-};
-
 TEST_P(CrossSellTest, AnOfferedLineTakesTheLineEntrysStockCheck) {
     // KIT1 is 2 x C1 and 1 x C2; 30 kits want 60 C1 and 30 C2, both short, expected the
     // same day: the last component lends its figures to the question.
@@ -197,15 +184,13 @@ TEST_P(CrossSellTest, AnOfferedLineTakesTheLineEntrysStockCheck) {
     setStock("C1", {{"onhand", whole(10)}, {"expectdate", Value(expected)}});
     setStock("C2", {{"onhand", whole(20)}, {"expectdate", Value(expected)}});
     setStock("KIT1", {{"onhand", whole(77)}});
-    NotingDialogs noting;
     core::Session& s = start();
-    s.part<order_entry::OrderEntryState>().dialogs = &noting;
     OrderState order = newOrder(s);
     ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "KIT1", {.quantity = 30}));
     ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "A10", {.quantity = 5}));
-    noting.backOrder = false;
+    dialogs.backOrder = false;
     ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "LOW1", {.quantity = 2}));
-    EXPECT_EQ(noting.warned, (std::vector<std::string>{"KIT1:20", "LOW1:0"}));
+    EXPECT_EQ(dialogs.warned, (std::vector<std::string>{"KIT1:20", "LOW1:0"}));
     EXPECT_EQ(lineRows(s, {"item", "quanto", "backorderd"}),
               (std::vector<std::string>{"KIT1|30|T", "A10|5|F", "LOW1|2|F"}));
     // The lent figures never reach the kit's stock record.

@@ -47,6 +47,28 @@ protected:
         });
     }
     std::vector<std::string> m_pictures;
+
+    /// Two lines for all lines' notes, keyed in the other order than they are shown: A10
+    /// back-ordered and not taxable, then A100 taxable with notes.
+    void addNotedLines(core::Session& s) {
+        addLine(s, {{"item", text("A10")},
+                    {"desc", text("Plain cup")},
+                    {"quanto", whole(1)},
+                    {"it_unlist", money("9.00")},
+                    {"backorderd", yes()},
+                    {"taxable", Value(false)},
+                    {"sortorder", whole(2)}});
+        addLine(s, {{"item", text("A100")},
+                    {"desc", text("Blue mug")},
+                    {"quanto", whole(2)},
+                    {"it_unlist", money("12.00")},
+                    {"discount", money("1.50")},
+                    {"giftwrap", text("Y")},
+                    {"itemtotal", money("21.00")},
+                    {"taxable", yes()},
+                    {"sortorder", whole(1)},
+                    {"line_notes", text("Wrap it")}});
+    }
 };
 
 // --- the gift message ------------------------------------------------------------------
@@ -319,23 +341,7 @@ TEST_P(OrderCommentsTest, ImageStoresAChosenPictureAtOnce) {
 TEST_P(OrderCommentsTest, AllLinesNotesTableCopiesEveryLineWithItsYesNoTexts) {
     core::Session& s = startSession();
     OrderState order = newOrder(s);
-    addLine(s, {{"item", text("A100")},
-                {"desc", text("Blue mug")},
-                {"quanto", whole(2)},
-                {"it_unlist", money("12.00")},
-                {"discount", money("1.50")},
-                {"giftwrap", text("Y")},
-                {"itemtotal", money("21.00")},
-                {"taxable", yes()},
-                {"sortorder", whole(1)},
-                {"line_notes", text("Wrap it")}});
-    addLine(s, {{"item", text("A10")},
-                {"desc", text("Plain cup")},
-                {"quanto", whole(1)},
-                {"it_unlist", money("9.00")},
-                {"backorderd", yes()},
-                {"taxable", Value(false)},
-                {"sortorder", whole(2)}});
+    addNotedLines(s);
     CreateAllLinesNotesTable(s);
     platform::Table* notes = s.area(kAllLinesNotesTable);
     ASSERT_NE(notes, nullptr);
@@ -354,8 +360,8 @@ TEST_P(OrderCommentsTest, AllLinesNotesTableCopiesEveryLineWithItsYesNoTexts) {
         yesNo.push_back(shown(notes->get("bo_yes_no")) + "|" + shown(notes->get("tax_yes_no")));
     }
     EXPECT_TRUE(lines.eof());
-    EXPECT_EQ(copied, (std::vector<std::string>{"A100", "A10"}));
-    EXPECT_EQ(yesNo, (std::vector<std::string>{"No|Yes", "Yes|No"}));
+    EXPECT_EQ(copied, (std::vector<std::string>{"A10", "A100"}));
+    EXPECT_EQ(yesNo, (std::vector<std::string>{"Yes|No", "No|Yes"}));
 
     // Built again, the table holds the lines of now only.
     addLine(s, {{"item", text("B200")}, {"sortorder", whole(3)}});
@@ -369,22 +375,7 @@ TEST_P(OrderCommentsTest, AllLinesNotesTableCopiesEveryLineWithItsYesNoTexts) {
 TEST_P(OrderCommentsTest, AllLinesNotesListTheBuiltTableAndDropItOnClosing) {
     core::Session& s = startSession();
     OrderState order = newOrder(s);
-    addLine(s, {{"item", text("A10")},
-                {"desc", text("Plain cup")},
-                {"quanto", whole(1)},
-                {"it_unlist", money("9.00")},
-                {"backorderd", yes()},
-                {"sortorder", whole(2)}});
-    addLine(s, {{"item", text("A100")},
-                {"desc", text("Blue mug")},
-                {"quanto", whole(2)},
-                {"it_unlist", money("12.00")},
-                {"discount", money("1.50")},
-                {"giftwrap", text("Y")},
-                {"itemtotal", money("21.00")},
-                {"taxable", yes()},
-                {"sortorder", whole(1)},
-                {"line_notes", text("Wrap it")}});
+    addNotedLines(s);
     CreateAllLinesNotesTable(s);
     // The form shows the built table, not the lines as they are now.
     order_entry::lineTable(s).goTop();
