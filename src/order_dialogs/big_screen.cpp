@@ -6,7 +6,6 @@
 #include "order_entry/order_totals.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
 
 namespace quorvane::order_dialogs {
 
@@ -15,8 +14,6 @@ using platform::Decimal;
 using platform::Value;
 
 namespace {
-
-constexpr std::string_view kAllLinesTable = "temp_itemtemp";
 
 bool hasDate(const Value& value) {
     return !value.isEmpty();
@@ -197,34 +194,8 @@ void BigScreen::lineNotes() {
         line_notes(m_session, m_screen.order());
         return;
     }
-    buildAllLinesTable();
+    CreateAllLinesNotesTable(m_session);
     line_notes_all(m_session, m_screen.order());
-    m_session.closeArea(kAllLinesTable);
-}
-
-void BigScreen::buildAllLinesTable() {
-    m_session.closeArea(kAllLinesTable);
-    platform::Store& store = m_session.store();
-    platform::Table& notes = m_session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(kAllLinesTable), std::string(kAllLinesTable)));
-    platform::Table& items = order_entry::lineTable(m_session);
-    platform::KeptPlace keep(items);
-    std::vector<platform::Record> rows;
-    for (items.goTop(); !items.eof(); items.skip()) {
-        platform::Record row(notes.schema());
-        const platform::Record& line = items.record();
-        for (int i = 0; i < line.size(); ++i) {
-            const std::string& name = line.schema().fields()[static_cast<size_t>(i)].name;
-            if (row.has(name)) {
-                row.set(name, line.at(i));
-            }
-        }
-        row.set("bo_yes_no", Value(platform::logicalOf(items.get("backorderd")) ? "Yes" : "No"));
-        row.set("tax_yes_no", Value(platform::logicalOf(items.get("taxable")) ? "Yes" : "No"));
-        rows.push_back(std::move(row));
-    }
-    notes.appendAll(rows);
-    notes.goTop();
 }
 
 void big_screen_order_entry(core::Session& session, order_entry::OrderScreen& screen) {

@@ -95,7 +95,6 @@ public:
 
 private:
     [[nodiscard]] bool refund() const;
-    void buildAllLinesTable();
 
     core::Session& m_session;
     order_entry::OrderScreen& m_screen;

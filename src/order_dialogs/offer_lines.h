@@ -26,17 +26,10 @@ struct OfferTerms {
 };
 
 /// Adds `item` as a line of `ItemTemp` the way line entry does: filled and priced by the
-/// engine (addFilledLine), then given the offer's terms, then the stock check of the
-/// quantity with the back-order question for a short line. False, and no line added,
-/// when the fill refused the item (after the fill's message).
+/// engine (addFilledLine), then given the offer's terms, then line entry's stock check of
+/// the quantity (quantityCheckStock) with the back-order question for a short line. False,
+/// and no line added, when the fill refused the item (after the fill's message).
 [[nodiscard]] bool addOfferLine(core::Session& session, order_entry::OrderState& order,
                                 std::string_view item, const OfferTerms& terms);
-
-/// Whether the current line's quantity is short of stock, as line entry tests it: only for
-/// an unsaved line of a non-refund order that is not back-ordered yet, while back orders
-/// are in use; a plain SKU is short when its available stock less the quantity is below 0
-/// or it is flagged out of stock, a kit when any component is (for the line quantity times
-/// the component's units).
-[[nodiscard]] bool lineIsShort(core::Session& session, const order_entry::OrderState& order);
 
 }  // namespace quorvane::order_dialogs

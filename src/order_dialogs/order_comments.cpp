@@ -3,14 +3,17 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/spell_checker.h"
 #include "core/table_open.h"
 #include "order_dialogs/refund_reasons.h"
+#include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::order_dialogs {
@@ -38,6 +41,18 @@ std::string historyDate(core::Session& session) {
 std::string yesNo(const Value& value) {
     return platform::logicalOf(value) ? "Yes" : "No";
 }
+
+/// Drops `temp_itemtemp` when all lines' notes close, however they close.
+class AllLinesNotesTableDrop {
+public:
+    explicit AllLinesNotesTableDrop(core::Session& session) : m_session(session) {}
+    ~AllLinesNotesTableDrop() { (void)m_session.closeArea(kAllLinesNotesTable); }
+    AllLinesNotesTableDrop(const AllLinesNotesTableDrop&) = delete;
+    AllLinesNotesTableDrop& operator=(const AllLinesNotesTableDrop&) = delete;
+
+private:
+    core::Session& m_session;
+};
 
 std::string numberText(const Table& lines, std::string_view field) {
     const platform::FieldDef* def = lines.schema().field(field);
@@ -242,22 +257,51 @@ void LineNotes::image() {
 
 // --- all lines' notes --------------------------------------------------------------------
 
-LineNotesAll::LineNotesAll(core::Session& session) {
+void CreateAllLinesNotesTable(core::Session& session) {
+    (void)session.closeArea(kAllLinesNotesTable);
+    platform::Store& store = session.store();
+    Table& notes = session.addArea(platform::WorkTable::create(
+        store.work(), store.registry().layout(kAllLinesNotesTable),
+        std::string(kAllLinesNotesTable)));
     Table& lines = order_entry::lineTable(session);
     platform::KeptPlace keep(lines);
-    (void)lines.setOrder("disporder");
+    std::vector<platform::Record> rows;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
+        platform::Record row(notes.schema());
+        const platform::Record& line = lines.record();
+        for (int i = 0; i < line.size(); ++i) {
+            const std::string& name = line.schema().fields()[static_cast<size_t>(i)].name;
+            if (row.has(name)) {
+                row.set(name, line.at(i));
+            }
+        }
+        row.set("bo_yes_no", Value(yesNo(lines.get("backorderd"))));
+        row.set("tax_yes_no", Value(yesNo(lines.get("taxable"))));
+        rows.push_back(std::move(row));
+    }
+    notes.appendAll(rows);
+    notes.goTop();
+}
+
+LineNotesAll::LineNotesAll(core::Session& session) {
+    Table* notes = session.area(kAllLinesNotesTable);
+    if (notes == nullptr) {
+        return;
+    }
+    platform::KeptPlace keep(*notes);
+    (void)notes->setOrder("disporder");
+    for (notes->goTop(); !notes->eof(); notes->skip()) {
         m_rows.push_back(LineNotesRow{
-            .item = platform::rtrim(platform::textOf(lines.get("item"))),
-            .desc = platform::rtrim(platform::textOf(lines.get("desc"))),
-            .quanto = platform::integerOf(lines.get("quanto")),
-            .it_unlist = numberText(lines, "it_unlist"),
-            .discount = numberText(lines, "discount"),
-            .giftwrap = platform::rtrim(platform::textOf(lines.get("giftwrap"))),
-            .bo_yes_no = yesNo(lines.get("backorderd")),
-            .itemtotal = numberText(lines, "itemtotal"),
-            .tax_yes_no = yesNo(lines.get("taxable")),
-            .line_notes = heldText(lines.get("line_notes")),
+            .item = platform::rtrim(platform::textOf(notes->get("item"))),
+            .desc = platform::rtrim(platform::textOf(notes->get("desc"))),
+            .quanto = platform::integerOf(notes->get("quanto")),
+            .it_unlist = numberText(*notes, "it_unlist"),
+            .discount = numberText(*notes, "discount"),
+            .giftwrap = platform::rtrim(platform::textOf(notes->get("giftwrap"))),
+            .bo_yes_no = platform::rtrim(platform::textOf(notes->get("bo_yes_no"))),
+            .itemtotal = numberText(*notes, "itemtotal"),
+            .tax_yes_no = platform::rtrim(platform::textOf(notes->get("tax_yes_no"))),
+            .line_notes = heldText(notes->get("line_notes")),
         });
     }
     if (!m_rows.empty()) {
@@ -294,6 +338,7 @@ void line_notes(core::Session& session, OrderState& order) {
 
 void line_notes_all(core::Session& session, OrderState& order) {
     (void)order;
+    const AllLinesNotesTableDrop drop(session);
     LineNotesAll list(session);
     session.screens().show(list);
 }

@@ -134,8 +134,15 @@ struct LineNotesRow {
     std::string line_notes;
 };
 
-/// All lines' notes `line_notes_all`: a read-only list of the `ItemTemp` lines and the notes
-/// of the selected one.
+/// The work table of all lines' notes.
+inline constexpr std::string_view kAllLinesNotesTable = "temp_itemtemp";
+
+/// Builds `temp_itemtemp` anew for all lines' notes: every field of every `ItemTemp` line,
+/// and `bo_yes_no` and `tax_yes_no` "Yes" or "No" from its `backorderd` and `taxable`.
+void CreateAllLinesNotesTable(core::Session& session);
+
+/// All lines' notes `line_notes_all`: a read-only list of the lines of `temp_itemtemp` (none
+/// when it is not built) in display order, and the notes of the selected one.
 class LineNotesAll : public platform::ScreenModel {
 public:
     static constexpr std::string_view kFormName = "line_notes_all";
@@ -161,7 +168,8 @@ void odrcomm(core::Session& session, order_entry::OrderState& order);
 void odrgiftm(core::Session& session, order_entry::OrderState& order);
 /// The notes of the current `ItemTemp` line, `line_notes`.
 void line_notes(core::Session& session, order_entry::OrderState& order);
-/// The notes of every line, `line_notes_all`.
+/// The notes of every line, `line_notes_all`, over `temp_itemtemp` (CreateAllLinesNotesTable),
+/// which is dropped when the form closes.
 void line_notes_all(core::Session& session, order_entry::OrderState& order);
 
 }  // namespace quorvane::order_dialogs

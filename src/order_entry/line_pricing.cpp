@@ -14,7 +14,6 @@
 #include "inventory/item_tables.h"
 #include "inventory/sku_work_tables.h"
 #include "marketing/catalogs.h"
-#include "platform/store/database.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -250,16 +249,6 @@ std::optional<Coupon> findCoupon(core::Session& session, const std::string& code
     coupon.start = rows[0][2].isDate() ? rows[0][2].date() : platform::Date();
     coupon.stop = rows[0][3].isDate() ? rows[0][3].date() : platform::Date();
     return coupon;
-}
-
-/// Removes one line of `ItemTemp`, a work table, which keeps no deleted marks.
-void deleteLine(Table& lines, int64_t recno) {
-    auto statement = lines.database().connection().prepare(
-        "DELETE FROM " + lines.database().qualified(lines.physicalName()) + " WHERE _recno = ?");
-    statement->bind(1, Value(recno));
-    while (statement->step()) {
-    }
-    lines.goTop();
 }
 
 /// The first item of a SKU in the item list in SKU order.

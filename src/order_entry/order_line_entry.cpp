@@ -21,7 +21,6 @@
 #include "order_entry/order_totals.h"
 #include "order_entry/refund_restock.h"
 #include "payments/payment_helpers.h"
-#include "platform/store/database.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -37,16 +36,6 @@ namespace {
 
 std::string textValue(const Value& value) {
     return platform::rtrim(platform::textOf(value));
-}
-
-/// Removes one line of `ItemTemp`, a work table, which keeps no deleted marks.
-void deleteLine(Table& lines, int64_t recno) {
-    auto statement = lines.database().connection().prepare(
-        "DELETE FROM " + lines.database().qualified(lines.physicalName()) + " WHERE _recno = ?");
-    statement->bind(1, Value(recno));
-    while (statement->step()) {
-    }
-    lines.goTop();
 }
 
 /// Whether any active stock record has `root` as its size/colour root.
@@ -233,6 +222,18 @@ bool offerBackOrderWhenShort(core::Session& session, OrderState& order, int64_t 
                       {"outofstk", kit.get("outofstk")}});
     }
     return backOrder;
+}
+
+bool quantityCheckStock(core::Session& session, OrderState& order, int64_t quantity) {
+    Table& lines = lineTable(session);
+    if (lines.eof() || platform::integerOf(lines.get("itemnum")) > 0 ||
+        !config::rowLogical(session, "cfg", "usebkodrs") ||
+        order.code("odr_type") == kRefundOrder || platform::logicalOf(lines.get("backorderd")) ||
+        !offerBackOrderWhenShort(session, order, quantity)) {
+        return false;
+    }
+    lines.replace("backorderd", Value(true));
+    return true;
 }
 
 OrderLineEntry::OrderLineEntry(core::Session& session, OrderState& order)
@@ -437,13 +438,7 @@ bool OrderLineEntry::quantityvalidate(int64_t quantity, int leavingKey) {
         setQuantity(unitQuantity());
         return false;
     }
-    if (platform::integerOf(lines.get("itemnum")) <= 0 &&
-        config::rowLogical(m_session, "cfg", "usebkodrs") && !refund() &&
-        !platform::logicalOf(lines.get("backorderd"))) {
-        if (offerBackOrderWhenShort(m_session, m_order, quantity)) {
-            lines.replace("backorderd", Value(true));
-        }
-    }
+    (void)quantityCheckStock(m_session, m_order, quantity);
     (void)AddSurChargeSKU(m_session, m_order);
     const Table::Position here = lines.position();
     add_free_gift_for_coupon_code(m_session, m_order);

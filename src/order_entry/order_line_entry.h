@@ -66,6 +66,11 @@ inline constexpr int kStaleExpectDays = 5;
 /// cursor for the question only. True when the line is to be back-ordered.
 [[nodiscard]] bool offerBackOrderWhenShort(core::Session& session, OrderState& order,
                                            int64_t quantity);
+/// The stock check of the current `ItemTemp` line for `quantity`, its SKU loaded in the
+/// SKU cursor: only for a line not saved yet of an order that is not a refund, while back
+/// orders are in use, and not asked again of a line back-ordered already; a short line
+/// offered and accepted (offerBackOrderWhenShort) is marked `backorderd`. True when it was.
+bool quantityCheckStock(core::Session& session, OrderState& order, int64_t quantity);
 
 /// The key codes the line cycle records for the key that left a field.
 inline constexpr int kEnterKey = 13;

@@ -16,6 +16,7 @@
 #include "order_entry/order_totals.h"
 #include "order_entry/stored_lookups.h"
 #include "payments/payment_helpers.h"
+#include "platform/store/database.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
@@ -434,6 +435,15 @@ void selectFirstLine(core::Session& session) {
     if (!lines.eof()) {
         lines.replace("selitem", Value(true));
     }
+}
+
+void deleteLine(Table& lines, int64_t recno) {
+    auto statement = lines.database().connection().prepare(
+        "DELETE FROM " + lines.database().qualified(lines.physicalName()) + " WHERE _recno = ?");
+    statement->bind(1, Value(recno));
+    while (statement->step()) {
+    }
+    lines.goTop();
 }
 
 int Delitemtempline(core::Session& session, OrderState& order) {

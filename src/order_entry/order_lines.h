@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
 
 namespace quorvane::order_entry {
 
@@ -71,6 +76,9 @@ int SelItemList(core::Session& session, OrderState& order);
 
 /// Makes the first `ItemTemp` line current and the only selected one.
 void selectFirstLine(core::Session& session);
+/// Removes the `ItemTemp` line of record number `recno` for good (a work table keeps no
+/// deleted marks) and stands on the first line.
+void deleteLine(platform::Table& lines, int64_t recno);
 
 /// Cancels the current `ItemTemp` line at the customer's request: its gift-certificate
 /// number goes to `gclost`, it is no longer back-ordered nor selected and takes `it_status`

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "order_dialogs/cross_sell_maintenance.h"
+#include "order_dialogs/offer_lines.h"
 #include "order_dialogs/order_dialogs_modules.h"
 #include "order_dialogs/offers_fixture.h"
 #include "order_entry/order_state.h"
+#include "platform/store/date.h"
+#include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/screens.h"
@@ -170,6 +174,28 @@ TEST_P(CrossSellTest, AddedLinesTakeTheSourceKeyDiscountAndNoBackOrderWhenDeclin
     EXPECT_EQ(lineRows(s, {"item", "quanto", "it_unlist", "discount", "dllrdisc", "backorderd"}),
               (std::vector<std::string>{"A10|1|0.00|0.00|F|F", "B200|1|6.00|10.00|F|F",
                                         "LOW1|1|3.00|10.00|F|F"}));
+    finish();
+}
+
+TEST_P(CrossSellTest, AnOfferedLineTakesTheLineEntrysStockCheck) {
+    // KIT1 is 2 x C1 and 1 x C2; 30 kits want 60 C1 and 30 C2, both short, expected the
+    // same day: the last component lends its figures to the question.
+    const platform::Date expected(2024, 3, 20);
+    setStock("C1", {{"onhand", whole(10)}, {"expectdate", Value(expected)}});
+    setStock("C2", {{"onhand", whole(20)}, {"expectdate", Value(expected)}});
+    setStock("KIT1", {{"onhand", whole(77)}});
+    core::Session& s = start();
+    OrderState order = newOrder(s);
+    ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "KIT1", {.quantity = 30}));
+    ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "A10", {.quantity = 5}));
+    dialogs.backOrder = false;
+    ASSERT_TRUE(order_dialogs::addOfferLine(s, order, "LOW1", {.quantity = 2}));
+    EXPECT_EQ(dialogs.warned, (std::vector<std::string>{"KIT1:20", "LOW1:0"}));
+    EXPECT_EQ(lineRows(s, {"item", "quanto", "backorderd"}),
+              (std::vector<std::string>{"KIT1|30|T", "A10|5|F", "LOW1|2|F"}));
+    // The lent figures never reach the kit's stock record.
+    const std::vector<std::string> stored = storedRows("skumast", {"sku", "onhand"});
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "KIT1|77"), stored.end());
     finish();
 }
 

@@ -11,6 +11,7 @@
 #include "order_entry/order_fixture.h"
 #include "order_entry/order_state.h"
 #include "platform/store/date.h"
+#include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/scripted_ui.h"
@@ -46,6 +47,28 @@ protected:
         });
     }
     std::vector<std::string> m_pictures;
+
+    /// Two lines for all lines' notes, keyed in the other order than they are shown: A10
+    /// back-ordered and not taxable, then A100 taxable with notes.
+    void addNotedLines(core::Session& s) {
+        addLine(s, {{"item", text("A10")},
+                    {"desc", text("Plain cup")},
+                    {"quanto", whole(1)},
+                    {"it_unlist", money("9.00")},
+                    {"backorderd", yes()},
+                    {"taxable", Value(false)},
+                    {"sortorder", whole(2)}});
+        addLine(s, {{"item", text("A100")},
+                    {"desc", text("Blue mug")},
+                    {"quanto", whole(2)},
+                    {"it_unlist", money("12.00")},
+                    {"discount", money("1.50")},
+                    {"giftwrap", text("Y")},
+                    {"itemtotal", money("21.00")},
+                    {"taxable", yes()},
+                    {"sortorder", whole(1)},
+                    {"line_notes", text("Wrap it")}});
+    }
 };
 
 // --- the gift message ------------------------------------------------------------------
@@ -315,35 +338,75 @@ TEST_P(OrderCommentsTest, ImageStoresAChosenPictureAtOnce) {
     finish();
 }
 
-TEST_P(OrderCommentsTest, AllLinesNotesListEveryLine) {
+TEST_P(OrderCommentsTest, AllLinesNotesTableCopiesEveryLineWithItsYesNoTexts) {
     core::Session& s = startSession();
     OrderState order = newOrder(s);
-    addLine(s, {{"item", text("A100")},
-                {"desc", text("Blue mug")},
-                {"quanto", whole(2)},
-                {"it_unlist", money("12.00")},
-                {"itemtotal", money("24.00")},
-                {"taxable", yes()},
-                {"sortorder", whole(1)},
-                {"line_notes", text("Wrap it")}});
-    addLine(s, {{"item", text("A10")},
-                {"desc", text("Plain cup")},
-                {"quanto", whole(1)},
-                {"it_unlist", money("9.00")},
-                {"backorderd", yes()},
-                {"sortorder", whole(2)}});
+    addNotedLines(s);
+    CreateAllLinesNotesTable(s);
+    platform::Table* notes = s.area(kAllLinesNotesTable);
+    ASSERT_NE(notes, nullptr);
+    // Every field of every line, in the lines' order, and the two Yes/No texts.
+    platform::Table& lines = order_entry::lineTable(s);
+    std::vector<std::string> copied;
+    std::vector<std::string> yesNo;
+    lines.goTop();
+    for (notes->goTop(); !notes->eof(); notes->skip(), lines.skip()) {
+        ASSERT_FALSE(lines.eof());
+        for (const platform::FieldDef& field : lines.schema().fields()) {
+            SCOPED_TRACE(field.name);
+            EXPECT_EQ(shown(notes->get(field.name)), shown(lines.get(field.name)));
+        }
+        copied.push_back(shown(notes->get("item")));
+        yesNo.push_back(shown(notes->get("bo_yes_no")) + "|" + shown(notes->get("tax_yes_no")));
+    }
+    EXPECT_TRUE(lines.eof());
+    EXPECT_EQ(copied, (std::vector<std::string>{"A10", "A100"}));
+    EXPECT_EQ(yesNo, (std::vector<std::string>{"Yes|No", "No|Yes"}));
+
+    // Built again, the table holds the lines of now only.
+    addLine(s, {{"item", text("B200")}, {"sortorder", whole(3)}});
+    CreateAllLinesNotesTable(s);
+    notes = s.area(kAllLinesNotesTable);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->count(), 3);
+    finish();
+}
+
+TEST_P(OrderCommentsTest, AllLinesNotesListTheBuiltTableAndDropItOnClosing) {
+    core::Session& s = startSession();
+    OrderState order = newOrder(s);
+    addNotedLines(s);
+    CreateAllLinesNotesTable(s);
+    // The form shows the built table, not the lines as they are now.
+    order_entry::lineTable(s).goTop();
+    order_entry::lineTable(s).replace("desc", text("Changed after"));
     screens().expectForm<LineNotesAll>([&](LineNotesAll& all) {
-        ASSERT_EQ(all.rows().size(), 2U);
         std::vector<std::string> rows;
         for (const LineNotesRow& row : all.rows()) {
             rows.push_back(row.item + "|" + row.desc + "|" + std::to_string(row.quanto) + "|" +
-                           row.it_unlist + "|" + row.bo_yes_no + "|" + row.itemtotal + "|" +
-                           row.tax_yes_no);
+                           row.it_unlist + "|" + row.discount + "|" + row.giftwrap + "|" +
+                           row.bo_yes_no + "|" + row.itemtotal + "|" + row.tax_yes_no);
         }
-        EXPECT_EQ(rows, (std::vector<std::string>{"A100|Blue mug|2|12.00|No|24.00|Yes",
-                                                  "A10|Plain cup|1|9.00|Yes|0.00|No"}));
+        // In display order: by entry order.
+        EXPECT_EQ(rows, (std::vector<std::string>{"A100|Blue mug|2|12.00|1.50|Y|No|21.00|Yes",
+                                                  "A10|Plain cup|1|9.00|0.00||Yes|0.00|No"}));
+        EXPECT_TRUE(s.store().work().hasTable(*s.store().registry().layout(kAllLinesNotesTable)));
+        EXPECT_EQ(all.current(), 0);
         EXPECT_EQ(all.notes(), "Wrap it");
         all.setCurrent(1);
+        EXPECT_EQ(all.notes(), "");
+        all.setCurrent(5);
+        EXPECT_EQ(all.current(), 1);
+        all.exit();
+    });
+    line_notes_all(s, order);
+    EXPECT_EQ(s.area(kAllLinesNotesTable), nullptr);
+    EXPECT_FALSE(s.store().work().hasTable(*s.store().registry().layout(kAllLinesNotesTable)));
+
+    // Without the table the form lists nothing.
+    screens().expectForm<LineNotesAll>([&](LineNotesAll& all) {
+        EXPECT_TRUE(all.rows().empty());
+        EXPECT_EQ(all.current(), -1);
         EXPECT_EQ(all.notes(), "");
         all.exit();
     });

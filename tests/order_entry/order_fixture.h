@@ -71,11 +71,13 @@ inline constexpr int64_t kOwnKeyCustomer = 4;
 inline constexpr int64_t kBusinessCustomer = 5;
 
 /// The order dialogs of a test: gift-certificate numbers handed out from a queue (Cancel
-/// when it is empty), and every notice recorded as "nla:<item>" or "sku:<sku>:<warning>".
+/// when it is empty), every notice recorded as "nla:<item>" or "sku:<sku>:<warning>", and
+/// each back-order question as "<sku>:<onhand>" of the SKU cursor it is asked on.
 class ScriptedOrderDialogs : public order_entry::OrderDialogs {
 public:
     std::vector<std::string> giftNumbers;
     std::vector<std::string> shown;
+    std::vector<std::string> warned;
     bool backOrder = true;
 
     std::optional<std::string> giftCertificateNumber(core::Session&, order_entry::OrderState&,
@@ -97,7 +99,13 @@ public:
     bool refundReason(core::Session&, order_entry::OrderState&) override { return false; }
     bool zeroValueReason(core::Session&, order_entry::OrderState&) override { return false; }
     bool dailySpecials(core::Session&, order_entry::OrderState&) override { return false; }
-    bool backOrderWarning(core::Session&, order_entry::OrderState&) override { return backOrder; }
+    bool backOrderWarning(core::Session& session, order_entry::OrderState&) override {
+        const platform::Table* sku = session.area("SKU");
+        warned.push_back(sku == nullptr || sku->eof() ? "?"
+                                        : platform::rtrim(sku->get("sku").text()) + ":" +
+                                              sku->get("onhand").display());
+        return backOrder;
+    }
 };
 
 class OrderFixtureTest : public DataSetScreenTest {

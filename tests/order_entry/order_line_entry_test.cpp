@@ -239,19 +239,6 @@ const LineCase kCases[] = {
      .messages = {"This item is no longer available!"}},
 };
 
-/// Order dialogs that note the on-hand figure the back-order warning was shown with.
-class WarningDialogs : public ScriptedOrderDialogs {
-public:
-    std::vector<std::string> warned;
-    bool backOrderWarning(core::Session& session, OrderState& order) override {
-        platform::Table* sku = session.area("SKU");
-        warned.push_back(sku == nullptr ? "?"
-                                        : platform::rtrim(sku->get("sku").text()) + ":" +
-                                              sku->get("onhand").display());
-        return ScriptedOrderDialogs::backOrderWarning(session, order);
-    }
-};
-
 class OrderLineEntryTest : public OrderFixtureTest {
 protected:
     /// Look-ups that note each opening as "<kind>:<text>" and answer from the test.
@@ -362,11 +349,9 @@ TEST_P(OrderLineEntryTest, EveryLineScenarioLeavesItsRowsAndTotals) {
 }
 
 TEST_P(OrderLineEntryTest, AShortKitLendsItsLatestComponentToTheWarningOnly) {
-    WarningDialogs warning;
     setOnHand("C1", 10);
     setOnHand("KIT1", 77);
     core::Session& s = startSession();
-    s.part<order_entry::OrderEntryState>().dialogs = &warning;
     useBackOrders(s, true);
     OrderState order = newOrder(s);
     OrderLineEntry entry(s, order);
@@ -375,7 +360,7 @@ TEST_P(OrderLineEntryTest, AShortKitLendsItsLatestComponentToTheWarningOnly) {
     ASSERT_TRUE(entry.leaveField(LineField::Item, "KIT1", kEnterKey).accepted);
     ASSERT_TRUE(entry.leaveField(LineField::Quantity, "6", kEnterKey).accepted);
     // C1 is short (10 - 12 < 0); C2 (50 - 6) is not.
-    EXPECT_EQ(warning.warned, std::vector<std::string>{"KIT1:10"});
+    EXPECT_EQ(dialogs.warned, std::vector<std::string>{"KIT1:10"});
     ASSERT_NE(s.area("SKU"), nullptr);
     EXPECT_EQ(s.area("SKU")->get("onhand").display(), "77");
     auto skumast = data().open(*m_registry.find("skumast"), "skumast_chk");
