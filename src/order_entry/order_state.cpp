@@ -1,7 +1,10 @@
 #include "order_entry/order_state.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/session.h"
 #include "platform/store/store.h"
@@ -229,8 +232,30 @@ platform::Table& orderWorkTable(core::Session& session, std::string_view alias) 
         return *open;
     }
     platform::Store& store = session.store();
-    return session.addArea(platform::WorkTable::create(store.work(), store.registry().layout(alias),
-                                                       std::string(alias)));
+    std::shared_ptr<const platform::TableSchema> layout = store.registry().layout(alias);
+    if (alias != kOrdersWorkTable) {
+        return session.addArea(
+            platform::WorkTable::create(store.work(), std::move(layout), std::string(alias)));
+    }
+    // The list of one customer's orders is filled at every opening of the screen and read
+    // by the order number (and its own numbering): only those two tags have an index, every
+    // other tag orders by its field alone, so filling the list keeps no index it never uses.
+    platform::TableDef def = layout->def();
+    std::vector<platform::TagDef> unindexed;
+    std::erase_if(def.tags, [&](const platform::TagDef& tag) {
+        if (tag.name == "ordernum" || tag.name == "recnum") {
+            return false;
+        }
+        unindexed.push_back(tag);
+        return true;
+    });
+    std::unique_ptr<platform::WorkTable> table = platform::WorkTable::create(
+        store.work(), std::make_shared<const platform::TableSchema>(std::move(def)),
+        std::string(alias));
+    for (const platform::TagDef& tag : unindexed) {
+        table->addFieldTag(tag.name, tag.expression, tag.descending);
+    }
+    return session.addArea(std::move(table));
 }
 
 void closeOrderWorkTables(core::Session& session) {

@@ -1,5 +1,7 @@
 #include "platform/store/row_select.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/store/connection.h"
@@ -45,6 +47,9 @@ std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema
     }
     sql += " FROM " + database.qualified(physical) + where + " ORDER BY _recno";
     Statement& statement = database.connection().cached(sql);
+    // Every row read is kept, so the engine may hand the whole result over in one piece.
+    statement.setResultBound(
+        static_cast<int>(std::min<size_t>(limit, std::numeric_limits<int>::max())));
     statement.bindAll(bound);
     while (rows.size() < limit && statement.step()) {
         std::vector<Value> row;

@@ -13,8 +13,10 @@ namespace quorvane::platform {
 class Database;
 
 /// A session-private work table (`ItemTemp`, `srchtemp`, report tables) on the session's
-/// own connection, so SQL can join it with stored tables. It has no deleted marks; it is
-/// dropped when the object goes.
+/// own connection, so SQL can join it with stored tables. It has no deleted marks. When the
+/// object goes its stored table is kept for the next work table of the same name and layout
+/// on the connection, which finds it empty and numbering from 1 as a new one; any other
+/// table of that name drops it.
 class WorkTable : public Table {
 public:
     /// Creates (replacing an older one of the same name) an empty work table of a layout.

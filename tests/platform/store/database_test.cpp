@@ -121,8 +121,7 @@ TEST_P(DatabaseTest, PresentTablesAreTheOnesStoredInThatFolder) {
     EXPECT_EQ(year.presentTables(asked), std::vector<const TableSchema*>{&table("settings_demo")});
     const std::vector<const TableSchema*> present = db.presentTables(asked);
     for (const TableSchema* t : asked) {
-        EXPECT_EQ(db.hasTable(*t), std::count(present.begin(), present.end(), t) == 1)
-            << t->name();
+        EXPECT_EQ(db.hasTable(*t), std::count(present.begin(), present.end(), t) == 1) << t->name();
     }
 }
 
@@ -285,6 +284,42 @@ TEST_P(DatabaseTest, ZapEmptiesAWorkTableAgainAndAgain) {
     work->goTop();
     EXPECT_FALSE(work->eof());
     EXPECT_EQ(work->recordCount(), 1);
+}
+
+TEST_P(DatabaseTest, AWorkTableMadeAgainIsEmptyAndNumbersFromOne) {
+    auto layout = std::make_shared<const TableSchema>(
+        TableDef{"KeptTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {{"line", "line"}}});
+    auto wider = std::make_shared<const TableSchema>(
+        TableDef{"KeptTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}, {"qty", 'N', 5, 0}}, {}});
+    auto fill = [](WorkTable& work, int rows) {
+        for (int i = 0; i < rows; ++i) {
+            Record r(work.schema());
+            r.set("line", Value("L" + std::to_string(i)));
+            (void)work.append(r);
+        }
+    };
+    // The same layout again, a changed one, the first again: every table starts empty at
+    // record 1 with the fields of its own layout; one made while the first is open takes
+    // its place, as a made table always has.
+    for (const auto& shape : {layout, layout, wider, layout}) {
+        auto work = WorkTable::create(store().work(), shape);
+        EXPECT_EQ(work->recordCount(), 0);
+        fill(*work, 3);
+        work->goTop();
+        ASSERT_FALSE(work->eof());
+        EXPECT_EQ(work->recno(), 1);
+        EXPECT_EQ(work->schema().fields().size(), shape->fields().size());
+        if (shape == wider) {
+            work->replace("qty", Value(int64_t{7}));
+            EXPECT_EQ(work->get("qty").integer(), 7);
+        }
+    }
+    auto first = WorkTable::create(store().work(), layout);
+    fill(*first, 2);
+    auto second = WorkTable::create(store().work(), layout);
+    EXPECT_EQ(second->recordCount(), 0);
+    fill(*second, 1);
+    EXPECT_EQ(second->recordCount(), 1);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(DatabaseTest);
