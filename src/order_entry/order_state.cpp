@@ -4,7 +4,6 @@
 #include <memory>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "core/session.h"
 #include "platform/store/store.h"
@@ -238,24 +237,9 @@ platform::Table& orderWorkTable(core::Session& session, std::string_view alias) 
             platform::WorkTable::create(store.work(), std::move(layout), std::string(alias)));
     }
     // The list of one customer's orders is filled at every opening of the screen and read
-    // by the order number (and its own numbering): only those two tags have an index, every
-    // other tag orders by its field alone, so filling the list keeps no index it never uses.
-    platform::TableDef def = layout->def();
-    std::vector<platform::TagDef> unindexed;
-    std::erase_if(def.tags, [&](const platform::TagDef& tag) {
-        if (tag.name == "ordernum" || tag.name == "recnum") {
-            return false;
-        }
-        unindexed.push_back(tag);
-        return true;
-    });
-    std::unique_ptr<platform::WorkTable> table = platform::WorkTable::create(
-        store.work(), std::make_shared<const platform::TableSchema>(std::move(def)),
-        std::string(alias));
-    for (const platform::TagDef& tag : unindexed) {
-        table->addFieldTag(tag.name, tag.expression, tag.descending);
-    }
-    return session.addArea(std::move(table));
+    // by the order number and its own numbering: only those two tags keep an index.
+    return session.addArea(platform::WorkTable::createIndexing(
+        store.work(), std::move(layout), {"ordernum", "recnum"}, std::string(alias)));
 }
 
 void closeOrderWorkTables(core::Session& session) {

@@ -1,5 +1,6 @@
 #include "platform/store/work_table.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -167,6 +168,28 @@ std::unique_ptr<WorkTable> WorkTable::create(Database& work,
     auto table = std::make_unique<WorkTable>(work, schema, schema->name());
     table->m_rowsDeleted = rowsDeleted.value_or(0);
     own(key, std::move(shape), table.get());
+    return table;
+}
+
+std::unique_ptr<WorkTable> WorkTable::createIndexing(Database& work,
+                                                     std::shared_ptr<const TableSchema> layout,
+                                                     const std::vector<std::string>& indexed,
+                                                     std::string alias) {
+    TableDef def = layout->def();
+    std::vector<TagDef> unindexed;
+    std::erase_if(def.tags, [&](const TagDef& tag) {
+        const bool kept = std::ranges::find(indexed, tag.name) != indexed.end() ||
+                          layout->field(tag.expression) == nullptr;
+        if (!kept) {
+            unindexed.push_back(tag);
+        }
+        return !kept;
+    });
+    std::unique_ptr<WorkTable> table =
+        create(work, std::make_shared<const TableSchema>(std::move(def)), std::move(alias));
+    for (const TagDef& tag : unindexed) {
+        table->addFieldTag(tag.name, tag.expression, tag.descending);
+    }
     return table;
 }
 

@@ -23,6 +23,14 @@ public:
     static std::unique_ptr<WorkTable> create(Database& work,
                                              std::shared_ptr<const TableSchema> layout,
                                              std::string alias = {});
+    /// As create(), with an index for the tags named in `indexed` only: every other tag on
+    /// one field orders by that field alone, as addFieldTag() adds it (a tag on an
+    /// expression keeps its index). For a table filled whole and read by few of its tags,
+    /// whose filling would keep up indexes no read uses.
+    static std::unique_ptr<WorkTable> createIndexing(Database& work,
+                                                     std::shared_ptr<const TableSchema> layout,
+                                                     const std::vector<std::string>& indexed,
+                                                     std::string alias = {});
     /// Creates a work table of a layout filled by a SELECT whose columns are the layout's
     /// fields in order. The SQL is the caller's own text with bound parameters.
     static std::unique_ptr<WorkTable> fromQuery(Database& work,
