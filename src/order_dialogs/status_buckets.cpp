@@ -444,6 +444,8 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
     const int lastnameAt = schema.fieldIndex("lastname");
     const int columns = static_cast<int>(select.sinks.size());
 
+    // Each row starts as a copy of one blank record, cheaper than a record made anew.
+    const platform::Record blank(schema);
     std::vector<platform::Record> rows;
     platform::Connection& connection = core::storedTable(session, "orders").database().connection();
     for (const BucketQuery& query : plan.queries) {
@@ -469,7 +471,7 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
             if (choices.daysInQueue > 0 && days < choices.daysInQueue) {
                 continue;
             }
-            platform::Record row(schema);
+            platform::Record row = blank;
             for (int c = 0; c < columns; ++c) {
                 const ColumnSink& sink = select.sinks[static_cast<size_t>(c)];
                 row.setAt(sink.target, statement.column(c, sink.kind, sink.decimals));

@@ -147,10 +147,13 @@ std::unique_ptr<WorkTable> WorkTable::create(Database& work,
     if (std::optional<int64_t> before = takeSpare(key, shape); before && work.hasTable(*schema)) {
         Connection& connection = work.connection();
         const std::string stored = work.qualified(key.physical);
-        Statement& remove = connection.cached("DELETE FROM " + stored);
-        (void)remove.step();
-        const int64_t total = *before + remove.changes();
+        // Counted first: a table left too full to empty by DELETE is made anew at once.
+        Statement& rows = connection.cached("SELECT count(*) FROM " + stored);
+        const int64_t total = *before + (rows.step() ? rows.columnInt(0) : 0);
+        rows.reset();
         if (!connection.dialect().truncatesWorkTable(total)) {
+            Statement& remove = connection.cached("DELETE FROM " + stored);
+            (void)remove.step();
             if (connection.engine() == Engine::Postgres) {
                 Statement& restart = connection.cached(
                     "SELECT setval(pg_get_serial_sequence(?, '_recno'), 1, false)");
