@@ -28,7 +28,6 @@
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
-#include "platform/store/work_table.h"
 #include "raw_engine.h"
 
 using namespace quorvane;
@@ -70,12 +69,9 @@ public:
 
     double storeRun() {
         core::Session& s = session();
-        platform::Store& store = s.store();
-        (void)s.closeArea(kWork);
         const auto start = Clock::now();
-        platform::Table& table = s.addArea(
-            platform::WorkTable::create(store.work(), store.registry().layout(kWork), kWork));
-        storeRows = order_dialogs::fillStatusBuckets(s, table, everyBucket(), {});
+        storeRows = order_dialogs::fillStatusBuckets(s, order_dialogs::openReviewOrders(s),
+                                                     everyBucket(), {});
         return secondsSince(start);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -443,12 +444,16 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
     const int lastnameAt = schema.fieldIndex("lastname");
     const int columns = static_cast<int>(select.sinks.size());
 
+    // Each row starts as a copy of one blank record, cheaper than a record made anew.
+    const platform::Record blank(schema);
     std::vector<platform::Record> rows;
     platform::Connection& connection = core::storedTable(session, "orders").database().connection();
     for (const BucketQuery& query : plan.queries) {
         const Bucket bucket = query.bucket;
         const bool payment = carriesPayment(bucket, rules);
         platform::Statement& statement = connection.cached(query.sql);
+        // Every row is kept for the append, so the engine may hand the result over whole.
+        statement.setResultBound(std::numeric_limits<int>::max());
         statement.bindAll(query.params);
         const Value key{std::string(bucketKey(bucket))};
         const Value text{std::string(
@@ -466,7 +471,7 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
             if (choices.daysInQueue > 0 && days < choices.daysInQueue) {
                 continue;
             }
-            platform::Record row(schema);
+            platform::Record row = blank;
             for (int c = 0; c < columns; ++c) {
                 const ColumnSink& sink = select.sinks[static_cast<size_t>(c)];
                 row.setAt(sink.target, statement.column(c, sink.kind, sink.decimals));
@@ -491,15 +496,21 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
     return static_cast<int64_t>(rows.size());
 }
 
+platform::Table& openReviewOrders(core::Session& session) {
+    (void)session.closeArea(kReviewOrders);
+    platform::Store& store = session.store();
+    // Filled whole with every bucket's rows, then read in the review's order and by the
+    // order number: only those two tags keep an index.
+    return session.addArea(
+        platform::WorkTable::createIndexing(store.work(), store.registry().layout(kReviewOrders),
+                                            {"sorttime", "ordernum"}, std::string(kReviewOrders)));
+}
+
 bool create_temp_orders_table(core::Session& session, const BucketChoices& choices) {
     int64_t rows = 0;
     {
         platform::WaitNotice wait(session.ui(), std::string(kLoadingDataText));
-        (void)session.closeArea(kReviewOrders);
-        platform::Store& store = session.store();
-        platform::Table& table = session.addArea(platform::WorkTable::create(
-            store.work(), store.registry().layout(kReviewOrders), std::string(kReviewOrders)));
-        rows = fillStatusBuckets(session, table, choices, {});
+        rows = fillStatusBuckets(session, openReviewOrders(session), choices, {});
     }
     if (rows == 0) {
         session.ui().message(std::string(kNoMatchingDataText));

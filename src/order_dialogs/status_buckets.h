@@ -116,6 +116,9 @@ int64_t fillStatusBuckets(core::Session& session, platform::Table& target,
 /// Builds `order_review_orders_temp` afresh (open in its work area afterwards) from the
 /// choices, with the "Loading Data..." notice; false with "No matching data found." when no
 /// row is left.
+/// The quick review's work table of orders, made anew (emptied) under its alias.
+platform::Table& openReviewOrders(core::Session& session);
+
 [[nodiscard]] bool create_temp_orders_table(core::Session& session, const BucketChoices& choices);
 
 /// The quick review setup screen (`order_quick_review_setup`): the twelve bucket boxes and the

@@ -1,6 +1,5 @@
 #include "order_entry/order_launcher.h"
 
-#include <functional>
 #include <utility>
 
 #include "config/settings.h"
@@ -16,6 +15,7 @@
 #include "order_entry/sales_tax.h"
 #include "order_entry/screen_order_dialogs.h"
 #include "order_entry/stored_lookups.h"
+#include "platform/store/row_select.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
@@ -285,11 +285,10 @@ int OrderLauncher::Setup() {
         const std::string group =
             kind == kBackOrder || kind == kRefundOrder ? std::string(1, kind) : std::string();
         const Table::Position kept = cords.position();
-        cords.setFilter(std::function<bool(const Record&)>());
-        int64_t count = 0;
-        for (cords.goTop(); !cords.eof(); cords.skip()) {
-            count += platform::rtrim(platform::textOf(cords.get("odrtype"))) == group ? 1 : 0;
-        }
+        const auto count = static_cast<int64_t>(
+            platform::selectRows(cords.database(), cords.schema(), cords.physicalName(),
+                                 {{"odrtype", Value(group)}}, {"ordernum"})
+                .size());
         m_screen.setfilteron_cordstmp(m_ordernum > 0 ? m_ordernum : 0, kind, false);
         cords.restore(kept);
         order.set("totalorders", Value(count));

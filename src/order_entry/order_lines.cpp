@@ -57,8 +57,15 @@ std::vector<Record> rowsOf(Table& table, int64_t key) {
 }
 
 void byNumber(std::vector<Record>& rows, std::string_view field) {
-    std::stable_sort(rows.begin(), rows.end(), [field](const Record& a, const Record& b) {
-        return platform::integerOf(a.get(field)) < platform::integerOf(b.get(field));
+    if (rows.empty()) {
+        return;
+    }
+    const int at = rows.front().schema().fieldIndex(field);
+    if (at < 0) {
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [at](const Record& a, const Record& b) {
+        return platform::integerOf(a.at(at)) < platform::integerOf(b.at(at));
     });
 }
 
@@ -244,7 +251,7 @@ int CreateOdrTempFile(core::Session& session, OrderState& order) {
     const platform::SharedFields shared(ordersSchema, cords.schema());
     std::vector<Record> rows;
     // The row of the work table for a stored order: its shared fields, then where it lists.
-    auto add = [&](Record row, bool archived) {
+    auto add = [&](Record&& row, bool archived) {
         const int64_t number = platform::integerOf(row.get("ordernum"));
         const char kind = kindOfOrderNumber(number);
         char origodr[16];
@@ -258,14 +265,16 @@ int CreateOdrTempFile(core::Session& session, OrderState& order) {
     {
         platform::WaitNotice wait(session.ui(), std::string(kLoadingOrdersText));
         // One statement for the customer's live orders, only the fields the list keeps.
-        Record row(cords.schema());
-        for (const std::vector<Value>& stored :
-             storedRows(session, "orders", {{"custnum", Value(custnum)}}, shared.names())) {
-            row.clear();
+        const Record blank(cords.schema());
+        std::vector<std::vector<Value>> live =
+            storedRows(session, "orders", {{"custnum", Value(custnum)}}, shared.names());
+        rows.reserve(live.size());
+        for (const std::vector<Value>& stored : live) {
+            Record row = blank;
             for (size_t n = 0; n < stored.size(); ++n) {
                 row.setAt(shared.target(n), stored[n]);
             }
-            add(row, false);
+            add(std::move(row), false);
         }
     }
     if (order.flag("inclarchived")) {

@@ -19,6 +19,7 @@
 #include "order_entry/sales_tax.h"
 #include "order_entry/stored_lookups.h"
 #include "payments/card_helpers.h"
+#include "platform/store/row_select.h"
 #include "platform/store/table.h"
 #include "platform/store/table_filter.h"
 #include "platform/ui/ui.h"
@@ -558,6 +559,12 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
             FieldCondition{"odrtype", Comparison::Equal, Value(std::string(1, letter))});
         filter.conditions.push_back(FieldCondition{"origodr", Comparison::Equal, Value(main)});
     }
+    // The same set as the filter's conditions, for the count below.
+    std::vector<platform::FieldMatch> matches;
+    matches.emplace_back("odrtype", filter.conditions[0].value);
+    if (letter != 'O') {
+        matches.emplace_back("origodr", Value(main));
+    }
     int64_t current = table.eof() ? 0 : table.recno();
     (void)table.setOrder("ordernum");
     table.setFilter(std::move(filter));
@@ -576,11 +583,25 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
         }
         current = table.eof() ? 0 : table.recno();
     }
-    int64_t count = 0;
-    for (table.goTop(); !table.eof(); table.skip()) {
-        ++count;
-        if (platform::integerOf(table.get("recnum")) != count) {
-            table.replace("recnum", Value(count));
+    // The set's `recnum`s in one narrow read, in the set's order (the order number, then
+    // the natural order); the cursor walks the set only when a row must be renumbered.
+    std::vector<std::vector<Value>> listed = platform::selectRows(
+        table.database(), table.schema(), table.physicalName(), matches, {"ordernum", "recnum"});
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+        return platform::integerOf(a[0]) < platform::integerOf(b[0]);
+    });
+    const auto count = static_cast<int64_t>(listed.size());
+    bool numbered = true;
+    for (int64_t n = 0; n < count && numbered; ++n) {
+        numbered = platform::integerOf(listed[static_cast<size_t>(n)][1]) == n + 1;
+    }
+    if (!numbered) {
+        int64_t number = 0;
+        for (table.goTop(); !table.eof(); table.skip()) {
+            ++number;
+            if (platform::integerOf(table.get("recnum")) != number) {
+                table.replace("recnum", Value(number));
+            }
         }
     }
     m_order.set("totalorders", Value(count));
@@ -588,9 +609,10 @@ void OrderScreen::setfilteron_cordstmp(int64_t ordernum, std::optional<char> typ
         // The row current before stays current even when this set does not list it: a
         // load limits the set by the screen's type before it takes the loaded order's own
         // type (loaddata), and must not trade the order being loaded for another one.
-        table.goTop();
         if (current > 0) {
             (void)table.go(current);
+        } else {
+            table.goTop();
         }
     } else {
         table.goBottom();

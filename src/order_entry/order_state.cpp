@@ -1,7 +1,9 @@
 #include "order_entry/order_state.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "core/session.h"
 #include "platform/store/store.h"
@@ -229,8 +231,15 @@ platform::Table& orderWorkTable(core::Session& session, std::string_view alias) 
         return *open;
     }
     platform::Store& store = session.store();
-    return session.addArea(platform::WorkTable::create(store.work(), store.registry().layout(alias),
-                                                       std::string(alias)));
+    std::shared_ptr<const platform::TableSchema> layout = store.registry().layout(alias);
+    if (alias != kOrdersWorkTable) {
+        return session.addArea(
+            platform::WorkTable::create(store.work(), std::move(layout), std::string(alias)));
+    }
+    // The list of one customer's orders is filled at every opening of the screen and read
+    // by the order number and its own numbering: only those two tags keep an index.
+    return session.addArea(platform::WorkTable::createIndexing(
+        store.work(), std::move(layout), {"ordernum", "recnum"}, std::string(alias)));
 }
 
 void closeOrderWorkTables(core::Session& session) {

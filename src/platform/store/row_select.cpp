@@ -1,5 +1,7 @@
 #include "platform/store/row_select.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/store/connection.h"
@@ -30,11 +32,13 @@ std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema
         return rows;
     }
     std::vector<const FieldDef*> defs;
+    std::vector<ValueKind> kinds;
     std::string sql = "SELECT ";
     for (std::string_view name : fields) {
         const FieldDef& def = fieldOf(schema, name);
         sql += (defs.empty() ? "" : ", ") + def.column();
         defs.push_back(&def);
+        kinds.push_back(def.kind());
     }
     std::vector<Value> bound;
     std::string where;
@@ -45,12 +49,15 @@ std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema
     }
     sql += " FROM " + database.qualified(physical) + where + " ORDER BY _recno";
     Statement& statement = database.connection().cached(sql);
+    // Every row read is kept, so the engine may hand the whole result over in one piece.
+    statement.setResultBound(
+        static_cast<int>(std::min<size_t>(limit, std::numeric_limits<int>::max())));
     statement.bindAll(bound);
     while (rows.size() < limit && statement.step()) {
         std::vector<Value> row;
+        row.reserve(defs.size());
         for (size_t i = 0; i < defs.size(); ++i) {
-            row.push_back(
-                statement.column(static_cast<int>(i), defs[i]->kind(), defs[i]->decimals));
+            row.push_back(statement.column(static_cast<int>(i), kinds[i], defs[i]->decimals));
         }
         rows.push_back(std::move(row));
     }

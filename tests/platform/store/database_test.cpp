@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
@@ -121,8 +125,7 @@ TEST_P(DatabaseTest, PresentTablesAreTheOnesStoredInThatFolder) {
     EXPECT_EQ(year.presentTables(asked), std::vector<const TableSchema*>{&table("settings_demo")});
     const std::vector<const TableSchema*> present = db.presentTables(asked);
     for (const TableSchema* t : asked) {
-        EXPECT_EQ(db.hasTable(*t), std::count(present.begin(), present.end(), t) == 1)
-            << t->name();
+        EXPECT_EQ(db.hasTable(*t), std::count(present.begin(), present.end(), t) == 1) << t->name();
     }
 }
 
@@ -285,6 +288,76 @@ TEST_P(DatabaseTest, ZapEmptiesAWorkTableAgainAndAgain) {
     work->goTop();
     EXPECT_FALSE(work->eof());
     EXPECT_EQ(work->recordCount(), 1);
+}
+
+TEST_P(DatabaseTest, AWorkTableMadeAgainIsEmptyAndNumbersFromOne) {
+    auto layout = std::make_shared<const TableSchema>(
+        TableDef{"KeptTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {{"line", "line"}}});
+    auto wider = std::make_shared<const TableSchema>(
+        TableDef{"KeptTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}, {"qty", 'N', 5, 0}}, {}});
+    auto fill = [](WorkTable& work, int rows) {
+        for (int i = 0; i < rows; ++i) {
+            Record r(work.schema());
+            r.set("line", Value("L" + std::to_string(i)));
+            (void)work.append(r);
+        }
+    };
+    // The same layout again, a changed one, the first again: every table starts empty at
+    // record 1 with the fields of its own layout; one made while the first is open takes
+    // its place, as a made table always has.
+    for (const auto& shape : {layout, layout, wider, layout}) {
+        auto work = WorkTable::create(store().work(), shape);
+        EXPECT_EQ(work->recordCount(), 0);
+        fill(*work, 3);
+        work->goTop();
+        ASSERT_FALSE(work->eof());
+        EXPECT_EQ(work->recno(), 1);
+        EXPECT_EQ(work->schema().fields().size(), shape->fields().size());
+        if (shape == wider) {
+            work->replace("qty", Value(int64_t{7}));
+            EXPECT_EQ(work->get("qty").integer(), 7);
+        }
+    }
+    auto first = WorkTable::create(store().work(), layout);
+    fill(*first, 2);
+    auto second = WorkTable::create(store().work(), layout);
+    EXPECT_EQ(second->recordCount(), 0);
+    fill(*second, 1);
+    EXPECT_EQ(second->recordCount(), 1);
+}
+
+TEST_P(DatabaseTest, AWorkTableIndexingFewTagsStillOrdersByEveryTag) {
+    auto layout = std::make_shared<const TableSchema>(TableDef{
+        "FewTemp",
+        DatabaseKind::Work,
+        {{"num", 'N', 5, 0}, {"name", 'C', 10, 0}},
+        {{"num", "num"}, {"name", "name"}, {"dname", "name", true}, {"up", "upper(name)"}}});
+    auto work = WorkTable::createIndexing(store().work(), layout, {"num"});
+    const std::vector<std::pair<int64_t, std::string>> rows{{1, "b"}, {2, "C"}, {3, "a"}};
+    for (const auto& [num, name] : rows) {
+        Record r(*layout);
+        r.set("num", Value(num));
+        r.set("name", Value(name));
+        (void)work->append(r);
+    }
+    const std::vector<std::string> tags = work->tagNames();
+    EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()),
+              (std::set<std::string>{"num", "name", "dname", "up"}));
+    // Each tag's order of the numbers: byte order for the field, reversed for the
+    // descending tag, case folded for the expression.
+    const std::vector<std::pair<std::string, std::vector<int64_t>>> orders{
+        {"num", {1, 2, 3}}, {"name", {2, 3, 1}}, {"dname", {1, 3, 2}}, {"up", {3, 1, 2}}};
+    for (const auto& [tag, expected] : orders) {
+        ASSERT_TRUE(work->setOrder(tag)) << tag;
+        std::vector<int64_t> seen;
+        for (work->goTop(); !work->eof(); work->skip()) {
+            seen.push_back(work->get("num").integer());
+        }
+        EXPECT_EQ(seen, expected) << tag;
+    }
+    ASSERT_TRUE(work->setOrder("name"));
+    EXPECT_TRUE(work->seek(Value("a"), SeekMode::Exact));
+    EXPECT_EQ(work->get("num").integer(), 3);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(DatabaseTest);
