@@ -113,6 +113,11 @@ WorkTable::WorkTable(Database& work, std::shared_ptr<const TableSchema> layout, 
             OpenMode::Exclusive) {}
 
 void WorkTable::zap() {
+    removeRows();
+    goTop();
+}
+
+void WorkTable::removeRows() {
     Connection& connection = database().connection();
     const std::string table = database().qualified(physicalName());
     if (connection.dialect().truncatesWorkTable(m_rowsDeleted)) {
@@ -123,11 +128,12 @@ void WorkTable::zap() {
         (void)remove.step();
         m_rowsDeleted += remove.changes();
     }
-    goTop();
 }
 
 WorkTable::~WorkTable() {
     try {
+        // Nothing a work table held outlives it: the table kept for the next one is empty.
+        removeRows();
         if (!release(keyOf(database(), schema()), this, m_rowsDeleted)) {
             dropIfExists(database(), schema());
         }

@@ -14,9 +14,9 @@ class Database;
 
 /// A session-private work table (`ItemTemp`, `srchtemp`, report tables) on the session's
 /// own connection, so SQL can join it with stored tables. It has no deleted marks. When the
-/// object goes its stored table is kept for the next work table of the same name and layout
-/// on the connection, which finds it empty and numbering from 1 as a new one; any other
-/// table of that name drops it.
+/// object goes its rows are removed and its stored table is kept for the next work table of
+/// the same name and layout on the connection, which finds it empty and numbering from 1 as
+/// a new one; any other table of that name drops it.
 class WorkTable : public Table {
 public:
     /// Creates (replacing an older one of the same name) an empty work table of a layout.
@@ -46,6 +46,9 @@ public:
     void zap();
 
 private:
+    /// Removes every row: TRUNCATE once DELETE has emptied too many, else DELETE.
+    void removeRows();
+
     int64_t m_rowsDeleted = 0;  // emptied by DELETE since the table was made or truncated
 };
 

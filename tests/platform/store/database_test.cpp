@@ -324,6 +324,12 @@ TEST_P(DatabaseTest, AWorkTableMadeAgainIsEmptyAndNumbersFromOne) {
     EXPECT_EQ(second->recordCount(), 0);
     fill(*second, 1);
     EXPECT_EQ(second->recordCount(), 1);
+    // Nothing a work table held outlives it, though its stored table is kept.
+    second.reset();
+    first.reset();
+    if (store().work().hasTable(*layout)) {
+        EXPECT_EQ(store().work().open(*layout, "left_over")->recordCount(), 0);
+    }
 }
 
 TEST_P(DatabaseTest, AWorkTableIndexingFewTagsStillOrdersByEveryTag) {
