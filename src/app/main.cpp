@@ -33,6 +33,8 @@
 #include "order_entry/order_entry_modules.h"
 #include "order_entry/order_printing.h"
 #include "order_entry/ui/order_entry_views.h"
+#include "payments/payments_modules.h"
+#include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
@@ -92,6 +94,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     marketing::registerMarketingViews(screens);
     order_entry::registerOrderEntryViews(screens);
     order_dialogs::registerOrderDialogViews(screens);
+    payments::registerPaymentsViews(screens);
     receivables::registerReceivablesViews(screens);
     shipping::registerShippingViews(screens);
     platform::SystemClock clock;
@@ -133,6 +136,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     marketing::registerMarketingModules(session.modules);
     order_entry::registerOrderEntryModules(session.modules);
     order_dialogs::registerOrderDialogModules(session.modules);
+    payments::registerPaymentsModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
