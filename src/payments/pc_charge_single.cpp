@@ -188,7 +188,7 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return false;
     }
     if (Table* cust = dataTable(session, "cust", "custnum")) {
-        (void)cust->seek(payments->get("custnum"), platform::SeekMode::Exact);
+        (void)cust->seek(orders->get("custnum"), platform::SeekMode::Exact);
     }
 
     const std::string action = cp::pcChargeAction(
