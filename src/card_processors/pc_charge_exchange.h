@@ -69,6 +69,11 @@ struct PcChargeExchange {
 /// colon, "..", control character or blank inside; otherwise false with the reason.
 [[nodiscard]] bool validPcChargeUserName(std::string_view name, std::string& reason);
 
+/// A field of the first row of a settings table opened from `folder` (`cfg`, `datacfg`,
+/// `settings_ccbatch`); empty when the table, its row or the field is missing.
+[[nodiscard]] platform::Value pcChargeSetting(core::Session& session, std::string_view table,
+                                              std::string_view folder, std::string_view field);
+
 /// Creates both work tables anew (empty) in the session's work areas.
 void makePcChargeWorkTables(core::Session& session);
 
@@ -162,10 +167,11 @@ struct PcChargeOutcome {
 /// Reads the exchange's answer file into the answer work table and applies it to the
 /// payment `n_paynum` (`payments` positioned on it), the order `orders` stands on and the
 /// customer `cust` stands on, in one transaction; files the answer (card number masked,
-/// owner-only) in `outfile_backups` as backup_pcch_results___onum_<order>_bhnum_<label>__<hhmmss>.txt,
-/// removes the request file and blanks the security code of the payment and its orders.
-/// True only for an approval. An answer that is empty, not text, too large or shorter than
-/// one record is refused with a message and leaves every table and file as it was.
+/// owner-only) in `outfile_backups` as
+/// backup_pcch_results___onum_<order>_bhnum_<label>__<hhmmss>.txt, removes the request file and
+/// blanks the security code of the payment and its orders. True only for an approval. An answer
+/// that is empty, not text, too large or shorter than one record is refused with a message and
+/// leaves every table and file as it was.
 [[nodiscard]] bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_paynum,
                                                         PcChargeExchange& exchange,
                                                         std::string_view pc_batchno,

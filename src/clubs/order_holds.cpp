@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/store/date.h"
@@ -15,20 +16,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-std::string fitted(const Table& table, std::string_view field, std::string_view text) {
-    const platform::FieldDef* def = table.schema().field(field);
-    return def == nullptr || def->type != 'C' ? std::string(text)
-                                              : platform::cutToWidth(text, def->width);
-}
-
-std::string appended(const Value& memo, std::string_view text) {
-    std::string history = platform::rtrim(platform::textOf(memo));
-    if (!history.empty()) {
-        history += '\r';
-    }
-    return history + std::string(text);
-}
 
 int64_t settingsNumber(core::Session& session, std::string_view field) {
     Table* settings = core::openedTable(session, "settings_ccbatch", session.dataSet.datadir);
@@ -56,15 +43,16 @@ void Place_Order_On_Hold(core::Session& session, int64_t ordernum, std::string_v
         return;
     }
     {
-    const platform::KeptPlace kept(*orders);
-    if (orders->setOrder("ordernum") && orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-        orders->replace({
-            {"holduntil", Value(session.clock().today().addDays(static_cast<int>(days)))},
-            {"holdcode", Value(fitted(*orders, "holdcode", holdcode))},
-            {"holdreason", Value(fitted(*orders, "holdreason", holdreason))},
-            {"odrstatus", Value(appended(orders->get("odrstatus"), history))},
-        });
-    }
+        const platform::KeptPlace kept(*orders);
+        if (orders->setOrder("ordernum") &&
+            orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+            orders->replace({
+                {"holduntil", Value(session.clock().today().addDays(static_cast<int>(days)))},
+                {"holdcode", Value(core::fittedText(*orders, "holdcode", holdcode))},
+                {"holdreason", Value(core::fittedText(*orders, "holdreason", holdreason))},
+                {"odrstatus", Value(core::appendedLine(orders->get("odrstatus"), history))},
+            });
+        }
     }
     session.select(selected);
 }
@@ -88,9 +76,9 @@ void Pend_Replenishment_Club(core::Session& session, int64_t clubnum, bool faile
                                     platform::alltrim(reason);
             clubs->replace({
                 {"pending", Value(true)},
-                {"hold_code", Value(fitted(*clubs, "hold_code", "CC DECLINED"))},
-                {"hold_reasn", Value(fitted(*clubs, "hold_reasn", why))},
-                {"club_cmts", Value(appended(clubs->get("club_cmts"), why))},
+                {"hold_code", Value(core::fittedText(*clubs, "hold_code", "CC DECLINED"))},
+                {"hold_reasn", Value(core::fittedText(*clubs, "hold_reasn", why))},
+                {"club_cmts", Value(core::appendedLine(clubs->get("club_cmts"), why))},
             });
         }
     }

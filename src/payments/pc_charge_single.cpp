@@ -222,8 +222,8 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         values.exitForm = true;
         return true;
     }
-    ui.message(" The credit card failed.\rProcessor Reason: " + authcode + "\r\r    AVS: " +
-               outcome.verification);
+    ui.message(" The credit card failed.\rProcessor Reason: " + authcode +
+               "\r\r    AVS: " + outcome.verification);
     return false;
 }
 

@@ -33,21 +33,23 @@ class PcChargeActionTest : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(PcChargeActionTest, FirstMatchingRuleWins) {
     const ActionCase& c = GetParam();
-    const std::string action = cp::pcChargeAction(c.refund, c.settleByDefault, c.settle, c.processed);
+    const std::string action =
+        cp::pcChargeAction(c.refund, c.settleByDefault, c.settle, c.processed);
     EXPECT_EQ(action, c.action);
     EXPECT_EQ(cp::isPcChargeSettlement(action), c.settlement);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PcChargeActionTest,
-    ::testing::Values(ActionCase{"RefundAuthoriseOnly", true, false, false, false, "2", true},
-                      ActionCase{"RefundSettleByDefault", true, true, true, true, "2", true},
-                      ActionCase{"DefaultSettleWhileAuthorising", false, true, false, false, "1", true},
-                      ActionCase{"DefaultSettleOnProcessedOrder", false, true, true, true, "1", true},
-                      ActionCase{"SettleUnprocessed", false, false, true, false, "1", true},
-                      ActionCase{"AuthoriseOnly", false, false, false, false, "4", false},
-                      ActionCase{"AuthoriseProcessed", false, false, false, true, "4", false},
-                      ActionCase{"SettleProcessedCaptures", false, false, true, true, "5", true}),
+    ::testing::Values(
+        ActionCase{"RefundAuthoriseOnly", true, false, false, false, "2", true},
+        ActionCase{"RefundSettleByDefault", true, true, true, true, "2", true},
+        ActionCase{"DefaultSettleWhileAuthorising", false, true, false, false, "1", true},
+        ActionCase{"DefaultSettleOnProcessedOrder", false, true, true, true, "1", true},
+        ActionCase{"SettleUnprocessed", false, false, true, false, "1", true},
+        ActionCase{"AuthoriseOnly", false, false, false, false, "4", false},
+        ActionCase{"AuthoriseProcessed", false, false, false, true, "4", false},
+        ActionCase{"SettleProcessedCaptures", false, false, true, true, "5", true}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
 
 struct UserNameCase {
@@ -67,19 +69,15 @@ TEST_P(PcChargeUserNameTest, NamesFilesSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PcChargeUserNameTest,
-    ::testing::Values(UserNameCase{"Plain", "PCUSER1", true},
-                      UserNameCase{"FifteenWithDot", "station.one-15x", true},
-                      UserNameCase{"PaddedIsTrimmed", "  USER  ", true},
-                      UserNameCase{"Empty", "   ", false},
-                      UserNameCase{"Slash", "a/b", false},
-                      UserNameCase{"Backslash", "a\\b", false},
-                      UserNameCase{"DriveColon", "c:user", false},
-                      UserNameCase{"ParentFolder", "..", false},
-                      UserNameCase{"DotsInside", "a..b", false},
-                      UserNameCase{"LineBreak", "us\ner", false},
-                      UserNameCase{"Tab", "us\ter", false},
-                      UserNameCase{"BlankInside", "pc user", false},
-                      UserNameCase{"Wildcard", "user*", false}),
+    ::testing::Values(
+        UserNameCase{"Plain", "PCUSER1", true},
+        UserNameCase{"FifteenWithDot", "station.one-15x", true},
+        UserNameCase{"PaddedIsTrimmed", "  USER  ", true}, UserNameCase{"Empty", "   ", false},
+        UserNameCase{"Slash", "a/b", false}, UserNameCase{"Backslash", "a\\b", false},
+        UserNameCase{"DriveColon", "c:user", false}, UserNameCase{"ParentFolder", "..", false},
+        UserNameCase{"DotsInside", "a..b", false}, UserNameCase{"LineBreak", "us\ner", false},
+        UserNameCase{"Tab", "us\ter", false}, UserNameCase{"BlankInside", "pc user", false},
+        UserNameCase{"Wildcard", "user*", false}),
     [](const ::testing::TestParamInfo<UserNameCase>& info) { return info.param.name; });
 
 TEST(PcChargeAvsTest, TextsByLetter) {
@@ -89,7 +87,8 @@ TEST(PcChargeAvsTest, TextsByLetter) {
     EXPECT_EQ(cp::pcChargeAvsText("Q"), "Address verification code not available. code: Q");
 }
 
-// --- the request ----------------------------------------------------------------------------------
+// --- the request
+// ----------------------------------------------------------------------------------
 
 class PcChargeRequestTest : public PcChargeTest {
 protected:
@@ -97,17 +96,17 @@ protected:
     cp::PcChargeExchange ready(const Fields& order = {}, const Fields& payment = {}) {
         core::Session& s = start(order, payment);
         cp::makePcChargeWorkTables(s);
-        platform::Table* pays = core::openedTable(s, "payments", s.dataSet.datadir,
-                                                  core::ModeClause::Default, "paynum", {},
-                                                  core::OpenOrder::OnTag);
+        platform::Table* pays =
+            core::openedTable(s, "payments", s.dataSet.datadir, core::ModeClause::Default, "paynum",
+                              {}, core::OpenOrder::OnTag);
         EXPECT_TRUE(pays->seek(Value(kPaynum), platform::SeekMode::Exact));
-        platform::Table* orders = core::openedTable(s, "orders", s.dataSet.datadir,
-                                                    core::ModeClause::Default, "ordernum", {},
-                                                  core::OpenOrder::OnTag);
+        platform::Table* orders =
+            core::openedTable(s, "orders", s.dataSet.datadir, core::ModeClause::Default, "ordernum",
+                              {}, core::OpenOrder::OnTag);
         EXPECT_TRUE(orders->seek(Value(kOrdernum), platform::SeekMode::Exact));
-        platform::Table* cust = core::openedTable(s, "cust", s.dataSet.datadir,
-                                                  core::ModeClause::Default, "custnum", {},
-                                                  core::OpenOrder::OnTag);
+        platform::Table* cust =
+            core::openedTable(s, "cust", s.dataSet.datadir, core::ModeClause::Default, "custnum",
+                              {}, core::OpenOrder::OnTag);
         EXPECT_TRUE(cust->seek(Value(int64_t{1}), platform::SeekMode::Exact));
         cp::PcChargeExchange exchange;
         exchange.folder = m_folder.string();
@@ -119,7 +118,8 @@ protected:
 TEST_P(PcChargeRequestTest, RecordMatchesGoldenFileAndIsOwnerOnly) {
     cp::PcChargeExchange exchange = ready();
     std::string emessage;
-    ASSERT_TRUE(cp::PCCharge_Create_Request(*session, kPaynum, "4", exchange, emessage)) << emessage;
+    ASSERT_TRUE(cp::PCCharge_Create_Request(*session, kPaynum, "4", exchange, emessage))
+        << emessage;
     const fs::path golden = fs::path(QUORVANE_PAYMENTS_DATA) / "pc_charge_request.expected";
     const std::string written = fileText(requestPath());
     if (written != fileText(golden)) {
@@ -153,9 +153,19 @@ struct RequestFieldCase {
 
 TEST_P(PcChargeRequestTest, FieldsFollowTheirRules) {
     const std::vector<RequestFieldCase> cases = {
-        {"AmountHalfCents", {{"prime_amt", money("1234.50")}}, false, "1200 Main St", 64, 9,
+        {"AmountHalfCents",
+         {{"prime_amt", money("1234.50")}},
+         false,
+         "1200 Main St",
+         64,
+         9,
          "1234.50  "},
-        {"RefundAmountAbsolute", {{"prime_amt", money("-20.00")}}, false, "1200 Main St", 64, 9,
+        {"RefundAmountAbsolute",
+         {{"prime_amt", money("-20.00")}},
+         false,
+         "1200 Main St",
+         64,
+         9,
          "20.00    "},
         {"ExpiryDigits", {{"payccexp", Value("07/09")}}, false, "1200 Main St", 57, 4, "0709"},
         {"HouseNumberOnly", {}, false, "1234 Elm Road", 170, 20, "1234                "},
@@ -208,7 +218,8 @@ TEST_P(PcChargeRequestTest, PaymentWithoutCardWritesNothing) {
 
 QUORVANE_INSTANTIATE_ENGINES(PcChargeRequestTest);
 
-// --- the wait -------------------------------------------------------------------------------------
+// --- the wait
+// -------------------------------------------------------------------------------------
 
 class PcChargeWaitTest : public PcChargeRequestTest {};
 
@@ -237,9 +248,10 @@ TEST_P(PcChargeWaitTest, EndsOnlyOnAWholeRecord) {
 TEST_P(PcChargeWaitTest, EscapeAsksAndCloseBoxEndsWithoutFlags) {
     cp::PcChargeExchange exchange = ready();
     ui().expectYesNo("Exit anyway? ", false);
-    ui().expectYesNo("You should only cancel this process if you know the PC Charge answer file "
-                     "will not be created. Exit anyway? ",
-                     true);
+    ui().expectYesNo(
+        "You should only cancel this process if you know the PC Charge answer file "
+        "will not be created. Exit anyway? ",
+        true);
     screens().expectForm<cp::PcChargeWait>([&](cp::PcChargeWait& wait) {
         wait.escape();
         EXPECT_FALSE(wait.closed());
@@ -280,7 +292,8 @@ TEST_P(PcChargeWaitTest, RefusesOnErrorStateOrWithoutUser) {
 
 QUORVANE_INSTANTIATE_ENGINES(PcChargeWaitTest);
 
-// --- the evaluation -------------------------------------------------------------------------------
+// --- the evaluation
+// -------------------------------------------------------------------------------
 
 struct EvaluationCase {
     const char* name;
@@ -308,7 +321,8 @@ struct EvaluationCase {
     std::vector<std::string> messages;
 };
 
-const std::string kProcessed = "PC Charge answer file processed on 03/05/2024 At 14:07:09 by User: JOE";
+const std::string kProcessed =
+    "PC Charge answer file processed on 03/05/2024 At 14:07:09 by User: JOE";
 
 std::vector<EvaluationCase> evaluationCases() {
     const std::string decline =
@@ -319,48 +333,157 @@ std::vector<EvaluationCase> evaluationCases() {
     const std::string review =
         "This order will be placed on 'Pending' hold. Please review file:  PCUSER1.out";
     return {
-        {"SaleApproved", "1", answerRecord("CAPTURED", "AP1234", "Y", "501") + "\r\n",
-         true, true, "", "AP1234", false, true, "PC Charge",
-         {kProcessed, "PC Charge settled on 03/05/2024 At 14:07:09 by User: JOE"}, true, false,
-         true, false, "", "AP1234", "", "", "", {}},
-        {"AuthorisedWithFurtherText", "4",
-         answerRecord("APPROVED 00", "AU77", "X", "501"), true, true, "AU77", "",
-         true, false, "PC Charge",
-         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"}, true, true,
-         false, false, "AU77", "", "", "", "", {}},
-        {"NotCapturedIsADecline", "4",
-         answerRecord("NOT CAPTURED", "INSUFF FUNDS", "Y", "501") + "\r\n", false,
-         false, "INSUFF FUNDS", "", false, false, "PC Charge",
-         {kProcessed, "PC Charge declined on 03/05/2024 At 14:07:09 by User: JOE"}, false, false,
-         false, false, "INSUFF FUNDS", "", "DEC CC", " Failed credit card attempt # 1", decline,
+        {"SaleApproved",
+         "1",
+         answerRecord("CAPTURED", "AP1234", "Y", "501") + "\r\n",
+         true,
+         true,
+         "",
+         "AP1234",
+         false,
+         true,
+         "PC Charge",
+         {kProcessed, "PC Charge settled on 03/05/2024 At 14:07:09 by User: JOE"},
+         true,
+         false,
+         true,
+         false,
+         "",
+         "AP1234",
+         "",
+         "",
+         "",
          {}},
-        {"DeclineWithFailedAddressPends", "5",
-         answerRecord("NOT APPROVED", "INSUFF FUNDS", "N", "501") + "\r\n", true,
-         false, "", "INSUFF FUNDS", false, true, "PC Charge",
+        {"AuthorisedWithFurtherText",
+         "4",
+         answerRecord("APPROVED 00", "AU77", "X", "501"),
+         true,
+         true,
+         "AU77",
+         "",
+         true,
+         false,
+         "PC Charge",
+         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"},
+         true,
+         true,
+         false,
+         false,
+         "AU77",
+         "",
+         "",
+         "",
+         "",
+         {}},
+        {"NotCapturedIsADecline",
+         "4",
+         answerRecord("NOT CAPTURED", "INSUFF FUNDS", "Y", "501") + "\r\n",
+         false,
+         false,
+         "INSUFF FUNDS",
+         "",
+         false,
+         false,
+         "PC Charge",
+         {kProcessed, "PC Charge declined on 03/05/2024 At 14:07:09 by User: JOE"},
+         false,
+         false,
+         false,
+         false,
+         "INSUFF FUNDS",
+         "",
+         "DEC CC",
+         " Failed credit card attempt # 1",
+         decline,
+         {}},
+        {"DeclineWithFailedAddressPends",
+         "5",
+         answerRecord("NOT APPROVED", "INSUFF FUNDS", "N", "501") + "\r\n",
+         true,
+         false,
+         "",
+         "INSUFF FUNDS",
+         false,
+         true,
+         "PC Charge",
          {kProcessed, "PC Charge declined on 03/05/2024 At 14:07:09 by User: JOE",
           " Last AVS result : No match on address or ZIP code."},
-         false, false, false, true, "", "INSUFF FUNDS", "DEC CC", " Failed credit card attempt # 1",
+         false,
+         false,
+         false,
+         true,
+         "",
+         "INSUFF FUNDS",
+         "DEC CC",
+         " Failed credit card attempt # 1",
          "PC Charge verification code: INSUFF FUNDS - No match on address or ZIP code. - Date:  "
          "03/05/2024 Time:  14:07:09\r" +
              decline,
          {}},
-        {"OtherPaymentsNumberAppliesHere", "4",
-         answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n", false, true,
-         "AU88", "", true, false, "PC Charge",
-         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"}, true, true,
-         false, false, "AU88", "", "", "", "", {}},
-        {"UnknownWord", "4", answerRecord("DECLINED", "XX", "Y", "501") + "\r\n",
-         false, false, "", "", false, false, "", {}, false, false, false, true, "", "",
-         "Unknown r", "",
+        {"OtherPaymentsNumberAppliesHere",
+         "4",
+         answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n",
+         false,
+         true,
+         "AU88",
+         "",
+         true,
+         false,
+         "PC Charge",
+         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"},
+         true,
+         true,
+         false,
+         false,
+         "AU88",
+         "",
+         "",
+         "",
+         "",
+         {}},
+        {"UnknownWord",
+         "4",
+         answerRecord("DECLINED", "XX", "Y", "501") + "\r\n",
+         false,
+         false,
+         "",
+         "",
+         false,
+         false,
+         "",
+         {},
+         false,
+         false,
+         false,
+         true,
+         "",
+         "",
+         "Unknown r",
+         "",
          "\r03/05/2024 02:07:09 PM   Error! Unknown PC Charge result code received: DECLINED\r\r "
          "The entire approval line was: XX",
-         {unknownMessage + answerRecord("DECLINED", "XX", "Y", "501") + "\r\n",
-          review}},
-        {"NoPaymentNumber", "4", answerRecord("APPROVED", "AU1", "Y", "") + "\r\n",
-         false, false, "", "", false, false, "", {}, false, false, false, true, "", "",
-         "The .OUT", "", "\r PC CHARGE OUT File was in an unknow format. Filename: PCUSER1.out",
-         {unknownMessage + answerRecord("APPROVED", "AU1", "Y", "") + "\r\n",
-          review}},
+         {unknownMessage + answerRecord("DECLINED", "XX", "Y", "501") + "\r\n", review}},
+        {"NoPaymentNumber",
+         "4",
+         answerRecord("APPROVED", "AU1", "Y", "") + "\r\n",
+         false,
+         false,
+         "",
+         "",
+         false,
+         false,
+         "",
+         {},
+         false,
+         false,
+         false,
+         true,
+         "",
+         "",
+         "The .OUT",
+         "",
+         "\r PC CHARGE OUT File was in an unknow format. Filename: PCUSER1.out",
+         {unknownMessage + answerRecord("APPROVED", "AU1", "Y", "") + "\r\n", review}},
     };
 }
 
@@ -447,8 +570,9 @@ TEST_P(PcChargeEvaluationTest, EchoedCardNumberIsMasked) {
     EXPECT_EQ(outcome.approval, "************1111");
     const auto filed = backups();
     ASSERT_EQ(filed.size(), 1U);
-    EXPECT_EQ(fileText(filed[0]),
-              answerRecord("APPROVED", "************1111", "Y", "501", "************1111") + "\r\n");
+    EXPECT_EQ(
+        fileText(filed[0]),
+        answerRecord("APPROVED", "************1111", "Y", "501", "************1111") + "\r\n");
     EXPECT_EQ(filesWithClearCard(), std::vector<std::string>{});
     EXPECT_EQ(rowsWithClearCard(), std::vector<std::string>{});
 }
@@ -488,6 +612,61 @@ TEST_P(PcChargeEvaluationTest, UnusableAnswersChangeNothing) {
         EXPECT_EQ(orderText("odrstatus"), "");
         EXPECT_TRUE(fs::exists(answerPath()));
         EXPECT_TRUE(backups().empty());
+    }
+}
+
+TEST_P(PcChargeEvaluationTest, AccountPartIsPostedOnSettlement) {
+    struct Posting {
+        const char* name;
+        const char* balance;
+        const char* balanceAfter;
+        int64_t accountRows;
+        bool pending;
+        const char* holdcode;
+        const char* holdreason;
+    };
+    const std::vector<Posting> cases = {
+        {"Enough", "100.00", "87.50", 1, false, "", ""},
+        {"NotEnough", "5.00", "5.00", 0, true, "Settl-POA",
+         "Settle attempt: Not enough on account:13"},
+    };
+    bool first = true;
+    for (const Posting& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            emptyTable("payments");
+            emptyTable("orders");
+            emptyTable("payment_on_account");
+            fs::remove_all(m_folder / "outfile_backups");
+        }
+        first = false;
+        setRow(data(), "cust", {{"balance", money(c.balance)}});
+        cp::PcChargeExchange exchange =
+            ready({}, {{"payothmop", Value("T")}, {"payothamt", money("12.50")}});
+        exchange.settlementTransaction = true;
+        std::string emessage;
+        ASSERT_TRUE(cp::PCCharge_Create_Request(*session, kPaynum, "1", exchange, emessage));
+        writeFile(answerPath(), answerRecord("CAPTURED", "AP1", "Y", "501") + "\r\n");
+        cp::PcChargeOutcome outcome;
+        EXPECT_TRUE(cp::PC_Charge_Read_and_Evaluate_Response(*session, kPaynum, exchange,
+                                                             "PaymentRec_501", outcome));
+        auto account = data().open(*m_registry.find("payment_on_account"), "payment_on_account");
+        EXPECT_EQ(account->count(), c.accountRows);
+        if (c.accountRows == 1) {
+            account->goTop();
+            EXPECT_EQ(platform::rtrim(account->get("transtype").text()), "DEBIT");
+            EXPECT_EQ(account->get("amount"), money("12.50"));
+            EXPECT_EQ(platform::rtrim(account->get("checknum").text()), "To Payment #: 501");
+            EXPECT_EQ(platform::rtrim(platform::textOf(account->get("comments"))),
+                      "Amount applied as payment on order #'s (2nd payment):       1001");
+            EXPECT_TRUE(platform::logicalOf(paymentField("payaccproc")));
+        }
+        EXPECT_EQ(rowField("cust", "custnum", Value(int64_t{1}), "balance"), money(c.balanceAfter));
+        EXPECT_EQ(paymentField("collected"), money("25.00"));
+        EXPECT_EQ(platform::logicalOf(orderField("pending")), c.pending);
+        EXPECT_EQ(orderText("holdcode"), c.holdcode);
+        EXPECT_EQ(orderText("holdreason"), c.holdreason);
+        EXPECT_TRUE(platform::logicalOf(orderField("settled")));
     }
 }
 

@@ -49,9 +49,8 @@ inline std::string answerRecord(const std::string& result, const std::string& au
         const std::string fill(width - text.size(), ' ');
         return right ? fill + text : text + fill;
     };
-    std::string record = pad(result, 21) + pad(authcode, 16) + pad(reference, 16) +
-                         pad(avs, 2) + pad("1228", 4) + pad(paynum, 10, true) +
-                         pad("77", 10, true);
+    std::string record = pad(result, 21) + pad(authcode, 16) + pad(reference, 16) + pad(avs, 2) +
+                         pad("1228", 4) + pad(paynum, 10, true) + pad("77", 10, true);
     return pad(record, 128);
 }
 

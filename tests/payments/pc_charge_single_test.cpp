@@ -28,7 +28,7 @@ using platform::Value;
 class Peer {
 public:
     Peer(const fs::path& folder, const fs::path& script) {
-        std::vector<std::string> args = {FAKE_CARD_PEER, "pccharge", folder.string(),
+        std::vector<std::string> args = {FAKE_CARD_PEER,  "pccharge",  folder.string(),
                                          script.string(), "--poll-ms", "10"};
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -94,9 +94,7 @@ protected:
             wait.escape();
         });
     }
-    bool ledgerOrSysPcc() const {
-        return !ledger().empty() || fs::exists(m_folder / "SYS.PCC");
-    }
+    bool ledgerOrSysPcc() const { return !ledger().empty() || fs::exists(m_folder / "SYS.PCC"); }
 
     /// Nothing of the card stays in the clear, and the security code is gone once answered.
     void expectNoClearCard(bool answered) {
@@ -135,30 +133,94 @@ std::vector<ExchangeCase> exchangeCases() {
     const std::string review =
         "This order will be placed on 'Pending' hold. Please review file:  PCUSER1.out";
     return {
-        {"SettleUnprocessedIsASale", true, false, "S", false, "answer CAPTURED AP1234 Y", false,
-         true, "pccharge 1 501 1111 12.50 CAPTURED\n", true,
+        {"SettleUnprocessedIsASale",
+         true,
+         false,
+         "S",
+         false,
+         "answer CAPTURED AP1234 Y",
+         false,
+         true,
+         "pccharge 1 501 1111 12.50 CAPTURED\n",
+         true,
          {" The credit card was successfully processed.  \r\r Approval Code is: AP1234"}},
-        {"AuthoriseOnly", false, false, "S", false, "answer APPROVED AU55 Y", false, true,
-         "pccharge 4 501 1111 12.50 APPROVED\n", false,
+        {"AuthoriseOnly",
+         false,
+         false,
+         "S",
+         false,
+         "answer APPROVED AU55 Y",
+         false,
+         true,
+         "pccharge 4 501 1111 12.50 APPROVED\n",
+         false,
          {" The credit card was successfully processed.  \r\r Approval Code is: AU55"}},
-        {"DefaultSettleOverridesAuthorise", false, true, "S", false, "answer CAPTURED AP9 Y", false,
-         true, "pccharge 1 501 1111 12.50 CAPTURED\n", true,
+        {"DefaultSettleOverridesAuthorise",
+         false,
+         true,
+         "S",
+         false,
+         "answer CAPTURED AP9 Y",
+         false,
+         true,
+         "pccharge 1 501 1111 12.50 CAPTURED\n",
+         true,
          {" The credit card was successfully processed.  \r\r Approval Code is: AP9"}},
-        {"SettleProcessedCaptures", true, false, "S", true, "late 200 CAPTURED AP7 Y", false, true,
-         "pccharge 5 501 1111 12.50 CAPTURED\n", true,
+        {"SettleProcessedCaptures",
+         true,
+         false,
+         "S",
+         true,
+         "late 200 CAPTURED AP7 Y",
+         false,
+         true,
+         "pccharge 5 501 1111 12.50 CAPTURED\n",
+         true,
          {" The credit card was successfully processed.  \r\r Approval Code is: AP7"}},
-        {"RefundCredits", false, false, "R", false, "answer PROCESSED CR1 Y", false, true,
-         "pccharge 2 501 1111 12.50 PROCESSED\n", true,
+        {"RefundCredits",
+         false,
+         false,
+         "R",
+         false,
+         "answer PROCESSED CR1 Y",
+         false,
+         true,
+         "pccharge 2 501 1111 12.50 PROCESSED\n",
+         true,
          {" The credit card was successfully processed.  \r\r Approval Code is: CR1"}},
-        {"AnotherPaymentsAnswer", false, false, "S", false, "other 999 APPROVED AU9", false, true,
-         "pccharge 4 501 1111 12.50 APPROVED\n", false,
+        {"AnotherPaymentsAnswer",
+         false,
+         false,
+         "S",
+         false,
+         "other 999 APPROVED AU9",
+         false,
+         true,
+         "pccharge 4 501 1111 12.50 APPROVED\n",
+         false,
          {" The credit card was successfully processed.  \r\r Approval Code is: AU9"}},
-        {"Declined", false, false, "S", false, "answer NOT_CAPTURED DECLINED01 N", true, false,
-         "pccharge 4 501 1111 12.50 NOT CAPTURED\n", false,
+        {"Declined",
+         false,
+         false,
+         "S",
+         false,
+         "answer NOT_CAPTURED DECLINED01 N",
+         true,
+         false,
+         "pccharge 4 501 1111 12.50 NOT CAPTURED\n",
+         false,
          {" The credit card failed.\rProcessor Reason: DECLINED01\r\r    AVS: No match on address "
           "or ZIP code."}},
-        {"UnknownResult", false, false, "S", false, "answer DECLINED XX", false, false,
-         "pccharge 4 501 1111 12.50 DECLINED\n", false,
+        {"UnknownResult",
+         false,
+         false,
+         "S",
+         false,
+         "answer DECLINED XX",
+         false,
+         false,
+         "pccharge 4 501 1111 12.50 DECLINED\n",
+         false,
          {unknown, review, " The credit card failed.\rProcessor Reason: XX\r\r    AVS: "}},
     };
 }
@@ -293,9 +355,9 @@ TEST_P(PcChargeSingleTest, MissingFolderIsOfferedAndStored) {
     peer("answer APPROVED AU2 Y");
     waitForAnswer();
     EXPECT_TRUE(payments::ProcessCC_PCCharge(*m_values));
-    EXPECT_EQ(platform::rtrim(platform::textOf(
-                  firstRowValue(data(), "settings_ccbatch", "pcch_dir"))),
-              m_folder.string());
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(firstRowValue(data(), "settings_ccbatch", "pcch_dir"))),
+        m_folder.string());
     finish();
 }
 

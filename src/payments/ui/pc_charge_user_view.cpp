@@ -32,7 +32,8 @@ PcChargeUserEntryView::PcChargeUserEntryView(PcChargeUserEntry& model, QWidget* 
     layout->addWidget(buttons);
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { command([&] { m_entry.setName(stdText(text)); }); });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { command([this] { m_entry.ok(); }); });
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this] { command([this] { m_entry.ok(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
     refresh();
     m_name->setFocus();

@@ -105,8 +105,8 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
         record.resize(record.size() - 2);
     }
     if (record.size() != kRequestWidth) {
-        recordCharge(run, "pccharge refused request of " + std::to_string(record.size()) +
-                              " characters");
+        recordCharge(
+            run, "pccharge refused request of " + std::to_string(record.size()) + " characters");
         return false;
     }
     const Request req{field(record, 36, 20), field(record, 60, 2), field(record, 63, 9),
