@@ -45,9 +45,6 @@ namespace {
 // Kept beside the data, so that no field of the file is the protected form.
 constexpr std::array<std::string_view, 4> kProtectionSuffixes = {"_enc", "_hmac", "_first6",
                                                                  "_last4"};
-// Lock keys of user names lie far above any row number of the workstation table.
-constexpr int64_t kUserLockBase = 1'000'000'000;
-constexpr int64_t kUserLockSpan = 1'000'000'000;
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -75,27 +72,6 @@ std::string requestText(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-uint64_t nameKey(std::string_view name) {
-    uint64_t hash = 14695981039346656037ULL;
-    for (char c : platform::upper(name)) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-Table* localCfgTable(core::Session& session) {
-    if (Table* open = session.area("local_cfg")) {
-        return open;
-    }
-    platform::Database& workstation = session.store().workstation();
-    const platform::TableSchema& schema = session.store().registry().get("local_cfg");
-    workstation.ensureTable(schema);
-    Table& table = session.addArea(workstation.open(schema, "local_cfg"));
-    table.goTop();
-    return &table;
 }
 
 }  // namespace
@@ -153,57 +129,12 @@ bool isPcChargeSettlement(std::string_view action) {
     return action == kPcChargeSale || action == kPcChargeCredit || action == kPcChargeCapture;
 }
 
-bool validPcChargeUserName(std::string_view name, std::string& reason) {
-    const std::string trimmed = platform::alltrim(name);
-    if (trimmed.empty()) {
-        reason = "The PC Charge user name is empty.";
-        return false;
-    }
-    for (char c : trimmed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':' || c == ' ' ||
-            c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') {
-            reason = "The PC Charge user name \"" + requestText(trimmed) +
-                     "\" names the exchange files: it may not hold blanks, path separators, "
-                     "control characters or any of : * ? \" < > |.";
-            return false;
-        }
-    }
-    if (trimmed.find("..") != std::string::npos || trimmed == ".") {
-        reason = "The PC Charge user name \"" + trimmed +
-                 "\" names the exchange files: it may not hold \"..\".";
-        return false;
-    }
-    return true;
-}
-
 void makePcChargeWorkTables(core::Session& session) {
     platform::Store& store = session.store();
     for (std::string_view name : {kPcChargeRequestTable, kPcChargeAnswerTable}) {
         session.closeArea(name);
         session.addArea(platform::WorkTable::create(store.work(), store.registry().layout(name),
                                                     std::string(name)));
-    }
-}
-
-PcChargeUserLock::PcChargeUserLock(core::Session& session, std::string_view userName)
-    : m_session(session) {
-    Table* localCfg = localCfgTable(session);
-    if (localCfg == nullptr) {
-        return;
-    }
-    const platform::LockTable table = localCfg->lockTable();
-    const auto recno = kUserLockBase + static_cast<int64_t>(nameKey(userName) % kUserLockSpan);
-    m_held = session.locks().lockRecord(table, recno, platform::LockRetry{1});
-    if (m_held) {
-        m_table = table;
-        m_recno = recno;
-    }
-}
-
-PcChargeUserLock::~PcChargeUserLock() {
-    if (m_held) {
-        m_session.locks().unlockRecord(m_table, m_recno);
     }
 }
 

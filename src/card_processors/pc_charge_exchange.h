@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
@@ -65,10 +64,6 @@ struct PcChargeExchange {
 /// True for the actions that settle ("1", "2", "5").
 [[nodiscard]] bool isPcChargeSettlement(std::string_view action);
 
-/// True when `name` can name the exchange files: not empty, no path separator, drive
-/// colon, "..", control character or blank inside; otherwise false with the reason.
-[[nodiscard]] bool validPcChargeUserName(std::string_view name, std::string& reason);
-
 /// A field of the first row of a settings table opened from `folder` (`cfg`, `datacfg`,
 /// `settings_ccbatch`); empty when the table, its row or the field is missing.
 [[nodiscard]] platform::Value pcChargeSetting(core::Session& session, std::string_view table,
@@ -76,24 +71,6 @@ struct PcChargeExchange {
 
 /// Creates both work tables anew (empty) in the session's work areas.
 void makePcChargeWorkTables(core::Session& session);
-
-/// Holds the workstation's lock on a PC Charge user name for one exchange, so two sessions
-/// of the workstation never use the same request and answer files at once.
-class PcChargeUserLock {
-public:
-    /// Tries once; held() tells whether it was granted.
-    PcChargeUserLock(core::Session& session, std::string_view userName);
-    ~PcChargeUserLock();
-    PcChargeUserLock(const PcChargeUserLock&) = delete;
-    PcChargeUserLock& operator=(const PcChargeUserLock&) = delete;
-    [[nodiscard]] bool held() const { return m_held; }
-
-private:
-    core::Session& m_session;
-    platform::LockTable m_table;
-    int64_t m_recno = 0;
-    bool m_held = false;
-};
 
 /// Fills the request work table from the payment `n_paynum` (the `payments` row the session
 /// stands on), its customer (`cust`) and `settings_ccbatch`, and writes it to the exchange's

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "order_entry/order_state.h"
+#include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
 #include "payments/pc_charge_user_entry.h"
 #include "platform/store/table.h"
@@ -65,8 +66,12 @@ std::string userName(core::Session& session, PaymentValues& values) {
         session.screens().show(entry);
         if (entry.accepted()) {
             name = platform::alltrim(entry.name());
-            std::string reason;
-            if (!name.empty() && cp::validPcChargeUserName(name, reason)) {
+            // A name that cannot name the files is never stored.
+            if (!name.empty()) {
+                if (!safeFileNamePart(session, name, "The PC Charge user name")) {
+                    session.ui().message(std::string(kAborting));
+                    return {};
+                }
                 localCfg->replace("pcch_uname", Value(name));
             }
         }
@@ -75,9 +80,8 @@ std::string userName(core::Session& session, PaymentValues& values) {
         session.ui().message(std::string(kAborting));
         return {};
     }
-    std::string reason;
-    if (!cp::validPcChargeUserName(name, reason)) {
-        session.ui().message(reason + "\r" + std::string(kAborting));
+    if (!safeFileNamePart(session, name, "The PC Charge user name")) {
+        session.ui().message(std::string(kAborting));
         return {};
     }
     return name;
@@ -151,7 +155,7 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return false;
     }
     // Two sessions of this workstation must never share the user's files.
-    const cp::PcChargeUserLock lock(session, exchange.userName);
+    const ExchangeLock lock(session, "pccharge", exchange.userName);
     if (!lock.held()) {
         ui.message("Another session of this workstation is exchanging with PC Charge as user " +
                    exchange.userName + ".  Please try again once it has finished.");

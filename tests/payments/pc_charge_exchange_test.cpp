@@ -52,34 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"SettleProcessedCaptures", false, false, true, true, "5", true}),
     [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
 
-struct UserNameCase {
-    const char* name;
-    std::string user;
-    bool valid;
-};
-
-class PcChargeUserNameTest : public ::testing::TestWithParam<UserNameCase> {};
-
-TEST_P(PcChargeUserNameTest, NamesFilesSafely) {
-    const UserNameCase& c = GetParam();
-    std::string reason;
-    EXPECT_EQ(cp::validPcChargeUserName(c.user, reason), c.valid) << reason;
-    EXPECT_EQ(reason.empty(), c.valid);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PcChargeUserNameTest,
-    ::testing::Values(
-        UserNameCase{"Plain", "PCUSER1", true},
-        UserNameCase{"FifteenWithDot", "station.one-15x", true},
-        UserNameCase{"PaddedIsTrimmed", "  USER  ", true}, UserNameCase{"Empty", "   ", false},
-        UserNameCase{"Slash", "a/b", false}, UserNameCase{"Backslash", "a\\b", false},
-        UserNameCase{"DriveColon", "c:user", false}, UserNameCase{"ParentFolder", "..", false},
-        UserNameCase{"DotsInside", "a..b", false}, UserNameCase{"LineBreak", "us\ner", false},
-        UserNameCase{"Tab", "us\ter", false}, UserNameCase{"BlankInside", "pc user", false},
-        UserNameCase{"Wildcard", "user*", false}),
-    [](const ::testing::TestParamInfo<UserNameCase>& info) { return info.param.name; });
-
 TEST(PcChargeAvsTest, TextsByLetter) {
     EXPECT_EQ(cp::pcChargeAvsText("a"), "Address matches, ZIP code does not match.");
     EXPECT_EQ(cp::pcChargeAvsText("N "), "No match on address or ZIP code.");
@@ -494,9 +466,7 @@ TEST_P(PcChargeEvaluationTest, AnswersStampPaymentAndOrder) {
     for (const EvaluationCase& c : evaluationCases()) {
         SCOPED_TRACE(c.name);
         if (!first) {
-            emptyTable("payments");
-            emptyTable("orders");
-            fs::remove_all(m_folder / "outfile_backups");
+            nextCase();
         }
         first = false;
         setRow(data(), "datacfg",
@@ -634,10 +604,7 @@ TEST_P(PcChargeEvaluationTest, AccountPartIsPostedOnSettlement) {
     for (const Posting& c : cases) {
         SCOPED_TRACE(c.name);
         if (!first) {
-            emptyTable("payments");
-            emptyTable("orders");
-            emptyTable("payment_on_account");
-            fs::remove_all(m_folder / "outfile_backups");
+            nextCase();
         }
         first = false;
         setRow(data(), "cust", {{"balance", money(c.balance)}});

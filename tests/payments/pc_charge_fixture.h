@@ -130,6 +130,15 @@ protected:
         return s;
     }
 
+    /// Starts the next case of a table on the same data: no payment, order, account row or
+    /// filed answer is left from the one before.
+    void nextCase() {
+        for (const char* table : {"payments", "orders", "payment_on_account"}) {
+            emptyTable(table);
+        }
+        std::filesystem::remove_all(m_folder / "outfile_backups");
+    }
+
     /// The stored payment's or order's field, read as another session would.
     platform::Value paymentField(const std::string& field) {
         return rowField("payments", "paynum", platform::Value(kPaynum), field);

@@ -12,6 +12,7 @@
 
 #include "card_processors/pc_charge_exchange.h"
 #include "payments/card_exchange.h"
+#include "payments/icverify_exchange.h"
 #include "payments/pc_charge_fixture.h"
 #include "payments/pc_charge_user_entry.h"
 
@@ -231,9 +232,7 @@ TEST_P(PcChargeSingleTest, ThroughThePeer) {
         SCOPED_TRACE(c.name);
         if (!first) {
             m_peer.reset();
-            emptyTable("payments");
-            emptyTable("orders");
-            fs::remove_all(m_folder / "outfile_backups");
+            nextCase();
             fs::remove(m_dir.path() / "script.txt.ledger");
         }
         first = false;
@@ -318,10 +317,13 @@ TEST_P(PcChargeSingleTest, UserNameIsAskedForAndChecked) {
     });
     EXPECT_FALSE(payments::ProcessCC_PCCharge(*m_values));
     EXPECT_EQ(platform::rtrim(session->area("local_cfg")->get("pcch_uname").text()), "");
-    const std::vector<std::string> shown = messages();
-    ASSERT_EQ(shown.size(), 2U);
-    EXPECT_EQ(shown[0], " Aborting the payment processing. ");
-    EXPECT_NE(shown[1].find("may not hold"), std::string::npos) << shown[1];
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  " Aborting the payment processing. ",
+                  "The PC Charge user name \"../etc/passwd\" cannot be part of a file name: it may "
+                  "not be empty or hold \"/\", \"\\\", \":\", \"..\" or control characters.  "
+                  "Correct it on the setup screen.",
+                  " Aborting the payment processing. "}));
 
     ui().expectYesNo("Enter it now?", true);
     screens().expectForm<payments::PcChargeUserEntry>([](payments::PcChargeUserEntry& entry) {
@@ -336,6 +338,23 @@ TEST_P(PcChargeSingleTest, UserNameIsAskedForAndChecked) {
               "STATION2-LONGER");
     EXPECT_EQ(backups().size(), 1U);
     expectNoClearCard(true);
+    finish();
+}
+
+TEST_P(PcChargeSingleTest, StoredNamesThatCannotNameFilesRefuse) {
+    start();
+    screen(false);
+    for (const char* name : {"a/b", "a\\b", "c:user", "..", "x..y", "us\ner", "us\ter"}) {
+        SCOPED_TRACE(name);
+        ui().clear();
+        session->area("local_cfg")->replace("pcch_uname", Value(name));
+        EXPECT_FALSE(payments::ProcessCC_PCCharge(*m_values));
+        const std::vector<std::string> shown = messages();
+        ASSERT_EQ(shown.size(), 2U);
+        EXPECT_NE(shown[0].find("cannot be part of a file name"), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[1], " Aborting the payment processing. ");
+        EXPECT_TRUE(fs::is_empty(m_folder));
+    }
     finish();
 }
 
@@ -376,7 +395,7 @@ TEST_P(PcChargeSingleTest, TwoSessionsOfOneWorkstationNeverShareTheUser) {
     start();
     screen(false);
     SessionRig& other = newDataSetSession();
-    const cp::PcChargeUserLock held(*other.session, kUser);
+    const payments::ExchangeLock held(*other.session, "pccharge", kUser);
     ASSERT_TRUE(held.held());
     EXPECT_FALSE(payments::ProcessCC_PCCharge(*m_values));
     EXPECT_EQ(messages(),
@@ -385,7 +404,7 @@ TEST_P(PcChargeSingleTest, TwoSessionsOfOneWorkstationNeverShareTheUser) {
                   "PCUSER1.  Please try again once it has finished."});
     EXPECT_FALSE(fs::exists(requestPath()));
     // Another user name is free.
-    const cp::PcChargeUserLock second(*other.session, "PCUSER2");
+    const payments::ExchangeLock second(*other.session, "pccharge", "PCUSER2");
     EXPECT_TRUE(second.held());
     finish();
 }
