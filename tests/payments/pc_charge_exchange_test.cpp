@@ -267,34 +267,39 @@ QUORVANE_INSTANTIATE_ENGINES(PcChargeWaitTest);
 // --- the evaluation
 // -------------------------------------------------------------------------------
 
+/// One answer and what it leaves on the payment and the order; unnamed fields stay empty.
 struct EvaluationCase {
-    const char* name;
-    const char* action;
+    const char* name = "";
+    const char* action = "4";
     std::string answer;
-    bool verifyAddress;
-    bool approved;
+    bool verifyAddress = false;
+    bool approved = false;
     // payment
-    const char* payapprov;
-    const char* paysettlap;
-    bool payvalidcc;
-    bool settlecc;
-    const char* ccprocess;
+    const char* payapprov = "";
+    const char* paysettlap = "";
+    bool payvalidcc = false;
+    bool settlecc = false;
+    const char* ccprocess = "";
     std::vector<std::string> history;  // lines of icvstatus
     // order
-    bool validcc;
-    bool processed;
-    bool settled;
-    bool pending;
-    const char* approval;
-    const char* settapprov;
-    const char* holdcode;
-    const char* holdreason;
+    bool validcc = false;
+    bool processed = false;
+    bool settled = false;
+    bool pending = false;
+    const char* approval = "";
+    const char* settapprov = "";
+    const char* holdcode = "";
+    const char* holdreason = "";
     std::string odrstatus;
     std::vector<std::string> messages;
 };
 
 const std::string kProcessed =
     "PC Charge answer file processed on 03/05/2024 At 14:07:09 by User: JOE";
+
+std::string statusLine(const std::string& head) {
+    return head + " on 03/05/2024 At 14:07:09 by User: JOE";
+}
 
 std::vector<EvaluationCase> evaluationCases() {
     const std::string decline =
@@ -304,158 +309,80 @@ std::vector<EvaluationCase> evaluationCases() {
         "PC Charge returned a file in an unknown format.  Response from them was: \r\r";
     const std::string review =
         "This order will be placed on 'Pending' hold. Please review file:  PCUSER1.out";
+    const std::string unknownWord = answerRecord("DECLINED", "XX", "Y", "501") + "\r\n";
+    const std::string noPaynum = answerRecord("APPROVED", "AU1", "Y", "") + "\r\n";
     return {
-        {"SaleApproved",
-         "1",
-         answerRecord("CAPTURED", "AP1234", "Y", "501") + "\r\n",
-         true,
-         true,
-         "",
-         "AP1234",
-         false,
-         true,
-         "PC Charge",
-         {kProcessed, "PC Charge settled on 03/05/2024 At 14:07:09 by User: JOE"},
-         true,
-         false,
-         true,
-         false,
-         "",
-         "AP1234",
-         "",
-         "",
-         "",
-         {}},
-        {"AuthorisedWithFurtherText",
-         "4",
-         answerRecord("APPROVED 00", "AU77", "X", "501"),
-         true,
-         true,
-         "AU77",
-         "",
-         true,
-         false,
-         "PC Charge",
-         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"},
-         true,
-         true,
-         false,
-         false,
-         "AU77",
-         "",
-         "",
-         "",
-         "",
-         {}},
-        {"NotCapturedIsADecline",
-         "4",
-         answerRecord("NOT CAPTURED", "INSUFF FUNDS", "Y", "501") + "\r\n",
-         false,
-         false,
-         "INSUFF FUNDS",
-         "",
-         false,
-         false,
-         "PC Charge",
-         {kProcessed, "PC Charge declined on 03/05/2024 At 14:07:09 by User: JOE"},
-         false,
-         false,
-         false,
-         false,
-         "INSUFF FUNDS",
-         "",
-         "DEC CC",
-         " Failed credit card attempt # 1",
-         decline,
-         {}},
-        {"DeclineWithFailedAddressPends",
-         "5",
-         answerRecord("NOT APPROVED", "INSUFF FUNDS", "N", "501") + "\r\n",
-         true,
-         false,
-         "",
-         "INSUFF FUNDS",
-         false,
-         true,
-         "PC Charge",
-         {kProcessed, "PC Charge declined on 03/05/2024 At 14:07:09 by User: JOE",
-          " Last AVS result : No match on address or ZIP code."},
-         false,
-         false,
-         false,
-         true,
-         "",
-         "INSUFF FUNDS",
-         "DEC CC",
-         " Failed credit card attempt # 1",
-         "PC Charge verification code: INSUFF FUNDS - No match on address or ZIP code. - Date:  "
-         "03/05/2024 Time:  14:07:09\r" +
-             decline,
-         {}},
-        {"OtherPaymentsNumberAppliesHere",
-         "4",
-         answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n",
-         false,
-         true,
-         "AU88",
-         "",
-         true,
-         false,
-         "PC Charge",
-         {kProcessed, "PC Charge authorized on 03/05/2024 At 14:07:09 by User: JOE"},
-         true,
-         true,
-         false,
-         false,
-         "AU88",
-         "",
-         "",
-         "",
-         "",
-         {}},
-        {"UnknownWord",
-         "4",
-         answerRecord("DECLINED", "XX", "Y", "501") + "\r\n",
-         false,
-         false,
-         "",
-         "",
-         false,
-         false,
-         "",
-         {},
-         false,
-         false,
-         false,
-         true,
-         "",
-         "",
-         "Unknown r",
-         "",
-         "\r03/05/2024 02:07:09 PM   Error! Unknown PC Charge result code received: DECLINED\r\r "
-         "The entire approval line was: XX",
-         {unknownMessage + answerRecord("DECLINED", "XX", "Y", "501") + "\r\n", review}},
-        {"NoPaymentNumber",
-         "4",
-         answerRecord("APPROVED", "AU1", "Y", "") + "\r\n",
-         false,
-         false,
-         "",
-         "",
-         false,
-         false,
-         "",
-         {},
-         false,
-         false,
-         false,
-         true,
-         "",
-         "",
-         "The .OUT",
-         "",
-         "\r PC CHARGE OUT File was in an unknow format. Filename: PCUSER1.out",
-         {unknownMessage + answerRecord("APPROVED", "AU1", "Y", "") + "\r\n", review}},
+        {.name = "SaleApproved",
+         .action = "1",
+         .answer = answerRecord("CAPTURED", "AP1234", "Y", "501") + "\r\n",
+         .verifyAddress = true,
+         .approved = true,
+         .paysettlap = "AP1234",
+         .settlecc = true,
+         .ccprocess = "PC Charge",
+         .history = {kProcessed, statusLine("PC Charge settled")},
+         .validcc = true,
+         .settled = true,
+         .settapprov = "AP1234"},
+        {.name = "AuthorisedWithFurtherText",
+         .answer = answerRecord("APPROVED 00", "AU77", "X", "501"),
+         .verifyAddress = true,
+         .approved = true,
+         .payapprov = "AU77",
+         .payvalidcc = true,
+         .ccprocess = "PC Charge",
+         .history = {kProcessed, statusLine("PC Charge authorized")},
+         .validcc = true,
+         .processed = true,
+         .approval = "AU77"},
+        {.name = "NotCapturedIsADecline",
+         .answer = answerRecord("NOT CAPTURED", "INSUFF FUNDS", "Y", "501") + "\r\n",
+         .payapprov = "INSUFF FUNDS",
+         .ccprocess = "PC Charge",
+         .history = {kProcessed, statusLine("PC Charge declined")},
+         .approval = "INSUFF FUNDS",
+         .holdcode = "DEC CC",
+         .holdreason = " Failed credit card attempt # 1",
+         .odrstatus = decline},
+        {.name = "DeclineWithFailedAddressPends",
+         .action = "5",
+         .answer = answerRecord("NOT APPROVED", "INSUFF FUNDS", "N", "501") + "\r\n",
+         .verifyAddress = true,
+         .paysettlap = "INSUFF FUNDS",
+         .settlecc = true,
+         .ccprocess = "PC Charge",
+         .history = {kProcessed, statusLine("PC Charge declined"),
+                     " Last AVS result : No match on address or ZIP code."},
+         .pending = true,
+         .settapprov = "INSUFF FUNDS",
+         .holdcode = "DEC CC",
+         .holdreason = " Failed credit card attempt # 1",
+         .odrstatus = "PC Charge verification code: INSUFF FUNDS - No match on address or ZIP "
+                      "code. - Date:  03/05/2024 Time:  14:07:09\r" +
+                      decline},
+        {.name = "OtherPaymentsNumberAppliesHere",
+         .answer = answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n",
+         .approved = true,
+         .payapprov = "AU88",
+         .payvalidcc = true,
+         .ccprocess = "PC Charge",
+         .history = {kProcessed, statusLine("PC Charge authorized")},
+         .validcc = true,
+         .processed = true,
+         .approval = "AU88"},
+        {.name = "UnknownWord",
+         .answer = unknownWord,
+         .pending = true,
+         .holdcode = "Unknown r",
+         .odrstatus = "\r03/05/2024 02:07:09 PM   Error! Unknown PC Charge result code received: "
+                      "DECLINED\r\r The entire approval line was: XX",
+         .messages = {unknownMessage + unknownWord, review}},
+        {.name = "NoPaymentNumber",
+         .answer = noPaynum,
+         .pending = true,
+         .holdcode = "The .OUT",
+         .odrstatus = "\r PC CHARGE OUT File was in an unknow format. Filename: PCUSER1.out",
+         .messages = {unknownMessage + noPaynum, review}},
     };
 }
 

@@ -113,19 +113,25 @@ protected:
     std::unique_ptr<Peer> m_peer;
 };
 
+/// One exchange through the peer: the screen's choice, the order, the peer's script and what
+/// comes of it. The action and amount sent show in the peer's ledger.
 struct ExchangeCase {
-    const char* name;
-    bool settle;
-    bool settleByDefault;
-    const char* odrType;
-    bool processed;
+    const char* name = "";
+    bool settle = false;
+    bool settleByDefault = false;
+    const char* odrType = "S";
+    bool processed = false;
     std::string script;
-    bool verifyAddress;
-    bool approved;
+    bool verifyAddress = false;
+    bool approved = true;
     std::string ledger;
-    bool settlement;
+    bool settlement = false;
     std::vector<std::string> messages;
 };
+
+std::string approvedMessage(const std::string& code) {
+    return " The credit card was successfully processed.  \r\r Approval Code is: " + code;
+}
 
 std::vector<ExchangeCase> exchangeCases() {
     const std::string unknown =
@@ -134,95 +140,52 @@ std::vector<ExchangeCase> exchangeCases() {
     const std::string review =
         "This order will be placed on 'Pending' hold. Please review file:  PCUSER1.out";
     return {
-        {"SettleUnprocessedIsASale",
-         true,
-         false,
-         "S",
-         false,
-         "answer CAPTURED AP1234 Y",
-         false,
-         true,
-         "pccharge 1 501 1111 12.50 CAPTURED\n",
-         true,
-         {" The credit card was successfully processed.  \r\r Approval Code is: AP1234"}},
-        {"AuthoriseOnly",
-         false,
-         false,
-         "S",
-         false,
-         "answer APPROVED AU55 Y",
-         false,
-         true,
-         "pccharge 4 501 1111 12.50 APPROVED\n",
-         false,
-         {" The credit card was successfully processed.  \r\r Approval Code is: AU55"}},
-        {"DefaultSettleOverridesAuthorise",
-         false,
-         true,
-         "S",
-         false,
-         "answer CAPTURED AP9 Y",
-         false,
-         true,
-         "pccharge 1 501 1111 12.50 CAPTURED\n",
-         true,
-         {" The credit card was successfully processed.  \r\r Approval Code is: AP9"}},
-        {"SettleProcessedCaptures",
-         true,
-         false,
-         "S",
-         true,
-         "late 200 CAPTURED AP7 Y",
-         false,
-         true,
-         "pccharge 5 501 1111 12.50 CAPTURED\n",
-         true,
-         {" The credit card was successfully processed.  \r\r Approval Code is: AP7"}},
-        {"RefundCredits",
-         false,
-         false,
-         "R",
-         false,
-         "answer PROCESSED CR1 Y",
-         false,
-         true,
-         "pccharge 2 501 1111 12.50 PROCESSED\n",
-         true,
-         {" The credit card was successfully processed.  \r\r Approval Code is: CR1"}},
-        {"AnotherPaymentsAnswer",
-         false,
-         false,
-         "S",
-         false,
-         "other 999 APPROVED AU9",
-         false,
-         true,
-         "pccharge 4 501 1111 12.50 APPROVED\n",
-         false,
-         {" The credit card was successfully processed.  \r\r Approval Code is: AU9"}},
-        {"Declined",
-         false,
-         false,
-         "S",
-         false,
-         "answer NOT_CAPTURED DECLINED01 N",
-         true,
-         false,
-         "pccharge 4 501 1111 12.50 NOT CAPTURED\n",
-         false,
-         {" The credit card failed.\rProcessor Reason: DECLINED01\r\r    AVS: No match on address "
-          "or ZIP code."}},
-        {"UnknownResult",
-         false,
-         false,
-         "S",
-         false,
-         "answer DECLINED XX",
-         false,
-         false,
-         "pccharge 4 501 1111 12.50 DECLINED\n",
-         false,
-         {unknown, review, " The credit card failed.\rProcessor Reason: XX\r\r    AVS: "}},
+        {.name = "SettleUnprocessedIsASale",
+         .settle = true,
+         .script = "answer CAPTURED AP1234 Y",
+         .ledger = "pccharge 1 501 1111 12.50 CAPTURED\n",
+         .settlement = true,
+         .messages = {approvedMessage("AP1234")}},
+        {.name = "AuthoriseOnly",
+         .script = "answer APPROVED AU55 Y",
+         .ledger = "pccharge 4 501 1111 12.50 APPROVED\n",
+         .messages = {approvedMessage("AU55")}},
+        {.name = "DefaultSettleOverridesAuthorise",
+         .settleByDefault = true,
+         .script = "answer CAPTURED AP9 Y",
+         .ledger = "pccharge 1 501 1111 12.50 CAPTURED\n",
+         .settlement = true,
+         .messages = {approvedMessage("AP9")}},
+        {.name = "SettleProcessedCaptures",
+         .settle = true,
+         .processed = true,
+         .script = "late 200 CAPTURED AP7 Y",
+         .ledger = "pccharge 5 501 1111 12.50 CAPTURED\n",
+         .settlement = true,
+         .messages = {approvedMessage("AP7")}},
+        {.name = "RefundCredits",
+         .odrType = "R",
+         .script = "answer PROCESSED CR1 Y",
+         .ledger = "pccharge 2 501 1111 12.50 PROCESSED\n",
+         .settlement = true,
+         .messages = {approvedMessage("CR1")}},
+        {.name = "AnotherPaymentsAnswer",
+         .script = "other 999 APPROVED AU9",
+         .ledger = "pccharge 4 501 1111 12.50 APPROVED\n",
+         .messages = {approvedMessage("AU9")}},
+        {.name = "Declined",
+         .script = "answer NOT_CAPTURED DECLINED01 N",
+         .verifyAddress = true,
+         .approved = false,
+         .ledger = "pccharge 4 501 1111 12.50 NOT CAPTURED\n",
+         .messages = {" The credit card failed.\rProcessor Reason: DECLINED01\r\r    AVS: No "
+                      "match on address or ZIP code."}},
+        {.name = "UnknownResult",
+         .script = "answer DECLINED XX",
+         .approved = false,
+         .ledger = "pccharge 4 501 1111 12.50 DECLINED\n",
+         .messages = {unknown, review,
+                      " The credit card failed.\rProcessor Reason: XX\r\r    AVS: "}},
     };
 }
 
