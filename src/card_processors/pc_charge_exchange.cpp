@@ -303,10 +303,7 @@ int cc_wait_screen_pc_charge(core::Session& session, PcChargeExchange& exchange)
         return -1;
     }
     PcChargeWait wait(session, exchange);
-    wait.tick();
-    if (!wait.closed()) {
-        session.screens().show(wait);
-    }
+    session.screens().show(wait);
     return 0;
 }
 
