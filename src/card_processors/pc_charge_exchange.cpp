@@ -233,6 +233,30 @@ bool PCCharge_Create_Request(core::Session& session, int64_t n_paynum, std::stri
     return true;
 }
 
+std::optional<std::string> pcChargeLeftoverAction(const PcChargeExchange& exchange,
+                                                  int64_t paynum) {
+    auto head = [](const std::string& file, size_t bytes) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text(bytes, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(bytes));
+        text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        return text;
+    };
+    const std::string request = head(exchange.requestFile(), kPcChargeRequestWidth);
+    const std::string answer = head(exchange.answerFile(), kPcChargeAnswerWidth);
+    if (request.size() < static_cast<size_t>(kPcChargeRequestWidth) ||
+        answer.size() < static_cast<size_t>(kPcChargeAnswerWidth)) {
+        return std::nullopt;
+    }
+    // The columns of `paynum` in the request (190, 9) and in the answer (60, 10).
+    const std::string number = std::to_string(paynum);
+    if (platform::alltrim(request.substr(189, 9)) != number ||
+        platform::alltrim(answer.substr(59, 10)) != number) {
+        return std::nullopt;
+    }
+    return platform::alltrim(request.substr(60, 2));
+}
+
 // --- the wait -----------------------------------------------------------------------------------
 
 PcChargeWait::PcChargeWait(core::Session& session, PcChargeExchange& exchange)

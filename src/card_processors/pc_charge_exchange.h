@@ -82,6 +82,12 @@ void makePcChargeWorkTables(core::Session& session);
                                            std::string_view c_action, PcChargeExchange& exchange,
                                            std::string& emessage);
 
+/// The action of the request still in the folder when both it and the answer beside it name
+/// the payment `paynum` (an exchange cut short before its answer was read); nullopt
+/// otherwise.
+[[nodiscard]] std::optional<std::string> pcChargeLeftoverAction(const PcChargeExchange& exchange,
+                                                                int64_t paynum);
+
 /// The wait form `cc_wait_screen_pc_charge`: each tick (every half second) looks for the
 /// answer file and closes the form once it holds a whole record.
 class PcChargeWait : public platform::ScreenModel {

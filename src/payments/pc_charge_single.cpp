@@ -1,10 +1,12 @@
 #include "payments/card_exchange.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "card_processors/pc_charge_exchange.h"
+#include "core/field_input.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "order_entry/order_state.h"
@@ -137,6 +139,31 @@ void takeOutcome(PaymentValues& values, const cp::PcChargeOutcome& outcome) {
     }
 }
 
+/// Steps 10 to 12: the answer evaluated, taken into the screen's values and announced.
+bool evaluate(PaymentValues& values, cp::PcChargeExchange& exchange, int64_t paynum) {
+    core::Session& session = values.session();
+    platform::Ui& ui = session.ui();
+    values.set("approval", Value(""));
+    values.set("avstext", Value(""));
+    cp::PcChargeOutcome outcome;
+    const bool approved = cp::PC_Charge_Read_and_Evaluate_Response(
+        session, paynum, exchange, "PaymentRec_" + std::to_string(paynum), outcome);
+    takeOutcome(values, outcome);
+    if (!outcome.answerRead) {
+        return false;
+    }
+    const std::string authcode = platform::alltrim(outcome.approval);
+    if (approved) {
+        ui.message(" The credit card was successfully processed.  \r\r Approval Code is: " +
+                   authcode);
+        values.exitForm = true;
+        return true;
+    }
+    ui.message(" The credit card failed.\rProcessor Reason: " + authcode +
+               "\r\r    AVS: " + outcome.verification);
+    return false;
+}
+
 }  // namespace
 
 bool ProcessCC_PCCharge(PaymentValues& values) {
@@ -168,7 +195,13 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return false;
     }
     std::error_code code;
-    if (fs::exists(exchange.answerFile(), code)) {
+    // An answer to this payment's own request, left when the session ended before reading
+    // it, is applied: the card was charged once already.
+    const std::optional<std::string> leftover =
+        fs::exists(exchange.answerFile(), code)
+            ? cp::pcChargeLeftoverAction(exchange, values.whole("paynum"))
+            : std::nullopt;
+    if (!leftover && fs::exists(exchange.answerFile(), code)) {
         ui.messbig(
             " Warning!  There is a PC Charge ANSWER file (.out) for this user that has not been "
             "processed. \r You need to resolve the transaction before proceeding. The file is: " +
@@ -195,6 +228,17 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         (void)cust->seek(orders->get("custnum"), platform::SeekMode::Exact);
     }
 
+    if (leftover) {
+        exchange.settlementTransaction = cp::isPcChargeSettlement(*leftover);
+        exchange.cardDigits =
+            core::digitsOf(clearCardNumber(session, payments->record(), "payccnum"));
+        values.set("settlement", Value(exchange.settlementTransaction));
+        ui.message("An answer from PC Charge for payment " + std::to_string(paynum) +
+                   " was left by an earlier attempt.  It is applied now; the card is not sent "
+                   "again.");
+        return evaluate(values, exchange, paynum);
+    }
+
     const std::string action = cp::pcChargeAction(
         platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R", settleByDefault(session),
         values.flag("settlecc"), platform::logicalOf(orders->get("processed")));
@@ -210,25 +254,7 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return false;
     }
 
-    values.set("approval", Value(""));
-    values.set("avstext", Value(""));
-    cp::PcChargeOutcome outcome;
-    const bool approved = cp::PC_Charge_Read_and_Evaluate_Response(
-        session, paynum, exchange, "PaymentRec_" + std::to_string(paynum), outcome);
-    takeOutcome(values, outcome);
-    if (!outcome.answerRead) {
-        return false;
-    }
-    const std::string authcode = platform::alltrim(outcome.approval);
-    if (approved) {
-        ui.message(" The credit card was successfully processed.  \r\r Approval Code is: " +
-                   authcode);
-        values.exitForm = true;
-        return true;
-    }
-    ui.message(" The credit card failed.\rProcessor Reason: " + authcode +
-               "\r\r    AVS: " + outcome.verification);
-    return false;
+    return evaluate(values, exchange, paynum);
 }
 
 void PcChargeUserEntry::setName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,48 @@ TEST_P(PcChargeSingleTest, ErrorStateAndLeftoverAnswerRefuseBeforeAnyRequest) {
     EXPECT_FALSE(fs::exists(requestPath()));
     EXPECT_EQ(paymentText("icvstatus"), "");
     expectNoClearCard(false);
+    finish();
+}
+
+TEST_P(PcChargeSingleTest, AnswerLeftByAnExchangeCutShortIsAppliedNotSentAgain) {
+    start();
+    screen(false);
+    peer("answer APPROVED AU3 Y");
+    // An earlier attempt published the request and ended before it read the answer.
+    {
+        cp::makePcChargeWorkTables(*session);
+        for (const auto& [table, tag, key] : {std::tuple{"payments", "paynum", kPaynum},
+                                              std::tuple{"orders", "ordernum", kOrdernum},
+                                              std::tuple{"cust", "custnum", int64_t{1}}}) {
+            platform::Table* open =
+                core::openedTable(*session, table, session->dataSet.datadir,
+                                  core::ModeClause::Default, tag, {}, core::OpenOrder::OnTag);
+            ASSERT_TRUE(open->seek(Value(key), platform::SeekMode::Exact));
+        }
+        cp::PcChargeExchange earlier;
+        earlier.folder = m_folder.string();
+        earlier.userName = kUser;
+        std::string emessage;
+        ASSERT_TRUE(cp::PCCharge_Create_Request(*session, kPaynum, "4", earlier, emessage));
+    }
+    for (int i = 0; i < 500 && !fs::exists(answerPath()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(answerPath()));
+    m_peer.reset();
+
+    EXPECT_TRUE(payments::ProcessCC_PCCharge(*m_values));
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "An answer from PC Charge for payment 501 was left by an earlier "
+                              "attempt.  It is applied now; the card is not sent again.",
+                              approvedMessage("AU3")}));
+    EXPECT_EQ(ledger(), "pccharge 4 501 1111 12.50 APPROVED\n");
+    EXPECT_EQ(paymentText("payapprov"), "AU3");
+    EXPECT_FALSE(m_values->flag("settlement"));
+    EXPECT_FALSE(fs::exists(requestPath()));
+    EXPECT_FALSE(fs::exists(answerPath()));
+    EXPECT_EQ(backups().size(), 1U);
+    expectNoClearCard(true);
     finish();
 }
 
