@@ -756,13 +756,15 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
         return false;
     }
 
+    // The request goes first: an answer beside no request of its payment is never applied
+    // again, even when the session ends before it is filed.
+    std::error_code code;
+    fs::remove(exchange.requestFile(), code);
     std::string error;
     if (!fileAnswer(session, exchange, text.whole, platform::integerOf(orders->get("ordernum")),
                     pc_batchno, error)) {
         session.ui().message("The PC Charge answer was recorded but could not be filed: " + error);
     }
-    std::error_code code;
-    fs::remove(exchange.requestFile(), code);
     for (const char* field : {"processed", "completed", "icvsettled", "settled", "pending",
                               "holdcode", "odrstatus", "holdreason", "paynum"}) {
         outcome.memory.emplace_back(field, orders->get(field));
