@@ -95,6 +95,7 @@ bool AccountPaymentDialog::confirm() {
             return false;
         }
     }
+    m_confirmed = true;
     close();
     return true;
 }
@@ -107,11 +108,8 @@ void AccountPaymentDialog::cancel() {
 Decimal applyPaymentDialog(PaymentValues& values, Decimal suggested) {
     AccountPaymentDialog dialog(values, suggested);
     values.session().screens().show(dialog);
-    if (!dialog.closed()) {
-        // Closed by its close box: nothing applied, as Cancel.
-        dialog.cancel();
-    }
-    return dialog.amount();
+    // The close box applies nothing, as Cancel does.
+    return dialog.confirmed() ? dialog.amount() : Decimal();
 }
 
 // --- the amount dialog --------------------------------------------------------------------

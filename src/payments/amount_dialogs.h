@@ -48,10 +48,13 @@ public:
     bool confirm();
     /// The cancel button (and the close box): the amount becomes 0; closes.
     void cancel();
+    /// True once the confirm button closed the dialog.
+    [[nodiscard]] bool confirmed() const { return m_confirmed; }
 
 private:
     PaymentValues& m_values;
     bool m_refund = false;
+    bool m_confirmed = false;
     platform::Decimal m_balance;
     platform::Decimal m_amount;
 };

@@ -39,6 +39,19 @@ std::string fieldText(const Record& row, std::string_view field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
 
+/// A card number laid out by its mask with every digit but the last four as "*".
+std::string maskedLayout(std::string laidOut) {
+    const auto digits = static_cast<size_t>(std::count_if(
+        laidOut.begin(), laidOut.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    size_t seen = 0;
+    for (char& c : laidOut) {
+        if (c >= '0' && c <= '9' && ++seen + 4 <= digits) {
+            c = '*';
+        }
+    }
+    return laidOut;
+}
+
 std::string customerKey(int64_t custnum) {
     return platform::padLeft(std::to_string(custnum), 10);
 }
@@ -147,8 +160,11 @@ void CardAddresses::rebuild() {
             const std::string mask =
                 GetMopValue(m_session, "mask", storedType, "PMTMETHOD", true);
             // The list shows the number masked, laid out as the brand shows numbers; the
-            // clear number stays encrypted until a card is picked.
-            listed.set("cardnum", Value(ParseCCNum(m_session, fieldText(stored, "cardnum"), mask)));
+            // clear number stays in memory here and is kept only as the work table's
+            // encrypted column until a card is picked.
+            listed.set("cardnum", Value(maskedLayout(ParseCCNum(
+                                      m_session, clearCardNumber(m_session, stored, "cardnum"),
+                                      mask))));
             // No security code is kept on file; an older row's is never shown.
             listed.set("cvv2", Value(""));
             listed.set("cvv2_enc", Value(""));
@@ -156,8 +172,10 @@ void CardAddresses::rebuild() {
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        const std::string brandA = platform::textOf(a.first.get("cardtype"));
-        const std::string brandB = platform::textOf(b.first.get("cardtype"));
+        const std::string brandA =
+            platform::padRight(platform::textOf(a.first.get("cardtype")), kListedBrandWidth);
+        const std::string brandB =
+            platform::padRight(platform::textOf(b.first.get("cardtype")), kListedBrandWidth);
         if (brandA != brandB) {
             return brandA < brandB;
         }
@@ -209,7 +227,9 @@ void CardAddresses::showStored() {
 
 std::string CardAddresses::cell(size_t row, size_t column) const {
     static constexpr std::array<const char*, 4> kColumns = {"cardtype", "cardnum", "exp", "cvv2"};
-    return platform::textOf(m_rows.at(row).get(kColumns.at(column)));
+    const std::string text = platform::textOf(m_rows.at(row).get(kColumns.at(column)));
+    // The store keeps no trailing blanks; the brand is listed 16 wide.
+    return column == 0 ? platform::padRight(text, kListedBrandWidth) : text;
 }
 
 std::string CardAddresses::customerLine() const {
