@@ -23,7 +23,7 @@ namespace quorvane::payments {
 
 class PaymentValues;
 
-inline constexpr std::string_view kCardFileMissingText = "Sorry - Credit card file not found.";
+inline constexpr std::string_view kCardFileNotFoundText = "Sorry - Credit card file not found.";
 inline constexpr std::string_view kCardAddressCaption = "Credit Card Billing Address";
 inline constexpr std::string_view kCardAddressNote =
     "It is only necessary to enter the Credit Card Address when it is different from the Bill "

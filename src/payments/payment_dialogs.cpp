@@ -12,7 +12,7 @@ namespace quorvane::payments {
 bool ccaddress(PaymentValues& values) {
     core::Session& session = values.session();
     if (!cardFileExists(session)) {
-        session.ui().message(std::string(kCardFileMissingText));
+        session.ui().message(std::string(kCardFileNotFoundText));
         return false;
     }
     CardAddresses picker(values);
