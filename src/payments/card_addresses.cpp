@@ -41,8 +41,8 @@ std::string fieldText(const Record& row, std::string_view field) {
 
 /// A card number laid out by its mask with every digit but the last four as "*".
 std::string maskedLayout(std::string laidOut) {
-    const auto digits = static_cast<size_t>(std::count_if(
-        laidOut.begin(), laidOut.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    const auto digits = static_cast<size_t>(
+        std::count_if(laidOut.begin(), laidOut.end(), [](char c) { return c >= '0' && c <= '9'; }));
     size_t seen = 0;
     for (char& c : laidOut) {
         if (c >= '0' && c <= '9' && ++seen + 4 <= digits) {
@@ -80,10 +80,8 @@ bool recordCardOnFile(core::Session& session, const CardOnFile& card, CardOnFile
         return false;
     }
     const std::vector<std::pair<std::string, Value>> described = {
-        {"exp", Value(card.exp)},
-        {"custnum", Value(card.custnum)},
-        {"lastname", Value(card.lastname)},
-        {"firstname", Value(card.firstname)},
+        {"exp", Value(card.exp)},           {"custnum", Value(card.custnum)},
+        {"lastname", Value(card.lastname)}, {"firstname", Value(card.firstname)},
         {"cardtype", Value(card.cardtype)},
     };
     const std::string key = cardFileKey(card.custnum, fieldText(row, "cardnum_hmac"));
@@ -157,14 +155,13 @@ void CardAddresses::rebuild() {
             const std::string storedType = fieldText(stored, "cardtype");
             listed.set("cardtype",
                        Value(platform::padRight(SpellCCName(storedType), kListedBrandWidth)));
-            const std::string mask =
-                GetMopValue(m_session, "mask", storedType, "PMTMETHOD", true);
+            const std::string mask = GetMopValue(m_session, "mask", storedType, "PMTMETHOD", true);
             // The list shows the number masked, laid out as the brand shows numbers; the
             // clear number stays in memory here and is kept only as the work table's
             // encrypted column until a card is picked.
-            listed.set("cardnum", Value(maskedLayout(ParseCCNum(
-                                      m_session, clearCardNumber(m_session, stored, "cardnum"),
-                                      mask))));
+            listed.set("cardnum",
+                       Value(maskedLayout(ParseCCNum(
+                           m_session, clearCardNumber(m_session, stored, "cardnum"), mask))));
             // No security code is kept on file; an older row's is never shown.
             listed.set("cvv2", Value(""));
             listed.set("cvv2_enc", Value(""));
@@ -303,18 +300,18 @@ void CardAddresses::writeAddress() {
                 return;
             }
             found = true;
-            fields.emplace_back("cardtype",
-                                Value(CCTypeByNum(clearCardNumber(m_session, file->record(),
-                                                                  "cardnum"))));
+            fields.emplace_back(
+                "cardtype",
+                Value(CCTypeByNum(clearCardNumber(m_session, file->record(), "cardnum"))));
             file->replace(fields);
         });
         if (!ran) {
             m_session.ui().message(std::string(kCardFileBusyText));
         } else if (!found) {
-            m_session.ui().message("An error occured trying to update the credit card. \nCredit "
-                                   "Card # " +
-                                   m_creditcardnumber + " was not found for Customer # " +
-                                   customerKey(m_custnum));
+            m_session.ui().message(
+                "An error occured trying to update the credit card. \nCredit "
+                "Card # " +
+                m_creditcardnumber + " was not found for Customer # " + customerKey(m_custnum));
         }
     }
     // The row the grid stands on now becomes the card being edited.

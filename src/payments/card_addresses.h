@@ -29,7 +29,8 @@ inline constexpr std::string_view kCardAddressNote =
     "It is only necessary to enter the Credit Card Address when it is different from the Bill "
     "To Address on the order.";
 inline constexpr std::string_view kSaveCardQuestion = "Save changes to the current Credit Card?";
-inline constexpr std::string_view kCancelCardQuestion = "Cancel changes to the current Credit Card?";
+inline constexpr std::string_view kCancelCardQuestion =
+    "Cancel changes to the current Credit Card?";
 inline constexpr std::string_view kCardFileBusyText =
     "The credit card file is in use by another user.  Please try again.";
 

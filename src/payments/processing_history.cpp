@@ -164,8 +164,7 @@ void registerPaymentLayouts(platform::ReportCatalog& catalog) {
     layout.columns = {column("Order #", "ordernum", 80), column("Order Date", "odr_date", 80),
                       column("Type", "odr_type", 40), column("Order Total", "odr_total", 90)};
     layout.summary = {line(""), line("Orders Total: {orders_total}"),
-                      line("Amount Collected: {collected}"),
-                      line("Amount Due Back: {amount_due}")};
+                      line("Amount Collected: {collected}"), line("Amount Due Back: {amount_due}")};
     layout.pageNumbers = platform::PageNumbering::None;
     catalog.add(std::move(layout));
 }

@@ -79,7 +79,11 @@ TEST_P(CardAddressesTest, OpeningRecordsThePaymentsCardAndListsTheCustomersCards
     const std::string amex = "American Express|****-******-*8431|04/27|";
     const Case cases[] = {
         // By brand, then by the expiry text: month before year.
-        {"CardOnFileRefreshedKeepsItsAddress", "5500-0000-0000-0004", {mcRefreshed, visa9, visa5}, 0, 4,
+        {"CardOnFileRefreshedKeepsItsAddress",
+         "5500-0000-0000-0004",
+         {mcRefreshed, visa9, visa5},
+         0,
+         4,
          "1 Mill Lane"},
         {"NewCardAddedAndCurrent", "3714-496353-98431", {amex, mc, visa9, visa5}, 0, 5, ""},
         {"NoCardAddsNothingFirstRowCurrent", "", {mc, visa9, visa5}, 0, 4, "1 Mill Lane"},
@@ -134,14 +138,18 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
         std::string mcState;  // and state
     };
     const Case cases[] = {
-        {"BlanksOnlyAreNoChange", {},
+        {"BlanksOnlyAreNoChange",
+         {},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::Addr, "  1 Mill Lane ");
              EXPECT_FALSE(p.ischanged());
              p.closeBox();
          },
-         {}, "1 Mill Lane", "SO"},
-        {"SaveAsksThenWrites", {{"Save changes to the current Credit Card?", true}},
+         {},
+         "1 Mill Lane",
+         "SO"},
+        {"SaveAsksThenWrites",
+         {{"Save changes to the current Credit Card?", true}},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::Addr, " 9 New Road ");
              p.leaveAddress(CardAddressField::State, "ny");
@@ -152,8 +160,11 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
              EXPECT_EQ(p.address(CardAddressField::Addr), "9 New Road");
              p.closeBox();
          },
-         {}, "9 New Road", "NY"},
-        {"CancelYesShowsTheStoredValues", {{"Cancel changes to the current Credit Card?", true}},
+         {},
+         "9 New Road",
+         "NY"},
+        {"CancelYesShowsTheStoredValues",
+         {{"Cancel changes to the current Credit Card?", true}},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::City, "Leeds");
              p.cancel();
@@ -161,8 +172,11 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
              EXPECT_EQ(p.address(CardAddressField::City), "Bath");
              p.closeBox();
          },
-         {}, "1 Mill Lane", "SO"},
-        {"CancelNoKeepsTheChange", {{"Cancel changes to the current Credit Card?", false}},
+         {},
+         "1 Mill Lane",
+         "SO"},
+        {"CancelNoKeepsTheChange",
+         {{"Cancel changes to the current Credit Card?", false}},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::City, "Leeds");
              p.cancel();
@@ -170,7 +184,9 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
              EXPECT_EQ(p.address(CardAddressField::City), "Leeds");
              p.closeBox();
          },
-         {}, "1 Mill Lane", "SO"},
+         {},
+         "1 Mill Lane",
+         "SO"},
         {"MoveAnsweredNoStaysOnTheCardBeingEdited",
          {{"Save changes to the current Credit Card?", false}},
          [](CardAddresses& p) {
@@ -181,8 +197,11 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
              EXPECT_TRUE(p.ischanged());
              p.closeBox();
          },
-         {}, "1 Mill Lane", "SO"},
-        {"MoveAnsweredYesSavesTheCardLeft", {{"Save changes to the current Credit Card?", true}},
+         {},
+         "1 Mill Lane",
+         "SO"},
+        {"MoveAnsweredYesSavesTheCardLeft",
+         {{"Save changes to the current Credit Card?", true}},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::Addr, "2 Other St");
              p.moveTo(2);
@@ -193,7 +212,9 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
              EXPECT_EQ(p.address(CardAddressField::Addr), "2 Other St");
              p.closeBox();
          },
-         {}, "2 Other St", "SO"},
+         {},
+         "2 Other St",
+         "SO"},
         {"VanishedRowShowsTheErrorAndClearsTheFlag",
          {{"Save changes to the current Credit Card?", true}},
          [this](CardAddresses& p) {
@@ -206,13 +227,17 @@ TEST_P(CardAddressesTest, EditingTheAddress) {
          },
          {"An error occured trying to update the credit card. \nCredit Card # "
           "****-****-****-0004 was not found for Customer #          7"},
-         "", ""},
-        {"CloseBoxAsksNothingAndWritesNothing", {},
+         "",
+         ""},
+        {"CloseBoxAsksNothingAndWritesNothing",
+         {},
          [](CardAddresses& p) {
              p.leaveAddress(CardAddressField::Zip, "BA1 1AA");
              p.closeBox();
          },
-         {}, "1 Mill Lane", "SO"},
+         {},
+         "1 Mill Lane",
+         "SO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,13 +274,12 @@ TEST_P(CardAddressesTest, PickingCopiesTheCardIntoThePayment) {
         std::string cvv2;
     };
     const Case cases[] = {
-        {"ExitButtonOnThePaymentsCardKeepsItsCode",
-         [](CardAddresses& p) { p.pick(); }, true, "Visa", kVisaShown, "01/09",
-         "123"},
+        {"ExitButtonOnThePaymentsCardKeepsItsCode", [](CardAddresses& p) { p.pick(); }, true,
+         "Visa", kVisaShown, "01/09", "123"},
         {"DoubleClickOnTheNumber", [](CardAddresses& p) { p.doubleClick(0, 1); }, true,
          "Mastercard", "5500-0000-0000-0004", "12/05", ""},
-        {"DoubleClickOnTheExpiry", [](CardAddresses& p) { p.doubleClick(2, 2); }, true,
-         "Visa", "4012-8888-8888-1881", "12/05", ""},
+        {"DoubleClickOnTheExpiry", [](CardAddresses& p) { p.doubleClick(2, 2); }, true, "Visa",
+         "4012-8888-8888-1881", "12/05", ""},
         {"DoubleClickOnTheCodeDoesNothing",
          [](CardAddresses& p) {
              p.doubleClick(0, 3);
@@ -263,8 +287,8 @@ TEST_P(CardAddressesTest, PickingCopiesTheCardIntoThePayment) {
              p.closeBox();
          },
          false, "Visa", kVisaShown, "01/09", "123"},
-        {"CloseBoxCopiesNothing", [](CardAddresses& p) { p.closeBox(); }, false, "Visa",
-         kVisaShown, "01/09", "123"},
+        {"CloseBoxCopiesNothing", [](CardAddresses& p) { p.closeBox(); }, false, "Visa", kVisaShown,
+         "01/09", "123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,9 +331,9 @@ TEST_P(CardAddressesTest, WithoutTheCardFileNothingOpens) {
     EXPECT_FALSE(payments::ccaddress(values()));
     EXPECT_EQ(messages(), std::vector<std::string>{"Sorry - Credit card file not found."});
     EXPECT_TRUE(screens().shown.empty());
-    EXPECT_TRUE(payments::recordCardOnFile(
-        *m_rig->session, {.custnum = kCardCustomer, .number = kVisa},
-        payments::CardOnFileRule::AddOnly));
+    EXPECT_TRUE(payments::recordCardOnFile(*m_rig->session,
+                                           {.custnum = kCardCustomer, .number = kVisa},
+                                           payments::CardOnFileRule::AddOnly));
     finish();
 }
 

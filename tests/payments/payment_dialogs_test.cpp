@@ -176,15 +176,43 @@ TEST_P(AccountDialogTest, ChecksInOrderAndTheAmountApplied) {
         };
     };
     const AccountCase cases[] = {
-        {"SuggestionConfirmed", "S", "40.00", "100.00", "40.00",
-         [](AccountPaymentDialog& d) { EXPECT_TRUE(d.confirm()); }, {}, "40.00"},
-        {"AboveTheBalance", "S", "40.00", "100.00", "40.00", type("60.00"),
-         {std::string(payments::kAmountAboveBalanceText)}, "0"},
-        {"AboveTheAmountDueBeforeTheBalance", "S", "500.00", "100.00", "100.00", type("150"),
-         {std::string(payments::kAmountAboveDueText)}, "0"},
-        {"Negative", "S", "40.00", "100.00", "40.00", type("-5"),
-         {std::string(payments::kAmountNegativeText)}, "0"},
-        {"RefusedThenCorrected", "S", "40.00", "100.00", "40.00",
+        {"SuggestionConfirmed",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
+         [](AccountPaymentDialog& d) { EXPECT_TRUE(d.confirm()); },
+         {},
+         "40.00"},
+        {"AboveTheBalance",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
+         type("60.00"),
+         {std::string(payments::kAmountAboveBalanceText)},
+         "0"},
+        {"AboveTheAmountDueBeforeTheBalance",
+         "S",
+         "500.00",
+         "100.00",
+         "100.00",
+         type("150"),
+         {std::string(payments::kAmountAboveDueText)},
+         "0"},
+        {"Negative",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
+         type("-5"),
+         {std::string(payments::kAmountNegativeText)},
+         "0"},
+        {"RefusedThenCorrected",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
          [](AccountPaymentDialog& d) {
              EXPECT_TRUE(d.setAmountText("60"));
              EXPECT_FALSE(d.confirm());
@@ -192,22 +220,40 @@ TEST_P(AccountDialogTest, ChecksInOrderAndTheAmountApplied) {
              EXPECT_TRUE(d.setAmountText("25.5"));
              EXPECT_TRUE(d.confirm());
          },
-         {std::string(payments::kAmountAboveBalanceText)}, "25.50"},
+         {std::string(payments::kAmountAboveBalanceText)},
+         "25.50"},
         {"ZeroPasses", "S", "40.00", "100.00", "40.00", type("0"), {}, "0"},
         {"RefundTakesAnyAmount", "R", "0.00", "-80.00", "-80.00", type("-120"), {}, "-120.00"},
         {"RefundAboveEverything", "R", "10.00", "-80.00", "-80.00", type("900"), {}, "900.00"},
-        {"CancelIsNothing", "S", "40.00", "100.00", "40.00",
-         [](AccountPaymentDialog& d) { d.cancel(); }, {}, "0"},
-        {"CloseBoxIsCancel", "S", "40.00", "100.00", "40.00",
-         [](AccountPaymentDialog& d) { EXPECT_TRUE(d.setAmountText("30")); }, {}, "0"},
-        {"TextThePictureRefuses", "S", "40.00", "100.00", "40.00",
+        {"CancelIsNothing",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
+         [](AccountPaymentDialog& d) { d.cancel(); },
+         {},
+         "0"},
+        {"CloseBoxIsCancel",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
+         [](AccountPaymentDialog& d) { EXPECT_TRUE(d.setAmountText("30")); },
+         {},
+         "0"},
+        {"TextThePictureRefuses",
+         "S",
+         "40.00",
+         "100.00",
+         "40.00",
          [](AccountPaymentDialog& d) {
              EXPECT_FALSE(d.setAmountText("12a"));
              EXPECT_FALSE(d.setAmountText("123456789.00"));
              EXPECT_FALSE(d.setAmountText("1.234"));
              d.confirm();
          },
-         {}, "40.00"},
+         {},
+         "40.00"},
     };
     for (const AccountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,11 +275,11 @@ TEST_P(AccountDialogTest, CaptionsFollowTheOrderType) {
     };
     const Case cases[] = {
         {"S",
-         {"Apply Payment From Account Balance", "Available account balance:",
-          "Amount to apply to this payment:", "Apply Payment"}},
+         {"Apply Payment From Account Balance",
+          "Available account balance:", "Amount to apply to this payment:", "Apply Payment"}},
         {"R",
-         {"Credit Refund to Account Balance ", "    Current Account balance: ",
-          "   Amount to credit account: ", "Apply Credit"}},
+         {"Credit Refund to Account Balance ",
+          "    Current Account balance: ", "   Amount to credit account: ", "Apply Credit"}},
     };
     start();
     values().set("balance", money("1234.5"));
@@ -282,10 +328,10 @@ TEST_P(AmountEntryTest, EntryButtonsAndF7) {
          "1200.00", "10.00"},
         {"EnterButtonClosesWithZero", 1, [](PaymentAmountEntry& d) { d.enterButton(); }, "0",
          "10.00"},
-        {"UseOrderTotalZeroesTheSecondAmount", 1,
-         [](PaymentAmountEntry& d) { d.useOrderTotal(); }, "95.00", "0"},
-        {"F7IsUseOrderTotal", 1,
-         [](PaymentAmountEntry& d) { EXPECT_TRUE(d.pressKey("F7")); }, "95.00", "0"},
+        {"UseOrderTotalZeroesTheSecondAmount", 1, [](PaymentAmountEntry& d) { d.useOrderTotal(); },
+         "95.00", "0"},
+        {"F7IsUseOrderTotal", 1, [](PaymentAmountEntry& d) { EXPECT_TRUE(d.pressKey("F7")); },
+         "95.00", "0"},
         {"F7DoesNothingForTheSecondAmount", 2,
          [](PaymentAmountEntry& d) {
              EXPECT_FALSE(d.useOrderTotalEnabled());
@@ -295,8 +341,8 @@ TEST_P(AmountEntryTest, EntryButtonsAndF7) {
              d.enterButton();
          },
          "10.00", "10.00"},
-        {"SecondStartsAtTheSecondAmount", 2, [](PaymentAmountEntry& d) { d.leaveField(); },
-         "10.00", "10.00"},
+        {"SecondStartsAtTheSecondAmount", 2, [](PaymentAmountEntry& d) { d.leaveField(); }, "10.00",
+         "10.00"},
         {"CancelIsZero", 1,
          [](PaymentAmountEntry& d) {
              EXPECT_TRUE(d.setAmountText("40"));
@@ -478,8 +524,8 @@ TEST_P(HistoryAndStatementTest, AnEmptyOrderListPrintsNothing) {
     });
     payments::refundStatement(values());
     EXPECT_TRUE(m_rig->reports.requests().empty());
-    EXPECT_EQ(messages(),
-              (std::vector<std::string>{"No matching records found.", "No matching records found."}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"No matching records found.",
+                                                    "No matching records found."}));
     finish();
 }
 

@@ -106,8 +106,10 @@ CardConfirmationView::CardConfirmationView(CardConfirmation& model, QWidget* par
             [this](bool on) { command([this, on] { m_dialog.setForceDuplicate(on); }); });
     connect(m_forceSettlement, &QCheckBox::clicked, this,
             [this](bool on) { command([this, on] { (void)m_dialog.setForceSettlement(on); }); });
-    connect(process, &QPushButton::clicked, this, [this] { command([this] { m_dialog.process(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_dialog.cancel(); }); });
+    connect(process, &QPushButton::clicked, this,
+            [this] { command([this] { m_dialog.process(); }); });
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { command([this] { m_dialog.cancel(); }); });
     refresh();
     process->setFocus(Qt::OtherFocusReason);
 }
@@ -152,15 +154,14 @@ CardAddressesView::CardAddressesView(CardAddresses& model, QWidget* parent)
         "Address", "", "City", "State", "Zip"};
     for (size_t i = 0; i < kCardAddressFieldCount; ++i) {
         const auto field = static_cast<CardAddressField>(i);
-        m_fields[i] = entryBox(this, kNames[i],
-                               static_cast<int>(CardAddresses::addressWidth(field)));
+        m_fields[i] =
+            entryBox(this, kNames[i], static_cast<int>(CardAddresses::addressWidth(field)));
         selectOnEntry(m_fields[i]);
         grid->addWidget(label(this, kCaptions[i], m_fields[i]), static_cast<int>(i) + 2, 0);
         grid->addWidget(m_fields[i], static_cast<int>(i) + 2, 1);
         connect(m_fields[i], &QLineEdit::editingFinished, this, [this, i, field] {
-            command([this, i, field] {
-                m_picker.leaveAddress(field, stdText(m_fields[i]->text()));
-            });
+            command(
+                [this, i, field] { m_picker.leaveAddress(field, stdText(m_fields[i]->text())); });
         });
     }
     layout->addLayout(grid);
@@ -243,9 +244,8 @@ AccountPaymentView::AccountPaymentView(AccountPaymentDialog& model, QWidget* par
     QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
                                                QStringLiteral("Close screen."));
     platform::addButtonRow(*layout, {apply, cancel});
-    connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        (void)m_dialog.setAmountText(stdText(text));
-    });
+    connect(m_amount, &QLineEdit::textEdited, this,
+            [this](const QString& text) { (void)m_dialog.setAmountText(stdText(text)); });
     connect(apply, &QPushButton::clicked, this, [this] {
         command([this] {
             if (!m_dialog.setAmountText(stdText(m_amount->text())) || !m_dialog.confirm()) {
@@ -253,7 +253,8 @@ AccountPaymentView::AccountPaymentView(AccountPaymentDialog& model, QWidget* par
             }
         });
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_dialog.cancel(); }); });
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { command([this] { m_dialog.cancel(); }); });
     refresh();
     m_amount->setFocus(Qt::OtherFocusReason);
 }
@@ -286,8 +287,7 @@ PaymentAmountView::PaymentAmountView(PaymentAmountEntry& model, QWidget* parent)
     row->addWidget(m_amount);
     layout->addLayout(row);
     QPushButton* enter = platform::button(this, "cmdEnter", QStringLiteral("&Enter"));
-    QPushButton* total =
-        platform::button(this, "cmdUseOrderTotal", qtText(kUseOrderTotalCaption));
+    QPushButton* total = platform::button(this, "cmdUseOrderTotal", qtText(kUseOrderTotalCaption));
     total->setEnabled(m_dialog.useOrderTotalEnabled());
     QPushButton* cancel = platform::button(this, "cmdCancel", QStringLiteral("Cancel"));
     platform::addButtonRow(*layout, {enter, total, cancel});
@@ -297,10 +297,12 @@ PaymentAmountView::PaymentAmountView(PaymentAmountEntry& model, QWidget* parent)
         }
     });
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { leaveField(); });
-    connect(enter, &QPushButton::clicked, this, [this] { command([this] { m_dialog.enterButton(); }); });
+    connect(enter, &QPushButton::clicked, this,
+            [this] { command([this] { m_dialog.enterButton(); }); });
     connect(total, &QPushButton::clicked, this,
             [this] { command([this] { m_dialog.useOrderTotal(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_dialog.cancel(); }); });
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { command([this] { m_dialog.cancel(); }); });
     platform::showText(*m_amount, m_dialog.amountShown());
     m_amount->setFocus(Qt::OtherFocusReason);
 }
@@ -372,8 +374,9 @@ RefundStatementView::RefundStatementView(RefundStatement& model, QWidget* parent
     : FormView(model, parent), m_statement(model) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kRefundReportHeading)));
-    QPushButton* preview = platform::iconButton(this, "cmdPreview", QStyle::SP_FileDialogContentsView,
-                                                QStringLiteral("Preview the report."));
+    QPushButton* preview =
+        platform::iconButton(this, "cmdPreview", QStyle::SP_FileDialogContentsView,
+                             QStringLiteral("Preview the report."));
     QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
                                               QStringLiteral("Print the report."));
     QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
@@ -381,7 +384,8 @@ RefundStatementView::RefundStatementView(RefundStatement& model, QWidget* parent
     platform::addButtonRow(*layout, {preview, print, exit});
     connect(preview, &QPushButton::clicked, this,
             [this] { command([this] { m_statement.preview(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { command([this] { m_statement.print(); }); });
+    connect(print, &QPushButton::clicked, this,
+            [this] { command([this] { m_statement.print(); }); });
     connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_statement.exit(); }); });
     preview->setFocus(Qt::OtherFocusReason);
 }
