@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "platform/ui/qt/window_conventions.h"
 #include "shell/ui/main_screen_view.h"
 
 namespace quorvane::payments {
@@ -75,7 +76,8 @@ void selectOnEntry(QLineEdit* box) {
 
 CardConfirmationView::CardConfirmationView(CardConfirmation& model, QWidget* parent)
     : FormView(model, parent), m_dialog(model) {
-    platform::frameWithoutCloseBox(*this, false);
+    // No title text and no close box, but a strip to move the window by.
+    platform::useTitleStripWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kCardConfirmationHeading)));
     auto* grid = new QGridLayout;
