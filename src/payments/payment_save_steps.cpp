@@ -1,5 +1,7 @@
 #include "payments/payment_save_steps.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -381,6 +383,86 @@ bool standOnWorkRow(Table& work, int64_t ordernum) {
     return work.setOrder("ordernum") && work.seek(Value(ordernum), SeekMode::Exact);
 }
 
+/// Where the listed orders stand in a table (`orders` or `COrdsTmp`), by order number;
+/// record number 0 for one it lacks. Read in one pass over the table's rows of the customer
+/// (or of the whole work table), with a seek for any order found elsewhere.
+std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOrder>& listed,
+                                        const Value& custnum, bool byCustomer) {
+    std::map<int64_t, int64_t> rows;
+    for (const ListedOrder& order : listed) {
+        rows.emplace(order.ordernum, 0);
+    }
+    platform::KeptPlace place(table);
+    size_t found = 0;
+    auto take = [&] {
+        auto it = rows.find(platform::integerOf(table.get("ordernum")));
+        if (it != rows.end() && it->second == 0) {
+            it->second = table.recno();
+            ++found;
+        }
+    };
+    if (byCustomer) {
+        if (table.setOrder("custnum")) {
+            for (bool hit = table.seek(custnum, SeekMode::Exact);
+                 hit && !table.eof() && table.get("custnum") == custnum; table.skip()) {
+                take();
+            }
+        }
+    } else {
+        (void)table.setOrder("");
+        for (table.goTop(); !table.eof() && found < rows.size(); table.skip()) {
+            take();
+        }
+    }
+    if (found < rows.size() && table.setOrder("ordernum")) {
+        for (auto& [ordernum, recno] : rows) {
+            if (recno == 0 && table.seek(Value(ordernum), SeekMode::Exact)) {
+                recno = table.recno();
+            }
+        }
+    }
+    return rows;
+}
+
+/// The record locks of a set of rows of one table, taken in one request and given back
+/// (those grants only) when the save ends.
+class HeldRows {
+public:
+    HeldRows(Table& table, std::vector<int64_t> recnos) : m_table(table), m_recnos(std::move(recnos)) {
+        if (m_table.database().lockBackend() == nullptr || m_recnos.empty()) {
+            m_recnos.clear();
+            return;
+        }
+        if (!m_table.database().locks().lockRecords(m_table.lockTable(), m_recnos,
+                                                    platform::LockRetry{50, std::chrono::milliseconds(2)})) {
+            m_recnos.clear();
+            throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                       "Record is in use by another.");
+        }
+    }
+    ~HeldRows() {
+        if (!m_recnos.empty()) {
+            m_table.database().locks().unlockRecords(m_table.lockTable(), m_recnos);
+        }
+    }
+    HeldRows(const HeldRows&) = delete;
+    HeldRows& operator=(const HeldRows&) = delete;
+
+private:
+    Table& m_table;
+    std::vector<int64_t> m_recnos;
+};
+
+std::vector<int64_t> foundRows(const std::map<int64_t, int64_t>& rows) {
+    std::vector<int64_t> recnos;
+    for (const auto& [ordernum, recno] : rows) {
+        if (recno != 0) {
+            recnos.push_back(recno);
+        }
+    }
+    return recnos;
+}
+
 /// One posting to the customer's account, the balance moved in storage by `balanceDelta`.
 void postToAccount(SaveRun& run, std::string_view type, Decimal amount, std::string checknum,
                    std::string comments, Decimal balanceDelta) {
@@ -516,12 +598,20 @@ void writeAll(SaveRun& run) {
     Table& work = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
     Table& orders = *run.orders;
     const std::vector<ListedOrder> listed = listedOrders(session);
+    const std::map<int64_t, int64_t> orderRows =
+        rowsOfOrders(orders, listed, v.get("custnum"), true);
+    const std::map<int64_t, int64_t> workRows = rowsOfOrders(work, listed, Value(), false);
+    const HeldRows held(orders, foundRows(orderRows));
+    auto standOn = [](Table& table, const std::map<int64_t, int64_t>& rows, int64_t ordernum) {
+        const int64_t recno = rows.at(ordernum);
+        return recno != 0 && table.go(recno);
+    };
 
     // An edit starts from orders the payment no longer covers.
     if (!run.isNew) {
         const Changes cleared = unstamps(run);
         for (const ListedOrder& order : listed) {
-            const bool inWork = standOnWorkRow(work, order.ordernum);
+            const bool inWork = standOn(work, workRows, order.ordernum);
             if (inWork) {
                 work.replace(onlyFieldsOf(work, cleared));
             } else {
@@ -530,7 +620,7 @@ void writeAll(SaveRun& run) {
                     continue;
                 }
             }
-            if (orders.seek(Value(order.ordernum), SeekMode::Exact)) {
+            if (standOn(orders, orderRows, order.ordernum)) {
                 orders.replace(cleared);
             } else {
                 session.ui().message(std::string(kOrderNotFound));
@@ -585,7 +675,7 @@ void writeAll(SaveRun& run) {
         if (!order.included) {
             continue;
         }
-        if (!standOnWorkRow(work, order.ordernum)) {
+        if (!standOn(work, workRows, order.ordernum)) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
@@ -608,7 +698,7 @@ void writeAll(SaveRun& run) {
             return changes;
         };
         work.replace(onlyFieldsOf(work, withHistory(work.record())));
-        if (!orders.seek(Value(order.ordernum), SeekMode::Exact)) {
+        if (!standOn(orders, orderRows, order.ordernum)) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
