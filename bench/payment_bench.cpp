@@ -98,7 +98,8 @@ public:
              found && !stored->eof() && platform::integerOf(stored->get("custnum")) == kCustomer;
              stored->skip()) {
             const platform::Record& o = stored->record();
-            if (platform::logicalOf(o.get("completed")) || platform::logicalOf(o.get("processed")) ||
+            if (platform::logicalOf(o.get("completed")) ||
+                platform::logicalOf(o.get("processed")) ||
                 platform::integerOf(o.get("paynum")) != 0) {
                 continue;
             }
@@ -136,31 +137,17 @@ public:
             throw std::runtime_error("no next numbers");
         }
         platform::Database& db = dataSet();
-        platform::Database& numbers = s.store().recnos("paid");
         const bool pg = engine() == Engine::Postgres;
-        const std::string lock = pg ? " FOR UPDATE" : "";
         std::unique_ptr<bench::RawEngine> raw = this->raw();
-        std::unique_ptr<bench::RawEngine> rawNumbers =
-            pg ? this->raw()
-               : bench::rawSqlite(s.store().dataSetFolder("paid") / "recnos.db",
-                                  numbers.schemaName());
-        const std::string recnos = all(numbers, "recnos");
-        const std::string key = registry().get("recnos").tag("tablefield")->column;
-        rawNumbers->prepare("row",
-                            "SELECT _recno, " + col("recnos", "lastnum") + " FROM " + recnos +
-                                " WHERE " + key + " = ? AND NOT _deleted" + lock,
-                            1);
-        rawNumbers->prepare(
-            "raise",
-            "UPDATE " + recnos + " SET " + col("recnos", "lastnum") + " = ? WHERE _recno = ?", 2);
+        RawNumbers numbers(*this);
         raw->prepare("highest",
                      "SELECT max(" + col("payments", "paynum") + ") FROM " + all(db, "payments"),
                      0);
         raw->prepare("payment",
                      "INSERT INTO " + all(db, "payments") + " (" + col("payments", "paynum") +
                          ", " + col("payments", "paymop") + ", " + col("payments", "payapprov") +
-                         ", " + col("payments", "prime_amt") + ", " +
-                         col("payments", "collected") + ") VALUES (?, 'C', '1234', ?, ?)",
+                         ", " + col("payments", "prime_amt") + ", " + col("payments", "collected") +
+                         ") VALUES (?, 'C', '1234', ?, ?)",
                      3);
         raw->prepare("stamp",
                      "UPDATE " + all(db, "orders") + " SET " + col("orders", "paynum") + " = ?, " +
@@ -169,17 +156,7 @@ public:
                          col("orders", "settled") + " = ? WHERE _recno = ?",
                      4);
         const auto start = Clock::now();
-        rawNumbers->begin();
-        std::vector<std::string> row;
-        const std::string rowKey =
-            platform::padRight("PAYMENTS", 30) + platform::padRight("PAYNUM", 10);
-        if (!rawNumbers->first("row", {{rowKey}}, &row)) {
-            throw std::runtime_error("no recnos row for payments");
-        }
-        (void)raw->first("highest", {});
-        const int64_t paynum = std::stoll(row.at(1)) + 1;
-        (void)rawNumbers->run("raise", {{std::to_string(paynum), true}, {row.at(0), true}});
-        rawNumbers->commit();
+        const int64_t paynum = numbers.draw("payments", "paynum", 1, raw.get(), "highest");
         const Param payment{std::to_string(paynum), true};
         raw->begin();
         const std::vector<std::vector<std::string>> open =
@@ -188,8 +165,8 @@ public:
         for (const auto& o : open) {
             total += std::stod(o.at(2));
         }
-        (void)raw->run("payment", {payment, {fmt::format("{:.2f}", total)},
-                                   {fmt::format("{:.2f}", total)}});
+        (void)raw->run("payment",
+                       {payment, {fmt::format("{:.2f}", total)}, {fmt::format("{:.2f}", total)}});
         const Param no{pg ? "false" : "0", !pg};
         for (const auto& o : open) {
             (void)raw->run("stamp", {payment, no, no, {o.at(0), true}});

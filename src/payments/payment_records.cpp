@@ -51,7 +51,8 @@ Changes cardForNewPayment(Session& session, const Record& order) {
     if ((type != "R" && type != "B") || !datacfgFlag(session, "useordercc")) {
         return card;
     }
-    std::unique_ptr<Table> parents = core::openDataSetApart(session, "orders", "_parent", "ordernum");
+    std::unique_ptr<Table> parents =
+        core::openDataSetApart(session, "orders", "_parent", "ordernum");
     if (parents == nullptr || !parents->seek(order.get("backodrnum"), SeekMode::Exact)) {
         return card;
     }
@@ -80,8 +81,7 @@ bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTab
         return false;
     }
     std::unique_ptr<Table> payments = core::openDataSetApart(session, "payments", "_cpr");
-    const int64_t paynum =
-        payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
+    const int64_t paynum = payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
     if (paynum == -1) {
         session.ui().message("ERROR: Unable to get a unique paynum");
         return false;

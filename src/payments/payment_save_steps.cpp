@@ -153,11 +153,13 @@ std::string merchantCode(Session& session, int64_t ordernum) {
          items->skip()) {
         const Value item = items->get("item");
         for (bool hit = skus->seek(item, SeekMode::Exact);
-             hit && !skus->eof() && trimmedText(skus->get("item")) == trimmedText(item); skus->skip()) {
+             hit && !skus->eof() && trimmedText(skus->get("item")) == trimmedText(item);
+             skus->skip()) {
             if (!skumast->seek(skus->get("sku"), SeekMode::Exact)) {
                 continue;
             }
-            const std::string code = platform::alltrim(platform::textOf(skumast->get("icv_setcde")));
+            const std::string code =
+                platform::alltrim(platform::textOf(skumast->get("icv_setcde")));
             if (code.empty()) {
                 continue;
             }
@@ -253,7 +255,8 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
     changes.emplace_back("payapprov", v.get("approval"));
     changes.emplace_back("paycctype", v.get("cardtype"));
     for (size_t i = 0; i < kCardNumberColumns; ++i) {
-        changes.emplace_back(std::string(kCardColumns[i].payment), card.get(kCardColumns[i].payment));
+        changes.emplace_back(std::string(kCardColumns[i].payment),
+                             card.get(kCardColumns[i].payment));
     }
     changes.emplace_back("payccexp", v.get("exp"));
     if (isStandard(run)) {
@@ -282,8 +285,7 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
             {secondPresent, v.flag("process_2"), dateOf(v.get("proc_dt_2"))}, payprocdt);
         const PartOutcome settling = twoPartRule(
             {primaryPresent, v.flag("settlechk"), dateOf(v.get("settl_dt_1"))},
-            {secondPresent, v.flag("settled_2"), dateOf(v.get("settl_dt_2"))},
-            storedSettled);
+            {secondPresent, v.flag("settled_2"), dateOf(v.get("settl_dt_2"))}, storedSettled);
         processed = processing.done;
         settled = settling.done;
         const Date writtenProcessed = processing.done ? processing.date : Date();
@@ -294,9 +296,9 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
         paysettldt = writtenSettled;
         changes.emplace_back("process_1", Value(v.flag("processedchk")));
         changes.emplace_back("settled_1", Value(v.flag("settlechk")));
-        for (const char* field : {"proc_dt_1", "settl_dt_1", "cctype_2", "ccexp_2", "proc_dt_2",
-                                  "settl_dt_2", "procappr_2", "settappr_2", "process_2",
-                                  "settled_2", "deposit"}) {
+        for (const char* field :
+             {"proc_dt_1", "settl_dt_1", "cctype_2", "ccexp_2", "proc_dt_2", "settl_dt_2",
+              "procappr_2", "settappr_2", "process_2", "settled_2", "deposit"}) {
             changes.emplace_back(field, v.get(field));
         }
         for (const char* suffix : {"", "_enc", "_hmac", "_first6", "_last4"}) {
@@ -352,14 +354,10 @@ Changes unstamps(const SaveRun& run) {
 /// The payment stamps of a covered order, the card copied from the payment as stored.
 Changes stamps(const SaveRun& run, const Changes& payment, bool processed, bool settled) {
     const PaymentValues& v = run.values;
-    Changes changes = {{"processed", Value(processed)},
-                       {"mop", Value(run.mop)},
-                       {"cardtype", v.get("cardtype")},
-                       {"exp", v.get("exp")},
-                       {"approval", v.get("approval")},
-                       {"paynum", Value(run.paynum)},
-                       {"validcc", Value(v.flag("validcc"))},
-                       {"settled", Value(settled)},
+    Changes changes = {{"processed", Value(processed)},       {"mop", Value(run.mop)},
+                       {"cardtype", v.get("cardtype")},       {"exp", v.get("exp")},
+                       {"approval", v.get("approval")},       {"paynum", Value(run.paynum)},
+                       {"validcc", Value(v.flag("validcc"))}, {"settled", Value(settled)},
                        {"settapprov", v.get("paysettlap")}};
     const size_t columns = isStandard(run) ? kCardColumns.size() : kCardNumberColumns;
     for (size_t i = 0; i < columns; ++i) {
@@ -428,13 +426,15 @@ std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOr
 /// (those grants only) when the save ends.
 class HeldRows {
 public:
-    HeldRows(Table& table, std::vector<int64_t> recnos) : m_table(table), m_recnos(std::move(recnos)) {
+    HeldRows(Table& table, std::vector<int64_t> recnos)
+        : m_table(table), m_recnos(std::move(recnos)) {
         if (m_table.database().lockBackend() == nullptr || m_recnos.empty()) {
             m_recnos.clear();
             return;
         }
-        if (!m_table.database().locks().lockRecords(m_table.lockTable(), m_recnos,
-                                                    platform::LockRetry{50, std::chrono::milliseconds(2)})) {
+        if (!m_table.database().locks().lockRecords(
+                m_table.lockTable(), m_recnos,
+                platform::LockRetry{50, std::chrono::milliseconds(2)})) {
             m_recnos.clear();
             throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
                                        "Record is in use by another.");
@@ -497,10 +497,10 @@ void postMethod(SaveRun& run, std::string_view amountField, std::string_view suf
     const Decimal amount = run.values.number(amountField);
     const std::string number = std::to_string(run.paynum);
     if (run.values.text("vc_odr_type") == "R") {
-        postToAccount(run, "CREDIT", amount.abs(), "From Payment #: " + number,
-                      "Amount credited as a refund on refund order #'s" + std::string(suffix) +
-                          ": " + list,
-                      amount.abs());
+        postToAccount(
+            run, "CREDIT", amount.abs(), "From Payment #: " + number,
+            "Amount credited as a refund on refund order #'s" + std::string(suffix) + ": " + list,
+            amount.abs());
     } else {
         postToAccount(run, "DEBIT", amount.abs(), "To Payment #: " + number,
                       "Amount applied as payment on order #'s" + std::string(suffix) + ": " + list,
@@ -545,11 +545,13 @@ void updateClub(SaveRun& run, const Record& order, bool cancelOnChargeback) {
                   std::to_string(platform::integerOf(order.get("ordernum")))));
         club.replace(changes);
     } else if (run.values.flag("vl_declined_cc")) {
-        club.replace({{"pending", Value(true)},
-                      {"hold_code", Value("CC DECLINED")},
-                      {"hold_reasn", Value("Credit card was declined when processing payment manually.")}});
+        club.replace(
+            {{"pending", Value(true)},
+             {"hold_code", Value("CC DECLINED")},
+             {"hold_reasn", Value("Credit card was declined when processing payment manually.")}});
     } else {
-        club.replace({{"pending", Value(false)}, {"hold_code", Value("")}, {"hold_reasn", Value("")}});
+        club.replace(
+            {{"pending", Value(false)}, {"hold_code", Value("")}, {"hold_reasn", Value("")}});
     }
 }
 
@@ -669,7 +671,8 @@ void writeAll(SaveRun& run) {
     const bool chargebackNow = isStandard(run) && !run.chargebackBefore && v.flag("chargeback");
     const bool cancelClubs = isStandard(run) && v.flag("chargeback") &&
                              settingFlag(session, "settings_replenishment_clubs", "canx_4_cb");
-    const int64_t holdDays = platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
+    const int64_t holdDays =
+        platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
     std::string done;
     for (const ListedOrder& order : listed) {
         if (!order.included) {
@@ -683,10 +686,12 @@ void writeAll(SaveRun& run) {
             Changes changes = orderStamps;
             Value history = row.get("odrstatus");
             if (processedNote.due) {
-                history = Value(appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+                history =
+                    Value(appendedLine(history, dateNoteLine(session, "processed", processedNote)));
             }
             if (settledNote.due) {
-                history = Value(appendedLine(history, dateNoteLine(session, "settled", settledNote)));
+                history =
+                    Value(appendedLine(history, dateNoteLine(session, "settled", settledNote)));
             }
             if (processedNote.due || settledNote.due) {
                 changes.emplace_back("odrstatus", history);
@@ -704,8 +709,7 @@ void writeAll(SaveRun& run) {
         }
         Changes changes = withHistory(orders.record());
         if (run.holdUntil) {
-            changes.emplace_back("holduntil",
-                                 Value(session.clock().today().addDays(holdDays)));
+            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
             setIn(changes, "holdreason", Value(kDeclinedReason));
         }
         orders.replace(changes);
@@ -782,10 +786,12 @@ void writeAll(SaveRun& run) {
             Record row = work.record();
             Changes back;
             for (const char* field :
-                 {"paynum", "mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac",
-                  "cardnum_first6", "cardnum_last4", "exp", "cvv2", "cvv2_enc", "approval",
-                  "settapprov", "processed", "settled", "validcc", "termsdesc", "pending",
-                  "holdcode", "holdreason", "holduntil", "odrstatus"}) {
+                 {"paynum",      "mop",          "cardtype",       "cardnum",
+                  "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
+                  "exp",         "cvv2",         "cvv2_enc",       "approval",
+                  "settapprov",  "processed",    "settled",        "validcc",
+                  "termsdesc",   "pending",      "holdcode",       "holdreason",
+                  "holduntil",   "odrstatus"}) {
                 back.emplace_back(field, run.currentOrder->get(field));
             }
             back.emplace_back("icvsettled", Value(v.flag("icvsettled")));
@@ -812,8 +818,7 @@ void askQuestions(SaveRun& run) {
         v.flag("processedchk") && dateOf(basis.get("ovpyrefdt")).isEmpty()) {
         run.excess = collected - total;
         run.creditOverpayment = session.ui().yesno(
-            "Credit overpayment of $" + run.excess.toString(2) +
-                " to payment on account balance?",
+            "Credit overpayment of $" + run.excess.toString(2) + " to payment on account balance?",
             true);
     }
     const std::string number = v.text("cardnum");
@@ -821,11 +826,10 @@ void askQuestions(SaveRun& run) {
         !settingFlag(session, "datacfg", "nosavedfcc") &&
         run.cust->seek(v.get("custnum"), SeekMode::Exact)) {
         const Record& customer = run.cust->record();
-        const bool sameCard =
-            trimmedText(customer.get("cardtype")) == v.text("cardtype") &&
-            trimmedText(customer.get("cardnum_hmac")) ==
-                customers::customerCardHash(session, platform::alltrim(number)) &&
-            trimmedText(customer.get("exp")) == v.text("exp");
+        const bool sameCard = trimmedText(customer.get("cardtype")) == v.text("cardtype") &&
+                              trimmedText(customer.get("cardnum_hmac")) ==
+                                  customers::customerCardHash(session, platform::alltrim(number)) &&
+                              trimmedText(customer.get("exp")) == v.text("exp");
         if (!sameCard) {
             run.updateDefaultCard =
                 session.ui().yesno("Update default credit card info for customer?", true);
@@ -977,11 +981,12 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
     }
     if (run.currentOrder) {
         order_entry::OrderState& order = values.order();
-        for (const char* field :
-             {"paynum", "mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac",
-              "cardnum_first6", "cardnum_last4", "exp", "cvv2", "cvv2_enc", "approval",
-              "settapprov", "processed", "settled", "validcc", "termsdesc", "pending", "holdcode",
-              "holdreason", "holduntil", "odrstatus"}) {
+        for (const char* field : {"paynum",      "mop",          "cardtype",       "cardnum",
+                                  "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
+                                  "exp",         "cvv2",         "cvv2_enc",       "approval",
+                                  "settapprov",  "processed",    "settled",        "validcc",
+                                  "termsdesc",   "pending",      "holdcode",       "holdreason",
+                                  "holduntil",   "odrstatus"}) {
             if (order.has(field)) {
                 order.set(field, run.currentOrder->get(field));
             }

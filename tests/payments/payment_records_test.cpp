@@ -103,7 +103,8 @@ TEST_P(PaymentRecordsTest, CreatePaymentRecordCases) {
             EXPECT_EQ(text(order.get("cardtype")), "");
         }
         // The order screen's row is stamped the same.
-        platform::Table& work = order_entry::orderWorkTable(session(), order_entry::kOrdersWorkTable);
+        platform::Table& work =
+            order_entry::orderWorkTable(session(), order_entry::kOrdersWorkTable);
         work.goTop();
         EXPECT_EQ(platform::integerOf(work.get("paynum")), paynum);
         EXPECT_EQ(text(work.get("cardnum_hmac")), text(order.get("cardnum_hmac")));
@@ -174,8 +175,9 @@ TEST_P(PaymentRecordsTest, AutoAddPaymentRecordsCases) {
         const int64_t cancelled = 1020000000 + parent;
         const int64_t paid = 1030000000 + parent;
         addOrder(first, 1, "10.00", {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}});
-        addOrder(cancelled, 1, "10.00",
-                 {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"odr_status", Value("D")}});
+        addOrder(
+            cancelled, 1, "10.00",
+            {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"odr_status", Value("D")}});
         addOrder(paid, 1, "10.00",
                  {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"paynum", Value(7)}});
         openScreens(parent, {parent, first}, {parent});

@@ -79,7 +79,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "20.00");
          f.addOrder(orderOf(c, 2), c, "30.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payByCard();
          f.ui().expectYesNo("Update default credit card", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
@@ -106,7 +107,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "20.00");
          f.addOrder(orderOf(c, 2), c, "30.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payBy("Check");
          f.values().set("approval", Value("1001"));
          f.values().set("termsdesc", Value("NET 30"));
@@ -120,11 +122,12 @@ const SaveCase kSaveCases[] = {
              }
          }
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   paynum);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
+             paynum);
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 1)), "approval")), "1001");
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 2)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 2)), "paynum")), 0);
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "termsdesc")), "");
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "approval")), "");
      }},
@@ -151,8 +154,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.ui().lastMessage(), "You must enter a credit card number and expiration.");
          EXPECT_EQ(f.values().focus, "cardnum");
          EXPECT_EQ(f.values().whole("paynum"), 0);
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")), 0);
      }},
     {"DinersClubIsRefusedEvenForACheck",
      [](PaymentSaveTest& f, int64_t c) {
@@ -164,8 +167,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.ui().lastMessage(),
                    "We do not accept Diner's club.  Please ask for another card.");
          EXPECT_EQ(f.values().text("tmpcctype"), "");
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")), 0);
      }},
     {"AnAccountPaymentPostsOneDebitOnce",
      [](PaymentSaveTest& f, int64_t c) {
@@ -187,7 +190,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("60.00"));
          EXPECT_EQ(f.values().number("balance"), PaymentSaveTest::money("60.00"));
-         EXPECT_TRUE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccproc")));
+         EXPECT_TRUE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccproc")));
      }},
     {"AnAccountPaymentOnARefundPostsACredit",
      [](PaymentSaveTest& f, int64_t c) {
@@ -237,20 +241,25 @@ const SaveCase kSaveCases[] = {
          ASSERT_EQ(postings.size(), 1u);
          EXPECT_EQ(text(postings[0].get("transtype")), "CREDIT");
          EXPECT_EQ(postings[0].get("amount").decimal(), PaymentSaveTest::money("10.00"));
-         EXPECT_EQ(text(postings[0].get("comments")),
-                   "Amount credited from overpayment on order #'s: " + std::to_string(orderOf(c, 1)));
+         EXPECT_EQ(
+             text(postings[0].get("comments")),
+             "Amount credited from overpayment on order #'s: " + std::to_string(orderOf(c, 1)));
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("110.00"));
-         EXPECT_TRUE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccover")));
-         EXPECT_FALSE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "refunddue")));
+         EXPECT_TRUE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccover")));
+         EXPECT_FALSE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "refunddue")));
      }},
     {"AChargebackCancelsTheClubWhenTheSettingSaysSo",
      [](PaymentSaveTest& f, int64_t c) {
          f.setDataSetRow("settings_replenishment_clubs", {{"canx_4_cb", Value(true)}});
          f.add("clubs", {{"ocnum", Value(c)}, {"custnum", Value(c)}});
-         f.addOrder(orderOf(c, 1), c, "-20.00", {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
+         f.addOrder(orderOf(c, 1), c, "-20.00",
+                    {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
          f.addOrder(orderOf(c, 2), c, "-10.00", {{"odr_type", Value("R")}});
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payByCard();
          f.values().set("chargeback", Value(true));
          f.ui().expectYesNo("Update default credit card", false);
@@ -277,8 +286,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(text(club.get("ocodr_st")), "D");
          EXPECT_EQ(club.get("oc_end").date(), kToday);
          EXPECT_EQ(text(club.get("occancelby")), "ABC");
-         EXPECT_NE(text(club.get("club_cmts")).find("requested a chargeback on order # " +
-                                                    std::to_string(orderOf(c, 1))),
+         EXPECT_NE(text(club.get("club_cmts"))
+                       .find("requested a chargeback on order # " + std::to_string(orderOf(c, 1))),
                    std::string::npos);
          // A second save adds no comment: the chargeback was set before it.
          f.ui().expectYesNo("Update default credit card", false);
@@ -289,7 +298,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.setDataSetRow("settings_replenishment_clubs", {{"canx_4_cb", Value(false)}});
          f.add("clubs", {{"ocnum", Value(c)}, {"custnum", Value(c)}, {"pending", Value(true)}});
-         f.addOrder(orderOf(c, 1), c, "-20.00", {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
+         f.addOrder(orderOf(c, 1), c, "-20.00",
+                    {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
          f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
          f.payBy("Check");
          f.values().set("chargeback", Value(true));
@@ -460,9 +470,9 @@ const SaveCase kSaveCases[] = {
          f.payByCard();
          f.ui().expectYesNo("Update default credit card", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
-         EXPECT_EQ(text(f.field("payments", "paynum", Value(f.values().whole("paynum")),
-                                "icv_setcde")),
-                   "M1");
+         EXPECT_EQ(
+             text(f.field("payments", "paynum", Value(f.values().whole("paynum")), "icv_setcde")),
+             "M1");
          EXPECT_EQ(f.ui().messages(platform::MessageKind::Message).front(),
                    " Warning: there are at least two different merchant accounts listed for the "
                    "items on this order. ");
@@ -494,7 +504,8 @@ TEST_P(SavePaymentsCases, AWriteRefusedHalfWayLeavesEveryTableAsItWas) {
     openScreens(71, {71, 72}, {71, 72});
     payBy("Payment On Account");
     values().set("settlechk", Value(true));
-    const int64_t paymentsBefore = static_cast<int64_t>(rowsWhere("payments", "paymop", Value("T")).size());
+    const int64_t paymentsBefore =
+        static_cast<int64_t>(rowsWhere("payments", "paymop", Value("T")).size());
     {
         // The second order is held by another workstation: its stamps fail after the
         // payment row and the first order were written.
@@ -574,8 +585,8 @@ TEST_P(SavePaymentsCases, NoClearCardNumberOrCodeIsStoredAnywhere) {
                 const std::string value = r.get(f.name).display();
                 EXPECT_EQ(value.find("4111111111111111"), std::string::npos)
                     << table << "." << f.name;
-                const bool stored = f.name.size() > 4 && (f.name.ends_with("_enc") ||
-                                                          f.name.ends_with("_hmac"));
+                const bool stored =
+                    f.name.size() > 4 && (f.name.ends_with("_enc") || f.name.ends_with("_hmac"));
                 if (!stored && (std::string(table) == "cust" || std::string(table) == "cc_info" ||
                                 f.name.find("cvv2") == std::string::npos)) {
                     EXPECT_EQ(value.find("987"), std::string::npos) << table << "." << f.name;

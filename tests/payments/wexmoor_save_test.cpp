@@ -12,10 +12,10 @@
 namespace quorvane::testing {
 namespace {
 
-using platform::Date;
-using platform::Value;
 using payments::PartOutcome;
 using payments::PaymentPart;
+using platform::Date;
+using platform::Value;
 
 std::string text(const Value& value) {
     return platform::rtrim(platform::textOf(value));
@@ -35,16 +35,27 @@ const Date kFirst(2024, 3, 1);
 const Date kThird(2024, 3, 3);
 
 const RuleCase kRuleCases[] = {
-    {"BothPartsDoneTakeTheLaterDate", {true, true, kThird}, {true, true, kFirst}, Date(),
+    {"BothPartsDoneTakeTheLaterDate",
+     {true, true, kThird},
+     {true, true, kFirst},
+     Date(),
      {true, kThird}},
-    {"BothPresentOneUndoneIsUndone", {true, true, kFirst}, {true, false, Date()}, kThird,
+    {"BothPresentOneUndoneIsUndone",
+     {true, true, kFirst},
+     {true, false, Date()},
+     kThird,
      {false, kFirst}},
-    {"OnlyThePrimaryCounts", {true, false, kFirst}, {false, true, kThird}, kThird,
-     {false, kFirst}},
+    {"OnlyThePrimaryCounts", {true, false, kFirst}, {false, true, kThird}, kThird, {false, kFirst}},
     {"OnlyTheSecondCounts", {false, false, kFirst}, {true, true, kThird}, Date(), {true, kThird}},
-    {"NeitherUsesThePaymentsDate", {false, true, kFirst}, {false, true, kFirst}, kThird,
+    {"NeitherUsesThePaymentsDate",
+     {false, true, kFirst},
+     {false, true, kFirst},
+     kThird,
      {true, kThird}},
-    {"NeitherWithoutADateIsUndone", {false, true, kFirst}, {false, true, kFirst}, Date(),
+    {"NeitherWithoutADateIsUndone",
+     {false, true, kFirst},
+     {false, true, kFirst},
+     Date(),
      {false, Date()}},
 };
 
@@ -131,8 +142,8 @@ const WexmoorCase kWexmoorCases[] = {
          const platform::Record payment =
              f.row("payments", "paynum", Value(f.values().whole("paynum")));
          EXPECT_TRUE(payment.get("payprocdt").isEmpty());
-         EXPECT_FALSE(platform::logicalOf(
-             f.field("orders", "ordernum", Value(orderOf(c, 1)), "processed")));
+         EXPECT_FALSE(
+             platform::logicalOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "processed")));
      }},
     {"APrimaryMethodAloneDecides",
      [](WexmoorSaveTest& f, int64_t c) {
@@ -165,8 +176,8 @@ const WexmoorCase kWexmoorCases[] = {
          // A new payment has no stored settled date: processed, not settled.
          EXPECT_EQ(f.field("payments", "paynum", Value(paynum), "payprocdt").date(), kFirst);
          EXPECT_TRUE(f.field("payments", "paynum", Value(paynum), "paysettldt").isEmpty());
-         EXPECT_TRUE(platform::logicalOf(
-             f.field("orders", "ordernum", Value(orderOf(c, 1)), "processed")));
+         EXPECT_TRUE(
+             platform::logicalOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "processed")));
          EXPECT_FALSE(
              platform::logicalOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "settled")));
      }},
@@ -181,9 +192,9 @@ const WexmoorCase kWexmoorCases[] = {
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 1)), "odrstatus")), "");
          f.values().set("payprocdt", Value(kThird));
          ASSERT_EQ(f.save(), 0);
-         EXPECT_EQ(f.field("payments", "paynum", Value(f.values().whole("paynum")), "payprocdt")
-                       .date(),
-                   kFirst);
+         EXPECT_EQ(
+             f.field("payments", "paynum", Value(f.values().whole("paynum")), "payprocdt").date(),
+             kFirst);
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 1)), "odrstatus")),
                    "The processed date was changed from [03/03/2024] to [03/01/2024] on "
                    "03/05/2024 by ABC.");
@@ -199,8 +210,8 @@ const WexmoorCase kWexmoorCases[] = {
              false);
          ASSERT_EQ(f.save(), -1);
          EXPECT_EQ(f.values().whole("paynum"), 0);
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")), 0);
      }},
     {"ASecondDinersClubCardIsRefusedAndCleared",
      [](WexmoorSaveTest& f, int64_t c) {
