@@ -609,13 +609,20 @@ void writeAll(SaveRun& run) {
         return recno != 0 && table.go(recno);
     };
 
-    // An edit starts from orders the payment no longer covers.
+    // An edit starts from orders the payment no longer covers. Only the orders carrying this
+    // payment lose it: another listed order keeps its own payment (a back order given one by
+    // an earlier save) or, unpaid, the card keyed on it.
     if (!run.isNew) {
         const Changes cleared = unstamps(run);
+        auto ours = [&](const Table& table) {
+            return platform::integerOf(table.get("paynum")) == run.paynum;
+        };
         for (const ListedOrder& order : listed) {
             const bool inWork = standOn(work, workRows, order.ordernum);
             if (inWork) {
-                work.replace(onlyFieldsOf(work, cleared));
+                if (ours(work)) {
+                    work.replace(onlyFieldsOf(work, cleared));
+                }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
                 if (!isStandard(run)) {
@@ -623,7 +630,9 @@ void writeAll(SaveRun& run) {
                 }
             }
             if (standOn(orders, orderRows, order.ordernum)) {
-                orders.replace(cleared);
+                if (ours(orders)) {
+                    orders.replace(cleared);
+                }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
             }

@@ -478,6 +478,29 @@ const SaveCase kSaveCases[] = {
                    "items on this order. ");
          f.session().startup.versioncode = 0;
      }},
+    {"TheSaveGivesTheCardOrdersUnpaidBackOrdersTheirOwnPayments",
+     [](PaymentSaveTest& f, int64_t c) {
+         f.setDataSetRow("datacfg", {{"autocrpyrc", Value(true)}});
+         f.addOrder(orderOf(c, 1), c, "30.00");
+         const int64_t back = 1010000000 + orderOf(c, 1);
+         f.addOrder(back, c, "12.00",
+                    {{"odr_type", Value("B")}, {"backodrnum", Value(orderOf(c, 1))}});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), back}, {orderOf(c, 1)});
+         f.payByCard();
+         f.ui().expectYesNo("Update default credit card", false);
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         const int64_t own =
+             platform::integerOf(f.field("orders", "ordernum", Value(back), "paynum"));
+         ASSERT_GT(own, 0);
+         EXPECT_NE(own, f.values().whole("paynum"));
+         EXPECT_EQ(f.field("payments", "paynum", Value(own), "prime_amt").decimal(),
+                   PaymentSaveTest::money("12.00"));
+         // A second save leaves the back order with the payment it has.
+         f.ui().expectYesNo("Update default credit card", false);
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(back), "paynum")), own);
+         f.setDataSetRow("datacfg", {{"autocrpyrc", Value(false)}});
+     }},
 };
 
 class SavePaymentsCases : public PaymentSaveTest {};
@@ -568,6 +591,35 @@ TEST_P(SavePaymentsCases, NoNumberForTheAccountPostingRefusesTheWholeSave) {
     EXPECT_TRUE(rowsWhere("payment_on_account", "custnum", Value(8)).empty());
     EXPECT_FALSE(values().flag("payaccproc"));
     EXPECT_EQ(values().text("mop"), "C");
+}
+
+TEST_P(SavePaymentsCases, NoNumberForTheChargebackCommentRefusesTheWholeSave) {
+    addCustomer(6, "0");
+    addOrder(61, 6, "-40.00", {{"odr_type", Value("R")}});
+    openScreens(61, {61}, {61});
+    payBy("Check");
+    ASSERT_EQ(payments::SavePayments(values()), 0);
+    const int64_t paynum = values().whole("paynum");
+    values().set("chargeback", Value(true));
+    ASSERT_NE(core::GetRecNo(session(), "custcmts", "custcmtnum"), -1);
+    auto other = secondStore();
+    platform::Database& theirs = other->recnos("maindata");
+    {
+        platform::Transaction tx(theirs.connection());
+        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
+                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = "
+                                 "'custcmts'");
+        EXPECT_EQ(payments::SavePayments(values()), -1);
+    }
+    EXPECT_EQ(ui().lastMessage(),
+              "ERROR: Unable to get a unique custcmtnum.  The payment was not saved.");
+    const platform::Record payment = row("payments", "paynum", Value(paynum));
+    EXPECT_FALSE(platform::logicalOf(payment.get("chargeback")));
+    EXPECT_TRUE(payment.get("paysettldt").isEmpty());
+    EXPECT_FALSE(platform::logicalOf(field("orders", "ordernum", Value(61), "settled")));
+    EXPECT_TRUE(rowsWhere("custcmts", "custnum", Value(6)).empty());
+    EXPECT_FALSE(values().flag("settlechk"));
+    EXPECT_TRUE(values().get("paysettldt").isEmpty());
 }
 
 TEST_P(SavePaymentsCases, NoClearCardNumberOrCodeIsStoredAnywhere) {
