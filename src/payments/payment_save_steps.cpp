@@ -66,14 +66,6 @@ Date dateOf(const Value& value) {
     return value.isDate() || value.isDateTime() ? value.date() : Date();
 }
 
-/// A flag of a data-set settings row, false when the table or the field is missing.
-bool settingFlag(Session& session, std::string_view table, std::string_view field) {
-    if (session.area(table) == nullptr) {
-        core::OPENTABLE(session, table, session.dataSet.datadir);
-    }
-    return Field_Exsists(session, table, field) && config::rowLogical(session, table, field);
-}
-
 Value settingValue(Session& session, std::string_view table, std::string_view field) {
     if (session.area(table) == nullptr) {
         core::OPENTABLE(session, table, session.dataSet.datadir);
@@ -859,6 +851,13 @@ void openTables(SaveRun& run) {
 }
 
 }  // namespace
+
+bool settingFlag(Session& session, std::string_view table, std::string_view field) {
+    if (session.area(table) == nullptr) {
+        core::OPENTABLE(session, table, session.dataSet.datadir);
+    }
+    return Field_Exsists(session, table, field) && config::rowLogical(session, table, field);
+}
 
 bool emptyExpiry(std::string_view exp) {
     return platform::alltrim(exp).empty() || platform::rtrim(exp) == platform::rtrim(kEmptyExpiry);

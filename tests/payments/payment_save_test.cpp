@@ -503,7 +503,20 @@ const SaveCase kSaveCases[] = {
      }},
 };
 
-class SavePaymentsCases : public PaymentSaveTest {};
+class SavePaymentsCases : public PaymentSaveTest {
+public:
+    /// Runs `work` while another party holds the next-number row of `table` (made first).
+    void withRecnosHeld(const char* table, const char* field, const std::function<void()>& work) {
+        ASSERT_NE(core::GetRecNo(session(), table, field), -1);
+        auto other = secondStore();
+        platform::Database& theirs = other->recnos("maindata");
+        platform::Transaction tx(theirs.connection());
+        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
+                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = '" +
+                                 std::string(table) + "'");
+        work();
+    }
+};
 
 TEST_P(SavePaymentsCases, EachCaseWritesWhatItShould) {
     int64_t custnum = 100;
@@ -569,16 +582,8 @@ TEST_P(SavePaymentsCases, NoNumberForTheAccountPostingRefusesTheWholeSave) {
     payBy("Payment On Account");
     values().set("approval", Value("78"));
     values().set("settlechk", Value(true));
-    ASSERT_NE(core::GetRecNo(session(), "payment_on_account", "transnum"), -1);
-    auto other = secondStore();
-    platform::Database& theirs = other->recnos("maindata");
-    {
-        platform::Transaction tx(theirs.connection());
-        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
-                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = "
-                                 "'payment_on_account'");
-        EXPECT_EQ(payments::SavePayments(values()), -1);
-    }
+    withRecnosHeld("payment_on_account", "transnum",
+                   [&] { EXPECT_EQ(payments::SavePayments(values()), -1); });
     EXPECT_EQ(ui().lastMessage(),
               "ERROR: Unable to get a unique transnum.  The payment was not saved.");
     const platform::Record payment = row("payments", "paynum", Value(paynum));
@@ -601,16 +606,8 @@ TEST_P(SavePaymentsCases, NoNumberForTheChargebackCommentRefusesTheWholeSave) {
     ASSERT_EQ(payments::SavePayments(values()), 0);
     const int64_t paynum = values().whole("paynum");
     values().set("chargeback", Value(true));
-    ASSERT_NE(core::GetRecNo(session(), "custcmts", "custcmtnum"), -1);
-    auto other = secondStore();
-    platform::Database& theirs = other->recnos("maindata");
-    {
-        platform::Transaction tx(theirs.connection());
-        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
-                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = "
-                                 "'custcmts'");
-        EXPECT_EQ(payments::SavePayments(values()), -1);
-    }
+    withRecnosHeld("custcmts", "custcmtnum",
+                   [&] { EXPECT_EQ(payments::SavePayments(values()), -1); });
     EXPECT_EQ(ui().lastMessage(),
               "ERROR: Unable to get a unique custcmtnum.  The payment was not saved.");
     const platform::Record payment = row("payments", "paynum", Value(paynum));
