@@ -37,6 +37,16 @@ int64_t orderOf(int64_t c, int n) {
     return c * 10 + n;
 }
 
+/// A processed check payment of 110.00 for an order of 100.00.
+void overpaidByCheck(PaymentSaveTest& f, int64_t c) {
+    f.addOrder(orderOf(c, 1), c, "100.00");
+    f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
+    f.payBy("Check");
+    f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
+    f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
+    f.values().set("processedchk", Value(true));
+}
+
 const SaveCase kSaveCases[] = {
     {"ANewPaymentSavedTwiceIsOneRowAndOneNumber",
      [](PaymentSaveTest& f, int64_t c) {
@@ -211,12 +221,7 @@ const SaveCase kSaveCases[] = {
      }},
     {"AnOverpaymentRefusedAsCreditIsARefundDue",
      [](PaymentSaveTest& f, int64_t c) {
-         f.addOrder(orderOf(c, 1), c, "100.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
-         f.payBy("Check");
-         f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("processedchk", Value(true));
+         overpaidByCheck(f, c);
          f.ui().expectYesNo("Credit overpayment of $10.00 to payment on account balance?", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
          EXPECT_TRUE(platform::logicalOf(
@@ -227,12 +232,7 @@ const SaveCase kSaveCases[] = {
      }},
     {"AnOverpaymentCreditedIsPostedOnceAndNotAskedAgain",
      [](PaymentSaveTest& f, int64_t c) {
-         f.addOrder(orderOf(c, 1), c, "100.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
-         f.payBy("Check");
-         f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("processedchk", Value(true));
+         overpaidByCheck(f, c);
          f.ui().expectYesNo("Credit overpayment of $10.00", true);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
