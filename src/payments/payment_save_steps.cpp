@@ -945,9 +945,15 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
                 error.code() != platform::StoreErrorCode::InUse) {
                 deferred.replay();
                 values.vars = before;
+                values.order() = orderBefore;
                 throw;
             }
             failure = std::string(kInUse);
+        } catch (...) {
+            deferred.replay();
+            values.vars = before;
+            values.order() = orderBefore;
+            throw;
         }
         deferred.replay();
     }
@@ -965,11 +971,11 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
         return -1;
     }
 
-    PaymentsState& state = paymentsState(session);
-    state.visit.pendingHistory.clear();
     if (run.deleted) {
         return 0;
     }
+    PaymentsState& state = paymentsState(session);
+    state.visit.pendingHistory.clear();
     if (run.isNew) {
         values.set("paynum", Value(run.paynum));
         values.set("aemode", Value("EDIT"));
