@@ -538,8 +538,8 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
             .forceDuplicate = values.flag("forcedup"),
             .exp = values.text("exp"),
             .amount = values.number("cctotalchg"),
-            .zip = values.text("zip"),
-            .address = values.text("address1"),
+            .zip = values.text("zipcode"),
+            .address = values.text("addr"),
             .approval = values.text("payapprov"),
         };
         std::optional<platform::AtomicFile> file;
