@@ -38,19 +38,6 @@ constexpr std::string_view kAnswerProcessed = "IC Verify answer file processed";
 constexpr std::string_view kNoResponse = "No response from IC Verify - processed cancelled";
 constexpr std::string_view kAborted = "Processing IC Verify answer file aborted";
 
-/// Selects the caller's table again when a procedure returns.
-class SelectionKeeper {
-public:
-    explicit SelectionKeeper(Session& session) : m_session(session), m_alias(session.selected()) {}
-    ~SelectionKeeper() { m_session.select(m_alias); }
-    SelectionKeeper(const SelectionKeeper&) = delete;
-    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
-
-private:
-    Session& m_session;
-    std::string m_alias;
-};
-
 Table* dataTable(Session& session, std::string_view name, std::string_view tag) {
     core::OPENTABLE(session, name, session.dataSet.datadir, core::ModeClause::Default, tag);
     return session.area(name);

@@ -97,8 +97,7 @@ TEST_P(CardAnswerTest, RecordsTheAnswer) {
             {{"pending", Value(false)}, {"holdreason", Value("")}, {"odrstatus", Value("")}});
         const size_t shownBefore = ui().shown().size();
         setDataSetRow("datacfg", {{"verify_adr", Value(c.verify)}});
-        (void)session().closeArea("datacfg");
-        values().set("approval", Value(c.approval));
+                values().set("approval", Value(c.approval));
         values().set("settlecc", Value(c.settle));
         values().set("paysettlap", Value(c.settlement));
         EXPECT_EQ(payments::Check_Address_Verification(values()), 0);
@@ -128,14 +127,14 @@ TEST_P(CardAnswerTest, RecordsTheAnswer) {
             EXPECT_NE(pending.find(std::string(" Last AVS result : ") + c.avs), std::string::npos);
         }
         EXPECT_EQ(order().flag("pending"), c.held);
-        EXPECT_EQ(platform::logicalOf(field("orders", "ordernum", 100, "pending")), c.held);
+        EXPECT_EQ(platform::logicalOf(field("orders", "ordernum", Value(100), "pending")), c.held);
         if (c.held) {
             EXPECT_EQ(
-                platform::rtrim(platform::textOf(field("orders", "ordernum", 100, "holdreason"))),
+                platform::rtrim(platform::textOf(field("orders", "ordernum", Value(100), "holdreason"))),
                 "ICVERIFY response code unknown.");
             EXPECT_EQ(order().text("holdreason"), "ICVERIFY response code unknown.");
             EXPECT_NE(
-                platform::textOf(field("orders", "ordernum", 100, "odrstatus"))
+                platform::textOf(field("orders", "ordernum", Value(100), "odrstatus"))
                     .find("\r\r03/05/2024 02:07:09 PM  Warning!  The code returned by Icverify "
                           "from your processor is unknown.  Cal Corvelle Support.  Code:"),
                 std::string::npos);

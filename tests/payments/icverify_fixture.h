@@ -18,6 +18,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "support/file_support.h"
+#include "payments/payment_save_fixture.h"
 #include "support/installation_fixture.h"
 
 namespace quorvane::testing {
@@ -27,13 +28,10 @@ inline constexpr const char* kCard = "4111111111111111";
 /// A data set set up for one card through ICVerify: the ICVerify folder, clerk "rify",
 /// station 7, payment 1234 for order 100 of customer 55, and the screen's working values of
 /// that payment (a sale of 25.90 on the card, not settled).
-class IcverifyTest : public InstallationTest {
+class IcverifyTest : public PaymentSaveTest {
 protected:
-    using Fields = std::vector<std::pair<std::string, platform::Value>>;
-
     void SetUp() override {
-        InstallationTest::SetUp();
-        createInstallation({"maindata"});
+        PaymentSaveTest::SetUp();
         ::setenv("ICVNUM", "7", 1);
         m_folder = m_config.home / "icverify";
         std::filesystem::create_directories(m_folder);
@@ -56,44 +54,11 @@ protected:
         m_values.reset();
         m_order.reset();
         ::unsetenv("ICVNUM");
-        InstallationTest::TearDown();
+        PaymentSaveTest::TearDown();
     }
 
-    core::Session& session() {
-        if (m_rig == nullptr) {
-            m_rig = &newDataSetSession();
-            m_rig->session->login.lastid = "ABC";
-        }
-        return *m_rig->session;
-    }
-    platform::ScriptedUi& ui() {
-        session();
-        return m_rig->ui;
-    }
-    platform::Database& data() { return *store().dataSet("maindata"); }
-    void add(const std::string& table, const Fields& fields) { appendRow(data(), table, fields); }
-    void setDataSetRow(const std::string& table, const Fields& fields) {
-        auto t = data().open(*m_registry.find(table), table);
-        t->goTop();
-        if (t->eof()) {
-            (void)t->appendBlank();
-        }
-        t->replace(fields);
-    }
-    /// A field of the row whose `key` is `keyValue`, as another session reads it.
-    platform::Value field(const std::string& table, const std::string& key, int64_t keyValue,
-                          const std::string& name) {
-        auto t = data().open(*m_registry.find(table), table);
-        for (t->goTop(); !t->eof(); t->skip()) {
-            if (platform::integerOf(t->get(key)) == keyValue) {
-                return t->get(name);
-            }
-        }
-        ADD_FAILURE() << "no row of " << table << " with " << key << " = " << keyValue;
-        return platform::Value();
-    }
     std::string history() {
-        return platform::textOf(field("payments", "paynum", 1234, "icvstatus"));
+        return platform::textOf(field("payments", "paynum", platform::Value(1234), "icvstatus"));
     }
 
     /// The working values of payment 1234 for order 100.
@@ -162,9 +127,6 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    SessionRig* m_rig = nullptr;
-    std::unique_ptr<order_entry::OrderState> m_order;
-    std::unique_ptr<payments::PaymentValues> m_values;
 };
 
 }  // namespace quorvane::testing

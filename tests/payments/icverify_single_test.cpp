@@ -148,7 +148,7 @@ TEST_P(IcverifyExchangeTest, SaleIsAnsweredReadAndFiledMasked) {
     EXPECT_EQ(visit().settledAmount, Decimal::parseOrThrow("25.90"));
     EXPECT_EQ(visit().requestCode, "C1");
     // The request's code and line were stored before ICVerify could see the request.
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", 1234, "icvcode"))),
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
               "C1");
     EXPECT_EQ(history(),
               "IC Verify request file created on 03/05/2024 At 02:07:09 PM by User: ABC");
@@ -160,9 +160,9 @@ TEST_P(IcverifyExchangeTest, SaleIsAnsweredReadAndFiledMasked) {
     EXPECT_EQ(permissions(filed()), 0600U);
     EXPECT_EQ(peer.ledger(), std::vector<std::string>{"icverify C1 1234 1111 25.90 Y123456A"});
     // The security code is gone from the payment, its orders and the screen.
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", 1234, "paycvv2"))), "");
-    EXPECT_EQ(platform::textOf(field("payments", "paynum", 1234, "paycvv2_enc")), "");
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("orders", "ordernum", 100, "cvv2"))), "");
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "paycvv2"))), "");
+    EXPECT_EQ(platform::textOf(field("payments", "paynum", Value(1234), "paycvv2_enc")), "");
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("orders", "ordernum", Value(100), "cvv2"))), "");
     EXPECT_EQ(values().text("cvv2"), "");
     expectNoClearCardNumber();
 }
@@ -355,8 +355,7 @@ TEST_P(IcverifyExchangeTest, RefusalsBeforeAnyFileIsMade) {
             ::setenv("ICVNUM", c.icvnum, 1);
         }
         setDataSetRow("datacfg", {{"icvclerk", Value(c.clerk)}});
-        (void)session().closeArea("datacfg");
-        fs::remove_all(m_folder);
+                fs::remove_all(m_folder);
         if (c.folderThere) {
             fs::create_directories(m_folder);
         }
@@ -427,6 +426,8 @@ TEST_P(IcverifyExchangeTest, KillAfterThePublishedRequestChargesOnce) {
         ::_exit(3);
     }
     m_store = std::make_unique<platform::Store>(m_registry, m_config);
+    m_rig = &newDataSetSession();
+    session().login.lastid = "ABC";
     // ICVerify has taken the request: the child waits for the answer and dies there.
     ASSERT_TRUE(eventually([&] { return peer.ledger().size() == 1; }));
     EXPECT_NE(history().find("IC Verify request file created"), std::string::npos);
@@ -444,7 +445,7 @@ TEST_P(IcverifyExchangeTest, KillAfterThePublishedRequestChargesOnce) {
     EXPECT_EQ(values().text("paysettlap"), "Y424242");
     EXPECT_FALSE(fs::exists(request()));
     EXPECT_EQ(peer.ledger().size(), 1U);
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", 1234, "icvcode"))),
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
               "C1");
     expectNoClearCardNumber();
 }
