@@ -1,9 +1,11 @@
 #include "payments/ui/payments_views.h"
 
+#include "payments/ui/payment_dialog_views.h"
+
 namespace quorvane::payments {
 
 void registerPaymentsViews(platform::QtScreens& screens) {
-    (void)screens;
+    registerPaymentDialogViews(screens);
 }
 
 }  // namespace quorvane::payments
