@@ -97,7 +97,7 @@ TEST_P(CardAnswerTest, RecordsTheAnswer) {
             {{"pending", Value(false)}, {"holdreason", Value("")}, {"odrstatus", Value("")}});
         const size_t shownBefore = ui().shown().size();
         setDataSetRow("datacfg", {{"verify_adr", Value(c.verify)}});
-                values().set("approval", Value(c.approval));
+        values().set("approval", Value(c.approval));
         values().set("settlecc", Value(c.settle));
         values().set("paysettlap", Value(c.settlement));
         EXPECT_EQ(payments::Check_Address_Verification(values()), 0);
@@ -129,9 +129,9 @@ TEST_P(CardAnswerTest, RecordsTheAnswer) {
         EXPECT_EQ(order().flag("pending"), c.held);
         EXPECT_EQ(platform::logicalOf(field("orders", "ordernum", Value(100), "pending")), c.held);
         if (c.held) {
-            EXPECT_EQ(
-                platform::rtrim(platform::textOf(field("orders", "ordernum", Value(100), "holdreason"))),
-                "ICVERIFY response code unknown.");
+            EXPECT_EQ(platform::rtrim(
+                          platform::textOf(field("orders", "ordernum", Value(100), "holdreason"))),
+                      "ICVERIFY response code unknown.");
             EXPECT_EQ(order().text("holdreason"), "ICVERIFY response code unknown.");
             EXPECT_NE(
                 platform::textOf(field("orders", "ordernum", Value(100), "odrstatus"))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payments/card_confirmation.h"
 #include "payments/card_exchange.h"
 #include "payments/payment_save.h"
 #include "payments/payment_save_fixture.h"
@@ -156,6 +157,30 @@ TEST_P(IcverifyProcessTest, DeclineIsSavedAndTheScreenStays) {
     EXPECT_EQ(count(stored("icvstatus"), "IC Verify declined on 03/05/2024"), 1);
     EXPECT_FALSE(platform::logicalOf(field("payments", "paynum", Value(m_paynum), "payvalidcc")));
     EXPECT_EQ(backOrdered(), 5);
+    expectNoClearCardData();
+}
+
+TEST_P(IcverifyProcessTest, TwoCardScreenProcessesThePrimaryCard) {
+    session().login.privlevel = 9;
+    values().set("tmpothmop", Value("None"));
+    values().set("paymentnet", Value(Decimal(0)));
+    values().set("alltotal", Value(money("25.90")));
+    m_rig->screens.expectForm<payments::CardConfirmation>(
+        [](payments::CardConfirmation& c) { c.process(); });
+    FakeCardPeer peer("icverify", m_folder, "* answer Y111222\n", m_config.home / "peer");
+    EXPECT_EQ(payments::wexmoor::ProcessPayments(values()), 0);
+    EXPECT_TRUE(values().exitForm);
+    EXPECT_TRUE(platform::logicalOf(field("payments", "paynum", Value(m_paynum), "process_1")));
+    EXPECT_TRUE(platform::logicalOf(field("payments", "paynum", Value(m_paynum), "settled_1")));
+    EXPECT_EQ(field("payments", "paynum", Value(m_paynum), "proc_dt_1"),
+              Value(platform::Date(2024, 3, 5)));
+    EXPECT_EQ(count(stored("icvstatus"), "IC Verify settled on 03/05/2024"), 1);
+    // Filed in the ICVerify folder itself, the reference as the two-card screen sends it.
+    const fs::path filed = m_folder / ("PN" + std::to_string(m_paynum) + "_rify_140709.007");
+    ASSERT_TRUE(fs::exists(filed));
+    EXPECT_NE(readFile(filed).find("\"Payment Number " + std::to_string(m_paynum) + "\""),
+              std::string::npos);
+    EXPECT_EQ(peer.ledger().size(), 1U);
     expectNoClearCardData();
 }
 

@@ -148,8 +148,9 @@ TEST_P(IcverifyExchangeTest, SaleIsAnsweredReadAndFiledMasked) {
     EXPECT_EQ(visit().settledAmount, Decimal::parseOrThrow("25.90"));
     EXPECT_EQ(visit().requestCode, "C1");
     // The request's code and line were stored before ICVerify could see the request.
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
-              "C1");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
+        "C1");
     EXPECT_EQ(history(),
               "IC Verify request file created on 03/05/2024 At 02:07:09 PM by User: ABC");
     EXPECT_EQ(visit().pendingHistory,
@@ -160,9 +161,11 @@ TEST_P(IcverifyExchangeTest, SaleIsAnsweredReadAndFiledMasked) {
     EXPECT_EQ(permissions(filed()), 0600U);
     EXPECT_EQ(peer.ledger(), std::vector<std::string>{"icverify C1 1234 1111 25.90 Y123456A"});
     // The security code is gone from the payment, its orders and the screen.
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "paycvv2"))), "");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "paycvv2"))), "");
     EXPECT_EQ(platform::textOf(field("payments", "paynum", Value(1234), "paycvv2_enc")), "");
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("orders", "ordernum", Value(100), "cvv2"))), "");
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("orders", "ordernum", Value(100), "cvv2"))),
+              "");
     EXPECT_EQ(values().text("cvv2"), "");
     expectNoClearCardNumber();
 }
@@ -355,7 +358,7 @@ TEST_P(IcverifyExchangeTest, RefusalsBeforeAnyFileIsMade) {
             ::setenv("ICVNUM", c.icvnum, 1);
         }
         setDataSetRow("datacfg", {{"icvclerk", Value(c.clerk)}});
-                fs::remove_all(m_folder);
+        fs::remove_all(m_folder);
         if (c.folderThere) {
             fs::create_directories(m_folder);
         }
@@ -445,8 +448,9 @@ TEST_P(IcverifyExchangeTest, KillAfterThePublishedRequestChargesOnce) {
     EXPECT_EQ(values().text("paysettlap"), "Y424242");
     EXPECT_FALSE(fs::exists(request()));
     EXPECT_EQ(peer.ledger().size(), 1U);
-    EXPECT_EQ(platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
-              "C1");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(field("payments", "paynum", Value(1234), "icvcode"))),
+        "C1");
     expectNoClearCardNumber();
 }
 
