@@ -51,7 +51,6 @@ void lowerBackOrderCounts(PaymentValues& values) {
         }
     }
     list.restore(at);
-    values.session().closeArea("catgskus");
 }
 
 }  // namespace

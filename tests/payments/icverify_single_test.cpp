@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/table_open.h"
 #include "payments/card_exchange.h"
 #include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
@@ -141,8 +142,19 @@ TEST_P(IcverifyExchangeTest, SaleIsAnsweredReadAndFiledMasked) {
     setDataSetRow("datacfg", {{"verify_adr", Value(true)}});
     FakeCardPeer peer("icverify", m_folder, "* answer Y123456A\n", scratch());
     ASSERT_TRUE(peer.running());
+    // The order screen's tables stand where it left them, whatever the exchange writes.
+    add("orders", {{"ordernum", Value(99)}, {"paynum", Value(1234)}, {"cvv2", Value("***")}});
+    core::OPENTABLE(session(), "orders", session().dataSet.datadir, core::ModeClause::Default,
+                    "ordernum");
+    platform::Table& orders = *session().area("orders");
+    ASSERT_TRUE(orders.seek(Value(100), platform::SeekMode::Exact));
     values().set("settlecc", Value(true));
     ASSERT_TRUE(payments::ProcessCC_ICV(values()));
+    EXPECT_EQ(orders.order(), "ordernum");
+    EXPECT_EQ(platform::integerOf(orders.get("ordernum")), 100);
+    EXPECT_EQ(platform::rtrim(platform::textOf(orders.get("cvv2"))), "");
+    EXPECT_EQ(platform::rtrim(platform::textOf(field("orders", "ordernum", Value(99), "cvv2"))),
+              "");
     EXPECT_EQ(values().text("approval"), "Y123456A");
     EXPECT_EQ(values().text("paysettlap"), "Y123456A");
     EXPECT_EQ(visit().settledAmount, Decimal::parseOrThrow("25.90"));
