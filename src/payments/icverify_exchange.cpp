@@ -500,6 +500,7 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
         return false;
     }
     bool leftover = false;
+    std::string code = values.text("icvcode");
     if (fs::exists(answer, ec)) {
         std::string error;
         std::optional<IcvAnswerFile> waiting = readIcvAnswer(answer, error);
@@ -508,6 +509,14 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
             ui.message(
                 "An ICVERIFY answer for this payment was left by an earlier request.  It "
                 "is read now; no new request is sent.");
+            // The answer tells what was sent: a sale or forced sale settles, whatever the
+            // boxes say now.
+            code = quotedField(waiting->line1, 1).value_or(code);
+            if (code == "C1" || code == "C5") {
+                values.set("settlecc", Value(true));
+            } else if (code == "C4") {
+                values.set("settlecc", Value(false));
+            }
         } else {
             ui.messbig(
                 " Warning!  There is a ICVERIFY ANSWER file (.ans) for this work station that has "
@@ -522,7 +531,6 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
     }
 
     const bool settle = values.flag("settlecc");
-    std::string code = values.text("icvcode");
     if (!leftover) {
         std::string history = storedHistory(session, paynum);
         history += "\r" + paymentsState(session).visit.pendingHistory;

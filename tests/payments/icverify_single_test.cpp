@@ -282,10 +282,13 @@ TEST_P(IcverifyExchangeTest, LeftoverAnswerOfThisPaymentIsAppliedWithoutANewRequ
     writeFile(answer(),
               std::string("\"C1\",\"~rify~\",\"1234\",\"") + kCard +
                   "\",\"2612\",\"25.90\",\"12345\",\"123 MAIN\"\r\n\"R\",\"1234\",\"Y777\"\r\n");
-    values().set("icvcode", Value("C1"));
-    values().set("settlecc", Value(true));
+    // Settle is not ticked now: the answer of a sale settles all the same.
+    values().set("settlecc", Value(false));
     ASSERT_TRUE(payments::ProcessCC_ICV(values()));
     EXPECT_EQ(values().text("approval"), "Y777");
+    EXPECT_EQ(values().text("paysettlap"), "Y777");
+    EXPECT_TRUE(values().flag("settlecc"));
+    EXPECT_EQ(visit().settledAmount, Decimal::parseOrThrow("25.90"));
     EXPECT_EQ(visit().requestCode, "C1");
     EXPECT_FALSE(fs::exists(request()));
     EXPECT_FALSE(fs::exists(answer()));
@@ -453,8 +456,6 @@ TEST_P(IcverifyExchangeTest, KillAfterThePublishedRequestChargesOnce) {
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(eventually([&] { return fs::exists(answer()); }));
     // The rerun applies the answer and sends nothing.
-    values().set("settlecc", Value(true));
-    values().set("icvcode", Value("C1"));
     ASSERT_TRUE(payments::ProcessCC_ICV(values()));
     EXPECT_EQ(values().text("approval"), "Y424242");
     EXPECT_EQ(values().text("paysettlap"), "Y424242");
