@@ -208,6 +208,11 @@ TEST_P(TwoCardAnswerTest, ProcessRefusesBeforeTheExchange) {
     EXPECT_EQ(payments::wexmoor::ProcessPayments(values()), 0);
     EXPECT_EQ(ui().lastMessage(), "You must enter a credit card expiration first.");
     EXPECT_EQ(values().focus, "exp");
+    values().set("exp", Value("12/26"));
+    values().set("pymttotal", Value(Decimal(0)));
+    EXPECT_EQ(payments::wexmoor::ProcessPayments(values()), 0);
+    EXPECT_EQ(ui().lastMessage(), "You have not selected any orders to process.");
+    EXPECT_EQ(values().focus, "orders");
 }
 
 // --- the back-order counters ----------------------------------------------------------------

@@ -78,7 +78,6 @@ protected:
             v.set("exp", platform::Value("12/26"));
             v.set("cctotalchg", platform::Value(platform::Decimal::parseOrThrow("25.90")));
             v.set("pymttotal", platform::Value(platform::Decimal::parseOrThrow("25.90")));
-            v.set("alltotal", platform::Value(platform::Decimal::parseOrThrow("25.90")));
             v.set("zipcode", platform::Value("12345-6789"));
             v.set("addr", platform::Value("123 Main Street Apartment 45B"));
             v.set("vc_odr_type", platform::Value("S"));

@@ -164,7 +164,6 @@ TEST_P(IcverifyProcessTest, TwoCardScreenProcessesThePrimaryCard) {
     session().login.privlevel = 9;
     values().set("tmpothmop", Value("None"));
     values().set("paymentnet", Value(Decimal(0)));
-    values().set("alltotal", Value(money("25.90")));
     m_rig->screens.expectForm<payments::CardConfirmation>(
         [](payments::CardConfirmation& c) { c.process(); });
     FakeCardPeer peer("icverify", m_folder, "* answer Y111222\n", m_config.home / "peer");

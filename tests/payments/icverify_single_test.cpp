@@ -236,6 +236,7 @@ TEST_P(IcverifyAnswerCasesTest, AnswersThatCannotBeTakenAsTheyAre) {
     const BadAnswerCase cases[] = {
         {"Empty", "* empty\n", true, "", "Answer file is empty!", true},
         {"NoThirdField", "* malformed\n", true, "", "", true},
+        {"OnlyTheFirstLine", "* short\n", true, "", "", true},
         {"Unterminated", "* unterminated Y12345\n", true, "", "is not closed by a double quote",
          true},
         {"UnknownCode", "* answer X123456\n", true, "X123456", "", true},
