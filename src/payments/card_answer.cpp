@@ -51,7 +51,6 @@ void lowerBackOrderCounts(PaymentValues& values) {
         }
     }
     list.restore(at);
-    values.session().closeArea("catgskus");
 }
 
 }  // namespace
@@ -162,7 +161,7 @@ int recordIcvAnswer(PaymentValues& values, IcvScreen screen) {
         values.set("paysettldt", Value(today));
         values.set("settlechk", Value(true));
         values.set("icvsettled", Value(true));
-        values.set("collected", values.get(standard ? "pymttotal" : "alltotal"));
+        values.set("collected", values.get("pymttotal"));
         if (!standard) {
             values.set("settled_1", Value(true));
             values.set("settl_dt_1", Value(today));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -38,23 +39,32 @@ constexpr std::string_view kAnswerProcessed = "IC Verify answer file processed";
 constexpr std::string_view kNoResponse = "No response from IC Verify - processed cancelled";
 constexpr std::string_view kAborted = "Processing IC Verify answer file aborted";
 
-/// Selects the caller's table again when a procedure returns.
-class SelectionKeeper {
+/// A table of the data set opened apart from the session's own, so their order and
+/// position stay as the screens left them; the session's copy, when open, reads its row
+/// again afterwards.
+class ApartTable {
 public:
-    explicit SelectionKeeper(Session& session) : m_session(session), m_alias(session.selected()) {}
-    ~SelectionKeeper() { m_session.select(m_alias); }
-    SelectionKeeper(const SelectionKeeper&) = delete;
-    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+    ApartTable(Session& session, std::string_view name, std::string_view tag)
+        : m_session(session),
+          m_name(name),
+          m_table(core::openDataSetApart(session, name, "_icv", tag)) {}
+    ~ApartTable() {
+        if (Table* open = m_session.area(m_name)) {
+            open->refresh();
+        }
+    }
+    ApartTable(const ApartTable&) = delete;
+    ApartTable& operator=(const ApartTable&) = delete;
+    Table* operator->() const { return m_table.get(); }
+    explicit operator bool() const { return m_table != nullptr; }
+    /// Finds the row of a key in the table's order; false when there is none.
+    bool find(int64_t key) { return m_table->seek(Value(key), platform::SeekMode::Exact); }
 
 private:
     Session& m_session;
-    std::string m_alias;
+    std::string m_name;
+    std::unique_ptr<Table> m_table;
 };
-
-Table* dataTable(Session& session, std::string_view name, std::string_view tag) {
-    core::OPENTABLE(session, name, session.dataSet.datadir, core::ModeClause::Default, tag);
-    return session.area(name);
-}
 
 void settingsOpen(Session& session, std::string_view name, std::string_view folder) {
     if (session.area(name) == nullptr) {
@@ -154,9 +164,8 @@ bool lastRequestUnanswered(const std::string& history) {
 
 /// The stored history of the payment, "" when it has no row yet.
 std::string storedHistory(Session& session, int64_t paynum) {
-    SelectionKeeper keeper(session);
-    Table* payments = dataTable(session, "payments", "paynum");
-    if (payments == nullptr || !payments->seek(Value(paynum), platform::SeekMode::Exact)) {
+    ApartTable payments(session, "payments", "paynum");
+    if (!payments || !payments.find(paynum)) {
         return {};
     }
     return platform::textOf(payments->get("icvstatus"));
@@ -167,11 +176,9 @@ std::string storedHistory(Session& session, int64_t paynum) {
 /// are then stored and no longer pending. False after a message when the row cannot be had.
 bool markRequestSent(PaymentValues& values, const std::string& code) {
     Session& session = values.session();
-    SelectionKeeper keeper(session);
     const int64_t paynum = values.whole("paynum");
-    Table* payments = dataTable(session, "payments", "paynum");
-    if (payments == nullptr || paynum <= 0 ||
-        !payments->seek(Value(paynum), platform::SeekMode::Exact)) {
+    ApartTable payments(session, "payments", "paynum");
+    if (!payments || paynum <= 0 || !payments.find(paynum)) {
         session.ui().message("Payment " + std::to_string(paynum) +
                              " is not saved, so no ICVerify request was made.");
         return false;
@@ -193,7 +200,6 @@ bool markRequestSent(PaymentValues& values, const std::string& code) {
             transaction.commit();
         });
     if (!written) {
-        payments->refresh();
         return false;
     }
     visit.pendingHistory.clear();
@@ -494,6 +500,7 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
         return false;
     }
     bool leftover = false;
+    std::string code = values.text("icvcode");
     if (fs::exists(answer, ec)) {
         std::string error;
         std::optional<IcvAnswerFile> waiting = readIcvAnswer(answer, error);
@@ -502,6 +509,14 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
             ui.message(
                 "An ICVERIFY answer for this payment was left by an earlier request.  It "
                 "is read now; no new request is sent.");
+            // The answer tells what was sent: a sale or forced sale settles, whatever the
+            // boxes say now.
+            code = quotedField(waiting->line1, 1).value_or(code);
+            if (code == "C1" || code == "C5") {
+                values.set("settlecc", Value(true));
+            } else if (code == "C4") {
+                values.set("settlecc", Value(false));
+            }
         } else {
             ui.messbig(
                 " Warning!  There is a ICVERIFY ANSWER file (.ans) for this work station that has "
@@ -516,7 +531,6 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
     }
 
     const bool settle = values.flag("settlecc");
-    std::string code = values.text("icvcode");
     if (!leftover) {
         std::string history = storedHistory(session, paynum);
         history += "\r" + paymentsState(session).visit.pendingHistory;
@@ -538,8 +552,8 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
             .forceDuplicate = values.flag("forcedup"),
             .exp = values.text("exp"),
             .amount = values.number("cctotalchg"),
-            .zip = values.text("zip"),
-            .address = values.text("address1"),
+            .zip = values.text("zipcode"),
+            .address = values.text("addr"),
             .approval = values.text("payapprov"),
         };
         std::optional<platform::AtomicFile> file;
@@ -622,7 +636,6 @@ bool runIcvExchange(PaymentValues& values, IcvScreen screen) {
 
 void holdForUnknownCode(PaymentValues& values, std::string_view code) {
     Session& session = values.session();
-    SelectionKeeper keeper(session);
     const std::string codeText(code);
     session.ui().message(
         "Warning!  The code returned by Icverify from your processor is unknown.  Please Call "
@@ -637,8 +650,8 @@ void holdForUnknownCode(PaymentValues& values, std::string_view code) {
     order.set("pending", Value(true));
     order.set("holdreason", Value("ICVERIFY response code unknown. "));
     order.set("odrstatus", Value(platform::textOf(order.get("odrstatus")) + line));
-    Table* orders = dataTable(session, "orders", "ordernum");
-    if (orders == nullptr || !orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+    ApartTable orders(session, "orders", "ordernum");
+    if (!orders || !orders.find(ordernum)) {
         return;
     }
     const std::string stored = platform::textOf(orders->get("odrstatus")) + line;
@@ -679,25 +692,24 @@ void blankCvvAfterAnswer(PaymentValues& values) {
             work.replace(blankOrder);
         }
     }
-    Table* payments = dataTable(session, "payments", "paynum");
-    Table* orders = dataTable(session, "orders", "paynum");
-    if (payments == nullptr || orders == nullptr || paynum <= 0) {
+    ApartTable payments(session, "payments", "paynum");
+    ApartTable orders(session, "orders", "paynum");
+    if (!payments || !orders || paynum <= 0) {
         return;
     }
+    const int64_t ordernum = values.order().whole("ordernum");
     (void)core::writeOrSayBusy(
         session, "The payment is in use by another user; its security code is blanked later.", [&] {
             platform::Transaction transaction(payments->database().connection());
-            if (payments->seek(Value(paynum), platform::SeekMode::Exact)) {
+            if (payments.find(paynum)) {
                 payments->replace({{"paycvv2", Value("")}, {"paycvv2_enc", Value("")}});
             }
-            for (bool found = orders->seek(Value(paynum), platform::SeekMode::Exact);
+            for (bool found = orders.find(paynum);
                  found && !orders->eof() && platform::integerOf(orders->get("paynum")) == paynum;
                  orders->skip()) {
                 orders->replace(blankOrder);
             }
-            const int64_t ordernum = values.order().whole("ordernum");
-            if (orders->setOrder("ordernum") &&
-                orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+            if (orders->setOrder("ordernum") && orders.find(ordernum)) {
                 orders->replace(blankOrder);
             }
             transaction.commit();

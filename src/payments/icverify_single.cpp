@@ -1,5 +1,8 @@
 #include "payments/card_exchange.h"
 
+#include <memory>
+#include <vector>
+
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/catalogs.h"
@@ -45,12 +48,11 @@ int UpdateBKCounts(PaymentValues& values) {
     }
     work.restore(at);
 
-    core::OPENTABLE(session, "items", session.dataSet.datadir, core::ModeClause::Default,
-                    "ordernum");
-    core::OPENTABLE(session, "catgskus", session.dataSet.datadir, core::ModeClause::Default,
-                    "catnumitem");
-    Table* items = session.area("items");
-    Table* catgskus = session.area("catgskus");
+    // Tables of their own, so the session's tables keep their order and row.
+    std::unique_ptr<Table> items =
+        core::openDataSetApart(session, "items", "_bkcounts", "ordernum");
+    std::unique_ptr<Table> catgskus =
+        core::openDataSetApart(session, "catgskus", "_bkcounts", "catnumitem");
     if (items == nullptr || catgskus == nullptr) {
         return 0;
     }

@@ -39,19 +39,6 @@ using platform::SeekMode;
 using platform::Table;
 using platform::Value;
 
-/// Selects the caller's table again when a procedure returns, whichever way it returns.
-class SelectionKeeper {
-public:
-    explicit SelectionKeeper(Session& session) : m_session(session), m_alias(session.selected()) {}
-    ~SelectionKeeper() { m_session.select(m_alias); }
-    SelectionKeeper(const SelectionKeeper&) = delete;
-    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
-
-private:
-    Session& m_session;
-    std::string m_alias;
-};
-
 /// A table of the data set, opened when it is not open yet, in the order of `tag`; nullptr
 /// when the opener could not open it.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},

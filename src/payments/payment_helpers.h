@@ -13,6 +13,20 @@
 
 namespace quorvane::payments {
 
+/// Selects the caller's table again when a procedure returns, whichever way it returns.
+class SelectionKeeper {
+public:
+    explicit SelectionKeeper(core::Session& session)
+        : m_session(session), m_alias(session.selected()) {}
+    ~SelectionKeeper() { m_session.select(m_alias); }
+    SelectionKeeper(const SelectionKeeper&) = delete;
+    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+private:
+    core::Session& m_session;
+    std::string m_alias;
+};
+
 /// A card field of an order (`orders`, `COrdsTmp`) and the `payments` field it mirrors.
 struct CardColumn {
     std::string_view order;

@@ -91,7 +91,7 @@ int ProcessPayments(PaymentValues& values) {
         values.focus = "exp";
         return 0;
     }
-    if (values.number("alltotal") == Decimal(0)) {
+    if (values.number("pymttotal") == Decimal(0)) {
         ui.message("You have not selected any orders to process.");
         values.focus = "orders";
         return 0;

@@ -25,7 +25,8 @@
 /// The first line whose card matches the request's card number (its digits, a leading "F"
 /// dropped) or "*" is used. Behaviours every mode knows:
 ///   answer <text>        answer with the result text (ICVerify: the third field of line 2)
-///   late <ms> <text>     take the request, answer after ms milliseconds
+///   late <ms> <text>     take the request (the charge is made then), answer after ms
+///                        milliseconds
 ///   never                take the request and never answer
 ///   untaken              leave the request where it is and never answer
 ///   empty                an empty answer file

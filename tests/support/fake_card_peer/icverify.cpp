@@ -88,11 +88,12 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
     };
     if (behaviour == "answer" || behaviour == "late") {
         const size_t from = behaviour == "late" ? 1 : 0;
+        const std::string body = joinedArgs(*line, from);
+        // The card is charged when the request is taken; the answer may follow later.
+        charge(body);
         if (behaviour == "late") {
             pauseMs(line->args.empty() ? 0 : std::stoi(line->args[0]));
         }
-        const std::string body = joinedArgs(*line, from);
-        charge(body);
         publish(answerFile, echo + result(reference, body));
     } else if (behaviour == "never") {
         charge("(never answered)");
