@@ -1,9 +1,11 @@
 #include "payments/ui/payments_views.h"
 
+#include "payments/ui/wexmoor_views.h"
+
 namespace quorvane::payments {
 
 void registerPaymentsViews(platform::QtScreens& screens) {
-    (void)screens;
+    wexmoor::registerWexmoorViews(screens);
 }
 
 }  // namespace quorvane::payments

@@ -1,0 +1,1284 @@
+#include "payments/wexmoor_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+#include "config/settings.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "order_entry/order_commands.h"
+#include "payments/card_entry.h"
+#include "payments/card_exchange.h"
+#include "payments/card_helpers.h"
+#include "payments/payment_dialogs.h"
+#include "payments/payment_holds.h"
+#include "payments/payment_order_list.h"
+#include "payments/payment_save.h"
+#include "payments/wexmoor_card_details.h"
+#include "platform/store/table.h"
+
+namespace quorvane::payments::wexmoor {
+
+using order_entry::ControlState;
+using platform::Decimal;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kPaymentExactText = "Payment is Exact";
+constexpr std::string_view kUnderPaymentText = "Under Payment!";
+constexpr std::string_view kOverPaymentText = "Over Payment:";
+constexpr std::string_view kAccountDebitedNote = "Customer account debited";
+constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
+constexpr std::string_view kAdjustPrimaryQuestion =
+    "Adjust the primary total to equal the order(s) total - 2nd total amount?";
+constexpr std::string_view kNoBalanceText =
+    "There is no account balance available for this customer.\n\nPlease select another "
+    "method of payment.";
+constexpr std::string_view kProcessedNoMethodText =
+    "You cannot mark an order as processed without selecting a method of payment.";
+constexpr std::string_view kSettledNoMethodText =
+    "You cannot mark an order as settled without selecting a method of payment.";
+constexpr std::string_view kProcess2NoMethodText =
+    "You cannot mark the secondary payment as processed without selecting a method of payment.";
+constexpr std::string_view kSettled2NoMethodText =
+    "You cannot mark the secondary payment as settled without selecting a method of payment.";
+constexpr std::string_view kSplitQuestion = "Split the payment totals in half?";
+constexpr std::string_view kNotEnoughToProcessText =
+    "You cannot process an payment that does not contain enough funds for the order(s). ";
+constexpr std::string_view kNotEnoughToSaveQuestion =
+    "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
+    "HOLD?";
+constexpr std::string_view kSaveCanceledText = " Save canceled. ";
+constexpr std::string_view kCardFileMissingText = "Sorry - Credit card file not found.";
+constexpr std::string_view kNoCardsOnFileText = " No credit cards found on file ";
+constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
+const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
+
+const std::vector<std::string_view> kControlNames = {
+    "txtCustomer",    "txtPaynum",      "txtBalance",     "cboTerms",       "lstOrders",
+    "cmdSelectAll",   "cmdUnselectAll", "txtPymttotal",   "txtAlltotal",    "cboMop",
+    "cboCcType",      "txtCardnum",     "txtExp",         "txtApproval",    "txtGiftcertno",
+    "txtPrimeAmt",    "cmdUpdateTotal", "cmdCreditCards", "cmdCcDetails",   "chkProcessed",
+    "chkSettled",     "txtPaysettlap",  "cboMop2",        "lblPayothamt",   "txtPayothamt",
+    "lblPayothdesc",  "txtPayothdesc",  "lblGiftcertn1",  "txtGiftcertn1",  "lblCcType2",
+    "cboCcType2",     "chkDeposit",     "chkProcess2",    "chkSettled2",    "cmdCcDetails2",
+    "cmdUpdateTotal2", "txtPayprocdt",  "txtPaysettldt",  "txtCollected",   "txtPaymentnet",
+    "lblNetStatus",   "lblAccountNote", "cmdProcess",     "cmdSave",        "cmdCancel",
+    "cmdOverpayment", "cmdIcvStatus",   "cmdBrowse",
+};
+
+std::vector<MethodRow> methodRows(core::Session& session, bool cards) {
+    std::vector<std::pair<std::string, MethodRow>> rows;
+    if (Table* methods = core::openedTable(session, "pmtmthds", session.dataSet.datadir)) {
+        platform::KeptPlace place(*methods);
+        for (methods->goTop(); !methods->eof(); methods->skip()) {
+            const bool card = platform::logicalOf(methods->get("creditcard"));
+            const std::string order = platform::alltrim(platform::textOf(methods->get("displayord")));
+            if (card != cards || (cards && order.empty())) {
+                continue;
+            }
+            rows.emplace_back(order, MethodRow{platform::alltrim(platform::textOf(methods->get("pmtmethod"))),
+                                               platform::alltrim(platform::textOf(methods->get("methodkey"))),
+                                               platform::alltrim(platform::textOf(methods->get("mask")))});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first;
+    });
+    std::vector<MethodRow> list;
+    for (auto& row : rows) {
+        list.push_back(std::move(row.second));
+    }
+    return list;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return platform::upper(platform::alltrim(a)) == platform::upper(platform::alltrim(b));
+}
+
+bool noMethod(const std::string& name) {
+    return name.empty() || name == kNoMethod;
+}
+
+}  // namespace
+
+PaymentLists buildPaymentLists(core::Session& session) {
+    PaymentLists lists;
+    lists.amop = methodRows(session, false);
+    lists.amop2 = lists.amop;
+    lists.acctypes = methodRows(session, true);
+    lists.acctypes2 = lists.acctypes;
+    return lists;
+}
+
+OrdPay::OrdPay(core::Session& session, order_entry::OrderState& order, std::string mode,
+               std::string orderType)
+    : m_values(session, order), m_controls(kControlNames.size()) {
+    m_values.set("aemode", Value(std::move(mode)));
+    m_values.set("ordertype", Value(std::move(orderType)));
+    title = std::string(kOrdPayTitle);
+}
+
+OrdPay::~OrdPay() {
+    if (m_keysPushed) {
+        (void)session().keys.pop();
+    }
+}
+
+const std::vector<std::string_view>& OrdPay::controlNames() {
+    return kControlNames;
+}
+
+ControlState& OrdPay::control(std::string_view objectName) {
+    const auto it = std::find(kControlNames.begin(), kControlNames.end(), objectName);
+    if (it == kControlNames.end()) {
+        throw std::out_of_range("no control " + std::string(objectName));
+    }
+    return m_controls[static_cast<size_t>(it - kControlNames.begin())];
+}
+
+const ControlState& OrdPay::control(std::string_view objectName) const {
+    return const_cast<OrdPay*>(this)->control(objectName);
+}
+
+std::string OrdPay::takeFocus() {
+    return std::exchange(m_focus, std::string());
+}
+
+bool OrdPay::addMode() const {
+    return m_values.text("aemode") != "EDIT";
+}
+
+bool OrdPay::refundOrder() const {
+    return m_values.text("vc_odr_type") == std::string(1, order_entry::kRefundOrder);
+}
+
+bool OrdPay::supervisor() const {
+    return const_cast<PaymentValues&>(m_values).session().login.g_is_supervisor;
+}
+
+bool OrdPay::mayProcessCards() const {
+    return config::rowLogical(const_cast<OrdPay*>(this)->session(), "logins", "ccprocsok");
+}
+
+void OrdPay::setDecimal(std::string_view field, Decimal amount) {
+    m_values.set(field, Value(amount));
+}
+
+void OrdPay::setToday(std::string_view field) {
+    const Value& date = m_values.get(field);
+    if (!date.isDate() || date.date().isEmpty()) {
+        m_values.set(field, Value(session().clock().today()));
+    }
+}
+
+std::string OrdPay::cardTypeName(std::string_view key) const {
+    const std::string wanted = platform::alltrim(key);
+    for (const MethodRow& row : m_lists.acctypes) {
+        if (!wanted.empty() && sameName(row.key, wanted)) {
+            return row.name;
+        }
+    }
+    return std::string(kNoMethod);
+}
+
+std::string OrdPay::cardTypeKey(std::string_view name) const {
+    for (const MethodRow& row : m_lists.acctypes) {
+        if (sameName(row.name, name)) {
+            return row.key;
+        }
+    }
+    return {};
+}
+
+std::string OrdPay::methodKey(const std::vector<MethodRow>& list, std::string_view name) const {
+    for (const MethodRow& row : list) {
+        if (sameName(row.name, name)) {
+            return row.key;
+        }
+    }
+    return {};
+}
+
+std::string OrdPay::listedTypeName(std::string_view brand) const {
+    // A brand ("MasterCard") names the card row whose name begins with it.
+    const std::string wanted = platform::upper(platform::alltrim(brand));
+    for (const MethodRow& row : m_lists.acctypes) {
+        if (!wanted.empty() && platform::upper(row.name).starts_with(wanted)) {
+            return row.name;
+        }
+    }
+    return std::string(brand);
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+bool OrdPay::open() {
+    core::Session& s = session();
+    order_entry::OrderState& order = m_values.order();
+    m_lists = buildPaymentLists(s);
+    m_values.set("vc_odr_type", Value(std::string(1, order.code("odr_type"))));
+    m_values.set("vl_declined_cc", Value(false));
+    m_values.set("tmpcardnum_2", Value(""));
+    m_values.set("paynum", Value(order.whole("paynum")));
+    m_values.set("forcedup", Value(false));
+    m_values.set("tmpothmop", Value(std::string(kNoMethod)));
+    m_values.set("payothdesc", Value(" "));
+    m_values.set("payothamt", Value(Decimal()));
+    if (Table* cust = s.area("cust"); cust != nullptr && !cust->eof()) {
+        m_values.readCustomer(cust->record());
+    }
+    balance = m_values.number("balance");
+    m_values.set("cdefaultcard", m_values.get("cardnum"));
+    m_values.set("cdefaultexp", m_values.get("exp"));
+    m_values.set("cdefaulttype", m_values.get("cardtype"));
+    if (addMode()) {
+        m_values.set("paynum", Value(int64_t{0}));
+        m_values.set("settlecc", Value(config::rowLogical(s, "cfg", "dfsettlecc")));
+        const char type = order.code("odr_type");
+        if (type == order_entry::kBackOrder || type == order_entry::kRefundOrder) {
+            if (Table* orders = core::openedTable(s, "orders", s.dataSet.datadir)) {
+                platform::KeptPlace place(*orders);
+                if (orders->setOrder("ordernum") &&
+                    orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
+                    m_values.set("cardnum",
+                                 Value(clearCardNumber(s, orders->record(), "cardnum")));
+                    m_values.set("exp", orders->get("exp"));
+                    m_values.set("cardtype", orders->get("cardtype"));
+                    m_values.set("cdefaultcard", m_values.get("cardnum"));
+                    m_values.set("cdefaultexp", m_values.get("exp"));
+                    m_values.set("cdefaulttype", m_values.get("cardtype"));
+                }
+            }
+        }
+        buildNewPaymentOrders(m_values);
+        const PaymentOrderTotals totals = paymentOrderTotals(m_values);
+        setDecimal("pymttotal", totals.selected);
+        setDecimal("alltotal", totals.all);
+        Decimal charge = totals.selected - m_values.number("payothamt");
+        if (!refundOrder() && charge < Decimal()) {
+            charge = Decimal() - charge;
+        }
+        setDecimal("cctotalchg", charge);
+        setDecimal("prime_amt", charge);
+        const std::string defaultType = platform::upper(m_values.text("cdefaulttype"));
+        std::string mop(kCardMethodKey);
+        if (defaultType == "C") {
+            mop = "C";
+        } else if (defaultType == "O") {
+            mop = "M";
+        } else if (defaultType == "P" || defaultType == "G") {
+            mop = defaultType;
+        }
+        m_values.set("mop", Value(mop));
+    } else if (!loadPayment()) {
+        return false;
+    }
+    // Names of the keys: methods among the method rows, card types among the card rows.
+    auto methodName = [](const std::vector<MethodRow>& list, const std::string& key) {
+        for (const MethodRow& row : list) {
+            if (!key.empty() && sameName(row.key, key)) {
+                return row.name;
+            }
+        }
+        return std::string(kNoMethod);
+    };
+    m_values.set("tmpmop", Value(methodName(m_lists.amop, m_values.text("mop"))));
+    m_values.set("tmpothmop", Value(methodName(m_lists.amop2, m_values.text("payothmop"))));
+    m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
+    m_values.set("tmpcctype2", Value(cardTypeName(m_values.text("cctype_2"))));
+    m_values.set("termsdesc", order.get("termsdesc"));
+    m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
+                                                cardTypeMask(s, m_values.text("tmpcctype")))));
+    if (addMode()) {
+        control("lblAccountNote").visible = false;
+        control("cmdOverpayment").enabled = false;
+        const PaymentsState& state = paymentsState(s);
+        if (m_values.text("tmpcardnum").empty() && state.rememberedCard &&
+            state.rememberedCard->custnum == order.whole("custnum")) {
+            const std::string shown = state.rememberedCard->shownNumber.reveal();
+            m_values.set("tmpcardnum", Value(shown));
+            m_values.set("cardnum", Value(platform::alltrim(ConCatCCNum(shown))));
+            m_values.set("exp", Value(state.rememberedCard->exp));
+        }
+    } else {
+        accountNote = std::string(refundOrder() ? kAccountCreditedNote : kAccountDebitedNote);
+        control("lblAccountNote").visible = m_values.flag("payaccproc");
+    }
+    control("cmdBrowse").visible = !addMode() && s.isSupportLogin() && s.login.debugmode;
+    control("cmdSelectAll").enabled = false;
+    applyPrimaryMethodFields();
+    updatepaymenttotals();
+    enable_disable_mop_2();
+    applyOpeningRules();
+    refreshShown();
+    s.keys.push();
+    m_keysPushed = true;
+    (void)s.keys.bind("F10", [this] { after([this] {
+        if (!viewOnly) {
+            SaveAndExit(m_values);
+        }
+    }); });
+    (void)s.keys.bind("F11", [this] { after([this] {
+        if (!viewOnly) {
+            (void)wexmoor::ProcessPayments(m_values);
+        }
+    }); });
+    changed();
+    return true;
+}
+
+bool OrdPay::loadPayment() {
+    core::Session& s = session();
+    order_entry::OrderState& order = m_values.order();
+    std::optional<platform::Record> row;
+    if (order.flag("archived")) {
+        order_entry::OrderScreen* screen = order_entry::OrderScreen::active(s);
+        if (screen == nullptr || !order_entry::PayRec(*screen)) {
+            if (screen == nullptr) {
+                s.ui().message(std::string(order_entry::kArchiveHistoryMissingText));
+            }
+            s.closeArea(order_entry::kArchivedPaymentsAlias);
+            return false;
+        }
+        if (Table* archived = s.area(order_entry::kArchivedPaymentsAlias)) {
+            row = archived->record();
+        }
+        s.closeArea(order_entry::kArchivedPaymentsAlias);
+    } else if (Table* payments = core::openedTable(s, "payments", s.dataSet.datadir)) {
+        platform::KeptPlace place(*payments);
+        if (payments->setOrder("paynum") &&
+            payments->seek(Value(order.whole("paynum")), platform::SeekMode::Exact)) {
+            row = payments->record();
+        }
+    }
+    if (!row) {
+        if (!order.flag("archived")) {
+            s.ui().message(std::string(order_entry::kPaymentMissingText));
+        }
+        return false;
+    }
+    m_values.readPayment(*row);
+    m_values.set("mop", m_values.get("paymop"));
+    m_values.set("approval", m_values.get("payapprov"));
+    m_values.set("cardtype", m_values.get("paycctype"));
+    m_values.set("cardnum", m_values.get("payccnum"));
+    m_values.set("exp", m_values.get("payccexp"));
+    if (m_values.whole("paynum") == 0) {
+        s.ui().message(std::string(kZeroPaynumText));
+    }
+    buildStoredPaymentOrders(m_values);
+    const PaymentOrderTotals totals = paymentOrderTotals(m_values);
+    setDecimal("pymttotal", totals.selected);
+    setDecimal("alltotal", totals.all);
+    Decimal charge = totals.selected - m_values.number("payothamt");
+    setDecimal("cctotalchg", charge < Decimal() ? Decimal() - charge : charge);
+    m_values.set("processedchk", Value(m_values.flag("process_1")));
+    m_values.set("settlechk", Value(m_values.flag("settled_1")));
+    if (m_values.flag("process_1") && m_values.flag("process_2")) {
+        (void)CheckforNPOrders(m_values);
+    }
+    return true;
+}
+
+void OrdPay::applyPrimaryMethodFields() {
+    const std::string method = m_values.text("tmpmop");
+    const bool card = method == kCardMethodName;
+    for (const char* name : {"cboCcType", "txtCardnum", "txtExp"}) {
+        control(name).enabled = card;
+    }
+    control("txtGiftcertno").enabled = method == kGiftCertificateMethodName;
+}
+
+void OrdPay::applyOpeningRules() {
+    // 1. A validated card's approval is for supervisors only.
+    if (m_values.flag("payvalidcc") && !supervisor()) {
+        control("txtApproval").enabled = false;
+    } else {
+        for (const char* name : {"txtApproval", "chkProcessed", "chkSettled", "txtPaysettlap"}) {
+            control(name).enabled = true;
+        }
+    }
+    // 2. A settled primary part.
+    if (m_values.flag("settled_1")) {
+        for (const char* name : {"txtApproval", "chkSettled", "txtPaysettlap", "txtPrimeAmt"}) {
+            control(name).enabled = false;
+        }
+    }
+    // 3. Gift certificates take no card.
+    const bool giftCertificate = m_values.text("tmpmop") == kGiftCertificateMethodName;
+    control("txtGiftcertno").enabled = giftCertificate;
+    if (giftCertificate) {
+        control("txtCardnum").enabled = false;
+        control("txtExp").enabled = false;
+    }
+    // 4. and 5.
+    if (m_values.flag("processedchk")) {
+        DisableGets();
+    }
+    if (m_values.flag("settlechk")) {
+        DisableGets();
+    } else if (mayProcessCards() && !m_values.order().flag("pending")) {
+        control("cmdProcess").enabled = true;
+        control("chkProcessed").enabled = true;
+    } else {
+        control("chkProcessed").enabled = false;
+    }
+    // 6. and 7.
+    if (m_values.flag("icvsettled") && m_values.flag("payvalidcc")) {
+        control("chkSettled").enabled = false;
+        title = std::string(kSettledWithIcvTitle);
+    }
+    if (m_values.flag("payaccproc")) {
+        control("chkSettled").enabled = false;
+        title = std::string(kAccountDebitedTitle);
+    }
+}
+
+void OrdPay::activate() {
+    showSecondPart();
+    if (session().memvar("glvieworder") != nullptr &&
+            platform::logicalOf(*session().memvar("glvieworder")) ||
+        m_values.order().flag("archived")) {
+        (void)ViewDispOnly();
+    } else if (m_values.flag("processedchk")) {
+        DisableGets();
+    }
+    refreshShown();
+    changed();
+}
+
+void OrdPay::finish() {
+    if (m_keysPushed) {
+        (void)session().keys.unbind("F10");
+        (void)session().keys.unbind("F11");
+        (void)session().keys.pop();
+        m_keysPushed = false;
+    }
+    closePaymentOrders(session());
+}
+
+void OrdPay::showSecondPart() {
+    const std::string method = m_values.text("tmpothmop");
+    const bool none = noMethod(method);
+    const bool card = method == kCardMethodName;
+    if (none) {
+        setDecimal("payothamt", Decimal());
+    }
+    for (const char* name : {"lblPayothamt", "txtPayothamt", "lblPayothdesc", "txtPayothdesc",
+                             "lblGiftcertn1", "txtGiftcertn1", "cmdUpdateTotal2"}) {
+        control(name).visible = !none;
+    }
+    control("cmdUpdateTotal2").visible = true;
+    for (const char* name : {"lblCcType2", "cboCcType2", "chkDeposit", "cmdCcDetails2"}) {
+        control(name).visible = card;
+    }
+    for (const char* name : {"chkProcess2", "chkSettled2"}) {
+        control(name).visible = !none;
+    }
+    if (none) {
+        for (const char* name : {"chkProcess2", "chkSettled2", "cmdCcDetails2"}) {
+            control(name).enabled = false;
+        }
+    }
+}
+
+void OrdPay::refreshShown() {
+    if (refundOrder()) {
+        control("txtCollected").enabled = false;
+        control("cmdOverpayment").enabled = false;
+    }
+    control("cmdIcvStatus").enabled = !addMode() && !m_values.text("icvstatus").empty();
+}
+
+std::vector<std::string> OrdPay::orderLines() const {
+    std::vector<std::string> lines;
+    Table* list = const_cast<OrdPay*>(this)->session().area(kPaymentOrdersTable);
+    if (list == nullptr) {
+        return lines;
+    }
+    platform::KeptPlace place(*list);
+    for (list->goTop(); !list->eof(); list->skip()) {
+        lines.push_back(platform::textOf(list->get("descline")) + "   " +
+                        platform::padRight(platform::textOf(list->get("incl")), 3));
+    }
+    return lines;
+}
+
+void OrdPay::after(const std::function<void()>& command) {
+    guarded([&] {
+        m_values.exitForm = false;
+        command();
+        if (m_values.exitForm) {
+            close();
+        }
+        refreshShown();
+        changed();
+    });
+}
+
+void OrdPay::setField(std::string_view field, const Value& value) {
+    after([&] { m_values.set(field, value); });
+}
+
+// --- totals ------------------------------------------------------------------------------
+
+void OrdPay::updatepaymenttotals() {
+    const Decimal selected = m_values.number("pymttotal");
+    const Decimal second = m_values.number("payothamt");
+    const Decimal collected = m_values.number("prime_amt") + second;
+    setDecimal("cctotalchg", selected - second);
+    setDecimal("collected", collected);
+    const Decimal net = collected - selected;
+    setDecimal("paymentnet", net);
+    if (net == Decimal()) {
+        netLook = NetLook::Exact;
+        netStatus = std::string(kPaymentExactText);
+    } else if (net < Decimal()) {
+        netLook = NetLook::Under;
+        netStatus = std::string(kUnderPaymentText);
+    } else {
+        netLook = NetLook::Over;
+        netStatus = std::string(kOverPaymentText);
+    }
+    control("txtPaymentnet").visible = netLook != NetLook::Exact;
+}
+
+// --- the order list -----------------------------------------------------------------------
+
+void OrdPay::chooseOrder(int row) {
+    after([&] {
+        Table& list = paymentOrders(session());
+        list.goTop();
+        for (int i = 0; i < row && !list.eof(); ++i) {
+            list.skip();
+        }
+        if (row < 0 || list.eof()) {
+            list.goTop();
+            return;
+        }
+        m_values.set("refunddue",
+                     Value(m_values.number("collected") > m_values.number("pymttotal")));
+        const Decimal total = platform::decimalOf(list.get("odr_total"));
+        Decimal selected = m_values.number("pymttotal");
+        if (isIncluded(list.get("incl"))) {
+            list.replace("incl", Value(std::string(kNeverIncluded)));
+            selected = selected - total;
+        } else {
+            list.replace("incl", Value(std::string(kIncluded)));
+            selected = selected + total;
+        }
+        list.goTop();
+        setDecimal("pymttotal", selected);
+        const Decimal rest = selected - m_values.number("payothamt");
+        setDecimal("cctotalchg", rest);
+        setDecimal("prime_amt", rest < Decimal() ? Decimal() : rest);
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::selectAll() {
+    after([&] {
+        m_values.set("refunddue",
+                     Value(m_values.number("collected") > m_values.number("pymttotal")));
+        Table& list = paymentOrders(session());
+        for (list.goTop(); !list.eof(); list.skip()) {
+            list.replace("incl", Value(std::string(kIncluded)));
+        }
+        list.goTop();
+        setDecimal("pymttotal", paymentOrderTotals(m_values).all);
+        const Decimal rest = m_values.number("pymttotal") - m_values.number("payothamt");
+        setDecimal("prime_amt", rest < Decimal() ? Decimal() : rest);
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::unselectAll() {
+    after([&] {
+        Table& list = paymentOrders(session());
+        for (list.goTop(); !list.eof(); list.skip()) {
+            list.replace("incl", Value(std::string(kNeverIncluded)));
+        }
+        list.goTop();
+        setDecimal("pymttotal", Decimal());
+        setDecimal("prime_amt", Decimal());
+        updatepaymenttotals();
+    });
+}
+
+// --- the primary part ---------------------------------------------------------------------
+
+void OrdPay::fillDefaultCard() {
+    if (!m_values.text("cardnum").empty()) {
+        return;
+    }
+    core::Session& s = session();
+    m_values.set("cardnum", m_values.get("cdefaultcard"));
+    m_values.set("cardtype", m_values.get("cdefaulttype"));
+    m_values.set("exp", m_values.get("cdefaultexp"));
+    m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
+    m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
+                                                cardTypeMask(s, m_values.text("tmpcctype")))));
+}
+
+void OrdPay::choosePrimaryMethod(const std::string& name) {
+    after([&] {
+        m_values.set("tmpmop", Value(name));
+        m_values.set("mop", Value(methodKey(m_lists.amop, name)));
+        if (noMethod(name)) {
+            for (const char* control_ : {"cmdSave", "cmdProcess", "chkProcessed", "chkSettled"}) {
+                control(control_).enabled = false;
+            }
+            return;
+        }
+        for (const char* control_ : {"cmdSave", "cmdProcess", "chkProcessed", "chkSettled"}) {
+            control(control_).enabled = true;
+        }
+        if (name == kCardMethodName) {
+            fillDefaultCard();
+        } else {
+            m_values.set("exp", Value(""));
+            m_values.set("cardnum", Value(""));
+            m_values.set("tmpcardnum", Value(""));
+            m_values.set("cardtype", Value(""));
+            m_values.set("tmpcctype", Value(std::string(kNoMethod)));
+            if (addMode()) {
+                setDecimal("prime_amt", Decimal());
+            }
+        }
+        applyPrimaryMethodFields();
+        if (platform::upper(name) == kAccountMethodCaps) {
+            accountProcedure(true, m_values.number("prime_amt"));
+        } else if (name != kCardMethodName) {
+            setDecimal("prime_amt", paymentAmountEntry(m_values, 1, name));
+            updatepaymenttotals();
+        }
+    });
+}
+
+void OrdPay::accountProcedure(bool primary, Decimal needed) {
+    core::Session& s = session();
+    if (balance <= Decimal() && !refundOrder()) {
+        s.ui().message(std::string(kNoBalanceText));
+        return;
+    }
+    const Decimal proposed = balance < needed && !refundOrder() ? balance : needed;
+    const Decimal answer = applyPaymentDialog(m_values, proposed);
+    if (answer == Decimal()) {
+        if (primary) {
+            m_values.set("tmpmop", Value(std::string(kCardMethodName)));
+            m_values.set("mop", Value(std::string(kCardMethodKey)));
+            fillDefaultCard();
+            applyPrimaryMethodFields();
+            if (m_values.flag("payaccproc")) {
+                control("lblAccountNote").visible = true;
+            }
+        } else {
+            m_values.set("tmpothmop", Value(std::string(kNoMethod)));
+            m_values.set("payothmop", Value(""));
+            setDecimal("payothamt", Decimal());
+            showSecondPart();
+        }
+        return;
+    }
+    setDecimal(primary ? "prime_amt" : "payothamt", answer);
+    updatepaymenttotals();
+}
+
+void OrdPay::chooseCardType(const std::string& name) {
+    after([&] {
+        core::Session& s = session();
+        if (name == kDinersClubName) {
+            s.ui().message(std::string(kDinersClubRefusedText));
+            setFocus("cboCcType");
+            return;
+        }
+        const std::string previous = m_values.text("tmpcctype");
+        m_values.set("tmpcctype", Value(name));
+        m_values.set("cardtype", Value(cardTypeKey(name)));
+        const std::string number = m_values.text("cardnum");
+        if (!number.empty()) {
+            const std::string byNumber = listedTypeName(CCTypeByNum(number));
+            if (!sameName(byNumber, name)) {
+                if (s.ui().yesno(std::string(kCardTypeMismatchQuestion))) {
+                    m_values.set("cardnum", Value(""));
+                    m_values.set("tmpcardnum", Value(""));
+                } else {
+                    m_values.set("tmpcctype", Value(byNumber));
+                    m_values.set("cardtype", Value(cardTypeKey(byNumber)));
+                    setFocus("cboCcType");
+                    return;
+                }
+            }
+        }
+        (void)previous;
+        m_values.set("tmpcardnum",
+                     Value(ParseCCNum(s, m_values.text("cardnum"), cardTypeMask(s, name))));
+        setFocus("txtCardnum");
+    });
+}
+
+bool OrdPay::leaveCardNumber(const std::string& typed) {
+    bool accepted = false;
+    after([&] {
+        const CardNumberCheck check = checkCardNumber(session(), typed);
+        m_values.set("tmpcardnum", Value(check.shown));
+        if (!check.accepted) {
+            setFocus("txtCardnum");
+            return;
+        }
+        accepted = true;
+        m_values.set("cardnum", Value(check.cardnum));
+        const std::string type =
+            check.cardnum.empty() ? std::string(kNoMethod) : listedTypeName(check.typeName);
+        m_values.set("tmpcctype", Value(type));
+        m_values.set("cardtype", Value(cardTypeKey(type)));
+    });
+    return accepted;
+}
+
+bool OrdPay::leaveExpiry(const std::string& typed) {
+    bool accepted = false;
+    after([&] {
+        std::optional<std::string> expiry = checkExpiry(session(), typed);
+        if (!expiry) {
+            m_values.set("exp", Value(typed));
+            setFocus("txtExp");
+            return;
+        }
+        accepted = true;
+        m_values.set("exp", Value(*expiry));
+    });
+    return accepted;
+}
+
+void OrdPay::enterPrimeAmount(Decimal amount) {
+    after([&] {
+        if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
+            session().ui().message(std::string(kAmountBeyondPictureText));
+            setFocus("txtPrimeAmt");
+            return;
+        }
+        setDecimal("prime_amt", amount);
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::updatePrimaryTotal() {
+    after([&] {
+        setDecimal("prime_amt", m_values.number("pymttotal") - m_values.number("payothamt"));
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::creditCards() {
+    after([&] {
+        core::Session& s = session();
+        const std::string selected = s.selected();
+        if (core::Opendbf(s, "cc_info", s.dataSet.datadir) != 0) {
+            s.select(selected);
+            s.ui().message(std::string(kCardFileMissingText));
+            return;
+        }
+        // Only the customer's own cards count.
+        bool any = false;
+        if (Table* cards = s.area("cc_info")) {
+            platform::KeptPlace place(*cards);
+            const int64_t custnum = m_values.order().whole("custnum");
+            for (cards->goTop(); !cards->eof() && !any; cards->skip()) {
+                any = platform::integerOf(cards->get("custnum")) == custnum;
+            }
+        }
+        s.select(selected);
+        if (!any) {
+            s.ui().timedNotice(std::string(kNoCardsOnFileText), std::chrono::seconds(4));
+            return;
+        }
+        if (ccaddress(m_values)) {
+            m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
+            const std::string shown = m_values.text("tmpcardnum").empty()
+                                          ? m_values.text("cardnum")
+                                          : m_values.text("tmpcardnum");
+            const CardNumberCheck check = checkCardNumber(s, shown);
+            m_values.set("tmpcardnum", Value(check.shown));
+            if (check.accepted) {
+                m_values.set("cardnum", Value(check.cardnum));
+                const std::string type = check.cardnum.empty() ? std::string(kNoMethod)
+                                                               : listedTypeName(check.typeName);
+                m_values.set("tmpcctype", Value(type));
+                m_values.set("cardtype", Value(cardTypeKey(type)));
+            } else {
+                setFocus("txtCardnum");
+            }
+        }
+        if (m_values.text("ccnum_2").empty() &&
+            platform::upper(m_values.text("tmpothmop")) == platform::upper(kCardMethodName)) {
+            copyPrimaryCardToSecond();
+        }
+    });
+}
+
+void OrdPay::combinedDates() {
+    auto rule = [&](const char* mark1, const char* date1, const char* mark2, const char* date2,
+                    const char* target) {
+        const bool first = m_values.flag(mark1);
+        const bool second = m_values.flag(mark2);
+        const Value& d1 = m_values.get(date1);
+        const Value& d2 = m_values.get(date2);
+        if (first && second) {
+            const platform::Date a = d1.isDate() ? d1.date() : platform::Date();
+            const platform::Date b = d2.isDate() ? d2.date() : platform::Date();
+            m_values.set(target, Value(std::max(a, b)));
+        } else if (first) {
+            m_values.set(target, d1);
+        } else if (second) {
+            m_values.set(target, d2);
+        }
+    };
+    rule("process_1", "proc_dt_1", "process_2", "proc_dt_2", "payprocdt");
+    rule("settled_1", "settl_dt_1", "settled_2", "settl_dt_2", "paysettldt");
+}
+
+void OrdPay::tickProcessed(bool on) {
+    after([&] {
+        if (on && noMethod(m_values.text("tmpmop"))) {
+            session().ui().message(std::string(kProcessedNoMethodText));
+            setFocus("cboMop");
+            m_values.set("processedchk", Value(false));
+            m_values.set("process_1", Value(false));
+            m_values.set("proc_dt_1", Value(platform::Date()));
+            return;
+        }
+        const bool checkSettles = config::rowLogical(session(), "switches", "chk_settle");
+        if (on) {
+            m_values.set("processedchk", Value(true));
+            m_values.set("process_1", Value(true));
+            setToday("proc_dt_1");
+            if (checkSettles && m_values.text("tmpmop") != kCardMethodName) {
+                m_values.set("settlechk", Value(true));
+                m_values.set("settled_1", Value(true));
+                setToday("settl_dt_1");
+            }
+            combinedDates();
+            control("txtPrimeAmt").enabled = false;
+            DisableGets();
+            return;
+        }
+        m_values.set("processedchk", Value(false));
+        m_values.set("process_1", Value(false));
+        m_values.set("proc_dt_1", Value(platform::Date()));
+        m_values.set("payprocdt", Value(platform::Date()));
+        control("txtPrimeAmt").enabled = true;
+        if (checkSettles) {
+            m_values.set("settlechk", Value(false));
+            m_values.set("settled_1", Value(false));
+            m_values.set("settl_dt_1", Value(platform::Date()));
+            m_values.set("paysettldt", Value(platform::Date()));
+        }
+        EnableGets();
+    });
+}
+
+void OrdPay::tickSettled(bool on) {
+    after([&] {
+        if (on && noMethod(m_values.text("tmpmop"))) {
+            session().ui().message(std::string(kSettledNoMethodText));
+            setFocus("cboMop");
+            m_values.set("settlechk", Value(false));
+            m_values.set("settled_1", Value(false));
+            m_values.set("settl_dt_1", Value(platform::Date()));
+            m_values.set("paysettldt", Value(platform::Date()));
+            return;
+        }
+        if (on) {
+            m_values.set("settlechk", Value(true));
+            m_values.set("settled_1", Value(true));
+            control("txtPrimeAmt").enabled = false;
+            setToday("settl_dt_1");
+            combinedDates();
+            updatepaymenttotals();
+            DisableGets();
+            return;
+        }
+        m_values.set("settlechk", Value(false));
+        m_values.set("settled_1", Value(false));
+        m_values.set("settl_dt_1", Value(platform::Date()));
+        m_values.set("paysettldt", Value(platform::Date()));
+        setDecimal("collected", Decimal());
+        control("txtPaysettlap").enabled = true;
+    });
+}
+
+void OrdPay::primaryDetails() {
+    after([&] {
+        PrimaryCardDetails details(m_values);
+        session().screens().show(details);
+        auto filled = [&](const char* field) {
+            const Value& value = m_values.get(field);
+            return value.isDate() ? !value.date().isEmpty()
+                                  : !platform::alltrim(platform::textOf(value)).empty();
+        };
+        if (filled("approval") || filled("proc_dt_1")) {
+            m_values.set("process_1", Value(true));
+            m_values.set("processedchk", Value(true));
+        }
+        if (filled("paysettlap") || filled("settl_dt_1")) {
+            m_values.set("settled_1", Value(true));
+            m_values.set("settlechk", Value(true));
+        }
+    });
+}
+
+// --- the second part ------------------------------------------------------------------------
+
+void OrdPay::emptySecondCard() {
+    for (const char* field : {"tmpcctype2", "cctype_2", "ccexp_2", "tmpcardnum_2", "ccnum_2"}) {
+        m_values.set(field, Value(""));
+    }
+}
+
+void OrdPay::copyPrimaryCardToSecond() {
+    m_values.set("ccnum_2", m_values.get("cardnum"));
+    m_values.set("ccexp_2", m_values.get("exp"));
+    const std::string type = m_values.text("cardnum").empty()
+                                 ? std::string(kNoMethod)
+                                 : listedTypeName(CCTypeByNum(m_values.text("cardnum")));
+    m_values.set("tmpcctype2", Value(type));
+    m_values.set("cctype_2", Value(cardTypeKey(type)));
+}
+
+void OrdPay::adjustPrimaryQuestion() {
+    const Decimal rest = m_values.number("pymttotal") - m_values.number("payothamt");
+    if (m_values.number("prime_amt") != rest &&
+        session().ui().yesno(std::string(kAdjustPrimaryQuestion))) {
+        setDecimal("prime_amt", rest);
+    }
+    if (m_values.number("prime_amt") < Decimal()) {
+        setDecimal("prime_amt", Decimal());
+    }
+}
+
+void OrdPay::chooseSecondMethod(const std::string& name) {
+    after([&] {
+        m_values.set("tmpothmop", Value(name));
+        m_values.set("payothmop", Value(methodKey(m_lists.amop2, name)));
+        if (noMethod(name)) {
+            setDecimal("payothamt", Decimal());
+            emptySecondCard();
+            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "txtGiftcertn1",
+                                         "cboCcType2", "chkDeposit", "chkProcess2",
+                                         "chkSettled2", "cmdCcDetails2"}) {
+                control(control_).enabled = false;
+            }
+        } else if (name == kCardMethodName) {
+            for (const char* control_ : {"txtPayothdesc", "cboCcType2", "chkDeposit",
+                                         "chkProcess2", "chkSettled2", "cmdCcDetails2",
+                                         "txtPayothamt"}) {
+                control(control_).enabled = true;
+            }
+            control("txtGiftcertn1").enabled = false;
+            if (m_values.text("ccnum_2").empty()) {
+                copyPrimaryCardToSecond();
+            }
+        } else {
+            emptySecondCard();
+            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "chkProcess2",
+                                         "chkSettled2"}) {
+                control(control_).enabled = true;
+            }
+            control("txtGiftcertn1").enabled = name == kGiftCertificateMethodName;
+            for (const char* control_ : {"cboCcType2", "chkDeposit", "cmdCcDetails2"}) {
+                control(control_).enabled = false;
+            }
+            if (platform::upper(name) == kAccountMethodCaps) {
+                if (m_values.number("payothamt") == Decimal()) {
+                    Decimal rest = m_values.number("pymttotal") - m_values.number("prime_amt");
+                    setDecimal("payothamt", rest > balance ? balance : rest);
+                }
+                accountProcedure(false, m_values.number("payothamt"));
+                if (!noMethod(m_values.text("tmpothmop"))) {
+                    adjustPrimaryQuestion();
+                }
+            } else {
+                setDecimal("payothamt", paymentAmountEntry(m_values, 2, name));
+                control("txtPayothamt").enabled = true;
+            }
+        }
+        showSecondPart();
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::chooseCardType2(const std::string& name) {
+    after([&] {
+        core::Session& s = session();
+        if (name == kDinersClubName) {
+            s.ui().message(std::string(kDinersClubRefusedText));
+            setFocus("cboCcType2");
+            return;
+        }
+        m_values.set("tmpcctype2", Value(name));
+        m_values.set("cctype_2", Value(cardTypeKey(name)));
+        const std::string number = m_values.text("ccnum_2");
+        if (number.empty()) {
+            return;
+        }
+        const std::string byNumber = listedTypeName(CCTypeByNum(number));
+        if (sameName(byNumber, name)) {
+            return;
+        }
+        if (s.ui().yesno(std::string(kCardTypeMismatchQuestion))) {
+            m_values.set("ccnum_2", Value(""));
+            m_values.set("tmpcardnum_2", Value(""));
+        } else {
+            m_values.set("tmpcctype2", Value(byNumber));
+            m_values.set("cctype_2", Value(cardTypeKey(byNumber)));
+            setFocus("cboCcType2");
+        }
+    });
+}
+
+void OrdPay::enterSecondAmount(Decimal amount) {
+    after([&] {
+        if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
+            session().ui().message(std::string(kAmountBeyondPictureText));
+            setFocus("txtPayothamt");
+            return;
+        }
+        setDecimal("payothamt", amount);
+        adjustPrimaryQuestion();
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::updateSecondTotal() {
+    after([&] {
+        setDecimal("payothamt", m_values.number("pymttotal") - m_values.number("prime_amt"));
+        updatepaymenttotals();
+    });
+}
+
+void OrdPay::tickDeposit(bool on) {
+    after([&] {
+        m_values.set("deposit", Value(on));
+        if (on && session().ui().yesno(std::string(kSplitQuestion))) {
+            const Decimal selected = m_values.number("pymttotal");
+            const Decimal half = (selected / Decimal::parseOrThrow("2")).round(2);
+            setDecimal("prime_amt", half);
+            setDecimal("payothamt", selected - half);
+            updatepaymenttotals();
+        }
+    });
+}
+
+void OrdPay::tickProcess2(bool on) {
+    after([&] {
+        if (on && noMethod(m_values.text("tmpothmop"))) {
+            session().ui().message(std::string(kProcess2NoMethodText));
+            setFocus("cboMop2");
+            m_values.set("process_2", Value(false));
+        } else {
+            m_values.set("process_2", Value(on));
+            if (on) {
+                setToday("proc_dt_2");
+            } else {
+                m_values.set("proc_dt_2", Value(platform::Date()));
+            }
+        }
+        enable_disable_mop_2();
+    });
+}
+
+void OrdPay::tickSettled2(bool on) {
+    after([&] {
+        if (on && noMethod(m_values.text("tmpothmop"))) {
+            session().ui().message(std::string(kSettled2NoMethodText));
+            setFocus("cboMop2");
+            m_values.set("settled_2", Value(false));
+        } else {
+            m_values.set("settled_2", Value(on));
+            if (on) {
+                setToday("settl_dt_2");
+                updatepaymenttotals();
+            } else {
+                m_values.set("settl_dt_2", Value(platform::Date()));
+            }
+        }
+        enable_disable_mop_2();
+    });
+}
+
+void OrdPay::secondDetails() {
+    after([&] {
+        SecondCardDetails details(m_values);
+        session().screens().show(details);
+        auto filled = [&](const char* field) {
+            const Value& value = m_values.get(field);
+            return value.isDate() ? !value.date().isEmpty()
+                                  : !platform::alltrim(platform::textOf(value)).empty();
+        };
+        if (filled("procappr_2") || filled("proc_dt_2")) {
+            m_values.set("process_2", Value(true));
+        }
+        if (filled("settappr_2") || filled("settl_dt_2")) {
+            m_values.set("settled_2", Value(true));
+        }
+    });
+}
+
+void OrdPay::enable_disable_mop_2() {
+    const bool locked = m_values.flag("process_2") || m_values.flag("settled_2");
+    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt",
+                             "txtPayothdesc", "txtGiftcertn1"}) {
+        control(name).enabled = !locked;
+    }
+    if (!locked) {
+        control("txtGiftcertn1").enabled = m_values.text("tmpothmop") == kGiftCertificateMethodName;
+    }
+    control("chkProcess2").enabled = !(m_values.flag("settled_2") && !supervisor());
+}
+
+// --- locks -----------------------------------------------------------------------------
+
+void OrdPay::DisableGets() {
+    for (const char* name : {"cboMop", "cboCcType", "txtCardnum", "txtExp", "lstOrders",
+                             "cmdSelectAll", "cmdUnselectAll", "txtGiftcertno", "txtGiftcertn1"}) {
+        control(name).enabled = false;
+    }
+    control("cboMop2").enabled = !(m_values.flag("process_2") && m_values.flag("settled_2"));
+    if (!addMode()) {
+        control("txtApproval").enabled = false;
+        if (!m_values.flag("icvsettled")) {
+            control("txtPaysettlap").enabled = false;
+        }
+    }
+    control("txtPayprocdt").enabled = supervisor();
+    control("txtPaysettldt").enabled = supervisor();
+}
+
+void OrdPay::EnableGets() {
+    if (!m_values.order().flag("settled")) {
+        control("cboMop").enabled = true;
+        control("cboMop2").enabled = true;
+    }
+    const bool card = m_values.text("tmpmop") == kCardMethodName;
+    for (const char* name : {"cboCcType", "txtCardnum", "txtExp"}) {
+        control(name).enabled = card;
+    }
+    for (const char* name : {"txtApproval", "lstOrders", "cmdSelectAll", "cmdUnselectAll",
+                             "txtPaysettlap"}) {
+        control(name).enabled = true;
+    }
+    control("txtGiftcertno").enabled = m_values.text("tmpmop") == kGiftCertificateMethodName;
+    control("txtGiftcertn1").enabled = m_values.text("tmpothmop") == kGiftCertificateMethodName;
+    const bool mayProcess = mayProcessCards() && !m_values.order().flag("pending");
+    control("chkProcessed").enabled = mayProcess;
+    if (mayProcess) {
+        control("cmdProcess").enabled = true;
+    }
+}
+
+int OrdPay::ViewDispOnly() {
+    for (const char* name :
+         {"cboMop", "cboMop2", "cboCcType", "txtApproval", "txtCardnum", "txtExp", "txtPayothamt",
+          "txtPayothdesc", "lstOrders", "cmdSelectAll", "cmdUnselectAll", "cmdProcess",
+          "txtPaysettlap", "txtGiftcertno", "txtGiftcertn1", "cmdSave", "txtCollected"}) {
+        control(name).enabled = false;
+    }
+    viewOnly = true;
+    return 0;
+}
+
+// --- leaving -------------------------------------------------------------------------------
+
+void OrdPay::save() {
+    after([&] {
+        if (viewOnly) {
+            return;
+        }
+        core::Session& s = session();
+        const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
+        if (limit != Decimal() && m_values.number("paymentnet") < limit &&
+            !s.ui().yesno(std::string(kNotEnoughToSaveQuestion))) {
+            s.ui().timedNotice(std::string(kSaveCanceledText), std::chrono::seconds(4));
+            return;
+        }
+        SaveAndExit(m_values);
+    });
+}
+
+void OrdPay::process() {
+    after([&] {
+        if (viewOnly) {
+            return;
+        }
+        core::Session& s = session();
+        const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
+        if (m_values.number("paymentnet") < limit) {
+            s.ui().message(std::string(kNotEnoughToProcessText));
+            return;
+        }
+        (void)wexmoor::ProcessPayments(m_values);
+    });
+}
+
+void OrdPay::cancel() {
+    after([&] { ExitScreen(m_values); });
+}
+
+bool OrdPay::pressKey(std::string_view key) {
+    return session().keys.trigger(key);
+}
+
+void OrdPay::overpaymentStatement() {
+    after([&] {
+        if (wexmoor::SavePayments(m_values) != 0) {
+            return;
+        }
+        paymentOrders(session()).goTop();
+        refundStatement(m_values);
+    });
+}
+
+void OrdPay::icvStatus() {
+    after([&] { showProcessingHistory(m_values); });
+}
+
+void SaveAndExit(PaymentValues& values) {
+    saveAndExitWith(values, &wexmoor::SavePayments);
+}
+
+void ExitScreen(PaymentValues& values) {
+    exitScreen(values);
+}
+
+void payment_wexmoor(core::Session& session, const std::string& mode,
+                     const std::string& orderType) {
+    order_entry::OrderScreen* screen = order_entry::OrderScreen::active(session);
+    if (screen == nullptr) {
+        session.ui().message(std::string(kNoOrderScreenText));
+        return;
+    }
+    OrdPay ordPay(session, screen->order(), mode, orderType);
+    if (!ordPay.open()) {
+        closePaymentOrders(session);
+        return;
+    }
+    ordPay.activate();
+    session.screens().show(ordPay);
+    ordPay.finish();
+}
+
+void paymentWexmoorModule(core::Session& session, const std::vector<Value>& arguments) {
+    auto text = [&](size_t index) {
+        return index < arguments.size() ? platform::rtrim(platform::textOf(arguments[index]))
+                                        : std::string();
+    };
+    payment_wexmoor(session, text(0), text(1));
+}
+
+}  // namespace quorvane::payments::wexmoor
