@@ -11,6 +11,7 @@
 #include "payments/payment_values.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
+#include "platform/store/work_table.h"
 
 namespace quorvane::payments {
 
@@ -96,11 +97,19 @@ int CheckforNPOrders(PaymentValues& values) {
     Table& cordsTmp = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
     Table* orders = core::openedTable(session, "orders", session.dataSet.datadir);
     std::vector<int64_t> taken;
+    std::vector<platform::Record> kept;
     for (list.goTop(); !list.eof(); list.skip()) {
-        if (!platform::logicalOf(list.get("processed"))) {
+        if (platform::logicalOf(list.get("processed"))) {
+            kept.push_back(list.record());
+        } else {
             taken.push_back(platform::integerOf(list.get("ordernum")));
-            list.deleteRecord();
         }
+    }
+    // The list is a work table, which keeps no deleted rows: it is filled again without
+    // the orders taken off.
+    if (auto* work = dynamic_cast<platform::WorkTable*>(&list)) {
+        work->zap();
+        list.appendAll(kept);
     }
     {
         platform::KeptPlace place(cordsTmp);
