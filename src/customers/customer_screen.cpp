@@ -17,6 +17,7 @@
 #include "order_entry/order_services.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/work_table.h"
+#include "payments/payment_values.h"
 
 namespace quorvane::customers {
 
@@ -345,6 +346,7 @@ void CustomerScreen::clearCallCard() {
     m_session.setMemvar("vc_todaysccnum", Value(""), true);
     m_session.setMemvar("vc_todayscc_expnum", Value(""), true);
     m_session.setMemvar("vc_todayscc_cvv2num", Value(""), true);
+    payments::forgetRememberedCard(m_session);
     m_pendingCard.reset();
 }
 

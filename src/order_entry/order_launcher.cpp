@@ -20,6 +20,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "payments/payment_values.h"
 
 namespace quorvane::order_entry {
 
@@ -346,6 +347,7 @@ void OrderLauncher::Cleanup() {
 void order1(core::Session& session, std::string_view modeWord, int64_t ordernum) {
     const LaunchMode mode = launchModeOf(modeWord);
     OrderScreen screen(session, mode.mode, mode.kind, -1, 0, 'O');
+    payments::startCardVisit(session);
     ScreenOrderDialogs dialogs;
     InstalledOrderDialogs installed(session, dialogs);
     OrderLauncher launcher(session, screen, std::string(modeWord), ordernum);

@@ -26,14 +26,15 @@ void PrimaryCardDetails::setSettledDate(platform::Date date) {
     }
 }
 
-SecondCardDetails::SecondCardDetails(PaymentValues& values)
+SecondCardDetails::SecondCardDetails(PaymentValues& values, const PaymentMethodLists& lists)
     : m_values(values),
+      m_lists(lists),
       m_processedLocked(values.flag("process_2") || values.flag("settled_2")),
       m_settledLocked(values.flag("settled_2")) {}
 
 void SecondCardDetails::activate() {
     core::Session& session = m_values.session();
-    const std::string mask = cardTypeMask(session, m_values.text("tmpcctype2"));
+    const std::string mask = m_lists.maskOf(m_values.text("tmpcctype2"));
     m_values.set("tmpcardnum_2", Value(ParseCCNum(session, m_values.text("ccnum_2"), mask)));
 }
 
@@ -42,18 +43,15 @@ bool SecondCardDetails::leaveCardNumber(const std::string& typed) {
         return true;
     }
     core::Session& session = m_values.session();
-    const CardNumberCheck check = checkCardNumber(session, typed);
-    m_values.set("tmpcardnum_2", Value(check.shown));
+    const CardNumberCheck check = checkCardNumber(session, typed, m_lists);
+    m_values.set("tmpcardnum_2", Value(check.accepted ? check.shown : typed));
     if (!check.accepted) {
         m_focus = "txtCcnum2";
         return false;
     }
     m_values.set("ccnum_2", Value(check.cardnum));
-    m_values.set("tmpcctype2", Value(check.typeName));
-    m_values.set("cctype_2",
-                 Value(check.cardnum.empty()
-                           ? std::string()
-                           : GetMopValue(session, "methodkey", check.typeName, "PMTMETHOD", true)));
+    m_values.set("tmpcctype2", Value(check.cardnum.empty() ? std::string() : check.cardType));
+    m_values.set("cctype_2", Value(m_lists.cardTypeKey(check.cardType)));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "payments/card_entry.h"
 #include "payments/payment_values.h"
 #include "platform/store/date.h"
 #include "platform/ui/screens.h"
@@ -44,7 +45,8 @@ public:
     static constexpr std::string_view kFormName = "payment_more_cc_details";
     static constexpr std::string_view kHeading = "Secondary Credit Card Details";
 
-    explicit SecondCardDetails(PaymentValues& values);
+    /// Over the screen's values and its card types (`lists`, which must outlive this).
+    SecondCardDetails(PaymentValues& values, const PaymentMethodLists& lists);
     std::string_view formName() const override { return kFormName; }
 
     PaymentValues& values() { return m_values; }
@@ -73,6 +75,7 @@ public:
 
 private:
     PaymentValues& m_values;
+    const PaymentMethodLists& m_lists;
     bool m_processedLocked;
     bool m_settledLocked;
     std::string m_focus;

@@ -13,7 +13,8 @@
 #include "payments/card_exchange.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_dialogs.h"
-#include "payments/payment_holds.h"
+#include "payments/payment_commands.h"
+#include "payments/payment_leaving.h"
 #include "payments/payment_order_list.h"
 #include "payments/payment_save.h"
 #include "payments/wexmoor_card_details.h"
@@ -71,31 +72,6 @@ const std::vector<std::string_view> kControlNames = {
     "cmdOverpayment", "cmdIcvStatus",   "cmdBrowse",
 };
 
-std::vector<MethodRow> methodRows(core::Session& session, bool cards) {
-    std::vector<std::pair<std::string, MethodRow>> rows;
-    if (Table* methods = core::openedTable(session, "pmtmthds", session.dataSet.datadir)) {
-        platform::KeptPlace place(*methods);
-        for (methods->goTop(); !methods->eof(); methods->skip()) {
-            const bool card = platform::logicalOf(methods->get("creditcard"));
-            const std::string order = platform::alltrim(platform::textOf(methods->get("displayord")));
-            if (card != cards || (cards && order.empty())) {
-                continue;
-            }
-            rows.emplace_back(order, MethodRow{platform::alltrim(platform::textOf(methods->get("pmtmethod"))),
-                                               platform::alltrim(platform::textOf(methods->get("methodkey"))),
-                                               platform::alltrim(platform::textOf(methods->get("mask")))});
-        }
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first;
-    });
-    std::vector<MethodRow> list;
-    for (auto& row : rows) {
-        list.push_back(std::move(row.second));
-    }
-    return list;
-}
-
 bool sameName(std::string_view a, std::string_view b) {
     return platform::upper(platform::alltrim(a)) == platform::upper(platform::alltrim(b));
 }
@@ -108,10 +84,12 @@ bool noMethod(const std::string& name) {
 
 PaymentLists buildPaymentLists(core::Session& session) {
     PaymentLists lists;
-    lists.amop = methodRows(session, false);
-    lists.amop2 = lists.amop;
-    lists.acctypes = methodRows(session, true);
-    lists.acctypes2 = lists.acctypes;
+    lists.methods = loadPaymentMethods(session);
+    lists.amop = lists.methods.primary;
+    // A card may be the second method on this screen.
+    lists.amop2 = lists.methods.primary;
+    lists.acctypes = lists.methods.cardTypes;
+    lists.acctypes2 = lists.methods.cardTypes;
     return lists;
 }
 
@@ -174,45 +152,6 @@ void OrdPay::setToday(std::string_view field) {
     if (!date.isDate() || date.date().isEmpty()) {
         m_values.set(field, Value(session().clock().today()));
     }
-}
-
-std::string OrdPay::cardTypeName(std::string_view key) const {
-    const std::string wanted = platform::alltrim(key);
-    for (const MethodRow& row : m_lists.acctypes) {
-        if (!wanted.empty() && sameName(row.key, wanted)) {
-            return row.name;
-        }
-    }
-    return std::string(kNoMethod);
-}
-
-std::string OrdPay::cardTypeKey(std::string_view name) const {
-    for (const MethodRow& row : m_lists.acctypes) {
-        if (sameName(row.name, name)) {
-            return row.key;
-        }
-    }
-    return {};
-}
-
-std::string OrdPay::methodKey(const std::vector<MethodRow>& list, std::string_view name) const {
-    for (const MethodRow& row : list) {
-        if (sameName(row.name, name)) {
-            return row.key;
-        }
-    }
-    return {};
-}
-
-std::string OrdPay::listedTypeName(std::string_view brand) const {
-    // A brand ("MasterCard") names the card row whose name begins with it.
-    const std::string wanted = platform::upper(platform::alltrim(brand));
-    for (const MethodRow& row : m_lists.acctypes) {
-        if (!wanted.empty() && platform::upper(row.name).starts_with(wanted)) {
-            return row.name;
-        }
-    }
-    return std::string(brand);
 }
 
 // --- opening ---------------------------------------------------------------------------
@@ -279,21 +218,13 @@ bool OrdPay::open() {
         return false;
     }
     // Names of the keys: methods among the method rows, card types among the card rows.
-    auto methodName = [](const std::vector<MethodRow>& list, const std::string& key) {
-        for (const MethodRow& row : list) {
-            if (!key.empty() && sameName(row.key, key)) {
-                return row.name;
-            }
-        }
-        return std::string(kNoMethod);
-    };
-    m_values.set("tmpmop", Value(methodName(m_lists.amop, m_values.text("mop"))));
-    m_values.set("tmpothmop", Value(methodName(m_lists.amop2, m_values.text("payothmop"))));
-    m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
-    m_values.set("tmpcctype2", Value(cardTypeName(m_values.text("cctype_2"))));
+    m_values.set("tmpmop", Value(m_lists.methods.methodName(m_values.text("mop"))));
+    m_values.set("tmpothmop", Value(m_lists.methods.methodName(m_values.text("payothmop"))));
+    m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
+    m_values.set("tmpcctype2", Value(m_lists.methods.cardTypeName(m_values.text("cctype_2"))));
     m_values.set("termsdesc", order.get("termsdesc"));
     m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
-                                                cardTypeMask(s, m_values.text("tmpcctype")))));
+                                                m_lists.methods.maskOf(m_values.text("tmpcctype")))));
     if (addMode()) {
         control("lblAccountNote").visible = false;
         control("cmdOverpayment").enabled = false;
@@ -620,15 +551,15 @@ void OrdPay::fillDefaultCard() {
     m_values.set("cardnum", m_values.get("cdefaultcard"));
     m_values.set("cardtype", m_values.get("cdefaulttype"));
     m_values.set("exp", m_values.get("cdefaultexp"));
-    m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
+    m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
     m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
-                                                cardTypeMask(s, m_values.text("tmpcctype")))));
+                                                m_lists.methods.maskOf(m_values.text("tmpcctype")))));
 }
 
 void OrdPay::choosePrimaryMethod(const std::string& name) {
     after([&] {
         m_values.set("tmpmop", Value(name));
-        m_values.set("mop", Value(methodKey(m_lists.amop, name)));
+        m_values.set("mop", Value(m_lists.methods.methodKey(name)));
         if (noMethod(name)) {
             for (const char* control_ : {"cmdSave", "cmdProcess", "chkProcessed", "chkSettled"}) {
                 control(control_).enabled = false;
@@ -689,44 +620,50 @@ void OrdPay::accountProcedure(bool primary, Decimal needed) {
     updatepaymenttotals();
 }
 
-void OrdPay::chooseCardType(const std::string& name) {
-    after([&] {
-        core::Session& s = session();
-        if (name == kDinersClubName) {
-            s.ui().message(std::string(kDinersClubRefusedText));
-            setFocus("cboCcType");
-            return;
-        }
-        const std::string previous = m_values.text("tmpcctype");
-        m_values.set("tmpcctype", Value(name));
-        m_values.set("cardtype", Value(cardTypeKey(name)));
-        const std::string number = m_values.text("cardnum");
-        if (!number.empty()) {
-            const std::string byNumber = listedTypeName(CCTypeByNum(number));
-            if (!sameName(byNumber, name)) {
-                if (s.ui().yesno(std::string(kCardTypeMismatchQuestion))) {
-                    m_values.set("cardnum", Value(""));
-                    m_values.set("tmpcardnum", Value(""));
-                } else {
-                    m_values.set("tmpcctype", Value(byNumber));
-                    m_values.set("cardtype", Value(cardTypeKey(byNumber)));
-                    setFocus("cboCcType");
-                    return;
-                }
-            }
-        }
-        (void)previous;
-        m_values.set("tmpcardnum",
-                     Value(ParseCCNum(s, m_values.text("cardnum"), cardTypeMask(s, name))));
+void OrdPay::chooseCard(const std::string& name, bool second) {
+    core::Session& s = session();
+    const char* typeField = second ? "tmpcctype2" : "tmpcctype";
+    const char* keyField = second ? "cctype_2" : "cardtype";
+    const char* numberField = second ? "ccnum_2" : "cardnum";
+    const char* shownField = second ? "tmpcardnum_2" : "tmpcardnum";
+    const char* list = second ? "cboCcType2" : "cboCcType";
+    const std::string number = m_values.text(numberField);
+    switch (chooseCardTypeFor(s, name, number)) {
+    case CardTypeChoice::Refused:
+        setFocus(list);
+        return;
+    case CardTypeChoice::TypeRestored: {
+        const std::string own = CCTypeByNum(number);
+        m_values.set(typeField, Value(own));
+        m_values.set(keyField, Value(m_lists.methods.cardTypeKey(own)));
+        setFocus(list);
+        return;
+    }
+    case CardTypeChoice::NumberCleared:
+        m_values.set(numberField, Value(""));
+        m_values.set(shownField, Value(""));
+        break;
+    case CardTypeChoice::Taken:
+        break;
+    }
+    m_values.set(typeField, Value(name));
+    m_values.set(keyField, Value(m_lists.methods.cardTypeKey(name)));
+    if (!second) {
+        m_values.set(shownField, Value(ParseCCNum(s, m_values.text(numberField),
+                                                  m_lists.methods.maskOf(name))));
         setFocus("txtCardnum");
-    });
+    }
+}
+
+void OrdPay::chooseCardType(const std::string& name) {
+    after([&] { chooseCard(name, false); });
 }
 
 bool OrdPay::leaveCardNumber(const std::string& typed) {
     bool accepted = false;
     after([&] {
-        const CardNumberCheck check = checkCardNumber(session(), typed);
-        m_values.set("tmpcardnum", Value(check.shown));
+        const CardNumberCheck check = checkCardNumber(session(), typed, m_lists.methods);
+        m_values.set("tmpcardnum", Value(check.accepted ? check.shown : typed));
         if (!check.accepted) {
             setFocus("txtCardnum");
             return;
@@ -734,9 +671,9 @@ bool OrdPay::leaveCardNumber(const std::string& typed) {
         accepted = true;
         m_values.set("cardnum", Value(check.cardnum));
         const std::string type =
-            check.cardnum.empty() ? std::string(kNoMethod) : listedTypeName(check.typeName);
+            check.cardnum.empty() ? std::string(kNoMethod) : std::string(check.cardType);
         m_values.set("tmpcctype", Value(type));
-        m_values.set("cardtype", Value(cardTypeKey(type)));
+        m_values.set("cardtype", Value(m_lists.methods.cardTypeKey(type)));
     });
     return accepted;
 }
@@ -799,18 +736,18 @@ void OrdPay::creditCards() {
             return;
         }
         if (ccaddress(m_values)) {
-            m_values.set("tmpcctype", Value(cardTypeName(m_values.text("cardtype"))));
+            m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
             const std::string shown = m_values.text("tmpcardnum").empty()
                                           ? m_values.text("cardnum")
                                           : m_values.text("tmpcardnum");
-            const CardNumberCheck check = checkCardNumber(s, shown);
-            m_values.set("tmpcardnum", Value(check.shown));
+            const CardNumberCheck check = checkCardNumber(s, shown, m_lists.methods);
+            m_values.set("tmpcardnum", Value(check.accepted ? check.shown : shown));
             if (check.accepted) {
                 m_values.set("cardnum", Value(check.cardnum));
                 const std::string type = check.cardnum.empty() ? std::string(kNoMethod)
-                                                               : listedTypeName(check.typeName);
+                                                               : std::string(check.cardType);
                 m_values.set("tmpcctype", Value(type));
-                m_values.set("cardtype", Value(cardTypeKey(type)));
+                m_values.set("cardtype", Value(m_lists.methods.cardTypeKey(type)));
             } else {
                 setFocus("txtCardnum");
             }
@@ -946,9 +883,9 @@ void OrdPay::copyPrimaryCardToSecond() {
     m_values.set("ccexp_2", m_values.get("exp"));
     const std::string type = m_values.text("cardnum").empty()
                                  ? std::string(kNoMethod)
-                                 : listedTypeName(CCTypeByNum(m_values.text("cardnum")));
+                                 : std::string(CCTypeByNum(m_values.text("cardnum")));
     m_values.set("tmpcctype2", Value(type));
-    m_values.set("cctype_2", Value(cardTypeKey(type)));
+    m_values.set("cctype_2", Value(m_lists.methods.cardTypeKey(type)));
 }
 
 void OrdPay::adjustPrimaryQuestion() {
@@ -965,7 +902,7 @@ void OrdPay::adjustPrimaryQuestion() {
 void OrdPay::chooseSecondMethod(const std::string& name) {
     after([&] {
         m_values.set("tmpothmop", Value(name));
-        m_values.set("payothmop", Value(methodKey(m_lists.amop2, name)));
+        m_values.set("payothmop", Value(m_lists.methods.methodKey(name)));
         if (noMethod(name)) {
             setDecimal("payothamt", Decimal());
             emptySecondCard();
@@ -1014,32 +951,7 @@ void OrdPay::chooseSecondMethod(const std::string& name) {
 }
 
 void OrdPay::chooseCardType2(const std::string& name) {
-    after([&] {
-        core::Session& s = session();
-        if (name == kDinersClubName) {
-            s.ui().message(std::string(kDinersClubRefusedText));
-            setFocus("cboCcType2");
-            return;
-        }
-        m_values.set("tmpcctype2", Value(name));
-        m_values.set("cctype_2", Value(cardTypeKey(name)));
-        const std::string number = m_values.text("ccnum_2");
-        if (number.empty()) {
-            return;
-        }
-        const std::string byNumber = listedTypeName(CCTypeByNum(number));
-        if (sameName(byNumber, name)) {
-            return;
-        }
-        if (s.ui().yesno(std::string(kCardTypeMismatchQuestion))) {
-            m_values.set("ccnum_2", Value(""));
-            m_values.set("tmpcardnum_2", Value(""));
-        } else {
-            m_values.set("tmpcctype2", Value(byNumber));
-            m_values.set("cctype_2", Value(cardTypeKey(byNumber)));
-            setFocus("cboCcType2");
-        }
-    });
+    after([&] { chooseCard(name, true); });
 }
 
 void OrdPay::enterSecondAmount(Decimal amount) {
@@ -1114,7 +1026,7 @@ void OrdPay::tickSettled2(bool on) {
 
 void OrdPay::secondDetails() {
     after([&] {
-        SecondCardDetails details(m_values);
+        SecondCardDetails details(m_values, m_lists.methods);
         session().screens().show(details);
         auto filled = [&](const char* field) {
             const Value& value = m_values.get(field);

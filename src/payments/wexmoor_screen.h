@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "order_entry/order_screen.h"
+#include "payments/card_entry.h"
 #include "payments/payment_values.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -27,25 +28,17 @@ inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kAmountBeyondPictureText =
     "The amount must lie between -99999.99 and 99999.99.";
 
-/// One row of a method or card-type list of the screen: the name shown, the key stored and,
-/// for a card type, its input mask.
-struct MethodRow {
-    std::string name;
-    std::string key;
-    std::string mask;
-
-    friend bool operator==(const MethodRow&, const MethodRow&) = default;
-};
-
 /// The lists the screen program builds from `pmtmthds` before the screen opens, each in
 /// display order: the primary methods (`amop`, the rows that are no card type), the second
 /// methods (`amop2`, the same rows, the card method among them) and the card types of both
-/// cards (`acctypes`, `acctypes2`, the card rows with a display order).
+/// cards (`acctypes`, `acctypes2`, the card rows with a display order); `methods` serves
+/// the look-ups by key and name.
 struct PaymentLists {
-    std::vector<MethodRow> amop;
-    std::vector<MethodRow> amop2;
-    std::vector<MethodRow> acctypes;
-    std::vector<MethodRow> acctypes2;
+    PaymentMethodLists methods;
+    std::vector<PaymentMethod> amop;
+    std::vector<PaymentMethod> amop2;
+    std::vector<PaymentMethod> acctypes;
+    std::vector<PaymentMethod> acctypes2;
 };
 [[nodiscard]] PaymentLists buildPaymentLists(core::Session& session);
 
@@ -190,12 +183,8 @@ private:
     void combinedDates();
     void accountProcedure(bool primary, platform::Decimal needed);
     void adjustPrimaryQuestion();
-    [[nodiscard]] bool isCard(std::string_view field) const;
-    [[nodiscard]] std::string cardTypeName(std::string_view key) const;
-    [[nodiscard]] std::string cardTypeKey(std::string_view name) const;
-    [[nodiscard]] std::string methodKey(const std::vector<MethodRow>& list,
-                                        std::string_view name) const;
-    [[nodiscard]] std::string listedTypeName(std::string_view brand) const;
+    /// The card-type choice of the primary (`second` false) or the second card.
+    void chooseCard(const std::string& name, bool second);
     void setDecimal(std::string_view field, platform::Decimal amount);
     void setToday(std::string_view field);
     [[nodiscard]] bool supervisor() const;

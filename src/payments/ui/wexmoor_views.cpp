@@ -259,13 +259,13 @@ QLineEdit* OrdPayView::box(const char* name, bool readOnly) {
     return made;
 }
 
-QComboBox* OrdPayView::list(const char* name, const std::vector<MethodRow>& rows, bool withNone) {
+QComboBox* OrdPayView::list(const char* name, const std::vector<PaymentMethod>& rows, bool withNone) {
     auto* made = new QComboBox(this);
     made->setObjectName(name);
     if (withNone) {
         made->addItem(qtText(kNoMethod));
     }
-    for (const MethodRow& row : rows) {
+    for (const PaymentMethod& row : rows) {
         made->addItem(qtText(row.name));
     }
     m_widgets[name] = made;

@@ -28,7 +28,7 @@ protected:
 
 private:
     QLineEdit* box(const char* name, bool readOnly = false);
-    QComboBox* list(const char* name, const std::vector<MethodRow>& rows, bool withNone);
+    QComboBox* list(const char* name, const std::vector<PaymentMethod>& rows, bool withNone);
     void enterAmount(QLineEdit* field, bool primary);
 
     OrdPay& m_model;
