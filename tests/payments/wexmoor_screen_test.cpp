@@ -688,6 +688,51 @@ TEST_P(WexmoorScreenTest, TheModuleRefusesWithoutAnOrderScreenAndOpensOverOne) {
     finish();
 }
 
+TEST_P(WexmoorScreenTest, ATwoCardPaymentIsSavedWithBothCardsKeptOnlyInTheirSafeForms) {
+    order(1001, "100.01");
+    core::Session& s = onOrder(1001);
+    OrdPay& pay = openPayment(s);
+    ASSERT_TRUE(pay.leaveCardNumber("4111111111111111"));
+    ASSERT_TRUE(pay.leaveExpiry("04/27"));
+    pay.chooseSecondMethod("Credit Card");
+    ui().expectYesNo("Split the payment totals in half?", true);
+    pay.tickDeposit(true);
+    screens().expectForm<payments::wexmoor::SecondCardDetails>(
+        [](payments::wexmoor::SecondCardDetails& d) {
+            d.activate();
+            EXPECT_EQ(d.values().text("tmpcardnum_2"), "4111-1111-1111-1111");
+            EXPECT_TRUE(d.leaveCardNumber("5500000000000004"));
+            EXPECT_TRUE(d.leaveExpiry("7/26"));
+            d.exit();
+        });
+    pay.secondDetails();
+    ui().expectYesNo(std::string(payments::kCommitPaymentQuestion), true);
+    ui().expectYesNo("Update default credit card info for customer?", false);
+    pay.save();
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+    ASSERT_TRUE(pay.closed()) << ui().lastMessage();
+    auto payments = data().open(*m_registry.find("payments"), "payments_look");
+    payments->goTop();
+    ASSERT_FALSE(payments->eof());
+    const platform::Record row = payments->record();
+    EXPECT_EQ(platform::rtrim(row.get("paymop").text()), "R");
+    EXPECT_EQ(platform::rtrim(row.get("payothmop").text()), "R");
+    EXPECT_EQ(platform::rtrim(row.get("cctype_2").text()), "M");
+    EXPECT_EQ(platform::rtrim(row.get("ccexp_2").text()), "07/26");
+    EXPECT_TRUE(row.get("deposit").logical());
+    EXPECT_EQ(platform::decimalOf(row.get("prime_amt")).toString(2), "50.01");
+    EXPECT_EQ(platform::decimalOf(row.get("payothamt")).toString(2), "50.00");
+    // Neither number is kept in the clear in any column.
+    for (const auto& field : row.schema().fields()) {
+        const std::string stored = platform::textOf(row.get(field.name));
+        EXPECT_EQ(stored.find("4111111111111111"), std::string::npos) << field.name;
+        EXPECT_EQ(stored.find("5500000000000004"), std::string::npos) << field.name;
+    }
+    EXPECT_EQ(payments::clearCardNumber(s, row, "ccnum_2"), "5500000000000004");
+    EXPECT_EQ(storedField(1001, "paynum"), shown(row.get("paynum")));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(WexmoorScreenTest);
 
 }  // namespace
