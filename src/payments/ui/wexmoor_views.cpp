@@ -63,8 +63,10 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     layout->addLayout(header);
 
     layout->addWidget(new QLabel(QStringLiteral("Orders in this payment:"), this));
-    layout->addWidget(new QLabel(qtText(kOrderListHeader), this));
     m_orders = platform::fixedList(this, "lstOrders", 100);
+    auto* listHeader = new QLabel(qtText(kOrderListHeader), this);
+    listHeader->setFont(m_orders->font());
+    layout->addWidget(listHeader);
     m_widgets["lstOrders"] = m_orders;
     connect(m_orders, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const int row = m_orders->row(item);
