@@ -15,6 +15,7 @@
 #include "payments/payment_dialogs.h"
 #include "payments/payment_commands.h"
 #include "payments/payment_leaving.h"
+#include "payments/payment_menu.h"
 #include "payments/payment_order_list.h"
 #include "payments/payment_save.h"
 #include "payments/wexmoor_card_details.h"
@@ -34,20 +35,9 @@ constexpr std::string_view kUnderPaymentText = "Under Payment!";
 constexpr std::string_view kOverPaymentText = "Over Payment:";
 constexpr std::string_view kAccountDebitedNote = "Customer account debited";
 constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
-constexpr std::string_view kAdjustPrimaryQuestion =
-    "Adjust the primary total to equal the order(s) total - 2nd total amount?";
 constexpr std::string_view kNoBalanceText =
     "There is no account balance available for this customer.\n\nPlease select another "
     "method of payment.";
-constexpr std::string_view kProcessedNoMethodText =
-    "You cannot mark an order as processed without selecting a method of payment.";
-constexpr std::string_view kSettledNoMethodText =
-    "You cannot mark an order as settled without selecting a method of payment.";
-constexpr std::string_view kProcess2NoMethodText =
-    "You cannot mark the secondary payment as processed without selecting a method of payment.";
-constexpr std::string_view kSettled2NoMethodText =
-    "You cannot mark the secondary payment as settled without selecting a method of payment.";
-constexpr std::string_view kSplitQuestion = "Split the payment totals in half?";
 constexpr std::string_view kNotEnoughToProcessText =
     "You cannot process an payment that does not contain enough funds for the order(s). ";
 constexpr std::string_view kNotEnoughToSaveQuestion =
@@ -72,9 +62,6 @@ const std::vector<std::string_view> kControlNames = {
     "cmdOverpayment", "cmdIcvStatus",   "cmdBrowse",
 };
 
-bool sameName(std::string_view a, std::string_view b) {
-    return platform::upper(platform::alltrim(a)) == platform::upper(platform::alltrim(b));
-}
 
 bool noMethod(const std::string& name) {
     return name.empty() || name == kNoMethod;
@@ -247,7 +234,12 @@ bool OrdPay::open() {
     enable_disable_mop_2();
     applyOpeningRules();
     refreshShown();
-    s.keys.push();
+    // The keys in force are put aside and the application-wide ones bound again.
+    if (s.hooks.resetMainKeys) {
+        s.hooks.resetMainKeys(s);
+    } else {
+        s.keys.push();
+    }
     m_keysPushed = true;
     (void)s.keys.bind("F10", [this] { after([this] {
         if (!viewOnly) {
@@ -372,12 +364,15 @@ void OrdPay::applyOpeningRules() {
 
 void OrdPay::activate() {
     showSecondPart();
-    if (session().memvar("glvieworder") != nullptr &&
-            platform::logicalOf(*session().memvar("glvieworder")) ||
+    const Value* viewing = session().memvar("glvieworder");
+    if ((viewing != nullptr && platform::logicalOf(*viewing)) ||
         m_values.order().flag("archived")) {
         (void)ViewDispOnly();
-    } else if (m_values.flag("processedchk")) {
-        DisableGets();
+    } else {
+        menuInstalled = true;
+        if (m_values.flag("processedchk")) {
+            DisableGets();
+        }
     }
     refreshShown();
     changed();
@@ -759,352 +754,6 @@ void OrdPay::creditCards() {
     });
 }
 
-void OrdPay::combinedDates() {
-    auto rule = [&](const char* mark1, const char* date1, const char* mark2, const char* date2,
-                    const char* target) {
-        const bool first = m_values.flag(mark1);
-        const bool second = m_values.flag(mark2);
-        const Value& d1 = m_values.get(date1);
-        const Value& d2 = m_values.get(date2);
-        if (first && second) {
-            const platform::Date a = d1.isDate() ? d1.date() : platform::Date();
-            const platform::Date b = d2.isDate() ? d2.date() : platform::Date();
-            m_values.set(target, Value(std::max(a, b)));
-        } else if (first) {
-            m_values.set(target, d1);
-        } else if (second) {
-            m_values.set(target, d2);
-        }
-    };
-    rule("process_1", "proc_dt_1", "process_2", "proc_dt_2", "payprocdt");
-    rule("settled_1", "settl_dt_1", "settled_2", "settl_dt_2", "paysettldt");
-}
-
-void OrdPay::tickProcessed(bool on) {
-    after([&] {
-        if (on && noMethod(m_values.text("tmpmop"))) {
-            session().ui().message(std::string(kProcessedNoMethodText));
-            setFocus("cboMop");
-            m_values.set("processedchk", Value(false));
-            m_values.set("process_1", Value(false));
-            m_values.set("proc_dt_1", Value(platform::Date()));
-            return;
-        }
-        const bool checkSettles = config::rowLogical(session(), "switches", "chk_settle");
-        if (on) {
-            m_values.set("processedchk", Value(true));
-            m_values.set("process_1", Value(true));
-            setToday("proc_dt_1");
-            if (checkSettles && m_values.text("tmpmop") != kCardMethodName) {
-                m_values.set("settlechk", Value(true));
-                m_values.set("settled_1", Value(true));
-                setToday("settl_dt_1");
-            }
-            combinedDates();
-            control("txtPrimeAmt").enabled = false;
-            DisableGets();
-            return;
-        }
-        m_values.set("processedchk", Value(false));
-        m_values.set("process_1", Value(false));
-        m_values.set("proc_dt_1", Value(platform::Date()));
-        m_values.set("payprocdt", Value(platform::Date()));
-        control("txtPrimeAmt").enabled = true;
-        if (checkSettles) {
-            m_values.set("settlechk", Value(false));
-            m_values.set("settled_1", Value(false));
-            m_values.set("settl_dt_1", Value(platform::Date()));
-            m_values.set("paysettldt", Value(platform::Date()));
-        }
-        EnableGets();
-    });
-}
-
-void OrdPay::tickSettled(bool on) {
-    after([&] {
-        if (on && noMethod(m_values.text("tmpmop"))) {
-            session().ui().message(std::string(kSettledNoMethodText));
-            setFocus("cboMop");
-            m_values.set("settlechk", Value(false));
-            m_values.set("settled_1", Value(false));
-            m_values.set("settl_dt_1", Value(platform::Date()));
-            m_values.set("paysettldt", Value(platform::Date()));
-            return;
-        }
-        if (on) {
-            m_values.set("settlechk", Value(true));
-            m_values.set("settled_1", Value(true));
-            control("txtPrimeAmt").enabled = false;
-            setToday("settl_dt_1");
-            combinedDates();
-            updatepaymenttotals();
-            DisableGets();
-            return;
-        }
-        m_values.set("settlechk", Value(false));
-        m_values.set("settled_1", Value(false));
-        m_values.set("settl_dt_1", Value(platform::Date()));
-        m_values.set("paysettldt", Value(platform::Date()));
-        setDecimal("collected", Decimal());
-        control("txtPaysettlap").enabled = true;
-    });
-}
-
-void OrdPay::primaryDetails() {
-    after([&] {
-        PrimaryCardDetails details(m_values);
-        session().screens().show(details);
-        auto filled = [&](const char* field) {
-            const Value& value = m_values.get(field);
-            return value.isDate() ? !value.date().isEmpty()
-                                  : !platform::alltrim(platform::textOf(value)).empty();
-        };
-        if (filled("approval") || filled("proc_dt_1")) {
-            m_values.set("process_1", Value(true));
-            m_values.set("processedchk", Value(true));
-        }
-        if (filled("paysettlap") || filled("settl_dt_1")) {
-            m_values.set("settled_1", Value(true));
-            m_values.set("settlechk", Value(true));
-        }
-    });
-}
-
-// --- the second part ------------------------------------------------------------------------
-
-void OrdPay::emptySecondCard() {
-    for (const char* field : {"tmpcctype2", "cctype_2", "ccexp_2", "tmpcardnum_2", "ccnum_2"}) {
-        m_values.set(field, Value(""));
-    }
-}
-
-void OrdPay::copyPrimaryCardToSecond() {
-    m_values.set("ccnum_2", m_values.get("cardnum"));
-    m_values.set("ccexp_2", m_values.get("exp"));
-    const std::string type = m_values.text("cardnum").empty()
-                                 ? std::string(kNoMethod)
-                                 : std::string(CCTypeByNum(m_values.text("cardnum")));
-    m_values.set("tmpcctype2", Value(type));
-    m_values.set("cctype_2", Value(m_lists.methods.cardTypeKey(type)));
-}
-
-void OrdPay::adjustPrimaryQuestion() {
-    const Decimal rest = m_values.number("pymttotal") - m_values.number("payothamt");
-    if (m_values.number("prime_amt") != rest &&
-        session().ui().yesno(std::string(kAdjustPrimaryQuestion))) {
-        setDecimal("prime_amt", rest);
-    }
-    if (m_values.number("prime_amt") < Decimal()) {
-        setDecimal("prime_amt", Decimal());
-    }
-}
-
-void OrdPay::chooseSecondMethod(const std::string& name) {
-    after([&] {
-        m_values.set("tmpothmop", Value(name));
-        m_values.set("payothmop", Value(m_lists.methods.methodKey(name)));
-        if (noMethod(name)) {
-            setDecimal("payothamt", Decimal());
-            emptySecondCard();
-            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "txtGiftcertn1",
-                                         "cboCcType2", "chkDeposit", "chkProcess2",
-                                         "chkSettled2", "cmdCcDetails2"}) {
-                control(control_).enabled = false;
-            }
-        } else if (name == kCardMethodName) {
-            for (const char* control_ : {"txtPayothdesc", "cboCcType2", "chkDeposit",
-                                         "chkProcess2", "chkSettled2", "cmdCcDetails2",
-                                         "txtPayothamt"}) {
-                control(control_).enabled = true;
-            }
-            control("txtGiftcertn1").enabled = false;
-            if (m_values.text("ccnum_2").empty()) {
-                copyPrimaryCardToSecond();
-            }
-        } else {
-            emptySecondCard();
-            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "chkProcess2",
-                                         "chkSettled2"}) {
-                control(control_).enabled = true;
-            }
-            control("txtGiftcertn1").enabled = name == kGiftCertificateMethodName;
-            for (const char* control_ : {"cboCcType2", "chkDeposit", "cmdCcDetails2"}) {
-                control(control_).enabled = false;
-            }
-            if (platform::upper(name) == kAccountMethodCaps) {
-                if (m_values.number("payothamt") == Decimal()) {
-                    Decimal rest = m_values.number("pymttotal") - m_values.number("prime_amt");
-                    setDecimal("payothamt", rest > balance ? balance : rest);
-                }
-                accountProcedure(false, m_values.number("payothamt"));
-                if (!noMethod(m_values.text("tmpothmop"))) {
-                    adjustPrimaryQuestion();
-                }
-            } else {
-                setDecimal("payothamt", paymentAmountEntry(m_values, 2, name));
-                control("txtPayothamt").enabled = true;
-            }
-        }
-        showSecondPart();
-        updatepaymenttotals();
-    });
-}
-
-void OrdPay::chooseCardType2(const std::string& name) {
-    after([&] { chooseCard(name, true); });
-}
-
-void OrdPay::enterSecondAmount(Decimal amount) {
-    after([&] {
-        if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
-            session().ui().message(std::string(kAmountBeyondPictureText));
-            setFocus("txtPayothamt");
-            return;
-        }
-        setDecimal("payothamt", amount);
-        adjustPrimaryQuestion();
-        updatepaymenttotals();
-    });
-}
-
-void OrdPay::updateSecondTotal() {
-    after([&] {
-        setDecimal("payothamt", m_values.number("pymttotal") - m_values.number("prime_amt"));
-        updatepaymenttotals();
-    });
-}
-
-void OrdPay::tickDeposit(bool on) {
-    after([&] {
-        m_values.set("deposit", Value(on));
-        if (on && session().ui().yesno(std::string(kSplitQuestion))) {
-            const Decimal selected = m_values.number("pymttotal");
-            const Decimal half = (selected / Decimal::parseOrThrow("2")).round(2);
-            setDecimal("prime_amt", half);
-            setDecimal("payothamt", selected - half);
-            updatepaymenttotals();
-        }
-    });
-}
-
-void OrdPay::tickProcess2(bool on) {
-    after([&] {
-        if (on && noMethod(m_values.text("tmpothmop"))) {
-            session().ui().message(std::string(kProcess2NoMethodText));
-            setFocus("cboMop2");
-            m_values.set("process_2", Value(false));
-        } else {
-            m_values.set("process_2", Value(on));
-            if (on) {
-                setToday("proc_dt_2");
-            } else {
-                m_values.set("proc_dt_2", Value(platform::Date()));
-            }
-        }
-        enable_disable_mop_2();
-    });
-}
-
-void OrdPay::tickSettled2(bool on) {
-    after([&] {
-        if (on && noMethod(m_values.text("tmpothmop"))) {
-            session().ui().message(std::string(kSettled2NoMethodText));
-            setFocus("cboMop2");
-            m_values.set("settled_2", Value(false));
-        } else {
-            m_values.set("settled_2", Value(on));
-            if (on) {
-                setToday("settl_dt_2");
-                updatepaymenttotals();
-            } else {
-                m_values.set("settl_dt_2", Value(platform::Date()));
-            }
-        }
-        enable_disable_mop_2();
-    });
-}
-
-void OrdPay::secondDetails() {
-    after([&] {
-        SecondCardDetails details(m_values, m_lists.methods);
-        session().screens().show(details);
-        auto filled = [&](const char* field) {
-            const Value& value = m_values.get(field);
-            return value.isDate() ? !value.date().isEmpty()
-                                  : !platform::alltrim(platform::textOf(value)).empty();
-        };
-        if (filled("procappr_2") || filled("proc_dt_2")) {
-            m_values.set("process_2", Value(true));
-        }
-        if (filled("settappr_2") || filled("settl_dt_2")) {
-            m_values.set("settled_2", Value(true));
-        }
-    });
-}
-
-void OrdPay::enable_disable_mop_2() {
-    const bool locked = m_values.flag("process_2") || m_values.flag("settled_2");
-    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt",
-                             "txtPayothdesc", "txtGiftcertn1"}) {
-        control(name).enabled = !locked;
-    }
-    if (!locked) {
-        control("txtGiftcertn1").enabled = m_values.text("tmpothmop") == kGiftCertificateMethodName;
-    }
-    control("chkProcess2").enabled = !(m_values.flag("settled_2") && !supervisor());
-}
-
-// --- locks -----------------------------------------------------------------------------
-
-void OrdPay::DisableGets() {
-    for (const char* name : {"cboMop", "cboCcType", "txtCardnum", "txtExp", "lstOrders",
-                             "cmdSelectAll", "cmdUnselectAll", "txtGiftcertno", "txtGiftcertn1"}) {
-        control(name).enabled = false;
-    }
-    control("cboMop2").enabled = !(m_values.flag("process_2") && m_values.flag("settled_2"));
-    if (!addMode()) {
-        control("txtApproval").enabled = false;
-        if (!m_values.flag("icvsettled")) {
-            control("txtPaysettlap").enabled = false;
-        }
-    }
-    control("txtPayprocdt").enabled = supervisor();
-    control("txtPaysettldt").enabled = supervisor();
-}
-
-void OrdPay::EnableGets() {
-    if (!m_values.order().flag("settled")) {
-        control("cboMop").enabled = true;
-        control("cboMop2").enabled = true;
-    }
-    const bool card = m_values.text("tmpmop") == kCardMethodName;
-    for (const char* name : {"cboCcType", "txtCardnum", "txtExp"}) {
-        control(name).enabled = card;
-    }
-    for (const char* name : {"txtApproval", "lstOrders", "cmdSelectAll", "cmdUnselectAll",
-                             "txtPaysettlap"}) {
-        control(name).enabled = true;
-    }
-    control("txtGiftcertno").enabled = m_values.text("tmpmop") == kGiftCertificateMethodName;
-    control("txtGiftcertn1").enabled = m_values.text("tmpothmop") == kGiftCertificateMethodName;
-    const bool mayProcess = mayProcessCards() && !m_values.order().flag("pending");
-    control("chkProcessed").enabled = mayProcess;
-    if (mayProcess) {
-        control("cmdProcess").enabled = true;
-    }
-}
-
-int OrdPay::ViewDispOnly() {
-    for (const char* name :
-         {"cboMop", "cboMop2", "cboCcType", "txtApproval", "txtCardnum", "txtExp", "txtPayothamt",
-          "txtPayothdesc", "lstOrders", "cmdSelectAll", "cmdUnselectAll", "cmdProcess",
-          "txtPaysettlap", "txtGiftcertno", "txtGiftcertn1", "cmdSave", "txtCollected"}) {
-        control(name).enabled = false;
-    }
-    viewOnly = true;
-    return 0;
-}
-
 // --- leaving -------------------------------------------------------------------------------
 
 void OrdPay::save() {
@@ -1140,6 +789,35 @@ void OrdPay::process() {
 
 void OrdPay::cancel() {
     after([&] { ExitScreen(m_values); });
+}
+
+bool OrdPay::chooseMenu(PaymentMenuCommand command) {
+    if (!menuInstalled || viewOnly) {
+        return false;
+    }
+    bool ran = false;
+    after([&] {
+        switch (command) {
+        case PaymentMenuCommand::SaveChanges:
+            SaveAndExit(m_values);
+            ran = true;
+            break;
+        case PaymentMenuCommand::Exit:
+            ExitScreen(m_values);
+            ran = true;
+            break;
+        case PaymentMenuCommand::ProcessPayments:
+            // The Process pad does not open while the order is on pending hold.
+            if (!m_values.order().flag("pending")) {
+                (void)wexmoor::ProcessPayments(m_values);
+                ran = true;
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    return ran;
 }
 
 bool OrdPay::pressKey(std::string_view key) {

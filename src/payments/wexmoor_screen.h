@@ -10,6 +10,7 @@
 
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
+#include "payments/payment_menu.h"
 #include "payments/payment_values.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -101,6 +102,8 @@ public:
     platform::Decimal balance;
     /// Every entry is locked and F10/F11 do nothing.
     bool viewOnly = false;
+    /// The payment menu bar is up (each activation but view-only).
+    bool menuInstalled = false;
 
     /// The order list's lines: `descline`, three blanks and the mark.
     [[nodiscard]] std::vector<std::string> orderLines() const;
@@ -150,6 +153,11 @@ public:
     void save();
     void process();
     void cancel();
+    /// A bar of the payment menu bar: File, Save Changes (SaveAndExit), File, Exit
+    /// (ExitScreen), Process, Process Payments (ProcessPayments; its pad does not open while
+    /// the order is pending). False when the menu is not installed (view-only) or the bar
+    /// does nothing here.
+    bool chooseMenu(PaymentMenuCommand command);
     /// A hot key while the screen is active; false when it is not bound.
     bool pressKey(std::string_view key);
     /// "Overpayment Statement" and "IC Verify Status".

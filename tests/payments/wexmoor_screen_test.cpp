@@ -12,6 +12,7 @@
 #include "payments/card_entry.h"
 #include "payments/payment_commands.h"
 #include "payments/payment_leaving.h"
+#include "payments/payment_menu.h"
 #include "payments/payments_modules.h"
 #include "payments/wexmoor_card_details.h"
 #include "payments/wexmoor_fixture.h"
@@ -730,6 +731,173 @@ TEST_P(WexmoorScreenTest, ATwoCardPaymentIsSavedWithBothCardsKeptOnlyInTheirSafe
     }
     EXPECT_EQ(payments::clearCardNumber(s, row, "ccnum_2"), "5500000000000004");
     EXPECT_EQ(storedField(1001, "paynum"), shown(row.get("paynum")));
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, ThePrimaryCardNumberIsAlwaysCheckedAndLaidOutByItsType) {
+    order(1001, "80.00");
+    core::Session& s = onOrder(1001);
+    OrdPay& pay = openPayment(s);
+    const PaymentValues& v = pay.values();
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* question;  // the length question, answered No; "" for none
+        bool accepted;
+        const char* message;
+        const char* type;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"the number decides the type", "371449635398431", "", true, "", "American Express",
+         "3714-496353-98431"},
+        {"Diner's Club", "38520000023237", "", false,
+         " We do not accept Diner's club.  Please ask for another credit card.", "", ""},
+        {"no known brand", "3012345678901", "", false,
+         "You have entered an unrecognizable credit card number.", "", ""},
+        {"letters in the number", "4111-11x1-1111-1111", "", false,
+         payments::kCardDigitsOnlyText.data(), "", ""},
+        {"a short Visa refused", "411111111111111",
+         "This credit card number should be 16 digits but you have entered 15. Is this OK?", false,
+         "", "", ""},
+        {"an empty number", "", "", true, "", "None", ""},
+    };
+    for (const Case& c : cases) {
+        pay.values().set("tmpcctype", Value("Visa"));
+        ui().clear();
+        if (*c.question != '\0') {
+            ui().expectYesNo(c.question, false);
+        }
+        EXPECT_EQ(pay.leaveCardNumber(c.typed), c.accepted) << c.name;
+        EXPECT_EQ(ui().lastMessage(), c.message) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(v.text("tmpcctype"), c.type) << c.name;
+            EXPECT_EQ(v.text("tmpcardnum"), c.shown) << c.name;
+        } else {
+            EXPECT_EQ(pay.takeFocus(), "txtCardnum") << c.name;
+            EXPECT_EQ(v.text("tmpcardnum"), c.typed) << c.name;
+        }
+    }
+    // Choosing another type for a held number asks; No puts the number's type back.
+    ASSERT_TRUE(pay.leaveCardNumber("371449635398431"));
+    ui().expectYesNo("The card number you have entered is not correct", false);
+    pay.chooseCardType("Visa");
+    EXPECT_EQ(v.text("tmpcctype"), "American Express");
+    EXPECT_EQ(v.text("cardtype"), "A");
+    // The expiry: a one-digit month gets its "0"; a past month is refused.
+    EXPECT_TRUE(pay.leaveExpiry("3/24"));
+    EXPECT_EQ(v.text("exp"), "03/24");
+    EXPECT_FALSE(pay.leaveExpiry("02/24"));
+    EXPECT_EQ(ui().lastMessage(), "Invalid credit card expiration date.");
+    EXPECT_EQ(pay.takeFocus(), "txtExp");
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, OpeningRulesFollowTheStoredPaymentAndTheUsersRights) {
+    struct Case {
+        const char* name;
+        Fields payment;
+        bool supervisor;
+        bool ccprocsok;
+        bool pending;
+        const char* title;
+        std::vector<const char*> enabled;
+        std::vector<const char*> disabled;
+    };
+    const std::vector<Case> cases = {
+        {"a validated card for a clerk", {{"payvalidcc", yes()}}, false, true, false,
+         "Order Payment", {"chkProcessed", "cmdProcess"}, {"txtApproval"}},
+        {"a validated card for a supervisor", {{"payvalidcc", yes()}}, true, true, false,
+         "Order Payment", {"txtApproval", "chkSettled", "txtPaysettlap"}, {}},
+        {"no card rights", {}, false, false, false, "Order Payment", {}, {"chkProcessed"}},
+        {"a pending order", {}, false, true, true, "Order Payment", {}, {"chkProcessed"}},
+        {"account debited", {{"payaccproc", yes()}}, false, true, false,
+         "Order Payment - Customer Account Debited.", {}, {"chkSettled"}},
+        {"a gift certificate", {{"paymop", text("G")}}, false, true, false, "Order Payment",
+         {"txtGiftcertno"}, {"txtCardnum", "txtExp"}},
+    };
+    for (const Case& c : cases) {
+        emptyTable("orders");
+        emptyTable("payments");
+        order(1001, "80.00", {{"paynum", whole(41)}, {"pending", Value(c.pending)}});
+        Fields payment = {{"paynum", whole(41)}, {"paymop", text("R")}};
+        for (const auto& field : c.payment) {
+            bool replaced = false;
+            for (auto& existing : payment) {
+                if (existing.first == field.first) {
+                    existing.second = field.second;
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                payment.push_back(field);
+            }
+        }
+        appendRow(data(), "payments", payment);
+        setLoginFields({{"ccprocsok", Value(c.ccprocsok)}});
+        core::Session& s = onOrder(1001);
+        s.login.g_is_supervisor = c.supervisor;
+        OrdPay& pay = openPayment(s, "EDIT");
+        EXPECT_EQ(pay.title, c.title) << c.name;
+        for (const char* name : c.enabled) {
+            EXPECT_TRUE(pay.enabled(name)) << c.name << ": " << name;
+        }
+        for (const char* name : c.disabled) {
+            EXPECT_FALSE(pay.enabled(name)) << c.name << ": " << name;
+        }
+        EXPECT_EQ(pay.visible("lblAccountNote"), std::string(c.title).find("Debited") != std::string::npos)
+            << c.name;
+        finish();
+    }
+}
+
+TEST_P(WexmoorScreenTest, BackOrdersTakeTheParentsCardAndRefundsStandAlone) {
+    order(1001, "30.00", {{"cardtype", text("V")}, {"exp", text("09/26")}});
+    {
+        // The parent's card travels through the vault as every stored card does.
+        auto orders = data().open(*m_registry.find("orders"), "orders_card");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            if (orders->get("ordernum").integer() == 1001) {
+                core::Session& probe = ready(62);
+                platform::Record row = orders->record();
+                ASSERT_TRUE(payments::setCardColumns(probe, row, "cardnum", "4111111111111111"));
+                orders->gather(row);
+            }
+        }
+    }
+    order(1010001001, "12.00", {{"odr_type", text("B")}, {"backodrnum", whole(1001)}});
+    order(2010001001, "-5.00", {{"odr_type", text("R")}, {"backodrnum", whole(1001)}});
+    core::Session& s = onOrder(1010001001);
+    OrdPay& back = openPayment(s);
+    EXPECT_EQ(back.values().text("tmpcardnum"), "4111-1111-1111-1111");
+    EXPECT_EQ(back.values().text("exp"), "09/26");
+    EXPECT_EQ(back.values().text("tmpcctype"), "Visa");
+    const std::vector<std::string> lines = back.orderLines();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), "YES");
+    core::Session& r = onOrder(2010001001);
+    OrdPay& refund = openPayment(r);
+    ASSERT_EQ(refund.orderLines().size(), 1U);
+    // A refund keeps its sign and disables the payment total and the statement.
+    EXPECT_EQ(amount(refund.values(), "prime_amt"), "-5.00");
+    EXPECT_FALSE(refund.enabled("txtCollected"));
+    EXPECT_FALSE(refund.enabled("cmdOverpayment"));
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, TheMenuBarRunsTheProgramsProceduresUnlessViewOnly) {
+    order(1001, "80.00", {{"pending", yes()}});
+    core::Session& s = onOrder(1001);
+    OrdPay& pay = openPayment(s);
+    EXPECT_TRUE(pay.menuInstalled);
+    // The Process pad does not open for a pending order.
+    EXPECT_FALSE(pay.chooseMenu(payments::PaymentMenuCommand::ProcessPayments));
+    pay.values().set("tmpmop", Value("None"));
+    EXPECT_TRUE(pay.chooseMenu(payments::PaymentMenuCommand::SaveChanges));
+    EXPECT_EQ(ui().lastMessage(), std::string(payments::kSelectPaymentTypeText));
+    ui().expectYesNo(std::string(payments::kLoseChangesQuestion), true);
+    EXPECT_TRUE(pay.chooseMenu(payments::PaymentMenuCommand::Exit));
+    EXPECT_TRUE(pay.closed());
     finish();
 }
 
