@@ -34,8 +34,8 @@ void saveAndExitWith(PaymentValues& values, PaymentSave save) {
         type = platform::rtrim(platform::textOf(orders->get("odr_type")));
     }
     const bool zeroValue = type == std::string(1, order_entry::kZeroValueOrder);
-    const bool byCheck = values.text("mop") == kCheckMethodKey ||
-                         values.text("payothmop") == kCheckMethodKey;
+    const bool byCheck =
+        values.text("mop") == kCheckMethodKey || values.text("payothmop") == kCheckMethodKey;
     if (wasNew && config::rowLogical(session, "datacfg", "pend_chks") && byCheck &&
         !order.flag("processed") && !zeroValue) {
         (void)Place_Orders_On_hold(values, kCheckOrderReason);

@@ -38,8 +38,9 @@ void fillList(PaymentValues& values, std::vector<Record> rows, const std::string
         Record row(list.schema());
         platform::copyShared(order, row);
         std::string mark = defaultMark;
-        if (mark != kIncluded && (platform::logicalOf(order.get("historical")) ||
-                                  code(order, "odr_type") == std::string(1, order_entry::kBackOrder))) {
+        if (mark != kIncluded &&
+            (platform::logicalOf(order.get("historical")) ||
+             code(order, "odr_type") == std::string(1, order_entry::kBackOrder))) {
             mark = std::string(kNeverIncluded);
         }
         if (markCurrent && platform::integerOf(order.get("ordernum")) == current) {

@@ -123,16 +123,11 @@ void OrdPay::primaryDetails() {
     after([&] {
         PrimaryCardDetails details(m_values);
         session().screens().show(details);
-        auto filled = [&](const char* field) {
-            const Value& value = m_values.get(field);
-            return value.isDate() ? !value.date().isEmpty()
-                                  : !platform::alltrim(platform::textOf(value)).empty();
-        };
-        if (filled("approval") || filled("proc_dt_1")) {
+        if (entered("approval") || entered("proc_dt_1")) {
             m_values.set("process_1", Value(true));
             m_values.set("processedchk", Value(true));
         }
-        if (filled("paysettlap") || filled("settl_dt_1")) {
+        if (entered("paysettlap") || entered("settl_dt_1")) {
             m_values.set("settled_1", Value(true));
             m_values.set("settlechk", Value(true));
         }
@@ -166,8 +161,8 @@ void OrdPay::EnableGets() {
     for (const char* name : {"cboCcType", "txtCardnum", "txtExp"}) {
         control(name).enabled = card;
     }
-    for (const char* name : {"txtApproval", "lstOrders", "cmdSelectAll", "cmdUnselectAll",
-                             "txtPaysettlap"}) {
+    for (const char* name :
+         {"txtApproval", "lstOrders", "cmdSelectAll", "cmdUnselectAll", "txtPaysettlap"}) {
         control(name).enabled = true;
     }
     control("txtGiftcertno").enabled = m_values.text("tmpmop") == kGiftCertificateMethodName;

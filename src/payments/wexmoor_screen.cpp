@@ -50,18 +50,17 @@ constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
 const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
 
 const std::vector<std::string_view> kControlNames = {
-    "txtCustomer",    "txtPaynum",      "txtBalance",     "cboTerms",       "lstOrders",
-    "cmdSelectAll",   "cmdUnselectAll", "txtPymttotal",   "txtAlltotal",    "cboMop",
-    "cboCcType",      "txtCardnum",     "txtExp",         "txtApproval",    "txtGiftcertno",
-    "txtPrimeAmt",    "cmdUpdateTotal", "cmdCreditCards", "cmdCcDetails",   "chkProcessed",
-    "chkSettled",     "txtPaysettlap",  "cboMop2",        "lblPayothamt",   "txtPayothamt",
-    "lblPayothdesc",  "txtPayothdesc",  "lblGiftcertn1",  "txtGiftcertn1",  "lblCcType2",
-    "cboCcType2",     "chkDeposit",     "chkProcess2",    "chkSettled2",    "cmdCcDetails2",
-    "cmdUpdateTotal2", "txtPayprocdt",  "txtPaysettldt",  "txtCollected",   "txtPaymentnet",
-    "lblNetStatus",   "lblAccountNote", "cmdProcess",     "cmdSave",        "cmdCancel",
-    "cmdOverpayment", "cmdIcvStatus",   "cmdBrowse",
+    "txtCustomer",     "txtPaynum",      "txtBalance",     "cboTerms",      "lstOrders",
+    "cmdSelectAll",    "cmdUnselectAll", "txtPymttotal",   "txtAlltotal",   "cboMop",
+    "cboCcType",       "txtCardnum",     "txtExp",         "txtApproval",   "txtGiftcertno",
+    "txtPrimeAmt",     "cmdUpdateTotal", "cmdCreditCards", "cmdCcDetails",  "chkProcessed",
+    "chkSettled",      "txtPaysettlap",  "cboMop2",        "lblPayothamt",  "txtPayothamt",
+    "lblPayothdesc",   "txtPayothdesc",  "lblGiftcertn1",  "txtGiftcertn1", "lblCcType2",
+    "cboCcType2",      "chkDeposit",     "chkProcess2",    "chkSettled2",   "cmdCcDetails2",
+    "cmdUpdateTotal2", "txtPayprocdt",   "txtPaysettldt",  "txtCollected",  "txtPaymentnet",
+    "lblNetStatus",    "lblAccountNote", "cmdProcess",     "cmdSave",       "cmdCancel",
+    "cmdOverpayment",  "cmdIcvStatus",   "cmdBrowse",
 };
-
 
 bool noMethod(const std::string& name) {
     return name.empty() || name == kNoMethod;
@@ -130,6 +129,20 @@ bool OrdPay::mayProcessCards() const {
     return config::rowLogical(const_cast<OrdPay*>(this)->session(), "logins", "ccprocsok");
 }
 
+bool OrdPay::entered(std::string_view field) const {
+    const Value& value = m_values.get(field);
+    return value.isDate() ? !value.date().isEmpty()
+                          : !platform::alltrim(platform::textOf(value)).empty();
+}
+
+bool OrdPay::withinPicture(Decimal amount) {
+    if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
+        session().ui().message(std::string(kAmountBeyondPictureText));
+        return false;
+    }
+    return true;
+}
+
 void OrdPay::setDecimal(std::string_view field, Decimal amount) {
     m_values.set(field, Value(amount));
 }
@@ -171,8 +184,7 @@ bool OrdPay::open() {
                 platform::KeptPlace place(*orders);
                 if (orders->setOrder("ordernum") &&
                     orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
-                    m_values.set("cardnum",
-                                 Value(clearCardNumber(s, orders->record(), "cardnum")));
+                    m_values.set("cardnum", Value(clearCardNumber(s, orders->record(), "cardnum")));
                     m_values.set("exp", orders->get("exp"));
                     m_values.set("cardtype", orders->get("cardtype"));
                     m_values.set("cdefaultcard", m_values.get("cardnum"));
@@ -210,8 +222,9 @@ bool OrdPay::open() {
     m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
     m_values.set("tmpcctype2", Value(m_lists.methods.cardTypeName(m_values.text("cctype_2"))));
     m_values.set("termsdesc", order.get("termsdesc"));
-    m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
-                                                m_lists.methods.maskOf(m_values.text("tmpcctype")))));
+    m_values.set("tmpcardnum",
+                 Value(ParseCCNum(s, m_values.text("cardnum"),
+                                  m_lists.methods.maskOf(m_values.text("tmpcctype")))));
     if (addMode()) {
         control("lblAccountNote").visible = false;
         control("cmdOverpayment").enabled = false;
@@ -241,16 +254,20 @@ bool OrdPay::open() {
         s.keys.push();
     }
     m_keysPushed = true;
-    (void)s.keys.bind("F10", [this] { after([this] {
-        if (!viewOnly) {
-            SaveAndExit(m_values);
-        }
-    }); });
-    (void)s.keys.bind("F11", [this] { after([this] {
-        if (!viewOnly) {
-            (void)wexmoor::ProcessPayments(m_values);
-        }
-    }); });
+    (void)s.keys.bind("F10", [this] {
+        after([this] {
+            if (!viewOnly) {
+                SaveAndExit(m_values);
+            }
+        });
+    });
+    (void)s.keys.bind("F11", [this] {
+        after([this] {
+            if (!viewOnly) {
+                (void)wexmoor::ProcessPayments(m_values);
+            }
+        });
+    });
     changed();
     return true;
 }
@@ -547,8 +564,9 @@ void OrdPay::fillDefaultCard() {
     m_values.set("cardtype", m_values.get("cdefaulttype"));
     m_values.set("exp", m_values.get("cdefaultexp"));
     m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
-    m_values.set("tmpcardnum", Value(ParseCCNum(s, m_values.text("cardnum"),
-                                                m_lists.methods.maskOf(m_values.text("tmpcctype")))));
+    m_values.set("tmpcardnum",
+                 Value(ParseCCNum(s, m_values.text("cardnum"),
+                                  m_lists.methods.maskOf(m_values.text("tmpcctype")))));
 }
 
 void OrdPay::choosePrimaryMethod(const std::string& name) {
@@ -624,22 +642,22 @@ void OrdPay::chooseCard(const std::string& name, bool second) {
     const char* list = second ? "cboCcType2" : "cboCcType";
     const std::string number = m_values.text(numberField);
     switch (chooseCardTypeFor(s, name, number)) {
-    case CardTypeChoice::Refused:
-        setFocus(list);
-        return;
-    case CardTypeChoice::TypeRestored: {
-        const std::string own = CCTypeByNum(number);
-        m_values.set(typeField, Value(own));
-        m_values.set(keyField, Value(m_lists.methods.cardTypeKey(own)));
-        setFocus(list);
-        return;
-    }
-    case CardTypeChoice::NumberCleared:
-        m_values.set(numberField, Value(""));
-        m_values.set(shownField, Value(""));
-        break;
-    case CardTypeChoice::Taken:
-        break;
+        case CardTypeChoice::Refused:
+            setFocus(list);
+            return;
+        case CardTypeChoice::TypeRestored: {
+            const std::string own = CCTypeByNum(number);
+            m_values.set(typeField, Value(own));
+            m_values.set(keyField, Value(m_lists.methods.cardTypeKey(own)));
+            setFocus(list);
+            return;
+        }
+        case CardTypeChoice::NumberCleared:
+            m_values.set(numberField, Value(""));
+            m_values.set(shownField, Value(""));
+            break;
+        case CardTypeChoice::Taken:
+            break;
     }
     m_values.set(typeField, Value(name));
     m_values.set(keyField, Value(m_lists.methods.cardTypeKey(name)));
@@ -690,8 +708,7 @@ bool OrdPay::leaveExpiry(const std::string& typed) {
 
 void OrdPay::enterPrimeAmount(Decimal amount) {
     after([&] {
-        if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
-            session().ui().message(std::string(kAmountBeyondPictureText));
+        if (!withinPicture(amount)) {
             setFocus("txtPrimeAmt");
             return;
         }
@@ -731,7 +748,8 @@ void OrdPay::creditCards() {
             return;
         }
         if (ccaddress(m_values)) {
-            m_values.set("tmpcctype", Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
+            m_values.set("tmpcctype",
+                         Value(m_lists.methods.cardTypeName(m_values.text("cardtype"))));
             const std::string shown = m_values.text("tmpcardnum").empty()
                                           ? m_values.text("cardnum")
                                           : m_values.text("tmpcardnum");
@@ -739,8 +757,8 @@ void OrdPay::creditCards() {
             m_values.set("tmpcardnum", Value(check.accepted ? check.shown : shown));
             if (check.accepted) {
                 m_values.set("cardnum", Value(check.cardnum));
-                const std::string type = check.cardnum.empty() ? std::string(kNoMethod)
-                                                               : std::string(check.cardType);
+                const std::string type =
+                    check.cardnum.empty() ? std::string(kNoMethod) : std::string(check.cardType);
                 m_values.set("tmpcctype", Value(type));
                 m_values.set("cardtype", Value(m_lists.methods.cardTypeKey(type)));
             } else {
@@ -798,23 +816,23 @@ bool OrdPay::chooseMenu(PaymentMenuCommand command) {
     bool ran = false;
     after([&] {
         switch (command) {
-        case PaymentMenuCommand::SaveChanges:
-            SaveAndExit(m_values);
-            ran = true;
-            break;
-        case PaymentMenuCommand::Exit:
-            ExitScreen(m_values);
-            ran = true;
-            break;
-        case PaymentMenuCommand::ProcessPayments:
-            // The Process pad does not open while the order is on pending hold.
-            if (!m_values.order().flag("pending")) {
-                (void)wexmoor::ProcessPayments(m_values);
+            case PaymentMenuCommand::SaveChanges:
+                SaveAndExit(m_values);
                 ran = true;
-            }
-            break;
-        default:
-            break;
+                break;
+            case PaymentMenuCommand::Exit:
+                ExitScreen(m_values);
+                ran = true;
+                break;
+            case PaymentMenuCommand::ProcessPayments:
+                // The Process pad does not open while the order is on pending hold.
+                if (!m_values.order().flag("pending")) {
+                    (void)wexmoor::ProcessPayments(m_values);
+                    ran = true;
+                }
+                break;
+            default:
+                break;
         }
     });
     return ran;

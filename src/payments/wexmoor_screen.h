@@ -20,7 +20,8 @@ namespace quorvane::payments::wexmoor {
 // --- the screen's own texts -------------------------------------------------------------
 inline constexpr std::string_view kOrdPayTitle = "Order Payment";
 inline constexpr std::string_view kSettledWithIcvTitle = "Order Payment - Settled with IC Verify";
-inline constexpr std::string_view kAccountDebitedTitle = "Order Payment - Customer Account Debited.";
+inline constexpr std::string_view kAccountDebitedTitle =
+    "Order Payment - Customer Account Debited.";
 inline constexpr std::string_view kOrderListHeader =
     "Order #     Type    ID         Date         Hist                      Total       Process?";
 inline constexpr std::string_view kNoOrderScreenText =
@@ -194,6 +195,10 @@ private:
     /// The card-type choice of the primary (`second` false) or the second card.
     void chooseCard(const std::string& name, bool second);
     void setDecimal(std::string_view field, platform::Decimal amount);
+    /// A date or text the user entered (a date not empty, a text not blank).
+    [[nodiscard]] bool entered(std::string_view field) const;
+    /// False after kAmountBeyondPictureText for an amount beyond "99999.99".
+    [[nodiscard]] bool withinPicture(platform::Decimal amount);
     void setToday(std::string_view field);
     [[nodiscard]] bool supervisor() const;
     [[nodiscard]] bool mayProcessCards() const;
@@ -217,8 +222,7 @@ void ExitScreen(PaymentValues& values);
 
 /// The module `payment_wexmoor` (arguments mode and order type) over the open order
 /// screen's current order; refuses when no order screen is open.
-void payment_wexmoor(core::Session& session, const std::string& mode,
-                     const std::string& orderType);
+void payment_wexmoor(core::Session& session, const std::string& mode, const std::string& orderType);
 /// The module's entry: payment_wexmoor with the arguments given as texts.
 void paymentWexmoorModule(core::Session& session, const std::vector<platform::Value>& arguments);
 

@@ -26,7 +26,6 @@ constexpr std::string_view kSettled2NoMethodText =
     "You cannot mark the secondary payment as settled without selecting a method of payment.";
 constexpr std::string_view kSplitQuestion = "Split the payment totals in half?";
 constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
-const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
 
 bool noMethod(const std::string& name) {
     return name.empty() || name == kNoMethod;
@@ -70,15 +69,14 @@ void OrdPay::chooseSecondMethod(const std::string& name) {
         if (noMethod(name)) {
             setDecimal("payothamt", Decimal());
             emptySecondCard();
-            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "txtGiftcertn1",
-                                         "cboCcType2", "chkDeposit", "chkProcess2",
-                                         "chkSettled2", "cmdCcDetails2"}) {
+            for (const char* control_ :
+                 {"txtPayothamt", "txtPayothdesc", "txtGiftcertn1", "cboCcType2", "chkDeposit",
+                  "chkProcess2", "chkSettled2", "cmdCcDetails2"}) {
                 control(control_).enabled = false;
             }
         } else if (name == kCardMethodName) {
-            for (const char* control_ : {"txtPayothdesc", "cboCcType2", "chkDeposit",
-                                         "chkProcess2", "chkSettled2", "cmdCcDetails2",
-                                         "txtPayothamt"}) {
+            for (const char* control_ : {"txtPayothdesc", "cboCcType2", "chkDeposit", "chkProcess2",
+                                         "chkSettled2", "cmdCcDetails2", "txtPayothamt"}) {
                 control(control_).enabled = true;
             }
             control("txtGiftcertn1").enabled = false;
@@ -87,8 +85,8 @@ void OrdPay::chooseSecondMethod(const std::string& name) {
             }
         } else {
             emptySecondCard();
-            for (const char* control_ : {"txtPayothamt", "txtPayothdesc", "chkProcess2",
-                                         "chkSettled2"}) {
+            for (const char* control_ :
+                 {"txtPayothamt", "txtPayothdesc", "chkProcess2", "chkSettled2"}) {
                 control(control_).enabled = true;
             }
             control("txtGiftcertn1").enabled = name == kGiftCertificateMethodName;
@@ -120,8 +118,7 @@ void OrdPay::chooseCardType2(const std::string& name) {
 
 void OrdPay::enterSecondAmount(Decimal amount) {
     after([&] {
-        if (amount > kPictureLimit || amount < Decimal() - kPictureLimit) {
-            session().ui().message(std::string(kAmountBeyondPictureText));
+        if (!withinPicture(amount)) {
             setFocus("txtPayothamt");
             return;
         }
@@ -192,15 +189,10 @@ void OrdPay::secondDetails() {
     after([&] {
         SecondCardDetails details(m_values, m_lists.methods);
         session().screens().show(details);
-        auto filled = [&](const char* field) {
-            const Value& value = m_values.get(field);
-            return value.isDate() ? !value.date().isEmpty()
-                                  : !platform::alltrim(platform::textOf(value)).empty();
-        };
-        if (filled("procappr_2") || filled("proc_dt_2")) {
+        if (entered("procappr_2") || entered("proc_dt_2")) {
             m_values.set("process_2", Value(true));
         }
-        if (filled("settappr_2") || filled("settl_dt_2")) {
+        if (entered("settappr_2") || entered("settl_dt_2")) {
             m_values.set("settled_2", Value(true));
         }
     });
@@ -208,8 +200,8 @@ void OrdPay::secondDetails() {
 
 void OrdPay::enable_disable_mop_2() {
     const bool locked = m_values.flag("process_2") || m_values.flag("settled_2");
-    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt",
-                             "txtPayothdesc", "txtGiftcertn1"}) {
+    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt", "txtPayothdesc",
+                             "txtGiftcertn1"}) {
         control(name).enabled = !locked;
     }
     if (!locked) {

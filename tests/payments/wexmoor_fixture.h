@@ -4,6 +4,7 @@
 // the payment methods and card types of `pmtmthds`, stored orders and payments of customer
 // 1, and the order screen standing on one of them.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,19 +54,22 @@ protected:
                          {"odr_status", text("A")},
                          {"odr_date", platform::Value(platform::Date(2024, 3, 1))},
                          {"odr_total", money(total)}};
+        appendRow(data(), "orders", withFields(fields, more));
+    }
+
+    /// `fields` with each of `more` in place of the field of its name, or added.
+    static Fields withFields(Fields fields, const Fields& more) {
         for (const auto& field : more) {
-            bool replaced = false;
-            for (auto& existing : fields) {
-                if (existing.first == field.first) {
-                    existing.second = field.second;
-                    replaced = true;
-                }
-            }
-            if (!replaced) {
+            auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& existing) {
+                return existing.first == field.first;
+            });
+            if (same != fields.end()) {
+                same->second = field.second;
+            } else {
                 fields.push_back(field);
             }
         }
-        appendRow(data(), "orders", fields);
+        return fields;
     }
 
     /// The stored `orders` row of an order.
@@ -91,8 +95,8 @@ protected:
 
     /// The two-card screen opened (and first activated) over the order screen's order.
     payments::wexmoor::OrdPay& openPayment(core::Session& s, const std::string& mode = "ADD") {
-        m_payment = std::make_unique<payments::wexmoor::OrdPay>(
-            s, m_screen->order(), mode, m_screen->order().text("odr_type"));
+        m_payment = std::make_unique<payments::wexmoor::OrdPay>(s, m_screen->order(), mode,
+                                                                m_screen->order().text("odr_type"));
         EXPECT_TRUE(m_payment->open());
         m_payment->activate();
         return *m_payment;

@@ -57,8 +57,8 @@ TEST_P(WexmoorScreenTest, TheProgramBuildsItsFourListsInDisplayOrder) {
 TEST_P(WexmoorScreenTest, ANewPaymentListsTheCustomersOpenOrdersWithTheCurrentOneIncluded) {
     order(1001, "40.00", {{"odr_date", day(3)}});
     order(1002, "25.50", {{"odr_date", day(1)}});
-    order(1010001002, "10.00", {{"odr_type", text("B")}, {"backodrnum", whole(1002)},
-                                {"odr_date", day(2)}});
+    order(1010001002, "10.00",
+          {{"odr_type", text("B")}, {"backodrnum", whole(1002)}, {"odr_date", day(2)}});
     order(1003, "99.00", {{"processed", yes()}});
     order(1004, "11.00", {{"paynum", whole(7)}});
     core::Session& s = onOrder(1001);
@@ -108,17 +108,22 @@ TEST_P(WexmoorScreenTest, ChoosingRowsMovesTheSelectedTotalAndThePrimaryAmount) 
         {"add 1002", [](OrdPay& p) { p.chooseOrder(0); }, "65.50", "65.50", "0.00", NetLook::Exact},
         {"take 1001 off", [](OrdPay& p) { p.chooseOrder(1); }, "25.50", "25.50", "0.00",
          NetLook::Exact},
-        {"a second amount above the rest", [](OrdPay& p) {
+        {"a second amount above the rest",
+         [](OrdPay& p) {
              p.values().set("tmpothmop", Value("Check"));
              p.values().set("payothamt", Value(platform::Decimal::parseOrThrow("30.00")));
              p.chooseOrder(1);
-         }, "65.50", "35.50", "30.00", NetLook::Exact},
-        {"never below zero", [](OrdPay& p) { p.chooseOrder(0); p.chooseOrder(1); }, "0.00",
-         "0.00", "30.00", NetLook::Over},
-        {"select all", [](OrdPay& p) { p.selectAll(); }, "65.50", "35.50", "30.00",
-         NetLook::Exact},
-        {"unselect all keeps the second amount", [](OrdPay& p) { p.unselectAll(); }, "0.00",
-         "0.00", "30.00", NetLook::Over},
+         },
+         "65.50", "35.50", "30.00", NetLook::Exact},
+        {"never below zero",
+         [](OrdPay& p) {
+             p.chooseOrder(0);
+             p.chooseOrder(1);
+         },
+         "0.00", "0.00", "30.00", NetLook::Over},
+        {"select all", [](OrdPay& p) { p.selectAll(); }, "65.50", "35.50", "30.00", NetLook::Exact},
+        {"unselect all keeps the second amount", [](OrdPay& p) { p.unselectAll(); }, "0.00", "0.00",
+         "30.00", NetLook::Over},
     };
     for (const Step& step : steps) {
         step.act(pay);
@@ -215,8 +220,8 @@ TEST_P(WexmoorScreenTest, TheSecondMethodShowsItsControlsAndCopiesThePrimaryCard
     for (const char* field : {"ccnum_2", "ccexp_2", "tmpcctype2", "cctype_2", "tmpcardnum_2"}) {
         EXPECT_EQ(v.text(field), "") << field;
     }
-    for (const char* hidden : {"txtPayothamt", "cboCcType2", "chkDeposit", "chkProcess2",
-                               "cmdCcDetails2"}) {
+    for (const char* hidden :
+         {"txtPayothamt", "cboCcType2", "chkDeposit", "chkProcess2", "cmdCcDetails2"}) {
         EXPECT_FALSE(pay.visible(hidden)) << hidden;
     }
     // Another method: the amount dialog (cancelled here) and no card controls.
@@ -309,8 +314,7 @@ std::vector<TickCase> tickCases() {
              p.tickProcessed(true);
          },
          "", true, false, true, false, later, empty},
-        {"clearing empties the date whatever the second holds", "Credit Card", "Credit Card",
-         false,
+        {"clearing empties the date whatever the second holds", "Credit Card", "Credit Card", false,
          [](OrdPay& p) {
              p.tickProcess2(true);
              p.tickProcessed(true);
@@ -362,10 +366,10 @@ TEST_P(WexmoorScreenTest, LockingAndUnlockingFollowThePrimaryAuthorizedBox) {
     core::Session& s = onOrder(1001);
     OrdPay& pay = openPayment(s);
     pay.chooseSecondMethod("Gift Certificate");
-    const std::vector<const char*> locked = {"cboMop", "cboCcType", "txtCardnum", "txtExp",
-                                             "lstOrders", "cmdSelectAll", "cmdUnselectAll",
-                                             "txtGiftcertno", "txtGiftcertn1", "txtPrimeAmt",
-                                             "txtPayprocdt", "txtPaysettldt"};
+    const std::vector<const char*> locked = {"cboMop",         "cboCcType",     "txtCardnum",
+                                             "txtExp",         "lstOrders",     "cmdSelectAll",
+                                             "cmdUnselectAll", "txtGiftcertno", "txtGiftcertn1",
+                                             "txtPrimeAmt",    "txtPayprocdt",  "txtPaysettldt"};
     pay.tickProcessed(true);
     for (const char* name : locked) {
         EXPECT_FALSE(pay.enabled(name)) << "locked " << name;
@@ -383,9 +387,9 @@ TEST_P(WexmoorScreenTest, LockingAndUnlockingFollowThePrimaryAuthorizedBox) {
     EXPECT_TRUE(pay.enabled("txtPaysettlap"));
     // Clearing the authorized box unlocks.
     pay.tickProcessed(false);
-    for (const char* name : {"cboMop", "cboMop2", "cboCcType", "txtCardnum", "txtExp",
-                             "lstOrders", "cmdSelectAll", "cmdUnselectAll", "txtGiftcertn1",
-                             "txtPrimeAmt", "chkProcessed", "cmdProcess"}) {
+    for (const char* name :
+         {"cboMop", "cboMop2", "cboCcType", "txtCardnum", "txtExp", "lstOrders", "cmdSelectAll",
+          "cmdUnselectAll", "txtGiftcertn1", "txtPrimeAmt", "chkProcessed", "cmdProcess"}) {
         EXPECT_TRUE(pay.enabled(name)) << "unlocked " << name;
     }
     EXPECT_FALSE(pay.enabled("txtGiftcertno"));
@@ -419,8 +423,8 @@ TEST_P(WexmoorScreenTest, EditModeLocksByTheStoredPartsAndTheirTitles) {
     EXPECT_EQ(pay.title, "Order Payment - Settled with IC Verify");
     EXPECT_EQ(pay.orderLines().size(), 1U);
     EXPECT_EQ(amount(v, "pymttotal"), "80.00");
-    for (const char* name : {"txtApproval", "chkSettled", "txtPaysettlap", "txtPrimeAmt",
-                             "cboMop", "lstOrders"}) {
+    for (const char* name :
+         {"txtApproval", "chkSettled", "txtPaysettlap", "txtPrimeAmt", "cboMop", "lstOrders"}) {
         EXPECT_FALSE(pay.enabled(name)) << name;
     }
     // Settled through the card software, the settlement number stays open to the locks but
@@ -438,7 +442,8 @@ TEST_P(WexmoorScreenTest, UnprocessedOrdersAreOfferedOffOnlyWhenBothPartsAreProc
         bool process2;
         bool asked;
     };
-    for (const Case& c : {Case{"second part open", false, false}, Case{"both processed", true, true}}) {
+    for (const Case& c :
+         {Case{"second part open", false, false}, Case{"both processed", true, true}}) {
         emptyTable("orders");
         emptyTable("payments");
         order(1001, "80.00", {{"paynum", whole(41)}, {"processed", yes()}});
@@ -470,8 +475,8 @@ TEST_P(WexmoorScreenTest, TheSecondPartLocksByItsMarksAndSupervisors) {
     OrdPay& pay = openPayment(s);
     pay.chooseSecondMethod("Credit Card");
     pay.tickProcess2(true);
-    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt",
-                             "txtPayothdesc", "txtGiftcertn1"}) {
+    for (const char* name : {"chkDeposit", "cboCcType2", "cboMop2", "txtPayothamt", "txtPayothdesc",
+                             "txtGiftcertn1"}) {
         EXPECT_FALSE(pay.enabled(name)) << name;
     }
     EXPECT_TRUE(pay.enabled("chkProcess2"));
@@ -559,10 +564,10 @@ TEST_P(WexmoorScreenTest, ViewOnlyLocksEveryEntryAndTheHotKeys) {
     s.setMemvar("glvieworder", Value(true));
     OrdPay& pay = openPayment(s);
     EXPECT_TRUE(pay.viewOnly);
-    for (const char* name : {"cboMop", "cboMop2", "cboCcType", "txtApproval", "txtCardnum",
-                             "txtExp", "txtPayothamt", "txtPayothdesc", "lstOrders",
-                             "cmdSelectAll", "cmdUnselectAll", "cmdProcess", "txtPaysettlap",
-                             "txtGiftcertno", "txtGiftcertn1", "cmdSave", "txtCollected"}) {
+    for (const char* name :
+         {"cboMop", "cboMop2", "cboCcType", "txtApproval", "txtCardnum", "txtExp", "txtPayothamt",
+          "txtPayothdesc", "lstOrders", "cmdSelectAll", "cmdUnselectAll", "cmdProcess",
+          "txtPaysettlap", "txtGiftcertno", "txtGiftcertn1", "cmdSave", "txtCollected"}) {
         EXPECT_FALSE(pay.enabled(name)) << name;
     }
     // F10 and F11 are bound but do nothing.
@@ -805,35 +810,47 @@ TEST_P(WexmoorScreenTest, OpeningRulesFollowTheStoredPaymentAndTheUsersRights) {
         std::vector<const char*> disabled;
     };
     const std::vector<Case> cases = {
-        {"a validated card for a clerk", {{"payvalidcc", yes()}}, false, true, false,
-         "Order Payment", {"chkProcessed", "cmdProcess"}, {"txtApproval"}},
-        {"a validated card for a supervisor", {{"payvalidcc", yes()}}, true, true, false,
-         "Order Payment", {"txtApproval", "chkSettled", "txtPaysettlap"}, {}},
+        {"a validated card for a clerk",
+         {{"payvalidcc", yes()}},
+         false,
+         true,
+         false,
+         "Order Payment",
+         {"chkProcessed", "cmdProcess"},
+         {"txtApproval"}},
+        {"a validated card for a supervisor",
+         {{"payvalidcc", yes()}},
+         true,
+         true,
+         false,
+         "Order Payment",
+         {"txtApproval", "chkSettled", "txtPaysettlap"},
+         {}},
         {"no card rights", {}, false, false, false, "Order Payment", {}, {"chkProcessed"}},
         {"a pending order", {}, false, true, true, "Order Payment", {}, {"chkProcessed"}},
-        {"account debited", {{"payaccproc", yes()}}, false, true, false,
-         "Order Payment - Customer Account Debited.", {}, {"chkSettled"}},
-        {"a gift certificate", {{"paymop", text("G")}}, false, true, false, "Order Payment",
-         {"txtGiftcertno"}, {"txtCardnum", "txtExp"}},
+        {"account debited",
+         {{"payaccproc", yes()}},
+         false,
+         true,
+         false,
+         "Order Payment - Customer Account Debited.",
+         {},
+         {"chkSettled"}},
+        {"a gift certificate",
+         {{"paymop", text("G")}},
+         false,
+         true,
+         false,
+         "Order Payment",
+         {"txtGiftcertno"},
+         {"txtCardnum", "txtExp"}},
     };
     for (const Case& c : cases) {
         emptyTable("orders");
         emptyTable("payments");
         order(1001, "80.00", {{"paynum", whole(41)}, {"pending", Value(c.pending)}});
-        Fields payment = {{"paynum", whole(41)}, {"paymop", text("R")}};
-        for (const auto& field : c.payment) {
-            bool replaced = false;
-            for (auto& existing : payment) {
-                if (existing.first == field.first) {
-                    existing.second = field.second;
-                    replaced = true;
-                }
-            }
-            if (!replaced) {
-                payment.push_back(field);
-            }
-        }
-        appendRow(data(), "payments", payment);
+        appendRow(data(), "payments",
+                  withFields({{"paynum", whole(41)}, {"paymop", text("R")}}, c.payment));
         setLoginFields({{"ccprocsok", Value(c.ccprocsok)}});
         core::Session& s = onOrder(1001);
         s.login.g_is_supervisor = c.supervisor;
@@ -845,7 +862,8 @@ TEST_P(WexmoorScreenTest, OpeningRulesFollowTheStoredPaymentAndTheUsersRights) {
         for (const char* name : c.disabled) {
             EXPECT_FALSE(pay.enabled(name)) << c.name << ": " << name;
         }
-        EXPECT_EQ(pay.visible("lblAccountNote"), std::string(c.title).find("Debited") != std::string::npos)
+        EXPECT_EQ(pay.visible("lblAccountNote"),
+                  std::string(c.title).find("Debited") != std::string::npos)
             << c.name;
         finish();
     }

@@ -79,7 +79,8 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
           std::tuple{"cmdUnselectAll", "UnSelect All", &OrdPay::unselectAll}}) {
         QPushButton* made = platform::button(this, name, caption);
         m_widgets[name] = made;
-        connect(made, &QPushButton::clicked, this, [this, run] { command([&] { (m_model.*run)(); }); });
+        connect(made, &QPushButton::clicked, this,
+                [this, run] { command([&] { (m_model.*run)(); }); });
         listButtons->addWidget(made);
     }
     auto* totals = new QFormLayout;
@@ -117,8 +118,9 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
         }
     });
     p->addRow(QStringLiteral("Exp:"), expiry);
-    for (auto [name, field, caption] : {std::tuple{"txtApproval", "approval", "Chk/Approv #:"},
-                                        std::tuple{"txtGiftcertno", "giftcertno", "Gift Cert. #:"}}) {
+    for (auto [name, field, caption] :
+         {std::tuple{"txtApproval", "approval", "Chk/Approv #:"},
+          std::tuple{"txtGiftcertno", "giftcertno", "Gift Cert. #:"}}) {
         QLineEdit* field_ = box(name);
         connect(field_, &QLineEdit::editingFinished, this, [this, field_, field] {
             command([&] { m_model.setField(field, Value(stdText(field_->text()))); });
@@ -135,17 +137,20 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
           std::tuple{"cmdCcDetails", "CC Details", &OrdPay::primaryDetails}}) {
         QPushButton* made = platform::button(this, name, caption);
         m_widgets[name] = made;
-        connect(made, &QPushButton::clicked, this, [this, run] { command([&] { (m_model.*run)(); }); });
+        connect(made, &QPushButton::clicked, this,
+                [this, run] { command([&] { (m_model.*run)(); }); });
         primaryButtons->addWidget(made);
     }
     p->addRow(primaryButtons);
     for (auto [name, caption, run] :
-         {std::tuple{"chkProcessed", "Authorized (Processed) - Released to Ship", &OrdPay::tickProcessed},
+         {std::tuple{"chkProcessed", "Authorized (Processed) - Released to Ship",
+                     &OrdPay::tickProcessed},
           std::tuple{"chkSettled", "Settled (Payment Received)", &OrdPay::tickSettled}}) {
         auto* tick = new QCheckBox(qtText(caption), this);
         tick->setObjectName(name);
         m_widgets[name] = tick;
-        connect(tick, &QCheckBox::clicked, this, [this, run](bool on) { command([&] { (m_model.*run)(on); }); });
+        connect(tick, &QCheckBox::clicked, this,
+                [this, run](bool on) { command([&] { (m_model.*run)(on); }); });
         p->addRow(tick);
     }
     QLineEdit* settlement = box("txtPaysettlap");
@@ -163,7 +168,8 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     });
     s->addRow(QStringLiteral("MOP:"), mop2);
     QLineEdit* amount2 = box("txtPayothamt");
-    connect(amount2, &QLineEdit::editingFinished, this, [this, amount2] { enterAmount(amount2, false); });
+    connect(amount2, &QLineEdit::editingFinished, this,
+            [this, amount2] { enterAmount(amount2, false); });
     auto* amountLabel = new QLabel(QStringLiteral("2nd Payment Total:"), this);
     amountLabel->setObjectName("lblPayothamt");
     m_widgets["lblPayothamt"] = amountLabel;
@@ -188,13 +194,15 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     typeLabel->setObjectName("lblCcType2");
     m_widgets["lblCcType2"] = typeLabel;
     s->addRow(typeLabel, type2);
-    for (auto [name, caption, run] : {std::tuple{"chkDeposit", "Deposit", &OrdPay::tickDeposit},
-                                      std::tuple{"chkProcess2", "Authorized", &OrdPay::tickProcess2},
-                                      std::tuple{"chkSettled2", "Settled", &OrdPay::tickSettled2}}) {
+    for (auto [name, caption, run] :
+         {std::tuple{"chkDeposit", "Deposit", &OrdPay::tickDeposit},
+          std::tuple{"chkProcess2", "Authorized", &OrdPay::tickProcess2},
+          std::tuple{"chkSettled2", "Settled", &OrdPay::tickSettled2}}) {
         auto* tick = new QCheckBox(qtText(caption), this);
         tick->setObjectName(name);
         m_widgets[name] = tick;
-        connect(tick, &QCheckBox::clicked, this, [this, run](bool on) { command([&] { (m_model.*run)(on); }); });
+        connect(tick, &QCheckBox::clicked, this,
+                [this, run](bool on) { command([&] { (m_model.*run)(on); }); });
         s->addRow(tick);
     }
     auto* secondButtons = new QHBoxLayout;
@@ -203,7 +211,8 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
           std::tuple{"cmdUpdateTotal2", "Update Total", &OrdPay::updateSecondTotal}}) {
         QPushButton* made = platform::button(this, name, caption);
         m_widgets[name] = made;
-        connect(made, &QPushButton::clicked, this, [this, run] { command([&] { (m_model.*run)(); }); });
+        connect(made, &QPushButton::clicked, this,
+                [this, run] { command([&] { (m_model.*run)(); }); });
         secondButtons->addWidget(made);
     }
     s->addRow(secondButtons);
@@ -243,7 +252,8 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
           std::tuple{"cmdIcvStatus", "IC Verify Status", &OrdPay::icvStatus}}) {
         QPushButton* made = platform::button(this, name, caption);
         m_widgets[name] = made;
-        connect(made, &QPushButton::clicked, this, [this, run] { command([&] { (m_model.*run)(); }); });
+        connect(made, &QPushButton::clicked, this,
+                [this, run] { command([&] { (m_model.*run)(); }); });
         buttons->addWidget(made);
     }
     QPushButton* browse = platform::button(this, "cmdBrowse", "Browse");
@@ -261,7 +271,8 @@ QLineEdit* OrdPayView::box(const char* name, bool readOnly) {
     return made;
 }
 
-QComboBox* OrdPayView::list(const char* name, const std::vector<PaymentMethod>& rows, bool withNone) {
+QComboBox* OrdPayView::list(const char* name, const std::vector<PaymentMethod>& rows,
+                            bool withNone) {
     auto* made = new QComboBox(this);
     made->setObjectName(name);
     if (withNone) {
@@ -340,11 +351,14 @@ void OrdPayView::refresh() {
     text("txtGiftcertn1", v.text("giftcertn1"));
     text("txtCollected", amountText(v, "collected"));
     text("txtPaymentnet", amountText(v, "paymentnet"));
-    core::showDate(static_cast<QLineEdit*>(m_widgets.at("txtPayprocdt")), dateOf(v.get("payprocdt")));
-    core::showDate(static_cast<QLineEdit*>(m_widgets.at("txtPaysettldt")), dateOf(v.get("paysettldt")));
-    for (auto [name, field] : {std::pair{"cboMop", "tmpmop"}, std::pair{"cboMop2", "tmpothmop"},
-                               std::pair{"cboCcType", "tmpcctype"}, std::pair{"cboCcType2", "tmpcctype2"},
-                               std::pair{"cboTerms", "termsdesc"}}) {
+    core::showDate(static_cast<QLineEdit*>(m_widgets.at("txtPayprocdt")),
+                   dateOf(v.get("payprocdt")));
+    core::showDate(static_cast<QLineEdit*>(m_widgets.at("txtPaysettldt")),
+                   dateOf(v.get("paysettldt")));
+    for (auto [name, field] :
+         {std::pair{"cboMop", "tmpmop"}, std::pair{"cboMop2", "tmpothmop"},
+          std::pair{"cboCcType", "tmpcctype"}, std::pair{"cboCcType2", "tmpcctype2"},
+          std::pair{"cboTerms", "termsdesc"}}) {
         auto* combo = static_cast<QComboBox*>(m_widgets.at(name));
         const QSignalBlocker block(combo);
         const int index = combo->findText(qtText(v.text(field)));
@@ -356,9 +370,10 @@ void OrdPayView::refresh() {
             combo->setCurrentIndex(0);
         }
     }
-    for (auto [name, field] : {std::pair{"chkProcessed", "processedchk"}, std::pair{"chkSettled", "settlechk"},
-                               std::pair{"chkDeposit", "deposit"}, std::pair{"chkProcess2", "process_2"},
-                               std::pair{"chkSettled2", "settled_2"}}) {
+    for (auto [name, field] :
+         {std::pair{"chkProcessed", "processedchk"}, std::pair{"chkSettled", "settlechk"},
+          std::pair{"chkDeposit", "deposit"}, std::pair{"chkProcess2", "process_2"},
+          std::pair{"chkSettled2", "settled_2"}}) {
         auto* tick = static_cast<QCheckBox*>(m_widgets.at(name));
         const QSignalBlocker block(tick);
         tick->setChecked(v.flag(field));
@@ -454,8 +469,9 @@ SecondCardDetailsView::SecondCardDetailsView(SecondCardDetails& model, QWidget* 
 
 void SecondCardDetailsView::refresh() {
     const PaymentValues& v = m_model.values();
-    for (QWidget* field : {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_expiry),
-                           static_cast<QWidget*>(m_processed), static_cast<QWidget*>(m_processedCode)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_expiry),
+          static_cast<QWidget*>(m_processed), static_cast<QWidget*>(m_processedCode)}) {
         field->setEnabled(!m_model.processedLocked());
     }
     m_settled->setEnabled(!m_model.settledLocked());
