@@ -20,6 +20,7 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 
 namespace quorvane::payments {
 
@@ -270,12 +271,17 @@ int CheckforNPOrders(PaymentValues& values) {
     tx.commit();
     (void)work.setOrder(workTag);
     (void)orders.setOrder(ordersTag);
-    for (listed.goTop(); !listed.eof();) {
-        if (!platform::logicalOf(listed.get("processed"))) {
-            listed.deleteRecord();
-            listed.goTop();
-        } else {
-            listed.skip();
+    // A work table removes no single row: it is filled again with the rows that stay.
+    std::vector<platform::Record> kept;
+    for (listed.goTop(); !listed.eof(); listed.skip()) {
+        if (platform::logicalOf(listed.get("processed"))) {
+            kept.push_back(listed.record());
+        }
+    }
+    if (auto* work = dynamic_cast<platform::WorkTable*>(&listed)) {
+        work->zap();
+        for (const platform::Record& row : kept) {
+            (void)listed.append(row);
         }
     }
     listed.goTop();
