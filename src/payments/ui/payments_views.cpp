@@ -1,9 +1,14 @@
 #include "payments/ui/payments_views.h"
 
+#include "core/ui/table_grid_view.h"
+#include "payments/payment_screen.h"
+#include "payments/ui/payment_screen_view.h"
+
 namespace quorvane::payments {
 
 void registerPaymentsViews(platform::QtScreens& screens) {
-    (void)screens;
+    screens.addView<PaymentScreen, PaymentScreenView>();
+    screens.addView<PaymentRecordBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::payments
