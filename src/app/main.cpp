@@ -34,6 +34,7 @@
 #include "order_entry/order_printing.h"
 #include "order_entry/ui/order_entry_views.h"
 #include "payments/payments_modules.h"
+#include "payments/processing_history.h"
 #include "payments/ui/payments_views.h"
 #include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
@@ -106,6 +107,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     marketing::registerMarketingLayouts(context.reportLayouts());
     order_entry::registerOrderPrintingLayouts(context.reportLayouts());
     order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
+    payments::registerPaymentLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "payments/payment_records.h"
 #include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -571,10 +572,25 @@ bool RefundReasonsByItem::cancel() {
 
 // --- the pick list -----------------------------------------------------------------------
 
+namespace {
+
+/// The refund-reason pick list open in a session (Session::part).
+struct OpenReasonList {
+    RefundReasonList* list = nullptr;
+};
+
+}  // namespace
+
+RefundReasonList* openRefundReasonList(core::Session& session) {
+    return session.part<OpenReasonList>().list;
+}
+
 RefundReasonList::RefundReasonList(core::Session& session, const OrderState& order,
                                    std::string_view item)
-    : m_session(session) {
-    (void)session.keys.bind(kEnterKey, [this] { select_reason(); });
+    : m_session(session), m_outer(session.part<OpenReasonList>().list) {
+    session.part<OpenReasonList>().list = this;
+    (void)session.keys.bind(kEnterKey,
+                            [&session] { payments::Select_Highlighted_Refund_Reason(session); });
     std::unique_ptr<Table> reasons = core::openDataSetApart(session, kReasonsTable, "_rrlist");
     if (reasons != nullptr) {
         for (reasons->goTop(); !reasons->eof(); reasons->skip()) {
@@ -595,6 +611,7 @@ RefundReasonList::RefundReasonList(core::Session& session, const OrderState& ord
 }
 
 RefundReasonList::~RefundReasonList() {
+    m_session.part<OpenReasonList>().list = m_outer;
     (void)m_session.keys.unbind(kEnterKey);
 }
 

@@ -264,11 +264,15 @@ public:
 
 private:
     core::Session& m_session;
+    RefundReasonList* m_outer = nullptr;  // the list open before this one
     std::vector<ReasonChoice> m_reasons;
     bool m_pastLimit = false;
     int m_current = -1;
     int64_t m_result = 0;
 };
+
+/// The refund-reason pick list open now (the last opened), or nullptr.
+[[nodiscard]] RefundReasonList* openRefundReasonList(core::Session& session);
 
 /// The refund-reason dialog `refcomm`: the per-line screen with `datacfg.rr_by_line`, else
 /// the refund dialog. False when it was left without a reason.

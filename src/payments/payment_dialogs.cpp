@@ -1,36 +1,23 @@
 #include "payments/payment_dialogs.h"
 
 #include "core/session.h"
+#include "payments/card_addresses.h"
 #include "payments/payment_values.h"
 
 namespace quorvane::payments {
 
-// Not written yet: each dialog answers as its Cancel does.
-platform::Decimal applyPaymentDialog(PaymentValues& values, platform::Decimal suggested) {
-    (void)values;
-    (void)suggested;
-    return {};
-}
-
-platform::Decimal paymentAmountEntry(PaymentValues& values, int which,
-                                     std::string_view methodTitle) {
-    (void)values;
-    (void)which;
-    (void)methodTitle;
-    return {};
-}
+// The account and amount dialogs live in amount_dialogs.cpp, the history viewer and the
+// overpayment statement in processing_history.cpp.
 
 bool ccaddress(PaymentValues& values) {
-    (void)values;
-    return false;
-}
-
-void showProcessingHistory(PaymentValues& values) {
-    (void)values;
-}
-
-void refundStatement(PaymentValues& values) {
-    (void)values;
+    core::Session& session = values.session();
+    if (!cardFileExists(session)) {
+        session.ui().message(std::string(kCardFileNotFoundText));
+        return false;
+    }
+    CardAddresses picker(values);
+    session.screens().show(picker);
+    return picker.picked();
 }
 
 }  // namespace quorvane::payments

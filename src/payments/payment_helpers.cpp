@@ -71,19 +71,6 @@ bool seekNumber(Table& table, int64_t key) {
     return table.seek(Value(key), SeekMode::Exact);
 }
 
-// The card fields of an order and of its payment, each with the protected columns that
-// travel with it, so a card copied or emptied stays whole.
-const std::vector<std::pair<const char*, const char*>> kCardColumns = {
-    {"cardnum", "payccnum"},
-    {"cardnum_enc", "payccnum_enc"},
-    {"cardnum_hmac", "payccnum_hmac"},
-    {"cardnum_first6", "payccnum_first6"},
-    {"cardnum_last4", "payccnum_last4"},
-    {"exp", "payccexp"},
-    {"cvv2", "paycvv2"},
-    {"cvv2_enc", "paycvv2_enc"},
-};
-
 bool isCardTypeLetter(const std::string& type) {
     return type == "V" || type == "M" || type == "A" || type == "D" || type == "N";
 }
@@ -182,7 +169,7 @@ bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool set
         payment.set("paymop", Value(mop));
         for (const auto& [orderField, paymentField] : kCardColumns) {
             if (order.has(orderField) && payment.has(paymentField)) {
-                payment.set(paymentField, order.get(orderField));
+                payment.set(std::string(paymentField), order.get(orderField));
             }
         }
         payment.set("prime_amt",
@@ -198,7 +185,7 @@ bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool set
     };
     for (const auto& [orderField, paymentField] : kCardColumns) {
         if (order.has(orderField) && payment.has(paymentField)) {
-            orderChanges.emplace_back(orderField, payment.get(paymentField));
+            orderChanges.emplace_back(std::string(orderField), payment.get(paymentField));
         }
     }
     const Date today = session.clock().today();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,28 @@
 #include "platform/store/value.h"
 
 namespace quorvane::payments {
+
+/// A card field of an order (`orders`, `COrdsTmp`) and the `payments` field it mirrors.
+struct CardColumn {
+    std::string_view order;
+    std::string_view payment;
+};
+
+/// Every column of the card an order and its payment share: the number with the columns of
+/// its safe forms, the expiry, the security code with its encrypted form. A card copied or
+/// emptied moves all of them, so it stays whole and nothing is decrypted on the way.
+inline constexpr std::array<CardColumn, 8> kCardColumns = {{
+    {"cardnum", "payccnum"},
+    {"cardnum_enc", "payccnum_enc"},
+    {"cardnum_hmac", "payccnum_hmac"},
+    {"cardnum_first6", "payccnum_first6"},
+    {"cardnum_last4", "payccnum_last4"},
+    {"exp", "payccexp"},
+    {"cvv2", "paycvv2"},
+    {"cvv2_enc", "paycvv2_enc"},
+}};
+/// How many of kCardColumns, from the first, hold the number itself (no expiry, no code).
+inline constexpr size_t kCardNumberColumns = 5;
 
 /// Gives an order of the data set a new `payments` row (method `mop`, the order's card and
 /// total; "U" and no card when `datacfg.set_no_pay` is set) and marks the order processed

@@ -85,6 +85,8 @@ std::vector<FieldDef> paymentScreenFields() {
         {"tmpothmop", 'C', 30, 0},
         {"mop", 'C', 1, 0},
         {"tmpcctype", 'C', 30, 0},
+        // The second card's type name (the two-card screen).
+        {"tmpcctype2", 'C', 30, 0},
         {"cardtype", 'C', 1, 0},
         {"tmpcardnum", 'C', 24, 0},
         {"cardnum", 'C', 20, 0},

@@ -36,7 +36,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
             },
         .tags =
             {
-                {"CNum_ccnum", "str(custnum,10)+cardnum"},
+                {"CNum_ccnum", "str(custnum,10)+cardnum_hmac"},
             },
     });
     registry.add(platform::fromLayout(paymentsLayout(),
