@@ -17,6 +17,7 @@
 #include "core/table_open.h"
 #include "customers/customer_card.h"
 #include "order_entry/order_state.h"
+#include "payments/amount_dialogs.h"
 #include "payments/payment_screen.h"
 #include "payments/payment_values.h"
 #include "platform/store/date.h"
@@ -210,6 +211,33 @@ protected:
         }
         m_screen->activate();
         return m_screen.get();
+    }
+
+    /// The amount dialog comes next: `typed` entered by its Enter button, or Cancel when
+    /// null; its question is checked.
+    void expectAmountEntry(const char* method, const char* typed) {
+        screens().expectForm<payments::PaymentAmountEntry>(
+            [method, typed](payments::PaymentAmountEntry& dialog) {
+                EXPECT_EQ(dialog.question(), "What is the amount of the " + std::string(method) + "?");
+                if (typed == nullptr) {
+                    dialog.cancel();
+                    return;
+                }
+                EXPECT_TRUE(dialog.setAmountText(typed));
+                dialog.enterButton();
+            });
+    }
+    /// The account dialog comes next with `suggested`: confirmed as it stands, or Cancel.
+    void expectAccountDialog(const char* suggested, bool confirm) {
+        screens().expectForm<payments::AccountPaymentDialog>(
+            [suggested, confirm](payments::AccountPaymentDialog& dialog) {
+                EXPECT_EQ(dialog.amount(), platform::Decimal::parseOrThrow(suggested));
+                if (confirm) {
+                    EXPECT_TRUE(dialog.confirm());
+                } else {
+                    dialog.cancel();
+                }
+            });
     }
 
     /// A field of a stored row found by its key.

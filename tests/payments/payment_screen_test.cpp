@@ -479,6 +479,7 @@ TEST_P(PaymentScreenTest, ChoosingAPrimaryMethod) {
     PaymentScreen* screen = open(s, "ADD");
     ASSERT_NE(screen, nullptr);
     // A check clears the card and asks for the amount (cancelled: 0, an under payment).
+    expectAmountEntry("Check", nullptr);
     screen->choosePrimaryMethod("Check");
     EXPECT_EQ(screen->values().text("cardnum"), "");
     EXPECT_EQ(screen->values().text("tmpcctype"), "None");
@@ -500,8 +501,11 @@ TEST_P(PaymentScreenTest, ChoosingAPrimaryMethod) {
     EXPECT_TRUE(screen->control("txtTmpcardnum").enabled);
     EXPECT_TRUE(screen->control("cmdSave").enabled);
     EXPECT_EQ(screen->takeFocus(), "txtTmpcardnum");
-    // A gift certificate shows its number instead of the card.
+    // A gift certificate shows its number instead of the card; its amount as entered.
+    expectAmountEntry("Gift Certificate", "20.00");
     screen->choosePrimaryMethod("Gift Certificate");
+    EXPECT_EQ(amountOf(*screen, "prime_amt"), "20.00");
+    EXPECT_EQ(amountOf(*screen, "paymentnet"), "-5.50");
     EXPECT_TRUE(screen->control("txtGiftcertno").visible);
     EXPECT_TRUE(screen->control("txtGiftcertno").enabled);
     EXPECT_FALSE(screen->control("cmdSelectCard").visible);
@@ -526,6 +530,9 @@ TEST_P(PaymentScreenTest, AccountMethodNeedsABalanceExceptOnRefunds) {
         PaymentScreen* screen = open(s, "ADD");
         ASSERT_NE(screen, nullptr);
         ui().clear();
+        if (!c.refused) {
+            expectAccountDialog("0.00", false);
+        }
         screen->choosePrimaryMethod("Payment On Account");
         if (c.refused) {
             EXPECT_EQ(ui().lastMessage(), std::string(payments::kNoBalanceText));
@@ -579,6 +586,38 @@ TEST_P(PaymentScreenTest, SecondMethodAndItsAmount) {
     finish();
 }
 
+TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance) {
+    struct Case {
+        const char* balance;
+        const char* suggested;
+        bool adjustAsked;
+        std::string primary;
+    };
+    for (const Case& c : std::vector<Case>{{"50.00", "20.50", false, "5.00"},
+                                           {"10.00", "10.00", true, "15.50"}}) {
+        SCOPED_TRACE(c.balance);
+        core::Session& s = start();
+        s.area("cust")->replace("balance", money(c.balance));
+        addOrder(s, 1001, "25.50");
+        current(s, 1001);
+        PaymentScreen* screen = open(s, "ADD");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->setPrimaryAmount(amount("5.00")));
+        expectAccountDialog(c.suggested, true);
+        if (c.adjustAsked) {
+            ui().expectYesNo(std::string(payments::kAdjustPrimaryQuestion), true);
+        }
+        screen->chooseSecondMethod("Payment On Account");
+        EXPECT_EQ(amountOf(*screen, "payothamt"), c.suggested);
+        EXPECT_EQ(amountOf(*screen, "prime_amt"), c.primary);
+        EXPECT_EQ(screen->values().text("payothmop"), "T");
+        finish();
+        emptyTable("orders");
+        emptyTable("cust");
+        emptyTable("pmtmthds");
+    }
+}
+
 // --- ticks, buttons and modes ---------------------------------------------------------------
 
 TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
@@ -590,6 +629,7 @@ TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
         current(s, 1001);
         PaymentScreen* screen = open(s, "ADD");
         ASSERT_NE(screen, nullptr);
+        expectAmountEntry("Money Order", "25.50");
         screen->choosePrimaryMethod("Money Order");
         screen->setProcessedTick(true);
         EXPECT_TRUE(screen->values().flag("processedchk"));
@@ -638,6 +678,7 @@ TEST_P(PaymentScreenTest, TicksRefusedWithoutAMethodAndChargebackRules) {
     screen = open(s, "ADD");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->control("chkChargeback").visible);
+    expectAmountEntry("Check", nullptr);
     screen->choosePrimaryMethod("Check");
     ui().clear();
     screen->setChargebackTick(true);
@@ -846,6 +887,7 @@ TEST_P(PaymentScreenTest, SaveRefusals) {
     screen->saveButton();
     EXPECT_EQ(ui().lastMessage(), std::string(payments::kSelectPaymentTypeText));
     EXPECT_FALSE(screen->closed());
+    expectAmountEntry("Check", "25.00");
     screen->choosePrimaryMethod("Check");
     ui().expectYesNo(std::string(payments::kCommitPaymentQuestion), false);
     screen->f10();
@@ -854,6 +896,85 @@ TEST_P(PaymentScreenTest, SaveRefusals) {
     screen->cancelButton();
     EXPECT_FALSE(screen->closed());
     finish();
+}
+
+TEST_P(PaymentScreenTest, SavedCheckPaymentsAndTheirHolds) {
+    struct Case {
+        const char* name;
+        const char* type;
+        bool pendChecks;
+        const char* floor;
+        const char* paid;
+        std::string reason;  // of the hold placed, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"NewCheckHeld", "S", true, "0.00", "25.50", "Order placed by check"},
+        {"ChecksNotHeldWithoutTheSetting", "S", false, "0.00", "25.50", ""},
+        {"ZeroValueOrderNotHeld", "Z", true, "0.00", "25.50", ""},
+        {"UnderFundedHeld", "S", false, "-5.00", "15.50", "Payment is under funded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Session& s = start();
+        datacfg(s, {{"pend_chks", Value(c.pendChecks)}, {"pymt_umax", money(c.floor)}});
+        addOrder(s, 1001, "25.50", {{"odr_type", text(c.type)}});
+        current(s, 1001);
+        PaymentScreen* screen = open(s, "ADD");
+        ASSERT_NE(screen, nullptr);
+        expectAmountEntry("Check", c.paid);
+        screen->choosePrimaryMethod("Check");
+        if (std::string(c.floor) != "0.00") {
+            ui().expectYesNo(std::string(payments::kUnderFundedSaveQuestion), true);
+        }
+        ui().expectYesNo(std::string(payments::kCommitPaymentQuestion), true);
+        screen->saveButton();
+        EXPECT_TRUE(screen->closed());
+        const int64_t paynum = platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum"));
+        EXPECT_GT(paynum, 0);
+        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
+                  "C");
+        EXPECT_EQ(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "pending")),
+                  !c.reason.empty());
+        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
+                                                          "holdreason"))),
+                  c.reason);
+        EXPECT_EQ(m_order->flag("pending"), !c.reason.empty());
+        // "CHECK ORDER" as the order's holdcode, C(9), keeps it.
+        EXPECT_EQ(m_order->text("holdcode"),
+                  c.reason == "Order placed by check" ? "CHECK ORD" : "");
+        finish();
+        emptyTable("orders");
+        emptyTable("payments");
+        emptyTable("cust");
+        emptyTable("pmtmthds");
+    }
+}
+
+TEST_P(PaymentScreenTest, ProcessingACheckPaymentSavesWhateverTheAnswer) {
+    for (bool mark : {true, false}) {
+        SCOPED_TRACE(mark);
+        core::Session& s = start();
+        addOrder(s, 1001, "25.50");
+        current(s, 1001);
+        PaymentScreen* screen = open(s, "ADD");
+        ASSERT_NE(screen, nullptr);
+        expectAmountEntry("Check", nullptr);
+        screen->choosePrimaryMethod("Check");
+        EXPECT_TRUE(screen->setPrimaryAmount(amount("25.50")));
+        ui().expectYesNo(std::string(payments::kMarkProcessedQuestion), mark);
+        screen->processButton();
+        EXPECT_TRUE(screen->closed());
+        const int64_t paynum = platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum"));
+        EXPECT_GT(paynum, 0);
+        EXPECT_EQ(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "processed")), mark);
+        const Value processed = stored(s, "payments", "paynum", paynum, "payprocdt");
+        EXPECT_EQ(processed.isDate() && !processed.date().isEmpty(), mark);
+        finish();
+        emptyTable("orders");
+        emptyTable("payments");
+        emptyTable("cust");
+        emptyTable("pmtmthds");
+    }
 }
 
 TEST_P(PaymentScreenTest, ProcessRefusals) {
