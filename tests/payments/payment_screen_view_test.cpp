@@ -89,7 +89,10 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
         EXPECT_EQ(padTitles(view), (std::vector<std::string>{"&File", "&Edit", "&Process", "&Help"}));
         EXPECT_TRUE(saveScreenshot(view, "payment"));
 
-        // A check: the card fields go, the amount dialog answered 0.
+        // A check: the card fields go, the amount dialog closed by its Enter button with 0.
+        m_steps["payment_amount_entry"] = [](platform::FormView& dialog) {
+            child<QPushButton>(dialog, "cmdEnter").click();
+        };
         auto& methods = child<QComboBox>(view, "cboTmpmop");
         methods.setCurrentIndex(methods.findText(QStringLiteral("Check")));
         emit methods.activated(methods.currentIndex());
@@ -98,9 +101,9 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
         EXPECT_EQ(child<QLineEdit>(view, "txtPrime_amt").text().toStdString(), "0.00");
         EXPECT_EQ(child<QLabel>(view, "lblPaymentnet").text().toStdString(),
                   "Warning - Under Payment!");
-        auto& gift = methods;
-        gift.setCurrentIndex(gift.findText(QStringLiteral("Gift Certificate")));
-        emit gift.activated(gift.currentIndex());
+        EXPECT_FALSE(child<QLabel>(view, "lblPaymentnet").isHidden());
+        methods.setCurrentIndex(methods.findText(QStringLiteral("Gift Certificate")));
+        emit methods.activated(methods.currentIndex());
         EXPECT_FALSE(child<QLineEdit>(view, "txtGiftcertno").isHidden());
 
         // Cancel asks before it closes.
@@ -110,6 +113,42 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
     show(s, *screen);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(screen->closed());
+    finish();
+}
+
+TEST_P(PaymentScreenViewTest, ACheckPaymentIsSavedThroughTheForm) {
+    core::Session& s = start();
+    addOrder(s, 1001, "25.50");
+    current(s, 1001);
+    PaymentScreen* screen = open(s, "ADD");
+    ASSERT_NE(screen, nullptr);
+    m_steps["payment_amount_entry"] = [](platform::FormView& dialog) {
+        QTest::keyClick(&child<QLineEdit>(dialog, "txtAmount"), Qt::Key_F7);
+    };
+    m_steps["payment"] = [&](platform::FormView& view) {
+        activate(view);
+        auto& methods = child<QComboBox>(view, "cboTmpmop");
+        methods.setCurrentIndex(methods.findText(QStringLiteral("Check")));
+        emit methods.activated(methods.currentIndex());
+        EXPECT_EQ(child<QLineEdit>(view, "txtPrime_amt").text().toStdString(), "25.50");
+        EXPECT_TRUE(child<QLabel>(view, "lblPaymentnet").isHidden());
+        typeInto(view, "txtApproval", QStringLiteral("1234"));
+        ui().expectYesNo(std::string(payments::kCommitPaymentQuestion), true);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+    };
+    show(s, *screen);
+    EXPECT_TRUE(screen->closed());
+    const int64_t paynum = platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum"));
+    ASSERT_GT(paynum, 0);
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
+              "C");
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum,
+                                                      "payapprov"))),
+              "1234");
+    EXPECT_EQ(platform::decimalOf(stored(s, "payments", "paynum", paynum, "prime_amt")),
+              amount("25.50"));
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "mop"))),
+              "C");
     finish();
 }
 
