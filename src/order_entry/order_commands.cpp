@@ -449,7 +449,8 @@ platform::Table* findOrderPayment(core::Session& session, const OrderState& orde
     if (!order.flag("archived")) {
         Table* payments = core::openedTable(session, "payments", session.dataSet.datadir,
                                             core::ModeClause::Default, "paynum");
-        if (payments != nullptr && payments->seek(paynum, platform::SeekMode::Exact)) {
+        if (payments != nullptr && payments->setOrder("paynum") &&
+            payments->seek(paynum, platform::SeekMode::Exact)) {
             found = payments;
         } else {
             session.ui().message(std::string(kPaymentMissingText));

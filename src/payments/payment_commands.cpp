@@ -271,17 +271,18 @@ int CheckforNPOrders(PaymentValues& values) {
     tx.commit();
     (void)work.setOrder(workTag);
     (void)orders.setOrder(ordersTag);
-    // `tmpords` is a work table, which keeps no deleted rows: it is filled again with the
-    // orders left on the payment.
+    // A work table removes no single row: it is filled again with the rows that stay.
     std::vector<platform::Record> kept;
     for (listed.goTop(); !listed.eof(); listed.skip()) {
         if (platform::logicalOf(listed.get("processed"))) {
             kept.push_back(listed.record());
         }
     }
-    if (auto* list = dynamic_cast<platform::WorkTable*>(&listed)) {
-        list->zap();
-        list->appendAll(kept);
+    if (auto* work = dynamic_cast<platform::WorkTable*>(&listed)) {
+        work->zap();
+        for (const platform::Record& row : kept) {
+            (void)listed.append(row);
+        }
     }
     listed.goTop();
     return 0;

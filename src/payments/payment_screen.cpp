@@ -1386,7 +1386,7 @@ void holdDeclinedOrders(PaymentValues& values, bool dateHold) {
     const std::string workTag = work.order();
     (void)orders.setOrder("ordernum");
     (void)work.setOrder("ordernum");
-    const Value reason(std::string(kDeclinedHoldReason));
+    const Value reason{std::string(kDeclinedHoldReason)};
     platform::Transaction tx(orders.database().connection());
     for (int64_t ordernum : covered) {
         std::vector<std::pair<std::string, Value>> hold = {{"holdreason", reason}};
