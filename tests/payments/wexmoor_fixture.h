@@ -11,6 +11,7 @@
 
 #include "order_entry/order_commands_fixture.h"
 #include "order_entry/order_lines.h"
+#include "payments/amount_dialogs.h"
 #include "payments/payment_values.h"
 #include "payments/wexmoor_screen.h"
 
@@ -100,6 +101,22 @@ protected:
         EXPECT_TRUE(m_payment->open());
         m_payment->activate();
         return *m_payment;
+    }
+
+    /// The next amount dialog is answered with `typed` (Enter), or cancelled when empty; its
+    /// mode and question are checked.
+    void answerAmount(int which, const std::string& method, const std::string& typed = {}) {
+        screens().expectForm<payments::PaymentAmountEntry>(
+            [which, method, typed](payments::PaymentAmountEntry& dialog) {
+                EXPECT_EQ(dialog.which(), which);
+                EXPECT_EQ(dialog.question(), "What is the amount of the " + method + "?");
+                if (typed.empty()) {
+                    dialog.cancel();
+                } else {
+                    EXPECT_TRUE(dialog.setAmountText(typed));
+                    dialog.enterButton();
+                }
+            });
     }
 
     static platform::Value day(int d) { return platform::Value(platform::Date(2024, 3, d)); }

@@ -224,8 +224,10 @@ TEST_P(WexmoorScreenTest, TheSecondMethodShowsItsControlsAndCopiesThePrimaryCard
          {"txtPayothamt", "cboCcType2", "chkDeposit", "chkProcess2", "cmdCcDetails2"}) {
         EXPECT_FALSE(pay.visible(hidden)) << hidden;
     }
-    // Another method: the amount dialog (cancelled here) and no card controls.
+    // Another method: the amount dialog in mode 2, and no card controls.
+    answerAmount(2, "Gift Certificate", "15.00");
     pay.chooseSecondMethod("Gift Certificate");
+    EXPECT_EQ(amount(v, "payothamt"), "15.00");
     EXPECT_TRUE(pay.visible("txtPayothamt"));
     EXPECT_TRUE(pay.enabled("txtGiftcertn1"));
     EXPECT_FALSE(pay.visible("cboCcType2"));
@@ -239,6 +241,7 @@ TEST_P(WexmoorScreenTest, CheckAsPrimaryInAddModeEmptiesTheCardAndLeavesAnUnderP
     OrdPay& pay = openPayment(s);
     PaymentValues& v = pay.values();
     ASSERT_TRUE(pay.leaveCardNumber("4111111111111111"));
+    answerAmount(1, "Check");
     pay.choosePrimaryMethod("Check");
     EXPECT_EQ(v.text("cardnum"), "");
     EXPECT_EQ(v.text("tmpcctype"), "None");
@@ -340,6 +343,9 @@ TEST_P(WexmoorScreenTest, TheFourBoxesMarkTheirPartsAndTheCombinedDates) {
         core::Session& s = onOrder(1001);
         OrdPay& pay = openPayment(s);
         pay.values().set("tmpmop", Value(c.primary));
+        if (std::string(c.second) != "None" && std::string(c.second) != "Credit Card") {
+            answerAmount(2, c.second);
+        }
         pay.chooseSecondMethod(c.second);
         ui().clear();
         c.act(pay);
@@ -365,6 +371,7 @@ TEST_P(WexmoorScreenTest, LockingAndUnlockingFollowThePrimaryAuthorizedBox) {
     setLoginFields({{"ccprocsok", yes()}});
     core::Session& s = onOrder(1001);
     OrdPay& pay = openPayment(s);
+    answerAmount(2, "Gift Certificate");
     pay.chooseSecondMethod("Gift Certificate");
     const std::vector<const char*> locked = {"cboMop",         "cboCcType",     "txtCardnum",
                                              "txtExp",         "lstOrders",     "cmdSelectAll",
