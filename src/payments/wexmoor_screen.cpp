@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "order_entry/order_commands.h"
+#include "payments/card_addresses.h"
 #include "payments/card_entry.h"
 #include "payments/card_exchange.h"
 #include "payments/card_helpers.h"
@@ -44,7 +45,6 @@ constexpr std::string_view kNotEnoughToSaveQuestion =
     "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
     "HOLD?";
 constexpr std::string_view kSaveCanceledText = " Save canceled. ";
-constexpr std::string_view kCardFileMissingText = "Sorry - Credit card file not found.";
 constexpr std::string_view kNoCardsOnFileText = " No credit cards found on file ";
 constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
 const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
@@ -727,15 +727,14 @@ void OrdPay::updatePrimaryTotal() {
 void OrdPay::creditCards() {
     after([&] {
         core::Session& s = session();
-        const std::string selected = s.selected();
-        if (core::Opendbf(s, "cc_info", s.dataSet.datadir) != 0) {
-            s.select(selected);
-            s.ui().message(std::string(kCardFileMissingText));
+        if (!cardFileExists(s)) {
+            s.ui().message(std::string(kCardFileNotFoundText));
             return;
         }
         // Only the customer's own cards count.
+        const std::string selected = s.selected();
         bool any = false;
-        if (Table* cards = s.area("cc_info")) {
+        if (Table* cards = core::openedTable(s, "cc_info", s.dataSet.datadir)) {
             platform::KeptPlace place(*cards);
             const int64_t custnum = m_values.order().whole("custnum");
             for (cards->goTop(); !cards->eof() && !any; cards->skip()) {

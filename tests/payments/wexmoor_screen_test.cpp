@@ -926,6 +926,59 @@ TEST_P(WexmoorScreenTest, TheMenuBarRunsTheProgramsProceduresUnlessViewOnly) {
     finish();
 }
 
+TEST_P(WexmoorScreenTest, CreditCardsOpensThePickerOnlyForACustomerWithCardsOnFile) {
+    order(1001, "80.00");
+    core::Session& s = onOrder(1001);
+    OrdPay& pay = openPayment(s);
+    // Another customer's card does not count.
+    appendRow(data(), "cc_info", {{"custnum", whole(kTaxExemptCustomer)}, {"exp", text("01/29")}});
+    pay.creditCards();
+    EXPECT_EQ(ui().noticeTimes().back(), std::chrono::milliseconds(4000));
+    EXPECT_EQ(ui().shown().back().text, " No credit cards found on file ");
+    EXPECT_TRUE(screens().done());
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, ARememberedCardFillsANewPaymentOfTheSameCustomer) {
+    order(1001, "80.00");
+    order(1002, "20.00");
+    core::Session& s = onOrder(1001);
+    payments::paymentsState(s).rememberedCard =
+        payments::RememberedCard{.custnum = kPlainCustomer,
+                                 .shownNumber = platform::Secret("5500-0000-0000-0004"),
+                                 .exp = "11/27",
+                                 .cvv2 = platform::Secret("123")};
+    OrdPay& pay = openPayment(s);
+    EXPECT_EQ(pay.values().text("tmpcardnum"), "5500-0000-0000-0004");
+    EXPECT_EQ(pay.values().text("cardnum"), "5500000000000004");
+    EXPECT_EQ(pay.values().text("exp"), "11/27");
+    // No security code is taken.
+    EXPECT_EQ(pay.values().text("cvv2"), "");
+    // Another customer's visit remembers nothing for this one.
+    payments::paymentsState(s).rememberedCard->custnum = kTaxExemptCustomer;
+    OrdPay& other = openPayment(s);
+    EXPECT_EQ(other.values().text("tmpcardnum"), "");
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, AnArchivedOrderShowsThePaymentViewOnly) {
+    order(1001, "80.00", {{"paynum", whole(41)}});
+    appendRow(data(), "payments", {{"paynum", whole(41)}, {"paymop", text("C")}});
+    core::Session& s = onOrder(1001);
+    OrdPay& pay = openPayment(s, "EDIT");
+    EXPECT_FALSE(pay.viewOnly);
+    EXPECT_TRUE(pay.menuInstalled);
+    // The order screen marks an order read from a year folder archived; the payment screen
+    // then locks every entry on its next activation and puts up no menu.
+    m_screen->order().set("archived", yes());
+    pay.activate();
+    EXPECT_TRUE(pay.viewOnly);
+    EXPECT_FALSE(pay.enabled("cmdSave"));
+    EXPECT_FALSE(pay.chooseMenu(payments::PaymentMenuCommand::SaveChanges));
+    m_screen->order().set("archived", Value(false));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(WexmoorScreenTest);
 
 }  // namespace
