@@ -17,6 +17,7 @@
 #include "payments/payment_commands.h"
 #include "payments/payment_leaving.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_screen.h"
 #include "payments/payment_order_list.h"
 #include "payments/payment_save.h"
 #include "payments/wexmoor_card_details.h"
@@ -851,6 +852,26 @@ void OrdPay::overpaymentStatement() {
     });
 }
 
+void OrdPay::browse() {
+    if (!control("cmdBrowse").visible) {
+        return;
+    }
+    after([&] {
+        PaymentRecordBrowse grid(session(), m_values.whole("paynum"));
+        session().screens().show(grid);
+    });
+}
+
+std::vector<std::string> OrdPay::termsList() {
+    std::vector<std::string> terms;
+    for (const auto& row : session().arrays.termsarr) {
+        if (!row.empty()) {
+            terms.push_back(platform::alltrim(platform::textOf(row.front())));
+        }
+    }
+    return terms;
+}
+
 void OrdPay::icvStatus() {
     after([&] { showProcessingHistory(m_values); });
 }
@@ -867,7 +888,7 @@ void payment_wexmoor(core::Session& session, const std::string& mode,
                      const std::string& orderType) {
     order_entry::OrderScreen* screen = order_entry::OrderScreen::active(session);
     if (screen == nullptr) {
-        session.ui().message(std::string(kNoOrderScreenText));
+        session.ui().message(std::string(payments::kNoOrderScreenText));
         return;
     }
     OrdPay ordPay(session, screen->order(), mode, orderType);

@@ -24,8 +24,6 @@ inline constexpr std::string_view kAccountDebitedTitle =
     "Order Payment - Customer Account Debited.";
 inline constexpr std::string_view kOrderListHeader =
     "Order #     Type    ID         Date         Hist                      Total       Process?";
-inline constexpr std::string_view kNoOrderScreenText =
-    "The payment screen opens from an order on the order screen.";
 inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kAmountBeyondPictureText =
     "The amount must lie between -99999.99 and 99999.99.";
@@ -164,6 +162,10 @@ public:
     /// "Overpayment Statement" and "IC Verify Status".
     void overpaymentStatement();
     void icvStatus();
+    /// "Browse" (the support login in debug mode, edit mode): the stored payment row.
+    void browse();
+    /// The order terms offered ("Order Terms:"), from the data set's terms list.
+    [[nodiscard]] std::vector<std::string> termsList();
 
     // --- the program's procedures -------------------------------------------------------
     /// Locks the controls of an authorised or settled primary part.

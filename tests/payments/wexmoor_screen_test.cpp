@@ -13,6 +13,7 @@
 #include "payments/payment_commands.h"
 #include "payments/payment_leaving.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_screen.h"
 #include "payments/payments_modules.h"
 #include "payments/wexmoor_card_details.h"
 #include "payments/wexmoor_fixture.h"
@@ -680,7 +681,7 @@ TEST_P(WexmoorScreenTest, TheModuleRefusesWithoutAnOrderScreenAndOpensOverOne) {
     core::Session& s = ready(62);
     payments::registerPaymentsModules(s.modules);
     ASSERT_TRUE(s.modules.run(s, "payment_wexmoor", {Value("ADD"), Value("S")}));
-    EXPECT_EQ(ui().lastMessage(), std::string(payments::wexmoor::kNoOrderScreenText));
+    EXPECT_EQ(ui().lastMessage(), std::string(payments::kNoOrderScreenText));
     order_entry::OrderScreen& screen = screenFor(s);
     screen.order().readFrom(orderRow(1001));
     (void)order_entry::CreateOdrTempFile(s, screen.order());
@@ -976,6 +977,27 @@ TEST_P(WexmoorScreenTest, AnArchivedOrderShowsThePaymentViewOnly) {
     EXPECT_FALSE(pay.enabled("cmdSave"));
     EXPECT_FALSE(pay.chooseMenu(payments::PaymentMenuCommand::SaveChanges));
     m_screen->order().set("archived", Value(false));
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, TheSupportLoginBrowsesAStoredPaymentAndTheTermsAreOffered) {
+    order(1001, "80.00", {{"paynum", whole(41)}});
+    appendRow(data(), "payments", {{"paynum", whole(41)}, {"paymop", text("C")}});
+    core::Session& s = onOrder(1001);
+    s.arrays.termsarr = {{text("Net 30")}, {text("Prepaid")}};
+    OrdPay& clerk = openPayment(s, "EDIT");
+    EXPECT_FALSE(clerk.visible("cmdBrowse"));
+    EXPECT_EQ(clerk.termsList(), (std::vector<std::string>{"Net 30", "Prepaid"}));
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    OrdPay& support = openPayment(s, "EDIT");
+    ASSERT_TRUE(support.visible("cmdBrowse"));
+    screens().expectForm<payments::PaymentRecordBrowse>([](payments::PaymentRecordBrowse&) {});
+    support.browse();
+    EXPECT_EQ(screens().shown.back(), "payment_record_browse");
+    // A new payment has no stored row to browse.
+    OrdPay& fresh = openPayment(s, "ADD");
+    EXPECT_FALSE(fresh.visible("cmdBrowse"));
     finish();
 }
 

@@ -53,6 +53,9 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     auto* terms = new QComboBox(this);
     terms->setObjectName("cboTerms");
     terms->setEditable(true);
+    for (const std::string& term : m_model.termsList()) {
+        terms->addItem(qtText(term));
+    }
     m_widgets["cboTerms"] = terms;
     connect(terms, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (text != qtText(m_model.values().text("termsdesc"))) {
@@ -258,6 +261,7 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     }
     QPushButton* browse = platform::button(this, "cmdBrowse", "Browse");
     m_widgets["cmdBrowse"] = browse;
+    connect(browse, &QPushButton::clicked, this, [this] { command([&] { m_model.browse(); }); });
     buttons->addWidget(browse);
     layout->addLayout(buttons);
     (void)v;
