@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,14 @@ inline constexpr size_t kCardNumberColumns = 5;
 /// date when the item has no open line.
 [[nodiscard]] platform::Date Calculate_Next_Expect_date(core::Session& session, platform::Date date,
                                                         std::string_view item);
+
+/// The workstation's ICVerify station number as three digits ("007") from the environment
+/// variable ICVNUM, read from its leading digits; nullopt after the message that says why
+/// there is none (`notSetText` when the variable is empty or unset, "Invalid ICVerify Station
+/// Number." for 0 or less or no number, "ICVerify Station Number is too large." from 1000).
+[[nodiscard]] std::optional<std::string> SetStationNum(
+    core::Session& session,
+    std::string_view notSetText = "ICVerify Station Number 'ICVNUM' is not set.");
 
 /// Offers to move this workstation's leftover ICVerify answer file to "bt<batch>.ans" in the
 /// ICVerify folder so it can be looked at later; an existing file of that name is never
