@@ -7,7 +7,6 @@
 
 #include "config/settings.h"
 #include "core/passwords.h"
-#include "core/report_services.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "order_entry/order_state.h"
@@ -32,11 +31,7 @@ namespace {
 
 /// "$1,234.56": the amount's magnitude with a floating dollar sign, thousands and cents.
 std::string dollars(Decimal amount) {
-    const int64_t cents = amount.round(2).raw() / 10'000;
-    const int64_t magnitude = cents < 0 ? -cents : cents;
-    const int64_t fraction = magnitude % 100;
-    return "$" + core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
-           std::to_string(fraction);
+    return "$" + thousandsText(amount < Decimal() ? Decimal() - amount : amount);
 }
 
 bool noExpiry(std::string_view exp) {

@@ -132,14 +132,6 @@ std::string picture(Decimal amount, size_t width) {
     return std::string(width - text.size(), ' ') + text;
 }
 
-std::string thousands(Decimal amount) {
-    const int64_t cents = amount.round(2).raw() / 10'000;
-    const int64_t magnitude = cents < 0 ? -cents : cents;
-    const int64_t fraction = magnitude % 100;
-    std::string text = core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
-                       std::to_string(fraction);
-    return cents < 0 ? "-" + text : text;
-}
 
 std::string padded(const Record& row, std::string_view field) {
     const platform::FieldDef* def = row.schema().field(field);
@@ -708,7 +700,7 @@ std::string PaymentScreen::netCaption() const {
 std::string PaymentScreen::amountText(std::string_view field) const {
     const Decimal amount = m_values.number(field);
     if (field == "pymttotal" || field == "balance") {
-        return thousands(amount);
+        return thousandsText(amount);
     }
     return amount.round(2).toString(2);
 }
@@ -1405,6 +1397,15 @@ void holdDeclinedOrders(PaymentValues& values, bool dateHold) {
     tx.commit();
     (void)orders.setOrder(ordersTag);
     (void)work.setOrder(workTag);
+}
+
+std::string thousandsText(Decimal amount) {
+    const int64_t cents = amount.round(2).raw() / 10'000;
+    const int64_t magnitude = cents < 0 ? -cents : cents;
+    const int64_t fraction = magnitude % 100;
+    std::string text = core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
+                       std::to_string(fraction);
+    return cents < 0 ? "-" + text : text;
 }
 
 void payment(core::Session& session, std::string_view mode, std::string_view orderType) {

@@ -257,6 +257,9 @@ public:
 /// today plus `settings_ccbatch.holdccdecl` days; the reason kDeclinedHoldReason.
 void holdDeclinedOrders(PaymentValues& values, bool dateHold);
 
+/// An amount as "1,234.56" (a minus sign before a negative one).
+[[nodiscard]] std::string thousandsText(platform::Decimal amount);
+
 /// The module `payment` (arguments mode and order type): the payment screen over the order
 /// screen's current order, modal. Refuses with kNoOrderScreenText when no order screen is
 /// open.

@@ -121,6 +121,13 @@ protected:
         add(s, "orders", fields, card);
     }
 
+    /// Empties the tables start() and the tests fill, for the next case's start().
+    void emptyCustomerTables() {
+        for (const char* table : {"orders", "payments", "cust", "pmtmthds"}) {
+            emptyTable(table);
+        }
+    }
+
     /// JOE's session on the data set with its settings, methods and customer 1.
     core::Session& start(int clientCode = 0) {
         core::Session& s = begin();

@@ -196,9 +196,7 @@ TEST_P(PaymentScreenTest, MethodFollowsTheDefaultCardType) {
         EXPECT_EQ(screen->control("txtTmpcardnum").visible, card);
         EXPECT_EQ(screen->control("txtGiftcertno").visible,
                   std::string(method) == "Gift Certificate");
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -264,10 +262,7 @@ TEST_P(PaymentScreenTest, StoredPaymentOffersToDropItsUnprocessedOrders) {
         EXPECT_TRUE(screen->control("cmdIcvStatus").enabled);
         EXPECT_TRUE(screen->control("cmdOverpayment").enabled);
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -324,10 +319,7 @@ TEST_P(PaymentScreenTest, NetCaptionsAndAccountNote) {
         EXPECT_EQ(screen->control("lblAccountStatus").caption, "Customer account debited");
         EXPECT_EQ(screen->windowCaption(),
                   c.accountPosted ? "Order Payment - Customer Account Debited." : "");
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -359,10 +351,7 @@ TEST_P(PaymentScreenTest, BrowseOnlyForTheSupportLoginInDebugMode) {
             }
         }
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -544,9 +533,7 @@ TEST_P(PaymentScreenTest, AccountMethodNeedsABalanceExceptOnRefunds) {
             EXPECT_EQ(screen->values().text("cardnum"), kCustomerCard);
         }
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -612,9 +599,7 @@ TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance)
         EXPECT_EQ(amountOf(*screen, "prime_amt"), c.primary);
         EXPECT_EQ(screen->values().text("payothmop"), "T");
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -648,9 +633,7 @@ TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
         EXPECT_FALSE(screen->control("chkChargeback").enabled);
         EXPECT_FALSE(screen->values().flag("settlechk"));
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -736,9 +719,7 @@ TEST_P(PaymentScreenTest, FundsRulesOfProcessSaveAndTheirKeys) {
         EXPECT_TRUE(screen->pressKey("F11"));
         EXPECT_FALSE(screen->closed());
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -867,9 +848,7 @@ TEST_P(PaymentScreenTest, ClosingAfterADeclinedCard) {
                                                           "holdreason"))),
                   c.pending || c.dated ? "Credit card was declined by ICVERIFY." : "");
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -943,10 +922,7 @@ TEST_P(PaymentScreenTest, SavedCheckPaymentsAndTheirHolds) {
         EXPECT_EQ(m_order->text("holdcode"),
                   c.reason == "Order placed by check" ? "CHECK ORD" : "");
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -970,10 +946,7 @@ TEST_P(PaymentScreenTest, ProcessingACheckPaymentSavesWhateverTheAnswer) {
         const Value processed = stored(s, "payments", "paynum", paynum, "payprocdt");
         EXPECT_EQ(processed.isDate() && !processed.date().isEmpty(), mark);
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -1036,9 +1009,7 @@ TEST_P(PaymentScreenTest, ProcessRefusals) {
         EXPECT_EQ(result, c.pending || c.privilege < 5 ? -1 : 0);
         EXPECT_FALSE(screen->values().flag("processedchk"));
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
