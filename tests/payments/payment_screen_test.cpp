@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "payment_screen_fixture.h"
+#include "payments/card_confirmation.h"
 #include "payments/payment_commands.h"
+#include "payments/processing_history.h"
 #include "payments/payment_menu.h"
 #include "payments/payments_modules.h"
 #include "platform/store/work_table.h"
@@ -948,6 +950,85 @@ TEST_P(PaymentScreenTest, ProcessingACheckPaymentSavesWhateverTheAnswer) {
         finish();
         emptyCustomerTables();
     }
+}
+
+TEST_P(PaymentScreenTest, CardProcessingConfirmsSavesAndChoosesTheProcessor) {
+    struct Case {
+        const char* name;
+        const char* processor;
+        bool pcCharge;
+    };
+    for (const Case& c : std::vector<Case>{{"EmptyGoesToICVerify", "", false},
+                                           {"PcChargeInAnyCase", "pc charge", true},
+                                           {"OtherNamesGoToICVerify", "ICVerify", false}}) {
+        SCOPED_TRACE(c.name);
+        core::Session& s = start();
+        datacfg(s, {{"ccprocess", text(c.processor)}});
+        addOrder(s, 1001, "25.50");
+        current(s, 1001);
+        PaymentScreen* screen = open(s, "ADD");
+        ASSERT_NE(screen, nullptr);
+        // Cancel in the confirmation: nothing is saved.
+        screens().expectForm<payments::CardConfirmation>(
+            [](payments::CardConfirmation& dialog) { dialog.cancel(); });
+        screen->processButton();
+        EXPECT_EQ(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
+        EXPECT_FALSE(screen->closed());
+        // Confirmed: the payment is saved with its number before the card software is asked.
+        screens().expectForm<payments::CardConfirmation>(
+            [](payments::CardConfirmation& dialog) { dialog.process(); });
+        ui().clear();
+        screen->processButton();
+        EXPECT_GT(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
+        EXPECT_EQ(screen->values().text("aemode"), "EDIT");
+        EXPECT_EQ(ui().lastMessage().find("PC Charge") != std::string::npos, c.pcCharge)
+            << ui().lastMessage();
+        finish();
+        emptyCustomerTables();
+    }
+}
+
+TEST_P(PaymentScreenTest, HistoryAndOverpaymentStatementButtons) {
+    core::Session& s = start();
+    add(s, "payments",
+        {{"paynum", whole(91)},
+         {"paymop", text("C")},
+         {"prime_amt", money("40.00")},
+         {"icvstatus", text("IC Verify authorized on 03/01/2024 At 10:00:00 AM by User: JOE")}});
+    addOrder(s, 1002, "10.00", {{"paynum", whole(91)}, {"odr_date", day(2024, 2, 1)}});
+    addOrder(s, 1001, "25.00", {{"paynum", whole(91)}});
+    current(s, 1001);
+    PaymentScreen* screen = open(s, "EDIT");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->control("cmdIcvStatus").enabled);
+    std::string history;
+    screens().expectForm<payments::ProcessingHistory>([&](payments::ProcessingHistory& viewer) {
+        history = viewer.stored();
+        viewer.exit();
+    });
+    screen->icVerifyStatus();
+    EXPECT_EQ(history, "IC Verify authorized on 03/01/2024 At 10:00:00 AM by User: JOE");
+    // The statement: saved first, then over the first row of the order list.
+    int64_t shownOrder = 0;
+    screens().expectForm<payments::RefundStatement>([&](payments::RefundStatement& statement) {
+        shownOrder = platform::integerOf(payments::paymentOrders(s).get("ordernum"));
+        statement.exit();
+    });
+    screen->overpaymentStatement();
+    EXPECT_EQ(shownOrder, 1002);
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1002, "mop"))), "C");
+    EXPECT_FALSE(screen->closed());
+    finish();
+
+    // A new payment and a refund order have no statement.
+    addOrder(s, 2011001, "-5.00", {{"odr_type", text("R")}});
+    current(s, 2011001);
+    screen = open(s, "ADD");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->control("cmdOverpayment").enabled);
+    EXPECT_FALSE(screen->control("cmdIcvStatus").enabled);
+    screen->overpaymentStatement();
+    finish();
 }
 
 TEST_P(PaymentScreenTest, ProcessRefusals) {
