@@ -1170,6 +1170,29 @@ TEST_P(PaymentScreenTest, TheModuleNeedsAnOpenOrderScreen) {
     finish();
 }
 
+TEST_P(PaymentScreenTest, TheModuleOpensOverTheOrderScreensOrder) {
+    core::Session& s = start();
+    payments::registerPaymentsModules(s.modules);
+    addOrder(s, 1001, "25.50");
+    current(s, 1001);
+    order_entry::OrderScreen orderScreen(s, "EDIT", 'S', -1, 0, 'O');
+    orderScreen.order().readFrom(m_order->vars);
+    std::string shownTotal;
+    screens().expectForm<PaymentScreen>([&](PaymentScreen& screen) {
+        EXPECT_EQ(&screen.values().order(), &orderScreen.order());
+        EXPECT_EQ(screen.values().text("aemode"), "ADD");
+        shownTotal = screen.amountText("pymttotal");
+        screen.activate();
+        EXPECT_TRUE(screen.menuUp());
+    });
+    EXPECT_TRUE(s.modules.run(s, "payment", {Value("ADD"), Value("S")}));
+    EXPECT_EQ(shownTotal, "25.50");
+    // The screen left by its host: the order list is gone and the keys are back.
+    EXPECT_EQ(s.area(payments::kPaymentOrdersTable), nullptr);
+    EXPECT_FALSE(s.keys.isBound("F11"));
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PaymentScreenTest);
 
 }  // namespace
