@@ -112,14 +112,12 @@ int ProcessPayments(PaymentScreen& screen) {
         return 0;
     }
     const Decimal net = values.number("paymentnet");
-    if (net > Decimal() &&
-        !ui.yesno("There is an overage on this payment record by: " + dollars(net) +
-                  " Mark authorized anyway? ")) {
+    if (net > Decimal() && !ui.yesno("There is an overage on this payment record by: " +
+                                     dollars(net) + " Mark authorized anyway? ")) {
         return -1;
     }
-    if (net < Decimal() &&
-        !ui.yesno("There is not enough funds on this payment. It is under by: " + dollars(net) +
-                  " Mark authorized anyway? ")) {
+    if (net < Decimal() && !ui.yesno("There is not enough funds on this payment. It is under by: " +
+                                     dollars(net) + " Mark authorized anyway? ")) {
         return -1;
     }
     if (!core::CheckPrivLevel(session, 5)) {

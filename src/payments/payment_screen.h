@@ -62,8 +62,7 @@ inline constexpr std::string_view kSaveCanceledNotice = " Save canceled. ";
 inline constexpr std::string_view kDeclinedHoldQuestion =
     "Credit card was declined.  Place order(s) on pending hold?";
 inline constexpr std::string_view kDeclinedHoldReason = "Credit card was declined by ICVERIFY.";
-inline constexpr std::string_view kAmountTooLargeText =
-    "The amount cannot be more than 99999.99.";
+inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be more than 99999.99.";
 
 /// The payment screen `payment` ("Order Payment") over the order screen's current order: the
 /// payment's working values (PaymentValues), its order list `tmpords`, the method, card and

@@ -11,9 +11,8 @@ namespace quorvane::payments {
 namespace {
 
 std::string argumentText(const std::vector<platform::Value>& arguments, size_t at) {
-    return at < arguments.size() && arguments[at].isText()
-               ? platform::alltrim(arguments[at].text())
-               : std::string();
+    return at < arguments.size() && arguments[at].isText() ? platform::alltrim(arguments[at].text())
+                                                           : std::string();
 }
 
 }  // namespace

@@ -132,13 +132,31 @@ struct NewOpeningCase {
 
 TEST_P(PaymentScreenTest, NewPaymentDefaultsByOrderType) {
     const std::vector<NewOpeningCase> cases = {
-        {"BackOrderTakesTheParentsCard", "B", "40.00", true, "40.00", "0.00", kParentCard,
+        {"BackOrderTakesTheParentsCard",
+         "B",
+         "40.00",
+         true,
+         "40.00",
+         "0.00",
+         kParentCard,
          {1001, 1011001}},
-        {"BackOrderOfAParentWithoutCardHasNone", "B", "40.00", false, "40.00", "0.00", "",
+        {"BackOrderOfAParentWithoutCardHasNone",
+         "B",
+         "40.00",
+         false,
+         "40.00",
+         "0.00",
+         "",
          {1001, 1011001}},
         {"RefundKeepsItsSign", "R", "-40.00", true, "-40.00", "0.00", kParentCard, {2011001}},
-        {"NegativeStandardOrderIsPaidByItsMagnitude", "S", "-40.00", false, "40.00", "80.00",
-         kCustomerCard, {1001, 1011001}},
+        {"NegativeStandardOrderIsPaidByItsMagnitude",
+         "S",
+         "-40.00",
+         false,
+         "40.00",
+         "80.00",
+         kCustomerCard,
+         {1001, 1011001}},
     };
     for (const NewOpeningCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,11 +225,11 @@ TEST_P(PaymentScreenTest, TheRememberedCardOfTheVisitFillsAnEmptyCard) {
     platform::Table* cust = s.area("cust");
     ASSERT_TRUE(customers::storeCustomerCard(s, *cust, ""));
     addOrder(s, 1001, "25.50");
-    payments::paymentsState(s).rememberedCard = payments::RememberedCard{
-        .custnum = 1,
-        .shownNumber = platform::Secret("4012-8888-8888-1881"),
-        .exp = "06/26",
-        .cvv2 = platform::Secret("123")};
+    payments::paymentsState(s).rememberedCard =
+        payments::RememberedCard{.custnum = 1,
+                                 .shownNumber = platform::Secret("4012-8888-8888-1881"),
+                                 .exp = "06/26",
+                                 .cvv2 = platform::Secret("123")};
     current(s, 1001);
     PaymentScreen* screen = open(s, "ADD");
     ASSERT_NE(screen, nullptr);
@@ -396,9 +414,10 @@ TEST_P(PaymentScreenTest, CardNumberCheck) {
         PaymentScreen* screen = open(s, "ADD");
         ASSERT_NE(screen, nullptr);
         if (c.lengthQuestion) {
-            ui().expectYesNo("This credit card number should be 16 digits but you have entered 15. "
-                             "Is this OK?",
-                             c.answer);
+            ui().expectYesNo(
+                "This credit card number should be 16 digits but you have entered 15. "
+                "Is this OK?",
+                c.answer);
         }
         EXPECT_EQ(screen->leaveCardNumber(c.typed), c.left);
         EXPECT_EQ(ui().lastMessage(), c.message);
@@ -446,7 +465,7 @@ TEST_P(PaymentScreenTest, ExpiryCheck) {
         std::string kept;
     };
     const std::vector<Case> cases = {
-        {"1/30", true, "01/30"},  {"03/24", true, "03/24"}, {"02/24", false, "02/24"},
+        {"1/30", true, "01/30"},   {"03/24", true, "03/24"},  {"02/24", false, "02/24"},
         {"12/81", false, "12/81"}, {"ab/cd", false, "ab/cd"}, {"", true, "  /  "},
     };
     core::Session& s = start();
@@ -582,8 +601,8 @@ TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance)
         bool adjustAsked;
         std::string primary;
     };
-    for (const Case& c : std::vector<Case>{{"50.00", "20.50", false, "5.00"},
-                                           {"10.00", "10.00", true, "15.50"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"50.00", "20.50", false, "5.00"}, {"10.00", "10.00", true, "15.50"}}) {
         SCOPED_TRACE(c.balance);
         core::Session& s = start();
         s.area("cust")->replace("balance", money(c.balance));
@@ -771,8 +790,8 @@ TEST_P(PaymentScreenTest, ViewOnlyOpeningDisablesEntriesKeysAndMenu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->viewOnly());
     EXPECT_FALSE(screen->menuUp());
-    for (const char* name : {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap",
-                             "txtCollected"}) {
+    for (const char* name :
+         {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap", "txtCollected"}) {
         EXPECT_FALSE(screen->control(name).enabled) << name;
     }
     EXPECT_TRUE(screen->pressKey("F10"));
@@ -846,9 +865,9 @@ TEST_P(PaymentScreenTest, ClosingAfterADeclinedCard) {
         if (c.dated) {
             EXPECT_EQ(until.date(), platform::Date(2024, 3, 10));
         }
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                          "holdreason"))),
-                  c.pending || c.dated ? "Credit card was declined by ICVERIFY." : "");
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+            c.pending || c.dated ? "Credit card was declined by ICVERIFY." : "");
         finish();
         emptyCustomerTables();
     }
@@ -912,13 +931,14 @@ TEST_P(PaymentScreenTest, SavedCheckPaymentsAndTheirHolds) {
         EXPECT_TRUE(screen->closed());
         const int64_t paynum = platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum"));
         EXPECT_GT(paynum, 0);
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
-                  "C");
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
+            "C");
         EXPECT_EQ(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "pending")),
                   !c.reason.empty());
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                          "holdreason"))),
-                  c.reason);
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+            c.reason);
         EXPECT_EQ(m_order->flag("pending"), !c.reason.empty());
         // "CHECK ORDER" as the order's holdcode, C(9), keeps it.
         EXPECT_EQ(m_order->text("holdcode"),
@@ -1107,9 +1127,9 @@ TEST_P(PaymentScreenTest, OrdersOfThePaymentAreHeldByItsNumber) {
     EXPECT_TRUE(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "pending")));
     EXPECT_EQ(platform::textOf(stored(s, "orders", "ordernum", 1001, "odrstatus")),
               "Keyed\rOrder placed by check    03/05/2024 02:07:09 PM");
-    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                      "holdreason"))),
-              "Order placed by check");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+        "Order placed by check");
     for (int64_t untouched : {1002, 1003, 1004}) {
         EXPECT_FALSE(platform::logicalOf(stored(s, "orders", "ordernum", untouched, "pending")))
             << untouched;
