@@ -15,9 +15,9 @@
 #include "customers/customer_screen_support.h"
 #include "customers/duplicates_on_entry.h"
 #include "order_entry/order_services.h"
+#include "payments/payment_values.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/work_table.h"
-#include "payments/payment_values.h"
 
 namespace quorvane::customers {
 

@@ -260,8 +260,8 @@ std::string openRecordCopy(core::Session& session, std::string_view alias, std::
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
     const std::string select = "SELECT " + list + " FROM " + core::sqlSource(stored) + " o WHERE " +
                                core::columnOf(stored, "o", keyField) + " = ?";
-    (void)session.addArea(platform::WorkTable::fromQuery(
-        session.store().work(), std::move(layout), select, {Value(key)}, std::string(alias)));
+    (void)session.addArea(platform::WorkTable::fromQuery(session.store().work(), std::move(layout),
+                                                         select, {Value(key)}, std::string(alias)));
     return std::string(alias);
 }
 

@@ -15,12 +15,12 @@
 #include "order_entry/sales_tax.h"
 #include "order_entry/screen_order_dialogs.h"
 #include "order_entry/stored_lookups.h"
+#include "payments/payment_values.h"
 #include "platform/store/row_select.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
-#include "payments/payment_values.h"
 
 namespace quorvane::order_entry {
 

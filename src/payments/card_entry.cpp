@@ -141,9 +141,8 @@ CardNumberCheck checkCardNumber(core::Session& session, std::string_view shown,
             session.ui().message(std::string(kUnrecognizableCardText));
             return check;
         }
-        const auto expected =
-            static_cast<size_t>(std::count_if(check.mask.begin(), check.mask.end(),
-                                              [](char c) { return c != '-'; }));
+        const auto expected = static_cast<size_t>(
+            std::count_if(check.mask.begin(), check.mask.end(), [](char c) { return c != '-'; }));
         if (expected > 0 && check.cardnum.size() != expected &&
             !session.ui().yesno("This credit card number should be " + std::to_string(expected) +
                                 " digits but you have entered " +

@@ -7,7 +7,6 @@
 
 #include "config/settings.h"
 #include "core/passwords.h"
-#include "core/report_services.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "order_entry/order_state.h"
@@ -32,11 +31,7 @@ namespace {
 
 /// "$1,234.56": the amount's magnitude with a floating dollar sign, thousands and cents.
 std::string dollars(Decimal amount) {
-    const int64_t cents = amount.round(2).raw() / 10'000;
-    const int64_t magnitude = cents < 0 ? -cents : cents;
-    const int64_t fraction = magnitude % 100;
-    return "$" + core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
-           std::to_string(fraction);
+    return "$" + thousandsText(amount < Decimal() ? Decimal() - amount : amount);
 }
 
 bool noExpiry(std::string_view exp) {
@@ -117,14 +112,12 @@ int ProcessPayments(PaymentScreen& screen) {
         return 0;
     }
     const Decimal net = values.number("paymentnet");
-    if (net > Decimal() &&
-        !ui.yesno("There is an overage on this payment record by: " + dollars(net) +
-                  " Mark authorized anyway? ")) {
+    if (net > Decimal() && !ui.yesno("There is an overage on this payment record by: " +
+                                     dollars(net) + " Mark authorized anyway? ")) {
         return -1;
     }
-    if (net < Decimal() &&
-        !ui.yesno("There is not enough funds on this payment. It is under by: " + dollars(net) +
-                  " Mark authorized anyway? ")) {
+    if (net < Decimal() && !ui.yesno("There is not enough funds on this payment. It is under by: " +
+                                     dollars(net) + " Mark authorized anyway? ")) {
         return -1;
     }
     if (!core::CheckPrivLevel(session, 5)) {

@@ -98,11 +98,10 @@ constexpr ControlDef kControls[] = {
     {"cmdBrowse", "Browse"},
 };
 
-constexpr std::string_view kCardControls[] = {"lblTmpcctype", "cboTmpcctype", "lblTmpcardnum",
-                                              "txtTmpcardnum", "lblExp",       "txtExp",
-                                              "lblCvv2",      "txtCvv2",      "cmdSelectCard",
-                                              "cmdIcvStatus"};
-constexpr std::string_view kSecondControls[] = {"lblPayothamt",  "txtPayothamt", "lblPayothdesc",
+constexpr std::string_view kCardControls[] = {
+    "lblTmpcctype", "cboTmpcctype", "lblTmpcardnum", "txtTmpcardnum", "lblExp",
+    "txtExp",       "lblCvv2",      "txtCvv2",       "cmdSelectCard", "cmdIcvStatus"};
+constexpr std::string_view kSecondControls[] = {"lblPayothamt",  "txtPayothamt",  "lblPayothdesc",
                                                 "txtPayothdesc", "lblGiftcertn1", "txtGiftcertn1"};
 
 Date dateOf(const Value& value) {
@@ -130,15 +129,6 @@ std::string picture(Decimal amount, size_t width) {
         return std::string(width, '*');
     }
     return std::string(width - text.size(), ' ') + text;
-}
-
-std::string thousands(Decimal amount) {
-    const int64_t cents = amount.round(2).raw() / 10'000;
-    const int64_t magnitude = cents < 0 ? -cents : cents;
-    const int64_t fraction = magnitude % 100;
-    std::string text = core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
-                       std::to_string(fraction);
-    return cents < 0 ? "-" + text : text;
 }
 
 std::string padded(const Record& row, std::string_view field) {
@@ -247,8 +237,8 @@ std::string PaymentScreen::takeFocus() {
         } else if (field == "exp") {
             m_focus = "txtExp";
         } else {
-            m_focus = "txt" + std::string(1, static_cast<char>(std::toupper(field[0]))) +
-                      field.substr(1);
+            m_focus =
+                "txt" + std::string(1, static_cast<char>(std::toupper(field[0]))) + field.substr(1);
         }
     }
     return std::exchange(m_focus, {});
@@ -265,8 +255,7 @@ bool PaymentScreen::pending() const {
 }
 
 bool PaymentScreen::supervisor() const {
-    return m_session.login.g_is_supervisor ||
-           config::rowLogical(m_session, "logins", "supervisor");
+    return m_session.login.g_is_supervisor || config::rowLogical(m_session, "logins", "supervisor");
 }
 
 bool PaymentScreen::canProcessCards() const {
@@ -408,7 +397,8 @@ bool PaymentScreen::openNew() {
     m_values.set("alltotal", Value(all));
     m_values.set("collected", Value(Decimal()));
     const Decimal charge = covered - m_values.number("payothamt");
-    m_values.set("cctotalchg", Value(type == order_entry::kRefundOrder ? charge : absolute(charge)));
+    m_values.set("cctotalchg",
+                 Value(type == order_entry::kRefundOrder ? charge : absolute(charge)));
     m_values.set("prime_amt", m_values.get("cctotalchg"));
 
     const std::string defaultType = m_values.text("cdefaulttype");
@@ -522,8 +512,7 @@ void PaymentScreen::afterOpening() {
             m_values.set("exp", Value(m_parentCard->exp));
             m_values.set("cvv2", Value(m_parentCard->cvv2));
         }
-        const std::optional<RememberedCard>& remembered =
-            paymentsState(m_session).rememberedCard;
+        const std::optional<RememberedCard>& remembered = paymentsState(m_session).rememberedCard;
         if (m_values.text("tmpcardnum").empty() && remembered &&
             remembered->custnum == m_values.whole("custnum")) {
             const std::string shown = remembered->shownNumber.reveal();
@@ -617,7 +606,8 @@ void PaymentScreen::activate() {
         }
     }
     if (m_values.flag("settled")) {
-        for (std::string_view name : {"txtApproval", "chkSettlechk", "txtPaysettlap", "txtPrime_amt"}) {
+        for (std::string_view name :
+             {"txtApproval", "chkSettlechk", "txtPaysettlap", "txtPrime_amt"}) {
             enable(name, false);
         }
     }
@@ -708,7 +698,7 @@ std::string PaymentScreen::netCaption() const {
 std::string PaymentScreen::amountText(std::string_view field) const {
     const Decimal amount = m_values.number(field);
     if (field == "pymttotal" || field == "balance") {
-        return thousands(amount);
+        return thousandsText(amount);
     }
     return amount.round(2).toString(2);
 }
@@ -834,7 +824,8 @@ void PaymentScreen::choosePrimaryMethod(std::string_view name) {
         m_values.set("tmpmop", Value(method));
         m_values.set("mop", Value(m_methods.methodKey(method)));
         const bool none = method == kNoMethod || method.empty();
-        for (std::string_view button : {"cmdSave", "cmdProcess", "chkProcessedchk", "chkSettlechk"}) {
+        for (std::string_view button :
+             {"cmdSave", "cmdProcess", "chkProcessedchk", "chkSettlechk"}) {
             enable(button, !none);
         }
         if (none) {
@@ -1073,8 +1064,8 @@ bool PaymentScreen::setText(std::string_view field, std::string_view text) {
         }
         if (name == "termsdesc") {
             const std::vector<std::string> terms = termsList();
-            if (!text.empty() && std::find(terms.begin(), terms.end(), std::string(text)) ==
-                                     terms.end()) {
+            if (!text.empty() &&
+                std::find(terms.begin(), terms.end(), std::string(text)) == terms.end()) {
                 return false;
             }
         }
@@ -1405,6 +1396,15 @@ void holdDeclinedOrders(PaymentValues& values, bool dateHold) {
     tx.commit();
     (void)orders.setOrder(ordersTag);
     (void)work.setOrder(workTag);
+}
+
+std::string thousandsText(Decimal amount) {
+    const int64_t cents = amount.round(2).raw() / 10'000;
+    const int64_t magnitude = cents < 0 ? -cents : cents;
+    const int64_t fraction = magnitude % 100;
+    std::string text = core::withThousands(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
+                       std::to_string(fraction);
+    return cents < 0 ? "-" + text : text;
 }
 
 void payment(core::Session& session, std::string_view mode, std::string_view orderType) {

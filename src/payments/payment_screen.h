@@ -62,8 +62,7 @@ inline constexpr std::string_view kSaveCanceledNotice = " Save canceled. ";
 inline constexpr std::string_view kDeclinedHoldQuestion =
     "Credit card was declined.  Place order(s) on pending hold?";
 inline constexpr std::string_view kDeclinedHoldReason = "Credit card was declined by ICVERIFY.";
-inline constexpr std::string_view kAmountTooLargeText =
-    "The amount cannot be more than 99999.99.";
+inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be more than 99999.99.";
 
 /// The payment screen `payment` ("Order Payment") over the order screen's current order: the
 /// payment's working values (PaymentValues), its order list `tmpords`, the method, card and
@@ -256,6 +255,9 @@ public:
 /// hold for a declined card: pending hold, or with `dateHold` (client 64) a hold date of
 /// today plus `settings_ccbatch.holdccdecl` days; the reason kDeclinedHoldReason.
 void holdDeclinedOrders(PaymentValues& values, bool dateHold);
+
+/// An amount as "1,234.56" (a minus sign before a negative one).
+[[nodiscard]] std::string thousandsText(platform::Decimal amount);
 
 /// The module `payment` (arguments mode and order type): the payment screen over the order
 /// screen's current order, modal. Refuses with kNoOrderScreenText when no order screen is

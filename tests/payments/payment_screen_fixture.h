@@ -102,10 +102,10 @@ protected:
     /// An order of customer 1: standard, active, of 03/01/2024, `total`.
     void addOrder(core::Session& s, int64_t ordernum, const char* total, const Fields& more = {},
                   const std::string& card = {}) {
-        Fields fields = {{"ordernum", whole(ordernum)},       {"custnum", whole(1)},
-                         {"odr_type", text("S")},             {"odr_status", text("A")},
-                         {"odr_date", day(2024, 3, 1)},       {"odr_total", money(total)},
-                         {"sales_id", text("JOE")},           {"exp", text("  /  ")}};
+        Fields fields = {{"ordernum", whole(ordernum)}, {"custnum", whole(1)},
+                         {"odr_type", text("S")},       {"odr_status", text("A")},
+                         {"odr_date", day(2024, 3, 1)}, {"odr_total", money(total)},
+                         {"sales_id", text("JOE")},     {"exp", text("  /  ")}};
         for (const auto& field : more) {
             bool replaced = false;
             for (auto& existing : fields) {
@@ -119,6 +119,13 @@ protected:
             }
         }
         add(s, "orders", fields, card);
+    }
+
+    /// Empties the tables start() and the tests fill, for the next case's start().
+    void emptyCustomerTables() {
+        for (const char* table : {"orders", "payments", "cust", "pmtmthds"}) {
+            emptyTable(table);
+        }
     }
 
     /// JOE's session on the data set with its settings, methods and customer 1.
@@ -174,8 +181,8 @@ protected:
              {"exp", text("12/27")},
              {"sales_id", text("ZZZ")}},
             kCustomerCard);
-        platform::Table* cust = core::openedTable(s, "cust", s.dataSet.datadir,
-                                                  core::ModeClause::Default, "custnum");
+        platform::Table* cust =
+            core::openedTable(s, "cust", s.dataSet.datadir, core::ModeClause::Default, "custnum");
         (void)cust->setOrder("custnum");
         (void)cust->seek(whole(1), platform::SeekMode::Exact);
         return s;
@@ -204,8 +211,8 @@ protected:
 
     /// The payment screen opened over the current order; nullptr when it refused to open.
     payments::PaymentScreen* open(core::Session& s, const std::string& mode) {
-        m_screen = std::make_unique<payments::PaymentScreen>(s, *m_order, mode,
-                                                             m_order->text("odr_type"));
+        m_screen =
+            std::make_unique<payments::PaymentScreen>(s, *m_order, mode, m_order->text("odr_type"));
         if (!m_screen->open()) {
             return nullptr;
         }
@@ -218,7 +225,8 @@ protected:
     void expectAmountEntry(const char* method, const char* typed) {
         screens().expectForm<payments::PaymentAmountEntry>(
             [method, typed](payments::PaymentAmountEntry& dialog) {
-                EXPECT_EQ(dialog.question(), "What is the amount of the " + std::string(method) + "?");
+                EXPECT_EQ(dialog.question(),
+                          "What is the amount of the " + std::string(method) + "?");
                 if (typed == nullptr) {
                     dialog.cancel();
                     return;

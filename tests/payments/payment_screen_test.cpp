@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "payment_screen_fixture.h"
+#include "payments/card_confirmation.h"
 #include "payments/payment_commands.h"
+#include "payments/processing_history.h"
 #include "payments/payment_menu.h"
 #include "payments/payments_modules.h"
 #include "platform/store/work_table.h"
@@ -130,13 +132,31 @@ struct NewOpeningCase {
 
 TEST_P(PaymentScreenTest, NewPaymentDefaultsByOrderType) {
     const std::vector<NewOpeningCase> cases = {
-        {"BackOrderTakesTheParentsCard", "B", "40.00", true, "40.00", "0.00", kParentCard,
+        {"BackOrderTakesTheParentsCard",
+         "B",
+         "40.00",
+         true,
+         "40.00",
+         "0.00",
+         kParentCard,
          {1001, 1011001}},
-        {"BackOrderOfAParentWithoutCardHasNone", "B", "40.00", false, "40.00", "0.00", "",
+        {"BackOrderOfAParentWithoutCardHasNone",
+         "B",
+         "40.00",
+         false,
+         "40.00",
+         "0.00",
+         "",
          {1001, 1011001}},
         {"RefundKeepsItsSign", "R", "-40.00", true, "-40.00", "0.00", kParentCard, {2011001}},
-        {"NegativeStandardOrderIsPaidByItsMagnitude", "S", "-40.00", false, "40.00", "80.00",
-         kCustomerCard, {1001, 1011001}},
+        {"NegativeStandardOrderIsPaidByItsMagnitude",
+         "S",
+         "-40.00",
+         false,
+         "40.00",
+         "80.00",
+         kCustomerCard,
+         {1001, 1011001}},
     };
     for (const NewOpeningCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,9 +216,7 @@ TEST_P(PaymentScreenTest, MethodFollowsTheDefaultCardType) {
         EXPECT_EQ(screen->control("txtTmpcardnum").visible, card);
         EXPECT_EQ(screen->control("txtGiftcertno").visible,
                   std::string(method) == "Gift Certificate");
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -207,11 +225,11 @@ TEST_P(PaymentScreenTest, TheRememberedCardOfTheVisitFillsAnEmptyCard) {
     platform::Table* cust = s.area("cust");
     ASSERT_TRUE(customers::storeCustomerCard(s, *cust, ""));
     addOrder(s, 1001, "25.50");
-    payments::paymentsState(s).rememberedCard = payments::RememberedCard{
-        .custnum = 1,
-        .shownNumber = platform::Secret("4012-8888-8888-1881"),
-        .exp = "06/26",
-        .cvv2 = platform::Secret("123")};
+    payments::paymentsState(s).rememberedCard =
+        payments::RememberedCard{.custnum = 1,
+                                 .shownNumber = platform::Secret("4012-8888-8888-1881"),
+                                 .exp = "06/26",
+                                 .cvv2 = platform::Secret("123")};
     current(s, 1001);
     PaymentScreen* screen = open(s, "ADD");
     ASSERT_NE(screen, nullptr);
@@ -264,10 +282,7 @@ TEST_P(PaymentScreenTest, StoredPaymentOffersToDropItsUnprocessedOrders) {
         EXPECT_TRUE(screen->control("cmdIcvStatus").enabled);
         EXPECT_TRUE(screen->control("cmdOverpayment").enabled);
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -324,10 +339,7 @@ TEST_P(PaymentScreenTest, NetCaptionsAndAccountNote) {
         EXPECT_EQ(screen->control("lblAccountStatus").caption, "Customer account debited");
         EXPECT_EQ(screen->windowCaption(),
                   c.accountPosted ? "Order Payment - Customer Account Debited." : "");
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -359,10 +371,7 @@ TEST_P(PaymentScreenTest, BrowseOnlyForTheSupportLoginInDebugMode) {
             }
         }
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -405,9 +414,10 @@ TEST_P(PaymentScreenTest, CardNumberCheck) {
         PaymentScreen* screen = open(s, "ADD");
         ASSERT_NE(screen, nullptr);
         if (c.lengthQuestion) {
-            ui().expectYesNo("This credit card number should be 16 digits but you have entered 15. "
-                             "Is this OK?",
-                             c.answer);
+            ui().expectYesNo(
+                "This credit card number should be 16 digits but you have entered 15. "
+                "Is this OK?",
+                c.answer);
         }
         EXPECT_EQ(screen->leaveCardNumber(c.typed), c.left);
         EXPECT_EQ(ui().lastMessage(), c.message);
@@ -455,7 +465,7 @@ TEST_P(PaymentScreenTest, ExpiryCheck) {
         std::string kept;
     };
     const std::vector<Case> cases = {
-        {"1/30", true, "01/30"},  {"03/24", true, "03/24"}, {"02/24", false, "02/24"},
+        {"1/30", true, "01/30"},   {"03/24", true, "03/24"},  {"02/24", false, "02/24"},
         {"12/81", false, "12/81"}, {"ab/cd", false, "ab/cd"}, {"", true, "  /  "},
     };
     core::Session& s = start();
@@ -544,9 +554,7 @@ TEST_P(PaymentScreenTest, AccountMethodNeedsABalanceExceptOnRefunds) {
             EXPECT_EQ(screen->values().text("cardnum"), kCustomerCard);
         }
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -593,8 +601,8 @@ TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance)
         bool adjustAsked;
         std::string primary;
     };
-    for (const Case& c : std::vector<Case>{{"50.00", "20.50", false, "5.00"},
-                                           {"10.00", "10.00", true, "15.50"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"50.00", "20.50", false, "5.00"}, {"10.00", "10.00", true, "15.50"}}) {
         SCOPED_TRACE(c.balance);
         core::Session& s = start();
         s.area("cust")->replace("balance", money(c.balance));
@@ -612,9 +620,7 @@ TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance)
         EXPECT_EQ(amountOf(*screen, "prime_amt"), c.primary);
         EXPECT_EQ(screen->values().text("payothmop"), "T");
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -648,9 +654,7 @@ TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
         EXPECT_FALSE(screen->control("chkChargeback").enabled);
         EXPECT_FALSE(screen->values().flag("settlechk"));
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -736,9 +740,7 @@ TEST_P(PaymentScreenTest, FundsRulesOfProcessSaveAndTheirKeys) {
         EXPECT_TRUE(screen->pressKey("F11"));
         EXPECT_FALSE(screen->closed());
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -788,8 +790,8 @@ TEST_P(PaymentScreenTest, ViewOnlyOpeningDisablesEntriesKeysAndMenu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->viewOnly());
     EXPECT_FALSE(screen->menuUp());
-    for (const char* name : {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap",
-                             "txtCollected"}) {
+    for (const char* name :
+         {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap", "txtCollected"}) {
         EXPECT_FALSE(screen->control(name).enabled) << name;
     }
     EXPECT_TRUE(screen->pressKey("F10"));
@@ -863,13 +865,11 @@ TEST_P(PaymentScreenTest, ClosingAfterADeclinedCard) {
         if (c.dated) {
             EXPECT_EQ(until.date(), platform::Date(2024, 3, 10));
         }
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                          "holdreason"))),
-                  c.pending || c.dated ? "Credit card was declined by ICVERIFY." : "");
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+            c.pending || c.dated ? "Credit card was declined by ICVERIFY." : "");
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -931,22 +931,20 @@ TEST_P(PaymentScreenTest, SavedCheckPaymentsAndTheirHolds) {
         EXPECT_TRUE(screen->closed());
         const int64_t paynum = platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum"));
         EXPECT_GT(paynum, 0);
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
-                  "C");
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
+            "C");
         EXPECT_EQ(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "pending")),
                   !c.reason.empty());
-        EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                          "holdreason"))),
-                  c.reason);
+        EXPECT_EQ(
+            platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+            c.reason);
         EXPECT_EQ(m_order->flag("pending"), !c.reason.empty());
         // "CHECK ORDER" as the order's holdcode, C(9), keeps it.
         EXPECT_EQ(m_order->text("holdcode"),
                   c.reason == "Order placed by check" ? "CHECK ORD" : "");
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -970,11 +968,87 @@ TEST_P(PaymentScreenTest, ProcessingACheckPaymentSavesWhateverTheAnswer) {
         const Value processed = stored(s, "payments", "paynum", paynum, "payprocdt");
         EXPECT_EQ(processed.isDate() && !processed.date().isEmpty(), mark);
         finish();
-        emptyTable("orders");
-        emptyTable("payments");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
+}
+
+TEST_P(PaymentScreenTest, CardProcessingConfirmsSavesAndChoosesTheProcessor) {
+    struct Case {
+        const char* name;
+        const char* processor;
+        bool pcCharge;
+    };
+    for (const Case& c : std::vector<Case>{{"EmptyGoesToICVerify", "", false},
+                                           {"PcChargeInAnyCase", "pc charge", true},
+                                           {"OtherNamesGoToICVerify", "ICVerify", false}}) {
+        SCOPED_TRACE(c.name);
+        core::Session& s = start();
+        datacfg(s, {{"ccprocess", text(c.processor)}});
+        addOrder(s, 1001, "25.50");
+        current(s, 1001);
+        PaymentScreen* screen = open(s, "ADD");
+        ASSERT_NE(screen, nullptr);
+        // Cancel in the confirmation: nothing is saved.
+        screens().expectForm<payments::CardConfirmation>(
+            [](payments::CardConfirmation& dialog) { dialog.cancel(); });
+        screen->processButton();
+        EXPECT_EQ(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
+        EXPECT_FALSE(screen->closed());
+        // Confirmed: the payment is saved with its number before the card software is asked.
+        screens().expectForm<payments::CardConfirmation>(
+            [](payments::CardConfirmation& dialog) { dialog.process(); });
+        ui().clear();
+        screen->processButton();
+        EXPECT_GT(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
+        EXPECT_EQ(screen->values().text("aemode"), "EDIT");
+        EXPECT_EQ(ui().lastMessage().find("PC Charge") != std::string::npos, c.pcCharge)
+            << ui().lastMessage();
+        finish();
+        emptyCustomerTables();
+    }
+}
+
+TEST_P(PaymentScreenTest, HistoryAndOverpaymentStatementButtons) {
+    core::Session& s = start();
+    add(s, "payments",
+        {{"paynum", whole(91)},
+         {"paymop", text("C")},
+         {"prime_amt", money("40.00")},
+         {"icvstatus", text("IC Verify authorized on 03/01/2024 At 10:00:00 AM by User: JOE")}});
+    addOrder(s, 1002, "10.00", {{"paynum", whole(91)}, {"odr_date", day(2024, 2, 1)}});
+    addOrder(s, 1001, "25.00", {{"paynum", whole(91)}});
+    current(s, 1001);
+    PaymentScreen* screen = open(s, "EDIT");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->control("cmdIcvStatus").enabled);
+    std::string history;
+    screens().expectForm<payments::ProcessingHistory>([&](payments::ProcessingHistory& viewer) {
+        history = viewer.stored();
+        viewer.exit();
+    });
+    screen->icVerifyStatus();
+    EXPECT_EQ(history, "IC Verify authorized on 03/01/2024 At 10:00:00 AM by User: JOE");
+    // The statement: saved first, then over the first row of the order list.
+    int64_t shownOrder = 0;
+    screens().expectForm<payments::RefundStatement>([&](payments::RefundStatement& statement) {
+        shownOrder = platform::integerOf(payments::paymentOrders(s).get("ordernum"));
+        statement.exit();
+    });
+    screen->overpaymentStatement();
+    EXPECT_EQ(shownOrder, 1002);
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1002, "mop"))), "C");
+    EXPECT_FALSE(screen->closed());
+    finish();
+
+    // A new payment and a refund order have no statement.
+    addOrder(s, 2011001, "-5.00", {{"odr_type", text("R")}});
+    current(s, 2011001);
+    screen = open(s, "ADD");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->control("cmdOverpayment").enabled);
+    EXPECT_FALSE(screen->control("cmdIcvStatus").enabled);
+    screen->overpaymentStatement();
+    finish();
 }
 
 TEST_P(PaymentScreenTest, ProcessRefusals) {
@@ -1036,9 +1110,7 @@ TEST_P(PaymentScreenTest, ProcessRefusals) {
         EXPECT_EQ(result, c.pending || c.privilege < 5 ? -1 : 0);
         EXPECT_FALSE(screen->values().flag("processedchk"));
         finish();
-        emptyTable("orders");
-        emptyTable("cust");
-        emptyTable("pmtmthds");
+        emptyCustomerTables();
     }
 }
 
@@ -1055,9 +1127,9 @@ TEST_P(PaymentScreenTest, OrdersOfThePaymentAreHeldByItsNumber) {
     EXPECT_TRUE(platform::logicalOf(stored(s, "orders", "ordernum", 1001, "pending")));
     EXPECT_EQ(platform::textOf(stored(s, "orders", "ordernum", 1001, "odrstatus")),
               "Keyed\rOrder placed by check    03/05/2024 02:07:09 PM");
-    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001,
-                                                      "holdreason"))),
-              "Order placed by check");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "holdreason"))),
+        "Order placed by check");
     for (int64_t untouched : {1002, 1003, 1004}) {
         EXPECT_FALSE(platform::logicalOf(stored(s, "orders", "ordernum", untouched, "pending")))
             << untouched;
@@ -1115,6 +1187,29 @@ TEST_P(PaymentScreenTest, TheModuleNeedsAnOpenOrderScreen) {
     payments::registerPaymentsModules(s.modules);
     EXPECT_TRUE(s.modules.run(s, "payment", {Value("ADD"), Value("S")}));
     EXPECT_EQ(ui().lastMessage(), std::string(payments::kNoOrderScreenText));
+    finish();
+}
+
+TEST_P(PaymentScreenTest, TheModuleOpensOverTheOrderScreensOrder) {
+    core::Session& s = start();
+    payments::registerPaymentsModules(s.modules);
+    addOrder(s, 1001, "25.50");
+    current(s, 1001);
+    order_entry::OrderScreen orderScreen(s, "EDIT", 'S', -1, 0, 'O');
+    orderScreen.order().readFrom(m_order->vars);
+    std::string shownTotal;
+    screens().expectForm<PaymentScreen>([&](PaymentScreen& screen) {
+        EXPECT_EQ(&screen.values().order(), &orderScreen.order());
+        EXPECT_EQ(screen.values().text("aemode"), "ADD");
+        shownTotal = screen.amountText("pymttotal");
+        screen.activate();
+        EXPECT_TRUE(screen.menuUp());
+    });
+    EXPECT_TRUE(s.modules.run(s, "payment", {Value("ADD"), Value("S")}));
+    EXPECT_EQ(shownTotal, "25.50");
+    // The screen left by its host: the order list is gone and the keys are back.
+    EXPECT_EQ(s.area(payments::kPaymentOrdersTable), nullptr);
+    EXPECT_FALSE(s.keys.isBound("F11"));
     finish();
 }
 

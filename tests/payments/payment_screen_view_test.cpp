@@ -72,8 +72,8 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
         ran = true;
         activate(view);
         for (std::string_view name : PaymentScreen::controlNames()) {
-            EXPECT_NE(view.findChild<QWidget*>(QString::fromUtf8(name.data(),
-                                                                 static_cast<qsizetype>(name.size()))),
+            EXPECT_NE(view.findChild<QWidget*>(
+                          QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
                       nullptr)
                 << name;
         }
@@ -86,7 +86,8 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
         EXPECT_FALSE(child<QLineEdit>(view, "txtTmpcardnum").isHidden());
         EXPECT_TRUE(child<QLineEdit>(view, "txtGiftcertno").isHidden());
         EXPECT_TRUE(child<QLineEdit>(view, "txtPayothamt").isHidden());
-        EXPECT_EQ(padTitles(view), (std::vector<std::string>{"&File", "&Edit", "&Process", "&Help"}));
+        EXPECT_EQ(padTitles(view),
+                  (std::vector<std::string>{"&File", "&Edit", "&Process", "&Help"}));
         EXPECT_TRUE(saveScreenshot(view, "payment"));
 
         // A check: the card fields go, the amount dialog closed by its Enter button with 0.
@@ -142,13 +143,12 @@ TEST_P(PaymentScreenViewTest, ACheckPaymentIsSavedThroughTheForm) {
     ASSERT_GT(paynum, 0);
     EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "paymop"))),
               "C");
-    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum,
-                                                      "payapprov"))),
-              "1234");
+    EXPECT_EQ(
+        platform::rtrim(platform::textOf(stored(s, "payments", "paynum", paynum, "payapprov"))),
+        "1234");
     EXPECT_EQ(platform::decimalOf(stored(s, "payments", "paynum", paynum, "prime_amt")),
               amount("25.50"));
-    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "mop"))),
-              "C");
+    EXPECT_EQ(platform::rtrim(platform::textOf(stored(s, "orders", "ordernum", 1001, "mop"))), "C");
     finish();
 }
 

@@ -191,7 +191,8 @@ void PaymentScreenView::build() {
     auto* cvv = findChild<QLineEdit*>(QStringLiteral("txtCvv2"));
     cvv->setMaxLength(4);
     cvv->setEchoMode(QLineEdit::Password);
-    cvv->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), cvv));
+    cvv->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), cvv));
     findChild<QLineEdit*>(QStringLiteral("txtExp"))->setMaxLength(5);
     findChild<QLineEdit*>(QStringLiteral("txtPayothdesc"))->setMaxLength(20);
     findChild<QLineEdit*>(QStringLiteral("txtTmpcardnum"))->setMaxLength(24);
@@ -251,8 +252,9 @@ void PaymentScreenView::connectFields() {
     }
     auto tick = [this](const char* box, void (PaymentScreen::*set)(bool)) {
         auto* check = findChild<QCheckBox*>(QString::fromLatin1(box));
-        connect(check, &QCheckBox::clicked, this,
-                [this, set](bool ticked) { command([this, set, ticked] { (m_model.*set)(ticked); }); });
+        connect(check, &QCheckBox::clicked, this, [this, set](bool ticked) {
+            command([this, set, ticked] { (m_model.*set)(ticked); });
+        });
     };
     tick("chkProcessedchk", &PaymentScreen::setProcessedTick);
     tick("chkSettlechk", &PaymentScreen::setSettledTick);
@@ -285,7 +287,8 @@ void PaymentScreenView::refresh() {
         shown->setVisible(state.visible);
         shown->setEnabled(state.enabled);
         if (auto* label = qobject_cast<QLabel*>(shown)) {
-            label->setText(qtText(control == "lblPaymentnet" ? m_model.netCaption() : state.caption));
+            label->setText(
+                qtText(control == "lblPaymentnet" ? m_model.netCaption() : state.caption));
         } else if (auto* push = qobject_cast<QPushButton*>(shown)) {
             push->setText(qtText(state.caption));
         } else if (auto* check = qobject_cast<QCheckBox*>(shown)) {
