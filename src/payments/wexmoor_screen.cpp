@@ -163,6 +163,7 @@ bool OrdPay::open() {
     m_lists = buildPaymentLists(s);
     m_values.set("vc_odr_type", Value(std::string(1, order.code("odr_type"))));
     m_values.set("vl_declined_cc", Value(false));
+    m_values.set("archived", Value(order.flag("archived")));
     m_values.set("tmpcardnum_2", Value(""));
     m_values.set("paynum", Value(order.whole("paynum")));
     m_values.set("forcedup", Value(false));
@@ -459,6 +460,21 @@ void OrdPay::after(const std::function<void()>& command) {
         command();
         if (m_values.exitForm) {
             close();
+        }
+        // A procedure that refused names the field to go back to by its value.
+        if (const std::string field = std::exchange(m_values.focus, std::string());
+            !field.empty()) {
+            static const std::vector<std::pair<std::string_view, std::string_view>> kFields = {
+                {"cardnum", "txtCardnum"},
+                {"exp", "txtExp"},
+                {"orders", "lstOrders"},
+                {"tmpmop", "cboMop"},
+                {"tmpothmop", "cboMop2"}};
+            for (const auto& [value, control] : kFields) {
+                if (field == value) {
+                    setFocus(control);
+                }
+            }
         }
         refreshShown();
         changed();

@@ -1001,6 +1001,34 @@ TEST_P(WexmoorScreenTest, TheSupportLoginBrowsesAStoredPaymentAndTheTermsAreOffe
     finish();
 }
 
+TEST_P(WexmoorScreenTest, ProcessOfACheckPaymentMarksTheOrdersProcessedAndCloses) {
+    order(1001, "80.00");
+    core::Session& s = onOrder(1001);
+    s.login.privlevel = 9;
+    OrdPay& pay = openPayment(s);
+    answerAmount(1, "Check", "80.00");
+    pay.choosePrimaryMethod("Check");
+    ASSERT_EQ(pay.netLook, NetLook::Exact);
+    ui().expectYesNo("Mark orders as 'Processed'?", true);
+    pay.process();
+    EXPECT_TRUE(pay.closed()) << ui().lastMessage();
+    EXPECT_EQ(storedField(1001, "processed"), "T");
+    EXPECT_NE(storedField(1001, "paynum"), "0");
+    finish();
+}
+
+TEST_P(WexmoorScreenTest, ProcessOfACardWithoutANumberGoesBackToTheNumber) {
+    order(1001, "80.00");
+    core::Session& s = onOrder(1001);
+    s.login.privlevel = 9;
+    OrdPay& pay = openPayment(s);
+    pay.process();
+    EXPECT_FALSE(pay.closed());
+    EXPECT_EQ(ui().lastMessage(), "You must enter a credit card number first.");
+    EXPECT_EQ(pay.takeFocus(), "txtCardnum");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(WexmoorScreenTest);
 
 }  // namespace
