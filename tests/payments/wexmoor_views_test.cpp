@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include "payments/payment_commands.h"
@@ -96,6 +98,11 @@ TEST_P(WexmoorViewsTest, TheOrderListTogglesItsRowsAndTheTotalsFollow) {
         EXPECT_EQ(mark(list, 0), "YES");
         EXPECT_EQ(mark(list, 1), "YES");
         EXPECT_EQ(shownText(view, "txtPymttotal"), "65.50");
+        // The menu bar's File, Exit asks as Cancel does.
+        auto& bar = child<QMenuBar>(view, "payment_menu");
+        EXPECT_TRUE(bar.isVisibleTo(&view));
+        ui().expectYesNo(std::string(payments::kLoseChangesQuestion), false);
+        child<QAction>(bar, "barFile2").trigger();
         ui().expectYesNo(std::string(payments::kLoseChangesQuestion), true);
         child<QPushButton>(view, "cmdCancel").click();
     };

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,6 +45,27 @@ platform::Date typedDate(const QLineEdit* box) {
 OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent), m_model(model) {
     platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("payment_menu"));
+    layout->setMenuBar(m_menuBar);
+    for (auto [pad, caption, bars] :
+         {std::tuple{"padFile", "&File",
+                     std::vector<std::pair<const char*, PaymentMenuCommand>>{
+                         {"Save Changes", PaymentMenuCommand::SaveChanges},
+                         {"Exit", PaymentMenuCommand::Exit}}},
+          std::tuple{"padProcess", "&Process",
+                     std::vector<std::pair<const char*, PaymentMenuCommand>>{
+                         {"Process Payments", PaymentMenuCommand::ProcessPayments}}}}) {
+        QMenu* menu = m_menuBar->addMenu(qtText(caption));
+        menu->setObjectName(pad);
+        for (const auto& [bar, run] : bars) {
+            QAction* action = menu->addAction(qtText(bar));
+            action->setObjectName(QStringLiteral("bar") + qtText(pad).mid(3) +
+                                  QString::number(menu->actions().size()));
+            connect(action, &QAction::triggered, this,
+                    [this, run] { command([&] { (void)m_model.chooseMenu(run); }); });
+        }
+    }
     layout->addWidget(platform::headingLabel(this, qtText(kOrdPayTitle)));
     PaymentValues& v = m_model.values();
 
@@ -326,6 +349,10 @@ void OrdPayView::refresh() {
     m_shown = m_model.displayGeneration();
     const PaymentValues& v = m_model.values();
     setWindowTitle(qtText(m_model.title));
+    m_menuBar->setVisible(m_model.menuInstalled && !m_model.viewOnly);
+    if (QMenu* process = m_menuBar->findChild<QMenu*>(QStringLiteral("padProcess"))) {
+        process->menuAction()->setEnabled(!m_model.values().order().flag("pending"));
+    }
     for (const std::string_view name : OrdPay::controlNames()) {
         auto it = m_widgets.find(std::string(name));
         if (it == m_widgets.end()) {

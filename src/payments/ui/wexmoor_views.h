@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 
 namespace quorvane::payments::wexmoor {
 
@@ -34,6 +35,7 @@ private:
     OrdPay& m_model;
     std::map<std::string, QWidget*> m_widgets;
     QListWidget* m_orders = nullptr;
+    QMenuBar* m_menuBar = nullptr;
     QLabel* m_netStatus = nullptr;
     int m_shown = -1;
 };
