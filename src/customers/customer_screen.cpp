@@ -15,6 +15,7 @@
 #include "customers/customer_screen_support.h"
 #include "customers/duplicates_on_entry.h"
 #include "order_entry/order_services.h"
+#include "payments/payment_values.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/work_table.h"
 
@@ -345,6 +346,7 @@ void CustomerScreen::clearCallCard() {
     m_session.setMemvar("vc_todaysccnum", Value(""), true);
     m_session.setMemvar("vc_todayscc_expnum", Value(""), true);
     m_session.setMemvar("vc_todayscc_cvv2num", Value(""), true);
+    payments::forgetRememberedCard(m_session);
     m_pendingCard.reset();
 }
 

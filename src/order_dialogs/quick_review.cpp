@@ -1,5 +1,6 @@
 #include "order_dialogs/quick_review.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -237,39 +238,45 @@ OrderReviewBrowse::OrderReviewBrowse(core::Session& session)
 
 namespace {
 
-constexpr std::string_view kOrderRecord = "order_record_browse";
-
-/// Opens under kOrderRecord a copy of the stored `orders` row of the order, every column but
-/// the card ones (the copy has no such columns at all); returns the alias.
-std::string openOrderRecord(core::Session& session, int64_t ordernum) {
-    (void)session.closeArea(kOrderRecord);
-    Table& orders = core::storedTable(session, "orders");
+/// Opens under `alias` a copy of the stored row of `table` whose `keyField` is `key`, every
+/// column but the card ones (the copy has no such columns at all); returns the alias.
+std::string openRecordCopy(core::Session& session, std::string_view alias, std::string_view table,
+                           std::string_view keyField, int64_t key,
+                           const std::vector<std::string>& cardFields) {
+    (void)session.closeArea(alias);
+    Table& stored = core::storedTable(session, table);
     platform::TableDef def;
-    def.name = std::string(kOrderRecord);
+    def.name = std::string(alias);
     def.database = platform::DatabaseKind::Work;
     std::string list;
-    for (const platform::FieldDef& field : orders.schema().fields()) {
-        if (isCardColumn(field.name)) {
+    for (const platform::FieldDef& field : stored.schema().fields()) {
+        if (core::isSafeFormColumn(field.name) ||
+            std::find(cardFields.begin(), cardFields.end(), field.name) != cardFields.end()) {
             continue;
         }
         def.fields.push_back(field);
-        list += (list.empty() ? "" : ", ") + core::columnOf(orders, "o", field.name);
+        list += (list.empty() ? "" : ", ") + core::columnOf(stored, "o", field.name);
     }
     auto layout = std::make_shared<const platform::TableSchema>(std::move(def));
-    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) + " o WHERE " +
-                               core::columnOf(orders, "o", "ordernum") + " = ?";
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(stored) + " o WHERE " +
+                               core::columnOf(stored, "o", keyField) + " = ?";
     (void)session.addArea(platform::WorkTable::fromQuery(session.store().work(), std::move(layout),
-                                                         select, {Value(ordernum)},
-                                                         std::string(kOrderRecord)));
-    return std::string(kOrderRecord);
+                                                         select, {Value(key)}, std::string(alias)));
+    return std::string(alias);
 }
 
 }  // namespace
 
-OrderRecordBrowse::OrderRecordBrowse(core::Session& session, int64_t ordernum)
-    : TableGrid(session, std::string(kFormName), openOrderRecord(session, ordernum)) {
+RecordBrowse::RecordBrowse(core::Session& session, std::string_view formName,
+                           std::string_view table, std::string_view keyField, int64_t key,
+                           const std::vector<std::string>& cardFields)
+    : TableGrid(session, std::string(formName),
+                openRecordCopy(session, formName, table, keyField, key, cardFields)) {
     setRules({.hideSafeForms = true, .readOnly = true});
 }
+
+OrderRecordBrowse::OrderRecordBrowse(core::Session& session, int64_t ordernum)
+    : RecordBrowse(session, kFormName, "orders", "ordernum", ordernum, {"cardnum", "cvv2"}) {}
 
 void browseOrderRecord(core::Session& session, int64_t ordernum) {
     OrderRecordBrowse grid(session, ordernum);

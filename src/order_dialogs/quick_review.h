@@ -92,9 +92,18 @@ public:
     static constexpr std::string_view kFormName = "order_review_browse";
 };
 
+/// A stored row (`keyField` equal to `key`) of a data-set table in a read-only grid named
+/// `formName`, without the card fields named and without any safe-form column.
+class RecordBrowse : public core::TableGrid {
+public:
+    RecordBrowse(core::Session& session, std::string_view formName, std::string_view table,
+                 std::string_view keyField, int64_t key,
+                 const std::vector<std::string>& cardFields);
+};
+
 /// The order menu's "Browse Record": the shown order's stored `orders` row in a read-only
 /// grid, without any card column (number, security code, their safe forms).
-class OrderRecordBrowse : public core::TableGrid {
+class OrderRecordBrowse : public RecordBrowse {
 public:
     OrderRecordBrowse(core::Session& session, int64_t ordernum);
     static constexpr std::string_view kFormName = "order_record_browse";

@@ -442,17 +442,17 @@ void PutOnHold(OrderScreen& screen) {
     screen.order().set("dirtydata", Value(true));
 }
 
-bool PayRec(OrderScreen& screen) {
-    core::Session& session = screen.session();
-    OrderState& order = screen.order();
+platform::Table* findOrderPayment(core::Session& session, const OrderState& order) {
     const std::string selected = session.selected();
     const Value paynum(order.whole("paynum"));
-    bool found = false;
+    Table* found = nullptr;
     if (!order.flag("archived")) {
         Table* payments = core::openedTable(session, "payments", session.dataSet.datadir,
                                             core::ModeClause::Default, "paynum");
-        found = payments != nullptr && payments->seek(paynum, platform::SeekMode::Exact);
-        if (!found) {
+        if (payments != nullptr && payments->setOrder("paynum") &&
+            payments->seek(paynum, platform::SeekMode::Exact)) {
+            found = payments;
+        } else {
             session.ui().message(std::string(kPaymentMissingText));
         }
     } else {
@@ -473,9 +473,8 @@ bool PayRec(OrderScreen& screen) {
             session.closeArea(kArchivedPaymentsAlias);
             std::unique_ptr<Table> archived = core::openApart(session, folder->folder, "payments",
                                                               kArchivedPaymentsAlias, "paynum");
-            found = archived != nullptr && archived->seek(paynum, platform::SeekMode::Exact);
-            if (found) {
-                session.addArea(std::move(archived));
+            if (archived != nullptr && archived->seek(paynum, platform::SeekMode::Exact)) {
+                found = &session.addArea(std::move(archived));
             } else {
                 session.ui().message(std::string(kArchivedPaymentMissingText));
             }
@@ -483,6 +482,10 @@ bool PayRec(OrderScreen& screen) {
     }
     session.select(selected);
     return found;
+}
+
+bool PayRec(OrderScreen& screen) {
+    return findOrderPayment(screen.session(), screen.order()) != nullptr;
 }
 
 bool ProcessPayments(OrderScreen& screen) {

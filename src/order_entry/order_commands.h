@@ -2,9 +2,18 @@
 
 #include <string_view>
 
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
+
 namespace quorvane::order_entry {
 
 class OrderScreen;
+class OrderState;
 
 // The commands of the order screen's buttons and menu over the shown order. Each command
 // that leaves the shown order first passes the save gate (VerifyAndSaveRec), so that no
@@ -83,6 +92,10 @@ void PutOnHold(OrderScreen& screen);
 /// Finds the order's payment row (for an archived order in its year's `payments`, left open
 /// as kArchivedPaymentsAlias); false after its message when missing.
 [[nodiscard]] bool PayRec(OrderScreen& screen);
+/// PayRec for an order's memory copy: the table standing on the payment row (`payments`, or
+/// for an archived order its year's `payments` open as kArchivedPaymentsAlias), or nullptr
+/// after its message.
+[[nodiscard]] platform::Table* findOrderPayment(core::Session& session, const OrderState& order);
 /// Saves the order and runs the payment screen for it, then shows the order again. False
 /// after its message when the save failed or a regular order has back-ordered lines.
 [[nodiscard]] bool ProcessPayments(OrderScreen& screen);

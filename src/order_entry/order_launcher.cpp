@@ -15,6 +15,7 @@
 #include "order_entry/sales_tax.h"
 #include "order_entry/screen_order_dialogs.h"
 #include "order_entry/stored_lookups.h"
+#include "payments/payment_values.h"
 #include "platform/store/row_select.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -346,6 +347,7 @@ void OrderLauncher::Cleanup() {
 void order1(core::Session& session, std::string_view modeWord, int64_t ordernum) {
     const LaunchMode mode = launchModeOf(modeWord);
     OrderScreen screen(session, mode.mode, mode.kind, -1, 0, 'O');
+    payments::startCardVisit(session);
     ScreenOrderDialogs dialogs;
     InstalledOrderDialogs installed(session, dialogs);
     OrderLauncher launcher(session, screen, std::string(modeWord), ordernum);
