@@ -23,6 +23,7 @@
 #include "platform/crypto/card_vault.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/code_page.h"
+#include "platform/files/exchange_text.h"
 #include "platform/files/fixed_width_file.h"
 #include "platform/store/database.h"
 #include "platform/store/lock_manager.h"
@@ -166,12 +167,9 @@ AnswerText readAnswer(const std::string& file, const std::string& cardDigits) {
         return answer;
     }
     const std::string raw = bytes.str();
-    for (char c : raw) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\r' && c != '\n' && c != '\t') || byte == 0x7F) {
-            answer.error = "The PC Charge answer file " + name + " is not a text file.";
-            return answer;
-        }
+    if (platform::hasControlBytes(raw)) {
+        answer.error = "The PC Charge answer file " + name + " is not a text file.";
+        return answer;
     }
     if (raw.size() < static_cast<size_t>(kPcChargeAnswerWidth)) {
         answer.error = "The PC Charge answer file " + name + " is incomplete: it holds " +

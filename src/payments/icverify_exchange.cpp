@@ -19,6 +19,7 @@
 #include "payments/payment_values.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/exchange_text.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -372,12 +373,9 @@ std::optional<IcvAnswerFile> readIcvAnswer(const fs::path& file, std::string& er
     }
     IcvAnswerFile read;
     read.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    for (char c : read.text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\r' && c != '\n' && c != '\t') || byte == 0x7f) {
-            error = "it holds bytes that are no text";
-            return std::nullopt;
-        }
+    if (platform::hasControlBytes(read.text)) {
+        error = "it holds bytes that are no text";
+        return std::nullopt;
     }
     read.empty = platform::alltrim(read.text).empty();
     std::vector<std::string> lines;

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "customers/customer_card.h"
 #include "order_entry/order_state.h"
+#include "payments/card_addresses.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_records.h"
@@ -80,14 +82,6 @@ std::string methodKey(Session& session, const std::string& name) {
         return {};
     }
     return GetMopValue(session, "MethodKey", trimmed, "PmtMethod");
-}
-
-std::string appendedLine(const Value& memo, const std::string& line) {
-    std::string text = platform::rtrim(platform::textOf(memo));
-    if (!text.empty()) {
-        text += '\r';
-    }
-    return text + line;
 }
 
 void setIn(Changes& changes, std::string_view field, Value value) {
@@ -213,7 +207,6 @@ struct SaveRun {
     std::unique_ptr<Table> cust;
     std::unique_ptr<Table> clubs;
     std::unique_ptr<Table> account;
-    std::unique_ptr<Table> cards;  // cc_info, when the data set has it
     // What the write leaves for the working values once it has committed.
     bool deleted = false;
     std::optional<Record> currentOrder;  // the current order as stored by the save
@@ -315,8 +308,8 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
     changes.emplace_back("icvamount", Value(visit.settledAmount));
     changes.emplace_back("icvcode", Value(visit.requestCode));
     if (!visit.pendingHistory.empty()) {
-        changes.emplace_back("icvstatus",
-                             Value(appendedLine(locked.get("icvstatus"), visit.pendingHistory)));
+        changes.emplace_back(
+            "icvstatus", Value(core::appendedLine(locked.get("icvstatus"), visit.pendingHistory)));
         if (isStandard(run) &&
             platform::upper(visit.pendingHistory).find("IC VERIFY ANSWER FILE PROCESSED") !=
                 std::string::npos) {
@@ -548,41 +541,22 @@ void updateClub(SaveRun& run, const Record& order, bool cancelOnChargeback) {
 }
 
 /// The card of the payment kept for the customer in `cc_info` when it is not there yet,
-/// without its security code. The look-up and the append are one serialised write, so two
-/// sessions never add the same card twice.
-void recordCustomerCard(SaveRun& run, const Changes& payment) {
-    if (run.cards == nullptr || run.mop != kCardMethodKey) {
+/// without its security code (one serialised write, so two sessions never add it twice).
+void recordCustomerCard(SaveRun& run) {
+    if (run.mop != kCardMethodKey) {
         return;
     }
-    std::string hash;
-    for (const auto& [field, value] : payment) {
-        if (field == "payccnum_hmac") {
-            hash = trimmedText(value);
-        }
+    const PaymentValues& v = run.values;
+    if (!recordCardOnFile(run.session,
+                          {.custnum = v.whole("custnum"),
+                           .number = v.text("cardnum"),
+                           .exp = v.text("exp"),
+                           .cardtype = v.text("cardtype"),
+                           .firstname = v.text("firstname"),
+                           .lastname = v.text("lastname")},
+                          CardOnFileRule::AddOnly)) {
+        throw PaymentWriteError("");
     }
-    if (hash.empty()) {
-        return;
-    }
-    platform::SerialWrite serial(*run.cards);
-    const int64_t custnum = run.values.whole("custnum");
-    const std::string key = platform::padLeft(std::to_string(custnum), 10) + hash;
-    if (!run.cards->seek(Value(key), SeekMode::Exact)) {
-        Record row(run.cards->schema());
-        for (size_t i = 0; i < kCardNumberColumns; ++i) {
-            for (const auto& [field, value] : payment) {
-                if (field == kCardColumns[i].payment) {
-                    row.set(kCardColumns[i].order, value);
-                }
-            }
-        }
-        row.set("exp", run.values.get("exp"));
-        row.set("custnum", Value(custnum));
-        row.set("lastname", run.values.get("lastname"));
-        row.set("firstname", run.values.get("firstname"));
-        row.set("cardtype", run.values.get("cardtype"));
-        (void)run.cards->append(row);
-    }
-    serial.commit();
 }
 
 /// Every write of the save; throws to roll them all back.
@@ -687,12 +661,12 @@ void writeAll(SaveRun& run) {
             Changes changes = orderStamps;
             Value history = row.get("odrstatus");
             if (processedNote.due) {
-                history =
-                    Value(appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+                history = Value(
+                    core::appendedLine(history, dateNoteLine(session, "processed", processedNote)));
             }
             if (settledNote.due) {
-                history =
-                    Value(appendedLine(history, dateNoteLine(session, "settled", settledNote)));
+                history = Value(
+                    core::appendedLine(history, dateNoteLine(session, "settled", settledNote)));
             }
             if (processedNote.due || settledNote.due) {
                 changes.emplace_back("odrstatus", history);
@@ -776,7 +750,7 @@ void writeAll(SaveRun& run) {
         }
         run.cust->replace({{"cardtype", v.get("cardtype")}, {"exp", v.get("exp")}});
     }
-    recordCustomerCard(run, payment);
+    recordCustomerCard(run);
 
     Auto_Add_Payment_Records(v);
 
@@ -847,7 +821,6 @@ void openTables(SaveRun& run) {
     if (isStandard(run)) {
         run.clubs = core::openDataSetApart(session, "clubs", "_save", "ocnum");
     }
-    run.cards = core::openDataSetApart(session, "cc_info", "_save", "CNum_ccnum");
 }
 
 }  // namespace

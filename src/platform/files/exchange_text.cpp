@@ -123,6 +123,16 @@ size_t utf8Offset(std::string_view text, size_t chars) {
     return i;
 }
 
+bool hasControlBytes(std::string_view bytes) {
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\r' && c != '\n' && c != '\t') || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {

@@ -44,6 +44,9 @@ size_t utf8Length(std::string_view text);
 size_t utf8Offset(std::string_view text, size_t chars);
 /// True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
+/// True when the bytes hold a control character other than carriage return, line feed and
+/// tab (a file that is no text, as a peer's answer must be).
+bool hasControlBytes(std::string_view bytes);
 
 /// Converts between the program's UTF-8 text and a file's encoding, one piece at a time.
 class TextCodec {

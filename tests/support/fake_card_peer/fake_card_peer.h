@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,16 @@ void recordCharge(const PeerRun& run, const std::string& line);
 void publish(const std::filesystem::path& target, const std::string& bytes);
 /// Sleeps for ms milliseconds.
 void pauseMs(int ms);
+
+/// The request file a mode looks for, when one is there.
+using FindRequest = std::optional<std::filesystem::path> (*)(const PeerRun& run);
+/// Answers one request of the given text; false to stop the program (status 2).
+using AnswerRequest = bool (*)(const PeerRun& run, const std::filesystem::path& request,
+                               const std::string& text);
+/// A mode's loop: answers each request as it comes until run.requests were answered
+/// (0: until killed). A request left in place after its answer is not answered again
+/// while it stays; once no request waits, any text is new again. Returns the exit status.
+int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer);
 
 /// A mode: runs until it answered run.requests requests; returns the exit status.
 using ModeFunction = int (*)(const PeerRun& run);

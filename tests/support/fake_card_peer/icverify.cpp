@@ -130,32 +130,7 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
 }
 
 int runIcverify(const PeerRun& run) {
-    int answered = 0;
-    std::set<std::string> untaken;  // requests left in place, by their text
-    while (run.requests == 0 || answered < run.requests) {
-        const std::optional<fs::path> request = waitingRequest(run);
-        if (!request) {
-            untaken.clear();
-            pauseMs(run.pollMs);
-            continue;
-        }
-        std::ifstream in(*request, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        in.close();
-        if (untaken.contains(text)) {
-            pauseMs(run.pollMs);
-            continue;
-        }
-        if (!answer(run, *request, text)) {
-            return 2;
-        }
-        if (fs::exists(*request)) {
-            untaken.insert(text);
-        }
-        ++answered;
-    }
-    return 0;
+    return serveRequests(run, waitingRequest, answer);
 }
 
 const ModeRegistration kIcverifyMode("icverify", runIcverify);

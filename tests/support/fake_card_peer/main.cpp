@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -103,6 +104,35 @@ void publish(const std::filesystem::path& target, const std::string& bytes) {
 
 void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {
+    int answered = 0;
+    std::set<std::string> handled;  // requests answered while they stay in place, by text
+    while (run.requests == 0 || answered < run.requests) {
+        const std::optional<std::filesystem::path> request = find(run);
+        if (!request) {
+            handled.clear();
+            pauseMs(run.pollMs);
+            continue;
+        }
+        std::ifstream in(*request, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        in.close();
+        if (handled.contains(text)) {
+            pauseMs(run.pollMs);
+            continue;
+        }
+        if (!answer(run, *request, text)) {
+            return 2;
+        }
+        if (std::filesystem::exists(*request)) {
+            handled.insert(text);
+        }
+        ++answered;
+    }
+    return 0;
 }
 
 }  // namespace fake_card_peer

@@ -172,30 +172,7 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
 }
 
 int runPcCharge(const PeerRun& run) {
-    int answered = 0;
-    std::set<std::string> handled;  // requests answered (or left) while they stay in place
-    while (run.requests == 0 || answered < run.requests) {
-        const std::optional<fs::path> request = waitingRequest(run);
-        if (!request) {
-            handled.clear();
-            pauseMs(run.pollMs);
-            continue;
-        }
-        std::ifstream in(*request, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        in.close();
-        if (handled.contains(text)) {
-            pauseMs(run.pollMs);
-            continue;
-        }
-        if (!answer(run, *request, text)) {
-            return 2;
-        }
-        handled.insert(text);
-        ++answered;
-    }
-    return 0;
+    return serveRequests(run, waitingRequest, answer);
 }
 
 const ModeRegistration kPcChargeMode("pccharge", runPcCharge);
