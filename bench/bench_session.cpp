@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,9 +14,8 @@
 
 namespace quorvane::bench {
 
-BenchDataSet::BenchDataSet(std::string_view bench, std::string_view place,
-                           std::string_view dataSet, int64_t size, platform::Engine engine,
-                           std::string postgresUri)
+BenchDataSet::BenchDataSet(std::string_view bench, std::string_view place, std::string_view dataSet,
+                           int64_t size, platform::Engine engine, std::string postgresUri)
     : m_bench(bench),
       m_dataSet(dataSet),
       m_engine(engine),
@@ -55,10 +56,45 @@ platform::Database& BenchDataSet::dataSet() {
 std::unique_ptr<RawEngine> BenchDataSet::raw() {
     platform::Database& db = dataSet();
     if (m_engine == platform::Engine::Sqlite) {
-        return rawSqlite(m_context->store().dataSetFolder(m_dataSet) / "data.db",
-                         db.schemaName());
+        return rawSqlite(m_context->store().dataSetFolder(m_dataSet) / "data.db", db.schemaName());
     }
     return rawPostgres(m_place.config.postgresUri);
+}
+
+BenchDataSet::RawNumbers::RawNumbers(BenchDataSet& bench) {
+    core::Session& s = bench.session();
+    platform::Database& numbers = s.store().recnos(bench.m_dataSet);
+    const bool pg = bench.m_engine == platform::Engine::Postgres;
+    m_raw = pg ? bench.raw()
+               : rawSqlite(s.store().dataSetFolder(bench.m_dataSet) / "recnos.db",
+                           numbers.schemaName());
+    const platform::TableSchema& schema = bench.registry().get("recnos");
+    const std::string recnos = numbers.qualified(numbers.physicalName(schema) + "__all");
+    const std::string lastnum = schema.field("lastnum")->column();
+    m_raw->prepare("row",
+                   "SELECT _recno, " + lastnum + " FROM " + recnos + " WHERE " +
+                       schema.tag("tablefield")->column + " = ? AND NOT _deleted" +
+                       (pg ? " FOR UPDATE" : ""),
+                   1);
+    m_raw->prepare("raise", "UPDATE " + recnos + " SET " + lastnum + " = ? WHERE _recno = ?", 2);
+}
+
+int64_t BenchDataSet::RawNumbers::draw(const char* table, const char* field, int64_t count,
+                                       RawEngine* checked, const char* highest) {
+    m_raw->begin();
+    std::vector<std::string> row;
+    const std::string rowKey = platform::padRight(platform::upper(table), 30) +
+                               platform::padRight(platform::upper(field), 10);
+    if (!m_raw->first("row", {{rowKey}}, &row)) {
+        throw std::runtime_error(fmt::format("no recnos row for {}", table));
+    }
+    if (checked != nullptr && highest != nullptr) {
+        (void)checked->first(highest, {});
+    }
+    const int64_t first = std::stoll(row.at(1)) + 1;
+    (void)m_raw->run("raise", {{std::to_string(first + count - 1), true}, {row.at(0), true}});
+    m_raw->commit();
+    return first;
 }
 
 void BenchDataSet::generateCustomers(platform::Database& dataSet, int64_t customers) {

@@ -44,6 +44,20 @@ public:
     platform::Database& dataSet();
     /// The engine's own C API on the data set's tables.
     [[nodiscard]] std::unique_ptr<RawEngine> raw();
+    /// The raw side's next numbers, drawn as GetRecNo draws them: on a connection of their
+    /// own (SQLite: the next-number file), the `recnos` row read under its lock and raised.
+    class RawNumbers {
+    public:
+        explicit RawNumbers(BenchDataSet& bench);
+        /// The first of `count` numbers of a table's key field, committed at once; with
+        /// `highest` (a query of no parameters prepared on `checked`) read in between, as
+        /// the store checks the numbered table's highest key.
+        int64_t draw(const char* table, const char* field, int64_t count, RawEngine* checked,
+                     const char* highest);
+
+    private:
+        std::unique_ptr<RawEngine> m_raw;
+    };
     /// What the console Ui has shown so far.
     [[nodiscard]] std::string uiOutput() const { return m_uiOutput.str(); }
 

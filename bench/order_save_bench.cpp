@@ -99,7 +99,6 @@ public:
             throw std::runtime_error("no next numbers");
         }
         platform::Database& db = dataSet();
-        platform::Database& numbers = s.store().recnos("saved");
         auto col = [&](const char* table, const char* field) {
             return registry().get(table).field(field)->column();
         };
@@ -109,21 +108,7 @@ public:
         const bool pg = engine() == Engine::Postgres;
         const std::string lock = pg ? " FOR UPDATE" : "";
         std::unique_ptr<bench::RawEngine> raw = this->raw();
-        // On SQLite the numbers are a database file of their own, on a connection of their
-        // own as the store keeps them.
-        std::unique_ptr<bench::RawEngine> rawNumbers =
-            pg ? this->raw()
-               : bench::rawSqlite(s.store().dataSetFolder("saved") / "recnos.db",
-                                  numbers.schemaName());
-        const std::string recnos = all(numbers, "recnos");
-        const std::string key = registry().get("recnos").tag("tablefield")->column;
-        rawNumbers->prepare("row",
-                            "SELECT _recno, " + col("recnos", "lastnum") + " FROM " + recnos +
-                                " WHERE " + key + " = ? AND NOT _deleted" + lock,
-                            1);
-        rawNumbers->prepare(
-            "raise",
-            "UPDATE " + recnos + " SET " + col("recnos", "lastnum") + " = ? WHERE _recno = ?", 2);
+        RawNumbers numbers(*this);
         raw->prepare("highest",
                      "SELECT max(" + col("items", "itemnum") + ") FROM " + all(db, "items"), 0);
         raw->prepare("order",
@@ -167,21 +152,7 @@ public:
                          col("items", "it_total") + ") VALUES (?, ?, ?, 1, 12.5, 12.5)",
                      3);
         auto draw = [&](const char* table, const char* field, int64_t count, bool validate) {
-            rawNumbers->begin();
-            std::vector<std::string> row;
-            const std::string rowKey = platform::padRight(platform::upper(table), 30) +
-                                       platform::padRight(platform::upper(field), 10);
-            if (!rawNumbers->first("row", {{rowKey}}, &row)) {
-                throw std::runtime_error(fmt::format("no recnos row for {}", table));
-            }
-            if (validate) {
-                (void)raw->first("highest", {});
-            }
-            const int64_t first = std::stoll(row.at(1)) + 1;
-            (void)rawNumbers->run("raise",
-                                  {{std::to_string(first + count - 1), true}, {row.at(0), true}});
-            rawNumbers->commit();
-            return first;
+            return numbers.draw(table, field, count, raw.get(), validate ? "highest" : nullptr);
         };
         const auto start = Clock::now();
         for (int64_t n = 0; n < orders; ++n) {

@@ -164,6 +164,32 @@ void registerAnswerTables(platform::SchemaRegistry& registry) {
                 {"company", 'C', 50, 0},
             },
     });
+    // The card number and security code are kept protected here as in `payments`; only
+    // the request file carries them in the clear.
+    registry.add(TableDef{
+        .name = "PC_CHARGE_REQUEST_FILE",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"processor", 'C', 4, 0},     {"tid", 'C', 32, 0},
+                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
+                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
+                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},
+                {"action", 'C', 2, 0},        {"manual", 'C', 1, 0},
+                {"amount", 'C', 9, 0},        {"refnum", 'C', 8, 0},
+                {"trackii", 'C', 40, 0},      {"cid", 'C', 25, 0},
+                {"tax", 'C', 9, 0},           {"extfile", 'C', 2, 0},
+                {"prtreceipt", 'N', 1, 0},    {"prdcpymnts", 'N', 1, 0},
+                {"offline", 'N', 1, 0},       {"voidflag", 'N', 1, 0},
+                {"zip", 'C', 9, 0},           {"addr", 'C', 20, 0},
+                {"paynum", 'C', 9, 0},        {"cust_name", 'C', 20, 0},
+                {"transid", 'C', 15, 0},      {"totalauth", 'C', 9, 0},
+                {"filler", 'C', 4, 0},        {"mcsn", 'C', 2, 0},
+                {"mscsc", 'C', 2, 0},         {"multi", 'N', 1, 0},
+                {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},
+                {"cardpresnt", 'N', 1, 0},
+            },
+    });
     registry.add(TableDef{
         .name = "pc_charge_answer_file",
         .database = DatabaseKind::Work,
@@ -172,7 +198,7 @@ void registerAnswerTables(platform::SchemaRegistry& registry) {
                 {"result", 'C', 21, 0},     {"authcode", 'C', 16, 0},  {"reference", 'C', 16, 0},
                 {"avsresp", 'C', 2, 0},     {"trans_date", 'C', 4, 0}, {"paynum", 'C', 10, 0},
                 {"transnum", 'C', 10, 0},   {"tr_itemnum", 'C', 3, 0}, {"tr_bch_num", 'C', 1, 0},
-                {"ccbatchnum", 'C', 15, 0}, {"ticode", 'C', 4, 0},     {"ind", 'C', 3, 0},
+                {"ccbatchnum", 'N', 15, 0}, {"ticode", 'C', 4, 0},     {"ind", 'C', 3, 0},
                 {"msi", 'C', 1, 0},         {"ret", 'C', 6, 0},        {"pem", 'C', 1, 0},
                 {"tim", 'C', 6, 0},         {"aci", 'C', 1, 0},        {"respcode", 'C', 2, 0},
                 {"rrec", 'C', 3, 0},        {"cctype", 'C', 1, 0},     {"cvv2resp", 'C', 1, 0},

@@ -369,7 +369,7 @@ void registerWorkstationTables(platform::SchemaRegistry& registry) {
                 {"last_atv", 'T', 8, 0},
                 {"tempdir", 'C', 200, 0},
                 {"develmode", 'L', 1, 0},
-                {"pcch_uname", 'C', 8, 0},
+                {"pcch_uname", 'C', 15, 0},
             },
         .createWhenMissing = true,
     });

@@ -39,19 +39,6 @@ using platform::SeekMode;
 using platform::Table;
 using platform::Value;
 
-/// Selects the caller's table again when a procedure returns, whichever way it returns.
-class SelectionKeeper {
-public:
-    explicit SelectionKeeper(Session& session) : m_session(session), m_alias(session.selected()) {}
-    ~SelectionKeeper() { m_session.select(m_alias); }
-    SelectionKeeper(const SelectionKeeper&) = delete;
-    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
-
-private:
-    Session& m_session;
-    std::string m_alias;
-};
-
 /// A table of the data set, opened when it is not open yet, in the order of `tag`; nullptr
 /// when the opener could not open it.
 Table* dataTable(Session& session, std::string_view name, std::string_view tag = {},
@@ -82,31 +69,6 @@ std::string strN(int64_t n, size_t width) {
         return std::string(width, '*');
     }
     return platform::padLeft(digits, width);
-}
-
-/// The workstation's ICVerify station number as three digits, from the environment
-/// variable ICVNUM; nullopt after the message that says why there is none.
-std::optional<std::string> stationNumber(Session& session) {
-    const char* raw = std::getenv("ICVNUM");
-    std::string text = platform::alltrim(raw == nullptr ? "" : raw);
-    if (text.empty()) {
-        session.ui().message("ICVerify Station Number 'ICVNUM' is not set.");
-        return std::nullopt;
-    }
-    // Read as xBase val() reads it: the leading number, the rest ignored.
-    char* end = nullptr;
-    errno = 0;
-    long long number = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || number <= 0) {
-        session.ui().message("Invalid ICVerify Station Number.");
-        return std::nullopt;
-    }
-    if (errno == ERANGE || number > 999) {
-        session.ui().message("ICVerify Station Number is too large.");
-        return std::nullopt;
-    }
-    std::string digits = std::to_string(number);
-    return std::string(3 - digits.size(), '0') + digits;
 }
 
 enum class MoveResult { Moved, TargetExists, Failed };
@@ -318,6 +280,29 @@ Date Calculate_Next_Expect_date(Session& session, Date date, std::string_view it
     return date;
 }
 
+std::optional<std::string> SetStationNum(Session& session, std::string_view notSetText) {
+    const char* raw = std::getenv("ICVNUM");
+    std::string text = platform::alltrim(raw == nullptr ? "" : raw);
+    if (text.empty()) {
+        session.ui().message(std::string(notSetText));
+        return std::nullopt;
+    }
+    // Read as xBase val() reads it: the leading number, the rest ignored.
+    char* end = nullptr;
+    errno = 0;
+    long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || number <= 0) {
+        session.ui().message("Invalid ICVerify Station Number.");
+        return std::nullopt;
+    }
+    if (errno == ERANGE || number > 999) {
+        session.ui().message("ICVerify Station Number is too large.");
+        return std::nullopt;
+    }
+    std::string digits = std::to_string(number);
+    return std::string(3 - digits.size(), '0') + digits;
+}
+
 int CheckToRenameAnsFile(Session& session, int64_t batchno) {
     SelectionKeeper keeper(session);
     ensureSettingsOpen(session, "datacfg", session.dataSet.datadir);
@@ -331,7 +316,7 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
             "properly.  Go to Setup screen.");
         return -1;
     }
-    std::optional<std::string> station = stationNumber(session);
+    std::optional<std::string> station = SetStationNum(session);
     if (!station) {
         session.ui().message(
             "ERROR: Unable to determine if Answer file exists.  ICVerify Station Number "

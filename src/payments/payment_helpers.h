@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,20 @@
 #include "platform/store/value.h"
 
 namespace quorvane::payments {
+
+/// Selects the caller's table again when a procedure returns, whichever way it returns.
+class SelectionKeeper {
+public:
+    explicit SelectionKeeper(core::Session& session)
+        : m_session(session), m_alias(session.selected()) {}
+    ~SelectionKeeper() { m_session.select(m_alias); }
+    SelectionKeeper(const SelectionKeeper&) = delete;
+    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+private:
+    core::Session& m_session;
+    std::string m_alias;
+};
 
 /// A card field of an order (`orders`, `COrdsTmp`) and the `payments` field it mirrors.
 struct CardColumn {
@@ -58,6 +73,14 @@ inline constexpr size_t kCardNumberColumns = 5;
 /// date when the item has no open line.
 [[nodiscard]] platform::Date Calculate_Next_Expect_date(core::Session& session, platform::Date date,
                                                         std::string_view item);
+
+/// The workstation's ICVerify station number as three digits ("007") from the environment
+/// variable ICVNUM, read from its leading digits; nullopt after the message that says why
+/// there is none (`notSetText` when the variable is empty or unset, "Invalid ICVerify Station
+/// Number." for 0 or less or no number, "ICVerify Station Number is too large." from 1000).
+[[nodiscard]] std::optional<std::string> SetStationNum(
+    core::Session& session,
+    std::string_view notSetText = "ICVerify Station Number 'ICVNUM' is not set.");
 
 /// Offers to move this workstation's leftover ICVerify answer file to "bt<batch>.ans" in the
 /// ICVerify folder so it can be looked at later; an existing file of that name is never

@@ -11,6 +11,7 @@
 #include "order_dialogs/refund_reasons.h"
 #include "order_entry/order_state.h"
 #include "payments/payment_helpers.h"
+#include "payments/payment_save_steps.h"
 #include "payments/payment_values.h"
 #include "platform/store/record.h"
 #include "platform/store/store_error.h"
@@ -29,14 +30,6 @@ namespace {
 
 using Changes = std::vector<std::pair<std::string, Value>>;
 
-bool datacfgFlag(Session& session, std::string_view field) {
-    if (session.area("datacfg") == nullptr) {
-        core::OPENTABLE(session, "datacfg", session.dataSet.datadir);
-    }
-    return Field_Exsists(session, "datacfg", field) &&
-           config::rowLogical(session, "datacfg", field);
-}
-
 /// The card of a new payment for an order: the parent's card, method and security code
 /// (their stored forms, as kept) for a refund or back order under `datacfg.useordercc`,
 /// else every column empty. The fields are those of `orders`.
@@ -48,10 +41,11 @@ Changes cardForNewPayment(Session& session, const Record& order) {
         card.emplace_back(std::string(column.order), Value(""));
     }
     const std::string type = platform::rtrim(platform::textOf(order.get("odr_type")));
-    if ((type != "R" && type != "B") || !datacfgFlag(session, "useordercc")) {
+    if ((type != "R" && type != "B") || !settingFlag(session, "datacfg", "useordercc")) {
         return card;
     }
-    std::unique_ptr<Table> parents = core::openDataSetApart(session, "orders", "_parent", "ordernum");
+    std::unique_ptr<Table> parents =
+        core::openDataSetApart(session, "orders", "_parent", "ordernum");
     if (parents == nullptr || !parents->seek(order.get("backodrnum"), SeekMode::Exact)) {
         return card;
     }
@@ -80,8 +74,7 @@ bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTab
         return false;
     }
     std::unique_ptr<Table> payments = core::openDataSetApart(session, "payments", "_cpr");
-    const int64_t paynum =
-        payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
+    const int64_t paynum = payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
     if (paynum == -1) {
         session.ui().message("ERROR: Unable to get a unique paynum");
         return false;
@@ -146,7 +139,7 @@ bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTab
 
 void Auto_Add_Payment_Records(PaymentValues& values) {
     Session& session = values.session();
-    if (!datacfgFlag(session, "autocrpyrc")) {
+    if (!settingFlag(session, "datacfg", "autocrpyrc")) {
         return;
     }
     std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_aapr", "ordernum");

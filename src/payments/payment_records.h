@@ -11,9 +11,10 @@ namespace quorvane::payments {
 class PaymentValues;
 
 /// Gives one order a `payments` row of its own (its total, the parent's card for a back
-/// order or refund under `datacfg.useordercc`, else no method or card) and stamps the order,
-/// and with `stampWorkTable` its row of `COrdsTmp`. False only when no payment number could
-/// be had.
+/// order or refund under `datacfg.useordercc`, its stored forms as kept, else no method or
+/// card) and stamps the order, and with `stampWorkTable` its row of `COrdsTmp`, in one
+/// transaction. False after the message when the order is missing, no payment number could be
+/// had or the order is in use by another; nothing is then written.
 bool Create_Payment_Record(core::Session& session, int64_t ordernum, bool stampWorkTable);
 
 /// Under `datacfg.autocrpyrc`: gives each unpaid, not cancelled back order of the standard

@@ -56,8 +56,8 @@ bool Add_Cust_Comment_For_ChargeBack(core::Session& session, int64_t custnum, in
     platform::Record row(comments->schema());
     row.set("custcmtnum", Value(number));
     row.set("title", Value("Customer requested a chargeback for pay # " + payment));
-    row.set("comments", Value("Customer requested a chargeback for payment # " + payment +
-                              " on " + now.date().toMdy()));
+    row.set("comments", Value("Customer requested a chargeback for payment # " + payment + " on " +
+                              now.date().toMdy()));
     row.set("entdate", Value(now.date()));
     row.set("time", Value(now.timeText()));
     row.set("editable", Value(false));

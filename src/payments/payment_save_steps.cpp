@@ -1,5 +1,7 @@
 #include "payments/payment_save_steps.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,14 +64,6 @@ std::string trimmedText(const Value& value) {
 /// A date field read leniently: the empty date for anything that is not a date.
 Date dateOf(const Value& value) {
     return value.isDate() || value.isDateTime() ? value.date() : Date();
-}
-
-/// A flag of a data-set settings row, false when the table or the field is missing.
-bool settingFlag(Session& session, std::string_view table, std::string_view field) {
-    if (session.area(table) == nullptr) {
-        core::OPENTABLE(session, table, session.dataSet.datadir);
-    }
-    return Field_Exsists(session, table, field) && config::rowLogical(session, table, field);
 }
 
 Value settingValue(Session& session, std::string_view table, std::string_view field) {
@@ -151,11 +145,13 @@ std::string merchantCode(Session& session, int64_t ordernum) {
          items->skip()) {
         const Value item = items->get("item");
         for (bool hit = skus->seek(item, SeekMode::Exact);
-             hit && !skus->eof() && trimmedText(skus->get("item")) == trimmedText(item); skus->skip()) {
+             hit && !skus->eof() && trimmedText(skus->get("item")) == trimmedText(item);
+             skus->skip()) {
             if (!skumast->seek(skus->get("sku"), SeekMode::Exact)) {
                 continue;
             }
-            const std::string code = platform::alltrim(platform::textOf(skumast->get("icv_setcde")));
+            const std::string code =
+                platform::alltrim(platform::textOf(skumast->get("icv_setcde")));
             if (code.empty()) {
                 continue;
             }
@@ -251,7 +247,8 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
     changes.emplace_back("payapprov", v.get("approval"));
     changes.emplace_back("paycctype", v.get("cardtype"));
     for (size_t i = 0; i < kCardNumberColumns; ++i) {
-        changes.emplace_back(std::string(kCardColumns[i].payment), card.get(kCardColumns[i].payment));
+        changes.emplace_back(std::string(kCardColumns[i].payment),
+                             card.get(kCardColumns[i].payment));
     }
     changes.emplace_back("payccexp", v.get("exp"));
     if (isStandard(run)) {
@@ -280,8 +277,7 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
             {secondPresent, v.flag("process_2"), dateOf(v.get("proc_dt_2"))}, payprocdt);
         const PartOutcome settling = twoPartRule(
             {primaryPresent, v.flag("settlechk"), dateOf(v.get("settl_dt_1"))},
-            {secondPresent, v.flag("settled_2"), dateOf(v.get("settl_dt_2"))},
-            storedSettled);
+            {secondPresent, v.flag("settled_2"), dateOf(v.get("settl_dt_2"))}, storedSettled);
         processed = processing.done;
         settled = settling.done;
         const Date writtenProcessed = processing.done ? processing.date : Date();
@@ -292,9 +288,9 @@ Changes paymentChanges(SaveRun& run, const Record& locked, DateNote& processedNo
         paysettldt = writtenSettled;
         changes.emplace_back("process_1", Value(v.flag("processedchk")));
         changes.emplace_back("settled_1", Value(v.flag("settlechk")));
-        for (const char* field : {"proc_dt_1", "settl_dt_1", "cctype_2", "ccexp_2", "proc_dt_2",
-                                  "settl_dt_2", "procappr_2", "settappr_2", "process_2",
-                                  "settled_2", "deposit"}) {
+        for (const char* field :
+             {"proc_dt_1", "settl_dt_1", "cctype_2", "ccexp_2", "proc_dt_2", "settl_dt_2",
+              "procappr_2", "settappr_2", "process_2", "settled_2", "deposit"}) {
             changes.emplace_back(field, v.get(field));
         }
         for (const char* suffix : {"", "_enc", "_hmac", "_first6", "_last4"}) {
@@ -350,14 +346,10 @@ Changes unstamps(const SaveRun& run) {
 /// The payment stamps of a covered order, the card copied from the payment as stored.
 Changes stamps(const SaveRun& run, const Changes& payment, bool processed, bool settled) {
     const PaymentValues& v = run.values;
-    Changes changes = {{"processed", Value(processed)},
-                       {"mop", Value(run.mop)},
-                       {"cardtype", v.get("cardtype")},
-                       {"exp", v.get("exp")},
-                       {"approval", v.get("approval")},
-                       {"paynum", Value(run.paynum)},
-                       {"validcc", Value(v.flag("validcc"))},
-                       {"settled", Value(settled)},
+    Changes changes = {{"processed", Value(processed)},       {"mop", Value(run.mop)},
+                       {"cardtype", v.get("cardtype")},       {"exp", v.get("exp")},
+                       {"approval", v.get("approval")},       {"paynum", Value(run.paynum)},
+                       {"validcc", Value(v.flag("validcc"))}, {"settled", Value(settled)},
                        {"settapprov", v.get("paysettlap")}};
     const size_t columns = isStandard(run) ? kCardColumns.size() : kCardNumberColumns;
     for (size_t i = 0; i < columns; ++i) {
@@ -379,6 +371,88 @@ Changes stamps(const SaveRun& run, const Changes& payment, bool processed, bool 
 /// The row of `COrdsTmp` holding an order made current; false when there is none.
 bool standOnWorkRow(Table& work, int64_t ordernum) {
     return work.setOrder("ordernum") && work.seek(Value(ordernum), SeekMode::Exact);
+}
+
+/// Where the listed orders stand in a table (`orders` or `COrdsTmp`), by order number;
+/// record number 0 for one it lacks. Read in one pass over the table's rows of the customer
+/// (or of the whole work table), with a seek for any order found elsewhere.
+std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOrder>& listed,
+                                        const Value& custnum, bool byCustomer) {
+    std::map<int64_t, int64_t> rows;
+    for (const ListedOrder& order : listed) {
+        rows.emplace(order.ordernum, 0);
+    }
+    platform::KeptPlace place(table);
+    size_t found = 0;
+    auto take = [&] {
+        auto it = rows.find(platform::integerOf(table.get("ordernum")));
+        if (it != rows.end() && it->second == 0) {
+            it->second = table.recno();
+            ++found;
+        }
+    };
+    if (byCustomer) {
+        if (table.setOrder("custnum")) {
+            for (bool hit = table.seek(custnum, SeekMode::Exact);
+                 hit && !table.eof() && table.get("custnum") == custnum; table.skip()) {
+                take();
+            }
+        }
+    } else {
+        (void)table.setOrder("");
+        for (table.goTop(); !table.eof() && found < rows.size(); table.skip()) {
+            take();
+        }
+    }
+    if (found < rows.size() && table.setOrder("ordernum")) {
+        for (auto& [ordernum, recno] : rows) {
+            if (recno == 0 && table.seek(Value(ordernum), SeekMode::Exact)) {
+                recno = table.recno();
+            }
+        }
+    }
+    return rows;
+}
+
+/// The record locks of a set of rows of one table, taken in one request and given back
+/// (those grants only) when the save ends.
+class HeldRows {
+public:
+    HeldRows(Table& table, std::vector<int64_t> recnos)
+        : m_table(table), m_recnos(std::move(recnos)) {
+        if (m_table.database().lockBackend() == nullptr || m_recnos.empty()) {
+            m_recnos.clear();
+            return;
+        }
+        if (!m_table.database().locks().lockRecords(
+                m_table.lockTable(), m_recnos,
+                platform::LockRetry{50, std::chrono::milliseconds(2)})) {
+            m_recnos.clear();
+            throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                       "Record is in use by another.");
+        }
+    }
+    ~HeldRows() {
+        if (!m_recnos.empty()) {
+            m_table.database().locks().unlockRecords(m_table.lockTable(), m_recnos);
+        }
+    }
+    HeldRows(const HeldRows&) = delete;
+    HeldRows& operator=(const HeldRows&) = delete;
+
+private:
+    Table& m_table;
+    std::vector<int64_t> m_recnos;
+};
+
+std::vector<int64_t> foundRows(const std::map<int64_t, int64_t>& rows) {
+    std::vector<int64_t> recnos;
+    for (const auto& [ordernum, recno] : rows) {
+        if (recno != 0) {
+            recnos.push_back(recno);
+        }
+    }
+    return recnos;
 }
 
 /// One posting to the customer's account, the balance moved in storage by `balanceDelta`.
@@ -415,10 +489,10 @@ void postMethod(SaveRun& run, std::string_view amountField, std::string_view suf
     const Decimal amount = run.values.number(amountField);
     const std::string number = std::to_string(run.paynum);
     if (run.values.text("vc_odr_type") == "R") {
-        postToAccount(run, "CREDIT", amount.abs(), "From Payment #: " + number,
-                      "Amount credited as a refund on refund order #'s" + std::string(suffix) +
-                          ": " + list,
-                      amount.abs());
+        postToAccount(
+            run, "CREDIT", amount.abs(), "From Payment #: " + number,
+            "Amount credited as a refund on refund order #'s" + std::string(suffix) + ": " + list,
+            amount.abs());
     } else {
         postToAccount(run, "DEBIT", amount.abs(), "To Payment #: " + number,
                       "Amount applied as payment on order #'s" + std::string(suffix) + ": " + list,
@@ -463,11 +537,13 @@ void updateClub(SaveRun& run, const Record& order, bool cancelOnChargeback) {
                   std::to_string(platform::integerOf(order.get("ordernum")))));
         club.replace(changes);
     } else if (run.values.flag("vl_declined_cc")) {
-        club.replace({{"pending", Value(true)},
-                      {"hold_code", Value("CC DECLINED")},
-                      {"hold_reasn", Value("Credit card was declined when processing payment manually.")}});
+        club.replace(
+            {{"pending", Value(true)},
+             {"hold_code", Value("CC DECLINED")},
+             {"hold_reasn", Value("Credit card was declined when processing payment manually.")}});
     } else {
-        club.replace({{"pending", Value(false)}, {"hold_code", Value("")}, {"hold_reasn", Value("")}});
+        club.replace(
+            {{"pending", Value(false)}, {"hold_code", Value("")}, {"hold_reasn", Value("")}});
     }
 }
 
@@ -516,22 +592,39 @@ void writeAll(SaveRun& run) {
     Table& work = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
     Table& orders = *run.orders;
     const std::vector<ListedOrder> listed = listedOrders(session);
+    const std::map<int64_t, int64_t> orderRows =
+        rowsOfOrders(orders, listed, v.get("custnum"), true);
+    const std::map<int64_t, int64_t> workRows = rowsOfOrders(work, listed, Value(), false);
+    const HeldRows held(orders, foundRows(orderRows));
+    auto standOn = [](Table& table, const std::map<int64_t, int64_t>& rows, int64_t ordernum) {
+        const int64_t recno = rows.at(ordernum);
+        return recno != 0 && table.go(recno);
+    };
 
-    // An edit starts from orders the payment no longer covers.
+    // An edit starts from orders the payment no longer covers. Only the orders carrying this
+    // payment lose it: another listed order keeps its own payment (a back order given one by
+    // an earlier save) or, unpaid, the card keyed on it.
     if (!run.isNew) {
         const Changes cleared = unstamps(run);
+        auto ours = [&](const Table& table) {
+            return platform::integerOf(table.get("paynum")) == run.paynum;
+        };
         for (const ListedOrder& order : listed) {
-            const bool inWork = standOnWorkRow(work, order.ordernum);
+            const bool inWork = standOn(work, workRows, order.ordernum);
             if (inWork) {
-                work.replace(onlyFieldsOf(work, cleared));
+                if (ours(work)) {
+                    work.replace(onlyFieldsOf(work, cleared));
+                }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
                 if (!isStandard(run)) {
                     continue;
                 }
             }
-            if (orders.seek(Value(order.ordernum), SeekMode::Exact)) {
-                orders.replace(cleared);
+            if (standOn(orders, orderRows, order.ordernum)) {
+                if (ours(orders)) {
+                    orders.replace(cleared);
+                }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
             }
@@ -579,13 +672,14 @@ void writeAll(SaveRun& run) {
     const bool chargebackNow = isStandard(run) && !run.chargebackBefore && v.flag("chargeback");
     const bool cancelClubs = isStandard(run) && v.flag("chargeback") &&
                              settingFlag(session, "settings_replenishment_clubs", "canx_4_cb");
-    const int64_t holdDays = platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
+    const int64_t holdDays =
+        platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
     std::string done;
     for (const ListedOrder& order : listed) {
         if (!order.included) {
             continue;
         }
-        if (!standOnWorkRow(work, order.ordernum)) {
+        if (!standOn(work, workRows, order.ordernum)) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
@@ -593,10 +687,12 @@ void writeAll(SaveRun& run) {
             Changes changes = orderStamps;
             Value history = row.get("odrstatus");
             if (processedNote.due) {
-                history = Value(appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+                history =
+                    Value(appendedLine(history, dateNoteLine(session, "processed", processedNote)));
             }
             if (settledNote.due) {
-                history = Value(appendedLine(history, dateNoteLine(session, "settled", settledNote)));
+                history =
+                    Value(appendedLine(history, dateNoteLine(session, "settled", settledNote)));
             }
             if (processedNote.due || settledNote.due) {
                 changes.emplace_back("odrstatus", history);
@@ -608,14 +704,13 @@ void writeAll(SaveRun& run) {
             return changes;
         };
         work.replace(onlyFieldsOf(work, withHistory(work.record())));
-        if (!orders.seek(Value(order.ordernum), SeekMode::Exact)) {
+        if (!standOn(orders, orderRows, order.ordernum)) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
         Changes changes = withHistory(orders.record());
         if (run.holdUntil) {
-            changes.emplace_back("holduntil",
-                                 Value(session.clock().today().addDays(holdDays)));
+            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
             setIn(changes, "holdreason", Value(kDeclinedReason));
         }
         orders.replace(changes);
@@ -692,10 +787,12 @@ void writeAll(SaveRun& run) {
             Record row = work.record();
             Changes back;
             for (const char* field :
-                 {"paynum", "mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac",
-                  "cardnum_first6", "cardnum_last4", "exp", "cvv2", "cvv2_enc", "approval",
-                  "settapprov", "processed", "settled", "validcc", "termsdesc", "pending",
-                  "holdcode", "holdreason", "holduntil", "odrstatus"}) {
+                 {"paynum",      "mop",          "cardtype",       "cardnum",
+                  "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
+                  "exp",         "cvv2",         "cvv2_enc",       "approval",
+                  "settapprov",  "processed",    "settled",        "validcc",
+                  "termsdesc",   "pending",      "holdcode",       "holdreason",
+                  "holduntil",   "odrstatus"}) {
                 back.emplace_back(field, run.currentOrder->get(field));
             }
             back.emplace_back("icvsettled", Value(v.flag("icvsettled")));
@@ -722,8 +819,7 @@ void askQuestions(SaveRun& run) {
         v.flag("processedchk") && dateOf(basis.get("ovpyrefdt")).isEmpty()) {
         run.excess = collected - total;
         run.creditOverpayment = session.ui().yesno(
-            "Credit overpayment of $" + run.excess.toString(2) +
-                " to payment on account balance?",
+            "Credit overpayment of $" + run.excess.toString(2) + " to payment on account balance?",
             true);
     }
     const std::string number = v.text("cardnum");
@@ -731,11 +827,10 @@ void askQuestions(SaveRun& run) {
         !settingFlag(session, "datacfg", "nosavedfcc") &&
         run.cust->seek(v.get("custnum"), SeekMode::Exact)) {
         const Record& customer = run.cust->record();
-        const bool sameCard =
-            trimmedText(customer.get("cardtype")) == v.text("cardtype") &&
-            trimmedText(customer.get("cardnum_hmac")) ==
-                customers::customerCardHash(session, platform::alltrim(number)) &&
-            trimmedText(customer.get("exp")) == v.text("exp");
+        const bool sameCard = trimmedText(customer.get("cardtype")) == v.text("cardtype") &&
+                              trimmedText(customer.get("cardnum_hmac")) ==
+                                  customers::customerCardHash(session, platform::alltrim(number)) &&
+                              trimmedText(customer.get("exp")) == v.text("exp");
         if (!sameCard) {
             run.updateDefaultCard =
                 session.ui().yesno("Update default credit card info for customer?", true);
@@ -756,6 +851,13 @@ void openTables(SaveRun& run) {
 }
 
 }  // namespace
+
+bool settingFlag(Session& session, std::string_view table, std::string_view field) {
+    if (session.area(table) == nullptr) {
+        core::OPENTABLE(session, table, session.dataSet.datadir);
+    }
+    return Field_Exsists(session, table, field) && config::rowLogical(session, table, field);
+}
 
 bool emptyExpiry(std::string_view exp) {
     return platform::alltrim(exp).empty() || platform::rtrim(exp) == platform::rtrim(kEmptyExpiry);
@@ -843,9 +945,15 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
                 error.code() != platform::StoreErrorCode::InUse) {
                 deferred.replay();
                 values.vars = before;
+                values.order() = orderBefore;
                 throw;
             }
             failure = std::string(kInUse);
+        } catch (...) {
+            deferred.replay();
+            values.vars = before;
+            values.order() = orderBefore;
+            throw;
         }
         deferred.replay();
     }
@@ -863,11 +971,11 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
         return -1;
     }
 
-    PaymentsState& state = paymentsState(session);
-    state.visit.pendingHistory.clear();
     if (run.deleted) {
         return 0;
     }
+    PaymentsState& state = paymentsState(session);
+    state.visit.pendingHistory.clear();
     if (run.isNew) {
         values.set("paynum", Value(run.paynum));
         values.set("aemode", Value("EDIT"));
@@ -887,11 +995,12 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
     }
     if (run.currentOrder) {
         order_entry::OrderState& order = values.order();
-        for (const char* field :
-             {"paynum", "mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac",
-              "cardnum_first6", "cardnum_last4", "exp", "cvv2", "cvv2_enc", "approval",
-              "settapprov", "processed", "settled", "validcc", "termsdesc", "pending", "holdcode",
-              "holdreason", "holduntil", "odrstatus"}) {
+        for (const char* field : {"paynum",      "mop",          "cardtype",       "cardnum",
+                                  "cardnum_enc", "cardnum_hmac", "cardnum_first6", "cardnum_last4",
+                                  "exp",         "cvv2",         "cvv2_enc",       "approval",
+                                  "settapprov",  "processed",    "settled",        "validcc",
+                                  "termsdesc",   "pending",      "holdcode",       "holdreason",
+                                  "holduntil",   "odrstatus"}) {
             if (order.has(field)) {
                 order.set(field, run.currentOrder->get(field));
             }

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
 namespace quorvane::payments {
 
 class PaymentValues;
@@ -17,6 +21,11 @@ enum class PaymentSaveKind { Standard, TwoCard };
 [[nodiscard]] bool checkCardType(PaymentValues& values, std::string_view nameField,
                                  std::string_view keyField, std::string_view methodField,
                                  std::string_view noTypeMessage);
+
+/// A logical field of a data-set settings row (`datacfg`, `settings_ccbatch`...), opened
+/// when it is not open; false when the table or the field is missing.
+[[nodiscard]] bool settingFlag(core::Session& session, std::string_view table,
+                               std::string_view field);
 
 /// True when an expiry text holds no date ("" or "  /  ").
 [[nodiscard]] bool emptyExpiry(std::string_view exp);

@@ -109,6 +109,8 @@ std::vector<FieldDef> paymentScreenFields() {
         {"archived", 'L', 1, 0},
         {"forcedup", 'L', 1, 0},
         {"vl_declined_cc", 'L', 1, 0},
+        // The last card exchange settled (authorised only when false).
+        {"settlement", 'L', 1, 0},
         // The customer's default card.
         {"cdefaultcard", 'C', 20, 0},
         {"cdefaulttype", 'C', 1, 0},

@@ -70,30 +70,6 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
     });
     registry.add(platform::fromLayout(order_entry::ordersLayout(),
                                       {.name = "originalorder", .database = DatabaseKind::Work}));
-    registry.add(TableDef{
-        .name = "PC_CHARGE_REQUEST_FILE",
-        .database = DatabaseKind::Work,
-        .fields =
-            {
-                {"processor", 'C', 4, 0},     {"tid", 'C', 32, 0},
-                {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
-                {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-                {"cardnum_last4", 'C', 4, 0}, {"exp", 'C', 4, 0},
-                {"action", 'C', 2, 0},        {"manual", 'C', 1, 0},
-                {"amount", 'C', 9, 0},        {"refnum", 'C', 8, 0},
-                {"trackii", 'C', 40, 0},      {"cid", 'C', 25, 0},
-                {"tax", 'C', 9, 0},           {"extfile", 'C', 2, 0},
-                {"prtreceipt", 'N', 1, 0},    {"prdcpymnts", 'N', 1, 0},
-                {"offline", 'N', 1, 0},       {"voidflag", 'N', 1, 0},
-                {"zip", 'C', 9, 0},           {"addr", 'C', 20, 0},
-                {"paynum", 'C', 9, 0},        {"cust_name", 'C', 20, 0},
-                {"transid", 'C', 15, 0},      {"totalauth", 'C', 9, 0},
-                {"filler", 'C', 4, 0},        {"mcsn", 'C', 2, 0},
-                {"mscsc", 'C', 2, 0},         {"multi", 'N', 1, 0},
-                {"cvv2", 'C', 4, 0},          {"cvv2_enc", 'M', 10, 0},
-                {"cardpresnt", 'N', 1, 0},
-            },
-    });
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ bool checkParts(PaymentValues& values) {
         return false;
     }
     if (secondCard && emptyExpiry(values.text("ccexp_2"))) {
-        ui.message("You must enter an expiration date for the credit card of the secondary payment.");
+        ui.message(
+            "You must enter an expiration date for the credit card of the secondary payment.");
         return false;
     }
     if (!checkCardType(values, "tmpcctype", "cardtype", "tmpmop",

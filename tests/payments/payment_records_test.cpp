@@ -103,7 +103,8 @@ TEST_P(PaymentRecordsTest, CreatePaymentRecordCases) {
             EXPECT_EQ(text(order.get("cardtype")), "");
         }
         // The order screen's row is stamped the same.
-        platform::Table& work = order_entry::orderWorkTable(session(), order_entry::kOrdersWorkTable);
+        platform::Table& work =
+            order_entry::orderWorkTable(session(), order_entry::kOrdersWorkTable);
         work.goTop();
         EXPECT_EQ(platform::integerOf(work.get("paynum")), paynum);
         EXPECT_EQ(text(work.get("cardnum_hmac")), text(order.get("cardnum_hmac")));
@@ -174,8 +175,9 @@ TEST_P(PaymentRecordsTest, AutoAddPaymentRecordsCases) {
         const int64_t cancelled = 1020000000 + parent;
         const int64_t paid = 1030000000 + parent;
         addOrder(first, 1, "10.00", {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}});
-        addOrder(cancelled, 1, "10.00",
-                 {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"odr_status", Value("D")}});
+        addOrder(
+            cancelled, 1, "10.00",
+            {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"odr_status", Value("D")}});
         addOrder(paid, 1, "10.00",
                  {{"odr_type", Value("B")}, {"backodrnum", Value(parent)}, {"paynum", Value(7)}});
         openScreens(parent, {parent, first}, {parent});
@@ -211,6 +213,32 @@ TEST_P(PaymentRecordsTest, EnterInTheReasonListPicksTheHighlightedReason) {
     EXPECT_TRUE(list.pressKey("ENTER"));
     EXPECT_TRUE(list.closed());
     EXPECT_EQ(list.result(), 1);
+}
+
+TEST_P(PaymentRecordsTest, CardColumnsKeepTheNumberOnlyInTheVault) {
+    platform::Record r(*m_registry.find("payments"));
+    ASSERT_TRUE(payments::setCardColumns(session(), r, "payccnum", "4111-1111-1111-1111"));
+    EXPECT_EQ(text(r.get("payccnum")).find("4111111111111111"), std::string::npos);
+    EXPECT_EQ(text(r.get("payccnum_last4")), "1111");
+    EXPECT_EQ(text(r.get("payccnum_first6")), "411111");
+    EXPECT_EQ(text(r.get("payccnum_hmac")), payments::cardHash(session(), "4111111111111111"));
+    EXPECT_NE(text(r.get("payccnum_hmac")), payments::cardHash(session(), "4111111111111112"));
+    EXPECT_EQ(payments::clearCardNumber(session(), r, "payccnum"), "4111111111111111");
+    ASSERT_TRUE(payments::setCvvColumns(session(), r, "paycvv2", "123"));
+    EXPECT_EQ(text(r.get("paycvv2")), "***");
+    EXPECT_EQ(payments::clearCvv(session(), r, "paycvv2"), "123");
+    // Emptied, every column goes.
+    ASSERT_TRUE(payments::setCardColumns(session(), r, "payccnum", ""));
+    for (const char* field :
+         {"payccnum", "payccnum_enc", "payccnum_hmac", "payccnum_first6", "payccnum_last4"}) {
+        EXPECT_EQ(text(r.get(field)), "") << field;
+    }
+    EXPECT_EQ(payments::clearCardNumber(session(), r, "payccnum"), "");
+    // Text that is no card number is refused with nothing set.
+    ui().clear();
+    EXPECT_FALSE(payments::setCardColumns(session(), r, "payccnum", "ABC"));
+    EXPECT_EQ(text(r.get("payccnum")), "");
+    EXPECT_FALSE(ui().lastMessage().empty());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PaymentRecordsTest);

@@ -27,7 +27,9 @@ class PaymentSaveTest : public InstallationTest {
 public:
     using Fields = std::vector<std::pair<std::string, platform::Value>>;
 
-    static platform::Decimal money(const char* text) { return platform::Decimal::parseOrThrow(text); }
+    static platform::Decimal money(const char* text) {
+        return platform::Decimal::parseOrThrow(text);
+    }
 
     void SetUp() override {
         InstallationTest::SetUp();
@@ -146,8 +148,8 @@ public:
         v.set("exp", platform::Value("  /  "));
         platform::Decimal total;
         for (int64_t ordernum : included) {
-            total = total + platform::decimalOf(
-                                field("orders", "ordernum", platform::Value(ordernum), "odr_total"));
+            total = total + platform::decimalOf(field("orders", "ordernum",
+                                                      platform::Value(ordernum), "odr_total"));
         }
         v.set("pymttotal", platform::Value(total));
         v.set("prime_amt", platform::Value(total));

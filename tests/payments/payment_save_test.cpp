@@ -37,6 +37,16 @@ int64_t orderOf(int64_t c, int n) {
     return c * 10 + n;
 }
 
+/// A processed check payment of 110.00 for an order of 100.00.
+void overpaidByCheck(PaymentSaveTest& f, int64_t c) {
+    f.addOrder(orderOf(c, 1), c, "100.00");
+    f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
+    f.payBy("Check");
+    f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
+    f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
+    f.values().set("processedchk", Value(true));
+}
+
 const SaveCase kSaveCases[] = {
     {"ANewPaymentSavedTwiceIsOneRowAndOneNumber",
      [](PaymentSaveTest& f, int64_t c) {
@@ -79,7 +89,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "20.00");
          f.addOrder(orderOf(c, 2), c, "30.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payByCard();
          f.ui().expectYesNo("Update default credit card", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
@@ -106,7 +117,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "20.00");
          f.addOrder(orderOf(c, 2), c, "30.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payBy("Check");
          f.values().set("approval", Value("1001"));
          f.values().set("termsdesc", Value("NET 30"));
@@ -120,11 +132,12 @@ const SaveCase kSaveCases[] = {
              }
          }
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   paynum);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
+             paynum);
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 1)), "approval")), "1001");
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 2)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 2)), "paynum")), 0);
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "termsdesc")), "");
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "approval")), "");
      }},
@@ -151,8 +164,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.ui().lastMessage(), "You must enter a credit card number and expiration.");
          EXPECT_EQ(f.values().focus, "cardnum");
          EXPECT_EQ(f.values().whole("paynum"), 0);
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")), 0);
      }},
     {"DinersClubIsRefusedEvenForACheck",
      [](PaymentSaveTest& f, int64_t c) {
@@ -164,8 +177,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.ui().lastMessage(),
                    "We do not accept Diner's club.  Please ask for another card.");
          EXPECT_EQ(f.values().text("tmpcctype"), "");
-         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
-                   0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")), 0);
      }},
     {"AnAccountPaymentPostsOneDebitOnce",
      [](PaymentSaveTest& f, int64_t c) {
@@ -187,7 +200,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("60.00"));
          EXPECT_EQ(f.values().number("balance"), PaymentSaveTest::money("60.00"));
-         EXPECT_TRUE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccproc")));
+         EXPECT_TRUE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccproc")));
      }},
     {"AnAccountPaymentOnARefundPostsACredit",
      [](PaymentSaveTest& f, int64_t c) {
@@ -207,12 +221,7 @@ const SaveCase kSaveCases[] = {
      }},
     {"AnOverpaymentRefusedAsCreditIsARefundDue",
      [](PaymentSaveTest& f, int64_t c) {
-         f.addOrder(orderOf(c, 1), c, "100.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
-         f.payBy("Check");
-         f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("processedchk", Value(true));
+         overpaidByCheck(f, c);
          f.ui().expectYesNo("Credit overpayment of $10.00 to payment on account balance?", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
          EXPECT_TRUE(platform::logicalOf(
@@ -223,12 +232,7 @@ const SaveCase kSaveCases[] = {
      }},
     {"AnOverpaymentCreditedIsPostedOnceAndNotAskedAgain",
      [](PaymentSaveTest& f, int64_t c) {
-         f.addOrder(orderOf(c, 1), c, "100.00");
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
-         f.payBy("Check");
-         f.values().set("prime_amt", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("collected", Value(PaymentSaveTest::money("110.00")));
-         f.values().set("processedchk", Value(true));
+         overpaidByCheck(f, c);
          f.ui().expectYesNo("Credit overpayment of $10.00", true);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
@@ -237,20 +241,25 @@ const SaveCase kSaveCases[] = {
          ASSERT_EQ(postings.size(), 1u);
          EXPECT_EQ(text(postings[0].get("transtype")), "CREDIT");
          EXPECT_EQ(postings[0].get("amount").decimal(), PaymentSaveTest::money("10.00"));
-         EXPECT_EQ(text(postings[0].get("comments")),
-                   "Amount credited from overpayment on order #'s: " + std::to_string(orderOf(c, 1)));
+         EXPECT_EQ(
+             text(postings[0].get("comments")),
+             "Amount credited from overpayment on order #'s: " + std::to_string(orderOf(c, 1)));
          EXPECT_EQ(f.field("cust", "custnum", Value(c), "balance").decimal(),
                    PaymentSaveTest::money("110.00"));
-         EXPECT_TRUE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccover")));
-         EXPECT_FALSE(platform::logicalOf(f.field("payments", "paynum", Value(paynum), "refunddue")));
+         EXPECT_TRUE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "payaccover")));
+         EXPECT_FALSE(
+             platform::logicalOf(f.field("payments", "paynum", Value(paynum), "refunddue")));
      }},
     {"AChargebackCancelsTheClubWhenTheSettingSaysSo",
      [](PaymentSaveTest& f, int64_t c) {
          f.setDataSetRow("settings_replenishment_clubs", {{"canx_4_cb", Value(true)}});
          f.add("clubs", {{"ocnum", Value(c)}, {"custnum", Value(c)}});
-         f.addOrder(orderOf(c, 1), c, "-20.00", {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
+         f.addOrder(orderOf(c, 1), c, "-20.00",
+                    {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
          f.addOrder(orderOf(c, 2), c, "-10.00", {{"odr_type", Value("R")}});
-         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)}, {orderOf(c, 1), orderOf(c, 2)});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2)},
+                       {orderOf(c, 1), orderOf(c, 2)});
          f.payByCard();
          f.values().set("chargeback", Value(true));
          f.ui().expectYesNo("Update default credit card", false);
@@ -277,8 +286,8 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(text(club.get("ocodr_st")), "D");
          EXPECT_EQ(club.get("oc_end").date(), kToday);
          EXPECT_EQ(text(club.get("occancelby")), "ABC");
-         EXPECT_NE(text(club.get("club_cmts")).find("requested a chargeback on order # " +
-                                                    std::to_string(orderOf(c, 1))),
+         EXPECT_NE(text(club.get("club_cmts"))
+                       .find("requested a chargeback on order # " + std::to_string(orderOf(c, 1))),
                    std::string::npos);
          // A second save adds no comment: the chargeback was set before it.
          f.ui().expectYesNo("Update default credit card", false);
@@ -289,7 +298,8 @@ const SaveCase kSaveCases[] = {
      [](PaymentSaveTest& f, int64_t c) {
          f.setDataSetRow("settings_replenishment_clubs", {{"canx_4_cb", Value(false)}});
          f.add("clubs", {{"ocnum", Value(c)}, {"custnum", Value(c)}, {"pending", Value(true)}});
-         f.addOrder(orderOf(c, 1), c, "-20.00", {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
+         f.addOrder(orderOf(c, 1), c, "-20.00",
+                    {{"odr_type", Value("R")}, {"rpclubnum", Value(c)}});
          f.openScreens(orderOf(c, 1), {orderOf(c, 1)}, {orderOf(c, 1)});
          f.payBy("Check");
          f.values().set("chargeback", Value(true));
@@ -460,17 +470,53 @@ const SaveCase kSaveCases[] = {
          f.payByCard();
          f.ui().expectYesNo("Update default credit card", false);
          ASSERT_EQ(payments::SavePayments(f.values()), 0);
-         EXPECT_EQ(text(f.field("payments", "paynum", Value(f.values().whole("paynum")),
-                                "icv_setcde")),
-                   "M1");
+         EXPECT_EQ(
+             text(f.field("payments", "paynum", Value(f.values().whole("paynum")), "icv_setcde")),
+             "M1");
          EXPECT_EQ(f.ui().messages(platform::MessageKind::Message).front(),
                    " Warning: there are at least two different merchant accounts listed for the "
                    "items on this order. ");
          f.session().startup.versioncode = 0;
      }},
+    {"TheSaveGivesTheCardOrdersUnpaidBackOrdersTheirOwnPayments",
+     [](PaymentSaveTest& f, int64_t c) {
+         f.setDataSetRow("datacfg", {{"autocrpyrc", Value(true)}});
+         f.addOrder(orderOf(c, 1), c, "30.00");
+         const int64_t back = 1010000000 + orderOf(c, 1);
+         f.addOrder(back, c, "12.00",
+                    {{"odr_type", Value("B")}, {"backodrnum", Value(orderOf(c, 1))}});
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), back}, {orderOf(c, 1)});
+         f.payByCard();
+         f.ui().expectYesNo("Update default credit card", false);
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         const int64_t own =
+             platform::integerOf(f.field("orders", "ordernum", Value(back), "paynum"));
+         ASSERT_GT(own, 0);
+         EXPECT_NE(own, f.values().whole("paynum"));
+         EXPECT_EQ(f.field("payments", "paynum", Value(own), "prime_amt").decimal(),
+                   PaymentSaveTest::money("12.00"));
+         // A second save leaves the back order with the payment it has.
+         f.ui().expectYesNo("Update default credit card", false);
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         EXPECT_EQ(platform::integerOf(f.field("orders", "ordernum", Value(back), "paynum")), own);
+         f.setDataSetRow("datacfg", {{"autocrpyrc", Value(false)}});
+     }},
 };
 
-class SavePaymentsCases : public PaymentSaveTest {};
+class SavePaymentsCases : public PaymentSaveTest {
+public:
+    /// Runs `work` while another party holds the next-number row of `table` (made first).
+    void withRecnosHeld(const char* table, const char* field, const std::function<void()>& work) {
+        ASSERT_NE(core::GetRecNo(session(), table, field), -1);
+        auto other = secondStore();
+        platform::Database& theirs = other->recnos("maindata");
+        platform::Transaction tx(theirs.connection());
+        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
+                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = '" +
+                                 std::string(table) + "'");
+        work();
+    }
+};
 
 TEST_P(SavePaymentsCases, EachCaseWritesWhatItShould) {
     int64_t custnum = 100;
@@ -494,7 +540,8 @@ TEST_P(SavePaymentsCases, AWriteRefusedHalfWayLeavesEveryTableAsItWas) {
     openScreens(71, {71, 72}, {71, 72});
     payBy("Payment On Account");
     values().set("settlechk", Value(true));
-    const int64_t paymentsBefore = static_cast<int64_t>(rowsWhere("payments", "paymop", Value("T")).size());
+    const int64_t paymentsBefore =
+        static_cast<int64_t>(rowsWhere("payments", "paymop", Value("T")).size());
     {
         // The second order is held by another workstation: its stamps fail after the
         // payment row and the first order were written.
@@ -535,16 +582,8 @@ TEST_P(SavePaymentsCases, NoNumberForTheAccountPostingRefusesTheWholeSave) {
     payBy("Payment On Account");
     values().set("approval", Value("78"));
     values().set("settlechk", Value(true));
-    ASSERT_NE(core::GetRecNo(session(), "payment_on_account", "transnum"), -1);
-    auto other = secondStore();
-    platform::Database& theirs = other->recnos("maindata");
-    {
-        platform::Transaction tx(theirs.connection());
-        theirs.connection().exec("UPDATE " + theirs.qualified("recnos__all") +
-                                 " SET lastnum = lastnum WHERE lower(trim(tablename)) = "
-                                 "'payment_on_account'");
-        EXPECT_EQ(payments::SavePayments(values()), -1);
-    }
+    withRecnosHeld("payment_on_account", "transnum",
+                   [&] { EXPECT_EQ(payments::SavePayments(values()), -1); });
     EXPECT_EQ(ui().lastMessage(),
               "ERROR: Unable to get a unique transnum.  The payment was not saved.");
     const platform::Record payment = row("payments", "paynum", Value(paynum));
@@ -557,6 +596,27 @@ TEST_P(SavePaymentsCases, NoNumberForTheAccountPostingRefusesTheWholeSave) {
     EXPECT_TRUE(rowsWhere("payment_on_account", "custnum", Value(8)).empty());
     EXPECT_FALSE(values().flag("payaccproc"));
     EXPECT_EQ(values().text("mop"), "C");
+}
+
+TEST_P(SavePaymentsCases, NoNumberForTheChargebackCommentRefusesTheWholeSave) {
+    addCustomer(6, "0");
+    addOrder(61, 6, "-40.00", {{"odr_type", Value("R")}});
+    openScreens(61, {61}, {61});
+    payBy("Check");
+    ASSERT_EQ(payments::SavePayments(values()), 0);
+    const int64_t paynum = values().whole("paynum");
+    values().set("chargeback", Value(true));
+    withRecnosHeld("custcmts", "custcmtnum",
+                   [&] { EXPECT_EQ(payments::SavePayments(values()), -1); });
+    EXPECT_EQ(ui().lastMessage(),
+              "ERROR: Unable to get a unique custcmtnum.  The payment was not saved.");
+    const platform::Record payment = row("payments", "paynum", Value(paynum));
+    EXPECT_FALSE(platform::logicalOf(payment.get("chargeback")));
+    EXPECT_TRUE(payment.get("paysettldt").isEmpty());
+    EXPECT_FALSE(platform::logicalOf(field("orders", "ordernum", Value(61), "settled")));
+    EXPECT_TRUE(rowsWhere("custcmts", "custnum", Value(6)).empty());
+    EXPECT_FALSE(values().flag("settlechk"));
+    EXPECT_TRUE(values().get("paysettldt").isEmpty());
 }
 
 TEST_P(SavePaymentsCases, NoClearCardNumberOrCodeIsStoredAnywhere) {
@@ -574,8 +634,8 @@ TEST_P(SavePaymentsCases, NoClearCardNumberOrCodeIsStoredAnywhere) {
                 const std::string value = r.get(f.name).display();
                 EXPECT_EQ(value.find("4111111111111111"), std::string::npos)
                     << table << "." << f.name;
-                const bool stored = f.name.size() > 4 && (f.name.ends_with("_enc") ||
-                                                          f.name.ends_with("_hmac"));
+                const bool stored =
+                    f.name.size() > 4 && (f.name.ends_with("_enc") || f.name.ends_with("_hmac"));
                 if (!stored && (std::string(table) == "cust" || std::string(table) == "cc_info" ||
                                 f.name.find("cvv2") == std::string::npos)) {
                     EXPECT_EQ(value.find("987"), std::string::npos) << table << "." << f.name;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+/// The fake card peer: a small program that plays the card software of the workstation for
+/// the tests. It watches one exchange folder, takes each request file it finds, answers it as
+/// the script says and writes each charge it made into a ledger.
+///
+///   fake_card_peer <mode> <folder> <script-file> [--ledger <file>] [--station <NNN>]
+///                  [--requests <n>] [--poll-ms <ms>]
+///
+/// Modes: "icverify" (icverify.cpp: icver<NNN>.req in, icver<NNN>.ans out) and any other mode
+/// file linked in that registers itself (ModeRegistration), such as "pccharge". The program runs
+/// until it has answered `--requests` requests (0 or none: until it is killed). The ledger
+/// (default: the script file's name + ".ledger") gets one line per charge the peer made, "<mode>
+/// <code> <reference> <last four digits> <amount>".
+///
+/// Script file: one line per card, "#" lines and blank lines ignored:
+///
+///   <card digits or *> <behaviour> [argument...]
+///
+/// The first line whose card matches the request's card number (its digits, a leading "F"
+/// dropped) or "*" is used. Behaviours every mode knows:
+///   answer <text>        answer with the result text (ICVerify: the third field of line 2)
+///   late <ms> <text>     take the request (the charge is made then), answer after ms
+///                        milliseconds
+///   never                take the request and never answer
+///   untaken              leave the request where it is and never answer
+///   empty                an empty answer file
+///   malformed            an answer without the result field
+///   short                only the first line of the answer (ICVerify) / a short record
+///   other <ref> <text>   an answer naming another payment
+///   binary               bytes that are no text
+///   huge <bytes>         an answer of that many bytes
+///   unterminated <text>  the result field opened and never closed
+/// A mode may know more; a behaviour it does not know ends the program with status 2.
+namespace fake_card_peer {
+
+/// One script line.
+struct ScriptLine {
+    std::string card;  // digits or "*"
+    std::string behaviour;
+    std::vector<std::string> args;
+};
+
+/// What every mode is given.
+struct PeerRun {
+    std::filesystem::path folder;
+    std::vector<ScriptLine> script;
+    std::filesystem::path ledger;
+    std::map<std::string, std::string> options;  // "--station" -> "007", ...
+    int requests = 0;                            // 0: until killed
+    int pollMs = 20;
+};
+
+/// The first script line for a card number (a leading "F" and non-digits dropped); nullptr
+/// when none matches.
+const ScriptLine* scriptFor(const PeerRun& run, const std::string& cardField);
+/// The rest of the arguments of a script line from `from` joined by blanks.
+std::string joinedArgs(const ScriptLine& line, size_t from);
+/// Appends one line to the ledger.
+void recordCharge(const PeerRun& run, const std::string& line);
+/// Writes a file under a temporary name and renames it into place.
+void publish(const std::filesystem::path& target, const std::string& bytes);
+/// Sleeps for ms milliseconds.
+void pauseMs(int ms);
+
+/// A mode: runs until it answered run.requests requests; returns the exit status.
+using ModeFunction = int (*)(const PeerRun& run);
+
+/// Registers a mode under its name; a mode's file holds one static ModeRegistration, so the
+/// program knows the modes linked into it:
+///   static const fake_card_peer::ModeRegistration kMode("pccharge", runPcCharge);
+struct ModeRegistration {
+    ModeRegistration(const char* name, ModeFunction run);
+};
+
+}  // namespace fake_card_peer

@@ -1,0 +1,137 @@
+// The fake card peer's frame: reads the command line and the script, then runs the mode
+// named first. The interface (command line, script lines, ledger) is described in
+// fake_card_peer.h; a new mode is a file of its own holding a ModeRegistration.
+
+#include "support/fake_card_peer/fake_card_peer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace fake_card_peer {
+
+namespace {
+
+std::map<std::string, ModeFunction>& modes() {
+    static std::map<std::string, ModeFunction> known;
+    return known;
+}
+
+std::vector<ScriptLine> readScript(const std::filesystem::path& file) {
+    std::vector<ScriptLine> script;
+    std::ifstream in(file);
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        std::istringstream words(text);
+        ScriptLine line;
+        if (!(words >> line.card) || line.card.front() == '#' || !(words >> line.behaviour)) {
+            continue;
+        }
+        for (std::string word; words >> word;) {
+            line.args.push_back(word);
+        }
+        script.push_back(std::move(line));
+    }
+    return script;
+}
+
+int usage() {
+    std::cerr << "usage: fake_card_peer <mode> <folder> <script-file> [--ledger <file>] "
+                 "[--station <NNN>] [--requests <n>] [--poll-ms <ms>]\nmodes:";
+    for (const auto& [name, run] : modes()) {
+        std::cerr << ' ' << name;
+    }
+    std::cerr << '\n';
+    return 2;
+}
+
+}  // namespace
+
+ModeRegistration::ModeRegistration(const char* name, ModeFunction run) {
+    modes()[name] = run;
+}
+
+const ScriptLine* scriptFor(const PeerRun& run, const std::string& cardField) {
+    std::string digits;
+    for (char c : cardField) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    for (const ScriptLine& line : run.script) {
+        if (line.card == "*" || line.card == digits) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+
+std::string joinedArgs(const ScriptLine& line, size_t from) {
+    std::string joined;
+    for (size_t i = from; i < line.args.size(); ++i) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += line.args[i];
+    }
+    return joined;
+}
+
+void recordCharge(const PeerRun& run, const std::string& line) {
+    std::ofstream out(run.ledger, std::ios::app | std::ios::binary);
+    out << line << '\n';
+}
+
+void publish(const std::filesystem::path& target, const std::string& bytes) {
+    const std::filesystem::path temporary = target.string() + ".peer-tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+}
+
+void pauseMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace fake_card_peer
+
+int main(int argc, char** argv) {
+    using namespace fake_card_peer;
+    if (argc < 4) {
+        return usage();
+    }
+    const auto mode = modes().find(argv[1]);
+    if (mode == modes().end()) {
+        return usage();
+    }
+    PeerRun run;
+    run.folder = argv[2];
+    run.script = readScript(argv[3]);
+    run.ledger = std::string(argv[3]) + ".ledger";
+    for (int i = 4; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--ledger") {
+            run.ledger = value;
+        } else if (option == "--requests") {
+            run.requests = std::stoi(value);
+        } else if (option == "--poll-ms") {
+            run.pollMs = std::stoi(value);
+        } else {
+            run.options[option] = value;
+        }
+    }
+    return mode->second(run);
+}
