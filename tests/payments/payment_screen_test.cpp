@@ -1001,8 +1001,11 @@ TEST_P(PaymentScreenTest, CardProcessingConfirmsSavesAndChoosesTheProcessor) {
         screen->processButton();
         EXPECT_GT(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
         EXPECT_EQ(screen->values().text("aemode"), "EDIT");
-        EXPECT_EQ(ui().lastMessage().find("PC Charge") != std::string::npos, c.pcCharge)
-            << ui().lastMessage();
+        // Neither card program is set up here: each refuses in its own words.
+        EXPECT_EQ(ui().lastMessage().starts_with("ICVERIFY not configured properly"), !c.pcCharge)
+            << ::testing::PrintToString(ui().shown());
+        EXPECT_EQ(ui().lastMessage() == " Aborting the payment processing. ", c.pcCharge)
+            << ::testing::PrintToString(ui().shown());
         finish();
         emptyCustomerTables();
     }
