@@ -169,9 +169,7 @@ int ProcessPayments(PaymentScreen& screen) {
         values.set("processedchk", Value(true));
         values.set("authorized", Value(true));
         order.set("processed", Value(true));
-        const bool settlement =
-            values.has("settlement") ? values.flag("settlement") : values.flag("settlecc");
-        if (settlement) {
+        if (values.flag("settlement")) {
             values.set("paysettldt", Value(today));
             values.set("settlechk", Value(true));
             values.set("settled", Value(true));
