@@ -89,6 +89,9 @@ std::vector<FieldDef> paymentScreenFields() {
         {"tmpcctype2", 'C', 30, 0},
         {"cardtype", 'C', 1, 0},
         {"tmpcardnum", 'C', 24, 0},
+        // The two-card screen's second card: its type's name and its number as shown.
+        {"tmpcctype2", 'C', 30, 0},
+        {"tmpcardnum_2", 'C', 24, 0},
         {"cardnum", 'C', 20, 0},
         {"ccmask", 'C', 24, 0},
         {"exp", 'C', 5, 0},

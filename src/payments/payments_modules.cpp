@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "payments/payment_screen.h"
+#include "payments/wexmoor_screen.h"
 #include "platform/store/value.h"
 
 namespace quorvane::payments {
@@ -21,6 +22,7 @@ void registerPaymentsModules(core::Modules& modules) {
     modules.add("payment", [](core::Session& session, const std::vector<platform::Value>& args) {
         payment(session, argumentText(args, 0), argumentText(args, 1));
     });
+    modules.add("payment_wexmoor", &wexmoor::paymentWexmoorModule);
 }
 
 }  // namespace quorvane::payments

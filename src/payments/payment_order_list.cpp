@@ -1,0 +1,151 @@
+#include "payments/payment_order_list.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/session.h"
+#include "core/table_open.h"
+#include "order_entry/order_state.h"
+#include "payments/payment_helpers.h"
+#include "payments/payment_values.h"
+#include "platform/store/table.h"
+
+namespace quorvane::payments {
+
+using platform::Record;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+std::string code(const Record& row, std::string_view field) {
+    return platform::rtrim(platform::textOf(row.get(field)));
+}
+
+void fillList(PaymentValues& values, std::vector<Record> rows, const std::string& defaultMark,
+              bool markCurrent) {
+    core::Session& session = values.session();
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        const Value& left = a.get("odr_date");
+        const Value& right = b.get("odr_date");
+        const platform::Date l = left.isDate() ? left.date() : platform::Date();
+        const platform::Date r = right.isDate() ? right.date() : platform::Date();
+        return l < r;
+    });
+    Table& list = makePaymentOrders(session);
+    const int64_t current = values.order().whole("ordernum");
+    for (const Record& order : rows) {
+        Record row(list.schema());
+        platform::copyShared(order, row);
+        std::string mark = defaultMark;
+        if (mark != kIncluded &&
+            (platform::logicalOf(order.get("historical")) ||
+             code(order, "odr_type") == std::string(1, order_entry::kBackOrder))) {
+            mark = std::string(kNeverIncluded);
+        }
+        if (markCurrent && platform::integerOf(order.get("ordernum")) == current) {
+            mark = std::string(kIncluded);
+        }
+        row.set("incl", Value(mark));
+        row.set("descline", Value(paymentOrderLine(order)));
+        list.append(row);
+    }
+    list.goTop();
+}
+
+}  // namespace
+
+std::string paymentOrderLine(const Record& order) {
+    const std::string type = code(order, "odr_type");
+    const Value& date = order.get("odr_date");
+    const std::string dateText =
+        date.isDate() && !date.date().isEmpty() ? date.display() : std::string(10, ' ');
+    const std::string total =
+        platform::padLeft(platform::decimalOf(order.get("odr_total")).toString(2), 8);
+    return ReformatBORTNNumber(platform::integerOf(order.get("ordernum")), type) + "    " +
+           platform::padRight(type, 1) + "  " + platform::padRight(code(order, "sales_id"), 10) +
+           "  " + dateText + "   " + (platform::logicalOf(order.get("historical")) ? "H" : " ") +
+           "        " + total + "     ";
+}
+
+void buildNewPaymentOrders(PaymentValues& values) {
+    core::Session& session = values.session();
+    const std::string selected = session.selected();
+    std::vector<Record> rows;
+    const order_entry::OrderState& current = values.order();
+    const bool refund = current.code("odr_type") == order_entry::kRefundOrder;
+    if (Table* orders = core::openedTable(session, "orders", session.dataSet.datadir)) {
+        platform::KeptPlace place(*orders);
+        if (refund) {
+            if (orders->setOrder("ordernum") &&
+                orders->seek(Value(current.whole("ordernum")), platform::SeekMode::Exact) &&
+                code(orders->record(), "odr_status") == std::string(1, order_entry::kActive)) {
+                rows.push_back(orders->record());
+            }
+        } else if (orders->setOrder("custnum")) {
+            const int64_t custnum = current.whole("custnum");
+            for (bool more = orders->seek(Value(custnum), platform::SeekMode::Exact);
+                 more && !orders->eof() && platform::integerOf(orders->get("custnum")) == custnum;
+                 orders->skip()) {
+                const Record& row = orders->record();
+                if (!platform::logicalOf(row.get("completed")) &&
+                    !platform::logicalOf(row.get("historical")) &&
+                    !platform::logicalOf(row.get("processed")) &&
+                    platform::integerOf(row.get("paynum")) == 0 &&
+                    code(row, "odr_status") == std::string(1, order_entry::kActive) &&
+                    code(row, "odr_type") != std::string(1, order_entry::kRefundOrder)) {
+                    rows.push_back(row);
+                }
+            }
+        }
+    }
+    session.select(selected);
+    fillList(values, std::move(rows), std::string(kNotIncluded), true);
+}
+
+void buildStoredPaymentOrders(PaymentValues& values) {
+    core::Session& session = values.session();
+    const std::string selected = session.selected();
+    const int64_t paynum = values.whole("paynum");
+    std::vector<Record> rows;
+    auto take = [&](const Record& row) {
+        if (platform::integerOf(row.get("paynum")) == paynum &&
+            code(row, "odr_status") == std::string(1, order_entry::kActive)) {
+            rows.push_back(row);
+        }
+    };
+    if (values.order().flag("archived")) {
+        Table& cordsTmp = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
+        platform::KeptPlace place(cordsTmp);
+        for (cordsTmp.goTop(); !cordsTmp.eof(); cordsTmp.skip()) {
+            take(cordsTmp.record());
+        }
+    } else if (Table* orders = core::openedTable(session, "orders", session.dataSet.datadir)) {
+        platform::KeptPlace place(*orders);
+        if (paynum > 0 && orders->setOrder("paynum")) {
+            for (bool more = orders->seek(Value(paynum), platform::SeekMode::Exact);
+                 more && !orders->eof() && platform::integerOf(orders->get("paynum")) == paynum;
+                 orders->skip()) {
+                take(orders->record());
+            }
+        }
+    }
+    session.select(selected);
+    fillList(values, std::move(rows), std::string(kIncluded), false);
+}
+
+PaymentOrderTotals paymentOrderTotals(PaymentValues& values) {
+    Table& list = paymentOrders(values.session());
+    PaymentOrderTotals totals;
+    platform::KeptPlace place(list);
+    for (list.goTop(); !list.eof(); list.skip()) {
+        const platform::Decimal total = platform::decimalOf(list.get("odr_total"));
+        totals.all = totals.all + total;
+        if (isIncluded(list.get("incl"))) {
+            totals.selected = totals.selected + total;
+        }
+    }
+    return totals;
+}
+
+}  // namespace quorvane::payments

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+
+namespace quorvane::payments {
+
+class PaymentValues;
+
+/// The `tmpords` display line of an order: the number as ReformatBORTNNumber lays it out,
+/// the type, the salesperson, the order date, "H" for a historical order and the total.
+[[nodiscard]] std::string paymentOrderLine(const platform::Record& order);
+
+/// The order list of a new payment, in order-date order: a refund order alone (when
+/// active); otherwise every active, unpaid, open, unprocessed, non-historical order of the
+/// customer but refunds. Rows start "No " ("NO " for back orders and historical orders);
+/// the current order's row is "YES".
+void buildNewPaymentOrders(PaymentValues& values);
+/// The order list of a stored payment: every active order carrying its number, all "YES",
+/// read from `COrdsTmp` for an archived current order, else from `orders`.
+void buildStoredPaymentOrders(PaymentValues& values);
+
+/// The sums of `odr_total` over the "YES" rows and over all rows of `tmpords`.
+struct PaymentOrderTotals {
+    platform::Decimal selected;
+    platform::Decimal all;
+};
+[[nodiscard]] PaymentOrderTotals paymentOrderTotals(PaymentValues& values);
+
+}  // namespace quorvane::payments
