@@ -169,9 +169,7 @@ int ProcessPayments(PaymentScreen& screen) {
         values.set("processedchk", Value(true));
         values.set("authorized", Value(true));
         order.set("processed", Value(true));
-        const bool settlement =
-            values.has("settlement") ? values.flag("settlement") : values.flag("settlecc");
-        if (settlement) {
+        if (values.flag("settlement")) {
             values.set("paysettldt", Value(today));
             values.set("settlechk", Value(true));
             values.set("settled", Value(true));
@@ -218,11 +216,22 @@ int Place_Orders_On_hold(PaymentValues& values, std::string_view reason) {
     }
     Table& work = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
     const platform::KeptPlace place(work);
-    for (work.goTop(); !work.eof(); work.skip()) {
-        if (platform::integerOf(work.get("paynum")) == paynum && heldKind(work.record())) {
-            appendHistory(work, reason, stamp);
+    const std::string workTag = work.order();
+    if (work.setOrder("paynum")) {
+        for (bool on = work.seek(Value(paynum), platform::SeekMode::Exact);
+             on && !work.eof() && platform::integerOf(work.get("paynum")) == paynum; work.skip()) {
+            if (heldKind(work.record())) {
+                appendHistory(work, reason, stamp);
+            }
+        }
+    } else {
+        for (work.goTop(); !work.eof(); work.skip()) {
+            if (platform::integerOf(work.get("paynum")) == paynum && heldKind(work.record())) {
+                appendHistory(work, reason, stamp);
+            }
         }
     }
+    (void)work.setOrder(workTag);
     return 0;
 }
 

@@ -248,6 +248,14 @@ protected:
             });
     }
 
+    /// A new payment for order 1001 of 25.50, the customer's only order; nullptr when the
+    /// screen refused to open.
+    payments::PaymentScreen* newPayment(core::Session& s) {
+        addOrder(s, 1001, "25.50");
+        current(s, 1001);
+        return open(s, "ADD");
+    }
+
     /// A field of a stored row found by its key.
     platform::Value stored(core::Session& s, const char* table, const char* tag, int64_t key,
                            const char* field) {

@@ -207,9 +207,7 @@ TEST_P(PaymentScreenTest, MethodFollowsTheDefaultCardType) {
         core::Session& s = start();
         platform::Table* cust = s.area("cust");
         cust->replace("cardtype", text(type));
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->values().text("tmpmop"), method);
         const bool card = std::string(method) == "Credit Card";
@@ -434,9 +432,7 @@ TEST_P(PaymentScreenTest, CardNumberCheck) {
 
 TEST_P(PaymentScreenTest, CardTypeChoice) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->leaveCardNumber("378282246310005"));
     // The number decides; choosing another type asks.
@@ -469,9 +465,7 @@ TEST_P(PaymentScreenTest, ExpiryCheck) {
         {"12/81", false, "12/81"}, {"ab/cd", false, "ab/cd"}, {"", true, "  /  "},
     };
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -484,9 +478,7 @@ TEST_P(PaymentScreenTest, ExpiryCheck) {
 
 TEST_P(PaymentScreenTest, ChoosingAPrimaryMethod) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     // A check clears the card and asks for the amount (cancelled: 0, an under payment).
     expectAmountEntry("Check", nullptr);
@@ -560,9 +552,7 @@ TEST_P(PaymentScreenTest, AccountMethodNeedsABalanceExceptOnRefunds) {
 
 TEST_P(PaymentScreenTest, SecondMethodAndItsAmount) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->control("txtPayothamt").visible);
     screen->chooseSecondMethod("Gift Certificate");
@@ -606,9 +596,7 @@ TEST_P(PaymentScreenTest, SecondAccountPaymentProposesTheRestCappedAtTheBalance)
         SCOPED_TRACE(c.balance);
         core::Session& s = start();
         s.area("cust")->replace("balance", money(c.balance));
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->setPrimaryAmount(amount("5.00")));
         expectAccountDialog(c.suggested, true);
@@ -631,9 +619,7 @@ TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
         SCOPED_TRACE(chkSettle);
         core::Session& s = start();
         switches(s, {{"chk_settle", Value(chkSettle)}});
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         expectAmountEntry("Money Order", "25.50");
         screen->choosePrimaryMethod("Money Order");
@@ -660,9 +646,7 @@ TEST_P(PaymentScreenTest, ProcessedTickWithAndWithoutChkSettle) {
 
 TEST_P(PaymentScreenTest, TicksRefusedWithoutAMethodAndChargebackRules) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->control("chkChargeback").visible);
     screen->choosePrimaryMethod("None");
@@ -712,9 +696,7 @@ TEST_P(PaymentScreenTest, FundsRulesOfProcessSaveAndTheirKeys) {
         SCOPED_TRACE(c.name);
         core::Session& s = start();
         datacfg(s, {{"pymt_umax", money(c.floor)}});
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->setPrimaryAmount(amount(c.primary)));
         ui().clear();
@@ -808,9 +790,7 @@ TEST_P(PaymentScreenTest, HotKeysAreSetAsideAndPutBack) {
     int before = 0;
     ASSERT_TRUE(s.keys.bind("ALT+F7", [&before] { ++before; }));
     ASSERT_TRUE(s.keys.bind("F8", [] {}));
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(s.keys.isBound("F8"));
     EXPECT_TRUE(s.keys.trigger("ALT+F7"));
@@ -847,9 +827,7 @@ TEST_P(PaymentScreenTest, ClosingAfterADeclinedCard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::Session& s = start(c.client);
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         screen->values().set("vl_declined_cc", Value(true));
         screen->values().set("settlechk", Value(c.settled));
@@ -952,9 +930,7 @@ TEST_P(PaymentScreenTest, ProcessingACheckPaymentSavesWhateverTheAnswer) {
     for (bool mark : {true, false}) {
         SCOPED_TRACE(mark);
         core::Session& s = start();
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         expectAmountEntry("Check", nullptr);
         screen->choosePrimaryMethod("Check");
@@ -984,9 +960,7 @@ TEST_P(PaymentScreenTest, CardProcessingConfirmsSavesAndChoosesTheProcessor) {
         SCOPED_TRACE(c.name);
         core::Session& s = start();
         datacfg(s, {{"ccprocess", text(c.processor)}});
-        addOrder(s, 1001, "25.50");
-        current(s, 1001);
-        PaymentScreen* screen = open(s, "ADD");
+        PaymentScreen* screen = newPayment(s);
         ASSERT_NE(screen, nullptr);
         // Cancel in the confirmation: nothing is saved.
         screens().expectForm<payments::CardConfirmation>(
@@ -1001,8 +975,11 @@ TEST_P(PaymentScreenTest, CardProcessingConfirmsSavesAndChoosesTheProcessor) {
         screen->processButton();
         EXPECT_GT(platform::integerOf(stored(s, "orders", "ordernum", 1001, "paynum")), 0);
         EXPECT_EQ(screen->values().text("aemode"), "EDIT");
-        EXPECT_EQ(ui().lastMessage().find("PC Charge") != std::string::npos, c.pcCharge)
-            << ui().lastMessage();
+        // Neither card program is set up here: each refuses in its own words.
+        EXPECT_EQ(ui().lastMessage().starts_with("ICVERIFY not configured properly"), !c.pcCharge)
+            << ::testing::PrintToString(ui().shown());
+        EXPECT_EQ(ui().lastMessage() == " Aborting the payment processing. ", c.pcCharge)
+            << ::testing::PrintToString(ui().shown());
         finish();
         emptyCustomerTables();
     }
@@ -1149,9 +1126,7 @@ TEST_P(PaymentScreenTest, OrdersOfThePaymentAreHeldByItsNumber) {
 
 TEST_P(PaymentScreenTest, MenuBarPadsAndCommands) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     payments::PaymentMenu& menu = screen->menu();
     std::vector<std::string> pads;

@@ -63,9 +63,7 @@ protected:
 
 TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     bool ran = false;
     m_steps["payment"] = [&](platform::FormView& view) {
@@ -119,9 +117,7 @@ TEST_P(PaymentScreenViewTest, FieldsFollowTheMethodAndTheMenuBarIsPutUp) {
 
 TEST_P(PaymentScreenViewTest, ACheckPaymentIsSavedThroughTheForm) {
     core::Session& s = start();
-    addOrder(s, 1001, "25.50");
-    current(s, 1001);
-    PaymentScreen* screen = open(s, "ADD");
+    PaymentScreen* screen = newPayment(s);
     ASSERT_NE(screen, nullptr);
     m_steps["payment_amount_entry"] = [](platform::FormView& dialog) {
         QTest::keyClick(&child<QLineEdit>(dialog, "txtAmount"), Qt::Key_F7);
