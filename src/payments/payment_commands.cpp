@@ -12,6 +12,7 @@
 #include "order_entry/order_state.h"
 #include "payments/card_exchange.h"
 #include "payments/card_helpers.h"
+#include "payments/payment_leaving.h"
 #include "payments/payment_save.h"
 #include "payments/payment_screen.h"
 #include "payments/payment_values.h"
@@ -55,45 +56,11 @@ bool heldKind(const platform::Record& row) {
 }  // namespace
 
 void SaveAndExit(PaymentScreen& screen) {
-    PaymentValues& values = screen.values();
-    core::Session& session = values.session();
-    const bool wasNew = values.text("aemode") == "ADD";
-    if (values.text("tmpmop") == kNoMethod || values.text("tmpmop").empty()) {
-        session.ui().message(std::string(kSelectPaymentTypeText));
-        return;
-    }
-    if (!session.ui().yesno(std::string(kCommitPaymentQuestion))) {
-        return;
-    }
-    if (SavePayments(values) != 0) {
-        return;
-    }
-    order_entry::OrderState& order = values.order();
-    const bool zeroValue = order.code("odr_type") == order_entry::kZeroValueOrder;
-    const std::string mop = screen.methods().methodKey(values.text("tmpmop"));
-    const std::string second = screen.methods().methodKey(values.text("tmpothmop"));
-    if (wasNew && config::rowLogical(session, "datacfg", "pend_chks") &&
-        (mop == kCheckMethodKey || second == kCheckMethodKey) && !order.flag("processed") &&
-        !zeroValue) {
-        (void)Place_Orders_On_hold(values, kCheckOrderReason);
-        order.set("pending", Value(true));
-        order.set("holdcode", Value(std::string(kCheckOrderHoldCode)));
-        order.set("holdreason", Value(std::string(kCheckOrderReason)));
-    }
-    const Decimal floor = platform::decimalOf(config::rowValue(session, "datacfg", "pymt_umax"));
-    const Decimal net =
-        values.number("prime_amt") + values.number("payothamt") - values.number("pymttotal");
-    if (floor != Decimal() && net < floor && !zeroValue) {
-        (void)Place_Orders_On_hold(values, kUnderFundedReason);
-        order.set("pending", Value(true));
-        order.set("holdreason", Value(std::string(kUnderFundedReason)));
-    }
-    values.exitForm = true;
+    saveAndExitWith(screen.values(), &SavePayments, ZeroValueTest::CurrentOrder);
 }
 
 void ExitScreen(PaymentScreen& screen) {
-    PaymentValues& values = screen.values();
-    values.exitForm = values.session().ui().yesno(std::string(kLoseChangesQuestion));
+    exitScreen(screen.values());
 }
 
 int ProcessPayments(PaymentScreen& screen) {

@@ -13,7 +13,7 @@ namespace quorvane::payments {
 
 using platform::Value;
 
-void saveAndExitWith(PaymentValues& values, PaymentSave save) {
+void saveAndExitWith(PaymentValues& values, PaymentSave save, ZeroValueTest zeroValueTest) {
     core::Session& session = values.session();
     order_entry::OrderState& order = values.order();
     const bool wasNew = values.text("aemode") != "EDIT";
@@ -27,10 +27,9 @@ void saveAndExitWith(PaymentValues& values, PaymentSave save) {
     if (save(values) != 0) {
         return;
     }
-    // The zero-value test reads the `orders` row the save left current (the main order),
-    // the memory copy when there is none.
     std::string type(1, order.code("odr_type"));
-    if (platform::Table* orders = session.area("orders"); orders != nullptr && !orders->eof()) {
+    if (platform::Table* orders = session.area("orders");
+        zeroValueTest == ZeroValueTest::SavedOrdersRow && orders != nullptr && !orders->eof()) {
         type = platform::rtrim(platform::textOf(orders->get("odr_type")));
     }
     const bool zeroValue = type == std::string(1, order_entry::kZeroValueOrder);

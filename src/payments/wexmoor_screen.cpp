@@ -893,7 +893,7 @@ void OrdPay::icvStatus() {
 }
 
 void SaveAndExit(PaymentValues& values) {
-    saveAndExitWith(values, &wexmoor::SavePayments);
+    saveAndExitWith(values, &wexmoor::SavePayments, ZeroValueTest::SavedOrdersRow);
 }
 
 void ExitScreen(PaymentValues& values) {

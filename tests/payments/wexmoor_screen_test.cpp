@@ -640,7 +640,7 @@ TEST_P(WexmoorScreenTest, SaveAndExitHoldsTheOrdersAsConfiguredAndCloses) {
             ui().expectYesNo(std::string(payments::kCommitPaymentQuestion), c.commit);
         }
         g_saves = 0;
-        payments::saveAndExitWith(values, c.save);
+        payments::saveAndExitWith(values, c.save, payments::ZeroValueTest::SavedOrdersRow);
         EXPECT_EQ(g_saves, c.saves) << c.name;
         EXPECT_EQ(values.exitForm, c.exits) << c.name;
         EXPECT_EQ(storedField(1001, "holdreason"), c.holdreason) << c.name;
