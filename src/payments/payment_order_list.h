@@ -11,7 +11,8 @@ namespace quorvane::payments {
 class PaymentValues;
 
 /// The `tmpords` display line of an order: the number as ReformatBORTNNumber lays it out,
-/// the type, the salesperson, the order date, "H" for a historical order and the total.
+/// the type and the salesperson at their field widths, the order date, "H" for a historical
+/// order and the total as "99999.99" (asterisks when it does not fit).
 [[nodiscard]] std::string paymentOrderLine(const platform::Record& order);
 
 /// The order list of a new payment, in order-date order: a refund order alone (when
@@ -20,7 +21,8 @@ class PaymentValues;
 /// the current order's row is "YES".
 void buildNewPaymentOrders(PaymentValues& values);
 /// The order list of a stored payment: every active order carrying its number, all "YES",
-/// read from `COrdsTmp` for an archived current order, else from `orders`.
+/// read from `COrdsTmp` for an archived current order, else from `orders`; none for a
+/// payment numbered 0.
 void buildStoredPaymentOrders(PaymentValues& values);
 
 /// The sums of `odr_total` over the "YES" rows and over all rows of `tmpords`.

@@ -17,6 +17,7 @@
 #include "payments/payment_commands.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payment_helpers.h"
+#include "payments/payment_order_list.h"
 #include "payments/payment_save.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -120,63 +121,6 @@ bool isAccountMethod(std::string_view name) {
 
 Decimal absolute(Decimal value) {
     return value < Decimal() ? Decimal() - value : value;
-}
-
-/// "99999.99" of an `xBase` picture: right-aligned in eight, asterisks when it overflows.
-std::string picture(Decimal amount, size_t width) {
-    std::string text = amount.round(2).toString(2);
-    if (text.size() > width) {
-        return std::string(width, '*');
-    }
-    return std::string(width - text.size(), ' ') + text;
-}
-
-std::string padded(const Record& row, std::string_view field) {
-    const platform::FieldDef* def = row.schema().field(field);
-    std::string text = platform::textOf(row.get(field));
-    if (def != nullptr && text.size() < static_cast<size_t>(def->width)) {
-        text.append(static_cast<size_t>(def->width) - text.size(), ' ');
-    }
-    return text;
-}
-
-/// The display line of an order in the payment's order list.
-std::string descline(const Record& row) {
-    const int64_t ordernum = platform::integerOf(row.get("ordernum"));
-    const std::string type = padded(row, "odr_type");
-    const Value date = row.get("odr_date");
-    const std::string dateText =
-        date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string(10, ' ');
-    return ReformatBORTNNumber(ordernum, platform::rtrim(type)) + "    " + type + "  " +
-           padded(row, "sales_id") + "  " + dateText + "   " +
-           (platform::logicalOf(row.get("historical")) ? "H" : " ") + "        " +
-           picture(platform::decimalOf(row.get("odr_total")), 8) + "     ";
-}
-
-/// Appends the rows to `tmpords` in order-date order, each with its `incl` and `descline`.
-void fillOrderList(core::Session& session, std::vector<Record> rows, int64_t current,
-                   bool allIncluded) {
-    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
-        return dateOf(a.get("odr_date")) < dateOf(b.get("odr_date"));
-    });
-    Table& list = makePaymentOrders(session);
-    Record out(list.schema());
-    for (const Record& row : rows) {
-        out = Record(list.schema());
-        platform::copyShared(row, out);
-        std::string incl(kNotIncluded);
-        const std::string type = platform::rtrim(platform::textOf(row.get("odr_type")));
-        if (platform::logicalOf(row.get("historical")) || type == "B") {
-            incl = kNeverIncluded;
-        }
-        if (allIncluded || platform::integerOf(row.get("ordernum")) == current) {
-            incl = kIncluded;
-        }
-        out.set("incl", Value(incl));
-        out.set("descline", Value(descline(row)));
-        (void)list.append(out);
-    }
-    list.goTop();
 }
 
 }  // namespace
@@ -355,46 +299,12 @@ bool PaymentScreen::openNew() {
     m_values.set("cdefaultexp", m_values.get("exp"));
     m_values.set("cdefaulttype", m_values.get("cardtype"));
 
-    const int64_t current = order.whole("ordernum");
-    std::vector<Record> rows;
-    if (type == order_entry::kRefundOrder) {
-        if (orders.seek(Value(current), platform::SeekMode::Exact) &&
-            platform::rtrim(platform::textOf(orders.get("odr_status"))) == "A") {
-            rows.push_back(orders.record());
-        }
-    } else {
-        (void)orders.setOrder("custnum");
-        for (bool on = orders.seek(Value(order.whole("custnum")), platform::SeekMode::Exact);
-             on && !orders.eof() &&
-             platform::integerOf(orders.get("custnum")) == order.whole("custnum");
-             orders.skip()) {
-            const Record& row = orders.record();
-            if (!platform::logicalOf(row.get("completed")) &&
-                !platform::logicalOf(row.get("historical")) &&
-                !platform::logicalOf(row.get("processed")) &&
-                platform::integerOf(row.get("paynum")) == 0 &&
-                platform::rtrim(platform::textOf(row.get("odr_status"))) == "A" &&
-                platform::rtrim(platform::textOf(row.get("odr_type"))) != "R") {
-                rows.push_back(row);
-            }
-        }
-    }
     (void)orders.setOrder(tag);
-    fillOrderList(m_session, std::move(rows), current, false);
-
-    Decimal covered;
-    Decimal all;
-    Table& list = paymentOrders(m_session);
-    for (list.goTop(); !list.eof(); list.skip()) {
-        const Decimal total = platform::decimalOf(list.get("odr_total"));
-        all = all + total;
-        if (isIncluded(list.get("incl"))) {
-            covered = covered + total;
-        }
-    }
-    list.goTop();
+    buildNewPaymentOrders(m_values);
+    const PaymentOrderTotals totals = paymentOrderTotals(m_values);
+    const Decimal covered = totals.selected;
     m_values.set("pymttotal", Value(covered));
-    m_values.set("alltotal", Value(all));
+    m_values.set("alltotal", Value(totals.all));
     m_values.set("collected", Value(Decimal()));
     const Decimal charge = covered - m_values.number("payothamt");
     m_values.set("cctotalchg",
@@ -442,32 +352,7 @@ bool PaymentScreen::openStored() {
         m_session.ui().message(std::string(kZeroPaynumText));
     }
 
-    std::vector<Record> rows;
-    const auto take = [&rows, paynum](const Record& row) {
-        if (platform::integerOf(row.get("paynum")) == paynum &&
-            platform::rtrim(platform::textOf(row.get("odr_status"))) == "A") {
-            rows.push_back(row);
-        }
-    };
-    if (order.flag("archived")) {
-        Table& work = order_entry::orderWorkTable(m_session, order_entry::kOrdersWorkTable);
-        const platform::KeptPlace place(work);
-        for (work.goTop(); !work.eof(); work.skip()) {
-            take(work.record());
-        }
-    } else {
-        Table& orders = core::storedTable(m_session, "orders");
-        const platform::KeptPlace place(orders);
-        const std::string tag = orders.order();
-        (void)orders.setOrder("paynum");
-        for (bool on = orders.seek(Value(paynum), platform::SeekMode::Exact);
-             on && !orders.eof() && platform::integerOf(orders.get("paynum")) == paynum;
-             orders.skip()) {
-            take(orders.record());
-        }
-        (void)orders.setOrder(tag);
-    }
-    fillOrderList(m_session, std::move(rows), 0, true);
+    buildStoredPaymentOrders(m_values);
 
     Decimal total;
     bool processed = false;

@@ -301,6 +301,8 @@ TEST_P(PaymentScreenTest, StoredPaymentOpeningMessages) {
     EXPECT_NE(open(s, "EDIT"), nullptr);
     EXPECT_EQ(ui().lastMessage(), std::string(payments::kZeroPaynumText));
     EXPECT_EQ(m_screen->values().text("tmpmop"), "Check");
+    // Unpaid orders carry the number 0 too; none of them is this payment's.
+    EXPECT_TRUE(listed(s).empty());
 }
 
 TEST_P(PaymentScreenTest, NetCaptionsAndAccountNote) {
