@@ -1168,12 +1168,16 @@ void PaymentScreen::f11() {
     runCommand([&] { (void)ProcessPayments(*this); });
 }
 
-void PaymentScreen::menuSave() {
+void PaymentScreen::menuSaveAndExit() {
     runCommand([&] { SaveAndExit(*this); });
 }
 
-void PaymentScreen::menuExit() {
+void PaymentScreen::menuExitScreen() {
     cancelButton();
+}
+
+bool PaymentScreen::menuPending() const {
+    return m_values.order().flag("pending");
 }
 
 void PaymentScreen::cancelButton() {

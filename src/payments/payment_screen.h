@@ -70,7 +70,7 @@ inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be mo
 /// and the menu bar. Nothing is written but through the save (SavePayments) and the
 /// procedures of its commands (payment_commands.h). The model keeps the state of every
 /// control by its object name; the view draws it after each command.
-class PaymentScreen : public platform::ScreenModel {
+class PaymentScreen : public platform::ScreenModel, public PaymentMenuScreen {
 public:
     static constexpr std::string_view kFormName = "payment";
 
@@ -121,8 +121,14 @@ public:
     [[nodiscard]] std::string customerName() const;
     /// The view-only opening (an order opened for viewing from a batch screen, or archived).
     [[nodiscard]] bool viewOnly() const;
-    /// The payment menu bar is to be in force (the screen is active and not view-only).
-    [[nodiscard]] bool menuUp() const { return m_menuUp; }
+    // The menu bar's side of the screen: Save Changes and Exit as F10 and Cancel, Process
+    // Payments as F11.
+    [[nodiscard]] core::Session& menuSession() override { return m_session; }
+    void menuSaveAndExit() override;
+    void menuExitScreen() override;
+    void menuProcessPayments() override { f11(); }
+    [[nodiscard]] bool menuUp() const override { return m_menuUp; }
+    [[nodiscard]] bool menuPending() const override;
     /// The terms descriptions offered by "Order Terms:".
     [[nodiscard]] std::vector<std::string> termsList() const;
 
@@ -173,9 +179,6 @@ public:
     void f10();
     /// F11 and the menu's Process Payments: ProcessPayments without the funds check.
     void f11();
-    /// The menu's Save Changes and Exit.
-    void menuSave();
-    void menuExit();
 
     /// Counts every change of what the form shows; the view redraws when it moves.
     int displayGeneration() const { return m_generation; }

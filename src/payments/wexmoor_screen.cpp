@@ -825,33 +825,20 @@ void OrdPay::cancel() {
     after([&] { ExitScreen(m_values); });
 }
 
-bool OrdPay::chooseMenu(PaymentMenuCommand command) {
-    if (!menuInstalled || viewOnly) {
-        return false;
-    }
-    bool ran = false;
-    after([&] {
-        switch (command) {
-            case PaymentMenuCommand::SaveChanges:
-                SaveAndExit(m_values);
-                ran = true;
-                break;
-            case PaymentMenuCommand::Exit:
-                ExitScreen(m_values);
-                ran = true;
-                break;
-            case PaymentMenuCommand::ProcessPayments:
-                // The Process pad does not open while the order is on pending hold.
-                if (!m_values.order().flag("pending")) {
-                    (void)wexmoor::ProcessPayments(m_values);
-                    ran = true;
-                }
-                break;
-            default:
-                break;
-        }
-    });
-    return ran;
+void OrdPay::menuSaveAndExit() {
+    after([&] { SaveAndExit(m_values); });
+}
+
+void OrdPay::menuExitScreen() {
+    after([&] { ExitScreen(m_values); });
+}
+
+void OrdPay::menuProcessPayments() {
+    after([&] { (void)wexmoor::ProcessPayments(m_values); });
+}
+
+bool OrdPay::menuPending() const {
+    return m_values.order().flag("pending");
 }
 
 bool OrdPay::pressKey(std::string_view key) {

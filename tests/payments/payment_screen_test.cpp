@@ -774,6 +774,8 @@ TEST_P(PaymentScreenTest, ViewOnlyOpeningDisablesEntriesKeysAndMenu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->viewOnly());
     EXPECT_FALSE(screen->menuUp());
+    EXPECT_FALSE(screen->menu().choose("File", 2));
+    EXPECT_FALSE(screen->closed());
     for (const char* name :
          {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap", "txtCollected"}) {
         EXPECT_FALSE(screen->control(name).enabled) << name;
