@@ -13,6 +13,7 @@
 #include "order_dialogs/quick_review.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_state.h"
+#include "payments/card_addresses.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_commands.h"
 #include "payments/payment_dialogs.h"
@@ -110,14 +111,6 @@ Date dateOf(const Value& value) {
 }
 
 const Decimal kLargestAmount = Decimal::parseOrThrow("99999.99");
-
-std::string accountKey(std::string_view name) {
-    return platform::upper(platform::alltrim(name));
-}
-
-bool isAccountMethod(std::string_view name) {
-    return accountKey(name) == "PAYMENT ON ACCOUNT";
-}
 
 Decimal absolute(Decimal value) {
     return value < Decimal() ? Decimal() - value : value;
@@ -732,7 +725,7 @@ void PaymentScreen::choosePrimaryMethod(std::string_view name) {
             }
         }
         enable("txtGiftcertno", method == kGiftCertificateMethodName);
-        if (isAccountMethod(method)) {
+        if (isAccountMethodName(method)) {
             accountProcedure(true, m_values.number("prime_amt"));
         } else if (!card) {
             m_values.set("prime_amt", Value(Decimal()));
@@ -811,7 +804,7 @@ void PaymentScreen::chooseSecondMethod(std::string_view name) {
             enable("txtPayothdesc", true);
             enable("txtGiftcertn1", method == kGiftCertificateMethodName);
         }
-        if (isAccountMethod(method)) {
+        if (isAccountMethodName(method)) {
             if (m_values.number("payothamt") == Decimal()) {
                 Decimal rest = m_values.number("pymttotal") - m_values.number("prime_amt");
                 const Decimal balance = m_values.number("balance");
@@ -981,7 +974,7 @@ void PaymentScreen::selectCard() {
         platform::Database* data = core::folderDatabase(m_session, m_session.dataSet.datadir);
         const platform::TableSchema* ccInfo = m_session.store().registry().find("cc_info");
         if (data == nullptr || ccInfo == nullptr || !data->hasTable(*ccInfo)) {
-            m_session.ui().message(std::string(kCardFileMissingText));
+            m_session.ui().message(std::string(kCardFileNotFoundText));
             return;
         }
         if (ccaddress(m_values)) {

@@ -11,6 +11,7 @@
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
@@ -26,42 +27,16 @@ class OrderState;
 
 namespace quorvane::payments {
 
-// --- the screen's texts -----------------------------------------------------------------
-inline constexpr std::string_view kPaymentScreenTitle = "Order Payment";
-inline constexpr std::string_view kSettledWithIcvCaption = "Order Payment - Settled with IC Verify";
-inline constexpr std::string_view kAccountDebitedCaption =
-    "Order Payment - Customer Account Debited.";
+// --- the standard screen's own texts
+// -----------------------------------------------------------------
 inline constexpr std::string_view kNoOrderScreenText =
     "The payment screen is opened from an order: no order screen is open.";
-inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kUnderPaymentCaption = "Warning - Under Payment!";
-inline constexpr std::string_view kOverPaymentCaption = "Over Payment:";
-inline constexpr std::string_view kAccountDebitedNote = "Customer account debited";
-inline constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
-inline constexpr std::string_view kNoBalanceText =
-    "There is no account balance available for this customer.\n\nPlease select another method "
-    "of payment.";
-inline constexpr std::string_view kAdjustPrimaryQuestion =
-    "Adjust the primary total to equal the order(s) total - 2nd total amount?";
-inline constexpr std::string_view kCardFileMissingText = "Sorry - Credit card file not found.";
-inline constexpr std::string_view kNoMethodProcessedText =
-    "You cannot mark an order as processed without selecting a method of payment.";
-inline constexpr std::string_view kNoMethodSettledText =
-    "You cannot mark an order as settled without selecting a method of payment.";
 inline constexpr std::string_view kChargebackRefundOnlyText =
     "CHARGEBACK is only allowed for a refund order.";
 inline constexpr std::string_view kChargebackCardOnlyText =
     "Please select credit card as method of payment if you are doing a chargeback.";
 inline constexpr std::string_view kChargebackNumberText = "Please enter a credit card number.";
-inline constexpr std::string_view kNotEnoughFundsText =
-    "You cannot process an payment that does not contain enough funds for the order(s). ";
-inline constexpr std::string_view kUnderFundedSaveQuestion =
-    "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
-    "HOLD?";
-inline constexpr std::string_view kSaveCanceledNotice = " Save canceled. ";
-inline constexpr std::string_view kDeclinedHoldQuestion =
-    "Credit card was declined.  Place order(s) on pending hold?";
-inline constexpr std::string_view kDeclinedHoldReason = "Credit card was declined by ICVERIFY.";
 inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be more than 99999.99.";
 
 /// The payment screen `payment` ("Order Payment") over the order screen's current order: the

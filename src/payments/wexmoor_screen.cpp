@@ -34,20 +34,7 @@ namespace {
 
 constexpr std::string_view kPaymentExactText = "Payment is Exact";
 constexpr std::string_view kUnderPaymentText = "Under Payment!";
-constexpr std::string_view kOverPaymentText = "Over Payment:";
-constexpr std::string_view kAccountDebitedNote = "Customer account debited";
-constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
-constexpr std::string_view kNoBalanceText =
-    "There is no account balance available for this customer.\n\nPlease select another "
-    "method of payment.";
-constexpr std::string_view kNotEnoughToProcessText =
-    "You cannot process an payment that does not contain enough funds for the order(s). ";
-constexpr std::string_view kNotEnoughToSaveQuestion =
-    "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
-    "HOLD?";
-constexpr std::string_view kSaveCanceledText = " Save canceled. ";
 constexpr std::string_view kNoCardsOnFileText = " No credit cards found on file ";
-constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
 const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
 
 const std::vector<std::string_view> kControlNames = {
@@ -85,7 +72,7 @@ OrdPay::OrdPay(core::Session& session, order_entry::OrderState& order, std::stri
     : m_values(session, order), m_controls(kControlNames.size()) {
     m_values.set("aemode", Value(std::move(mode)));
     m_values.set("ordertype", Value(std::move(orderType)));
-    title = std::string(kOrdPayTitle);
+    title = std::string(kPaymentScreenTitle);
 }
 
 OrdPay::~OrdPay() {
@@ -373,11 +360,11 @@ void OrdPay::applyOpeningRules() {
     // 6. and 7.
     if (m_values.flag("icvsettled") && m_values.flag("payvalidcc")) {
         control("chkSettled").enabled = false;
-        title = std::string(kSettledWithIcvTitle);
+        title = std::string(kSettledWithIcvCaption);
     }
     if (m_values.flag("payaccproc")) {
         control("chkSettled").enabled = false;
-        title = std::string(kAccountDebitedTitle);
+        title = std::string(kAccountDebitedCaption);
     }
 }
 
@@ -503,7 +490,7 @@ void OrdPay::updatepaymenttotals() {
         netStatus = std::string(kUnderPaymentText);
     } else {
         netLook = NetLook::Over;
-        netStatus = std::string(kOverPaymentText);
+        netStatus = std::string(kOverPaymentCaption);
     }
     control("txtPaymentnet").visible = netLook != NetLook::Exact;
 }
@@ -612,7 +599,7 @@ void OrdPay::choosePrimaryMethod(const std::string& name) {
             }
         }
         applyPrimaryMethodFields();
-        if (platform::upper(name) == kAccountMethodCaps) {
+        if (isAccountMethodName(name)) {
             accountProcedure(true, m_values.number("prime_amt"));
         } else if (name != kCardMethodName) {
             setDecimal("prime_amt", paymentAmountEntry(m_values, 1, name));
@@ -798,8 +785,8 @@ void OrdPay::save() {
         core::Session& s = session();
         const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
         if (limit != Decimal() && m_values.number("paymentnet") < limit &&
-            !s.ui().yesno(std::string(kNotEnoughToSaveQuestion))) {
-            s.ui().timedNotice(std::string(kSaveCanceledText), std::chrono::seconds(4));
+            !s.ui().yesno(std::string(kUnderFundedSaveQuestion))) {
+            s.ui().timedNotice(std::string(kSaveCanceledNotice), std::chrono::seconds(4));
             return;
         }
         SaveAndExit(m_values);
@@ -814,7 +801,7 @@ void OrdPay::process() {
         core::Session& s = session();
         const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
         if (m_values.number("paymentnet") < limit) {
-            s.ui().message(std::string(kNotEnoughToProcessText));
+            s.ui().message(std::string(kNotEnoughFundsText));
             return;
         }
         (void)wexmoor::ProcessPayments(m_values);

@@ -11,6 +11,7 @@
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -18,13 +19,8 @@
 namespace quorvane::payments::wexmoor {
 
 // --- the screen's own texts -------------------------------------------------------------
-inline constexpr std::string_view kOrdPayTitle = "Order Payment";
-inline constexpr std::string_view kSettledWithIcvTitle = "Order Payment - Settled with IC Verify";
-inline constexpr std::string_view kAccountDebitedTitle =
-    "Order Payment - Customer Account Debited.";
 inline constexpr std::string_view kOrderListHeader =
     "Order #     Type    ID         Date         Hist                      Total       Process?";
-inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kAmountBeyondPictureText =
     "The amount must lie between -99999.99 and 99999.99.";
 

@@ -49,7 +49,7 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     m_menuBar->setObjectName(QStringLiteral("payment_menu"));
     layout->setMenuBar(m_menuBar);
     putUpMenu();
-    layout->addWidget(platform::headingLabel(this, qtText(kOrdPayTitle)));
+    layout->addWidget(platform::headingLabel(this, qtText(kPaymentScreenTitle)));
     PaymentValues& v = m_model.values();
 
     auto* header = new QFormLayout;
