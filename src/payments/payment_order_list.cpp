@@ -154,6 +154,26 @@ void buildStoredPaymentOrders(PaymentValues& values) {
     fillList(values, std::move(rows), std::string(kIncluded), false);
 }
 
+void setOpeningTotals(PaymentValues& values, bool keepSign) {
+    const PaymentOrderTotals totals = paymentOrderTotals(values);
+    values.set("pymttotal", Value(totals.selected));
+    values.set("alltotal", Value(totals.all));
+    const platform::Decimal charge = totals.selected - values.number("payothamt");
+    values.set(
+        "cctotalchg",
+        Value(keepSign || !(charge < platform::Decimal()) ? charge : platform::Decimal() - charge));
+}
+
+std::string defaultMethodKey(std::string_view cardTypeKey) {
+    if (cardTypeKey == "O") {
+        return "M";
+    }
+    if (cardTypeKey == "C" || cardTypeKey == "P" || cardTypeKey == "G") {
+        return std::string(cardTypeKey);
+    }
+    return std::string(kCardMethodKey);
+}
+
 PaymentOrderTotals paymentOrderTotals(PaymentValues& values) {
     Table& list = paymentOrders(values.session());
     PaymentOrderTotals totals;

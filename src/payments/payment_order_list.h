@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
@@ -31,5 +32,15 @@ struct PaymentOrderTotals {
     platform::Decimal all;
 };
 [[nodiscard]] PaymentOrderTotals paymentOrderTotals(PaymentValues& values);
+
+/// The opening amounts over `tmpords`: `pymttotal` the "YES" rows' total, `alltotal` all
+/// rows' and `cctotalchg` the "YES" total less `payothamt`, as a magnitude unless `keepSign`
+/// (a new payment for a refund order).
+void setOpeningTotals(PaymentValues& values, bool keepSign);
+
+/// The primary method key a new payment starts with for the default card's type key: "C"
+/// (check) for "C", "M" (money order) for "O", "P" and "G" for themselves, else the card
+/// method kCardMethodKey.
+[[nodiscard]] std::string defaultMethodKey(std::string_view cardTypeKey);
 
 }  // namespace quorvane::payments

@@ -294,28 +294,10 @@ bool PaymentScreen::openNew() {
 
     (void)orders.setOrder(tag);
     buildNewPaymentOrders(m_values);
-    const PaymentOrderTotals totals = paymentOrderTotals(m_values);
-    const Decimal covered = totals.selected;
-    m_values.set("pymttotal", Value(covered));
-    m_values.set("alltotal", Value(totals.all));
+    setOpeningTotals(m_values, type == order_entry::kRefundOrder);
     m_values.set("collected", Value(Decimal()));
-    const Decimal charge = covered - m_values.number("payothamt");
-    m_values.set("cctotalchg",
-                 Value(type == order_entry::kRefundOrder ? charge : absolute(charge)));
     m_values.set("prime_amt", m_values.get("cctotalchg"));
-
-    const std::string defaultType = m_values.text("cdefaulttype");
-    std::string mop(kCardMethodKey);
-    if (defaultType == "C") {
-        mop = "C";
-    } else if (defaultType == "O") {
-        mop = "M";
-    } else if (defaultType == "P") {
-        mop = "P";
-    } else if (defaultType == "G") {
-        mop = "G";
-    }
-    m_values.set("mop", Value(mop));
+    m_values.set("mop", Value(defaultMethodKey(m_values.text("cdefaulttype"))));
     return true;
 }
 
@@ -347,19 +329,15 @@ bool PaymentScreen::openStored() {
 
     buildStoredPaymentOrders(m_values);
 
-    Decimal total;
+    setOpeningTotals(m_values, false);
     bool processed = false;
     bool settled = false;
     Table& list = paymentOrders(m_session);
     for (list.goTop(); !list.eof(); list.skip()) {
-        total = total + platform::decimalOf(list.get("odr_total"));
         processed = processed || platform::logicalOf(list.get("processed"));
         settled = settled || platform::logicalOf(list.get("settled"));
     }
     list.goTop();
-    m_values.set("pymttotal", Value(total));
-    m_values.set("alltotal", Value(total));
-    m_values.set("cctotalchg", Value(absolute(total - m_values.number("payothamt"))));
     m_values.set("processedchk", Value(processed));
     m_values.set("settlechk", Value(settled));
     if (processed) {

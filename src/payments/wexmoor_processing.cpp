@@ -10,6 +10,7 @@
 #include "payments/icverify_exchange.h"
 #include "payments/payment_commands.h"
 #include "payments/payment_save.h"
+#include "payments/payment_save_steps.h"
 #include "payments/payment_values.h"
 
 namespace quorvane::payments::wexmoor {
@@ -81,7 +82,7 @@ int ProcessPayments(PaymentValues& values) {
         return 0;
     }
     const std::string exp = values.text("exp");
-    if (platform::alltrim(exp).empty() || exp == "  /") {
+    if (emptyExpiry(exp)) {
         ui.message("You must enter a credit card expiration first.");
         values.focus = "exp";
         return 0;

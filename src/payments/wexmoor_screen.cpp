@@ -183,25 +183,10 @@ bool OrdPay::open() {
             }
         }
         buildNewPaymentOrders(m_values);
-        const PaymentOrderTotals totals = paymentOrderTotals(m_values);
-        setDecimal("pymttotal", totals.selected);
-        setDecimal("alltotal", totals.all);
-        Decimal charge = totals.selected - m_values.number("payothamt");
-        if (!refundOrder() && charge < Decimal()) {
-            charge = Decimal() - charge;
-        }
-        setDecimal("cctotalchg", charge);
-        setDecimal("prime_amt", charge);
-        const std::string defaultType = platform::upper(m_values.text("cdefaulttype"));
-        std::string mop(kCardMethodKey);
-        if (defaultType == "C") {
-            mop = "C";
-        } else if (defaultType == "O") {
-            mop = "M";
-        } else if (defaultType == "P" || defaultType == "G") {
-            mop = defaultType;
-        }
-        m_values.set("mop", Value(mop));
+        setOpeningTotals(m_values, refundOrder());
+        m_values.set("prime_amt", m_values.get("cctotalchg"));
+        m_values.set("mop",
+                     Value(defaultMethodKey(platform::upper(m_values.text("cdefaulttype")))));
     } else if (!loadPayment()) {
         return false;
     }
@@ -301,11 +286,7 @@ bool OrdPay::loadPayment() {
         s.ui().message(std::string(kZeroPaynumText));
     }
     buildStoredPaymentOrders(m_values);
-    const PaymentOrderTotals totals = paymentOrderTotals(m_values);
-    setDecimal("pymttotal", totals.selected);
-    setDecimal("alltotal", totals.all);
-    Decimal charge = totals.selected - m_values.number("payothamt");
-    setDecimal("cctotalchg", charge < Decimal() ? Decimal() - charge : charge);
+    setOpeningTotals(m_values, false);
     m_values.set("processedchk", Value(m_values.flag("process_1")));
     m_values.set("settlechk", Value(m_values.flag("settled_1")));
     if (m_values.flag("process_1") && m_values.flag("process_2")) {
