@@ -154,6 +154,30 @@ void buildStoredPaymentOrders(PaymentValues& values) {
     fillList(values, std::move(rows), std::string(kIncluded), false);
 }
 
+std::optional<OrderCard> parentOrderCard(PaymentValues& values) {
+    core::Session& session = values.session();
+    const order_entry::OrderState& order = values.order();
+    const char type = order.code("odr_type");
+    if (type != order_entry::kBackOrder && type != order_entry::kRefundOrder) {
+        return std::nullopt;
+    }
+    const std::string selected = session.selected();
+    std::optional<OrderCard> card;
+    if (Table* orders = core::openedTable(session, "orders", session.dataSet.datadir)) {
+        platform::KeptPlace place(*orders);
+        if (orders->setOrder("ordernum") &&
+            orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
+            const Record& parent = orders->record();
+            card = OrderCard{.cardnum = clearCardNumber(session, parent, "cardnum"),
+                             .exp = code(parent, "exp"),
+                             .cardtype = code(parent, "cardtype"),
+                             .cvv2 = clearCvv(session, parent, "cvv2")};
+        }
+    }
+    session.select(selected);
+    return card;
+}
+
 void setOpeningTotals(PaymentValues& values, bool keepSign) {
     const PaymentOrderTotals totals = paymentOrderTotals(values);
     values.set("pymttotal", Value(totals.selected));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,17 @@ struct PaymentOrderTotals {
 /// rows' and `cctotalchg` the "YES" total less `payothamt`, as a magnitude unless `keepSign`
 /// (a new payment for a refund order).
 void setOpeningTotals(PaymentValues& values, bool keepSign);
+
+/// The card on an order: clear number, expiry, type key and security code.
+struct OrderCard {
+    std::string cardnum;
+    std::string exp;
+    std::string cardtype;
+    std::string cvv2;
+};
+/// The card of the parent order (the `orders` row numbered `backodrnum`) of a back order or
+/// refund; nullopt for another order type or a missing parent.
+[[nodiscard]] std::optional<OrderCard> parentOrderCard(PaymentValues& values);
 
 /// The primary method key a new payment starts with for the default card's type key: "C"
 /// (check) for "C", "M" (money order) for "O", "P" and "G" for themselves, else the card

@@ -268,31 +268,17 @@ bool PaymentScreen::openNew() {
     m_values.set("tmpothmop", Value(std::string(kNoMethod)));
     m_values.set("alltotal", Value(Decimal()));
 
-    order_entry::OrderState& order = m_values.order();
-    const char type = order.code("odr_type");
-    Table& orders = core::storedTable(m_session, "orders");
-    const platform::KeptPlace place(orders);
-    const std::string tag = orders.order();
-    (void)orders.setOrder("ordernum");
-    m_parentCard.reset();
-    if (type == order_entry::kBackOrder || type == order_entry::kRefundOrder) {
-        if (orders.seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
-            const Record& parent = orders.record();
-            ParentCard card{.cardnum = clearCardNumber(m_session, parent, "cardnum"),
-                            .exp = platform::rtrim(platform::textOf(parent.get("exp"))),
-                            .cardtype = platform::rtrim(platform::textOf(parent.get("cardtype"))),
-                            .cvv2 = clearCvv(m_session, parent, "cvv2")};
-            m_values.set("cardnum", Value(card.cardnum));
-            m_values.set("exp", Value(card.exp));
-            m_values.set("cardtype", Value(card.cardtype));
-            m_parentCard = std::move(card);
-        }
+    const char type = m_values.order().code("odr_type");
+    m_parentCard = parentOrderCard(m_values);
+    if (m_parentCard) {
+        m_values.set("cardnum", Value(m_parentCard->cardnum));
+        m_values.set("exp", Value(m_parentCard->exp));
+        m_values.set("cardtype", Value(m_parentCard->cardtype));
     }
     m_values.set("cdefaultcard", m_values.get("cardnum"));
     m_values.set("cdefaultexp", m_values.get("exp"));
     m_values.set("cdefaulttype", m_values.get("cardtype"));
 
-    (void)orders.setOrder(tag);
     buildNewPaymentOrders(m_values);
     setOpeningTotals(m_values, type == order_entry::kRefundOrder);
     m_values.set("collected", Value(Decimal()));

@@ -11,6 +11,7 @@
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_order_list.h"
 #include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "platform/store/date.h"
@@ -197,16 +198,10 @@ private:
     [[nodiscard]] bool settledTicked() const { return m_values.flag("settlechk"); }
 
     /// The parent order's card of a new payment for a back order or refund.
-    struct ParentCard {
-        std::string cardnum;
-        std::string exp;
-        std::string cardtype;
-        std::string cvv2;
-    };
 
     core::Session& m_session;
     PaymentValues m_values;
-    std::optional<ParentCard> m_parentCard;
+    std::optional<OrderCard> m_parentCard;
     bool m_dropPrimaryList = false;
     PaymentMethodLists m_methods;
     PaymentMenu m_menu;

@@ -167,20 +167,14 @@ bool OrdPay::open() {
     if (addMode()) {
         m_values.set("paynum", Value(int64_t{0}));
         m_values.set("settlecc", Value(config::rowLogical(s, "cfg", "dfsettlecc")));
-        const char type = order.code("odr_type");
-        if (type == order_entry::kBackOrder || type == order_entry::kRefundOrder) {
-            if (Table* orders = core::openedTable(s, "orders", s.dataSet.datadir)) {
-                platform::KeptPlace place(*orders);
-                if (orders->setOrder("ordernum") &&
-                    orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
-                    m_values.set("cardnum", Value(clearCardNumber(s, orders->record(), "cardnum")));
-                    m_values.set("exp", orders->get("exp"));
-                    m_values.set("cardtype", orders->get("cardtype"));
-                    m_values.set("cdefaultcard", m_values.get("cardnum"));
-                    m_values.set("cdefaultexp", m_values.get("exp"));
-                    m_values.set("cdefaulttype", m_values.get("cardtype"));
-                }
-            }
+        // The parent's card, not its security code.
+        if (const std::optional<OrderCard> parent = parentOrderCard(m_values)) {
+            m_values.set("cardnum", Value(parent->cardnum));
+            m_values.set("exp", Value(parent->exp));
+            m_values.set("cardtype", Value(parent->cardtype));
+            m_values.set("cdefaultcard", m_values.get("cardnum"));
+            m_values.set("cdefaultexp", m_values.get("exp"));
+            m_values.set("cdefaulttype", m_values.get("cardtype"));
         }
         buildNewPaymentOrders(m_values);
         setOpeningTotals(m_values, refundOrder());
