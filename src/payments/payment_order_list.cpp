@@ -178,6 +178,19 @@ std::optional<OrderCard> parentOrderCard(PaymentValues& values) {
     return card;
 }
 
+std::optional<OrderCard> takeParentCard(PaymentValues& values) {
+    std::optional<OrderCard> parent = parentOrderCard(values);
+    if (parent) {
+        values.set("cardnum", Value(parent->cardnum));
+        values.set("exp", Value(parent->exp));
+        values.set("cardtype", Value(parent->cardtype));
+    }
+    values.set("cdefaultcard", values.get("cardnum"));
+    values.set("cdefaultexp", values.get("exp"));
+    values.set("cdefaulttype", values.get("cardtype"));
+    return parent;
+}
+
 void setOpeningTotals(PaymentValues& values, bool keepSign) {
     const PaymentOrderTotals totals = paymentOrderTotals(values);
     values.set("pymttotal", Value(totals.selected));

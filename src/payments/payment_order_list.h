@@ -49,6 +49,10 @@ struct OrderCard {
 /// The card of the parent order (the `orders` row numbered `backodrnum`) of a back order or
 /// refund; nullopt for another order type or a missing parent.
 [[nodiscard]] std::optional<OrderCard> parentOrderCard(PaymentValues& values);
+/// A new payment's card: the parent order's card (parentOrderCard) replaces the one held,
+/// empty fields too, and the default card (`cdefaultcard`, `cdefaultexp`, `cdefaulttype`)
+/// becomes the card now held. Returns the parent's card.
+std::optional<OrderCard> takeParentCard(PaymentValues& values);
 
 /// The primary method key a new payment starts with for the default card's type key: "C"
 /// (check) for "C", "M" (money order) for "O", "P" and "G" for themselves, else the card

@@ -269,15 +269,7 @@ bool PaymentScreen::openNew() {
     m_values.set("alltotal", Value(Decimal()));
 
     const char type = m_values.order().code("odr_type");
-    m_parentCard = parentOrderCard(m_values);
-    if (m_parentCard) {
-        m_values.set("cardnum", Value(m_parentCard->cardnum));
-        m_values.set("exp", Value(m_parentCard->exp));
-        m_values.set("cardtype", Value(m_parentCard->cardtype));
-    }
-    m_values.set("cdefaultcard", m_values.get("cardnum"));
-    m_values.set("cdefaultexp", m_values.get("exp"));
-    m_values.set("cdefaulttype", m_values.get("cardtype"));
+    m_parentCard = takeParentCard(m_values);
 
     buildNewPaymentOrders(m_values);
     setOpeningTotals(m_values, type == order_entry::kRefundOrder);

@@ -168,14 +168,7 @@ bool OrdPay::open() {
         m_values.set("paynum", Value(int64_t{0}));
         m_values.set("settlecc", Value(config::rowLogical(s, "cfg", "dfsettlecc")));
         // The parent's card, not its security code.
-        if (const std::optional<OrderCard> parent = parentOrderCard(m_values)) {
-            m_values.set("cardnum", Value(parent->cardnum));
-            m_values.set("exp", Value(parent->exp));
-            m_values.set("cardtype", Value(parent->cardtype));
-            m_values.set("cdefaultcard", m_values.get("cardnum"));
-            m_values.set("cdefaultexp", m_values.get("exp"));
-            m_values.set("cdefaulttype", m_values.get("cardtype"));
-        }
+        (void)takeParentCard(m_values);
         buildNewPaymentOrders(m_values);
         setOpeningTotals(m_values, refundOrder());
         m_values.set("prime_amt", m_values.get("cctotalchg"));
