@@ -108,9 +108,10 @@ std::optional<IcvSetup> readSetup(PaymentValues& values, IcvScreen screen) {
     }
     std::optional<std::string> station = SetStationNum(
         session, screen == IcvScreen::Standard
-                     ? "ICVerify Station Number 'ICVNUM' is not set. You need to set an "
-                       "environment variable ICVNUM= <Station Number> (I.E: '001')"
-                     : "ICVerify Station Number 'ICVNUM' is not set.");
+                     ? std::string(kStationNotSetText) +
+                           " You need to set an environment variable ICVNUM= <Station Number> "
+                           "(I.E: '001')"
+                     : std::string(kStationNotSetText));
     if (!station) {
         return std::nullopt;
     }
@@ -121,9 +122,7 @@ std::optional<IcvSetup> readSetup(PaymentValues& values, IcvScreen screen) {
     setup.local = core::localFolder(session, setup.folder);
     std::error_code ec;
     if (!fs::is_directory(setup.local, ec)) {
-        session.ui().message(
-            "The ICVERIFY directory is not a valid directory.  Please correct this before "
-            "continuing.");
+        session.ui().message(std::string(kIcvFolderInvalidText));
         return std::nullopt;
     }
     return setup;

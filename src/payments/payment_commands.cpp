@@ -79,12 +79,7 @@ int ProcessPayments(PaymentScreen& screen) {
         return 0;
     }
     const Decimal net = values.number("paymentnet");
-    if (net > Decimal() && !ui.yesno("There is an overage on this payment record by: " +
-                                     dollars(net) + " Mark authorized anyway? ")) {
-        return -1;
-    }
-    if (net < Decimal() && !ui.yesno("There is not enough funds on this payment. It is under by: " +
-                                     dollars(net) + " Mark authorized anyway? ")) {
+    if (!markAuthorizedAnyway(ui, net, dollars(net))) {
         return -1;
     }
     if (!core::CheckPrivLevel(session, 5)) {
@@ -156,6 +151,18 @@ int ProcessPayments(PaymentScreen& screen) {
         (void)Check_Address_Verification(values);
     }
     return 0;
+}
+
+bool markAuthorizedAnyway(platform::Ui& ui, Decimal net, const std::string& shownNet) {
+    if (net > Decimal()) {
+        return ui.yesno("There is an overage on this payment record by: " + shownNet +
+                        " Mark authorized anyway? ");
+    }
+    if (net < Decimal()) {
+        return ui.yesno("There is not enough funds on this payment. It is under by: " + shownNet +
+                        " Mark authorized anyway? ");
+    }
+    return true;
 }
 
 int Place_Orders_On_hold(PaymentValues& values, std::string_view reason) {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "platform/store/decimal.h"
+
+namespace quorvane::platform {
+class Ui;
+}
 
 namespace quorvane::payments {
 
@@ -39,6 +46,10 @@ void ExitScreen(PaymentScreen& screen);
 /// the non-card marking and save or the card exchange. -1 when refused before any work,
 /// else 0.
 int ProcessPayments(PaymentScreen& screen);
+/// The over/under question of Process for the net `net`, shown as `shownNet`: true when the
+/// net is zero or the user agrees to mark the payment authorized anyway.
+[[nodiscard]] bool markAuthorizedAnyway(platform::Ui& ui, platform::Decimal net,
+                                        const std::string& shownNet);
 /// Puts every order of the payment (found by `orders.paynum`; not empty parents, not
 /// cancelled) and its `COrdsTmp` row on pending hold for `reason`, with a dated history
 /// line. The stored orders are written in one transaction. Returns 0.

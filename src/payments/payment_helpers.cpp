@@ -173,11 +173,15 @@ bool Auto_Create_Payment_Record(Session& session, std::string_view mop, bool set
         })) {
         payments->restore(paymentsAt);
         orders->refresh();
-        session.ui().message("ERROR: Order number: " + std::to_string(ordernum) +
-                             " is in use by another. No payment record has been created.");
+        session.ui().message(orderInUseText(ordernum));
         return false;
     }
     return true;
+}
+
+std::string orderInUseText(int64_t ordernum) {
+    return "ERROR: Order number: " + std::to_string(ordernum) +
+           " is in use by another. No payment record has been created.";
 }
 
 bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t paynum) {
@@ -318,17 +322,14 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
     }
     std::optional<std::string> station = SetStationNum(session);
     if (!station) {
-        session.ui().message(
-            "ERROR: Unable to determine if Answer file exists.  ICVerify Station Number "
-            "'ICVNUM' is not set.");
+        session.ui().message("ERROR: Unable to determine if Answer file exists.  " +
+                             std::string(kStationNotSetText));
         return -1;
     }
     const fs::path local = localFolder(session, folder);
     std::error_code ec;
     if (!fs::is_directory(local, ec)) {
-        session.ui().message(
-            "The ICVERIFY directory is not a valid directory.  Please correct this before "
-            "continuing.");
+        session.ui().message(std::string(kIcvFolderInvalidText));
         return -1;
     }
     // The saved name is made of the batch number's digits only, so it stays in the folder.

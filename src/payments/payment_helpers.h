@@ -74,13 +74,21 @@ inline constexpr size_t kCardNumberColumns = 5;
 [[nodiscard]] platform::Date Calculate_Next_Expect_date(core::Session& session, platform::Date date,
                                                         std::string_view item);
 
+inline constexpr std::string_view kStationNotSetText =
+    "ICVerify Station Number 'ICVNUM' is not set.";
+inline constexpr std::string_view kIcvFolderInvalidText =
+    "The ICVERIFY directory is not a valid directory.  Please correct this before continuing.";
+inline constexpr std::string_view kNoUniquePaynumText = "ERROR: Unable to get a unique paynum";
+
+/// "ERROR: Order number: <n> is in use by another. No payment record has been created."
+[[nodiscard]] std::string orderInUseText(int64_t ordernum);
+
 /// The workstation's ICVerify station number as three digits ("007") from the environment
 /// variable ICVNUM, read from its leading digits; nullopt after the message that says why
 /// there is none (`notSetText` when the variable is empty or unset, "Invalid ICVerify Station
 /// Number." for 0 or less or no number, "ICVerify Station Number is too large." from 1000).
 [[nodiscard]] std::optional<std::string> SetStationNum(
-    core::Session& session,
-    std::string_view notSetText = "ICVerify Station Number 'ICVNUM' is not set.");
+    core::Session& session, std::string_view notSetText = kStationNotSetText);
 
 /// Offers to move this workstation's leftover ICVerify answer file to "bt<batch>.ans" in the
 /// ICVerify folder so it can be looked at later; an existing file of that name is never

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/session.h"
-#include "payments/payment_screen.h"
 
 namespace quorvane::payments {
 
@@ -22,7 +21,7 @@ PaymentMenuBar makeBar(int number, std::string caption, char access, Command com
 
 }  // namespace
 
-PaymentMenu::PaymentMenu(PaymentScreen& screen) : m_screen(screen) {
+PaymentMenu::PaymentMenu(PaymentMenuScreen& screen) : m_screen(screen) {
     m_pads = {
         PaymentMenuPad{.name = "File",
                        .caption = "File",
@@ -63,12 +62,12 @@ bool PaymentMenu::padAvailable(std::string_view name) const {
     if (pad(name) == nullptr) {
         return false;
     }
-    return name != "Process" || !m_screen.values().order().flag("pending");
+    return name != "Process" || !m_screen.menuPending();
 }
 
 bool PaymentMenu::choose(std::string_view padName, int number) {
     const PaymentMenuPad* p = pad(padName);
-    if (p == nullptr || !padAvailable(padName)) {
+    if (p == nullptr || !m_screen.menuUp() || !padAvailable(padName)) {
         return false;
     }
     Command command = Command::None;
@@ -77,16 +76,16 @@ bool PaymentMenu::choose(std::string_view padName, int number) {
             command = bar.command;
         }
     }
-    core::Session& session = m_screen.session();
+    core::Session& session = m_screen.menuSession();
     switch (command) {
         case Command::SaveChanges:
-            m_screen.menuSave();
+            m_screen.menuSaveAndExit();
             return true;
         case Command::Exit:
-            m_screen.menuExit();
+            m_screen.menuExitScreen();
             return true;
         case Command::ProcessPayments:
-            m_screen.f11();
+            m_screen.menuProcessPayments();
             return true;
         case Command::TableOfContents:
             (void)session.modules.run(session, "manual");

@@ -22,6 +22,25 @@ std::string code(const Record& row, std::string_view field) {
     return platform::rtrim(platform::textOf(row.get(field)));
 }
 
+/// A text field at its declared width, as the row's table holds it.
+std::string padded(const Record& row, std::string_view field) {
+    const platform::FieldDef* def = row.schema().field(field);
+    std::string text = platform::textOf(row.get(field));
+    if (def != nullptr && text.size() < static_cast<size_t>(def->width)) {
+        text.append(static_cast<size_t>(def->width) - text.size(), ' ');
+    }
+    return text;
+}
+
+/// An amount as the picture "99999.99" shows it: right-aligned, asterisks when it overflows.
+std::string picture(platform::Decimal amount, size_t width) {
+    std::string text = amount.round(2).toString(2);
+    if (text.size() > width) {
+        return std::string(width, '*');
+    }
+    return std::string(width - text.size(), ' ') + text;
+}
+
 void fillList(PaymentValues& values, std::vector<Record> rows, const std::string& defaultMark,
               bool markCurrent) {
     core::Session& session = values.session();
@@ -56,16 +75,14 @@ void fillList(PaymentValues& values, std::vector<Record> rows, const std::string
 }  // namespace
 
 std::string paymentOrderLine(const Record& order) {
-    const std::string type = code(order, "odr_type");
+    const std::string type = padded(order, "odr_type");
     const Value& date = order.get("odr_date");
     const std::string dateText =
-        date.isDate() && !date.date().isEmpty() ? date.display() : std::string(10, ' ');
-    const std::string total =
-        platform::padLeft(platform::decimalOf(order.get("odr_total")).toString(2), 8);
-    return ReformatBORTNNumber(platform::integerOf(order.get("ordernum")), type) + "    " +
-           platform::padRight(type, 1) + "  " + platform::padRight(code(order, "sales_id"), 10) +
-           "  " + dateText + "   " + (platform::logicalOf(order.get("historical")) ? "H" : " ") +
-           "        " + total + "     ";
+        date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string(10, ' ');
+    return ReformatBORTNNumber(platform::integerOf(order.get("ordernum")), platform::rtrim(type)) +
+           "    " + type + "  " + padded(order, "sales_id") + "  " + dateText + "   " +
+           (platform::logicalOf(order.get("historical")) ? "H" : " ") + "        " +
+           picture(platform::decimalOf(order.get("odr_total")), 8) + "     ";
 }
 
 void buildNewPaymentOrders(PaymentValues& values) {
@@ -114,15 +131,18 @@ void buildStoredPaymentOrders(PaymentValues& values) {
             rows.push_back(row);
         }
     };
-    if (values.order().flag("archived")) {
+    // A payment numbered 0 lists nothing: every unpaid order carries that number.
+    if (paynum > 0 && values.order().flag("archived")) {
         Table& cordsTmp = order_entry::orderWorkTable(session, order_entry::kOrdersWorkTable);
         platform::KeptPlace place(cordsTmp);
         for (cordsTmp.goTop(); !cordsTmp.eof(); cordsTmp.skip()) {
             take(cordsTmp.record());
         }
-    } else if (Table* orders = core::openedTable(session, "orders", session.dataSet.datadir)) {
+    } else if (Table* orders = paynum > 0
+                                   ? core::openedTable(session, "orders", session.dataSet.datadir)
+                                   : nullptr) {
         platform::KeptPlace place(*orders);
-        if (paynum > 0 && orders->setOrder("paynum")) {
+        if (orders->setOrder("paynum")) {
             for (bool more = orders->seek(Value(paynum), platform::SeekMode::Exact);
                  more && !orders->eof() && platform::integerOf(orders->get("paynum")) == paynum;
                  orders->skip()) {
@@ -132,6 +152,63 @@ void buildStoredPaymentOrders(PaymentValues& values) {
     }
     session.select(selected);
     fillList(values, std::move(rows), std::string(kIncluded), false);
+}
+
+std::optional<OrderCard> parentOrderCard(PaymentValues& values) {
+    core::Session& session = values.session();
+    const order_entry::OrderState& order = values.order();
+    const char type = order.code("odr_type");
+    if (type != order_entry::kBackOrder && type != order_entry::kRefundOrder) {
+        return std::nullopt;
+    }
+    const std::string selected = session.selected();
+    std::optional<OrderCard> card;
+    if (Table* orders = core::openedTable(session, "orders", session.dataSet.datadir)) {
+        platform::KeptPlace place(*orders);
+        if (orders->setOrder("ordernum") &&
+            orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
+            const Record& parent = orders->record();
+            card = OrderCard{.cardnum = clearCardNumber(session, parent, "cardnum"),
+                             .exp = code(parent, "exp"),
+                             .cardtype = code(parent, "cardtype"),
+                             .cvv2 = clearCvv(session, parent, "cvv2")};
+        }
+    }
+    session.select(selected);
+    return card;
+}
+
+std::optional<OrderCard> takeParentCard(PaymentValues& values) {
+    std::optional<OrderCard> parent = parentOrderCard(values);
+    if (parent) {
+        values.set("cardnum", Value(parent->cardnum));
+        values.set("exp", Value(parent->exp));
+        values.set("cardtype", Value(parent->cardtype));
+    }
+    values.set("cdefaultcard", values.get("cardnum"));
+    values.set("cdefaultexp", values.get("exp"));
+    values.set("cdefaulttype", values.get("cardtype"));
+    return parent;
+}
+
+void setOpeningTotals(PaymentValues& values, bool keepSign) {
+    const PaymentOrderTotals totals = paymentOrderTotals(values);
+    values.set("pymttotal", Value(totals.selected));
+    values.set("alltotal", Value(totals.all));
+    const platform::Decimal charge = totals.selected - values.number("payothamt");
+    values.set(
+        "cctotalchg",
+        Value(keepSign || !(charge < platform::Decimal()) ? charge : platform::Decimal() - charge));
+}
+
+std::string defaultMethodKey(std::string_view cardTypeKey) {
+    if (cardTypeKey == "O") {
+        return "M";
+    }
+    if (cardTypeKey == "C" || cardTypeKey == "P" || cardTypeKey == "G") {
+        return std::string(cardTypeKey);
+    }
+    return std::string(kCardMethodKey);
 }
 
 PaymentOrderTotals paymentOrderTotals(PaymentValues& values) {

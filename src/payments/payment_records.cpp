@@ -76,7 +76,7 @@ bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTab
     std::unique_ptr<Table> payments = core::openDataSetApart(session, "payments", "_cpr");
     const int64_t paynum = payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
     if (paynum == -1) {
-        session.ui().message("ERROR: Unable to get a unique paynum");
+        session.ui().message(std::string(kNoUniquePaynumText));
         return false;
     }
     const Record order = orders->record();
@@ -130,8 +130,7 @@ bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTab
         open->refresh();
     }
     if (!written) {
-        session.ui().message("ERROR: Order number: " + std::to_string(ordernum) +
-                             " is in use by another. No payment record has been created.");
+        session.ui().message(orderInUseText(ordernum));
         return false;
     }
     return true;

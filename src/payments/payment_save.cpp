@@ -33,9 +33,7 @@ int SavePayments(PaymentValues& values) {
             return -1;
         }
     }
-    if (!checkCardType(values, "tmpcctype", "cardtype", "tmpmop",
-                       "You cannot leave the Card Type as 'NONE' if you select Credit Card as "
-                       "your payment method.")) {
+    if (!checkCardType(values, "tmpcctype", "cardtype", "tmpmop", kCardTypeNoneText)) {
         return -1;
     }
     return writePayment(values, PaymentSaveKind::Standard);

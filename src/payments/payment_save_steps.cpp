@@ -15,12 +15,14 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "customers/customer_card.h"
+#include "order_entry/order_commands.h"
 #include "order_entry/order_state.h"
 #include "payments/card_addresses.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_records.h"
 #include "payments/payment_save.h"
+#include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "payments/two_part_rule.h"
 #include "platform/store/database.h"
@@ -45,9 +47,6 @@ namespace {
 using Changes = std::vector<std::pair<std::string, Value>>;
 
 constexpr std::string_view kOrderNotFound = "ERROR - order record not found!";
-constexpr std::string_view kDeclinedHoldQuestion =
-    "Credit card was declined.  Place order(s) on pending hold?";
-constexpr std::string_view kDeclinedReason = "Credit card was declined by ICVERIFY.";
 constexpr std::string_view kInUse =
     "The payment could not be saved: a record it needs is in use by another user.  Please try "
     "again.";
@@ -621,7 +620,7 @@ void writeAll(SaveRun& run) {
     if (!run.isNew) {
         if (!run.payments->seek(Value(run.paynum), SeekMode::Exact) ||
             !run.payments->goLockingRow(run.payments->recno())) {
-            throw PaymentWriteError("ERROR: Unable to locate payment record.");
+            throw PaymentWriteError(std::string(order_entry::kPaymentMissingText));
         }
         locked = run.payments->record();
     }
@@ -673,7 +672,7 @@ void writeAll(SaveRun& run) {
             }
             if (run.holdPending) {
                 changes.emplace_back("pending", Value(true));
-                changes.emplace_back("holdreason", Value(kDeclinedReason));
+                changes.emplace_back("holdreason", Value(kDeclinedHoldReason));
             }
             return changes;
         };
@@ -685,7 +684,7 @@ void writeAll(SaveRun& run) {
         Changes changes = withHistory(orders.record());
         if (run.holdUntil) {
             changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
-            setIn(changes, "holdreason", Value(kDeclinedReason));
+            setIn(changes, "holdreason", Value(kDeclinedHoldReason));
         }
         orders.replace(changes);
         const Record stamped = orders.record();
@@ -871,13 +870,13 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
     if (run.isNew) {
         run.paynum = core::GetRecNo(session, "payments", "paynum");
         if (run.paynum == -1) {
-            session.ui().message("ERROR: Unable to get a unique paynum");
+            session.ui().message(std::string(kNoUniquePaynumText));
             return -1;
         }
     } else {
         run.paynum = values.whole("paynum");
         if (!run.payments->seek(Value(run.paynum), SeekMode::Exact)) {
-            session.ui().message("ERROR: Unable to locate payment record.");
+            session.ui().message(std::string(order_entry::kPaymentMissingText));
             return -1;
         }
         run.stored = run.payments->record();

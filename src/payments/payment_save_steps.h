@@ -15,6 +15,11 @@ class PaymentValues;
 /// parts each carry their own processed and settled marks.
 enum class PaymentSaveKind { Standard, TwoCard };
 
+/// The refusal of a card method without a card type (the primary part's).
+inline constexpr std::string_view kCardTypeNoneText =
+    "You cannot leave the Card Type as 'NONE' if you select Credit Card as your payment "
+    "method.";
+
 /// The card-type check of a save: a "Diner's Club" type is refused (and emptied); otherwise
 /// the key of the type named in `nameField` goes to `keyField`, and a card method without a
 /// key is refused with `noTypeMessage`. False after the message.

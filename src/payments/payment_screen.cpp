@@ -13,10 +13,12 @@
 #include "order_dialogs/quick_review.h"
 #include "order_entry/order_commands.h"
 #include "order_entry/order_state.h"
+#include "payments/card_addresses.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_commands.h"
 #include "payments/payment_dialogs.h"
 #include "payments/payment_helpers.h"
+#include "payments/payment_order_list.h"
 #include "payments/payment_save.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
@@ -110,73 +112,8 @@ Date dateOf(const Value& value) {
 
 const Decimal kLargestAmount = Decimal::parseOrThrow("99999.99");
 
-std::string accountKey(std::string_view name) {
-    return platform::upper(platform::alltrim(name));
-}
-
-bool isAccountMethod(std::string_view name) {
-    return accountKey(name) == "PAYMENT ON ACCOUNT";
-}
-
 Decimal absolute(Decimal value) {
     return value < Decimal() ? Decimal() - value : value;
-}
-
-/// "99999.99" of an `xBase` picture: right-aligned in eight, asterisks when it overflows.
-std::string picture(Decimal amount, size_t width) {
-    std::string text = amount.round(2).toString(2);
-    if (text.size() > width) {
-        return std::string(width, '*');
-    }
-    return std::string(width - text.size(), ' ') + text;
-}
-
-std::string padded(const Record& row, std::string_view field) {
-    const platform::FieldDef* def = row.schema().field(field);
-    std::string text = platform::textOf(row.get(field));
-    if (def != nullptr && text.size() < static_cast<size_t>(def->width)) {
-        text.append(static_cast<size_t>(def->width) - text.size(), ' ');
-    }
-    return text;
-}
-
-/// The display line of an order in the payment's order list.
-std::string descline(const Record& row) {
-    const int64_t ordernum = platform::integerOf(row.get("ordernum"));
-    const std::string type = padded(row, "odr_type");
-    const Value date = row.get("odr_date");
-    const std::string dateText =
-        date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string(10, ' ');
-    return ReformatBORTNNumber(ordernum, platform::rtrim(type)) + "    " + type + "  " +
-           padded(row, "sales_id") + "  " + dateText + "   " +
-           (platform::logicalOf(row.get("historical")) ? "H" : " ") + "        " +
-           picture(platform::decimalOf(row.get("odr_total")), 8) + "     ";
-}
-
-/// Appends the rows to `tmpords` in order-date order, each with its `incl` and `descline`.
-void fillOrderList(core::Session& session, std::vector<Record> rows, int64_t current,
-                   bool allIncluded) {
-    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
-        return dateOf(a.get("odr_date")) < dateOf(b.get("odr_date"));
-    });
-    Table& list = makePaymentOrders(session);
-    Record out(list.schema());
-    for (const Record& row : rows) {
-        out = Record(list.schema());
-        platform::copyShared(row, out);
-        std::string incl(kNotIncluded);
-        const std::string type = platform::rtrim(platform::textOf(row.get("odr_type")));
-        if (platform::logicalOf(row.get("historical")) || type == "B") {
-            incl = kNeverIncluded;
-        }
-        if (allIncluded || platform::integerOf(row.get("ordernum")) == current) {
-            incl = kIncluded;
-        }
-        out.set("incl", Value(incl));
-        out.set("descline", Value(descline(row)));
-        (void)list.append(out);
-    }
-    list.goTop();
 }
 
 }  // namespace
@@ -331,88 +268,14 @@ bool PaymentScreen::openNew() {
     m_values.set("tmpothmop", Value(std::string(kNoMethod)));
     m_values.set("alltotal", Value(Decimal()));
 
-    order_entry::OrderState& order = m_values.order();
-    const char type = order.code("odr_type");
-    Table& orders = core::storedTable(m_session, "orders");
-    const platform::KeptPlace place(orders);
-    const std::string tag = orders.order();
-    (void)orders.setOrder("ordernum");
-    m_parentCard.reset();
-    if (type == order_entry::kBackOrder || type == order_entry::kRefundOrder) {
-        if (orders.seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
-            const Record& parent = orders.record();
-            ParentCard card{.cardnum = clearCardNumber(m_session, parent, "cardnum"),
-                            .exp = platform::rtrim(platform::textOf(parent.get("exp"))),
-                            .cardtype = platform::rtrim(platform::textOf(parent.get("cardtype"))),
-                            .cvv2 = clearCvv(m_session, parent, "cvv2")};
-            m_values.set("cardnum", Value(card.cardnum));
-            m_values.set("exp", Value(card.exp));
-            m_values.set("cardtype", Value(card.cardtype));
-            m_parentCard = std::move(card);
-        }
-    }
-    m_values.set("cdefaultcard", m_values.get("cardnum"));
-    m_values.set("cdefaultexp", m_values.get("exp"));
-    m_values.set("cdefaulttype", m_values.get("cardtype"));
+    const char type = m_values.order().code("odr_type");
+    m_parentCard = takeParentCard(m_values);
 
-    const int64_t current = order.whole("ordernum");
-    std::vector<Record> rows;
-    if (type == order_entry::kRefundOrder) {
-        if (orders.seek(Value(current), platform::SeekMode::Exact) &&
-            platform::rtrim(platform::textOf(orders.get("odr_status"))) == "A") {
-            rows.push_back(orders.record());
-        }
-    } else {
-        (void)orders.setOrder("custnum");
-        for (bool on = orders.seek(Value(order.whole("custnum")), platform::SeekMode::Exact);
-             on && !orders.eof() &&
-             platform::integerOf(orders.get("custnum")) == order.whole("custnum");
-             orders.skip()) {
-            const Record& row = orders.record();
-            if (!platform::logicalOf(row.get("completed")) &&
-                !platform::logicalOf(row.get("historical")) &&
-                !platform::logicalOf(row.get("processed")) &&
-                platform::integerOf(row.get("paynum")) == 0 &&
-                platform::rtrim(platform::textOf(row.get("odr_status"))) == "A" &&
-                platform::rtrim(platform::textOf(row.get("odr_type"))) != "R") {
-                rows.push_back(row);
-            }
-        }
-    }
-    (void)orders.setOrder(tag);
-    fillOrderList(m_session, std::move(rows), current, false);
-
-    Decimal covered;
-    Decimal all;
-    Table& list = paymentOrders(m_session);
-    for (list.goTop(); !list.eof(); list.skip()) {
-        const Decimal total = platform::decimalOf(list.get("odr_total"));
-        all = all + total;
-        if (isIncluded(list.get("incl"))) {
-            covered = covered + total;
-        }
-    }
-    list.goTop();
-    m_values.set("pymttotal", Value(covered));
-    m_values.set("alltotal", Value(all));
+    buildNewPaymentOrders(m_values);
+    setOpeningTotals(m_values, type == order_entry::kRefundOrder);
     m_values.set("collected", Value(Decimal()));
-    const Decimal charge = covered - m_values.number("payothamt");
-    m_values.set("cctotalchg",
-                 Value(type == order_entry::kRefundOrder ? charge : absolute(charge)));
     m_values.set("prime_amt", m_values.get("cctotalchg"));
-
-    const std::string defaultType = m_values.text("cdefaulttype");
-    std::string mop(kCardMethodKey);
-    if (defaultType == "C") {
-        mop = "C";
-    } else if (defaultType == "O") {
-        mop = "M";
-    } else if (defaultType == "P") {
-        mop = "P";
-    } else if (defaultType == "G") {
-        mop = "G";
-    }
-    m_values.set("mop", Value(mop));
+    m_values.set("mop", Value(defaultMethodKey(m_values.text("cdefaulttype"))));
     return true;
 }
 
@@ -442,46 +305,17 @@ bool PaymentScreen::openStored() {
         m_session.ui().message(std::string(kZeroPaynumText));
     }
 
-    std::vector<Record> rows;
-    const auto take = [&rows, paynum](const Record& row) {
-        if (platform::integerOf(row.get("paynum")) == paynum &&
-            platform::rtrim(platform::textOf(row.get("odr_status"))) == "A") {
-            rows.push_back(row);
-        }
-    };
-    if (order.flag("archived")) {
-        Table& work = order_entry::orderWorkTable(m_session, order_entry::kOrdersWorkTable);
-        const platform::KeptPlace place(work);
-        for (work.goTop(); !work.eof(); work.skip()) {
-            take(work.record());
-        }
-    } else {
-        Table& orders = core::storedTable(m_session, "orders");
-        const platform::KeptPlace place(orders);
-        const std::string tag = orders.order();
-        (void)orders.setOrder("paynum");
-        for (bool on = orders.seek(Value(paynum), platform::SeekMode::Exact);
-             on && !orders.eof() && platform::integerOf(orders.get("paynum")) == paynum;
-             orders.skip()) {
-            take(orders.record());
-        }
-        (void)orders.setOrder(tag);
-    }
-    fillOrderList(m_session, std::move(rows), 0, true);
+    buildStoredPaymentOrders(m_values);
 
-    Decimal total;
+    setOpeningTotals(m_values, false);
     bool processed = false;
     bool settled = false;
     Table& list = paymentOrders(m_session);
     for (list.goTop(); !list.eof(); list.skip()) {
-        total = total + platform::decimalOf(list.get("odr_total"));
         processed = processed || platform::logicalOf(list.get("processed"));
         settled = settled || platform::logicalOf(list.get("settled"));
     }
     list.goTop();
-    m_values.set("pymttotal", Value(total));
-    m_values.set("alltotal", Value(total));
-    m_values.set("cctotalchg", Value(absolute(total - m_values.number("payothamt"))));
     m_values.set("processedchk", Value(processed));
     m_values.set("settlechk", Value(settled));
     if (processed) {
@@ -847,7 +681,7 @@ void PaymentScreen::choosePrimaryMethod(std::string_view name) {
             }
         }
         enable("txtGiftcertno", method == kGiftCertificateMethodName);
-        if (isAccountMethod(method)) {
+        if (isAccountMethodName(method)) {
             accountProcedure(true, m_values.number("prime_amt"));
         } else if (!card) {
             m_values.set("prime_amt", Value(Decimal()));
@@ -926,7 +760,7 @@ void PaymentScreen::chooseSecondMethod(std::string_view name) {
             enable("txtPayothdesc", true);
             enable("txtGiftcertn1", method == kGiftCertificateMethodName);
         }
-        if (isAccountMethod(method)) {
+        if (isAccountMethodName(method)) {
             if (m_values.number("payothamt") == Decimal()) {
                 Decimal rest = m_values.number("pymttotal") - m_values.number("prime_amt");
                 const Decimal balance = m_values.number("balance");
@@ -1096,7 +930,7 @@ void PaymentScreen::selectCard() {
         platform::Database* data = core::folderDatabase(m_session, m_session.dataSet.datadir);
         const platform::TableSchema* ccInfo = m_session.store().registry().find("cc_info");
         if (data == nullptr || ccInfo == nullptr || !data->hasTable(*ccInfo)) {
-            m_session.ui().message(std::string(kCardFileMissingText));
+            m_session.ui().message(std::string(kCardFileNotFoundText));
             return;
         }
         if (ccaddress(m_values)) {
@@ -1283,12 +1117,16 @@ void PaymentScreen::f11() {
     runCommand([&] { (void)ProcessPayments(*this); });
 }
 
-void PaymentScreen::menuSave() {
+void PaymentScreen::menuSaveAndExit() {
     runCommand([&] { SaveAndExit(*this); });
 }
 
-void PaymentScreen::menuExit() {
+void PaymentScreen::menuExitScreen() {
     cancelButton();
+}
+
+bool PaymentScreen::menuPending() const {
+    return m_values.order().flag("pending");
 }
 
 void PaymentScreen::cancelButton() {

@@ -11,6 +11,8 @@
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_order_list.h"
+#include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
@@ -26,42 +28,16 @@ class OrderState;
 
 namespace quorvane::payments {
 
-// --- the screen's texts -----------------------------------------------------------------
-inline constexpr std::string_view kPaymentScreenTitle = "Order Payment";
-inline constexpr std::string_view kSettledWithIcvCaption = "Order Payment - Settled with IC Verify";
-inline constexpr std::string_view kAccountDebitedCaption =
-    "Order Payment - Customer Account Debited.";
+// --- the standard screen's own texts
+// -----------------------------------------------------------------
 inline constexpr std::string_view kNoOrderScreenText =
     "The payment screen is opened from an order: no order screen is open.";
-inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kUnderPaymentCaption = "Warning - Under Payment!";
-inline constexpr std::string_view kOverPaymentCaption = "Over Payment:";
-inline constexpr std::string_view kAccountDebitedNote = "Customer account debited";
-inline constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
-inline constexpr std::string_view kNoBalanceText =
-    "There is no account balance available for this customer.\n\nPlease select another method "
-    "of payment.";
-inline constexpr std::string_view kAdjustPrimaryQuestion =
-    "Adjust the primary total to equal the order(s) total - 2nd total amount?";
-inline constexpr std::string_view kCardFileMissingText = "Sorry - Credit card file not found.";
-inline constexpr std::string_view kNoMethodProcessedText =
-    "You cannot mark an order as processed without selecting a method of payment.";
-inline constexpr std::string_view kNoMethodSettledText =
-    "You cannot mark an order as settled without selecting a method of payment.";
 inline constexpr std::string_view kChargebackRefundOnlyText =
     "CHARGEBACK is only allowed for a refund order.";
 inline constexpr std::string_view kChargebackCardOnlyText =
     "Please select credit card as method of payment if you are doing a chargeback.";
 inline constexpr std::string_view kChargebackNumberText = "Please enter a credit card number.";
-inline constexpr std::string_view kNotEnoughFundsText =
-    "You cannot process an payment that does not contain enough funds for the order(s). ";
-inline constexpr std::string_view kUnderFundedSaveQuestion =
-    "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
-    "HOLD?";
-inline constexpr std::string_view kSaveCanceledNotice = " Save canceled. ";
-inline constexpr std::string_view kDeclinedHoldQuestion =
-    "Credit card was declined.  Place order(s) on pending hold?";
-inline constexpr std::string_view kDeclinedHoldReason = "Credit card was declined by ICVERIFY.";
 inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be more than 99999.99.";
 
 /// The payment screen `payment` ("Order Payment") over the order screen's current order: the
@@ -70,7 +46,7 @@ inline constexpr std::string_view kAmountTooLargeText = "The amount cannot be mo
 /// and the menu bar. Nothing is written but through the save (SavePayments) and the
 /// procedures of its commands (payment_commands.h). The model keeps the state of every
 /// control by its object name; the view draws it after each command.
-class PaymentScreen : public platform::ScreenModel {
+class PaymentScreen : public platform::ScreenModel, public PaymentMenuScreen {
 public:
     static constexpr std::string_view kFormName = "payment";
 
@@ -121,8 +97,14 @@ public:
     [[nodiscard]] std::string customerName() const;
     /// The view-only opening (an order opened for viewing from a batch screen, or archived).
     [[nodiscard]] bool viewOnly() const;
-    /// The payment menu bar is to be in force (the screen is active and not view-only).
-    [[nodiscard]] bool menuUp() const { return m_menuUp; }
+    // The menu bar's side of the screen: Save Changes and Exit as F10 and Cancel, Process
+    // Payments as F11.
+    [[nodiscard]] core::Session& menuSession() override { return m_session; }
+    void menuSaveAndExit() override;
+    void menuExitScreen() override;
+    void menuProcessPayments() override { f11(); }
+    [[nodiscard]] bool menuUp() const override { return m_menuUp; }
+    [[nodiscard]] bool menuPending() const override;
     /// The terms descriptions offered by "Order Terms:".
     [[nodiscard]] std::vector<std::string> termsList() const;
 
@@ -173,9 +155,6 @@ public:
     void f10();
     /// F11 and the menu's Process Payments: ProcessPayments without the funds check.
     void f11();
-    /// The menu's Save Changes and Exit.
-    void menuSave();
-    void menuExit();
 
     /// Counts every change of what the form shows; the view redraws when it moves.
     int displayGeneration() const { return m_generation; }
@@ -219,16 +198,10 @@ private:
     [[nodiscard]] bool settledTicked() const { return m_values.flag("settlechk"); }
 
     /// The parent order's card of a new payment for a back order or refund.
-    struct ParentCard {
-        std::string cardnum;
-        std::string exp;
-        std::string cardtype;
-        std::string cvv2;
-    };
 
     core::Session& m_session;
     PaymentValues m_values;
-    std::optional<ParentCard> m_parentCard;
+    std::optional<OrderCard> m_parentCard;
     bool m_dropPrimaryList = false;
     PaymentMethodLists m_methods;
     PaymentMenu m_menu;

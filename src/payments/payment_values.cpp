@@ -195,6 +195,10 @@ void addPendingHistory(core::Session& session, std::string_view event) {
     pending += cardHistoryLine(session, event);
 }
 
+bool isAccountMethodName(std::string_view name) {
+    return platform::upper(platform::alltrim(name)) == platform::upper(kAccountMethodName);
+}
+
 platform::Table& paymentOrders(core::Session& session) {
     if (platform::Table* open = session.area(kPaymentOrdersTable)) {
         return *open;

@@ -48,6 +48,8 @@ inline constexpr std::string_view kAccommodationMethodKey = "U";
 inline constexpr std::string_view kNoMethod = "None";
 inline constexpr std::string_view kCardMethodName = "Credit Card";
 inline constexpr std::string_view kAccountMethodName = "Payment On Account";
+/// The method name is kAccountMethodName, whatever its case and surrounding blanks.
+[[nodiscard]] bool isAccountMethodName(std::string_view name);
 inline constexpr std::string_view kGiftCertificateMethodName = "Gift Certificate";
 inline constexpr std::string_view kDinersClubName = "Diner's Club";
 

@@ -17,11 +17,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kProcessedNoMethodText =
-    "You cannot mark an order as processed without selecting a method of payment.";
-constexpr std::string_view kSettledNoMethodText =
-    "You cannot mark an order as settled without selecting a method of payment.";
-
 bool noMethod(const std::string& name) {
     return name.empty() || name == kNoMethod;
 }
@@ -52,7 +47,7 @@ void OrdPay::combinedDates() {
 void OrdPay::tickProcessed(bool on) {
     after([&] {
         if (on && noMethod(m_values.text("tmpmop"))) {
-            session().ui().message(std::string(kProcessedNoMethodText));
+            session().ui().message(std::string(kNoMethodProcessedText));
             setFocus("cboMop");
             m_values.set("processedchk", Value(false));
             m_values.set("process_1", Value(false));
@@ -92,7 +87,7 @@ void OrdPay::tickProcessed(bool on) {
 void OrdPay::tickSettled(bool on) {
     after([&] {
         if (on && noMethod(m_values.text("tmpmop"))) {
-            session().ui().message(std::string(kSettledNoMethodText));
+            session().ui().message(std::string(kNoMethodSettledText));
             setFocus("cboMop");
             m_values.set("settlechk", Value(false));
             m_values.set("settled_1", Value(false));

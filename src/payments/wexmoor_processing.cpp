@@ -8,7 +8,9 @@
 #include "order_dialogs/save_prompts.h"
 #include "payments/card_exchange.h"
 #include "payments/icverify_exchange.h"
+#include "payments/payment_commands.h"
 #include "payments/payment_save.h"
+#include "payments/payment_save_steps.h"
 #include "payments/payment_values.h"
 
 namespace quorvane::payments::wexmoor {
@@ -37,18 +39,12 @@ int ProcessPayments(PaymentValues& values) {
     platform::Ui& ui = session.ui();
     values.exitForm = false;
     if (values.flag("archived")) {
-        ui.timedNotice(" Archived order, cannot process! ", std::chrono::seconds(5));
+        ui.timedNotice(std::string(kArchivedOrderNotice), std::chrono::seconds(5));
         values.exitForm = true;
         return 0;
     }
     const Decimal net = values.number("paymentnet");
-    if (net > Decimal(0) && !ui.yesno("There is an overage on this payment record by: " +
-                                      difference(net) + " Mark authorized anyway? ")) {
-        return -1;
-    }
-    if (net < Decimal(0) &&
-        !ui.yesno("There is not enough funds on this payment. It is under by: " + difference(net) +
-                  " Mark authorized anyway? ")) {
+    if (!markAuthorizedAnyway(ui, net, difference(net))) {
         return -1;
     }
     if (!core::CheckPrivLevel(session, 5)) {
@@ -56,7 +52,7 @@ int ProcessPayments(PaymentValues& values) {
     }
     const platform::Date today = session.clock().today();
     if (values.text("tmpmop") != kCardMethodName) {
-        if (ui.yesno("Mark orders as 'Processed'?")) {
+        if (ui.yesno(std::string(kMarkProcessedQuestion))) {
             values.set("processedchk", Value(true));
             values.set("process_1", Value(true));
             values.set("proc_dt_1", Value(today));
@@ -86,7 +82,7 @@ int ProcessPayments(PaymentValues& values) {
         return 0;
     }
     const std::string exp = values.text("exp");
-    if (platform::alltrim(exp).empty() || exp == "  /") {
+    if (emptyExpiry(exp)) {
         ui.message("You must enter a credit card expiration first.");
         values.focus = "exp";
         return 0;

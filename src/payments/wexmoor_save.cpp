@@ -36,9 +36,7 @@ bool checkParts(PaymentValues& values) {
             "You must enter an expiration date for the credit card of the secondary payment.");
         return false;
     }
-    if (!checkCardType(values, "tmpcctype", "cardtype", "tmpmop",
-                       "You cannot leave the Card Type as 'NONE' if you select Credit Card as "
-                       "your payment method.")) {
+    if (!checkCardType(values, "tmpcctype", "cardtype", "tmpmop", kCardTypeNoneText)) {
         return false;
     }
     if (!checkCardType(values, "tmpcctype2", "cctype_2", "tmpothmop",

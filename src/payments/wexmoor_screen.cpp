@@ -34,20 +34,7 @@ namespace {
 
 constexpr std::string_view kPaymentExactText = "Payment is Exact";
 constexpr std::string_view kUnderPaymentText = "Under Payment!";
-constexpr std::string_view kOverPaymentText = "Over Payment:";
-constexpr std::string_view kAccountDebitedNote = "Customer account debited";
-constexpr std::string_view kAccountCreditedNote = "Customer Account was credited";
-constexpr std::string_view kNoBalanceText =
-    "There is no account balance available for this customer.\n\nPlease select another "
-    "method of payment.";
-constexpr std::string_view kNotEnoughToProcessText =
-    "You cannot process an payment that does not contain enough funds for the order(s). ";
-constexpr std::string_view kNotEnoughToSaveQuestion =
-    "This payment is not enough to cover the order(s) total.  Save and mark orders as Pending "
-    "HOLD?";
-constexpr std::string_view kSaveCanceledText = " Save canceled. ";
 constexpr std::string_view kNoCardsOnFileText = " No credit cards found on file ";
-constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
 const Decimal kPictureLimit = Decimal::parseOrThrow("99999.99");
 
 const std::vector<std::string_view> kControlNames = {
@@ -85,7 +72,7 @@ OrdPay::OrdPay(core::Session& session, order_entry::OrderState& order, std::stri
     : m_values(session, order), m_controls(kControlNames.size()) {
     m_values.set("aemode", Value(std::move(mode)));
     m_values.set("ordertype", Value(std::move(orderType)));
-    title = std::string(kOrdPayTitle);
+    title = std::string(kPaymentScreenTitle);
 }
 
 OrdPay::~OrdPay() {
@@ -180,41 +167,13 @@ bool OrdPay::open() {
     if (addMode()) {
         m_values.set("paynum", Value(int64_t{0}));
         m_values.set("settlecc", Value(config::rowLogical(s, "cfg", "dfsettlecc")));
-        const char type = order.code("odr_type");
-        if (type == order_entry::kBackOrder || type == order_entry::kRefundOrder) {
-            if (Table* orders = core::openedTable(s, "orders", s.dataSet.datadir)) {
-                platform::KeptPlace place(*orders);
-                if (orders->setOrder("ordernum") &&
-                    orders->seek(Value(order.whole("backodrnum")), platform::SeekMode::Exact)) {
-                    m_values.set("cardnum", Value(clearCardNumber(s, orders->record(), "cardnum")));
-                    m_values.set("exp", orders->get("exp"));
-                    m_values.set("cardtype", orders->get("cardtype"));
-                    m_values.set("cdefaultcard", m_values.get("cardnum"));
-                    m_values.set("cdefaultexp", m_values.get("exp"));
-                    m_values.set("cdefaulttype", m_values.get("cardtype"));
-                }
-            }
-        }
+        // The parent's card, not its security code.
+        (void)takeParentCard(m_values);
         buildNewPaymentOrders(m_values);
-        const PaymentOrderTotals totals = paymentOrderTotals(m_values);
-        setDecimal("pymttotal", totals.selected);
-        setDecimal("alltotal", totals.all);
-        Decimal charge = totals.selected - m_values.number("payothamt");
-        if (!refundOrder() && charge < Decimal()) {
-            charge = Decimal() - charge;
-        }
-        setDecimal("cctotalchg", charge);
-        setDecimal("prime_amt", charge);
-        const std::string defaultType = platform::upper(m_values.text("cdefaulttype"));
-        std::string mop(kCardMethodKey);
-        if (defaultType == "C") {
-            mop = "C";
-        } else if (defaultType == "O") {
-            mop = "M";
-        } else if (defaultType == "P" || defaultType == "G") {
-            mop = defaultType;
-        }
-        m_values.set("mop", Value(mop));
+        setOpeningTotals(m_values, refundOrder());
+        m_values.set("prime_amt", m_values.get("cctotalchg"));
+        m_values.set("mop",
+                     Value(defaultMethodKey(platform::upper(m_values.text("cdefaulttype")))));
     } else if (!loadPayment()) {
         return false;
     }
@@ -314,11 +273,7 @@ bool OrdPay::loadPayment() {
         s.ui().message(std::string(kZeroPaynumText));
     }
     buildStoredPaymentOrders(m_values);
-    const PaymentOrderTotals totals = paymentOrderTotals(m_values);
-    setDecimal("pymttotal", totals.selected);
-    setDecimal("alltotal", totals.all);
-    Decimal charge = totals.selected - m_values.number("payothamt");
-    setDecimal("cctotalchg", charge < Decimal() ? Decimal() - charge : charge);
+    setOpeningTotals(m_values, false);
     m_values.set("processedchk", Value(m_values.flag("process_1")));
     m_values.set("settlechk", Value(m_values.flag("settled_1")));
     if (m_values.flag("process_1") && m_values.flag("process_2")) {
@@ -373,11 +328,11 @@ void OrdPay::applyOpeningRules() {
     // 6. and 7.
     if (m_values.flag("icvsettled") && m_values.flag("payvalidcc")) {
         control("chkSettled").enabled = false;
-        title = std::string(kSettledWithIcvTitle);
+        title = std::string(kSettledWithIcvCaption);
     }
     if (m_values.flag("payaccproc")) {
         control("chkSettled").enabled = false;
-        title = std::string(kAccountDebitedTitle);
+        title = std::string(kAccountDebitedCaption);
     }
 }
 
@@ -503,7 +458,7 @@ void OrdPay::updatepaymenttotals() {
         netStatus = std::string(kUnderPaymentText);
     } else {
         netLook = NetLook::Over;
-        netStatus = std::string(kOverPaymentText);
+        netStatus = std::string(kOverPaymentCaption);
     }
     control("txtPaymentnet").visible = netLook != NetLook::Exact;
 }
@@ -612,7 +567,7 @@ void OrdPay::choosePrimaryMethod(const std::string& name) {
             }
         }
         applyPrimaryMethodFields();
-        if (platform::upper(name) == kAccountMethodCaps) {
+        if (isAccountMethodName(name)) {
             accountProcedure(true, m_values.number("prime_amt"));
         } else if (name != kCardMethodName) {
             setDecimal("prime_amt", paymentAmountEntry(m_values, 1, name));
@@ -798,8 +753,8 @@ void OrdPay::save() {
         core::Session& s = session();
         const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
         if (limit != Decimal() && m_values.number("paymentnet") < limit &&
-            !s.ui().yesno(std::string(kNotEnoughToSaveQuestion))) {
-            s.ui().timedNotice(std::string(kSaveCanceledText), std::chrono::seconds(4));
+            !s.ui().yesno(std::string(kUnderFundedSaveQuestion))) {
+            s.ui().timedNotice(std::string(kSaveCanceledNotice), std::chrono::seconds(4));
             return;
         }
         SaveAndExit(m_values);
@@ -814,7 +769,7 @@ void OrdPay::process() {
         core::Session& s = session();
         const Decimal limit = platform::decimalOf(config::rowValue(s, "datacfg", "pymt_umax"));
         if (m_values.number("paymentnet") < limit) {
-            s.ui().message(std::string(kNotEnoughToProcessText));
+            s.ui().message(std::string(kNotEnoughFundsText));
             return;
         }
         (void)wexmoor::ProcessPayments(m_values);
@@ -825,33 +780,20 @@ void OrdPay::cancel() {
     after([&] { ExitScreen(m_values); });
 }
 
-bool OrdPay::chooseMenu(PaymentMenuCommand command) {
-    if (!menuInstalled || viewOnly) {
-        return false;
-    }
-    bool ran = false;
-    after([&] {
-        switch (command) {
-            case PaymentMenuCommand::SaveChanges:
-                SaveAndExit(m_values);
-                ran = true;
-                break;
-            case PaymentMenuCommand::Exit:
-                ExitScreen(m_values);
-                ran = true;
-                break;
-            case PaymentMenuCommand::ProcessPayments:
-                // The Process pad does not open while the order is on pending hold.
-                if (!m_values.order().flag("pending")) {
-                    (void)wexmoor::ProcessPayments(m_values);
-                    ran = true;
-                }
-                break;
-            default:
-                break;
-        }
-    });
-    return ran;
+void OrdPay::menuSaveAndExit() {
+    after([&] { SaveAndExit(m_values); });
+}
+
+void OrdPay::menuExitScreen() {
+    after([&] { ExitScreen(m_values); });
+}
+
+void OrdPay::menuProcessPayments() {
+    after([&] { (void)wexmoor::ProcessPayments(m_values); });
+}
+
+bool OrdPay::menuPending() const {
+    return m_values.order().flag("pending");
 }
 
 bool OrdPay::pressKey(std::string_view key) {

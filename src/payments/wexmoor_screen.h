@@ -11,6 +11,7 @@
 #include "order_entry/order_screen.h"
 #include "payments/card_entry.h"
 #include "payments/payment_menu.h"
+#include "payments/payment_texts.h"
 #include "payments/payment_values.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -18,13 +19,8 @@
 namespace quorvane::payments::wexmoor {
 
 // --- the screen's own texts -------------------------------------------------------------
-inline constexpr std::string_view kOrdPayTitle = "Order Payment";
-inline constexpr std::string_view kSettledWithIcvTitle = "Order Payment - Settled with IC Verify";
-inline constexpr std::string_view kAccountDebitedTitle =
-    "Order Payment - Customer Account Debited.";
 inline constexpr std::string_view kOrderListHeader =
     "Order #     Type    ID         Date         Hist                      Total       Process?";
-inline constexpr std::string_view kZeroPaynumText = "Warning! zero paynum ";
 inline constexpr std::string_view kAmountBeyondPictureText =
     "The amount must lie between -99999.99 and 99999.99.";
 
@@ -50,7 +46,7 @@ enum class NetLook { Exact, Under, Over };
 /// its own authorised and settled marks, over the customer's orders listed in `tmpords`.
 /// Works on PaymentValues and the order screen's memory copy of the current order; nothing
 /// is stored but through the save. The model keeps each control's state by object name.
-class OrdPay : public platform::ScreenModel {
+class OrdPay : public platform::ScreenModel, public PaymentMenuScreen {
 public:
     static constexpr std::string_view kFormName = "payment_wexmoor";
 
@@ -68,6 +64,7 @@ public:
     PaymentValues& values() { return m_values; }
     const PaymentValues& values() const { return m_values; }
     const PaymentLists& lists() const { return m_lists; }
+    PaymentMenu& menu() { return m_menu; }
 
     /// The program's set-up and the screen's opening: lists, working values, order list,
     /// totals, the second part's locks and the opening rules, the hot keys. False after the
@@ -152,11 +149,14 @@ public:
     void save();
     void process();
     void cancel();
-    /// A bar of the payment menu bar: File, Save Changes (SaveAndExit), File, Exit
-    /// (ExitScreen), Process, Process Payments (ProcessPayments; its pad does not open while
-    /// the order is pending). False when the menu is not installed (view-only) or the bar
-    /// does nothing here.
-    bool chooseMenu(PaymentMenuCommand command);
+    // The menu bar's side of the screen: its bars run the program's SaveAndExit, ExitScreen
+    // and ProcessPayments; it is up from the first activation unless view-only.
+    [[nodiscard]] core::Session& menuSession() override { return session(); }
+    void menuSaveAndExit() override;
+    void menuExitScreen() override;
+    void menuProcessPayments() override;
+    [[nodiscard]] bool menuUp() const override { return menuInstalled && !viewOnly; }
+    [[nodiscard]] bool menuPending() const override;
     /// A hot key while the screen is active; false when it is not bound.
     bool pressKey(std::string_view key);
     /// "Overpayment Statement" and "IC Verify Status".
@@ -209,6 +209,7 @@ private:
 
     PaymentValues m_values;
     PaymentLists m_lists;
+    PaymentMenu m_menu{*this};
     std::vector<order_entry::ControlState> m_controls;
     std::string m_focus;
     int m_generation = 0;

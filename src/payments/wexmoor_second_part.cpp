@@ -18,14 +18,11 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kAdjustPrimaryQuestion =
-    "Adjust the primary total to equal the order(s) total - 2nd total amount?";
 constexpr std::string_view kProcess2NoMethodText =
     "You cannot mark the secondary payment as processed without selecting a method of payment.";
 constexpr std::string_view kSettled2NoMethodText =
     "You cannot mark the secondary payment as settled without selecting a method of payment.";
 constexpr std::string_view kSplitQuestion = "Split the payment totals in half?";
-constexpr std::string_view kAccountMethodCaps = "PAYMENT ON ACCOUNT";
 
 bool noMethod(const std::string& name) {
     return name.empty() || name == kNoMethod;
@@ -93,7 +90,7 @@ void OrdPay::chooseSecondMethod(const std::string& name) {
             for (const char* control_ : {"cboCcType2", "chkDeposit", "cmdCcDetails2"}) {
                 control(control_).enabled = false;
             }
-            if (platform::upper(name) == kAccountMethodCaps) {
+            if (isAccountMethodName(name)) {
                 if (m_values.number("payothamt") == Decimal()) {
                     Decimal rest = m_values.number("pymttotal") - m_values.number("prime_amt");
                     setDecimal("payothamt", rest > balance ? balance : rest);

@@ -301,6 +301,8 @@ TEST_P(PaymentScreenTest, StoredPaymentOpeningMessages) {
     EXPECT_NE(open(s, "EDIT"), nullptr);
     EXPECT_EQ(ui().lastMessage(), std::string(payments::kZeroPaynumText));
     EXPECT_EQ(m_screen->values().text("tmpmop"), "Check");
+    // Unpaid orders carry the number 0 too; none of them is this payment's.
+    EXPECT_TRUE(listed(s).empty());
 }
 
 TEST_P(PaymentScreenTest, NetCaptionsAndAccountNote) {
@@ -772,6 +774,8 @@ TEST_P(PaymentScreenTest, ViewOnlyOpeningDisablesEntriesKeysAndMenu) {
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->viewOnly());
     EXPECT_FALSE(screen->menuUp());
+    EXPECT_FALSE(screen->menu().choose("File", 2));
+    EXPECT_FALSE(screen->closed());
     for (const char* name :
          {"cmdSave", "cmdProcess", "txtApproval", "cboTmpmop", "txtPaysettlap", "txtCollected"}) {
         EXPECT_FALSE(screen->control(name).enabled) << name;

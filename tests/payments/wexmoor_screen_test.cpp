@@ -915,14 +915,23 @@ TEST_P(WexmoorScreenTest, TheMenuBarRunsTheProgramsProceduresUnlessViewOnly) {
     order(1001, "80.00", {{"pending", yes()}});
     core::Session& s = onOrder(1001);
     OrdPay& pay = openPayment(s);
-    EXPECT_TRUE(pay.menuInstalled);
+    EXPECT_TRUE(pay.menuUp());
+    payments::PaymentMenu& menu = pay.menu();
+    // The same bar as the standard screen's.
+    std::vector<std::string> pads;
+    for (const payments::PaymentMenuPad& pad : menu.pads()) {
+        pads.push_back(pad.caption);
+    }
+    EXPECT_EQ(pads, (std::vector<std::string>{"File", "Edit", "Process", "Help"}));
     // The Process pad does not open for a pending order.
-    EXPECT_FALSE(pay.chooseMenu(payments::PaymentMenuCommand::ProcessPayments));
+    EXPECT_FALSE(menu.padAvailable("Process"));
+    EXPECT_FALSE(menu.choose("Process", 1));
     pay.values().set("tmpmop", Value("None"));
-    EXPECT_TRUE(pay.chooseMenu(payments::PaymentMenuCommand::SaveChanges));
+    EXPECT_TRUE(menu.choose("File", 1));
     EXPECT_EQ(ui().lastMessage(), std::string(payments::kSelectPaymentTypeText));
+    EXPECT_FALSE(menu.choose("Edit", 1));  // the view's editing command
     ui().expectYesNo(std::string(payments::kLoseChangesQuestion), true);
-    EXPECT_TRUE(pay.chooseMenu(payments::PaymentMenuCommand::Exit));
+    EXPECT_TRUE(menu.choose("File", 2));
     EXPECT_TRUE(pay.closed());
     finish();
 }
@@ -968,14 +977,15 @@ TEST_P(WexmoorScreenTest, AnArchivedOrderShowsThePaymentViewOnly) {
     core::Session& s = onOrder(1001);
     OrdPay& pay = openPayment(s, "EDIT");
     EXPECT_FALSE(pay.viewOnly);
-    EXPECT_TRUE(pay.menuInstalled);
+    EXPECT_TRUE(pay.menuUp());
     // The order screen marks an order read from a year folder archived; the payment screen
     // then locks every entry on its next activation and puts up no menu.
     m_screen->order().set("archived", yes());
     pay.activate();
     EXPECT_TRUE(pay.viewOnly);
     EXPECT_FALSE(pay.enabled("cmdSave"));
-    EXPECT_FALSE(pay.chooseMenu(payments::PaymentMenuCommand::SaveChanges));
+    EXPECT_FALSE(pay.menuUp());
+    EXPECT_FALSE(pay.menu().choose("File", 1));
     m_screen->order().set("archived", Value(false));
     finish();
 }

@@ -101,6 +101,11 @@ TEST_P(WexmoorViewsTest, TheOrderListTogglesItsRowsAndTheTotalsFollow) {
         // The menu bar's File, Exit asks as Cancel does.
         auto& bar = child<QMenuBar>(view, "payment_menu");
         EXPECT_TRUE(bar.isVisibleTo(&view));
+        std::vector<std::string> pads;
+        for (QAction* pad : bar.actions()) {
+            pads.push_back(pad->text().toStdString());
+        }
+        EXPECT_EQ(pads, (std::vector<std::string>{"&File", "&Edit", "&Process", "&Help"}));
         ui().expectYesNo(std::string(payments::kLoseChangesQuestion), false);
         child<QAction>(bar, "barFile2").trigger();
         ui().expectYesNo(std::string(payments::kLoseChangesQuestion), true);

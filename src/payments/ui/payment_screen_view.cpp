@@ -12,15 +12,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/ui/menu_bars.h"
-#include "order_dialogs/order_menu.h"
+#include "payments/ui/payment_menu_view.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/qt/view_helpers.h"
@@ -347,58 +345,8 @@ void PaymentScreenView::refresh() {
 }
 
 void PaymentScreenView::putUpMenu() {
-    std::vector<core::MenuPad> pads;
-    if (m_model.menuUp()) {
-        for (const PaymentMenuPad& pad : m_model.menu().pads()) {
-            core::MenuPad described{.title = order_dialogs::markedCaption(pad.caption, pad.access),
-                                    .objectName = "pad" + pad.name,
-                                    .bars = {}};
-            for (const PaymentMenuBar& bar : pad.bars) {
-                if (bar.separator()) {
-                    described.bars.push_back(core::menuSeparator());
-                    continue;
-                }
-                core::MenuAction action;
-                switch (bar.command) {
-                    case PaymentMenuCommand::EditUndo:
-                        action = core::focusWidgetCommand("undo");
-                        break;
-                    case PaymentMenuCommand::EditRedo:
-                        action = core::focusWidgetCommand("redo");
-                        break;
-                    case PaymentMenuCommand::EditCut:
-                        action = core::focusWidgetCommand("cut");
-                        break;
-                    case PaymentMenuCommand::EditCopy:
-                        action = core::focusWidgetCommand("copy");
-                        break;
-                    case PaymentMenuCommand::EditPaste:
-                        action = core::focusWidgetCommand("paste");
-                        break;
-                    default:
-                        action = [this, padName = pad.name, number = bar.number] {
-                            command([this, &padName, number] {
-                                (void)m_model.menu().choose(padName, number);
-                            });
-                        };
-                }
-                described.bars.push_back(
-                    core::MenuBar{.text = order_dialogs::markedCaption(bar.caption, bar.access),
-                                  .objectName = "bar" + pad.name + std::to_string(bar.number),
-                                  .action = std::move(action),
-                                  .bars = {},
-                                  .checkable = false});
-            }
-            pads.push_back(std::move(described));
-        }
-    }
-    core::putUpMenuBar(*m_menuBar, pads);
-    for (const PaymentMenuPad& pad : m_model.menu().pads()) {
-        if (auto* menu = m_menuBar->findChild<QMenu*>(qtText("pad" + pad.name))) {
-            menu->menuAction()->setEnabled(m_model.menu().padAvailable(pad.name));
-        }
-    }
-    m_menuShown = m_model.menuUp();
+    putUpPaymentMenu(*m_menuBar, m_model.menu(),
+                     [this](const std::function<void()>& run) { command(run); });
 }
 
 void PaymentScreenView::changeEvent(QEvent* event) {

@@ -35,7 +35,6 @@ private:
     PaymentScreen& m_model;
     QMenuBar* m_menuBar = nullptr;
     bool m_refreshing = false;
-    bool m_menuShown = false;
 };
 
 }  // namespace quorvane::payments

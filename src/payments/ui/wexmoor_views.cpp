@@ -11,12 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/ui/date_boxes.h"
+#include "payments/ui/payment_menu_view.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::payments::wexmoor {
@@ -48,25 +48,8 @@ OrdPayView::OrdPayView(OrdPay& model, QWidget* parent) : FormView(model, parent)
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("payment_menu"));
     layout->setMenuBar(m_menuBar);
-    for (auto [pad, caption, bars] :
-         {std::tuple{"padFile", "&File",
-                     std::vector<std::pair<const char*, PaymentMenuCommand>>{
-                         {"Save Changes", PaymentMenuCommand::SaveChanges},
-                         {"Exit", PaymentMenuCommand::Exit}}},
-          std::tuple{"padProcess", "&Process",
-                     std::vector<std::pair<const char*, PaymentMenuCommand>>{
-                         {"Process Payments", PaymentMenuCommand::ProcessPayments}}}}) {
-        QMenu* menu = m_menuBar->addMenu(qtText(caption));
-        menu->setObjectName(pad);
-        for (const auto& [bar, run] : bars) {
-            QAction* action = menu->addAction(qtText(bar));
-            action->setObjectName(QStringLiteral("bar") + qtText(pad).mid(3) +
-                                  QString::number(menu->actions().size()));
-            connect(action, &QAction::triggered, this,
-                    [this, run] { command([&] { (void)m_model.chooseMenu(run); }); });
-        }
-    }
-    layout->addWidget(platform::headingLabel(this, qtText(kOrdPayTitle)));
+    putUpMenu();
+    layout->addWidget(platform::headingLabel(this, qtText(kPaymentScreenTitle)));
     PaymentValues& v = m_model.values();
 
     auto* header = new QFormLayout;
@@ -328,9 +311,15 @@ void OrdPayView::enterAmount(QLineEdit* field, bool primary) {
     });
 }
 
+void OrdPayView::putUpMenu() {
+    putUpPaymentMenu(*m_menuBar, m_model.menu(),
+                     [this](const std::function<void()>& run) { command(run); });
+}
+
 bool OrdPayView::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_shown >= 0) {
         command([&] { m_model.activate(); });
+        putUpMenu();
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -349,10 +338,7 @@ void OrdPayView::refresh() {
     m_shown = m_model.displayGeneration();
     const PaymentValues& v = m_model.values();
     setWindowTitle(qtText(m_model.title));
-    m_menuBar->setVisible(m_model.menuInstalled && !m_model.viewOnly);
-    if (QMenu* process = m_menuBar->findChild<QMenu*>(QStringLiteral("padProcess"))) {
-        process->menuAction()->setEnabled(!m_model.values().order().flag("pending"));
-    }
+    enablePaymentPads(*m_menuBar, m_model.menu());
     for (const std::string_view name : OrdPay::controlNames()) {
         auto it = m_widgets.find(std::string(name));
         if (it == m_widgets.end()) {

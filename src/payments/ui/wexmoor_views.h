@@ -31,6 +31,8 @@ private:
     QLineEdit* box(const char* name, bool readOnly = false);
     QComboBox* list(const char* name, const std::vector<PaymentMethod>& rows, bool withNone);
     void enterAmount(QLineEdit* field, bool primary);
+    /// The menu bar `payment`, as the standard payment screen puts it up.
+    void putUpMenu();
 
     OrdPay& m_model;
     std::map<std::string, QWidget*> m_widgets;
