@@ -383,7 +383,7 @@ struct Evaluation {
             row.set("checknum",
                     Value(core::fittedText(*account, "checknum",
                                            "From Payment #: " + std::to_string(pymtno))));
-            cust->replace("balance", Value(balance + amount));
+            cust->add("balance", Value(amount));
         } else {
             if (balance < amount) {
                 return "Settle attempt: Not enough on account:" +
@@ -394,7 +394,7 @@ struct Evaluation {
                     Value("Amount applied as payment on order #'s (2nd payment): " + ordernum));
             row.set("checknum", Value(core::fittedText(*account, "checknum",
                                                        "To Payment #: " + std::to_string(pymtno))));
-            cust->replace("balance", Value(balance - amount));
+            cust->add("balance", Value(-amount));
         }
         (void)account->append(row);
         setPayment({{"payaccproc", Value(true)}});

@@ -223,7 +223,7 @@ bool Apply_POA_Funds(Session& session, int64_t custnum, Decimal amount, int64_t 
     if (!platform::unlessRecordLocked([&] {
             platform::Transaction transaction(orders->database().connection());
             account->append(debit);
-            cust->replace("balance", Value(cust->get("balance").decimal() - amount));
+            cust->add("balance", Value(-amount));
             payments->replace({
                 {"payaccproc", Value(true)},
                 {"paymop", Value("T")},
