@@ -83,7 +83,7 @@ protected:
         storeOrder(ordernum, fields);
     }
 
-    /// The stored rows of a table of the data set, each field as text.
+    /// The stored rows of a table of the data set.
     std::vector<platform::Record> rows(const char* table) {
         std::vector<platform::Record> found;
         auto t = data().open(*m_registry.find(table), std::string(table) + "_look");
