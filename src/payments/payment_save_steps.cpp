@@ -981,10 +981,17 @@ int writePayment(PaymentValues& values, PaymentSaveKind kind) {
             order.set("icvsettled", Value(values.flag("icvsettled")));
         }
     }
-    // The order table stands on the current order (the two-card screen: the main order).
+    // The order table stands on the current order (the two-card screen: the main order). The
+    // order screen keeps that table without a controlling order: the seek takes the number's
+    // tag and gives the caller's order back, the row found staying current.
     if (Table* open = session.area("orders")) {
         const int64_t current = values.order().whole("ordernum");
-        (void)open->seek(Value(isStandard(run) ? current : current % 10'000'000), SeekMode::Exact);
+        const std::string tag = open->order();
+        if (open->setOrder("ordernum")) {
+            (void)open->seek(Value(isStandard(run) ? current : current % 10'000'000),
+                             SeekMode::Exact);
+        }
+        (void)open->setOrder(tag);
     }
     return 0;
 }

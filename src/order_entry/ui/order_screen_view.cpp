@@ -34,6 +34,7 @@
 #include "order_dialogs/order_menu.h"
 #include "order_dialogs/ui/order_menu_view.h"
 #include "order_entry/order_buttons.h"
+#include "order_entry/order_commands.h"
 #include "order_entry/order_display.h"
 #include "order_entry/order_header_fields.h"
 #include "order_entry/order_line_entry.h"
@@ -409,6 +410,13 @@ void OrderScreenView::connectButtons() {
     button("cmgCopybtn98", [&s] { (void)copyButton(s); });
     button("cmgCancelodrbtn89", [&s] { (void)cancelButton(s); });
     button("cmgHoldbtn88", [&s] { holdButton(s); });
+    // Process Payments runs as the Process pad's bar does: an order with a payment goes only
+    // once its payment row is found.
+    button("cmgProcessbtn58", [&s] {
+        if (s.order().whole("paynum") == 0 || PayRec(s)) {
+            (void)ProcessPayments(s);
+        }
+    });
     button("cmgUndobtn91", [&s] { (void)undoButton(s); });
     button("Command3", [&s] { (void)undoExitButton(s); });
     button("cmgTop_btn83", [&s] { (void)navigationButton(s, NavigationButton::Top); });
@@ -535,15 +543,14 @@ void OrderScreenView::bindKeys() {
         shortcut->setObjectName(QStringLiteral("key") + qs(key));
         shortcut->setContext(Qt::WindowShortcut);
         const std::string name(key);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, name] {
-                    act([this, name] { (void)m_screen.pressKey(name); });
-                    // The keys work on the current line: the cursor goes where its entry
-                    // left it.
-                    if (!m_screen.closed()) {
-                        m_linesView->placeFocus();
-                    }
-                });
+        connect(shortcut, &QShortcut::activated, this, [this, name] {
+            act([this, name] { (void)m_screen.pressKey(name); });
+            // The keys work on the current line: the cursor goes where its entry
+            // left it.
+            if (!m_screen.closed()) {
+                m_linesView->placeFocus();
+            }
+        });
     }
 }
 
