@@ -215,7 +215,8 @@ TEST_P(PaymentOrderScreenTest, ClientSixtyTwoSplitsOnePaymentOverTwoCards) {
     m_steps["frmOrder"] = [&](platform::FormView& view) {
         activate(view);
         auto& screen = static_cast<order_entry::OrderScreen&>(view.model());
-        child<QPushButton>(view, "cmgProcessbtn58").click();
+        // From the menu this time: the order screen draws the paid order as the button does.
+        processPayments(view);
         EXPECT_EQ(forms, (std::vector<std::string>{"payment_wexmoor", "payment_more_cc_details"}));
         activate(view);
         paynum = screen.order().whole("paynum");

@@ -43,8 +43,7 @@ const char* editCommand(OrderMenuCommand command) {
 
 }  // namespace
 
-OrderMenuView::OrderMenuView(QMenuBar& bar, OrderMenu& menu,
-                             std::function<bool()> orderScreenOnTop)
+OrderMenuView::OrderMenuView(QMenuBar& bar, OrderMenu& menu, std::function<bool()> orderScreenOnTop)
     : QObject(&bar), m_bar(bar), m_menu(menu), m_orderScreenOnTop(std::move(orderScreenOnTop)) {
     rebuild();
 }
@@ -66,6 +65,9 @@ void OrderMenuView::rebuild() {
             } else {
                 action = [this, name = pad.name, number = bar.number] {
                     (void)m_menu.choose(name, number);
+                    if (afterCommand) {
+                        afterCommand();
+                    }
                 };
             }
             described.bars.push_back(core::MenuBar{.text = markedCaption(bar.caption, bar.access),
@@ -91,7 +93,8 @@ void OrderMenuView::rebuild() {
             if (bar.separator() || bar.shortcut.empty()) {
                 continue;
             }
-            if (auto* action = menu->findChild<QAction*>(platform::qtText(barObjectName(pad, bar)))) {
+            if (auto* action =
+                    menu->findChild<QAction*>(platform::qtText(barObjectName(pad, bar)))) {
                 action->setShortcut(QKeySequence(platform::qtText(bar.shortcut)));
             }
         }
@@ -102,8 +105,8 @@ void OrderMenuView::rebuild() {
                 return;
             }
             for (const OrderMenuBar& bar : described->bars) {
-                if (auto* action =
-                        menu->findChild<QAction*>(platform::qtText(barObjectName(*described, bar)))) {
+                if (auto* action = menu->findChild<QAction*>(
+                        platform::qtText(barObjectName(*described, bar)))) {
                     action->setEnabled(m_menu.barAvailable(name, bar.number));
                 }
             }

@@ -30,6 +30,10 @@ public:
     /// window is activated or deactivated).
     void updatePads();
 
+    /// Run after each command of a bar (not the editing bars): the window under the menu
+    /// draws the order again.
+    std::function<void()> afterCommand;
+
 private:
     bool m_hoverConnected = false;
 

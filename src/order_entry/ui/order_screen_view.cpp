@@ -631,6 +631,13 @@ void OrderScreenView::installMenu() {
     order_dialogs::putUpOrderScreenMenu(
         *m_menu, m_screen, m_installedMenu, [this] { return isActiveWindow(); },
         [this] { act([this] { m_screen.release(); }); });
+    if (m_installedMenu.view != nullptr) {
+        // A command chosen from the menu changes the order as a button does.
+        m_installedMenu.view->afterCommand = [this] {
+            afterCommand();
+            refreshMenu();
+        };
+    }
     m_menuBarsShown.clear();
 }
 
