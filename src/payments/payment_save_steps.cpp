@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -368,20 +369,28 @@ bool standOnWorkRow(Table& work, int64_t ordernum) {
 
 /// Where the listed orders stand in a table (`orders` or `COrdsTmp`), by order number;
 /// record number 0 for one it lacks. Read in one pass over the table's rows of the customer
-/// (or of the whole work table), with a seek for any order found elsewhere.
+/// (or of the whole work table), with a seek for any order found elsewhere. `seen`, when
+/// given, takes a copy of each row found, by record number.
 std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOrder>& listed,
-                                        const Value& custnum, bool byCustomer) {
+                                        const Value& custnum, bool byCustomer,
+                                        std::map<int64_t, Record>* seen = nullptr) {
     std::map<int64_t, int64_t> rows;
     for (const ListedOrder& order : listed) {
         rows.emplace(order.ordernum, 0);
     }
     platform::KeptPlace place(table);
     size_t found = 0;
+    auto keep = [&] {
+        if (seen != nullptr) {
+            seen->emplace(table.recno(), table.record());
+        }
+    };
     auto take = [&] {
         auto it = rows.find(platform::integerOf(table.get("ordernum")));
         if (it != rows.end() && it->second == 0) {
             it->second = table.recno();
             ++found;
+            keep();
         }
     };
     if (byCustomer) {
@@ -401,10 +410,49 @@ std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOr
         for (auto& [ordernum, recno] : rows) {
             if (recno == 0 && table.seek(Value(ordernum), SeekMode::Exact)) {
                 recno = table.recno();
+                keep();
             }
         }
     }
     return rows;
+}
+
+/// The rows of `orders` at the record numbers found, as stored now (under their locks), by
+/// record number: read in one pass over the customer's rows, and by number for the others.
+/// A row gone since is not among them.
+std::map<int64_t, Record> storedRows(Table& orders, const std::map<int64_t, int64_t>& found,
+                                     const Value& custnum) {
+    std::set<int64_t> wanted;
+    for (const auto& [ordernum, recno] : found) {
+        if (recno != 0) {
+            wanted.insert(recno);
+        }
+    }
+    std::map<int64_t, Record> rows;
+    platform::KeptPlace place(orders);
+    if (orders.setOrder("custnum")) {
+        for (bool hit = orders.seek(custnum, SeekMode::Exact);
+             hit && !orders.eof() && orders.get("custnum") == custnum; orders.skip()) {
+            if (wanted.count(orders.recno()) != 0) {
+                rows.emplace(orders.recno(), orders.record());
+            }
+        }
+    }
+    for (int64_t recno : wanted) {
+        if (rows.count(recno) == 0 && orders.go(recno)) {
+            rows.emplace(recno, orders.record());
+        }
+    }
+    return rows;
+}
+
+/// A copy of a row with changes written into it.
+void applyChanges(Record& row, const Changes& changes) {
+    for (const auto& [field, value] : changes) {
+        if (row.schema().field(field) != nullptr) {
+            row.set(field, value);
+        }
+    }
 }
 
 /// The record locks of a set of rows of one table, taken in one request and given back
@@ -568,11 +616,17 @@ void writeAll(SaveRun& run) {
     const std::vector<ListedOrder> listed = listedOrders(session);
     const std::map<int64_t, int64_t> orderRows =
         rowsOfOrders(orders, listed, v.get("custnum"), true);
-    const std::map<int64_t, int64_t> workRows = rowsOfOrders(work, listed, Value(), false);
+    // An edit reads the work rows' payment numbers; a new payment needs where they stand.
+    std::map<int64_t, Record> workRecords;
+    const std::map<int64_t, int64_t> workRows =
+        rowsOfOrders(work, listed, Value(), false, run.isNew ? nullptr : &workRecords);
     const HeldRows held(orders, foundRows(orderRows));
-    auto standOn = [](Table& table, const std::map<int64_t, int64_t>& rows, int64_t ordernum) {
-        const int64_t recno = rows.at(ordernum);
-        return recno != 0 && table.go(recno);
+    std::map<int64_t, Record> orderRecords = storedRows(orders, orderRows, v.get("custnum"));
+    // The row of an order in a table and its copy; nullptr when the table lacks it.
+    auto rowOf = [](std::map<int64_t, Record>& records, const std::map<int64_t, int64_t>& rows,
+                    int64_t ordernum) -> Record* {
+        const auto it = records.find(rows.at(ordernum));
+        return it == records.end() ? nullptr : &it->second;
     };
 
     // An edit starts from orders the payment no longer covers. Only the orders carrying this
@@ -580,14 +634,16 @@ void writeAll(SaveRun& run) {
     // an earlier save) or, unpaid, the card keyed on it.
     if (!run.isNew) {
         const Changes cleared = unstamps(run);
-        auto ours = [&](const Table& table) {
-            return platform::integerOf(table.get("paynum")) == run.paynum;
+        auto ours = [&](const Record& row) {
+            return platform::integerOf(row.get("paynum")) == run.paynum;
         };
+        std::vector<int64_t> workCleared;
+        std::vector<int64_t> ordersCleared;
         for (const ListedOrder& order : listed) {
-            const bool inWork = standOn(work, workRows, order.ordernum);
-            if (inWork) {
-                if (ours(work)) {
-                    work.replace(onlyFieldsOf(work, cleared));
+            if (Record* row = rowOf(workRecords, workRows, order.ordernum)) {
+                if (ours(*row)) {
+                    workCleared.push_back(row->recno());
+                    applyChanges(*row, cleared);
                 }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
@@ -595,14 +651,17 @@ void writeAll(SaveRun& run) {
                     continue;
                 }
             }
-            if (standOn(orders, orderRows, order.ordernum)) {
-                if (ours(orders)) {
-                    orders.replace(cleared);
+            if (Record* row = rowOf(orderRecords, orderRows, order.ordernum)) {
+                if (ours(*row)) {
+                    ordersCleared.push_back(row->recno());
+                    applyChanges(*row, cleared);
                 }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
             }
         }
+        work.replaceRows(workCleared, onlyFieldsOf(work, cleared));
+        orders.replaceRows(ordersCleared, cleared);
         bool anyIncluded = false;
         for (const ListedOrder& order : listed) {
             anyIncluded = anyIncluded || order.included;
@@ -641,54 +700,89 @@ void writeAll(SaveRun& run) {
         run.payments->replace(payment);
     }
 
-    // The covered orders.
-    const Changes orderStamps = stamps(run, payment, processed, settled);
+    // The covered orders. Without a date note every order takes the same stamps, written
+    // into all the rows at once; a note makes each order's history its own.
+    const bool ownHistory = processedNote.due || settledNote.due;
+    Changes workStamps = stamps(run, payment, processed, settled);
+    if (run.holdPending) {
+        workStamps.emplace_back("pending", Value(true));
+        workStamps.emplace_back("holdreason", Value(kDeclinedReason));
+    }
     const bool chargebackNow = isStandard(run) && !run.chargebackBefore && v.flag("chargeback");
     const bool cancelClubs = isStandard(run) && v.flag("chargeback") &&
                              settingFlag(session, "settings_replenishment_clubs", "canx_4_cb");
     const int64_t holdDays =
         platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
+    auto withOrderHold = [&](Changes changes) {
+        if (run.holdUntil) {
+            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
+            setIn(changes, "holdreason", Value(kDeclinedReason));
+        }
+        return changes;
+    };
+    const Changes orderStamps = withOrderHold(workStamps);
+    auto withHistory = [&](const Record& row) {
+        Changes changes = workStamps;
+        Value history = row.get("odrstatus");
+        if (processedNote.due) {
+            history = Value(
+                core::appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+        }
+        if (settledNote.due) {
+            history =
+                Value(core::appendedLine(history, dateNoteLine(session, "settled", settledNote)));
+        }
+        changes.emplace_back("odrstatus", history);
+        return changes;
+    };
+    if (!ownHistory) {
+        std::vector<int64_t> workStamped;
+        std::vector<int64_t> ordersStamped;
+        for (const ListedOrder& order : listed) {
+            if (!order.included) {
+                continue;
+            }
+            const int64_t inWork = workRows.at(order.ordernum);
+            if (inWork == 0) {
+                continue;
+            }
+            workStamped.push_back(inWork);
+            if (const Record* row = rowOf(orderRecords, orderRows, order.ordernum)) {
+                ordersStamped.push_back(row->recno());
+            }
+        }
+        work.replaceRows(workStamped, onlyFieldsOf(work, workStamps));
+        orders.replaceRows(ordersStamped, orderStamps);
+    }
     std::string done;
     for (const ListedOrder& order : listed) {
         if (!order.included) {
             continue;
         }
-        if (!standOn(work, workRows, order.ordernum)) {
+        const int64_t inWork = workRows.at(order.ordernum);
+        if (inWork == 0) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
-        auto withHistory = [&](const Record& row) {
-            Changes changes = orderStamps;
-            Value history = row.get("odrstatus");
-            if (processedNote.due) {
-                history = Value(
-                    core::appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+        if (ownHistory) {
+            if (!work.go(inWork)) {
+                session.ui().message(std::string(kOrderNotFound));
+                continue;
             }
-            if (settledNote.due) {
-                history = Value(
-                    core::appendedLine(history, dateNoteLine(session, "settled", settledNote)));
-            }
-            if (processedNote.due || settledNote.due) {
-                changes.emplace_back("odrstatus", history);
-            }
-            if (run.holdPending) {
-                changes.emplace_back("pending", Value(true));
-                changes.emplace_back("holdreason", Value(kDeclinedReason));
-            }
-            return changes;
-        };
-        work.replace(onlyFieldsOf(work, withHistory(work.record())));
-        if (!standOn(orders, orderRows, order.ordernum)) {
+            work.replace(onlyFieldsOf(work, withHistory(work.record())));
+        }
+        Record* row = rowOf(orderRecords, orderRows, order.ordernum);
+        if (row == nullptr || (ownHistory && !orders.go(row->recno()))) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
-        Changes changes = withHistory(orders.record());
-        if (run.holdUntil) {
-            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
-            setIn(changes, "holdreason", Value(kDeclinedReason));
+        if (ownHistory) {
+            orders.replace(withOrderHold(withHistory(orders.record())));
+            *row = orders.record();
+        } else {
+            applyChanges(*row, orderStamps);
         }
-        orders.replace(changes);
-        const Record stamped = orders.record();
+        const Record& stamped = *row;
         if (chargebackNow &&
             !Add_Cust_Comment_For_ChargeBack(session, platform::integerOf(stamped.get("custnum")),
                                              run.paynum)) {
