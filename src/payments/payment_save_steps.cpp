@@ -26,6 +26,7 @@
 #include "payments/two_part_rule.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
+#include "platform/store/row_select.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -114,11 +115,10 @@ struct ListedOrder {
 
 std::vector<ListedOrder> listedOrders(Session& session) {
     std::vector<ListedOrder> listed;
-    Table& list = paymentOrders(session);
-    platform::KeptPlace place(list);
-    (void)list.setOrder("");
-    for (list.goTop(); !list.eof(); list.skip()) {
-        listed.push_back({platform::integerOf(list.get("ordernum")), isIncluded(list.get("incl"))});
+    const Table& list = paymentOrders(session);
+    for (const std::vector<Value>& row : platform::selectRows(
+             list.database(), list.schema(), list.physicalName(), {}, {"ordernum", "incl"})) {
+        listed.push_back({platform::integerOf(row[0]), isIncluded(row[1])});
     }
     return listed;
 }
@@ -370,7 +370,7 @@ bool standOnWorkRow(Table& work, int64_t ordernum) {
 /// Where the listed orders stand in a table (`orders` or `COrdsTmp`), by order number;
 /// record number 0 for one it lacks. Read in one pass over the table's rows of the customer
 /// (or of the whole work table), with a seek for any order found elsewhere. `seen`, when
-/// given, takes a copy of each row found, by record number.
+/// given with a pass over the whole table, takes a copy of each row found, by record number.
 std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOrder>& listed,
                                         const Value& custnum, bool byCustomer,
                                         std::map<int64_t, Record>* seen = nullptr) {
@@ -394,10 +394,14 @@ std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOr
         }
     };
     if (byCustomer) {
-        if (table.setOrder("custnum")) {
-            for (bool hit = table.seek(custnum, SeekMode::Exact);
-                 hit && !table.eof() && table.get("custnum") == custnum; table.skip()) {
-                take();
+        // The record numbers and order numbers alone, in one read of the live rows.
+        for (const std::vector<Value>& row :
+             platform::selectNumberedRows(table.database(), table.schema(), table.physicalName(),
+                                          {{"custnum", custnum}}, {"ordernum"})) {
+            auto it = rows.find(platform::integerOf(row[1]));
+            if (it != rows.end() && it->second == 0) {
+                it->second = row[0].integer();
+                ++found;
             }
         }
     } else {
