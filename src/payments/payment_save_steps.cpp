@@ -459,37 +459,6 @@ void applyChanges(Record& row, const Changes& changes) {
     }
 }
 
-/// The record locks of a set of rows of one table, taken in one request and given back
-/// (those grants only) when the save ends.
-class HeldRows {
-public:
-    HeldRows(Table& table, std::vector<int64_t> recnos)
-        : m_table(table), m_recnos(std::move(recnos)) {
-        if (m_table.database().lockBackend() == nullptr || m_recnos.empty()) {
-            m_recnos.clear();
-            return;
-        }
-        if (!m_table.database().locks().lockRecords(
-                m_table.lockTable(), m_recnos,
-                platform::LockRetry{50, std::chrono::milliseconds(2)})) {
-            m_recnos.clear();
-            throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
-                                       "Record is in use by another.");
-        }
-    }
-    ~HeldRows() {
-        if (!m_recnos.empty()) {
-            m_table.database().locks().unlockRecords(m_table.lockTable(), m_recnos);
-        }
-    }
-    HeldRows(const HeldRows&) = delete;
-    HeldRows& operator=(const HeldRows&) = delete;
-
-private:
-    Table& m_table;
-    std::vector<int64_t> m_recnos;
-};
-
 std::vector<int64_t> foundRows(const std::map<int64_t, int64_t>& rows) {
     std::vector<int64_t> recnos;
     for (const auto& [ordernum, recno] : rows) {
@@ -624,7 +593,7 @@ void writeAll(SaveRun& run) {
     std::map<int64_t, Record> workRecords;
     const std::map<int64_t, int64_t> workRows =
         rowsOfOrders(work, listed, Value(), false, run.isNew ? nullptr : &workRecords);
-    const HeldRows held(orders, foundRows(orderRows));
+    const platform::HeldRecordLocks held(orders, foundRows(orderRows));
     std::map<int64_t, Record> orderRecords = storedRows(orders, orderRows, v.get("custnum"));
     // The row of an order in a table and its copy; nullptr when the table lacks it.
     auto rowOf = [](std::map<int64_t, Record>& records, const std::map<int64_t, int64_t>& rows,

@@ -1005,39 +1005,6 @@ void Table::replace(const std::vector<std::pair<std::string, Value>>& fields) {
 
 namespace {
 
-// Holds the locks of many rows for one write, those the session did not hold already.
-class WriteLocks {
-public:
-    WriteLocks(Table& table, const std::vector<int64_t>& recnos) : m_table(table) {
-        Database& db = table.database();
-        if (db.lockBackend() == nullptr) {
-            return;
-        }
-        const LockTable lockTable = table.lockTable();
-        for (int64_t recno : recnos) {
-            if (!db.locks().holdsRecord(lockTable, recno) &&
-                std::find(m_taken.begin(), m_taken.end(), recno) == m_taken.end()) {
-                m_taken.push_back(recno);
-            }
-        }
-        if (!m_taken.empty() && !db.locks().lockRecords(lockTable, m_taken, kWriteLockRetry)) {
-            m_taken.clear();
-            throw StoreError(StoreErrorCode::RecordLocked, "Record is in use by another.");
-        }
-    }
-    ~WriteLocks() {
-        if (!m_taken.empty()) {
-            m_table.database().locks().unlockRecords(m_table.lockTable(), m_taken);
-        }
-    }
-    WriteLocks(const WriteLocks&) = delete;
-    WriteLocks& operator=(const WriteLocks&) = delete;
-
-private:
-    Table& m_table;
-    std::vector<int64_t> m_taken;
-};
-
 // The most record numbers one statement of replaceRows() names; fewer go in the smallest
 // power of two that holds them, the last repeated, so that few forms of it are cached.
 constexpr size_t kRowsPerUpdate = 256;
@@ -1059,7 +1026,7 @@ void Table::replaceRows(const std::vector<int64_t>& recnos,
     if (changes.empty() || recnos.empty()) {
         return;
     }
-    const WriteLocks locks(*this, recnos);
+    const HeldRecordLocks locks(*this, recnos);
     dropReadAhead();
     const bool keyed =
         std::any_of(m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
@@ -1285,6 +1252,33 @@ bool HeldRecordLock::take(Table& table, int64_t recno, LockRetry retry) {
     m_table = table.lockTable();
     m_recno = recno;
     return true;
+}
+
+HeldRecordLocks::HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos)
+    : m_table(table) {
+    Database& db = table.database();
+    if (db.lockBackend() == nullptr) {
+        return;
+    }
+    const LockTable lockTable = table.lockTable();
+    std::vector<int64_t> wanted = recnos;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (int64_t recno : wanted) {
+        if (!db.locks().holdsRecord(lockTable, recno)) {
+            m_taken.push_back(recno);
+        }
+    }
+    if (!m_taken.empty() && !db.locks().lockRecords(lockTable, m_taken, kWriteLockRetry)) {
+        m_taken.clear();
+        throw StoreError(StoreErrorCode::RecordLocked, "Record is in use by another.");
+    }
+}
+
+HeldRecordLocks::~HeldRecordLocks() {
+    if (!m_taken.empty()) {
+        m_table.database().locks().unlockRecords(m_table.lockTable(), m_taken);
+    }
 }
 
 }  // namespace quorvane::platform

@@ -340,4 +340,20 @@ private:
     int64_t m_recno = 0;
 };
 
+/// The record locks of many rows of one table that the session does not hold already, taken
+/// in one request (all or none, with a write's bounded tries) and given back (those grants
+/// only) however the scope ends; those held before stay held. Throws
+/// StoreError(RecordLocked) when one is refused. A database without a lock backend takes none.
+class HeldRecordLocks {
+public:
+    HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos);
+    ~HeldRecordLocks();
+    HeldRecordLocks(const HeldRecordLocks&) = delete;
+    HeldRecordLocks& operator=(const HeldRecordLocks&) = delete;
+
+private:
+    Table& m_table;
+    std::vector<int64_t> m_taken;
+};
+
 }  // namespace quorvane::platform
