@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "payments/two_part_rule.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
+#include "platform/store/row_select.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
@@ -112,11 +114,10 @@ struct ListedOrder {
 
 std::vector<ListedOrder> listedOrders(Session& session) {
     std::vector<ListedOrder> listed;
-    Table& list = paymentOrders(session);
-    platform::KeptPlace place(list);
-    (void)list.setOrder("");
-    for (list.goTop(); !list.eof(); list.skip()) {
-        listed.push_back({platform::integerOf(list.get("ordernum")), isIncluded(list.get("incl"))});
+    const Table& list = paymentOrders(session);
+    for (const std::vector<Value>& row : platform::selectRows(
+             list.database(), list.schema(), list.physicalName(), {}, {"ordernum", "incl"})) {
+        listed.push_back({platform::integerOf(row[0]), isIncluded(row[1])});
     }
     return listed;
 }
@@ -367,27 +368,39 @@ bool standOnWorkRow(Table& work, int64_t ordernum) {
 
 /// Where the listed orders stand in a table (`orders` or `COrdsTmp`), by order number;
 /// record number 0 for one it lacks. Read in one pass over the table's rows of the customer
-/// (or of the whole work table), with a seek for any order found elsewhere.
+/// (or of the whole work table), with a seek for any order found elsewhere. `seen`, when
+/// given with a pass over the whole table, takes a copy of each row found, by record number.
 std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOrder>& listed,
-                                        const Value& custnum, bool byCustomer) {
+                                        const Value& custnum, bool byCustomer,
+                                        std::map<int64_t, Record>* seen = nullptr) {
     std::map<int64_t, int64_t> rows;
     for (const ListedOrder& order : listed) {
         rows.emplace(order.ordernum, 0);
     }
     platform::KeptPlace place(table);
     size_t found = 0;
+    auto keep = [&] {
+        if (seen != nullptr) {
+            seen->emplace(table.recno(), table.record());
+        }
+    };
     auto take = [&] {
         auto it = rows.find(platform::integerOf(table.get("ordernum")));
         if (it != rows.end() && it->second == 0) {
             it->second = table.recno();
             ++found;
+            keep();
         }
     };
     if (byCustomer) {
-        if (table.setOrder("custnum")) {
-            for (bool hit = table.seek(custnum, SeekMode::Exact);
-                 hit && !table.eof() && table.get("custnum") == custnum; table.skip()) {
-                take();
+        // The record numbers and order numbers alone, in one read of the live rows.
+        for (const std::vector<Value>& row :
+             platform::selectNumberedRows(table.database(), table.schema(), table.physicalName(),
+                                          {{"custnum", custnum}}, {"ordernum"})) {
+            auto it = rows.find(platform::integerOf(row[1]));
+            if (it != rows.end() && it->second == 0) {
+                it->second = row[0].integer();
+                ++found;
             }
         }
     } else {
@@ -400,42 +413,50 @@ std::map<int64_t, int64_t> rowsOfOrders(Table& table, const std::vector<ListedOr
         for (auto& [ordernum, recno] : rows) {
             if (recno == 0 && table.seek(Value(ordernum), SeekMode::Exact)) {
                 recno = table.recno();
+                keep();
             }
         }
     }
     return rows;
 }
 
-/// The record locks of a set of rows of one table, taken in one request and given back
-/// (those grants only) when the save ends.
-class HeldRows {
-public:
-    HeldRows(Table& table, std::vector<int64_t> recnos)
-        : m_table(table), m_recnos(std::move(recnos)) {
-        if (m_table.database().lockBackend() == nullptr || m_recnos.empty()) {
-            m_recnos.clear();
-            return;
-        }
-        if (!m_table.database().locks().lockRecords(
-                m_table.lockTable(), m_recnos,
-                platform::LockRetry{50, std::chrono::milliseconds(2)})) {
-            m_recnos.clear();
-            throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
-                                       "Record is in use by another.");
+/// The rows of `orders` at the record numbers found, as stored now (under their locks), by
+/// record number: read in one pass over the customer's rows, and by number for the others.
+/// A row gone since is not among them.
+std::map<int64_t, Record> storedRows(Table& orders, const std::map<int64_t, int64_t>& found,
+                                     const Value& custnum) {
+    std::set<int64_t> wanted;
+    for (const auto& [ordernum, recno] : found) {
+        if (recno != 0) {
+            wanted.insert(recno);
         }
     }
-    ~HeldRows() {
-        if (!m_recnos.empty()) {
-            m_table.database().locks().unlockRecords(m_table.lockTable(), m_recnos);
+    std::map<int64_t, Record> rows;
+    platform::KeptPlace place(orders);
+    if (orders.setOrder("custnum")) {
+        for (bool hit = orders.seek(custnum, SeekMode::Exact);
+             hit && !orders.eof() && orders.get("custnum") == custnum; orders.skip()) {
+            if (wanted.count(orders.recno()) != 0) {
+                rows.emplace(orders.recno(), orders.record());
+            }
         }
     }
-    HeldRows(const HeldRows&) = delete;
-    HeldRows& operator=(const HeldRows&) = delete;
+    for (int64_t recno : wanted) {
+        if (rows.count(recno) == 0 && orders.go(recno)) {
+            rows.emplace(recno, orders.record());
+        }
+    }
+    return rows;
+}
 
-private:
-    Table& m_table;
-    std::vector<int64_t> m_recnos;
-};
+/// A copy of a row with changes written into it.
+void applyChanges(Record& row, const Changes& changes) {
+    for (const auto& [field, value] : changes) {
+        if (row.schema().field(field) != nullptr) {
+            row.set(field, value);
+        }
+    }
+}
 
 std::vector<int64_t> foundRows(const std::map<int64_t, int64_t>& rows) {
     std::vector<int64_t> recnos;
@@ -567,11 +588,17 @@ void writeAll(SaveRun& run) {
     const std::vector<ListedOrder> listed = listedOrders(session);
     const std::map<int64_t, int64_t> orderRows =
         rowsOfOrders(orders, listed, v.get("custnum"), true);
-    const std::map<int64_t, int64_t> workRows = rowsOfOrders(work, listed, Value(), false);
-    const HeldRows held(orders, foundRows(orderRows));
-    auto standOn = [](Table& table, const std::map<int64_t, int64_t>& rows, int64_t ordernum) {
-        const int64_t recno = rows.at(ordernum);
-        return recno != 0 && table.go(recno);
+    // An edit reads the work rows' payment numbers; a new payment needs where they stand.
+    std::map<int64_t, Record> workRecords;
+    const std::map<int64_t, int64_t> workRows =
+        rowsOfOrders(work, listed, Value(), false, run.isNew ? nullptr : &workRecords);
+    const platform::HeldRecordLocks held(orders, foundRows(orderRows));
+    std::map<int64_t, Record> orderRecords = storedRows(orders, orderRows, v.get("custnum"));
+    // The row of an order in a table and its copy; nullptr when the table lacks it.
+    auto rowOf = [](std::map<int64_t, Record>& records, const std::map<int64_t, int64_t>& rows,
+                    int64_t ordernum) -> Record* {
+        const auto it = records.find(rows.at(ordernum));
+        return it == records.end() ? nullptr : &it->second;
     };
 
     // An edit starts from orders the payment no longer covers. Only the orders carrying this
@@ -579,14 +606,16 @@ void writeAll(SaveRun& run) {
     // an earlier save) or, unpaid, the card keyed on it.
     if (!run.isNew) {
         const Changes cleared = unstamps(run);
-        auto ours = [&](const Table& table) {
-            return platform::integerOf(table.get("paynum")) == run.paynum;
+        auto ours = [&](const Record& row) {
+            return platform::integerOf(row.get("paynum")) == run.paynum;
         };
+        std::vector<int64_t> workCleared;
+        std::vector<int64_t> ordersCleared;
         for (const ListedOrder& order : listed) {
-            const bool inWork = standOn(work, workRows, order.ordernum);
-            if (inWork) {
-                if (ours(work)) {
-                    work.replace(onlyFieldsOf(work, cleared));
+            if (Record* row = rowOf(workRecords, workRows, order.ordernum)) {
+                if (ours(*row)) {
+                    workCleared.push_back(row->recno());
+                    applyChanges(*row, cleared);
                 }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
@@ -594,14 +623,17 @@ void writeAll(SaveRun& run) {
                     continue;
                 }
             }
-            if (standOn(orders, orderRows, order.ordernum)) {
-                if (ours(orders)) {
-                    orders.replace(cleared);
+            if (Record* row = rowOf(orderRecords, orderRows, order.ordernum)) {
+                if (ours(*row)) {
+                    ordersCleared.push_back(row->recno());
+                    applyChanges(*row, cleared);
                 }
             } else {
                 session.ui().message(std::string(kOrderNotFound));
             }
         }
+        work.replaceRows(workCleared, onlyFieldsOf(work, cleared));
+        orders.replaceRows(ordersCleared, cleared);
         bool anyIncluded = false;
         for (const ListedOrder& order : listed) {
             anyIncluded = anyIncluded || order.included;
@@ -640,54 +672,89 @@ void writeAll(SaveRun& run) {
         run.payments->replace(payment);
     }
 
-    // The covered orders.
-    const Changes orderStamps = stamps(run, payment, processed, settled);
+    // The covered orders. Without a date note every order takes the same stamps, written
+    // into all the rows at once; a note makes each order's history its own.
+    const bool ownHistory = processedNote.due || settledNote.due;
+    Changes workStamps = stamps(run, payment, processed, settled);
+    if (run.holdPending) {
+        workStamps.emplace_back("pending", Value(true));
+        workStamps.emplace_back("holdreason", Value(kDeclinedReason));
+    }
     const bool chargebackNow = isStandard(run) && !run.chargebackBefore && v.flag("chargeback");
     const bool cancelClubs = isStandard(run) && v.flag("chargeback") &&
                              settingFlag(session, "settings_replenishment_clubs", "canx_4_cb");
     const int64_t holdDays =
         platform::integerOf(settingValue(session, "settings_ccbatch", "holdccdecl"));
+    auto withOrderHold = [&](Changes changes) {
+        if (run.holdUntil) {
+            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
+            setIn(changes, "holdreason", Value(kDeclinedReason));
+        }
+        return changes;
+    };
+    const Changes orderStamps = withOrderHold(workStamps);
+    auto withHistory = [&](const Record& row) {
+        Changes changes = workStamps;
+        Value history = row.get("odrstatus");
+        if (processedNote.due) {
+            history = Value(
+                core::appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+        }
+        if (settledNote.due) {
+            history =
+                Value(core::appendedLine(history, dateNoteLine(session, "settled", settledNote)));
+        }
+        changes.emplace_back("odrstatus", history);
+        return changes;
+    };
+    if (!ownHistory) {
+        std::vector<int64_t> workStamped;
+        std::vector<int64_t> ordersStamped;
+        for (const ListedOrder& order : listed) {
+            if (!order.included) {
+                continue;
+            }
+            const int64_t inWork = workRows.at(order.ordernum);
+            if (inWork == 0) {
+                continue;
+            }
+            workStamped.push_back(inWork);
+            if (const Record* row = rowOf(orderRecords, orderRows, order.ordernum)) {
+                ordersStamped.push_back(row->recno());
+            }
+        }
+        work.replaceRows(workStamped, onlyFieldsOf(work, workStamps));
+        orders.replaceRows(ordersStamped, orderStamps);
+    }
     std::string done;
     for (const ListedOrder& order : listed) {
         if (!order.included) {
             continue;
         }
-        if (!standOn(work, workRows, order.ordernum)) {
+        const int64_t inWork = workRows.at(order.ordernum);
+        if (inWork == 0) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
-        auto withHistory = [&](const Record& row) {
-            Changes changes = orderStamps;
-            Value history = row.get("odrstatus");
-            if (processedNote.due) {
-                history = Value(
-                    core::appendedLine(history, dateNoteLine(session, "processed", processedNote)));
+        if (ownHistory) {
+            if (!work.go(inWork)) {
+                session.ui().message(std::string(kOrderNotFound));
+                continue;
             }
-            if (settledNote.due) {
-                history = Value(
-                    core::appendedLine(history, dateNoteLine(session, "settled", settledNote)));
-            }
-            if (processedNote.due || settledNote.due) {
-                changes.emplace_back("odrstatus", history);
-            }
-            if (run.holdPending) {
-                changes.emplace_back("pending", Value(true));
-                changes.emplace_back("holdreason", Value(kDeclinedHoldReason));
-            }
-            return changes;
-        };
-        work.replace(onlyFieldsOf(work, withHistory(work.record())));
-        if (!standOn(orders, orderRows, order.ordernum)) {
+            work.replace(onlyFieldsOf(work, withHistory(work.record())));
+        }
+        Record* row = rowOf(orderRecords, orderRows, order.ordernum);
+        if (row == nullptr || (ownHistory && !orders.go(row->recno()))) {
             session.ui().message(std::string(kOrderNotFound));
             continue;
         }
-        Changes changes = withHistory(orders.record());
-        if (run.holdUntil) {
-            changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
-            setIn(changes, "holdreason", Value(kDeclinedHoldReason));
+        if (ownHistory) {
+            orders.replace(withOrderHold(withHistory(orders.record())));
+            *row = orders.record();
+        } else {
+            applyChanges(*row, orderStamps);
         }
-        orders.replace(changes);
-        const Record stamped = orders.record();
+        const Record& stamped = *row;
         if (chargebackNow &&
             !Add_Cust_Comment_For_ChargeBack(session, platform::integerOf(stamped.get("custnum")),
                                              run.paynum)) {

@@ -141,6 +141,55 @@ const SaveCase kSaveCases[] = {
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "termsdesc")), "");
          EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 2)), "approval")), "");
      }},
+    {"EveryCoveredOrderAndItsWorkRowTakeTheStampsAndNoOtherOrder",
+     [](PaymentSaveTest& f, int64_t c) {
+         for (int n : {1, 2, 3, 4}) {
+             f.addOrder(orderOf(c, n), c, "10.00");
+         }
+         f.openScreens(orderOf(c, 1), {orderOf(c, 1), orderOf(c, 2), orderOf(c, 3)},
+                       {orderOf(c, 1), orderOf(c, 3)});
+         f.payBy("Check");
+         f.values().set("approval", Value("2002"));
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         const int64_t paynum = f.values().whole("paynum");
+         platform::Table& work =
+             order_entry::orderWorkTable(f.session(), order_entry::kOrdersWorkTable);
+         auto workRow = [&](int n) {
+             EXPECT_TRUE(work.setOrder("ordernum"));
+             EXPECT_TRUE(work.seek(Value(orderOf(c, n)), platform::SeekMode::Exact));
+             return work.record();
+         };
+         for (int n : {1, 2, 3, 4}) {
+             const bool covered = n == 1 || n == 3;
+             const platform::Record order = f.row("orders", "ordernum", Value(orderOf(c, n)));
+             EXPECT_EQ(platform::integerOf(order.get("paynum")), covered ? paynum : 0) << n;
+             EXPECT_EQ(text(order.get("approval")), covered ? "2002" : "") << n;
+             EXPECT_EQ(text(order.get("mop")), covered ? "C" : "") << n;
+             if (n < 4) {
+                 const platform::Record row = workRow(n);
+                 EXPECT_EQ(platform::integerOf(row.get("paynum")), covered ? paynum : 0) << n;
+                 EXPECT_EQ(text(row.get("approval")), covered ? "2002" : "") << n;
+             }
+         }
+         // The edit that leaves order 3 out takes the stamps off it, row and work row alike.
+         f.values().set("aemode", Value("EDIT"));
+         platform::Table& list = payments::paymentOrders(f.session());
+         for (list.goTop(); !list.eof(); list.skip()) {
+             if (platform::integerOf(list.get("ordernum")) == orderOf(c, 3)) {
+                 list.replace("incl", Value(payments::kNotIncluded));
+             }
+         }
+         ASSERT_EQ(payments::SavePayments(f.values()), 0);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 1)), "paynum")),
+             paynum);
+         EXPECT_EQ(
+             platform::integerOf(f.field("orders", "ordernum", Value(orderOf(c, 3)), "paynum")), 0);
+         EXPECT_EQ(text(f.field("orders", "ordernum", Value(orderOf(c, 3)), "approval")), "");
+         EXPECT_EQ(platform::integerOf(workRow(1).get("paynum")), paynum);
+         EXPECT_EQ(platform::integerOf(workRow(3).get("paynum")), 0);
+         EXPECT_EQ(text(workRow(3).get("approval")), "");
+     }},
     {"ACardPaymentWithCardChecksOffSavesWithoutANumber",
      [](PaymentSaveTest& f, int64_t c) {
          f.addOrder(orderOf(c, 1), c, "20.00");

@@ -155,8 +155,13 @@ Value Record::normalise(const FieldDef& field, const Value& value) {
 
 SharedFields::SharedFields(const TableSchema& from, const TableSchema& to) {
     const std::vector<FieldDef>& fields = from.fields();
+    const std::vector<FieldDef>& targets = to.fields();
     for (size_t i = 0; i < fields.size(); ++i) {
-        const int j = to.fieldIndex(fields[i].name);
+        // Layouts built on another's fields hold them at the same places: a name found
+        // there is the one field of that name, with no look-up.
+        const int j = i < targets.size() && targets[i].name == fields[i].name
+                          ? static_cast<int>(i)
+                          : to.fieldIndex(fields[i].name);
         if (j >= 0) {
             m_pairs.emplace_back(static_cast<int>(i), j);
             m_names.emplace_back(fields[i].name);

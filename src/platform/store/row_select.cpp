@@ -20,13 +20,11 @@ const FieldDef& fieldOf(const TableSchema& schema, std::string_view name) {
     return *def;
 }
 
-}  // namespace
-
-std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema& schema,
-                                           const std::string& physical,
-                                           const std::vector<FieldMatch>& matches,
-                                           const std::vector<std::string_view>& fields,
-                                           size_t limit) {
+std::vector<std::vector<Value>> select(Database& database, const TableSchema& schema,
+                                       const std::string& physical,
+                                       const std::vector<FieldMatch>& matches,
+                                       const std::vector<std::string_view>& fields, size_t limit,
+                                       bool numbered) {
     std::vector<std::vector<Value>> rows;
     if (limit == 0) {
         return rows;
@@ -34,6 +32,11 @@ std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema
     std::vector<const FieldDef*> defs;
     std::vector<ValueKind> kinds;
     std::string sql = "SELECT ";
+    if (numbered) {
+        sql += "_recno";
+        defs.push_back(nullptr);
+        kinds.push_back(ValueKind::Integer);
+    }
     for (std::string_view name : fields) {
         const FieldDef& def = fieldOf(schema, name);
         sql += (defs.empty() ? "" : ", ") + def.column();
@@ -57,12 +60,31 @@ std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema
         std::vector<Value> row;
         row.reserve(defs.size());
         for (size_t i = 0; i < defs.size(); ++i) {
-            row.push_back(statement.column(static_cast<int>(i), kinds[i], defs[i]->decimals));
+            row.push_back(statement.column(static_cast<int>(i), kinds[i],
+                                           defs[i] == nullptr ? 0 : defs[i]->decimals));
         }
         rows.push_back(std::move(row));
     }
     statement.reset();
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<Value>> selectRows(Database& database, const TableSchema& schema,
+                                           const std::string& physical,
+                                           const std::vector<FieldMatch>& matches,
+                                           const std::vector<std::string_view>& fields,
+                                           size_t limit) {
+    return select(database, schema, physical, matches, fields, limit, false);
+}
+
+std::vector<std::vector<Value>> selectNumberedRows(Database& database, const TableSchema& schema,
+                                                   const std::string& physical,
+                                                   const std::vector<FieldMatch>& matches,
+                                                   const std::vector<std::string_view>& fields) {
+    return select(database, schema, physical, matches, fields, std::numeric_limits<size_t>::max(),
+                  true);
 }
 
 }  // namespace quorvane::platform

@@ -28,4 +28,9 @@ using FieldMatch = std::pair<std::string_view, Value>;
     const std::vector<FieldMatch>& matches, const std::vector<std::string_view>& fields,
     size_t limit = std::numeric_limits<size_t>::max());
 
+/// As selectRows, every row read, each led by its record number (an integer).
+[[nodiscard]] std::vector<std::vector<Value>> selectNumberedRows(
+    Database& database, const TableSchema& schema, const std::string& physical,
+    const std::vector<FieldMatch>& matches, const std::vector<std::string_view>& fields);
+
 }  // namespace quorvane::platform

@@ -1003,6 +1003,92 @@ void Table::replace(const std::vector<std::pair<std::string, Value>>& fields) {
     }
 }
 
+namespace {
+
+// The most record numbers one statement of replaceRows() names; fewer go in the smallest
+// power of two that holds them, the last repeated, so that few forms of it are cached.
+constexpr size_t kRowsPerUpdate = 256;
+
+}  // namespace
+
+void Table::replaceRows(const std::vector<int64_t>& recnos,
+                        const std::vector<std::pair<std::string, Value>>& fields) {
+    std::vector<std::pair<int, Value>> changes;
+    Record updated(*m_schema);
+    for (const auto& [name, value] : fields) {
+        int i = m_schema->fieldIndex(name);
+        if (i < 0) {
+            throw std::out_of_range("table " + m_schema->name() + " has no field " + name);
+        }
+        updated.setAt(i, value);
+        changes.emplace_back(i, updated.at(i));
+    }
+    if (changes.empty() || recnos.empty()) {
+        return;
+    }
+    const HeldRecordLocks locks(*this, recnos);
+    dropReadAhead();
+    const bool keyed =
+        std::any_of(m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
+            return t.hiddenColumn &&
+                   std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
+                       const std::vector<int>& reads = t.key->fields();
+                       return std::find(reads.begin(), reads.end(), c.first) != reads.end();
+                   });
+        });
+    if (keyed) {
+        // A hidden key that reads a written field is worked out from each row as stored.
+        const Position place = position();
+        const bool shown = m_showDeleted;
+        if (!shown) {
+            setShowDeleted(true);
+        }
+        for (int64_t recno : recnos) {
+            if (go(recno)) {
+                writeFields(changes);
+            }
+        }
+        if (!shown) {
+            setShowDeleted(false);
+        }
+        restore(place);
+        return;
+    }
+    std::string set;
+    for (const auto& [index, value] : changes) {
+        set += (set.empty() ? "" : ", ") + m_schema->fields()[static_cast<size_t>(index)].column() +
+               " = ?";
+    }
+    for (size_t first = 0; first < recnos.size(); first += kRowsPerUpdate) {
+        const size_t count = std::min(kRowsPerUpdate, recnos.size() - first);
+        size_t slots = 1;
+        while (slots < count) {
+            slots *= 2;
+        }
+        std::string sql = "UPDATE " + stored() + " SET " + set + " WHERE _recno IN (";
+        for (size_t k = 0; k < slots; ++k) {
+            sql += k == 0 ? "?" : ", ?";
+        }
+        sql += ")";
+        Statement& st = m_database.connection().cached(sql);
+        int param = 1;
+        for (const auto& [index, value] : changes) {
+            st.bind(param++, value);
+        }
+        for (size_t k = 0; k < slots; ++k) {
+            st.bind(param++, Value(recnos[first + std::min(k, count - 1)]));
+        }
+        st.step();
+        st.reset();
+    }
+    if (!m_eof && std::find(recnos.begin(), recnos.end(), m_record.recno()) != recnos.end()) {
+        for (const auto& [index, value] : changes) {
+            m_record.setAt(index, value);
+        }
+        refreshOrderKey();
+    }
+}
+
 void Table::add(std::string_view field, const Value& delta) {
     add({{std::string(field), delta}});
 }
@@ -1166,6 +1252,33 @@ bool HeldRecordLock::take(Table& table, int64_t recno, LockRetry retry) {
     m_table = table.lockTable();
     m_recno = recno;
     return true;
+}
+
+HeldRecordLocks::HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos)
+    : m_table(table) {
+    Database& db = table.database();
+    if (db.lockBackend() == nullptr) {
+        return;
+    }
+    const LockTable lockTable = table.lockTable();
+    std::vector<int64_t> wanted = recnos;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (int64_t recno : wanted) {
+        if (!db.locks().holdsRecord(lockTable, recno)) {
+            m_taken.push_back(recno);
+        }
+    }
+    if (!m_taken.empty() && !db.locks().lockRecords(lockTable, m_taken, kWriteLockRetry)) {
+        m_taken.clear();
+        throw StoreError(StoreErrorCode::RecordLocked, "Record is in use by another.");
+    }
+}
+
+HeldRecordLocks::~HeldRecordLocks() {
+    if (!m_taken.empty()) {
+        m_table.database().locks().unlockRecords(m_table.lockTable(), m_taken);
+    }
 }
 
 }  // namespace quorvane::platform

@@ -132,6 +132,15 @@ public:
     /// hold it (and releases it again); throws StoreError(RecordLocked) when refused.
     void replace(std::string_view field, const Value& value);
     void replace(const std::vector<std::pair<std::string, Value>>& fields);
+    /// Writes the same fields into many rows, named by record number, in few statements:
+    /// the stored rows as they are now take the values, deleted ones too, whatever the
+    /// filter. Takes the locks of the rows the session does not hold, all or none (and
+    /// releases them again); throws StoreError(RecordLocked) when one is refused, with
+    /// nothing written. The current row, when among them, shows the new values; the rows
+    /// read ahead are read again. A number that names no row is passed over. Throws
+    /// std::out_of_range for a field the table lacks.
+    void replaceRows(const std::vector<int64_t>& recnos,
+                     const std::vector<std::pair<std::string, Value>>& fields);
     /// Moves numeric fields of the current row by an amount each, in storage (`SET c = c +
     /// ?`), so a change another session made meanwhile is kept; the current record then
     /// shows the row as stored. The same lock rule as replace(). Throws std::out_of_range for
@@ -329,6 +338,22 @@ private:
     LockManager* m_locks = nullptr;
     LockTable m_table;
     int64_t m_recno = 0;
+};
+
+/// The record locks of many rows of one table that the session does not hold already, taken
+/// in one request (all or none, with a write's bounded tries) and given back (those grants
+/// only) however the scope ends; those held before stay held. Throws
+/// StoreError(RecordLocked) when one is refused. A database without a lock backend takes none.
+class HeldRecordLocks {
+public:
+    HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos);
+    ~HeldRecordLocks();
+    HeldRecordLocks(const HeldRecordLocks&) = delete;
+    HeldRecordLocks& operator=(const HeldRecordLocks&) = delete;
+
+private:
+    Table& m_table;
+    std::vector<int64_t> m_taken;
 };
 
 }  // namespace quorvane::platform
