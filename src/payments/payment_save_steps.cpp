@@ -678,7 +678,7 @@ void writeAll(SaveRun& run) {
     Changes workStamps = stamps(run, payment, processed, settled);
     if (run.holdPending) {
         workStamps.emplace_back("pending", Value(true));
-        workStamps.emplace_back("holdreason", Value(kDeclinedReason));
+        workStamps.emplace_back("holdreason", Value(kDeclinedHoldReason));
     }
     const bool chargebackNow = isStandard(run) && !run.chargebackBefore && v.flag("chargeback");
     const bool cancelClubs = isStandard(run) && v.flag("chargeback") &&
@@ -688,7 +688,7 @@ void writeAll(SaveRun& run) {
     auto withOrderHold = [&](Changes changes) {
         if (run.holdUntil) {
             changes.emplace_back("holduntil", Value(session.clock().today().addDays(holdDays)));
-            setIn(changes, "holdreason", Value(kDeclinedReason));
+            setIn(changes, "holdreason", Value(kDeclinedHoldReason));
         }
         return changes;
     };
