@@ -1,6 +1,7 @@
 #include "payments/payment_order_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/session.h"
@@ -8,6 +9,7 @@
 #include "order_entry/order_state.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_values.h"
+#include "platform/store/record.h"
 #include "platform/store/table.h"
 
 namespace quorvane::payments {
@@ -53,9 +55,17 @@ void fillList(PaymentValues& values, std::vector<Record> rows, const std::string
     });
     Table& list = makePaymentOrders(session);
     const int64_t current = values.order().whole("ordernum");
+    std::vector<Record> listed;
+    listed.reserve(rows.size());
+    std::optional<platform::SharedFields> shared;
+    const platform::TableSchema* sharedFrom = nullptr;
     for (const Record& order : rows) {
+        if (sharedFrom != &order.schema()) {
+            shared.emplace(order.schema(), list.schema());
+            sharedFrom = &order.schema();
+        }
         Record row(list.schema());
-        platform::copyShared(order, row);
+        shared->copy(order, row);
         std::string mark = defaultMark;
         if (mark != kIncluded &&
             (platform::logicalOf(order.get("historical")) ||
@@ -67,7 +77,11 @@ void fillList(PaymentValues& values, std::vector<Record> rows, const std::string
         }
         row.set("incl", Value(mark));
         row.set("descline", Value(paymentOrderLine(order)));
-        list.append(row);
+        listed.push_back(std::move(row));
+    }
+    // The whole list in one bulk write.
+    if (!listed.empty()) {
+        list.appendAll(listed);
     }
     list.goTop();
 }
