@@ -119,7 +119,13 @@ int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {
         std::ifstream in(*request, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
+        const bool opened = in.is_open();
         in.close();
+        // The program may take its request away between the look and the read.
+        if (!opened || (text.empty() && !std::filesystem::exists(*request))) {
+            pauseMs(run.pollMs);
+            continue;
+        }
         if (handled.contains(text)) {
             pauseMs(run.pollMs);
             continue;
