@@ -18,6 +18,8 @@
 #include "core/report_layouts.h"
 #include "core/session.h"
 #include "core/ui/core_views.h"
+#include "card_batches/card_batches_modules.h"
+#include "card_batches/ui/card_batches_views.h"
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
@@ -96,6 +98,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     order_entry::registerOrderEntryViews(screens);
     order_dialogs::registerOrderDialogViews(screens);
     payments::registerPaymentsViews(screens);
+    card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
     shipping::registerShippingViews(screens);
     platform::SystemClock clock;
@@ -139,6 +142,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     order_entry::registerOrderEntryModules(session.modules);
     order_dialogs::registerOrderDialogModules(session.modules);
     payments::registerPaymentsModules(session.modules);
+    card_batches::registerCardBatchModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);

@@ -1,0 +1,113 @@
+#include "card_processors/batch_contract.h"
+
+#include <array>
+#include <string>
+
+#include "card_processors/icverify_batch.h"
+#include "card_processors/pc_charge_batch.h"
+#include "core/session.h"
+#include "platform/store/value.h"
+
+namespace quorvane::card_processors {
+
+namespace {
+
+int64_t unavailableWriter(core::Session& session, int64_t, std::string_view) {
+    session.ui().unavail();
+    return -1;
+}
+
+int unavailableEvaluator(core::Session& session, int64_t, std::string_view) {
+    session.ui().unavail();
+    return -1;
+}
+
+constexpr ProcessorPair laterPair(std::string_view name, bool countInRun) {
+    return ProcessorPair{
+        name,  &unavailableWriter, &unavailableEvaluator, ExchangeKind::AnswerLater,
+        false, countInRun};
+}
+
+// The processors by name, in the order the names are tried. The prefix test is on the
+// stored name, so no listed name may be a prefix of one listed before it.
+const std::array<ProcessorPair, 11> kPairs = {
+    ProcessorPair{"ICVerify", &icvreq, &icvans, ExchangeKind::AnswerAwaited, true, false},
+    ProcessorPair{"PC Charge", &cc_requestfile_pc_charge, &cc_pc_charge_evaluate_ans,
+                  ExchangeKind::DoneByWriter, true, false},
+    laterPair("External Processor", true),
+    laterPair("Federal Blue", true),
+    laterPair("Nextday Funding", true),
+    laterPair("NCharge", true),
+    laterPair("Echonline", true),
+    laterPair("Authorize.Net", true),
+    laterPair("PSOBilling", false),
+    laterPair("Triad", false),
+    laterPair("Total Trans", false),
+};
+
+constexpr ProcessorPair kHarrowgateRequest = laterPair("Harrowgate", true);
+constexpr ProcessorPair kHarrowgateBilling{
+    "Harrowgate", &unavailableWriter, &unavailableEvaluator, ExchangeKind::BillingFile, false,
+    true};
+constexpr ProcessorPair kWexmoorIcverify{
+    "ICVerify", &icvreq, &icvans_wexmoor, ExchangeKind::AnswerAwaited, true, false};
+constexpr ProcessorPair kInet{
+    "INET", nullptr, &cc_inet_evaluate_ans_marrowby, ExchangeKind::AnswerLater, false, false};
+
+bool startsWith(std::string_view stored, std::string_view name) {
+    return stored.substr(0, name.size()) == name;
+}
+
+// The pair of a stored name before the client's own turns; nullptr for none.
+const ProcessorPair* listedPair(std::string_view stored) {
+    if (platform::alltrim(std::string(stored)).empty()) {
+        return kPairs.data();
+    }
+    for (const ProcessorPair& pair : kPairs) {
+        if (startsWith(stored, pair.name)) {
+            return &pair;
+        }
+    }
+    return nullptr;
+}
+
+bool isHarrowgateName(std::string_view stored) {
+    return startsWith(stored, "Harrowgate") || startsWith(stored, "External Processor");
+}
+
+}  // namespace
+
+BatchRun& batchRun(core::Session& session) {
+    return session.part<BatchRun>();
+}
+
+const ProcessorPair* requestPair(core::Session& session, std::string_view name, bool settlement) {
+    if (session.startup.versioncode == 53 && isHarrowgateName(name)) {
+        return settlement ? &kHarrowgateBilling : &kHarrowgateRequest;
+    }
+    if (startsWith(name, "Harrowgate")) {
+        return nullptr;
+    }
+    return listedPair(name);
+}
+
+const ProcessorPair* answerPair(core::Session& session, std::string_view name, bool reviewScreen) {
+    if (session.startup.versioncode == 53 && isHarrowgateName(name)) {
+        return &kHarrowgateRequest;
+    }
+    if (reviewScreen && startsWith(name, "INET")) {
+        return &kInet;
+    }
+    const ProcessorPair* pair = requestPair(session, name, false);
+    if (pair == kPairs.data() && session.startup.versioncode == 62) {
+        return &kWexmoorIcverify;
+    }
+    return pair;
+}
+
+int cc_inet_evaluate_ans_marrowby(core::Session& session, int64_t, std::string_view) {
+    session.ui().message(" CC INET EVAL NOT IN THIS RELEASE! ");
+    return -1;
+}
+
+}  // namespace quorvane::card_processors

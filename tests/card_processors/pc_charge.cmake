@@ -1,0 +1,1 @@
+# Card processors: pc_charge.
