@@ -19,7 +19,9 @@
 #include "core/table_open.h"
 #include "order_entry/order_services.h"
 #include "payments/card_helpers.h"
+#include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
+#include "platform/crash_point.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/code_page.h"
@@ -54,13 +56,6 @@ Table* dataTable(core::Session& session, std::string_view name, std::string_view
 
 Value dataSetting(core::Session& session, std::string_view table, std::string_view field) {
     return pcChargeSetting(session, table, session.dataSet.datadir, field);
-}
-
-bool cfgFlag(core::Session& session, std::string_view field) {
-    if (const Value* copy = session.memvar(field)) {
-        return platform::logicalOf(*copy);
-    }
-    return platform::logicalOf(pcChargeSetting(session, "cfg", session.dataSet.originaldir, field));
 }
 
 /// "MM/DD/YYYY" and "HH:MM:SS" (24-hour) of now, and the "MM/DD/YYYY hh:mm:ss AM" stamp.
@@ -602,10 +597,11 @@ struct Evaluation {
     }
 };
 
-/// Writes the answer, masked, owner-only, into outfile_backups and removes it from the
-/// folder; false with `error` when the copy cannot be made (the answer then stays).
-bool fileAnswer(core::Session& session, const PcChargeExchange& exchange, const std::string& text,
-                int64_t ordernum, std::string_view label, std::string& error) {
+/// Writes an answer's text, card numbers masked, owner-only, into outfile_backups as
+/// <stem>.txt (a number added when that name is taken) and removes it from the folder; false
+/// with `error` when the copy cannot be made (the answer then stays).
+bool fileAnswerText(const PcChargeExchange& exchange, const std::string& text,
+                    const std::string& stem, std::string& error) {
     const fs::path backups = fs::path(exchange.folder) / "outfile_backups";
     std::error_code code;
     fs::create_directories(backups, code);
@@ -613,16 +609,12 @@ bool fileAnswer(core::Session& session, const PcChargeExchange& exchange, const 
         error = "Unable to create the folder " + backups.string() + ": " + code.message();
         return false;
     }
-    const platform::DateTime now = session.clock().now();
-    std::string time = now.timeText();
-    time.erase(std::remove(time.begin(), time.end(), ':'), time.end());
-    const std::string stem = "backup_pcch_results___onum_" + std::to_string(ordernum) + "_bhnum_" +
-                             std::string(label) + "__" + time;
     fs::path target = backups / (stem + ".txt");
     for (int n = 2; fs::exists(target); ++n) {
         target = backups / (stem + "_" + std::to_string(n) + ".txt");
     }
-    const std::string bytes = platform::encodeCodePage(text, platform::CodePage::Windows1252);
+    const std::string bytes = platform::encodeCodePage(payments::maskCardDigits(text),
+                                                       platform::CodePage::Windows1252);
     try {
         platform::AtomicFile file(target);
         file.write(bytes);
@@ -635,7 +627,106 @@ bool fileAnswer(core::Session& session, const PcChargeExchange& exchange, const 
     return true;
 }
 
+std::string hhmmss(core::Session& session) {
+    std::string time = session.clock().now().timeText();
+    time.erase(std::remove(time.begin(), time.end(), ':'), time.end());
+    return time;
+}
+
+std::string backupStem(core::Session& session, int64_t ordernum, std::string_view label) {
+    return "backup_pcch_results___onum_" + std::to_string(ordernum) + "_bhnum_" +
+           std::string(label) + "__" + hhmmss(session);
+}
+
 }  // namespace
+
+// --- answers left in the folder --------------------------------------------------------------------
+
+std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange) {
+    std::ifstream in(exchange.answerFile(), std::ios::binary);
+    std::string head(kPcChargeAnswerWidth, '\0');
+    in.read(head.data(), kPcChargeAnswerWidth);
+    if (in.gcount() < kPcChargeAnswerWidth) {
+        return std::nullopt;
+    }
+    // `paynum` stands in columns 60 to 69 of the record.
+    const std::optional<Decimal> number = Decimal::parse(platform::alltrim(head.substr(59, 10)));
+    return number && number->wholePart() > 0 ? number->wholePart() : 0;
+}
+
+bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange,
+                        int64_t ordernum, std::string_view label, std::string& error) {
+    const AnswerText text = readAnswer(exchange.answerFile(), exchange.cardDigits);
+    if (!text.error.empty()) {
+        error = text.error;
+        return false;
+    }
+    if (!fileAnswerText(exchange, text.whole, backupStem(session, ordernum, label), error)) {
+        return false;
+    }
+    std::error_code code;
+    fs::remove(exchange.requestFile(), code);
+    return true;
+}
+
+int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exchange,
+                             std::string_view label, bool inBatch) {
+    const AnswerText text = readAnswer(exchange.answerFile(), exchange.cardDigits);
+    if (!text.error.empty()) {
+        session.ui().message(text.error + "  It was left in the folder; please review it.");
+        return -1;
+    }
+    const std::string whole = payments::maskCardDigits(text.whole);
+    const std::optional<int64_t> paynum = pcChargeAnswerPaynum(exchange);
+    int64_t ordernum = 0;
+    if (paynum && *paynum > 0) {
+        if (const std::optional<int64_t> first = firstOrderOfPayment(session, *paynum)) {
+            ordernum = *first;
+        }
+    }
+    if (ordernum > 0) {
+        Table* orders = dataTable(session, "orders");
+        const std::string dashes(37, '-');
+        const bool held = orders != nullptr && platform::unlessRecordLocked([&] {
+            const platform::KeptPlace kept(*orders);
+            if (!onOrder(*orders, ordernum)) {
+                return;
+            }
+            const std::string history =
+                platform::rtrim(platform::textOf(orders->get("odrstatus"))) + "\r" + dashes +
+                "\rOn: " + stampOf(session).dateTime +
+                "\rPC Charge .OUT file was found for this order when running a new batch. "
+                "\rThis order was put on PENDING hold by Dravik.  You will need to update the "
+                "payment information manually. \rThe contents of that file was: \r" +
+                whole + "\r" + dashes;
+            orders->replace({{"pending", Value(true)},
+                             {"holdreason", Value("Unresolved OUT file found.")},
+                             {"odrstatus", Value(history)}});
+        });
+        if (!held) {
+            session.ui().message("Order " + std::to_string(ordernum) +
+                                 " is locked by another user; the PC Charge answer file "
+                                 "naming it stays in the folder.");
+            return -1;
+        }
+        session.ui().messbig(
+            " A PC Charge response file (extention of OUT) was found for order number: " +
+            std::to_string(ordernum) +
+            ".   This file was not properly processed from the last payment request.  That "
+            "order has been put on PENDING hold." +
+            std::string(inBatch ? "\r\r\rThis batch will now continue processing. " : ""));
+    }
+    std::string error;
+    if (!fileAnswerText(exchange, whole,
+                        "Orphaned_OUT_File_found_while_running_batch  __onum_" +
+                            std::to_string(ordernum) + "_bhnum_" + std::string(label) +
+                            " Datetime " + hhmmss(session),
+                        error)) {
+        session.ui().message("The PC Charge answer file could not be filed: " + error);
+        return -1;
+    }
+    return ordernum;
+}
 
 // --- the evaluation -----------------------------------------------------------------------------
 
@@ -693,15 +784,24 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
                    outcome, *payments,
                    *orders, session.area("cust"),
                    answer,  n_paynum,
-                   0,       cfgFlag(session, "dfsettlecc"),
+                   0,       pcChargeCfgFlag(session, "dfsettlecc"),
                    {}};
     const std::string answerPaynum = answerField(answer, "paynum");
     const std::string result = platform::upper(answerField(answer, "result"));
     const std::string approval = answerField(answer, "authcode");
     const ResultKind kind = answerPaynum.empty() ? ResultKind::Unknown : resultKind(result);
     if (!answerPaynum.empty()) {
-        outcome.approval = approval;
         run.pymtno = platform::integerOf(Value(Decimal::parse(answerPaynum).value_or(Decimal())));
+        // Another payment's answer says nothing of this one: it is never applied to it.
+        if (run.pymtno != n_paynum) {
+            outcome = PcChargeOutcome{};
+            outcome.foreignPaynum = run.pymtno;
+            session.ui().message("The PC Charge answer " + fileName + " is for payment " +
+                                 answerPaynum + ", not for payment " + std::to_string(n_paynum) +
+                                 "; it is not applied to this payment.");
+            return false;
+        }
+        outcome.approval = approval;
     }
 
     // The account row takes its number before the transaction: the numbering has its own.
@@ -741,6 +841,9 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
             }
         }
         run.blankSecurityCode();
+        if (exchange.recordWithAnswer) {
+            exchange.recordWithAnswer(outcome.approved, outcome.approval);
+        }
         transaction.commit();
     });
     if (!written) {
@@ -758,9 +861,12 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
     // again, even when the session ends before it is filed.
     std::error_code code;
     fs::remove(exchange.requestFile(), code);
+    platform::crashPoint("pcc.recorded");
     std::string error;
-    if (!fileAnswer(session, exchange, text.whole, platform::integerOf(orders->get("ordernum")),
-                    pc_batchno, error)) {
+    if (!fileAnswerText(exchange, text.whole,
+                        backupStem(session, platform::integerOf(orders->get("ordernum")),
+                                   pc_batchno),
+                        error)) {
         session.ui().message("The PC Charge answer was recorded but could not be filed: " + error);
     }
     for (const char* field : {"processed", "completed", "icvsettled", "settled", "pending",

@@ -19,7 +19,9 @@
 #include "core/table_open.h"
 #include "order_entry/order_services.h"
 #include "payments/card_helpers.h"
+#include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
+#include "payments/pc_charge_user_entry.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/code_page.h"
@@ -91,7 +93,76 @@ Value pcChargeSetting(core::Session& session, std::string_view table, std::strin
     return settings->get(field);
 }
 
+bool pcChargeCfgFlag(core::Session& session, std::string_view field) {
+    if (const Value* copy = session.memvar(field)) {
+        return platform::logicalOf(*copy);
+    }
+    return platform::logicalOf(pcChargeSetting(session, "cfg", session.dataSet.originaldir, field));
+}
+
 // --- names, actions, locks ----------------------------------------------------------------------
+
+std::string pcChargeUserName(core::Session& session, std::string_view question,
+                             std::string_view abortText) {
+    platform::Ui& ui = session.ui();
+    Table* localCfg = session.area("local_cfg");
+    if (localCfg == nullptr || localCfg->eof()) {
+        ui.message(std::string(abortText));
+        return {};
+    }
+    std::string name = platform::alltrim(platform::textOf(localCfg->get("pcch_uname")));
+    if (name.empty() && ui.yesno(std::string(question))) {
+        payments::PcChargeUserEntry entry(name);
+        session.screens().show(entry);
+        if (entry.accepted()) {
+            name = platform::alltrim(entry.name());
+            // A name that cannot name the files is never stored.
+            if (!name.empty()) {
+                if (!payments::safeFileNamePart(session, name, "The PC Charge user name")) {
+                    ui.message(std::string(abortText));
+                    return {};
+                }
+                localCfg->replace("pcch_uname", Value(name));
+            }
+        }
+    }
+    if (name.empty() || !payments::safeFileNamePart(session, name, "The PC Charge user name")) {
+        ui.message(std::string(abortText));
+        return {};
+    }
+    return name;
+}
+
+std::string pcChargeFolder(core::Session& session) {
+    auto isFolder = [](const std::string& folder) {
+        std::error_code code;
+        return !platform::alltrim(folder).empty() && fs::is_directory(folder, code);
+    };
+    Table* settings = core::openedTable(session, "settings_ccbatch", session.dataSet.datadir);
+    if (settings != nullptr && settings->eof()) {
+        settings->goTop();
+    }
+    const bool haveRow = settings != nullptr && !settings->eof();
+    std::string folder =
+        haveRow ? platform::alltrim(platform::textOf(settings->get("pcch_dir"))) : std::string();
+    if (!isFolder(folder) &&
+        session.ui().yesno("The PC Charge directory is not a valid directory. Fix it now?")) {
+        if (std::optional<std::string> chosen =
+                session.ui().chooseFolder("PC Charge directory", folder)) {
+            folder = *chosen;
+            if (haveRow) {
+                settings->replace("pcch_dir", Value(folder));
+            }
+        }
+    }
+    if (!isFolder(folder)) {
+        session.ui().message(
+            "The PC Charge directory is not a valid directory.  Please correct this before "
+            "continuing. Aborting batch.");
+        return {};
+    }
+    return folder;
+}
 
 std::string PcChargeExchange::requestFile() const {
     return fileIn(folder, userName + ".inp");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ struct PcChargeExchange {
     /// The digits of the card number sent, so that an answer echoing them is masked; set by
     /// PCCharge_Create_Request.
     std::string cardDigits;
+    /// Run inside the evaluation's transaction once the answer is applied (approved or not,
+    /// with the answer's approval text), so that what the caller records of the answer (a
+    /// batch row) lands with it or not at all.
+    std::function<void(bool approved, const std::string& approval)> recordWithAnswer;
 
     /// `<folder>/<userName>.inp`, `<folder>/<userName>.out`, `<folder>/SYS.PCC`.
     std::string requestFile() const;
@@ -69,8 +74,21 @@ struct PcChargeExchange {
 [[nodiscard]] platform::Value pcChargeSetting(core::Session& session, std::string_view table,
                                               std::string_view folder, std::string_view field);
 
+/// `cfg.<field>` as the session's memory copy has it, else as stored.
+[[nodiscard]] bool pcChargeCfgFlag(core::Session& session, std::string_view field);
+
 /// Creates both work tables anew (empty) in the session's work areas.
 void makePcChargeWorkTables(core::Session& session);
+
+/// The workstation's PC Charge user name (`local_cfg.pcch_uname`, trimmed). When it is empty
+/// `question` offers to enter it (stored when given); "" after `abortText` when there is
+/// still none, or when it cannot name a file.
+[[nodiscard]] std::string pcChargeUserName(core::Session& session, std::string_view question,
+                                           std::string_view abortText);
+/// The PC Charge folder (`settings_ccbatch.pcch_dir`); when it names no folder the user is
+/// offered to pick one (stored in the setting). "" after the message when it is still no
+/// folder.
+[[nodiscard]] std::string pcChargeFolder(core::Session& session);
 
 /// Fills the request work table from the payment `n_paynum` (the `payments` row the session
 /// stands on), its customer (`cust`) and `settings_ccbatch`, and writes it to the exchange's
@@ -128,6 +146,27 @@ private:
 /// answerFileFound tell how it ended.
 int cc_wait_screen_pc_charge(core::Session& session, PcChargeExchange& exchange);
 
+/// The payment number an answer file names (`paynum`, columns 60 to 69): nullopt when the
+/// file is missing or shorter than one record, 0 when the field is blank or not a number.
+[[nodiscard]] std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange);
+
+/// An answer left in the folder that the caller cannot apply (another payment's, an earlier
+/// exchange's): the first order of the payment it names is put on pending hold ("Unresolved
+/// OUT file found.", the file's text in its history) with a message, and the file, card
+/// numbers masked, goes into `outfile_backups` as "Orphaned_OUT_File_found_while_running_batch
+/// __onum_<order>_bhnum_<label> Datetime <hhmmss>.txt" (`inBatch`: the message says the
+/// batch goes on). The order number (0 when none); -1 after a message when the file cannot
+/// be read or filed (it then stays).
+int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exchange,
+                             std::string_view label, bool inBatch);
+
+/// Files an answer whose content is already recorded (card numbers masked) in
+/// `outfile_backups` as backup_pcch_results___onum_<order>_bhnum_<label>__<hhmmss>.txt and
+/// removes it and the request from the folder; false with `error` when it cannot be filed.
+[[nodiscard]] bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange,
+                                      int64_t ordernum, std::string_view label,
+                                      std::string& error);
+
 /// What the evaluation leaves for its caller.
 struct PcChargeOutcome {
     /// The answer's `authcode` (`m.approval`); masked where it echoed the card number.
@@ -145,6 +184,8 @@ struct PcChargeOutcome {
     /// The screen's ticks after an approval (`processedchk`, `settlechk`).
     bool processedChecked = false;
     bool settleChecked = false;
+    /// The payment another payment's answer named (it was not applied); 0 otherwise.
+    int64_t foreignPaynum = 0;
 };
 
 /// Reads the exchange's answer file into the answer work table and applies it to the
@@ -154,7 +195,8 @@ struct PcChargeOutcome {
 /// backup_pcch_results___onum_<order>_bhnum_<label>__<hhmmss>.txt, removes the request file and
 /// blanks the security code of the payment and its orders. True only for an approval. An answer
 /// that is empty, not text, too large or shorter than one record is refused with a message and
-/// leaves every table and file as it was.
+/// leaves every table and file as it was; so is an answer naming another payment, which is
+/// never applied to this one (outcome.foreignPaynum tells its number).
 [[nodiscard]] bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_paynum,
                                                         PcChargeExchange& exchange,
                                                         std::string_view pc_batchno,

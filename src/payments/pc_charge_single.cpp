@@ -32,88 +32,6 @@ Table* dataTable(core::Session& session, std::string_view name, std::string_view
                              {}, core::OpenOrder::OnTag);
 }
 
-Table* settingsRow(core::Session& session, std::string_view name, std::string_view folder) {
-    Table* table = core::openedTable(session, name, folder);
-    if (table != nullptr && table->eof()) {
-        table->goTop();
-    }
-    return table != nullptr && !table->eof() ? table : nullptr;
-}
-
-bool settleByDefault(core::Session& session) {
-    if (const Value* copy = session.memvar("dfsettlecc")) {
-        return platform::logicalOf(*copy);
-    }
-    Table* cfg = settingsRow(session, "cfg", session.dataSet.originaldir);
-    return cfg != nullptr && platform::logicalOf(cfg->get("dfsettlecc"));
-}
-
-bool isFolder(const std::string& folder) {
-    std::error_code code;
-    return !platform::alltrim(folder).empty() && fs::is_directory(folder, code);
-}
-
-/// Step 2: the workstation's user name, asked for when empty; "" when there is none to use.
-std::string userName(core::Session& session, PaymentValues& values) {
-    Table* localCfg = session.area("local_cfg");
-    if (localCfg == nullptr || localCfg->eof()) {
-        values.session().ui().message(std::string(kAborting));
-        return {};
-    }
-    std::string name = platform::alltrim(platform::textOf(localCfg->get("pcch_uname")));
-    if (name.empty() &&
-        session.ui().yesno("There must be a valid user name (registered USER in PC Charge). "
-                           "Enter it now?")) {
-        PcChargeUserEntry entry(name);
-        session.screens().show(entry);
-        if (entry.accepted()) {
-            name = platform::alltrim(entry.name());
-            // A name that cannot name the files is never stored.
-            if (!name.empty()) {
-                if (!safeFileNamePart(session, name, "The PC Charge user name")) {
-                    session.ui().message(std::string(kAborting));
-                    return {};
-                }
-                localCfg->replace("pcch_uname", Value(name));
-            }
-        }
-    }
-    if (name.empty()) {
-        session.ui().message(std::string(kAborting));
-        return {};
-    }
-    if (!safeFileNamePart(session, name, "The PC Charge user name")) {
-        session.ui().message(std::string(kAborting));
-        return {};
-    }
-    return name;
-}
-
-/// Step 3: the exchange folder, offered to be fixed when it names none; "" when it is still
-/// not a folder.
-std::string exchangeFolder(core::Session& session) {
-    Table* settings = settingsRow(session, "settings_ccbatch", session.dataSet.datadir);
-    std::string folder =
-        settings != nullptr ? platform::alltrim(platform::textOf(settings->get("pcch_dir"))) : "";
-    if (!isFolder(folder) &&
-        session.ui().yesno("The PC Charge directory is not a valid directory. Fix it now?")) {
-        if (std::optional<std::string> chosen =
-                session.ui().chooseFolder("PC Charge directory", folder)) {
-            folder = *chosen;
-            if (settings != nullptr) {
-                settings->replace("pcch_dir", Value(folder));
-            }
-        }
-    }
-    if (!isFolder(folder)) {
-        session.ui().message(
-            "The PC Charge directory is not a valid directory.  Please correct this before "
-            "continuing. Aborting batch.");
-        return {};
-    }
-    return folder;
-}
-
 /// The evaluation's memory copies into the screen's values and the order screen's copy.
 void takeOutcome(PaymentValues& values, const cp::PcChargeOutcome& outcome) {
     values.set("approval", Value(outcome.approval));
@@ -146,8 +64,14 @@ bool evaluate(PaymentValues& values, cp::PcChargeExchange& exchange, int64_t pay
     values.set("approval", Value(""));
     values.set("avstext", Value(""));
     cp::PcChargeOutcome outcome;
-    const bool approved = cp::PC_Charge_Read_and_Evaluate_Response(
-        session, paynum, exchange, "PaymentRec_" + std::to_string(paynum), outcome);
+    const std::string label = "PaymentRec_" + std::to_string(paynum);
+    const bool approved =
+        cp::PC_Charge_Read_and_Evaluate_Response(session, paynum, exchange, label, outcome);
+    if (outcome.foreignPaynum != 0) {
+        // Another payment's answer is that payment's news: its order is held for review.
+        (void)cp::pcChargeOrphanAnswer(session, exchange, label, false);
+        return false;
+    }
     takeOutcome(values, outcome);
     if (!outcome.answerRead) {
         return false;
@@ -173,11 +97,14 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
 
     cp::makePcChargeWorkTables(session);
     cp::PcChargeExchange exchange;
-    exchange.userName = userName(session, values);
+    exchange.userName = cp::pcChargeUserName(
+        session,
+        "There must be a valid user name (registered USER in PC Charge). Enter it now?",
+        kAborting);
     if (exchange.userName.empty()) {
         return false;
     }
-    exchange.folder = exchangeFolder(session);
+    exchange.folder = cp::pcChargeFolder(session);
     if (exchange.folder.empty()) {
         return false;
     }
@@ -240,7 +167,7 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
     }
 
     const std::string action = cp::pcChargeAction(
-        platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R", settleByDefault(session),
+        platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R", cp::pcChargeCfgFlag(session, "dfsettlecc"),
         values.flag("settlecc"), platform::logicalOf(orders->get("processed")));
     exchange.settlementTransaction = cp::isPcChargeSettlement(action);
     values.set("settlement", Value(exchange.settlementTransaction));

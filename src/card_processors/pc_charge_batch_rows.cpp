@@ -1,0 +1,243 @@
+#include "card_processors/pc_charge_batch_rows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "card_batches/batch_reports.h"
+#include "card_processors/pc_charge_exchange.h"
+#include "core/memo_lines.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "platform/store/database.h"
+#include "platform/store/row_select.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+
+namespace quorvane::card_processors {
+
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+// The fields a row is judged by, in the order read() takes them.
+const std::vector<std::string_view> kRowFields = {
+    "ccbatchid", "ordernum", "custnum", "paynum",     "settlecc", "senttoicv",
+    "processed", "settled",  "failed",  "failedtype", "clerk"};
+
+Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
+    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
+                             {}, core::OpenOrder::OnTag);
+}
+
+PcChargeRow rowOf(const std::vector<Value>& values, bool settledFlag) {
+    PcChargeRow row;
+    row.ccbatchid = platform::integerOf(values[0]);
+    row.ordernum = platform::integerOf(values[1]);
+    row.custnum = platform::integerOf(values[2]);
+    row.paynum = platform::integerOf(values[3]);
+    row.settlecc = platform::logicalOf(values[4]);
+    row.sent = platform::logicalOf(values[5]);
+    row.processed = platform::logicalOf(values[6]);
+    row.settled = platform::logicalOf(values[7]);
+    row.failed = platform::logicalOf(values[8]);
+    row.failedtype = platform::alltrim(platform::textOf(values[9]));
+    row.flagged = settledFlag ? row.settled : row.processed;
+    return row;
+}
+
+}  // namespace
+
+PcChargeBatchRows::PcChargeBatchRows(core::Session& session, int64_t batchno,
+                                     std::string_view procsetlfield)
+    : m_session(session),
+      m_batchno(batchno),
+      m_settledFlag(platform::lower(platform::alltrim(std::string(procsetlfield))) == "settled") {}
+
+PcChargeBatchRows::~PcChargeBatchRows() = default;
+
+Table& PcChargeBatchRows::stored() {
+    if (!m_table) {
+        platform::Database* data = core::folderDatabase(m_session, m_session.dataSet.datadir);
+        // A handle of its own, so the exchange's look-ups in `ccbatch` never move it.
+        m_table = data->open(m_session.store().registry().get("ccbatch"), "pcc_batch_rows");
+        (void)m_table->setOrder("ccbatchid");
+    }
+    return *m_table;
+}
+
+int64_t PcChargeBatchRows::openCount() {
+    Table& table = stored();
+    int64_t count = 0;
+    for (const auto& values : platform::selectRows(table.database(), table.schema(),
+                                                   table.physicalName(),
+                                                   {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
+        count += rowOf(values, m_settledFlag).open() ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<int64_t> PcChargeBatchRows::rowsInClerkOrder() {
+    Table& table = stored();
+    std::vector<std::vector<Value>> rows =
+        platform::selectRows(table.database(), table.schema(), table.physicalName(),
+                             {{"ccbatchnum", Value(m_batchno)}}, kRowFields);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return platform::textOf(a[10]) < platform::textOf(b[10]);
+    });
+    std::vector<int64_t> ids;
+    ids.reserve(rows.size());
+    for (const auto& values : rows) {
+        ids.push_back(platform::integerOf(values[0]));
+    }
+    return ids;
+}
+
+std::optional<PcChargeRow> PcChargeBatchRows::row(int64_t ccbatchid) {
+    Table& table = stored();
+    const std::vector<std::vector<Value>> rows = platform::selectRows(
+        table.database(), table.schema(), table.physicalName(),
+        {{"ccbatchid", Value(ccbatchid)}, {"ccbatchnum", Value(m_batchno)}}, kRowFields, 1);
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rowOf(rows.front(), m_settledFlag);
+}
+
+std::optional<PcChargeRow> PcChargeBatchRows::rowOfPayment(int64_t paynum) {
+    Table& table = stored();
+    std::optional<PcChargeRow> found;
+    for (const auto& values : platform::selectRows(
+             table.database(), table.schema(), table.physicalName(),
+             {{"ccbatchnum", Value(m_batchno)}, {"paynum", Value(paynum)}}, kRowFields)) {
+        const PcChargeRow row = rowOf(values, m_settledFlag);
+        if (row.sent && !row.answered()) {
+            return row;
+        }
+        if (!found) {
+            found = row;
+        }
+    }
+    return found;
+}
+
+bool PcChargeBatchRows::standOnOrder(int64_t ordernum) {
+    Table* orders = dataTable(m_session, "orders", "ordernum");
+    return orders != nullptr && orders->seek(Value(ordernum), platform::SeekMode::Exact);
+}
+
+bool PcChargeBatchRows::standOnPayment(int64_t paynum) {
+    Table* payments = dataTable(m_session, "payments", "paynum");
+    return payments != nullptr && payments->seek(Value(paynum), platform::SeekMode::Exact);
+}
+
+void PcChargeBatchRows::standOnCustomer(int64_t custnum) {
+    if (Table* cust = dataTable(m_session, "cust", "custnum")) {
+        (void)cust->seek(Value(custnum), platform::SeekMode::Exact);
+    }
+}
+
+std::string PcChargeBatchRows::actionFor(const PcChargeRow& row, bool dfsettlecc) {
+    Table* orders = m_session.area("orders");
+    return pcChargeAction(platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R",
+                          dfsettlecc, row.settlecc, platform::logicalOf(orders->get("processed")));
+}
+
+bool PcChargeBatchRows::markSent(const PcChargeRow& row, bool sent) {
+    Table& table = stored();
+    Table* orders = m_session.area("orders");
+    const bool written = platform::unlessRecordLocked([&] {
+        platform::Transaction transaction(table.database().connection());
+        if (table.seek(Value(row.ccbatchid), platform::SeekMode::Exact)) {
+            table.replace("senttoicv", Value(sent));
+        }
+        if (sent && orders != nullptr && !orders->eof()) {
+            orders->replace("ccbatchnum", Value(m_batchno));
+        }
+        transaction.commit();
+    });
+    if (!written) {
+        m_session.ui().message("Order " + std::to_string(row.ordernum) +
+                               " or its batch row is locked by another user; the batch stops "
+                               "here.  Please try again when it is free.");
+    }
+    return written;
+}
+
+void PcChargeBatchRows::recordAnswer(const PcChargeRow& row, bool approved,
+                                     const std::string& approval, bool dfsettlecc) {
+    Table& table = stored();
+    if (!table.seek(Value(row.ccbatchid), platform::SeekMode::Exact)) {
+        return;
+    }
+    std::vector<std::pair<std::string, Value>> fields;
+    if (approved) {
+        if (row.settlecc) {
+            fields = {{"settled", Value(true)}};
+            if (dfsettlecc) {
+                fields.emplace_back("processed", Value(true));
+            }
+        } else {
+            fields = {{"processed", Value(true)}};
+        }
+        fields.emplace_back("failed", Value(false));
+    } else {
+        fields = {{"failed", Value(true)},
+                  {"failreas", Value(core::fittedText(table, "failreas", approval))},
+                  {"failedtype", Value("R")}};
+    }
+    if (row.settlecc) {
+        fields.emplace_back("settlapp", Value(core::fittedText(table, "settlapp", approval)));
+        if (dfsettlecc) {
+            fields.emplace_back("approval", Value(core::fittedText(table, "approval", approval)));
+        }
+    } else {
+        fields.emplace_back("approval", Value(core::fittedText(table, "approval", approval)));
+    }
+    fields.emplace_back("cvv2", Value(""));
+    fields.emplace_back("cvv2_enc", Value(""));
+    table.replace(fields);
+}
+
+void PcChargeBatchRows::writeCounts(int64_t success, int64_t failed) {
+    Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
+    if (header != nullptr && header->seek(Value(m_batchno), platform::SeekMode::Exact)) {
+        header->replace({{"successcnt", Value(success)}, {"failedcnt", Value(failed)}});
+    }
+}
+
+void PcChargeBatchRows::reportFailedAndLost() {
+    Table& table = stored();
+    Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
+    const bool settlementHeader =
+        header != nullptr && header->seek(Value(m_batchno), platform::SeekMode::Exact) &&
+        platform::logicalOf(header->get("settlebtch"));
+    int64_t failed = 0;
+    int64_t lost = 0;
+    for (const auto& values : platform::selectRows(table.database(), table.schema(),
+                                                   table.physicalName(),
+                                                   {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
+        const PcChargeRow row = rowOf(values, m_settledFlag);
+        failed += row.failed ? 1 : 0;
+        lost += row.sent && !row.failed && !(settlementHeader ? row.settled : row.processed) ? 1 : 0;
+    }
+    platform::Ui& ui = m_session.ui();
+    if (failed > 0 && ui.yesno(" There were " + std::to_string(failed) +
+                               " orders that were not processed.  Print report of these?")) {
+        card_batches::reportFailedRows(m_session, m_batchno, "PRINT");
+    }
+    if (lost > 0) {
+        ui.message("ERROR 450: There were " + std::to_string(lost) +
+                   " orders that were sent to PC Charge but were not returned in the answer "
+                   "file.");
+        ui.message("This batch will be marked as 'Incomplete'.");
+        if (ui.yesno("Print a report of these 'lost' orders?")) {
+            card_batches::reportLostRows(m_session, m_batchno, "PRINT");
+        }
+    }
+}
+
+}  // namespace quorvane::card_processors
