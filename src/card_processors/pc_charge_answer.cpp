@@ -613,8 +613,8 @@ bool fileAnswerText(const PcChargeExchange& exchange, const std::string& text,
     for (int n = 2; fs::exists(target); ++n) {
         target = backups / (stem + "_" + std::to_string(n) + ".txt");
     }
-    const std::string bytes = platform::encodeCodePage(payments::maskCardDigits(text),
-                                                       platform::CodePage::Windows1252);
+    const std::string bytes =
+        platform::encodeCodePage(payments::maskCardDigits(text), platform::CodePage::Windows1252);
     try {
         platform::AtomicFile file(target);
         file.write(bytes);
@@ -640,7 +640,8 @@ std::string backupStem(core::Session& session, int64_t ordernum, std::string_vie
 
 }  // namespace
 
-// --- answers left in the folder --------------------------------------------------------------------
+// --- answers left in the folder
+// --------------------------------------------------------------------
 
 std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange) {
     std::ifstream in(exchange.answerFile(), std::ios::binary);
@@ -654,8 +655,8 @@ std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange) {
     return number && number->wholePart() > 0 ? number->wholePart() : 0;
 }
 
-bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange,
-                        int64_t ordernum, std::string_view label, std::string& error) {
+bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange, int64_t ordernum,
+                        std::string_view label, std::string& error) {
     const AnswerText text = readAnswer(exchange.answerFile(), exchange.cardDigits);
     if (!text.error.empty()) {
         error = text.error;
@@ -687,22 +688,23 @@ int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exc
     if (ordernum > 0) {
         Table* orders = dataTable(session, "orders");
         const std::string dashes(37, '-');
-        const bool held = orders != nullptr && platform::unlessRecordLocked([&] {
-            const platform::KeptPlace kept(*orders);
-            if (!onOrder(*orders, ordernum)) {
-                return;
-            }
-            const std::string history =
-                platform::rtrim(platform::textOf(orders->get("odrstatus"))) + "\r" + dashes +
-                "\rOn: " + stampOf(session).dateTime +
-                "\rPC Charge .OUT file was found for this order when running a new batch. "
-                "\rThis order was put on PENDING hold by Dravik.  You will need to update the "
-                "payment information manually. \rThe contents of that file was: \r" +
-                whole + "\r" + dashes;
-            orders->replace({{"pending", Value(true)},
-                             {"holdreason", Value("Unresolved OUT file found.")},
-                             {"odrstatus", Value(history)}});
-        });
+        const bool held =
+            orders != nullptr && platform::unlessRecordLocked([&] {
+                const platform::KeptPlace kept(*orders);
+                if (!onOrder(*orders, ordernum)) {
+                    return;
+                }
+                const std::string history =
+                    platform::rtrim(platform::textOf(orders->get("odrstatus"))) + "\r" + dashes +
+                    "\rOn: " + stampOf(session).dateTime +
+                    "\rPC Charge .OUT file was found for this order when running a new batch. "
+                    "\rThis order was put on PENDING hold by Dravik.  You will need to update the "
+                    "payment information manually. \rThe contents of that file was: \r" +
+                    whole + "\r" + dashes;
+                orders->replace({{"pending", Value(true)},
+                                 {"holdreason", Value("Unresolved OUT file found.")},
+                                 {"odrstatus", Value(history)}});
+            });
         if (!held) {
             session.ui().message("Order " + std::to_string(ordernum) +
                                  " is locked by another user; the PC Charge answer file "
@@ -863,10 +865,9 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
     fs::remove(exchange.requestFile(), code);
     platform::crashPoint("pcc.recorded");
     std::string error;
-    if (!fileAnswerText(exchange, text.whole,
-                        backupStem(session, platform::integerOf(orders->get("ordernum")),
-                                   pc_batchno),
-                        error)) {
+    if (!fileAnswerText(
+            exchange, text.whole,
+            backupStem(session, platform::integerOf(orders->get("ordernum")), pc_batchno), error)) {
         session.ui().message("The PC Charge answer was recorded but could not be filed: " + error);
     }
     for (const char* field : {"processed", "completed", "icvsettled", "settled", "pending",

@@ -103,8 +103,8 @@ public:
                 return false;
             }
             ui.message("The answer PC Charge left was for payment " + std::to_string(*paynum) +
-                       ".  Still waiting for the answer for payment " +
-                       std::to_string(row.paynum) + ".");
+                       ".  Still waiting for the answer for payment " + std::to_string(row.paynum) +
+                       ".");
         }
         return recordAnswer(row);
     }
@@ -119,8 +119,8 @@ public:
 private:
     /// The answer in the folder naming `paynum`, taken where it belongs.
     bool takeAnswerFor(int64_t paynum) {
-        const std::optional<PcChargeRow> row = paynum > 0 ? m_rows.rowOfPayment(paynum)
-                                                          : std::nullopt;
+        const std::optional<PcChargeRow> row =
+            paynum > 0 ? m_rows.rowOfPayment(paynum) : std::nullopt;
         if (row && row->sent && !row->answered()) {
             if (!m_rows.standOnOrder(row->ordernum) || !m_rows.standOnPayment(row->paynum)) {
                 return pcChargeOrphanAnswer(m_session, m_exchange, m_label, true) >= 0;
@@ -150,8 +150,8 @@ private:
             m_rows.recordAnswer(row, approved, approval, m_dfsettlecc);
         };
         PcChargeOutcome outcome;
-        const bool approved =
-            PC_Charge_Read_and_Evaluate_Response(m_session, row.paynum, m_exchange, m_label, outcome);
+        const bool approved = PC_Charge_Read_and_Evaluate_Response(m_session, row.paynum,
+                                                                   m_exchange, m_label, outcome);
         m_exchange.recordWithAnswer = nullptr;
         if (!outcome.answerRead) {
             return false;

@@ -24,9 +24,9 @@ using platform::Value;
 namespace {
 
 // The fields a row is judged by, in the order read() takes them.
-const std::vector<std::string_view> kRowFields = {
-    "ccbatchid", "ordernum", "custnum", "paynum",     "settlecc", "senttoicv",
-    "processed", "settled",  "failed",  "failedtype", "clerk"};
+const std::vector<std::string_view> kRowFields = {"ccbatchid", "ordernum",   "custnum",   "paynum",
+                                                  "settlecc",  "senttoicv",  "processed", "settled",
+                                                  "failed",    "failedtype", "clerk"};
 
 Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
@@ -72,9 +72,9 @@ Table& PcChargeBatchRows::stored() {
 int64_t PcChargeBatchRows::openCount() {
     Table& table = stored();
     int64_t count = 0;
-    for (const auto& values : platform::selectRows(table.database(), table.schema(),
-                                                   table.physicalName(),
-                                                   {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
+    for (const auto& values :
+         platform::selectRows(table.database(), table.schema(), table.physicalName(),
+                              {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
         count += rowOf(values, m_settledFlag).open() ? 1 : 0;
     }
     return count;
@@ -212,17 +212,18 @@ void PcChargeBatchRows::writeCounts(int64_t success, int64_t failed) {
 void PcChargeBatchRows::reportFailedAndLost() {
     Table& table = stored();
     Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
-    const bool settlementHeader =
-        header != nullptr && header->seek(Value(m_batchno), platform::SeekMode::Exact) &&
-        platform::logicalOf(header->get("settlebtch"));
+    const bool settlementHeader = header != nullptr &&
+                                  header->seek(Value(m_batchno), platform::SeekMode::Exact) &&
+                                  platform::logicalOf(header->get("settlebtch"));
     int64_t failed = 0;
     int64_t lost = 0;
-    for (const auto& values : platform::selectRows(table.database(), table.schema(),
-                                                   table.physicalName(),
-                                                   {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
+    for (const auto& values :
+         platform::selectRows(table.database(), table.schema(), table.physicalName(),
+                              {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
         const PcChargeRow row = rowOf(values, m_settledFlag);
         failed += row.failed ? 1 : 0;
-        lost += row.sent && !row.failed && !(settlementHeader ? row.settled : row.processed) ? 1 : 0;
+        lost +=
+            row.sent && !row.failed && !(settlementHeader ? row.settled : row.processed) ? 1 : 0;
     }
     platform::Ui& ui = m_session.ui();
     if (failed > 0 && ui.yesno(" There were " + std::to_string(failed) +

@@ -164,8 +164,7 @@ int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exc
 /// `outfile_backups` as backup_pcch_results___onum_<order>_bhnum_<label>__<hhmmss>.txt and
 /// removes it and the request from the folder; false with `error` when it cannot be filed.
 [[nodiscard]] bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange,
-                                      int64_t ordernum, std::string_view label,
-                                      std::string& error);
+                                      int64_t ordernum, std::string_view label, std::string& error);
 
 /// What the evaluation leaves for its caller.
 struct PcChargeOutcome {

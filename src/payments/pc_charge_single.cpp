@@ -98,8 +98,7 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
     cp::makePcChargeWorkTables(session);
     cp::PcChargeExchange exchange;
     exchange.userName = cp::pcChargeUserName(
-        session,
-        "There must be a valid user name (registered USER in PC Charge). Enter it now?",
+        session, "There must be a valid user name (registered USER in PC Charge). Enter it now?",
         kAborting);
     if (exchange.userName.empty()) {
         return false;
@@ -166,9 +165,10 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return evaluate(values, exchange, paynum);
     }
 
-    const std::string action = cp::pcChargeAction(
-        platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R", cp::pcChargeCfgFlag(session, "dfsettlecc"),
-        values.flag("settlecc"), platform::logicalOf(orders->get("processed")));
+    const std::string action =
+        cp::pcChargeAction(platform::rtrim(platform::textOf(orders->get("odr_type"))) == "R",
+                           cp::pcChargeCfgFlag(session, "dfsettlecc"), values.flag("settlecc"),
+                           platform::logicalOf(orders->get("processed")));
     exchange.settlementTransaction = cp::isPcChargeSettlement(action);
     values.set("settlement", Value(exchange.settlementTransaction));
 

@@ -360,16 +360,6 @@ std::vector<EvaluationCase> evaluationCases() {
          .odrstatus = "PC Charge verification code: INSUFF FUNDS - No match on address or ZIP "
                       "code. - Date:  03/05/2024 Time:  14:07:09\r" +
                       decline},
-        {.name = "OtherPaymentsNumberAppliesHere",
-         .answer = answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n",
-         .approved = true,
-         .payapprov = "AU88",
-         .payvalidcc = true,
-         .ccprocess = "PC Charge",
-         .history = {kProcessed, statusLine("PC Charge authorized")},
-         .validcc = true,
-         .processed = true,
-         .approval = "AU88"},
         {.name = "UnknownWord",
          .answer = unknownWord,
          .pending = true,
@@ -454,6 +444,60 @@ TEST_P(PcChargeEvaluationTest, AnswersStampPaymentAndOrder) {
         EXPECT_EQ(outcome.memory.back().first, "paynum");
         EXPECT_EQ(outcome.payment.has_value(), c.approved);
     }
+}
+
+TEST_P(PcChargeEvaluationTest, AnAnswerOfAnotherPaymentIsNeverAppliedAndIsFiledAsAnOrphan) {
+    cp::PcChargeExchange exchange = ready();
+    std::string emessage;
+    ASSERT_TRUE(cp::PCCharge_Create_Request(*session, kPaynum, "4", exchange, emessage));
+    const std::string answer = answerRecord("APPROVED", "AU88", "Y", "999") + "\r\n";
+    writeFile(answerPath(), answer);
+    cp::PcChargeOutcome outcome;
+    EXPECT_FALSE(cp::PC_Charge_Read_and_Evaluate_Response(*session, kPaynum, exchange,
+                                                          "PaymentRec_501", outcome));
+    EXPECT_FALSE(outcome.answerRead);
+    EXPECT_EQ(outcome.foreignPaynum, 999);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The PC Charge answer PCUSER1.out is for payment 999, not for "
+                              "payment 501; it is not applied to this payment."});
+    EXPECT_EQ(paymentText("payapprov"), "");
+    EXPECT_EQ(paymentText("icvstatus"), "");
+    EXPECT_FALSE(platform::logicalOf(orderField("processed")));
+    EXPECT_TRUE(fs::exists(answerPath()));
+    EXPECT_EQ(cp::pcChargeAnswerPaynum(exchange), std::optional<int64_t>(999));
+
+    // Payment 999 pays order 1002: the orphan holds that order and files the answer.
+    appendRow(data(), "orders",
+              {{"ordernum", Value(int64_t{1002})},
+               {"custnum", Value(int64_t{1})},
+               {"paynum", Value(int64_t{999})},
+               {"odrstatus", Value("Earlier")}});
+    EXPECT_EQ(cp::pcChargeOrphanAnswer(*session, exchange, "PaymentRec_501", false), 1002);
+    EXPECT_TRUE(platform::logicalOf(orderField("pending", 1002)));
+    EXPECT_EQ(orderText("holdreason", 1002), "Unresolved OUT file found.");
+    const std::string dashes(37, '-');
+    EXPECT_EQ(
+        orderText("odrstatus", 1002),
+        "Earlier\r" + dashes +
+            "\rOn: 03/05/2024 02:07:09 PM\rPC Charge .OUT file was found "
+            "for this order when running a new batch. \rThis order was put on PENDING hold by "
+            "Dravik.  You will need to update the payment information manually. \rThe contents "
+            "of that file was: \r" +
+            answer + "\r" + dashes);
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBig),
+              std::vector<std::string>{
+                  " A PC Charge response file (extention of OUT) was found for order number: "
+                  "1002.   This file was not properly processed from the last payment request.  "
+                  "That order has been put on PENDING hold."});
+    EXPECT_FALSE(platform::logicalOf(orderField("pending")));
+    EXPECT_FALSE(fs::exists(answerPath()));
+    const auto filed = backups();
+    ASSERT_EQ(filed.size(), 1U);
+    EXPECT_EQ(filed[0].filename().string(),
+              "Orphaned_OUT_File_found_while_running_batch  __onum_1002_bhnum_PaymentRec_501 "
+              "Datetime 140709.txt");
+    EXPECT_EQ(fileText(filed[0]), answer);
+    finish();
 }
 
 TEST_P(PcChargeEvaluationTest, EchoedCardNumberIsMasked) {

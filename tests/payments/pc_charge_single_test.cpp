@@ -170,10 +170,6 @@ std::vector<ExchangeCase> exchangeCases() {
          .ledger = "pccharge 2 501 1111 12.50 PROCESSED\n",
          .settlement = true,
          .messages = {approvedMessage("CR1")}},
-        {.name = "AnotherPaymentsAnswer",
-         .script = "other 999 APPROVED AU9",
-         .ledger = "pccharge 4 501 1111 12.50 APPROVED\n",
-         .messages = {approvedMessage("AU9")}},
         {.name = "Declined",
          .script = "answer NOT_CAPTURED DECLINED01 N",
          .verifyAddress = true,
@@ -294,6 +290,28 @@ TEST_P(PcChargeSingleTest, AnswerLeftByAnExchangeCutShortIsAppliedNotSentAgain) 
     EXPECT_FALSE(fs::exists(answerPath()));
     EXPECT_EQ(backups().size(), 1U);
     expectNoClearCard(true);
+    finish();
+}
+
+TEST_P(PcChargeSingleTest, AnotherPaymentsAnswerIsNotAppliedToThisOne) {
+    start();
+    screen(false);
+    peer("other 999 APPROVED AU9");
+    waitForAnswer();
+    EXPECT_FALSE(payments::ProcessCC_PCCharge(*m_values));
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The PC Charge answer PCUSER1.out is for payment 999, not for "
+                              "payment 501; it is not applied to this payment."});
+    EXPECT_EQ(ledger(), "pccharge 4 501 1111 12.50 APPROVED\n");
+    EXPECT_EQ(paymentText("payapprov"), "");
+    EXPECT_FALSE(platform::logicalOf(orderField("processed")));
+    EXPECT_FALSE(m_values->flag("processedchk"));
+    EXPECT_FALSE(m_values->exitForm);
+    EXPECT_FALSE(fs::exists(answerPath()));
+    const auto filed = backups();
+    ASSERT_EQ(filed.size(), 1U);
+    EXPECT_EQ(filed[0].filename().string().rfind("Orphaned_OUT_File_found_while_running_batch", 0),
+              0U);
     finish();
 }
 
