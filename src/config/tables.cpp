@@ -226,6 +226,8 @@ std::vector<platform::FieldDef> cfgFields() {
         {"user2title", 'C', 50, 0},  {"rpttoxls", 'L', 1, 0},     {"miscpkdir", 'C', 150, 0},
         {"miscpkfile", 'C', 150, 0}, {"emaildir", 'C', 150, 0},   {"emailfile", 'C', 150, 0},
         {"crosssell", 'L', 1, 0},    {"add_adv_ok", 'L', 1, 0},
+        // The support line the card evaluators name for an unknown answer code.
+        {"supportphn", 'C', 20, 0},
     };
 }
 
