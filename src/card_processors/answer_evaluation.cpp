@@ -996,13 +996,16 @@ void closeBatchHeader(Session& session, int64_t batchno, const AnswerCounts& cou
                       bool updateReturnCounts) {
     Table& headers = dataTable(session, "ccbhinfo");
     const platform::KeptPlace kept(headers);
+    bool answeredBefore = false;
     if (seekNumber(headers, "ccbatchno", batchno)) {
+        answeredBefore = platform::logicalOf(headers.get("procans"));
         headers.replace({{"successcnt", Value(counts.successes)},
                          {"failedcnt", Value(counts.failures)},
                          {"procans", Value(true)},
                          {"onhold", Value(false)}});
     }
-    if (updateReturnCounts) {
+    // The return counters move once per batch: when its answer is first recorded.
+    if (updateReturnCounts && !answeredBefore) {
         BatchRun& run = batchRun(session);
         const int64_t before = run.batchno;
         run.batchno = batchno;

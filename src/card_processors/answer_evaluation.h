@@ -302,7 +302,8 @@ void removeBhbFile(const std::string& folder, std::string_view station);
                                    int64_t batchno, std::string_view clerk,
                                    std::string_view station);
 /// Step 6, inside the last chunk: `successcnt`, `failedcnt`, `procans` = true, `onhold` =
-/// false on the header, and `Updcnts` when `updateReturnCounts`.
+/// false on the header, and `Updcnts` when `updateReturnCounts` and the header was not
+/// answered before (the return counters move once per batch).
 void closeBatchHeader(core::Session& session, int64_t batchno, const AnswerCounts& counts,
                       bool updateReturnCounts);
 /// Step 7: the failed rows' question and report (`reportFailedRows`).
