@@ -71,8 +71,8 @@ bool seekNumber(Table& table, std::string_view tag, int64_t key) {
 
 /// The stored form of a table for statements that write (the full table of a data set).
 std::string storedName(const Table& table) {
-    return table.database().qualified(
-        table.hasDeletedMarks() ? table.physicalName() + "__all" : table.physicalName());
+    return table.database().qualified(table.hasDeletedMarks() ? table.physicalName() + "__all"
+                                                              : table.physicalName());
 }
 std::string viewName(const Table& table) {
     return table.database().qualified(table.physicalName());
@@ -102,7 +102,8 @@ Value batchSetting(Session& session, std::string_view table, std::string_view fi
 }
 
 std::string supportPhone(Session& session) {
-    const std::string phone = platform::alltrim(platform::textOf(batchSetting(session, "cfg", "supportphn")));
+    const std::string phone =
+        platform::alltrim(platform::textOf(batchSetting(session, "cfg", "supportphn")));
     return phone.empty() ? std::string(kDefaultSupportPhone) : phone;
 }
 
@@ -313,13 +314,12 @@ int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
     attempt = 0;
     const std::string selected = session.selected();
     Table& rows = dataTable(session, "ccbatch");
-    const int64_t count =
-        rows.database()
-            .connection()
-            .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
-                          " WHERE paynum = ? AND failed = ? AND senttoicv = ?",
-                      {Value(paynum), Value(true), Value(true)})
-            .value_or(0);
+    const int64_t count = rows.database()
+                              .connection()
+                              .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                                            " WHERE paynum = ? AND failed = ? AND senttoicv = ?",
+                                        {Value(paynum), Value(true), Value(true)})
+                              .value_or(0);
     const int64_t limit = platform::integerOf(batchSetting(session, "datacfg", "badcctries"));
     if (count >= limit && count > 0) {
         attempt = count;
@@ -344,12 +344,12 @@ int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
         }
         for (int64_t recno : recnos) {
             if (orders.go(recno)) {
-                write(orders, {{"pending", Value(true)},
-                               {"holdcode", Value("Failed CC: ")},
-                               {"holdreason", Value(" Failed credit card attempt. #: " +
-                                                    std::to_string(count))},
-                               {"odrstatus",
-                                Value(core::appendedLine(orders.get("odrstatus"), line))}});
+                write(orders,
+                      {{"pending", Value(true)},
+                       {"holdcode", Value("Failed CC: ")},
+                       {"holdreason",
+                        Value(" Failed credit card attempt. #: " + std::to_string(count))},
+                       {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"), line))}});
             }
         }
     }
@@ -365,8 +365,8 @@ int Mark_Order_Address_Verifed_Failed(Session& session, int64_t ordernum, char a
 
 int Mark_Order_Address_Verifed_Failed(Session& session, int64_t ordernum, char avsLetter,
                                       std::string_view resultText, const AnswerStyle& style) {
-    const std::string text = style.avsText ? style.avsText(avsLetter)
-                                           : icverifyStyle().avsText(avsLetter);
+    const std::string text =
+        style.avsText ? style.avsText(avsLetter) : icverifyStyle().avsText(avsLetter);
     Table& orders = dataTable(session, "orders");
     const platform::KeptPlace kept(orders);
     if (!seekNumber(orders, "ordernum", ordernum)) {
@@ -379,25 +379,25 @@ int Mark_Order_Address_Verifed_Failed(Session& session, int64_t ordernum, char a
                                    " - Date:  " + now.date + " Time:  " + now.time);
     const Decimal limit = platform::decimalOf(batchSetting(session, "datacfg", "pendavsamt"));
     if (platform::decimalOf(orders.get("odr_total")) > limit) {
-        const bool partial = avsLetter != '\0' &&
-                             style.partialLetters.find(avsLetter) != std::string_view::npos;
+        const bool partial =
+            avsLetter != '\0' && style.partialLetters.find(avsLetter) != std::string_view::npos;
         if (!platform::logicalOf(batchSetting(session, "datacfg", "pendavspar")) && partial) {
-            write(orders,
-                  {{"odrstatus",
-                    Value(platform::rtrim(platform::textOf(orders.get("odrstatus"))) +
-                          "\rPartial AVS failure, but option to pend on partial failure "
-                          "(PENDAVSPAR) is turned off.")}});
+            write(orders, {{"odrstatus",
+                            Value(platform::rtrim(platform::textOf(orders.get("odrstatus"))) +
+                                  "\rPartial AVS failure, but option to pend on partial failure "
+                                  "(PENDAVSPAR) is turned off.")}});
         } else {
-            const std::string code = style.avsHoldCode ? style.avsHoldCode(avsLetter, text)
-                                                       : "AVS: " + text;
+            const std::string code =
+                style.avsHoldCode ? style.avsHoldCode(avsLetter, text) : "AVS: " + text;
             write(orders, {{"pending", Value(true)},
                            {"holdreason", Value("Address does not match credit card account "
                                                 "information")},
                            {"holdcode", Value(code)}});
         }
     } else {
-        write(orders, {{"odrstatus", Value(platform::rtrim(platform::textOf(orders.get("odrstatus"))) +
-                                           "\rFailed AVS, but under payment amount to pend.  ")}});
+        write(orders,
+              {{"odrstatus", Value(platform::rtrim(platform::textOf(orders.get("odrstatus"))) +
+                                   "\rFailed AVS, but under payment amount to pend.  ")}});
     }
     return 0;
 }
@@ -408,8 +408,8 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
 }
 
 std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t paynum,
-                                          int64_t custnum, const Decimal& amount,
-                                          int64_t ordernum, std::string_view approval) {
+                                          int64_t custnum, const Decimal& amount, int64_t ordernum,
+                                          std::string_view approval) {
     const int64_t transnum = core::GetRecNo(session, "payment_on_account", "transnum");
     const platform::DateTime now = session.clock().now();
     const Decimal absolute = amount.abs();
@@ -464,8 +464,8 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
                                                    "From Payment #: " + std::to_string(paynum))));
     } else {
         row.set("transtype", Value("DEBIT"));
-        row.set("comments",
-                Value("Amount applied as payment on order #'s (2nd payment): " + tenWide(ordernum)));
+        row.set("comments", Value("Amount applied as payment on order #'s (2nd payment): " +
+                                  tenWide(ordernum)));
         row.set("checknum", Value(core::fittedText(account, "checknum",
                                                    "To Payment #: " + std::to_string(paynum))));
     }
@@ -531,13 +531,13 @@ void applyDeclinedAnswer(PairUnit& unit) {
     write(unit.orders, {{"validcc", Value(false)}});
     const std::string n = std::to_string(attempt > 0 ? attempt : 1);
     const HistoryStamp now = historyStampNow(session);
-    const int64_t days = platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
-    clubs::Place_Order_On_Hold(session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
-                               "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
-                                   " Time:  " + now.time + "   by: " + session.login.lastid +
-                                   ".  Returned code was " + platform::alltrim(text) +
-                                   " Order was placed ON HOLD for " + std::to_string(days) +
-                                   " days.");
+    const int64_t days =
+        platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
+    clubs::Place_Order_On_Hold(
+        session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
+        "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date + " Time:  " + now.time +
+            "   by: " + session.login.lastid + ".  Returned code was " + platform::alltrim(text) +
+            " Order was placed ON HOLD for " + std::to_string(days) + " days.");
     (void)seekNumber(unit.orders, "ordernum", ordernum);
     clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")), true,
                                    text, ordernum);
@@ -652,11 +652,11 @@ void applyApprovedAnswer(PairUnit& unit) {
             payment.emplace_back("payprocdt", Value(today));
         }
         payment.emplace_back("icvamount", Value(unit.pair.amount));
-        unit.history.push_back(historyLine(session, std::string(unit.style.historyName) + " settled"));
+        unit.history.push_back(
+            historyLine(session, std::string(unit.style.historyName) + " settled"));
     } else {
-        payment = {{"payapprov", Value(text)},
-                   {"payvalidcc", Value(true)},
-                   {"payprocdt", Value(today)}};
+        payment = {
+            {"payapprov", Value(text)}, {"payvalidcc", Value(true)}, {"payprocdt", Value(today)}};
         unit.history.push_back(
             historyLine(session, std::string(unit.style.historyName) + " authorized"));
     }
@@ -707,19 +707,18 @@ void applyUnknownAnswer(PairUnit& unit) {
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
         return;
     }
-    write(unit.orders,
-          {{"pending", Value(true)},
-           {"holdcode", Value("Unknown response from Icverify. Code: " + code)},
-           {"odrstatus", Value(platform::textOf(unit.orders.get("odrstatus")) + "\r" +
-                               historyStampNow(session).dateTime +
-                               "   Error! Unkown ICVERIFY response code received: " + code +
-                               "\r\r The entire approval line was: " +
-                               payments::maskCardDigits(unit.pair.resultText))}});
+    write(unit.orders, {{"pending", Value(true)},
+                        {"holdcode", Value("Unknown response from Icverify. Code: " + code)},
+                        {"odrstatus", Value(platform::textOf(unit.orders.get("odrstatus")) + "\r" +
+                                            historyStampNow(session).dateTime +
+                                            "   Error! Unkown ICVERIFY response code received: " +
+                                            code + "\r\r The entire approval line was: " +
+                                            payments::maskCardDigits(unit.pair.resultText))}});
 }
 
 void applyStandardAnswer(PairUnit& unit) {
-    unit.history.push_back(historyLine(unit.session, std::string(unit.style.historyName) +
-                                                         " answer file processed"));
+    unit.history.push_back(
+        historyLine(unit.session, std::string(unit.style.historyName) + " answer file processed"));
     switch (unit.pair.code) {
         case AnswerCode::Declined:
             applyDeclinedAnswer(unit);
@@ -947,15 +946,15 @@ bool answerAlreadyApplied(Session& session, int64_t batchno, const std::vector<R
 
 void showProcessingComplete(Session& session, int64_t batchno, const AnswerStyle& style) {
     Table& rows = dataTable(session, "ccbatch");
-    const int64_t notFailed =
-        rows.database()
-            .connection()
-            .queryInt("SELECT COUNT(*) FROM " + viewName(rows) + " WHERE ccbatchnum = ? AND failed = ?",
-                      {Value(batchno), Value(false)})
-            .value_or(0);
-    session.ui().message(std::string(style.completeText) +
-                         "\rTotal number of records successfully processed: " +
-                         std::to_string(notFailed));
+    const int64_t notFailed = rows.database()
+                                  .connection()
+                                  .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                                                " WHERE ccbatchnum = ? AND failed = ?",
+                                            {Value(batchno), Value(false)})
+                                  .value_or(0);
+    session.ui().message(
+        std::string(style.completeText) +
+        "\rTotal number of records successfully processed: " + std::to_string(notFailed));
 }
 
 void removeBhbFile(const std::string& folder, std::string_view station) {
@@ -981,9 +980,10 @@ bool fileBatchAnswer(Session& session, const std::string& folder, const std::str
                                             platform::CodePage::Windows1252));
         file.commit(true);
     } catch (const std::exception& error) {
-        session.ui().message("The answer file was applied but could not be filed as " +
-                             target.filename().string() + ": " + error.what() +
-                             "  It stays in the folder; evaluating it again applies nothing twice.");
+        session.ui().message(
+            "The answer file was applied but could not be filed as " + target.filename().string() +
+            ": " + error.what() +
+            "  It stays in the folder; evaluating it again applies nothing twice.");
         return false;
     }
     std::error_code ec;
@@ -1016,12 +1016,12 @@ void closeBatchHeader(Session& session, int64_t batchno, const AnswerCounts& cou
 
 void offerFailedRows(Session& session, int64_t batchno, const AnswerStyle& style) {
     Table& rows = dataTable(session, "ccbatch");
-    const int64_t failed =
-        rows.database()
-            .connection()
-            .queryInt("SELECT COUNT(*) FROM " + viewName(rows) + " WHERE ccbatchnum = ? AND failed = ?",
-                      {Value(batchno), Value(true)})
-            .value_or(0);
+    const int64_t failed = rows.database()
+                               .connection()
+                               .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                                             " WHERE ccbatchnum = ? AND failed = ?",
+                                         {Value(batchno), Value(true)})
+                               .value_or(0);
     if (failed > 0 && session.ui().yesno(" There were " + std::to_string(failed) + " " +
                                          std::string(style.rowWord) +
                                          " that were not processed.  Print report of these?")) {

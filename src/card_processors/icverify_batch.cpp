@@ -123,10 +123,9 @@ std::string requestText(Session& session, platform::Table& rows, const std::vect
 
 int64_t icvreq(Session& session, int64_t batchno, std::string_view procsetlfield) {
     platform::Ui& ui = session.ui();
-    std::optional<IcvBatchSetup> setup =
-        readIcvBatchSetup(session, kNotConfiguredForRequest, [&] {
-            ui.message(std::string(payments::kStationNotSetText));
-        });
+    std::optional<IcvBatchSetup> setup = readIcvBatchSetup(session, kNotConfiguredForRequest, [&] {
+        ui.message(std::string(payments::kStationNotSetText));
+    });
     if (!setup) {
         return -1;
     }
@@ -173,8 +172,8 @@ int64_t icvreq(Session& session, int64_t batchno, std::string_view procsetlfield
     if (!rows->go(recnos.front())) {
         return -1;
     }
-    const StagedRequest staged = stagedRequestFor(
-        setup->requestFile(), batchno, platform::integerOf(rows->get("ccbatchid")));
+    const StagedRequest staged = stagedRequestFor(setup->requestFile(), batchno,
+                                                  platform::integerOf(rows->get("ccbatchid")));
     std::string error;
     const bool custom = core::Check_For_Custom_Code(
         session, 6, session.startup.versioncode,
@@ -190,9 +189,10 @@ int64_t icvreq(Session& session, int64_t batchno, std::string_view procsetlfield
         const bool addThree =
             platform::logicalOf(batchSetting(session, "settings_ccbatch", "add_3_flds"));
         if (!stageRequest(staged, requestText(session, *rows, recnos, forced, addThree), error)) {
-            ui.message("Cannot create request file!   Check disk space, WRITE permissions, and "
-                       "the ICVERIFY dir setting.  " +
-                       error);
+            ui.message(
+                "Cannot create request file!   Check disk space, WRITE permissions, and "
+                "the ICVERIFY dir setting.  " +
+                error);
             return -1;
         }
     }

@@ -93,12 +93,11 @@ bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_
             (void)headers->append(header);
         }
         headers->replace({{"createdreq", Value(true)}, {"sentcnt", Value(sentcnt)}});
-        const std::vector<int64_t> stamped =
-            recnosOf(data.connection(),
-                     "SELECT _recno FROM " + orderRows +
-                         " WHERE ordernum IN (SELECT ordernum FROM " + batchRows +
-                         " WHERE ccbatchnum = ?)",
-                     batchno);
+        const std::vector<int64_t> stamped = recnosOf(
+            data.connection(),
+            "SELECT _recno FROM " + orderRows + " WHERE ordernum IN (SELECT ordernum FROM " +
+                batchRows + " WHERE ccbatchnum = ?)",
+            batchno);
         orders->replaceRows(stamped, {{"ccbatchnum", Value(batchno)}});
         platform::Statement& lost = data.connection().cached(
             "SELECT DISTINCT ordernum FROM " + batchRows +
