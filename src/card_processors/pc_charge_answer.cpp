@@ -80,22 +80,7 @@ bool startsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
 }
 
-enum class ResultKind { Decline, Approval, Unknown };
-
-ResultKind resultKind(std::string_view result) {
-    const std::string word = platform::upper(platform::alltrim(result));
-    for (std::string_view decline : kDeclineWords) {
-        if (startsWith(word, decline)) {
-            return ResultKind::Decline;
-        }
-    }
-    for (std::string_view approval : kApprovalWords) {
-        if (startsWith(word, approval)) {
-            return ResultKind::Approval;
-        }
-    }
-    return ResultKind::Unknown;
-}
+using ResultKind = PcChargeResult;
 
 /// The card's digits replaced by their mask wherever they stand in the text (same length,
 /// so the record's columns stay where they are).
@@ -601,8 +586,9 @@ struct Evaluation {
 /// <stem>.txt (a number added when that name is taken) and removes it from the folder; false
 /// with `error` when the copy cannot be made (the answer then stays).
 bool fileAnswerText(const PcChargeExchange& exchange, const std::string& text,
-                    const std::string& stem, std::string& error) {
-    const fs::path backups = fs::path(exchange.folder) / "outfile_backups";
+                    const std::string& stem, std::string& error,
+                    const fs::path& into = fs::path("outfile_backups")) {
+    const fs::path backups = fs::path(exchange.folder) / into;
     std::error_code code;
     fs::create_directories(backups, code);
     if (code) {
@@ -642,6 +628,31 @@ std::string backupStem(core::Session& session, int64_t ordernum, std::string_vie
 
 // --- answers left in the folder
 // --------------------------------------------------------------------
+
+PcChargeResult pcChargeResult(std::string_view result) {
+    const std::string word = platform::upper(platform::alltrim(result));
+    for (std::string_view decline : kDeclineWords) {
+        if (startsWith(word, decline)) {
+            return PcChargeResult::Decline;
+        }
+    }
+    for (std::string_view approval : kApprovalWords) {
+        if (startsWith(word, approval)) {
+            return PcChargeResult::Approval;
+        }
+    }
+    return PcChargeResult::Unknown;
+}
+
+bool pcChargeFileEvaluatedAnswer(core::Session& session, const PcChargeExchange& exchange,
+                                 const std::string& text, std::string& error) {
+    const platform::Date today = session.clock().today();
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d%02d%04d", today.month(), today.day(), today.year());
+    return fileAnswerText(exchange, text,
+                          "backup_pcch_results_" + std::string(digits) + hhmmss(session), error,
+                          fs::path());
+}
 
 std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange) {
     std::ifstream in(exchange.answerFile(), std::ios::binary);
@@ -791,7 +802,7 @@ bool PC_Charge_Read_and_Evaluate_Response(core::Session& session, int64_t n_payn
     const std::string answerPaynum = answerField(answer, "paynum");
     const std::string result = platform::upper(answerField(answer, "result"));
     const std::string approval = answerField(answer, "authcode");
-    const ResultKind kind = answerPaynum.empty() ? ResultKind::Unknown : resultKind(result);
+    const ResultKind kind = answerPaynum.empty() ? ResultKind::Unknown : pcChargeResult(result);
     if (!answerPaynum.empty()) {
         run.pymtno = platform::integerOf(Value(Decimal::parse(answerPaynum).value_or(Decimal())));
         // Another payment's answer says nothing of this one: it is never applied to it.

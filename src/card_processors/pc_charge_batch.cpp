@@ -193,10 +193,8 @@ int64_t cc_requestfile_pc_charge(core::Session& session, int64_t batchno,
         return -1;
     }
     // Two sessions of this workstation must never share the user's files.
-    const payments::ExchangeLock lock(session, "pccharge", exchange.userName);
+    const PcChargeUserLock lock(session, exchange);
     if (!lock.held()) {
-        ui.message("Another session of this workstation is exchanging with PC Charge as user " +
-                   exchange.userName + ".  Please try again once it has finished.");
         return -1;
     }
     if (exchange.errorStateFileExists()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "card_batches/batch_reports.h"
+#include "card_processors/answer_evaluation.h"
 #include "card_processors/pc_charge_exchange.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
@@ -210,35 +210,25 @@ void PcChargeBatchRows::writeCounts(int64_t success, int64_t failed) {
 }
 
 void PcChargeBatchRows::reportFailedAndLost() {
-    Table& table = stored();
-    Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
-    const bool settlementHeader = header != nullptr &&
-                                  header->seek(Value(m_batchno), platform::SeekMode::Exact) &&
-                                  platform::logicalOf(header->get("settlebtch"));
-    int64_t failed = 0;
-    int64_t lost = 0;
-    for (const auto& values :
-         platform::selectRows(table.database(), table.schema(), table.physicalName(),
-                              {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
-        const PcChargeRow row = rowOf(values, m_settledFlag);
-        failed += row.failed ? 1 : 0;
-        lost +=
-            row.sent && !row.failed && !(settlementHeader ? row.settled : row.processed) ? 1 : 0;
-    }
-    platform::Ui& ui = m_session.ui();
-    if (failed > 0 && ui.yesno(" There were " + std::to_string(failed) +
-                               " orders that were not processed.  Print report of these?")) {
-        card_batches::reportFailedRows(m_session, m_batchno, "PRINT");
-    }
-    if (lost > 0) {
-        ui.message("ERROR 450: There were " + std::to_string(lost) +
-                   " orders that were sent to PC Charge but were not returned in the answer "
-                   "file.");
-        ui.message("This batch will be marked as 'Incomplete'.");
-        if (ui.yesno("Print a report of these 'lost' orders?")) {
-            card_batches::reportLostRows(m_session, m_batchno, "PRINT");
-        }
-    }
+    offerFailedRows(m_session, m_batchno, pcChargeBatchStyle());
+    reportLostAnswers(m_session, m_batchno, pcChargeBatchStyle());
+}
+
+const AnswerStyle& pcChargeBatchStyle() {
+    static const AnswerStyle style = [] {
+        AnswerStyle s;
+        s.processorName = "PC Charge";
+        s.historyName = "PC Charge";
+        s.sentTo = "PC Charge";
+        s.completeText = "PC Charge batch file processing complete.";
+        s.avsHistoryHead = "PC Charge verification code: ";
+        s.avsText = [](char letter) {
+            return pcChargeAvsText(letter == '\0' ? std::string() : std::string(1, letter));
+        };
+        s.partialLetters = "ABPWZ";
+        return s;
+    }();
+    return style;
 }
 
 }  // namespace quorvane::card_processors

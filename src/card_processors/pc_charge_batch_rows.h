@@ -17,6 +17,11 @@ class Table;
 
 namespace quorvane::card_processors {
 
+struct AnswerStyle;
+
+/// The names and texts in which PC Charge's batch answers differ from ICVerify's.
+[[nodiscard]] const AnswerStyle& pcChargeBatchStyle();
+
 /// One `ccbatch` row of a PC Charge batch as the writer and the evaluator judge it.
 struct PcChargeRow {
     int64_t ccbatchid = 0;

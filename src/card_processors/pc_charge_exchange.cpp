@@ -182,6 +182,16 @@ bool PcChargeExchange::errorStateFileExists() const {
     return false;
 }
 
+PcChargeUserLock::PcChargeUserLock(core::Session& session, const PcChargeExchange& exchange)
+    : m_lock(session, "pccharge", exchange.userName) {
+    if (!m_lock.held()) {
+        session.ui().message(
+            "Another session of this workstation is exchanging with PC Charge "
+            "as user " +
+            exchange.userName + ".  Please try again once it has finished.");
+    }
+}
+
 std::string pcChargeAction(bool refundOrder, bool settleByDefault, bool settle,
                            bool orderProcessed) {
     if (refundOrder) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "payments/icverify_exchange.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
@@ -59,6 +60,17 @@ struct PcChargeExchange {
     std::string answerFile() const;
     /// True when PC Charge's error sign lies in the folder (any letter case).
     bool errorStateFileExists() const;
+};
+
+/// The lock of the user's exchange files, which two sessions of one workstation cannot hold
+/// at once; held() is false, after a message, when another session holds it.
+class PcChargeUserLock {
+public:
+    PcChargeUserLock(core::Session& session, const PcChargeExchange& exchange);
+    [[nodiscard]] bool held() const { return m_lock.held(); }
+
+private:
+    payments::ExchangeLock m_lock;
 };
 
 /// The action of a transaction, the first rule that holds: a refund order "2"; settling by
@@ -146,6 +158,11 @@ private:
 /// answerFileFound tell how it ended.
 int cc_wait_screen_pc_charge(core::Session& session, PcChargeExchange& exchange);
 
+/// What an answer's `result` says, compared as a prefix (trimmed, in capitals), the
+/// declines first: "NOT CAPTURED" is a decline, "CAPTURED" an approval.
+enum class PcChargeResult { Decline, Approval, Unknown };
+[[nodiscard]] PcChargeResult pcChargeResult(std::string_view result);
+
 /// The payment number an answer file names (`paynum`, columns 60 to 69): nullopt when the
 /// file is missing or shorter than one record, 0 when the field is blank or not a number.
 [[nodiscard]] std::optional<int64_t> pcChargeAnswerPaynum(const PcChargeExchange& exchange);
@@ -165,6 +182,13 @@ int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exc
 /// removes it and the request from the folder; false with `error` when it cannot be filed.
 [[nodiscard]] bool pcChargeFileAnswer(core::Session& session, const PcChargeExchange& exchange,
                                       int64_t ordernum, std::string_view label, std::string& error);
+
+/// Files an answer the batch evaluator applied (card numbers masked, owner-only) in the PC
+/// Charge folder itself as backup_pcch_results_<MMDDYYYYhhmmss>.txt and removes it; false
+/// with `error` when it cannot be filed (it then stays).
+[[nodiscard]] bool pcChargeFileEvaluatedAnswer(core::Session& session,
+                                               const PcChargeExchange& exchange,
+                                               const std::string& text, std::string& error);
 
 /// What the evaluation leaves for its caller.
 struct PcChargeOutcome {

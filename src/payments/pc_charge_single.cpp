@@ -108,10 +108,8 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
         return false;
     }
     // Two sessions of this workstation must never share the user's files.
-    const ExchangeLock lock(session, "pccharge", exchange.userName);
+    const cp::PcChargeUserLock lock(session, exchange);
     if (!lock.held()) {
-        ui.message("Another session of this workstation is exchanging with PC Charge as user " +
-                   exchange.userName + ".  Please try again once it has finished.");
         return false;
     }
     if (exchange.errorStateFileExists()) {

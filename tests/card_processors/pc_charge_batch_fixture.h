@@ -18,11 +18,14 @@
 
 #include "card_batches/batch_fixture.h"
 #include "card_processors/pc_charge_exchange.h"
+#include "payments/pc_charge_fixture.h"
 #include "support/fake_card_peer/peer_process.h"
+#include "support/file_support.h"
 
 namespace quorvane::testing {
 
-inline constexpr const char* kPcUser = "PCUSER1";
+/// The workstation's PC Charge user, as the payment tests have it.
+inline constexpr const char* kPcUser = kUser;
 
 /// Cards of their own for each order of a batch, so that the peer's script can tell them
 /// apart.
@@ -146,15 +149,7 @@ protected:
 
     std::filesystem::path answerPath() const { return m_folder / (std::string(kPcUser) + ".out"); }
     std::filesystem::path requestPath() const { return m_folder / (std::string(kPcUser) + ".inp"); }
-    static std::string fileText(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    static std::string fileText(const std::filesystem::path& file) { return readFile(file); }
     /// The files filed in outfile_backups, by name.
     std::vector<std::string> backups() const {
         std::vector<std::string> names;
@@ -182,19 +177,6 @@ protected:
         }
         return found;
     }
-    /// A 128-character answer record as PC Charge writes it.
-    static std::string answerRecord(const std::string& result, const std::string& authcode,
-                                    const std::string& avs, const std::string& paynum) {
-        auto pad = [](std::string t, size_t width, bool right = false) {
-            t.resize(std::min(t.size(), width));
-            const std::string fill(width - t.size(), ' ');
-            return right ? fill + t : t + fill;
-        };
-        return pad(pad(result, 21) + pad(authcode, 16) + pad("REF1", 16) + pad(avs, 2) +
-                       pad("1228", 4) + pad(paynum, 10, true) + pad("77", 10, true),
-                   128);
-    }
-
     std::filesystem::path m_folder;
     std::unique_ptr<FakeCardPeer> m_peer;
     int m_peers = 0;
