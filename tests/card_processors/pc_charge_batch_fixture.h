@@ -83,21 +83,32 @@ protected:
         }
         addHeader(batchno, {{"ccprocess", text("PC Charge")}, {"settlebtch", flag(settles)}});
     }
-    /// The row of an order of the batch (its payment is the order number).
+    /// The row of an order of the batch (its payment is the order number), with the order's
+    /// card as the building copies it.
     void addRow(int64_t batchno, int64_t ordernum, bool settles, const Fields& more = {}) {
         const platform::Record order = orderRow(ordernum);
-        add("ccbatch", withFields({{"ccbatchid", whole(++m_rowId)},
-                                   {"ccbatchnum", whole(batchno)},
-                                   {"ordernum", whole(ordernum)},
-                                   {"custnum", order.get("custnum")},
-                                   {"paynum", order.get("paynum")},
-                                   {"paynumch", text(std::to_string(ordernum))},
-                                   {"mop", text("R")},
-                                   {"cvv2", text("123")},
-                                   {"firstfield", text(settles ? "C1" : "C4")},
-                                   {"clerk", text("~rify~")},
-                                   {"odr_total", order.get("odr_total")},
-                                   {"settlecc", flag(settles)}},
+        Fields card;
+        for (const char* name : {"cardnum", "cardnum_enc", "cardnum_hmac", "cardnum_first6",
+                                 "cardnum_last4", "cvv2", "cvv2_enc"}) {
+            card.emplace_back(name, order.get(name));
+        }
+        const std::string amount = platform::decimalOf(order.get("odr_total")).abs().toString(2);
+        card.emplace_back("codr_total", text(std::string(8 - amount.size(), ' ') + amount));
+        add("ccbatch", withFields(withFields(card, {{"ccbatchid", whole(++m_rowId)},
+                                                    {"ccbatchnum", whole(batchno)},
+                                                    {"ordernum", whole(ordernum)},
+                                                    {"custnum", order.get("custnum")},
+                                                    {"paynum", order.get("paynum")},
+                                                    {"paynumch", text(std::to_string(ordernum))},
+                                                    {"mop", text("R")},
+                                                    {"exp", text("2912")},
+                                                    {"c_odr_num", text(std::to_string(ordernum))},
+                                                    {"zip", text("12345")},
+                                                    {"addrnum", text("12")},
+                                                    {"firstfield", text(settles ? "C1" : "C4")},
+                                                    {"clerk", text("~rify~")},
+                                                    {"odr_total", order.get("odr_total")},
+                                                    {"settlecc", flag(settles)}}),
                                   more));
     }
 

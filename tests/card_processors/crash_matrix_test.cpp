@@ -1,0 +1,185 @@
+// A card batch killed at each step of its sending and evaluating, then finished as a user
+// would: the fake peer's ledger shows every order charged at most once, and every order
+// marked charged with its charge. The batch runs in the driver program (batch_crash_driver),
+// which the crash point ends with status 86.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "card_processors/pc_charge_batch_fixture.h"
+#include "platform/crash_point.h"
+
+extern char** environ;
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One case: the processor, the crash point, and what recovery is to leave.
+struct CrashCase {
+    const char* processor;
+    const char* point;
+    /// The orders of the batch that may stay uncharged after recovery (a row marked sent
+    /// whose request never went out stays unresolved; it is never sent again).
+    int mayStayUncharged = 0;
+};
+
+const std::vector<CrashCase>& crashCases() {
+    static const std::vector<CrashCase> cases = {
+        {"ICVerify", "icv.staged"},      {"ICVerify", "icv.marked"},
+        {"ICVerify", "icv.published"},   {"ICVerify", "eval.pair"},
+        {"ICVerify", "eval.last_chunk"}, {"ICVerify", "eval.filed"},
+        {"PC Charge", "pcc.marked", 1},  {"PC Charge", "pcc.published"},
+        {"PC Charge", "pcc.answered"},   {"PC Charge", "pcc.recorded"},
+    };
+    return cases;
+}
+
+class CrashMatrixTest : public PcChargeBatchTest {
+protected:
+    void SetUp() override {
+        PcChargeBatchTest::SetUp();
+        ::setenv("ICVNUM", "7", 1);
+        setInstallationRow("cfg", {{"icvertmout", whole(5)}, {"dfsettlecc", flag(false)}});
+    }
+    void TearDown() override {
+        ::unsetenv("ICVNUM");
+        PcChargeBatchTest::TearDown();
+    }
+
+    /// Runs the driver; its exit status (-1 when it did not exit).
+    int drive(const std::string& phase, const std::string& processor, int64_t batchno,
+              const std::string& crashPoint) {
+        std::vector<std::string> args = {
+            BATCH_CRASH_DRIVER,
+            phase,
+            processor,
+            std::to_string(batchno),
+            m_config.home.string(),
+            m_config.workstation.string(),
+            m_config.postgresUri.empty() ? "-" : m_config.postgresUri,
+            m_config.schemaPrefix.empty() ? "-" : m_config.schemaPrefix};
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string(*e).rfind(std::string(platform::kCrashPointVariable) + "=", 0) != 0) {
+                env.emplace_back(*e);
+            }
+        }
+        if (!crashPoint.empty()) {
+            env.push_back(std::string(platform::kCrashPointVariable) + "=" + crashPoint);
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& var : env) {
+            envp.push_back(var.data());
+        }
+        envp.push_back(nullptr);
+        // The driver's messages go to a log of its own, shown when a step fails.
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, driverLog().c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        pid_t pid = -1;
+        const int spawned =
+            ::posix_spawn(&pid, BATCH_CRASH_DRIVER, &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) {
+            return -1;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path driverLog() const { return m_config.home / "batch_crash_driver.log"; }
+
+    /// The approved charges of each payment in the ledger of the peer of `mode`.
+    std::map<int64_t, int> chargesByPayment(const FakeCardPeer& peer, const std::string& mode) {
+        std::map<int64_t, int> charges;
+        for (const std::string& line : peer.ledger()) {
+            std::istringstream words(line);
+            std::string peerMode;
+            std::string code;
+            int64_t reference = 0;
+            words >> peerMode >> code >> reference;
+            if (peerMode == mode) {
+                ++charges[reference];
+            }
+        }
+        return charges;
+    }
+
+    /// The orders of one case's batch: three card orders, each paid by its own payment of
+    /// the order's number, rows built.
+    std::vector<int64_t> caseBatch(int64_t batchno, const std::string& processor) {
+        const std::vector<int64_t> orders = {batchno * 10 + 1, batchno * 10 + 2, batchno * 10 + 3};
+        batchOf(batchno, orders);
+        update("ccbhinfo", "ccbatchno", whole(batchno), {{"ccprocess", text(processor)}});
+        return orders;
+    }
+};
+
+TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotCharged) {
+    FakeCardPeer icverify("icverify", icverifyFolder(), "* answer Y111111\n",
+                          m_config.home / "icverify_peer");
+    ASSERT_TRUE(icverify.running());
+    peer("* answer APPROVED AU1 Y\n");
+    int64_t batchno = 60;
+    for (const CrashCase& c : crashCases()) {
+        SCOPED_TRACE(std::string(c.processor) + " at " + c.point);
+        ++batchno;
+        const std::vector<int64_t> orders = caseBatch(batchno, c.processor);
+        EXPECT_EQ(drive("run", c.processor, batchno, c.point), platform::kCrashExitStatus)
+            << readFile(driverLog());
+        EXPECT_EQ(drive("recover", c.processor, batchno, ""), 0) << readFile(driverLog());
+        // Recovery twice over changes nothing more.
+        EXPECT_EQ(drive("recover", c.processor, batchno, ""), 0) << readFile(driverLog());
+
+        const bool pcCharge = std::string(c.processor) == "PC Charge";
+        const std::map<int64_t, int> charges =
+            chargesByPayment(pcCharge ? *m_peer : icverify, pcCharge ? "pccharge" : "icverify");
+        int uncharged = 0;
+        for (int64_t ordernum : orders) {
+            SCOPED_TRACE(ordernum);
+            const auto found = charges.find(ordernum);
+            const int count = found == charges.end() ? 0 : found->second;
+            EXPECT_LE(count, 1);
+            const bool marked = orderRow(ordernum).get("processed").logical() ||
+                                batchRow(batchno, ordernum).get("processed").logical();
+            if (marked) {
+                EXPECT_EQ(count, 1);
+            }
+            EXPECT_EQ(orderRow(ordernum).get("processed").logical(),
+                      batchRow(batchno, ordernum).get("processed").logical());
+            uncharged += count == 0 ? 1 : 0;
+            if (count == 1) {
+                EXPECT_TRUE(marked) << "charged but not marked";
+            }
+        }
+        EXPECT_LE(uncharged, c.mayStayUncharged);
+        // Nothing is left waiting in either exchange folder.
+        for (const fs::path& file :
+             {icverifyFolder() / "icver007.ans", icverifyFolder() / "icver007.req", answerPath()}) {
+            EXPECT_FALSE(fs::exists(file)) << file;
+        }
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(CrashMatrixTest);
+
+}  // namespace
+}  // namespace quorvane::testing
