@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/tables.h"
 #include "customers/tables.h"
@@ -29,6 +30,19 @@ std::vector<platform::FieldDef> fieldsNamed(const std::vector<platform::FieldDef
             throw std::logic_error("no field " + std::string(name));
         }
         fields.push_back(*it);
+    }
+    return fields;
+}
+
+/// The fields of `ccbatch` a report or a spreadsheet may carry: neither the security code nor
+/// the safe forms of the card number.
+std::vector<platform::FieldDef> reportFields() {
+    std::vector<platform::FieldDef> fields;
+    for (platform::FieldDef& field : ccbatchFields()) {
+        const std::string_view name = field.name;
+        if (name != "cvv2" && !name.starts_with("cvv2_") && !name.starts_with("cardnum_")) {
+            fields.push_back(std::move(field));
+        }
     }
     return fields;
 }
@@ -133,7 +147,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .name = "Reprecs",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            ccbatchFields(),
+            reportFields(),
             std::vector<platform::FieldDef>{
                 {"addr", 'C', 70, 0},
                 {"zipcode", 'C', 15, 0},
