@@ -1,1 +1,3 @@
-# Card batches: selection.
+# Card batches: selection. The order selection and its criteria screen, the batch loop and its
+# history list, the payment preferences and the two filters; their views under Qt.
+quorvane_store_test(selection_test SOURCES selection_test.cpp)
