@@ -118,6 +118,7 @@ std::string FilterByCardType::result() const {
 
 void FilterByCardType::exit() {
     cardBatchState(m_session).vc_cc_types = result();
+    m_answered = true;
     close();
 }
 
@@ -125,10 +126,10 @@ void filter_by_cc_type(core::Session& session) {
     FilterByCardType dialog(session);
     dialog.open();
     session.screens().show(dialog);
-    if (!dialog.closed()) {
+    dialog.rethrowPending();
+    if (!dialog.answered()) {
         dialog.exit();  // the close box closes as Exit does
     }
-    dialog.rethrowPending();
 }
 
 // --- filter_by_cc_processor ---------------------------------------------------------------

@@ -60,10 +60,13 @@ public:
     [[nodiscard]] std::string result() const;
     /// Exit (and the close box): `vc_cc_types` takes the result and the dialog closes.
     void exit();
+    /// True once exit() ran.
+    bool answered() const { return m_answered; }
 
 private:
     core::Session& m_session;
     std::vector<FilterRow> m_rows;
+    bool m_answered = false;
 };
 
 /// Opens the card-type dialog and leaves its result in `vc_cc_types`.

@@ -260,11 +260,6 @@ void prosodrs(core::Session& session) {
     SelectOrders screen(session);
     session.screens().show(screen);
     screen.rethrowPending();
-    if (!screen.closed()) {
-        // The screen has no close box; a host that ends it otherwise leaves it as the exit
-        // button does.
-        screen.exit();
-    }
 }
 
 }  // namespace quorvane::card_batches

@@ -7,6 +7,7 @@
 #include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "platform/store/record.h"
 #include "platform/store/table.h"
 
 namespace quorvane::card_batches {
@@ -96,7 +97,16 @@ void PaymentProcessingPreferences::open() {
 bool PaymentProcessingPreferences::store(std::string_view table, std::string_view field,
                                          const Value& value) {
     Table* row = settingsRow(m_session, table);
-    if (row == nullptr || !core::LockRec(m_session, *row)) {
+    if (row == nullptr) {
+        return false;
+    }
+    // A figure wider than its field (a batch size beyond an older table's width) is not taken.
+    const platform::FieldDef* def = row->schema().field(field);
+    if (def == nullptr ||
+        (value.isNumeric() && !platform::numberFitsField(*def, platform::decimalOf(value)))) {
+        return false;
+    }
+    if (!core::LockRec(m_session, *row)) {
         return false;
     }
     row->replace(field, value);
@@ -187,6 +197,7 @@ void PaymentProcessingPreferences::exit() {
         if (m_hasAdd3Flds) {
             (void)store("settings_ccbatch", "add_3_flds", Value(m_addOrderFields));
         }
+        m_exited = true;
         close();
     });
 }
@@ -196,7 +207,7 @@ void payment_processing_prefrences(core::Session& session) {
     screen.open();
     session.screens().show(screen);
     screen.rethrowPending();
-    if (!screen.closed()) {
+    if (!screen.exited()) {
         // The form has no close box; a host that ends it otherwise leaves it as Exit does.
         screen.exit();
         screen.rethrowPending();

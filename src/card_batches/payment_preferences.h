@@ -95,6 +95,8 @@ public:
 
     /// Exit: the fields stored at Exit, then the screen closes.
     void exit();
+    /// True once exit() ran.
+    bool exited() const { return m_exited; }
 
 private:
     /// Writes one field of a settings row now; a row held by another session is reported
@@ -116,6 +118,7 @@ private:
     std::string m_merchantId;
     std::string m_pcChargeProcessor;
     std::string m_pcChargeFolder;
+    bool m_exited = false;
 };
 
 /// Shows the preferences screen until its Exit.

@@ -2,3 +2,4 @@
 # history list, the payment preferences and the two filters; their views under Qt.
 quorvane_store_test(selection_test SOURCES selection_test.cpp)
 quorvane_store_test(batch_loop_test SOURCES batch_loop_test.cpp)
+quorvane_store_test(preferences_test SOURCES preferences_test.cpp)
