@@ -32,11 +32,6 @@ namespace {
 /// The client whose settlement batches run its own selection only.
 constexpr int kWexmoorClient = 62;
 
-std::string rightAligned(int64_t number, size_t width) {
-    const std::string digits = std::to_string(number);
-    return platform::padLeft(digits, std::max(width, digits.size()));
-}
-
 int64_t number(const Record& row, std::string_view field) {
     return platform::integerOf(row.get(field));
 }

@@ -1,5 +1,6 @@
 #include "card_batches/order_selection.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,14 +27,10 @@ using platform::Record;
 using platform::Table;
 using platform::Value;
 
-namespace {
-
 std::string rightAligned(int64_t number, size_t width) {
-    return platform::padLeft(std::to_string(number),
-                             std::max(width, std::to_string(number).size()));
+    const std::string digits = std::to_string(number);
+    return platform::padLeft(digits, std::max(width, digits.size()));
 }
-
-}  // namespace
 
 std::string wholeDollars(Decimal amount) {
     const int64_t dollars = amount.round(0).wholePart();

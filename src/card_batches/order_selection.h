@@ -40,6 +40,8 @@ inline constexpr std::string_view kIndexingText = "Indexing Temp table...";
 inline constexpr std::string_view kProcessStatus = "Process using selected criteria.";
 inline constexpr std::string_view kCloseStatus = "Close screen.";
 
+/// A number right-aligned in `width` characters; a wider one is shown whole.
+[[nodiscard]] std::string rightAligned(int64_t number, size_t width);
 /// `descline` of a selection row: order number (10), customer number (7), "last, first" cut
 /// to 17, order date, the total in whole dollars ("$1,235", 7) and the phone, with the gaps
 /// between them.

@@ -59,15 +59,20 @@ void registerSelectionTables(platform::SchemaRegistry& registry) {
     const std::vector<platform::FieldDef> orderFields =
         fieldsNamed(order_entry::ordersFields(), {"ordernum", "overnight", "odr_total", "odr_date",
                                                   "processed", "settled", "advert", "ccbatchnum"});
+    const std::vector<platform::FieldDef> shared = platform::joinFields({
+        customers::custFields(),
+        orderFields,
+        std::vector<platform::FieldDef>{
+            {"selected", 'C', 3, 0},
+            {"odr_type", 'C', 1, 0},
+        },
+    });
     registry.add(TableDef{
         .name = "srchtemp_ccbatch",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            customers::custFields(),
-            orderFields,
+            shared,
             std::vector<platform::FieldDef>{
-                {"selected", 'C', 3, 0},
-                {"odr_type", 'C', 1, 0},
                 {"card_type", 'C', 1, 0},
                 {"mop", 'C', 1, 0},
                 {"descline", 'C', 82, 0},
@@ -80,11 +85,8 @@ void registerSelectionTables(platform::SchemaRegistry& registry) {
         .name = "srchtemp_ccbatch_wexmoor",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            customers::custFields(),
-            orderFields,
+            shared,
             std::vector<platform::FieldDef>{
-                {"selected", 'C', 3, 0},
-                {"odr_type", 'C', 1, 0},
                 {"paynum", 'N', 10, 0},
                 {"deposit", 'L', 1, 0},
                 {"prim_pay", 'L', 1, 0},
