@@ -1,1 +1,3 @@
 # Card batches: building.
+# The shared fixture of the card-batch and card-processor tests.
+quorvane_store_test(batch_fixture_test SOURCES batch_fixture_test.cpp)
