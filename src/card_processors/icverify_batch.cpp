@@ -16,7 +16,4 @@ void icvw4ans(core::Session&) {
 int icvans(core::Session&, int64_t, std::string_view) {
     throw std::logic_error("not built yet");
 }
-int icvans_wexmoor(core::Session&, int64_t, std::string_view) {
-    throw std::logic_error("not built yet");
-}
 }  // namespace quorvane::card_processors

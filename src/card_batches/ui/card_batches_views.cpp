@@ -1,9 +1,12 @@
 #include "card_batches/ui/card_batches_views.h"
 
-#include "platform/ui/screens.h"
+#include "card_batches/ui/batch_review_view.h"
+#include "platform/ui/qt/qt_screens.h"
 
 namespace quorvane::card_batches {
 
-void registerCardBatchViews(platform::Screens&) {}
+void registerCardBatchViews(platform::QtScreens& screens) {
+    registerBatchReviewViews(screens);
+}
 
 }  // namespace quorvane::card_batches

@@ -1,12 +1,12 @@
 #pragma once
 
 namespace quorvane::platform {
-class Screens;
+class QtScreens;
 }  // namespace quorvane::platform
 
 namespace quorvane::card_batches {
 
 /// Registers the Qt views of the card-batch screens.
-void registerCardBatchViews(platform::Screens& screens);
+void registerCardBatchViews(platform::QtScreens& screens);
 
 }  // namespace quorvane::card_batches
