@@ -194,6 +194,30 @@ int64_t writeShippingExport(core::Session& session, int64_t batchno, const std::
 
 // --- the screen -------------------------------------------------------------------------------
 
+ReviewStatus reviewStatus(const BatchHeader& header) {
+    ReviewStatus status;
+    status.ccprocess = header.ccprocess;
+    status.btype = header.settlebtch ? "Settlement" : "Authorization";
+    if (!header.exists) {
+        status.bstatus = "Inactive";
+        status.btype = "Authorization";
+    } else if (header.canceled) {
+        status.bstatus = "Cancelled";
+    } else if (header.onhold) {
+        status.bstatus = "On Hold";
+        status.needtoreadanswer = true;
+    } else if (header.createdreq && header.procans &&
+               header.sentcnt - header.successcnt - header.failedcnt == 0) {
+        status.bstatus = "Completed";
+    } else if (header.createdreq) {
+        status.bstatus = "Incomplete";
+        status.needtoreadanswer = true;
+    } else {
+        status.bstatus = "New";
+    }
+    return status;
+}
+
 BatchReview::BatchReview(core::Session& session, int64_t batchno) : m_session(session) {
     (void)core::storedTable(session, "ccbatch");
     (void)core::storedTable(session, "ccbhinfo");
@@ -255,28 +279,7 @@ bool BatchReview::shippingExportVisible() const {
 }
 
 int BatchReview::LoadCCBhInfo() {
-    const BatchHeader header = readBatchHeader(m_session, m_batchno);
-    ReviewStatus status;
-    status.ccprocess = header.ccprocess;
-    status.btype = header.settlebtch ? "Settlement" : "Authorization";
-    if (!header.exists) {
-        status.bstatus = "Inactive";
-        status.btype = "Authorization";
-    } else if (header.canceled) {
-        status.bstatus = "Cancelled";
-    } else if (header.onhold) {
-        status.bstatus = "On Hold";
-        status.needtoreadanswer = true;
-    } else if (header.createdreq && header.procans &&
-               header.sentcnt - header.successcnt - header.failedcnt == 0) {
-        status.bstatus = "Completed";
-    } else if (header.createdreq) {
-        status.bstatus = "Incomplete";
-        status.needtoreadanswer = true;
-    } else {
-        status.bstatus = "New";
-    }
-    m_status = std::move(status);
+    m_status = reviewStatus(readBatchHeader(m_session, m_batchno));
     return 0;
 }
 

@@ -46,6 +46,13 @@ struct ReviewStatus {
     std::string ccprocess;
 };
 
+struct BatchHeader;
+
+/// `LoadCCBhInfo`'s reading of a header, first matching row wins: none "Inactive", cancelled
+/// "Cancelled", on hold "On Hold" (answer to read), request and answer with every sent row
+/// answered "Completed", request "Incomplete" (answer to read), else "New".
+[[nodiscard]] ReviewStatus reviewStatus(const BatchHeader& header);
+
 /// The review screen `ccbchrps` of one existing batch: its status and counts, back and next
 /// through the batches, the answer evaluation (F7 enables it for any batch), Put On Hold,
 /// Cancel and Release Unresolved through the batch actions shared with the batch screen, the

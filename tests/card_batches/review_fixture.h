@@ -68,6 +68,16 @@ protected:
     }
 
     platform::RecordingReportService& reports() { return m_rig->reports; }
+    std::vector<std::string> messages_of(platform::MessageKind kind) { return ui().messages(kind); }
+
+    /// Removes every batch row and header.
+    void emptyBatches() {
+        for (const char* table : {"ccbatch", "ccbhinfo"}) {
+            platform::Database& db = data();
+            db.connection().exec("DELETE FROM " +
+                                 db.qualified(db.physicalName(*m_registry.find(table)) + "__all"));
+        }
+    }
 
     /// Every expected question asked and nothing failed.
     void finish() {
