@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "card_batches/batch_send.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/icverify_batch.h"
+#include "card_processors/icverify_setup.h"
 #include "config/settings.h"
 #include "core/folders.h"
 #include "core/table_open.h"
@@ -93,50 +93,6 @@ Reference parseReference(std::string_view line1) {
     return reference;
 }
 
-/// The ICVerify set-up of an answer: the folder, the clerk, the station, the answer file.
-struct AnswerSetup {
-    std::string folder;
-    std::string clerk;
-    std::string station;
-    std::string answerFile;
-};
-
-std::optional<AnswerSetup> answerSetup(core::Session& session) {
-    platform::Ui& ui = session.ui();
-    AnswerSetup setup;
-    setup.folder =
-        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "icverdir")));
-    setup.clerk = platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "icvclerk")));
-    const Value checks = batchSetting(session, "cfg", "icvertmout");
-    if (setup.folder.empty() || setup.clerk.empty() || checks.isEmpty() ||
-        platform::integerOf(checks) == 0) {
-        ui.message("ICVERIFY not configured properly. Go to setup screen.");
-        return std::nullopt;
-    }
-    const std::optional<std::string> station = payments::SetStationNum(session);
-    if (!station) {
-        ui.message(" Error in Station number!  Answer file was NOT processed. ");
-        return std::nullopt;
-    }
-    setup.station = *station;
-    if (!payments::safeFileNamePart(session, setup.clerk, "The ICVerify clerk (icvclerk)")) {
-        return std::nullopt;
-    }
-    setup.folder = core::localFolder(session, setup.folder);
-    std::error_code ec;
-    if (!fs::is_directory(setup.folder, ec)) {
-        ui.message(std::string(payments::kIcvFolderInvalidText));
-        return std::nullopt;
-    }
-    setup.answerFile = (fs::path(setup.folder) / ("icver" + setup.station + ".ans")).string();
-    if (!fs::exists(setup.answerFile, ec)) {
-        ui.message("Answer file: " + setup.answerFile +
-                   " was not found. ICVERIFY may not be done processing it yet.");
-        return std::nullopt;
-    }
-    return setup;
-}
-
 // --- one pair ---------------------------------------------------------------------------------
 
 /// One pair applied to its row by the differences of two-card payments.
@@ -157,9 +113,7 @@ public:
           m_paynum(unit.pair.paynum) {}
 
     void apply() {
-        if (m_unit.history.empty()) {
-            m_unit.history.push_back(historyLine(m_session, "IC Verify answer file processed"));
-        }
+        m_unit.history.push_back(historyLine(m_session, "IC Verify answer file processed"));
         if (m_unit.pair.code == AnswerCode::Approved) {
             approved();
         } else {
@@ -205,7 +159,6 @@ private:
     }
 
     void declined() {
-        platform::Ui& ui = m_session.ui();
         m_unit.failed = true;
         if (secondPartSale()) {
             setRow({{"approval", Value(m_text)}, {"settlapp", Value(m_text)}});
@@ -220,7 +173,7 @@ private:
         }
         setRow({{"failed", Value(true)}, {"failreas", Value(m_text)}, {"failedtype", Value("R")}});
         if (!findPayment()) {
-            ui.message("ERROR -244: Unable to locate PAYMENT record.");
+            m_unit.messages.emplace_back("ERROR -244: Unable to locate PAYMENT record.");
             return;
         }
         if (!m_settles) {
@@ -248,7 +201,7 @@ private:
         appendPaymentHistory(m_unit);
         blankCvvAfterBatchAnswer(m_session, m_rows, m_paynum);
         if (!findOrder()) {
-            ui.message("ERROR -245: Unable to locate ORDER record.");
+            m_unit.messages.emplace_back("ERROR -245: Unable to locate ORDER record.");
             return;
         }
         // No decline hold and no club hold for these payments.
@@ -268,7 +221,6 @@ private:
     }
 
     void approved() {
-        platform::Ui& ui = m_session.ui();
         const AnswerPair& pair = m_unit.pair;
         if (m_unit.verifyAddress && pair.avsLetter != 'X' && pair.avsLetter != 'Y' && !m_settles) {
             (void)Mark_Order_Address_Verifed_Failed(m_session, m_ordernum, pair.avsLetter,
@@ -295,8 +247,8 @@ private:
             markSelection();
         }
         if (!findPayment()) {
-            ui.message("ERROR 242: Unable to locate PAYMENT record. Payment Number: " +
-                       inTen(m_paynum));
+            m_unit.messages.push_back(
+                "ERROR 242: Unable to locate PAYMENT record. Payment Number: " + inTen(m_paynum));
             return;
         }
         if (m_settles) {
@@ -309,8 +261,8 @@ private:
         blankCvvAfterBatchAnswer(m_session, m_rows, m_paynum);
         (void)findPayment();
         if (!findOrder()) {
-            ui.message("ERROR 243: Unable to locate ORDER record. ccbatch.ordernum: " +
-                       inTen(m_ordernum));
+            m_unit.messages.push_back(
+                "ERROR 243: Unable to locate ORDER record. ccbatch.ordernum: " + inTen(m_ordernum));
             return;
         }
         approvedOrder();
@@ -338,7 +290,7 @@ private:
             }
         }
         if (!found) {
-            m_session.ui().message(
+            m_unit.messages.push_back(
                 " Error 245!  Unable to update Srchtemp.dbf! ccbatch.ordernum: " +
                 inTen(m_ordernum));
         }
@@ -524,17 +476,25 @@ private:
 
 /// The pair rules of client 62: the reference decoded, the row found by its id in this batch
 /// only, only "Y" approving.
-PairRules wexmoorRules(core::Session& session, bool updateReturnCounts) {
+PairRules wexmoorRules(core::Session& session, int64_t batchno) {
     const bool verifyAddress = platform::logicalOf(batchSetting(session, "datacfg", "verify_adr"));
     std::shared_ptr<Table> rows =
         core::openDataSetApart(session, "ccbatch", "_wexmoor", "ccbatchid");
     PairRules rules;
     rules.style = &wexmoorStyle();
-    rules.updateReturnCounts = updateReturnCounts;
-    rules.decode = [verifyAddress](core::Session& s, const RawPair& raw, AnswerPair& pair) {
+    // The return counts run with the last chunk under one pass or for a settlement batch.
+    std::unique_ptr<Table> headers =
+        core::openDataSetApart(session, "ccbhinfo", "_wexmoor", "ccbatchno");
+    rules.updateReturnCounts =
+        platform::logicalOf(batchSetting(session, "cfg", "dfsettlecc")) ||
+        (headers != nullptr && headers->seek(Value(batchno), platform::SeekMode::Exact) &&
+         platform::logicalOf(headers->get("settlebtch")));
+    rules.decode = [verifyAddress](core::Session&, const RawPair& raw, AnswerPair& pair,
+                                   std::vector<std::string>& messages) {
         const Reference reference = parseReference(raw.line1);
         if (reference.present && reference.empty) {
-            s.ui().message("ERROR -241: Unable to parse payment number from answer file line.");
+            messages.emplace_back(
+                "ERROR -241: Unable to parse payment number from answer file line.");
             return false;
         }
         pair.raw = raw;
@@ -548,11 +508,11 @@ PairRules wexmoorRules(core::Session& session, bool updateReturnCounts) {
         pair.amount = payments::answerAmount(raw.line1);
         return true;
     };
-    rules.locate = [rows](core::Session& s, int64_t batchno,
-                          const AnswerPair& pair) -> std::optional<int64_t> {
+    rules.locate = [rows](core::Session&, int64_t batchno, const AnswerPair& pair,
+                          std::vector<std::string>& messages) -> std::optional<int64_t> {
         const Reference reference = parseReference(pair.raw.line1);
         const auto missing = [&] {
-            s.ui().message(
+            messages.push_back(
                 "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
                 inTen(reference.shownId));
             return std::nullopt;
@@ -569,9 +529,9 @@ PairRules wexmoorRules(core::Session& session, bool updateReturnCounts) {
             return missing();
         }
         if (platform::integerOf(rows->get("paynum")) != reference.paynum) {
-            s.ui().message("ERROR 240: CC Batch ID " + inTen(*reference.rowId) +
-                           " does not belong to Payment Number " + inTen(reference.paynum) +
-                           ".  The answer line was not applied.");
+            messages.push_back("ERROR 240: CC Batch ID " + inTen(*reference.rowId) +
+                               " does not belong to Payment Number " + inTen(reference.paynum) +
+                               ".  The answer line was not applied.");
             return std::nullopt;
         }
         return rows->recno();
@@ -587,32 +547,40 @@ PairRules wexmoorRules(core::Session& session, bool updateReturnCounts) {
 
 }  // namespace
 
-int icvans_wexmoor(core::Session& session, int64_t batchno, std::string_view procsetlfield) {
-    const std::optional<AnswerSetup> setup = answerSetup(session);
+int icvans_wexmoor(core::Session& session, int64_t batchno, std::string_view /*procsetlfield*/) {
+    const std::optional<IcvBatchSetup> setup = readIcvAnswerSetup(session);
     if (!setup) {
         return -1;
     }
+    std::error_code ec;
+    if (!fs::exists(setup->answerFile(), ec)) {
+        session.ui().message("Answer file: " + setup->answerName() +
+                             " was not found. ICVERIFY may not be done processing it yet.");
+        return -1;
+    }
+    payments::ExchangeLock lock(session, "icverify", setup->station);
+    if (!lock.held()) {
+        session.ui().message(
+            "Another session of this workstation is exchanging with ICVERIFY on station " +
+            setup->station + ".  Wait until it is done, then evaluate again.");
+        return -1;
+    }
+    const std::string answer = setup->answerFile().string();
     std::string text;
     std::string error;
-    const std::optional<std::vector<RawPair>> pairs =
-        readAnswerPairs(setup->answerFile, text, error);
+    const std::optional<std::vector<RawPair>> pairs = readAnswerPairs(answer, text, error);
     if (!pairs) {
         session.ui().message(error);
         return -1;
     }
-    const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    const PairRules rules = wexmoorRules(
-        session, card_batches::returnCountsDue(session, "ICVerify", header.settlebtch,
-                                               card_batches::screenOfFlagWord(procsetlfield)));
-    if (!answerAlreadyApplied(session, batchno, *pairs, rules)) {
-        if (!evaluateAnswerPairs(session, batchno, *pairs, rules)) {
-            return -1;
-        }
+    // Pairs already applied are skipped, so a leftover answer only closes the header.
+    if (!evaluateAnswerPairs(session, batchno, *pairs, wexmoorRules(session, batchno))) {
+        return -1;
     }
-    removeBhbFile(setup->folder, setup->station);
-    // The answer is applied whether or not it can be filed now: a leftover answer whose pairs
-    // are all applied is filed by the next evaluation without applying anything again.
-    (void)fileBatchAnswer(session, setup->folder, setup->answerFile, text, batchno, setup->clerk,
+    removeBhbFile(setup->local.string(), setup->station);
+    // The answer is applied whether or not it can be filed now: the next evaluation files a
+    // leftover answer without applying anything again.
+    (void)fileBatchAnswer(session, setup->local.string(), answer, text, batchno, setup->clerk,
                           setup->station);
     closingReports(session, batchno, wexmoorStyle());
     return 0;

@@ -22,6 +22,7 @@ protected:
         useClient(62);
         ::setenv("ICVNUM", "7", 1);
         setInstallationRow("cfg", {{"icvertmout", whole(4)}});
+        setDataSetRow("datacfg", {{"badcctries", whole(5)}});
         addCustomer(210);
         addOrder(2100, 210, "50.00", {{"paynum", whole(2100)}});
         addPayment(2100, 210, "25.00", TestCard{},
@@ -78,19 +79,27 @@ TEST_P(WexmoorAnswerTest, PerPartFieldsAndTheTwoPartRule) {
                {{"process_1", flag(false)}, {"process_2", flag(false)}});
         update("orders", "ordernum", whole(2100), {{"processed", flag(false)}});
         answer(pair("ID-21 PN-2100", c.primary) + pair("ID-22 PN-2100", c.second));
+        if (!c.processed1 || !c.processed2) {
+            ui().expectYesNo(
+                " There were 1 records that were not processed.  Print report of "
+                "these?",
+                false);
+        }
         EXPECT_EQ(evaluate(), 0);
         const platform::Record payment = paymentRow(2100);
         EXPECT_EQ(platform::logicalOf(payment.get("process_1")), c.processed1);
         EXPECT_EQ(platform::logicalOf(payment.get("process_2")), c.processed2);
         EXPECT_EQ(platform::logicalOf(orderRow(2100).get("processed")), c.orderProcessed);
-        // A decline never sets the date hold.
+        // A decline never sets the date hold (and five tries are far off).
         EXPECT_EQ(textIn(orderRow(2100), "holdcode"), "");
+        EXPECT_TRUE(orderRow(2100).get("holduntil").date().isEmpty());
         EXPECT_EQ(platform::logicalOf(row(22).get("failed")), !c.processed2);
     }
 }
 
 TEST_P(WexmoorAnswerTest, ACrossBatchPairIsNotApplied) {
     answer(pair("ID-31 PN-2100", "Y333333"));
+    ui().expectYesNo("Print a report of these 'lost' records?", false);
     EXPECT_EQ(evaluate(), 0);
     EXPECT_FALSE(platform::logicalOf(row(31).get("processed")));
     EXPECT_EQ(textIn(row(31), "approval"), "");
@@ -106,9 +115,11 @@ TEST_P(WexmoorAnswerTest, ACrossBatchPairIsNotApplied) {
 TEST_P(WexmoorAnswerTest, AnAnsweredPairIsSkippedWhenTheAnswerComesAgain) {
     const std::string text = pair("ID-21 PN-2100", "Y111111");
     answer(text);
+    ui().expectYesNo("Print a report of these 'lost' records?", false);
     EXPECT_EQ(evaluate(), 0);
     const std::string history = textIn(paymentRow(2100), "icvstatus");
     answer(text);
+    ui().expectYesNo("Print a report of these 'lost' records?", false);
     EXPECT_EQ(evaluate(), 0);
     EXPECT_EQ(textIn(paymentRow(2100), "icvstatus"), history);
     EXPECT_EQ(textIn(row(21), "approval"), "111111");
