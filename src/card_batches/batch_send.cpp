@@ -359,6 +359,10 @@ BatchCounts countBatchRows(core::Session& session, int64_t batchno, std::string_
     return counts;
 }
 
+bool defaultSettle(core::Session& session) {
+    return cfgFlag(session, "dfsettlecc");
+}
+
 std::string unresolvedHoldCode(int64_t batchno) {
     return "CCB#" + number(batchno);
 }

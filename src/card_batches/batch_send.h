@@ -200,6 +200,9 @@ enum class RequestOutcome {
 /// BatchLock stays.
 void releaseBatchRecordLocks(core::Session& session);
 
+/// `cfg.dfsettlecc` as it stands now: the installation authorises and settles in one pass.
+[[nodiscard]] bool defaultSettle(core::Session& session);
+
 /// The hold code of Release Unresolved: "CCB#" + the batch number.
 [[nodiscard]] std::string unresolvedHoldCode(int64_t batchno);
 
