@@ -1,5 +1,8 @@
 #include "card_batches/tables.h"
 
+#include <string_view>
+#include <utility>
+
 #include "config/tables.h"
 #include "order_entry/tables.h"
 
@@ -10,6 +13,19 @@ using platform::SettingsRow;
 using platform::TableDef;
 
 namespace {
+
+/// The fields of `ccbatch` a report or a spreadsheet may carry: neither the security code nor
+/// the safe forms of the card number.
+std::vector<platform::FieldDef> reportFields() {
+    std::vector<platform::FieldDef> fields;
+    for (platform::FieldDef& field : ccbatchFields()) {
+        const std::string_view name = field.name;
+        if (name != "cvv2" && !name.starts_with("cvv2_") && !name.starts_with("cardnum_")) {
+            fields.push_back(std::move(field));
+        }
+    }
+    return fields;
+}
 
 void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
@@ -62,7 +78,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .name = "Reprecs",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            ccbatchFields(),
+            reportFields(),
             std::vector<platform::FieldDef>{
                 {"addr", 'C', 70, 0},
                 {"zipcode", 'C', 15, 0},
