@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <utility>
 
 #include "card_batches/batch_codes.h"
@@ -16,10 +15,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
-#include "platform/report/report_service.h"
-#include "platform/store/record.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
 
 namespace quorvane::card_batches {
 
@@ -76,31 +72,6 @@ std::vector<std::string> processorNames(core::Session& session) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-/// The batch's rows for a printed report, in order-number order, without card security
-/// codes or sealed card numbers.
-std::unique_ptr<platform::WorkTable> reportRows(core::Session& session, int64_t batchno) {
-    std::unique_ptr<platform::WorkTable> rows = platform::WorkTable::create(
-        session.store().work(), session.store().registry().layout("Reprecs"), "btchrep");
-    Table& ccbatch = core::storedTable(session, "ccbatch");
-    const platform::KeptPlace kept(ccbatch);
-    (void)ccbatch.setOrder("ccbatchnum");
-    std::vector<platform::Record> records;
-    for (bool found = ccbatch.seek(Value(batchno), platform::SeekMode::Exact);
-         found && !ccbatch.eof() && platform::integerOf(ccbatch.get("ccbatchnum")) == batchno;
-         ccbatch.skip()) {
-        platform::Record row(rows->schema());
-        platform::copyShared(ccbatch.record(), row);
-        for (const char* secret : {"cardnum_enc", "cvv2", "cvv2_enc"}) {
-            row.set(secret, Value(std::string()));
-        }
-        records.push_back(std::move(row));
-    }
-    rows->appendAll(records);
-    (void)rows->setOrder("ordernum");
-    rows->goTop();
-    return rows;
 }
 
 }  // namespace
@@ -295,19 +266,8 @@ void CardBatchScreen::releaseUnresolvedRows() {
 
 void CardBatchScreen::batchReport() {
     guarded([this] {
-        platform::ReportService* reports = m_session.context().reports();
         const bool print = m_session.ui().yesno(std::string(kPrintQuestion));
-        if (reports == nullptr) {
-            return;
-        }
-        std::unique_ptr<platform::WorkTable> rows = reportRows(m_session, m_batchno);
-        platform::ReportRequest request;
-        request.layout = "btchrep";
-        request.rows = rows.get();
-        request.output = print ? platform::ReportRequest::Output::PrintDialog
-                               : platform::ReportRequest::Output::Preview;
-        request.values["batchno"] = Value(m_batchno);
-        (void)reports->run(request);
+        reportBatchRows(m_session, m_batchno, print ? "PRINT" : "PREVIEW");
     });
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "card_batches/batch_reports.h"
 #include "card_batches/batch_screen.h"
 #include "card_batches/batch_send.h"
 #include "card_batches/batch_state.h"
@@ -191,7 +192,7 @@ void SelectedOrders::printReport() {
         (void)table.setOrder("ordernum");
         table.setFilter([](const platform::Record& row) { return isYes(row.get("selected")); });
         platform::ReportRequest request;
-        request.layout = std::string(kReportLayout);
+        request.layout = std::string(kSelectedOrdersLayout);
         request.rows = &table;
         request.output = platform::ReportRequest::Output::PreviewPrintDialog;
         request.values["title"] = Value(m_title);

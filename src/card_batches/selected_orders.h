@@ -33,7 +33,6 @@ public:
     static constexpr std::string_view kReportCanceled = "Report printing canceled.";
     static constexpr std::string_view kNoCustomer = "Unable to locate customer no.";
     static constexpr std::string_view kZeroValueQuestion = "Process Zero Value Orders?";
-    static constexpr std::string_view kReportLayout = "stemp";
     /// The order kind of a zero-value selection (`pickodrbtn`).
     static constexpr int kZeroValueKind = 3;
 

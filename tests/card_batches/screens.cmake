@@ -1,1 +1,3 @@
 # Card batches: screens.
+# The actions the batch screens share: hold, cancel, release, the answer, the counts, the lock.
+quorvane_store_test(batch_actions_test SOURCES batch_actions_test.cpp)
