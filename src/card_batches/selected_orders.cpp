@@ -59,6 +59,17 @@ std::vector<int64_t> selectedRows(Table& srchtemp) {
     return recnos;
 }
 
+/// Removes a row of `srchtemp`, a work table without deleted marks.
+void removeRow(Table& table, int64_t recno) {
+    platform::Statement& statement = table.database().connection().cached(
+        "DELETE FROM " + table.database().qualified(table.physicalName()) + " WHERE _recno = ?");
+    statement.reset();
+    statement.bind(1, Value(recno));
+    while (statement.step()) {
+    }
+    statement.reset();
+}
+
 }  // namespace
 
 SelectedOrders::SelectedOrders(core::Session& session) : m_session(session) {
@@ -300,7 +311,7 @@ int LockCustRecs(core::Session& session) {
         }
         if (cust.seek(srchtemp.get("custnum"), platform::SeekMode::Exact) && !cust.lock(once)) {
             srchtemp.replace("selected", Value(std::string("No ")));
-            srchtemp.deleteRecord();
+            removeRow(srchtemp, recno);
         }
     }
     srchtemp.goTop();
@@ -363,6 +374,8 @@ int ProcessPymt(core::Session& session) {
             ++processed;
             continue;
         }
+        // GetRecNo leaves the numbered table without an order.
+        (void)payments.setOrder("paynum");
         if (!payments.seek(Value(paynum), platform::SeekMode::Exact)) {
             session.ui().message(std::string(kNoPayment));
             notProcessed.push_back(name);
