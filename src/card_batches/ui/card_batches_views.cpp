@@ -4,6 +4,7 @@
 #include "card_batches/selected_orders.h"
 #include "card_batches/ui/batch_screen_view.h"
 #include "card_batches/ui/selected_orders_view.h"
+#include "card_processors/ui/icverify_wait_view.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/screens.h"
 
@@ -14,6 +15,7 @@ void registerCardBatchViews(platform::Screens& screens) {
     if (qt == nullptr) {
         return;
     }
+    card_processors::registerIcverifyBatchViews(*qt);
     qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kStandardForm);
     qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kWexmoorForm);
     qt->addView<SelectedOrders, SelectedOrdersView>();
