@@ -1,6 +1,10 @@
 #include "card_batches/ui/card_batches_views.h"
 
+#include "card_batches/batch_screen.h"
+#include "card_batches/selected_orders.h"
 #include "card_batches/ui/batch_review_view.h"
+#include "card_batches/ui/batch_screen_view.h"
+#include "card_batches/ui/selected_orders_view.h"
 #include "card_processors/ui/icverify_wait_view.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/screens.h"
@@ -8,10 +12,15 @@
 namespace quorvane::card_batches {
 
 void registerCardBatchViews(platform::Screens& screens) {
-    if (auto* qt = dynamic_cast<platform::QtScreens*>(&screens)) {
-        card_processors::registerIcverifyBatchViews(*qt);
-        registerBatchReviewViews(*qt);
+    auto* qt = dynamic_cast<platform::QtScreens*>(&screens);
+    if (qt == nullptr) {
+        return;
     }
+    card_processors::registerIcverifyBatchViews(*qt);
+    registerBatchReviewViews(*qt);
+    qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kStandardForm);
+    qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kWexmoorForm);
+    qt->addView<SelectedOrders, SelectedOrdersView>();
 }
 
 }  // namespace quorvane::card_batches
