@@ -152,6 +152,9 @@ struct PairUnit {
     /// Set by the branch: the pair counted as a success or a failure.
     bool succeeded = false;
     bool failed = false;
+    /// The pair's messages, shown once its chunk is committed (no dialog waits while a
+    /// transaction is open).
+    std::vector<std::string> messages;
 };
 
 /// "<head> on <date> At <time> by User: <id>".
@@ -226,11 +229,15 @@ enum class RowAnswerState {
 /// How one evaluator finds, judges and applies its pairs.
 struct PairRules {
     const AnswerStyle* style = nullptr;
-    /// Decodes a raw pair; false after its message (ERROR -241 and the like) skips it.
-    std::function<bool(core::Session&, const RawPair&, AnswerPair&)> decode;
-    /// The `ccbatch` record number of the pair's row of this batch, or nullopt after its
-    /// message (ERROR -240).
-    std::function<std::optional<int64_t>(core::Session&, int64_t batchno, const AnswerPair&)>
+    /// Decodes a raw pair; false skips it, with its message (ERROR -241 and the like) added
+    /// to `messages`.
+    std::function<bool(core::Session&, const RawPair&, AnswerPair&,
+                       std::vector<std::string>& messages)>
+        decode;
+    /// The `ccbatch` record number of the pair's row, or nullopt with its message (ERROR
+    /// -240) added to `messages`.
+    std::function<std::optional<int64_t>(core::Session&, int64_t batchno, const AnswerPair&,
+                                         std::vector<std::string>& messages)>
         locate;
     /// Applies the pair to its row (the rows table stands on it); applyStandardAnswer unless
     /// set.
@@ -295,7 +302,8 @@ void removeBhbFile(const std::string& folder, std::string_view station);
                                    int64_t batchno, std::string_view clerk,
                                    std::string_view station);
 /// Step 6, inside the last chunk: `successcnt`, `failedcnt`, `procans` = true, `onhold` =
-/// false on the header, and `Updcnts` when `updateReturnCounts`.
+/// false on the header, and `Updcnts` when `updateReturnCounts` and the header was not
+/// answered before (the return counters move once per batch).
 void closeBatchHeader(core::Session& session, int64_t batchno, const AnswerCounts& counts,
                       bool updateReturnCounts);
 /// Step 7: the failed rows' question and report (`reportFailedRows`).
