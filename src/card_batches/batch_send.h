@@ -55,6 +55,25 @@ struct BatchHeader {
 /// by their answers, Release Unresolved or Cancel).
 [[nodiscard]] bool batchHasSentRows(core::Session& session, int64_t batchno);
 
+/// The six counts of a batch's rows; `flag` ("processed" or "settled") is the field that
+/// counts a row as done. Letter N rows count as "Non CC" only, never as invalid cards.
+struct BatchCounts {
+    /// Failed with a letter other than N, false in the flag, not sent.
+    int64_t invalid = 0;
+    /// False in the flag, not sent, not failed.
+    int64_t ready = 0;
+    /// Letter N and false in the flag.
+    int64_t nonCard = 0;
+    /// Sent and failed.
+    int64_t failed = 0;
+    /// True in the flag.
+    int64_t succeeded = 0;
+    /// Sent.
+    int64_t sent = 0;
+};
+[[nodiscard]] BatchCounts countBatchRows(core::Session& session, int64_t batchno,
+                                         std::string_view flag);
+
 /// How Put On Hold ended.
 enum class HoldOutcome {
     /// The answer was evaluated already (message), or the batch is worked elsewhere.
@@ -142,6 +161,8 @@ struct BatchRequestInputs {
     bool forcesettl = false;
     /// The duplicate-forcing switch (nothing on the screen turns it on).
     bool forcedups = false;
+    /// What builds the rows: UpdCCBt when empty (client 62's screen passes its own).
+    int (*builder)(core::Session& session) = nullptr;
 };
 
 /// "Create CC File": builds the batch's rows with UpdCCBt under the screen's switches. -1
@@ -178,6 +199,9 @@ enum class RequestOutcome {
 /// payments and batch tables (the customer locks of the selection and the building). The
 /// BatchLock stays.
 void releaseBatchRecordLocks(core::Session& session);
+
+/// `cfg.dfsettlecc` as it stands now: the installation authorises and settles in one pass.
+[[nodiscard]] bool defaultSettle(core::Session& session);
 
 /// The hold code of Release Unresolved: "CCB#" + the batch number.
 [[nodiscard]] std::string unresolvedHoldCode(int64_t batchno);

@@ -281,10 +281,4 @@ int icvans(Session& session, int64_t batchno, std::string_view /*procsetlfield*/
     return ProcessAnsFile(session, batchno, *setup) == 0 ? 0 : -1;
 }
 
-int icvans_wexmoor(Session& session, int64_t, std::string_view) {
-    // Client 62's evaluator is built with the review screen; until then it changes nothing.
-    session.ui().unavail();
-    return -1;
-}
-
 }  // namespace quorvane::card_processors
