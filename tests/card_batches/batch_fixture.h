@@ -344,9 +344,14 @@ protected:
     /// customer's fields.
     platform::Table& select(const std::vector<int64_t>& ordernums,
                             const std::vector<int64_t>& notSelected = {}) {
-        session().closeArea("srchtemp");
+        return select(session(), ordernums, notSelected);
+    }
+    /// As select(), in another session (a child workstation's).
+    platform::Table& select(core::Session& s, const std::vector<int64_t>& ordernums,
+                            const std::vector<int64_t>& notSelected = {}) {
+        s.closeArea("srchtemp");
         std::unique_ptr<platform::WorkTable> srchtemp =
-            platform::WorkTable::create(session().store().work(), srchtempLayout(), "srchtemp");
+            platform::WorkTable::create(s.store().work(), srchtempLayout(), "srchtemp");
         std::vector<platform::Record> rows;
         for (int64_t ordernum : ordernums) {
             const platform::Record order = orderRow(ordernum);
@@ -362,7 +367,7 @@ protected:
             rows.push_back(std::move(row));
         }
         srchtemp->appendAll(rows);
-        platform::Table& table = session().addArea(std::move(srchtemp));
+        platform::Table& table = s.addArea(std::move(srchtemp));
         table.goTop();
         return table;
     }
@@ -372,13 +377,20 @@ protected:
                     const std::string& processor = "ICVerify",
                     const std::string& flagName = "processed",
                     const std::string& cardTypes = "All CC Types") {
-        card_processors::BatchRun& run = card_processors::batchRun(session());
+        startBatch(session(), batchno, settles, forced, processor, flagName, cardTypes);
+    }
+    /// As startBatch(), in another session (a child workstation's).
+    static void startBatch(core::Session& s, int64_t batchno, bool settles = false,
+                           bool forced = false, const std::string& processor = "ICVerify",
+                           const std::string& flagName = "processed",
+                           const std::string& cardTypes = "All CC Types") {
+        card_processors::BatchRun& run = card_processors::batchRun(s);
         run.batchno = batchno;
         run.procsetlfield = flagName;
         run.ccprocess = processor;
         run.forcesettl = forced;
         run.forcedups = false;
-        card_batches::CardBatchState& state = card_batches::cardBatchState(session());
+        card_batches::CardBatchState& state = card_batches::cardBatchState(s);
         state.settlebatch = settles;
         state.settlecc = settles;
         state.vc_cc_types = cardTypes;

@@ -1,3 +1,5 @@
 # Card batches: building.
 # The shared fixture of the card-batch and card-processor tests.
 quorvane_store_test(batch_fixture_test SOURCES batch_fixture_test.cpp)
+# The transaction codes, failure letters, amount pictures and header states.
+quorvane_store_test(batch_codes_test SOURCES batch_codes_test.cpp)
