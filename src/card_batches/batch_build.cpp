@@ -113,6 +113,7 @@ int StandardBuild::AddPayment(bool unlinked, const Decimal& share) {
         return build::copySharedPayment(m_build, share);
     }
     const int64_t paynum = core::GetRecNo(session, "payments", "paynum");
+    (void)payments.setOrder("paynum");  // the next-number look-up leaves it without an order
     if (paynum == -1) {
         session.ui().message("ERROR: Unable to get a unique paynum for payments");
         return -1;

@@ -340,6 +340,7 @@ int64_t BatchBuild::nextRowId() {
     if (m_idsLeft == 0) {
         const int64_t count = std::clamp<int64_t>(m_ordersLeft, 1, 2 * kOrdersPerChunk);
         const int64_t first = core::GetRecNoBlock(m_session, "ccbatch", "ccbatchid", count);
+        (void)m_ccbatch->setOrder("ccbatchid");
         if (first == -1) {
             m_session.ui().message("ERROR: Unable to get a unique ccbatchid for this order.");
             return -1;
@@ -519,6 +520,7 @@ int copySharedPayment(BatchBuild& build, const Decimal& share) {
     Table& orders = build.orders();
     Record copy = payments.record();
     const int64_t paynum = core::GetRecNo(session, "payments", "paynum");
+    (void)payments.setOrder("paynum");  // the next-number look-up leaves it without an order
     if (paynum == -1) {
         session.ui().message("ERROR: Unable to get a unique paynum for payments");
         return -1;

@@ -94,6 +94,7 @@ int WexmoorBuild::AddPayment() {
     Table& orders = m_build.orders();
     Table& payments = m_build.payments();
     const int64_t paynum = core::GetRecNo(session, "payments", "paynum");
+    (void)payments.setOrder("paynum");  // the next-number look-up leaves it without an order
     if (paynum == -1) {
         session.ui().message("ERROR: Unable to get a unique paynum for payments");
         return -1;

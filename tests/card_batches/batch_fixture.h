@@ -354,16 +354,19 @@ protected:
             platform::WorkTable::create(s.store().work(), srchtempLayout(), "srchtemp");
         std::vector<platform::Record> rows;
         for (int64_t ordernum : ordernums) {
-            const platform::Record order = orderRow(ordernum);
             platform::Record row(srchtemp->schema());
-            if (auto customer = rowWhere("cust", "custnum", order.get("custnum"))) {
-                platform::copyShared(*customer, row);
+            row.set("ordernum", whole(ordernum));
+            // An order taken away after the selection keeps its row with its number only.
+            if (auto order = rowWhere("orders", "ordernum", whole(ordernum))) {
+                if (auto customer = rowWhere("cust", "custnum", order->get("custnum"))) {
+                    platform::copyShared(*customer, row);
+                }
+                platform::copyShared(*order, row);
+                row.set("card_type", order->get("cardtype"));
             }
-            platform::copyShared(order, row);
             const bool chosen =
                 std::find(notSelected.begin(), notSelected.end(), ordernum) == notSelected.end();
             row.set("selected", text(chosen ? "Yes" : "No "));  // read back as "No"
-            row.set("card_type", order.get("cardtype"));
             rows.push_back(std::move(row));
         }
         srchtemp->appendAll(rows);

@@ -3,3 +3,5 @@
 quorvane_store_test(batch_fixture_test SOURCES batch_fixture_test.cpp)
 # The transaction codes, failure letters, amount pictures and header states.
 quorvane_store_test(batch_codes_test SOURCES batch_codes_test.cpp)
+# Building a batch: the rows, their codes and checks, payments made and split, account funds.
+quorvane_store_test(batch_build_test SOURCES batch_build_test.cpp)
