@@ -9,3 +9,5 @@ quorvane_store_test(batch_build_test SOURCES batch_build_test.cpp)
 quorvane_store_test(return_counts_test SOURCES return_counts_test.cpp)
 # Client 62's building: a row per card part.
 quorvane_store_test(batch_build_wexmoor_test SOURCES batch_build_wexmoor_test.cpp)
+# A build killed at its crash points and run again.
+quorvane_store_test(batch_build_crash_test SOURCES batch_build_crash_test.cpp)
