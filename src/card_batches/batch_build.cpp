@@ -25,6 +25,7 @@ namespace quorvane::card_batches {
 
 using build::BatchBuild;
 using build::str10;
+using build::trimmed;
 using platform::Decimal;
 using platform::Record;
 using platform::SeekMode;
@@ -35,10 +36,6 @@ namespace {
 
 /// The client program of hook 7 replaces the row writer.
 constexpr int kRowWriterHook = 7;
-
-std::string trimmed(const Value& value) {
-    return platform::alltrim(platform::textOf(value));
-}
 
 std::string upperTrimmed(const Value& value) {
     return platform::upper(trimmed(value));
@@ -216,7 +213,8 @@ std::optional<Record> StandardBuild::Add2CCBatch() {
     Table& payments = m_build.payments();
     const int64_t ordernum = platform::integerOf(orders.get("ordernum"));
     session.select("orders");
-    if (core::Check_For_Custom_Code(session, kRowWriterHook, m_s.client,
+    if (session.customPrograms.serves(m_s.client, kRowWriterHook) &&
+        core::Check_For_Custom_Code(session, kRowWriterHook, m_s.client,
                                     {Value(m_s.forcedups), Value(m_s.settles)})) {
         // The client program wrote the row; the later checks act on it.
         return m_build.lastRowOf(ordernum);
@@ -275,7 +273,7 @@ std::optional<Record> StandardBuild::Add2CCBatch() {
     if (rowCode.intoIcvcode) {
         paymentChanges.emplace_back("icvcode", Value(rowCode.code));
     }
-    payments.replace(paymentChanges);
+    m_build.stagePaymentChanges(paymentChanges);
     return row;
 }
 

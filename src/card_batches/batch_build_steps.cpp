@@ -37,10 +37,6 @@ constexpr std::string_view kSentRowsText =
 /// The five card columns of a card field: the field and its safe forms.
 constexpr std::string_view kCardSuffixes[] = {"", "_enc", "_hmac", "_first6", "_last4"};
 
-std::string trimmed(const Value& value) {
-    return platform::alltrim(platform::textOf(value));
-}
-
 Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
     return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
                              {}, core::OpenOrder::OnTag);
@@ -195,6 +191,10 @@ int unlinkPayment(BatchBuild& build, const Record& selected, bool wexmoorText) {
 
 }  // namespace
 
+std::string trimmed(const Value& value) {
+    return platform::alltrim(platform::textOf(value));
+}
+
 std::string str10(int64_t n) {
     std::string digits = std::to_string(n);
     if (digits.size() > 10) {
@@ -276,6 +276,10 @@ std::vector<SelectedOrder> BatchBuild::selectedOrders(std::string_view column) {
     }
     srchtemp->restore(at);
     return selected;
+}
+
+std::string BatchBuild::ordersSource() const {
+    return m_orders->database().qualified(m_orders->physicalName());
 }
 
 int64_t BatchBuild::selectionCount() {
@@ -393,12 +397,111 @@ bool BatchBuild::shipToInCalifornia() {
 }
 
 bool BatchBuild::hasBackOrderedLines(int64_t ordernum) {
+    if (!m_backOrderedKnown) {
+        m_backOrderedKnown = true;
+        std::optional<std::set<int64_t>> found =
+            selectedWith("items", "i", "i.{backorderd} = ?", {Value(true)});
+        if (found) {
+            m_backOrdered = std::move(*found);
+        } else {
+            m_backOrderedKnown = false;
+        }
+    }
+    if (m_backOrderedKnown) {
+        return m_backOrdered.count(ordernum) > 0;
+    }
     const platform::TableSchema* items = m_session.store().registry().find("items");
     platform::Database& db = m_orders->database();
     return !platform::selectRows(db, *items, db.physicalName(*items),
                                  {{"ordernum", Value(ordernum)}, {"backorderd", Value(true)}},
                                  {"ordernum"}, 1)
                 .empty();
+}
+
+std::optional<std::set<int64_t>> BatchBuild::selectedWith(std::string_view table,
+                                                          std::string_view alias,
+                                                          std::string_view condition,
+                                                          const std::vector<Value>& params) {
+    Table* srchtemp = m_session.area("srchtemp");
+    if (srchtemp == nullptr ||
+        &srchtemp->database().connection() != &m_orders->database().connection()) {
+        return std::nullopt;
+    }
+    const platform::TableSchema* schema = m_session.store().registry().find(table);
+    platform::Database& db = m_orders->database();
+    // {field} in the condition names the field's column of `table`.
+    std::string where;
+    for (size_t i = 0; i < condition.size(); ++i) {
+        if (condition[i] == '{') {
+            const size_t end = condition.find('}', i);
+            where += schema->field(condition.substr(i + 1, end - i - 1))->column();
+            i = end;
+        } else {
+            where += condition[i];
+        }
+    }
+    const auto srch = [srchtemp](const char* field) {
+        return "s." + srchtemp->schema().field(field)->column();
+    };
+    const std::string a(alias);
+    auto statement = db.connection().prepare(
+        "SELECT DISTINCT s." + srchtemp->schema().field("ordernum")->column() + " FROM " +
+        srchtemp->database().qualified(srchtemp->physicalName()) + " s JOIN " +
+        db.qualified(db.physicalName(*schema)) + " " + a + " ON " + a + "." +
+        schema->field("ordernum")->column() + " = " + srch("ordernum") + " WHERE " +
+        srch("selected") + " = ? AND " + where);
+    statement->bind(1, Value("Yes"));
+    for (size_t i = 0; i < params.size(); ++i) {
+        statement->bind(static_cast<int>(i) + 2, params[i]);
+    }
+    std::set<int64_t> found;
+    while (statement->step()) {
+        found.insert(statement->columnInt(0));
+    }
+    return found;
+}
+
+void BatchBuild::stagePaymentChanges(const std::vector<std::pair<std::string, Value>>& changes) {
+    if (changes.empty() || m_payments->eof()) {
+        return;
+    }
+    auto& staged = m_paymentChanges[m_payments->recno()];
+    for (const auto& change : changes) {
+        auto same = std::find_if(staged.begin(), staged.end(),
+                                 [&](const auto& c) { return c.first == change.first; });
+        if (same != staged.end()) {
+            same->second = change.second;
+        } else {
+            staged.push_back(change);
+        }
+    }
+}
+
+void BatchBuild::writePaymentChanges() {
+    // The payments that take the same values are written together.
+    std::map<std::string,
+             std::pair<std::vector<std::pair<std::string, Value>>, std::vector<int64_t>>>
+        groups;
+    for (auto& [recno, changes] : m_paymentChanges) {
+        std::sort(changes.begin(), changes.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string key;
+        for (const auto& [field, value] : changes) {
+            const char kind = value.isText()      ? 'T'
+                              : value.isInteger() ? 'I'
+                              : value.isDecimal() ? 'D'
+                              : value.isLogical() ? 'L'
+                                                  : 'O';
+            key += field + "=" + kind + ":" + value.display() + ";";
+        }
+        auto& group = groups[key];
+        group.first = changes;
+        group.second.push_back(recno);
+    }
+    m_paymentChanges.clear();
+    for (const auto& [key, group] : groups) {
+        m_payments->replaceRows(group.second, group.first);
+    }
 }
 
 void BatchBuild::fail(Record& row, char letter, std::string_view text) {
@@ -440,6 +543,7 @@ void BatchBuild::applyAccountFunds(Record& row, std::string_view shortText) {
     const Decimal balance = platform::decimalOf(m_cust->get("balance"));
     const std::string type = trimmed(m_orders->get("odr_type"));
     if (balance >= total && total > Decimal(0) && type != "R" && type != "Z" && type != "E") {
+        writePaymentChanges();
         m_session.select("orders");
         if (payments::Apply_POA_Funds(m_session, platform::integerOf(m_orders->get("custnum")),
                                       total, platform::integerOf(m_payments->get("paynum")))) {
@@ -503,6 +607,7 @@ void BatchBuild::beginChunk() {
 }
 
 void BatchBuild::commitChunk() {
+    writePaymentChanges();
     if (!m_rows.empty()) {
         m_ccbatch->appendAll(m_rows);
         m_rows.clear();
@@ -538,10 +643,26 @@ int copySharedPayment(BatchBuild& build, const Decimal& share) {
 int unlinkOrders(BatchBuild& build, bool wexmoorText) {
     build.session().ui().showWait(
         "Searching for linked orders and creating new payment records...");
+    // The selected orders whose payment covers other orders too, found in one statement
+    // where the selection and the orders share a connection.
+    const std::optional<std::set<int64_t>> sharing = build.selectedWith(
+        "orders", "o",
+        "o.{paynum} <> 0 AND EXISTS (SELECT 1 FROM " + build.ordersSource() +
+            " o2 WHERE o2.{paynum} = o.{paynum} AND o2.{ordernum} <> o.{ordernum})",
+        {});
     for (const SelectedOrder& each : build.selectedOrders("processed")) {
+        if (sharing && sharing->count(each.ordernum) == 0) {
+            continue;
+        }
         Table& orders = build.orders();
         if (!orders.seek(Value(each.ordernum), SeekMode::Exact) ||
             platform::integerOf(orders.get("paynum")) == 0) {
+            continue;
+        }
+        // Most payments cover one order: two rows at most tell whether this one is shared.
+        if (platform::selectRows(orders.database(), orders.schema(), orders.physicalName(),
+                                 {{"paynum", orders.get("paynum")}}, {"ordernum"}, 2)
+                .size() < 2) {
             continue;
         }
         if (unlinkPayment(build, orders.record(), wexmoorText) == -1) {

@@ -5,6 +5,7 @@
 // funds, and the rows written per chunk of orders in one transaction each.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,6 +46,8 @@ struct SelectedOrder {
     int64_t ordernum = 0;
 };
 
+/// A text field's value without its surrounding blanks.
+[[nodiscard]] std::string trimmed(const platform::Value& value);
 /// `n` right-aligned in ten places, as str(n, 10) writes it.
 [[nodiscard]] std::string str10(int64_t n);
 /// The order history `memo` with `line` appended after a line break (none when empty).
@@ -79,6 +82,15 @@ public:
     /// The rows of `srchtemp` with `selected` "Yes" whose column `column` is false, in the
     /// table's order; empty when there is no selection.
     [[nodiscard]] std::vector<SelectedOrder> selectedOrders(std::string_view column);
+    /// The selected orders of `srchtemp` (`selected` "Yes") that have a row of `table` (joined
+    /// on `ordernum` under `alias`) meeting `condition`, where {field} names a column of
+    /// `table` and ? the bound `params`; nullopt when `srchtemp` is not on the data set's
+    /// connection (the caller then asks order by order).
+    [[nodiscard]] std::optional<std::set<int64_t>> selectedWith(
+        std::string_view table, std::string_view alias, std::string_view condition,
+        const std::vector<platform::Value>& params);
+    /// The stored view of `orders`, for SQL text.
+    [[nodiscard]] std::string ordersSource() const;
     /// The record count of `srchtemp`.
     [[nodiscard]] int64_t selectionCount();
 
@@ -123,6 +135,12 @@ public:
     /// Fails a row that is to be sent but whose amount does not fit `codr_total`.
     static void failTooLarge(platform::Record& row);
 
+    /// Changes of the current payment written with the chunk (the payments of many orders
+    /// in few statements); a later change of the same field wins.
+    void stagePaymentChanges(const std::vector<std::pair<std::string, platform::Value>>& changes);
+    /// Writes the staged payment changes now (before another write of those payments).
+    void writePaymentChanges();
+
     /// Keeps a finished row for the chunk's write.
     void keep(platform::Record row) { m_rows.push_back(std::move(row)); }
     /// Rows of the current order written by a client program (hook 7) are read back here.
@@ -148,6 +166,9 @@ private:
     std::unique_ptr<platform::Table> m_shipTo;  // customers apart, for ship-to look-ups
     std::set<int64_t> m_keptOrders;
     std::vector<platform::Record> m_rows;
+    std::map<int64_t, std::vector<std::pair<std::string, platform::Value>>> m_paymentChanges;
+    std::set<int64_t> m_backOrdered;  // selected orders with back-ordered lines
+    bool m_backOrderedKnown = false;
     std::unique_ptr<platform::Transaction> m_chunk;
     int64_t m_nextId = 0;
     int64_t m_idsLeft = 0;

@@ -18,6 +18,7 @@
 namespace quorvane::card_batches::wexmoor {
 
 using build::BatchBuild;
+using build::trimmed;
 using platform::Decimal;
 using platform::Record;
 using platform::SeekMode;
@@ -25,10 +26,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-std::string trimmed(const Value& value) {
-    return platform::alltrim(platform::textOf(value));
-}
 
 bool flagOf(const Table& table, const char* field) {
     return platform::logicalOf(table.get(field));
@@ -211,9 +208,7 @@ std::optional<Record> WexmoorBuild::partRow(const Part& part, bool primaryMade) 
     if (part.subpaynum == 1) {
         changes.emplace_back("prime_amt", Value(amount));
     }
-    if (!changes.empty()) {
-        payments.replace(changes);
-    }
+    m_build.stagePaymentChanges(changes);
     return row;
 }
 
