@@ -18,6 +18,7 @@
 #include "core/report_layouts.h"
 #include "core/session.h"
 #include "core/ui/core_views.h"
+#include "card_batches/batch_reports.h"
 #include "card_batches/card_batches_modules.h"
 #include "card_batches/ui/card_batches_views.h"
 #include "customers/customer_modules.h"
@@ -111,6 +112,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     order_entry::registerOrderPrintingLayouts(context.reportLayouts());
     order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
     payments::registerPaymentLayouts(context.reportLayouts());
+    card_batches::registerCardBatchLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/store/date.h"
+
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -25,6 +27,32 @@ struct CardBatchState {
     bool processorders = false;
     /// `settlecc`: the rows of the batch being built settle.
     bool settlecc = false;
+
+    // The selection's criteria, set by the loop before each new batch and edited on the
+    // selection screen.
+    /// `prospectsororders`: what the selection is of ("Orders").
+    std::string prospectsororders = "Orders";
+    /// `activeonly`: active customers only.
+    bool activeonly = true;
+    /// `unprocessedonly`: orders whose payment is not yet processed only.
+    bool unprocessedonly = true;
+    /// `pickodrbtn`: the order kind, 1 "Exclude Returns", 2 "All orders", 3 "Zero Value Orders
+    /// Only", 4 "Returns Only".
+    int pickodrbtn = 1;
+    /// `usedaterange`, `begdate`, `enddate`: the order-date range and its inclusive bounds.
+    bool usedaterange = false;
+    platform::Date begdate;
+    platform::Date enddate;
+    /// `drangedisplay`: "All Dates" or the two dates joined by " - ".
+    std::string drangedisplay = "All Dates";
+    /// `overnightonly`: overnight and second-day orders only.
+    bool overnightonly = false;
+    /// `selitems`, `itemlist`: orders holding one of the items listed (separated by blanks).
+    bool selitems = false;
+    std::string itemlist;
+    /// `usesourcekey`, `advertlist`: orders of one source key.
+    bool usesourcekey = false;
+    std::string advertlist;
 };
 
 /// The session's card-batch values.

@@ -5,6 +5,7 @@
 #include "card_batches/batch_loop.h"
 #include "card_batches/batch_review.h"
 #include "card_batches/batch_screen.h"
+#include "card_batches/selected_orders.h"
 #include "platform/store/value.h"
 
 namespace quorvane::card_batches {
@@ -19,6 +20,9 @@ void registerCardBatchModules(core::Modules& modules) {
     });
     modules.add("ccbatch", [](core::Session& session, const std::vector<platform::Value>&) {
         ccbatch(session);
+    });
+    modules.add("custpros", [](core::Session& session, const std::vector<platform::Value>&) {
+        custpros(session);
     });
 }
 

@@ -5,7 +5,7 @@
 namespace quorvane::card_batches {
 
 /// Registers the card-batch modules: the loop "ccbatch_mainline", the review screen
-/// "ccbchrps" and the batch screen "ccbatch".
+/// "ccbchrps", the batch screen "ccbatch" and the selected-orders screen "custpros".
 void registerCardBatchModules(core::Modules& modules);
 
 }  // namespace quorvane::card_batches

@@ -1,6 +1,14 @@
 #include "card_batches/tables.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "config/tables.h"
+#include "customers/tables.h"
 #include "order_entry/tables.h"
 
 namespace quorvane::card_batches {
@@ -10,6 +18,85 @@ using platform::SettingsRow;
 using platform::TableDef;
 
 namespace {
+
+/// The fields of `from` named, in the order named.
+std::vector<platform::FieldDef> fieldsNamed(const std::vector<platform::FieldDef>& from,
+                                            std::initializer_list<std::string_view> names) {
+    std::vector<platform::FieldDef> fields;
+    for (std::string_view name : names) {
+        auto it = std::find_if(from.begin(), from.end(),
+                               [name](const platform::FieldDef& f) { return f.name == name; });
+        if (it == from.end()) {
+            throw std::logic_error("no field " + std::string(name));
+        }
+        fields.push_back(*it);
+    }
+    return fields;
+}
+
+/// The fields of `ccbatch` a report or a spreadsheet may carry: neither the security code nor
+/// the safe forms of the card number.
+std::vector<platform::FieldDef> reportFields() {
+    std::vector<platform::FieldDef> fields;
+    for (platform::FieldDef& field : ccbatchFields()) {
+        const std::string_view name = field.name;
+        if (name != "cvv2" && !name.starts_with("cvv2_") && !name.starts_with("cardnum_")) {
+            fields.push_back(std::move(field));
+        }
+    }
+    return fields;
+}
+
+/// The order selection of a card batch, opened under the alias `srchtemp`: every field of
+/// the customer, the order's fields the batch screens read, then the selection's own.
+void registerSelectionTables(platform::SchemaRegistry& registry) {
+    const std::vector<platform::TagDef> tags = {
+        {"selected", "selected"},
+        {"odr_date", "odr_date"},
+        {"custnum", "custnum"},
+        {"ordernum", "ordernum"},
+    };
+    const std::vector<platform::FieldDef> orderFields =
+        fieldsNamed(order_entry::ordersFields(), {"ordernum", "overnight", "odr_total", "odr_date",
+                                                  "processed", "settled", "advert", "ccbatchnum"});
+    const std::vector<platform::FieldDef> shared = platform::joinFields({
+        customers::custFields(),
+        orderFields,
+        std::vector<platform::FieldDef>{
+            {"selected", 'C', 3, 0},
+            {"odr_type", 'C', 1, 0},
+        },
+    });
+    registry.add(TableDef{
+        .name = "srchtemp_ccbatch",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            shared,
+            std::vector<platform::FieldDef>{
+                {"card_type", 'C', 1, 0},
+                {"mop", 'C', 1, 0},
+                {"descline", 'C', 82, 0},
+                {"ccprocess", 'C', 20, 0},
+            },
+        }),
+        .tags = tags,
+    });
+    registry.add(TableDef{
+        .name = "srchtemp_ccbatch_wexmoor",
+        .database = DatabaseKind::Work,
+        .fields = platform::joinFields({
+            shared,
+            std::vector<platform::FieldDef>{
+                {"paynum", 'N', 10, 0},
+                {"deposit", 'L', 1, 0},
+                {"prim_pay", 'L', 1, 0},
+                {"sec_pay", 'L', 1, 0},
+                {"descline", 'C', 82, 0},
+            },
+        }),
+        .tags = tags,
+    });
+}
 
 void registerDataSetTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
@@ -62,7 +149,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .name = "Reprecs",
         .database = DatabaseKind::Work,
         .fields = platform::joinFields({
-            ccbatchFields(),
+            reportFields(),
             std::vector<platform::FieldDef>{
                 {"addr", 'C', 70, 0},
                 {"zipcode", 'C', 15, 0},
@@ -166,6 +253,7 @@ std::vector<platform::TagDef> ccbatchTags() {
 void registerTables(platform::SchemaRegistry& registry) {
     registerDataSetTables(registry);
     registerWorkTables(registry);
+    registerSelectionTables(registry);
 }
 
 }  // namespace quorvane::card_batches

@@ -95,7 +95,8 @@ const ProcessorPair* answerPair(core::Session& session, std::string_view name, b
     if (session.startup.versioncode == 53 && isHarrowgateName(name)) {
         return &kHarrowgateRequest;
     }
-    if (reviewScreen && startsWith(name, "INET")) {
+    // "INET" is known in any case.
+    if (reviewScreen && startsWith(platform::upper(name), "INET")) {
         return &kInet;
     }
     const ProcessorPair* pair = requestPair(session, name, false);

@@ -13,7 +13,8 @@
 ///   fake_card_peer <mode> <folder> <script-file> [--ledger <file>] [--station <NNN>]
 ///                  [--requests <n>] [--poll-ms <ms>]
 ///
-/// Modes: "icverify" (icverify.cpp: icver<NNN>.req in, icver<NNN>.ans out) and any other mode
+/// Modes: "icverify" (icverify.cpp: icver<NNN>.req in, icver<NNN>.ans out; a batch request of
+/// many CR LF lines gets one answer pair per line, see icverify.cpp) and any other mode
 /// file linked in that registers itself (ModeRegistration), such as "pccharge". The program runs
 /// until it has answered `--requests` requests (0 or none: until it is killed). The ledger
 /// (default: the script file's name + ".ledger") gets one line per charge the peer made, "<mode>
