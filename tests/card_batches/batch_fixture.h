@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "card_batches/batch_state.h"
+#include "card_batches/order_selection.h"
 #include "card_processors/batch_contract.h"
 #include "core/session.h"
 #include "customers/customer_card.h"
@@ -308,36 +309,12 @@ protected:
     }
 
     // --- the selection and the run ----------------------------------------------------------
-    /// The layout of `srchtemp` as a card-batch selection fills it: the customer's fields,
-    /// the order's, `selected`, `odr_type`, `card_type`, `mop`, `descline` and `ccprocess`.
-    /// (Made here until the selection declares its layout; then this returns that one.)
-    std::shared_ptr<const platform::TableSchema> srchtempLayout() {
-        platform::TableDef def{.name = "srchtemp", .database = platform::DatabaseKind::Work};
-        def.fields = m_registry.find("cust")->fields();
-        const platform::TableSchema& orders = *m_registry.find("orders");
-        const auto put = [&def](platform::FieldDef field) {
-            auto same =
-                std::find_if(def.fields.begin(), def.fields.end(),
-                             [&](const platform::FieldDef& f) { return f.name == field.name; });
-            if (same != def.fields.end()) {
-                *same = field;
-            } else {
-                def.fields.push_back(field);
-            }
-        };
-        for (const char* name : {"ordernum", "overnight", "odr_total", "odr_date", "processed",
-                                 "settled", "advert", "ccbatchnum", "odr_type", "mop"}) {
-            put(*orders.field(name));
-        }
-        put({"selected", 'C', 3, 0});
-        put({"card_type", 'C', 1, 0});
-        put({"descline", 'C', 100, 0});
-        put({"ccprocess", 'C', 20, 0});
-        def.tags = {{"selected", "selected"},
-                    {"odr_date", "odr_date"},
-                    {"custnum", "custnum"},
-                    {"ordernum", "ordernum"}};
-        return std::make_shared<const platform::TableSchema>(std::move(def));
+    /// The layout of `srchtemp` as the card-batch selection makes it (client 62's own in a
+    /// session of that client).
+    std::shared_ptr<const platform::TableSchema> srchtempLayout(core::Session& s) {
+        return s.store().registry().layout(std::string(s.startup.versioncode == 62
+                                                           ? card_batches::kWexmoorSelectionLayout
+                                                           : card_batches::kSelectionLayout));
     }
     /// `srchtemp` made anew in the session with one row per order named, in that order,
     /// selected "Yes" unless named in `notSelected`; each row carries the stored order's and
@@ -351,7 +328,7 @@ protected:
                             const std::vector<int64_t>& notSelected = {}) {
         s.closeArea("srchtemp");
         std::unique_ptr<platform::WorkTable> srchtemp =
-            platform::WorkTable::create(s.store().work(), srchtempLayout(), "srchtemp");
+            platform::WorkTable::create(s.store().work(), srchtempLayout(s), "srchtemp");
         std::vector<platform::Record> rows;
         for (int64_t ordernum : ordernums) {
             platform::Record row(srchtemp->schema());
@@ -362,7 +339,9 @@ protected:
                     platform::copyShared(*customer, row);
                 }
                 platform::copyShared(*order, row);
-                row.set("card_type", order->get("cardtype"));
+                if (row.has("card_type")) {
+                    row.set("card_type", order->get("cardtype"));
+                }
             }
             const bool chosen =
                 std::find(notSelected.begin(), notSelected.end(), ordernum) == notSelected.end();
