@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "card_batches/batch_build_steps.h"
+#include "card_batches/card_filters.h"
 #include "card_batches/batch_build_wexmoor.h"
 #include "card_batches/batch_codes.h"
 #include "clubs/order_holds.h"
@@ -61,19 +62,6 @@ std::pair<std::string, std::string> paymentMethodOf(const std::string& mop,
         return {"R", cardtype};
     }
     return {"", ""};
-}
-
-/// The card-type filter of the batch leaves the order out (only for orders given a payment
-/// by this build).
-bool leftOutByCardTypes(const std::string& filter, const std::string& cardtype,
-                        const std::string& mop) {
-    if (filter == "All CC Types" || mop != "R") {
-        return false;
-    }
-    if (filter == "None") {
-        return !cardtype.empty();
-    }
-    return cardtype.empty() || filter.find(cardtype) == std::string::npos;
 }
 
 /// The building of the standard program.
@@ -349,8 +337,9 @@ void StandardBuild::buildOrder(int64_t ordernum) {
                                "CCBATCH (ADDPAYMENT proc):  Unable to add payment record")));
             return;
         }
-        if (leftOutByCardTypes(m_s.cardTypes, trimmed(orders.get("cardtype")),
-                               trimmed(orders.get("mop")))) {
+        // The card-type filter applies only to orders given a payment by this build.
+        if (cardTypeFilterDrops(m_s.cardTypes, trimmed(orders.get("mop")),
+                                trimmed(orders.get("cardtype")))) {
             return;
         }
     }
