@@ -89,6 +89,12 @@ struct RowCode {
 /// `exp`: "MM/YY" as "YYMM"; empty for an empty expiry.
 [[nodiscard]] std::string expYYMM(std::string_view mmYY);
 
+/// A field of the one-row settings table `table` (`cfg` from the program folder, the others
+/// from the data set; `cfg`'s memory copy when the session made one); blank when the table
+/// or field is missing.
+[[nodiscard]] platform::Value batchSetting(core::Session& session, std::string_view table,
+                                           std::string_view field);
+
 /// `procsetlfield`: "processed" when the installation authorises and settles in one pass
 /// (`cfg.dfsettlecc`) or for an authorisation batch; "settled" for a settlement batch.
 [[nodiscard]] std::string batchFlagName(core::Session& session, bool settlementBatch);

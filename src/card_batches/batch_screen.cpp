@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "card_batches/batch_codes.h"
+#include "card_batches/batch_loop.h"
 #include "card_batches/batch_reports.h"
 #include "card_batches/batch_state.h"
 #include "card_processors/batch_contract.h"
@@ -46,20 +47,6 @@ std::string dataSetProcessor(core::Session& session) {
     return processor;
 }
 
-/// The number of the batch that waits for its answer (the last in table order), or 0.
-int64_t incompleteBatch(core::Session& session) {
-    Table& ccbhinfo = core::storedTable(session, "ccbhinfo");
-    const platform::KeptPlace kept(ccbhinfo);
-    (void)ccbhinfo.setOrder("");
-    int64_t batchno = 0;
-    for (ccbhinfo.goTop(); !ccbhinfo.eof(); ccbhinfo.skip()) {
-        if (isIncompleteBatch(ccbhinfo.record())) {
-            batchno = platform::integerOf(ccbhinfo.get("ccbatchno"));
-        }
-    }
-    return batchno;
-}
-
 std::vector<std::string> processorNames(core::Session& session) {
     std::vector<std::string> names;
     Table& processors = core::storedTable(session, "cc_processors");
@@ -90,7 +77,7 @@ bool CardBatchScreen::open() {
     m_inputs.forcesettl = false;
     m_inputs.forcedups = false;
 
-    m_batchno = incompleteBatch(m_session);
+    m_batchno = lastIncompleteBatch(m_session);
     if (m_batchno > 0) {
         m_session.ui().message(std::string(kIncompleteWarning));
         m_session.ui().message(std::string(kIncompleteAnswerAdvice));

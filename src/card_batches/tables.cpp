@@ -221,8 +221,8 @@ std::vector<platform::FieldDef> ccbatchFields() {
         {"lastname", 'C', 40, 0},     {"phone", 'C', 60, 0},        {"approval", 'C', 20, 0},
         {"settlapp", 'C', 50, 0},     {"settlecc", 'L', 1, 0},      {"batchdate", 'D', 8, 0},
         {"sales_id", 'C', 3, 0},      {"senttoicv", 'L', 1, 0},     {"processed", 'L', 1, 0},
-        {"settled", 'L', 1, 0},       {"failed", 'L', 1, 0},        {"failreas", 'C', 50, 0},
-        {"failedtype", 'C', 1, 0},
+        {"settled", 'L', 1, 0},       {"failed", 'L', 1, 0},        {"failreas", 'C', 100, 0},
+        {"failedtype", 'C', 1, 0},    {"retcounted", 'L', 1, 0},
     };
 }
 
@@ -242,9 +242,10 @@ std::vector<platform::TagDef> ccbatchTags() {
         {"ccbatchnum", "ccbatchnum"},
         {"ordernum", "ordernum"},
         {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
-        {"ccbchpaynm", "alltrim(str(ccbatchnum))+alltrim(str(paynum))"},
+        {"ccbchpaynm", "str(ccbatchnum,10)+str(paynum,10)"},
         {"failedtype", "failedtype"},
         {"clerk", "clerk"},
+        {"clerk_ff", "clerk+firstfield+str(ccbatchid,10)"},
         {"odrccbsub", "str(ordernum,10)+str(ccbatchnum,10)+str(subpaynum,10)"},
     };
 }

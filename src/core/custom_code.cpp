@@ -71,6 +71,12 @@ const CustomPrograms::Program* CustomPrograms::find(int clientCode, int hook,
     return it == m_programs.end() ? nullptr : &it->second;
 }
 
+bool CustomPrograms::serves(int clientCode, int hook) const {
+    auto it = m_programs.lower_bound(std::make_tuple(clientCode, hook, std::string()));
+    return it != m_programs.end() && std::get<0>(it->first) == clientCode &&
+           std::get<1>(it->first) == hook;
+}
+
 bool Check_For_Custom_Code(Session& session, int hook, int clientCode,
                            const std::vector<Value>& arguments) {
     if (arguments.size() > kMaxCustomArguments) {

@@ -27,6 +27,9 @@ public:
     /// The program registered for this client, hook and `progcall` (folder and extension
     /// are ignored); nullptr when none is.
     [[nodiscard]] const Program* find(int clientCode, int hook, std::string_view progcall) const;
+    /// True when some program is registered for this client and hook (without one the hook
+    /// can run nothing, whatever the map lists), so a batch run asks the map only then.
+    [[nodiscard]] bool serves(int clientCode, int hook) const;
 
 private:
     std::map<std::tuple<int, int, std::string>, Program, std::less<>> m_programs;

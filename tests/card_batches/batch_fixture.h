@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "card_batches/batch_state.h"
+#include "card_batches/order_selection.h"
 #include "card_processors/batch_contract.h"
 #include "core/session.h"
 #include "customers/customer_card.h"
@@ -308,61 +309,47 @@ protected:
     }
 
     // --- the selection and the run ----------------------------------------------------------
-    /// The layout of `srchtemp` as a card-batch selection fills it: the customer's fields,
-    /// the order's, `selected`, `odr_type`, `card_type`, `mop`, `descline` and `ccprocess`.
-    /// (Made here until the selection declares its layout; then this returns that one.)
-    std::shared_ptr<const platform::TableSchema> srchtempLayout() {
-        platform::TableDef def{.name = "srchtemp", .database = platform::DatabaseKind::Work};
-        def.fields = m_registry.find("cust")->fields();
-        const platform::TableSchema& orders = *m_registry.find("orders");
-        const auto put = [&def](platform::FieldDef field) {
-            auto same =
-                std::find_if(def.fields.begin(), def.fields.end(),
-                             [&](const platform::FieldDef& f) { return f.name == field.name; });
-            if (same != def.fields.end()) {
-                *same = field;
-            } else {
-                def.fields.push_back(field);
-            }
-        };
-        for (const char* name : {"ordernum", "overnight", "odr_total", "odr_date", "processed",
-                                 "settled", "advert", "ccbatchnum", "odr_type", "mop"}) {
-            put(*orders.field(name));
-        }
-        put({"selected", 'C', 3, 0});
-        put({"card_type", 'C', 1, 0});
-        put({"descline", 'C', 100, 0});
-        put({"ccprocess", 'C', 20, 0});
-        def.tags = {{"selected", "selected"},
-                    {"odr_date", "odr_date"},
-                    {"custnum", "custnum"},
-                    {"ordernum", "ordernum"}};
-        return std::make_shared<const platform::TableSchema>(std::move(def));
+    /// The layout of `srchtemp` as the card-batch selection makes it (client 62's own in a
+    /// session of that client).
+    std::shared_ptr<const platform::TableSchema> srchtempLayout(core::Session& s) {
+        return s.store().registry().layout(std::string(s.startup.versioncode == 62
+                                                           ? card_batches::kWexmoorSelectionLayout
+                                                           : card_batches::kSelectionLayout));
     }
     /// `srchtemp` made anew in the session with one row per order named, in that order,
     /// selected "Yes" unless named in `notSelected`; each row carries the stored order's and
     /// customer's fields.
     platform::Table& select(const std::vector<int64_t>& ordernums,
                             const std::vector<int64_t>& notSelected = {}) {
-        session().closeArea("srchtemp");
+        return select(session(), ordernums, notSelected);
+    }
+    /// As select(), in another session (a child workstation's).
+    platform::Table& select(core::Session& s, const std::vector<int64_t>& ordernums,
+                            const std::vector<int64_t>& notSelected = {}) {
+        s.closeArea("srchtemp");
         std::unique_ptr<platform::WorkTable> srchtemp =
-            platform::WorkTable::create(session().store().work(), srchtempLayout(), "srchtemp");
+            platform::WorkTable::create(s.store().work(), srchtempLayout(s), "srchtemp");
         std::vector<platform::Record> rows;
         for (int64_t ordernum : ordernums) {
-            const platform::Record order = orderRow(ordernum);
             platform::Record row(srchtemp->schema());
-            if (auto customer = rowWhere("cust", "custnum", order.get("custnum"))) {
-                platform::copyShared(*customer, row);
+            row.set("ordernum", whole(ordernum));
+            // An order taken away after the selection keeps its row with its number only.
+            if (auto order = rowWhere("orders", "ordernum", whole(ordernum))) {
+                if (auto customer = rowWhere("cust", "custnum", order->get("custnum"))) {
+                    platform::copyShared(*customer, row);
+                }
+                platform::copyShared(*order, row);
+                if (row.has("card_type")) {
+                    row.set("card_type", order->get("cardtype"));
+                }
             }
-            platform::copyShared(order, row);
             const bool chosen =
                 std::find(notSelected.begin(), notSelected.end(), ordernum) == notSelected.end();
             row.set("selected", text(chosen ? "Yes" : "No "));  // read back as "No"
-            row.set("card_type", order.get("cardtype"));
             rows.push_back(std::move(row));
         }
         srchtemp->appendAll(rows);
-        platform::Table& table = session().addArea(std::move(srchtemp));
+        platform::Table& table = s.addArea(std::move(srchtemp));
         table.goTop();
         return table;
     }
@@ -372,13 +359,20 @@ protected:
                     const std::string& processor = "ICVerify",
                     const std::string& flagName = "processed",
                     const std::string& cardTypes = "All CC Types") {
-        card_processors::BatchRun& run = card_processors::batchRun(session());
+        startBatch(session(), batchno, settles, forced, processor, flagName, cardTypes);
+    }
+    /// As startBatch(), in another session (a child workstation's).
+    static void startBatch(core::Session& s, int64_t batchno, bool settles = false,
+                           bool forced = false, const std::string& processor = "ICVerify",
+                           const std::string& flagName = "processed",
+                           const std::string& cardTypes = "All CC Types") {
+        card_processors::BatchRun& run = card_processors::batchRun(s);
         run.batchno = batchno;
         run.procsetlfield = flagName;
         run.ccprocess = processor;
         run.forcesettl = forced;
         run.forcedups = false;
-        card_batches::CardBatchState& state = card_batches::cardBatchState(session());
+        card_batches::CardBatchState& state = card_batches::cardBatchState(s);
         state.settlebatch = settles;
         state.settlecc = settles;
         state.vc_cc_types = cardTypes;

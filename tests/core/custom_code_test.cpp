@@ -283,5 +283,16 @@ TEST_P(CustomCodeTest, AProgramThatFailsStillLeavesTheMapClosed) {
 
 QUORVANE_INSTANTIATE_ENGINES(CustomCodeTest);
 
+TEST(CustomProgramsTest, ServesOnlyTheClientsAndHooksAProgramIsRegisteredFor) {
+    core::CustomPrograms programs;
+    EXPECT_FALSE(programs.serves(53, 7));
+    programs.add(53, 7, "rowwriter", [](core::Session&, const std::vector<platform::Value>&) {});
+    EXPECT_TRUE(programs.serves(53, 7));
+    EXPECT_FALSE(programs.serves(53, 6));
+    EXPECT_FALSE(programs.serves(53, 8));
+    EXPECT_FALSE(programs.serves(0, 7));
+    EXPECT_FALSE(programs.serves(62, 7));
+}
+
 }  // namespace
 }  // namespace quorvane::testing
