@@ -221,6 +221,15 @@ int cc_pc_charge_evaluate_ans(core::Session& session, int64_t batchno,
     }
     const std::string file = exchange.answerFile();
     if (!fs::exists(file, code)) {
+        // A writer run cut short after its last answer leaves nothing to evaluate: the batch
+        // is answered once every row it sent has its answer.
+        PcChargeBatchRows rows(session, batchno, procsetlfield);
+        if (rows.everySentRowAnswered()) {
+            ui.message(
+                "Every order of this batch sent to PC Charge has its answer; the batch "
+                "is marked as answered.");
+            return 0;
+        }
         ui.message("Answer file: " + file +
                    " was not found. PC Charge may not be done processing it yet.");
         return -1;

@@ -46,6 +46,7 @@ PcChargeRow rowOf(const std::vector<Value>& values, bool settledFlag) {
     row.failed = platform::logicalOf(values[8]);
     row.failedtype = platform::alltrim(platform::textOf(values[9]));
     row.flagged = settledFlag ? row.settled : row.processed;
+    row.clerk = platform::textOf(values[10]);
     return row;
 }
 
@@ -69,59 +70,61 @@ Table& PcChargeBatchRows::stored() {
     return *m_table;
 }
 
-int64_t PcChargeBatchRows::openCount() {
+std::vector<PcChargeRow> PcChargeBatchRows::batchRows(
+    const std::vector<platform::FieldMatch>& more) {
     Table& table = stored();
-    int64_t count = 0;
-    for (const auto& values :
-         platform::selectRows(table.database(), table.schema(), table.physicalName(),
-                              {{"ccbatchnum", Value(m_batchno)}}, kRowFields)) {
-        count += rowOf(values, m_settledFlag).open() ? 1 : 0;
+    std::vector<platform::FieldMatch> matches = {{"ccbatchnum", Value(m_batchno)}};
+    matches.insert(matches.end(), more.begin(), more.end());
+    std::vector<PcChargeRow> rows;
+    for (const auto& values : platform::selectRows(table.database(), table.schema(),
+                                                   table.physicalName(), matches, kRowFields)) {
+        rows.push_back(rowOf(values, m_settledFlag));
     }
-    return count;
+    return rows;
+}
+
+int64_t PcChargeBatchRows::openCount() {
+    const std::vector<PcChargeRow> rows = batchRows();
+    return std::count_if(rows.begin(), rows.end(), [](const PcChargeRow& r) { return r.open(); });
+}
+
+int64_t PcChargeBatchRows::sentCount() {
+    const std::vector<PcChargeRow> rows = batchRows();
+    return std::count_if(rows.begin(), rows.end(), [](const PcChargeRow& r) { return r.sent; });
+}
+
+bool PcChargeBatchRows::everySentRowAnswered() {
+    const std::vector<PcChargeRow> rows = batchRows();
+    return std::any_of(rows.begin(), rows.end(), [](const PcChargeRow& r) { return r.sent; }) &&
+           std::none_of(rows.begin(), rows.end(),
+                        [](const PcChargeRow& r) { return r.sent && !r.answered(); });
 }
 
 std::vector<int64_t> PcChargeBatchRows::rowsInClerkOrder() {
-    Table& table = stored();
-    std::vector<std::vector<Value>> rows =
-        platform::selectRows(table.database(), table.schema(), table.physicalName(),
-                             {{"ccbatchnum", Value(m_batchno)}}, kRowFields);
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return platform::textOf(a[10]) < platform::textOf(b[10]);
-    });
+    std::vector<PcChargeRow> rows = batchRows();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PcChargeRow& a, const PcChargeRow& b) { return a.clerk < b.clerk; });
     std::vector<int64_t> ids;
     ids.reserve(rows.size());
-    for (const auto& values : rows) {
-        ids.push_back(platform::integerOf(values[0]));
+    for (const PcChargeRow& row : rows) {
+        ids.push_back(row.ccbatchid);
     }
     return ids;
 }
 
 std::optional<PcChargeRow> PcChargeBatchRows::row(int64_t ccbatchid) {
-    Table& table = stored();
-    const std::vector<std::vector<Value>> rows = platform::selectRows(
-        table.database(), table.schema(), table.physicalName(),
-        {{"ccbatchid", Value(ccbatchid)}, {"ccbatchnum", Value(m_batchno)}}, kRowFields, 1);
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return rowOf(rows.front(), m_settledFlag);
+    const std::vector<PcChargeRow> rows = batchRows({{"ccbatchid", Value(ccbatchid)}});
+    return rows.empty() ? std::nullopt : std::optional<PcChargeRow>(rows.front());
 }
 
 std::optional<PcChargeRow> PcChargeBatchRows::rowOfPayment(int64_t paynum) {
-    Table& table = stored();
-    std::optional<PcChargeRow> found;
-    for (const auto& values : platform::selectRows(
-             table.database(), table.schema(), table.physicalName(),
-             {{"ccbatchnum", Value(m_batchno)}, {"paynum", Value(paynum)}}, kRowFields)) {
-        const PcChargeRow row = rowOf(values, m_settledFlag);
-        if (row.sent && !row.answered()) {
-            return row;
-        }
-        if (!found) {
-            found = row;
-        }
+    const std::vector<PcChargeRow> rows = batchRows({{"paynum", Value(paynum)}});
+    const auto waiting = std::find_if(rows.begin(), rows.end(),
+                                      [](const PcChargeRow& r) { return r.sent && !r.answered(); });
+    if (waiting != rows.end()) {
+        return *waiting;
     }
-    return found;
+    return rows.empty() ? std::nullopt : std::optional<PcChargeRow>(rows.front());
 }
 
 bool PcChargeBatchRows::standOnOrder(int64_t ordernum) {
@@ -156,6 +159,13 @@ bool PcChargeBatchRows::markSent(const PcChargeRow& row, bool sent) {
         }
         if (sent && orders != nullptr && !orders->eof()) {
             orders->replace("ccbatchnum", Value(m_batchno));
+        }
+        // A batch with a row that may have been charged is a batch whose request was made:
+        // the batch screen resumes it until its rows are answered or released.
+        Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
+        if (sent && header != nullptr &&
+            header->seek(Value(m_batchno), platform::SeekMode::Exact)) {
+            header->replace({{"createdreq", Value(true)}, {"sentcnt", Value(sentCount())}});
         }
         transaction.commit();
     });

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/row_select.h"
+
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
@@ -36,6 +38,8 @@ struct PcChargeRow {
     std::string failedtype;
     /// True in the batch's flag (`procsetlfield`).
     bool flagged = false;
+    /// The order of the writer's requests (tag `clerk`).
+    std::string clerk;
 
     /// Still to be charged: neither failed nor true in the batch's flag.
     [[nodiscard]] bool open() const { return !failed && !flagged; }
@@ -73,8 +77,13 @@ public:
     /// The action of the row's transaction (the order current).
     [[nodiscard]] std::string actionFor(const PcChargeRow& row, bool dfsettlecc);
 
-    /// Marks the row sent (and its order with the batch number) in one transaction, or takes
-    /// the mark back; false after a message when a record is locked.
+    /// Some row of the batch was sent, and every row sent carries its answer.
+    [[nodiscard]] bool everySentRowAnswered();
+    /// Rows of the batch marked sent.
+    [[nodiscard]] int64_t sentCount();
+    /// Marks the row sent, its order with the batch number and the batch's header as
+    /// requested (`createdreq`, `sentcnt` the rows sent) in one transaction, or takes the
+    /// row's mark back; false after a message when a record is locked.
     [[nodiscard]] bool markSent(const PcChargeRow& row, bool sent);
     /// Records the exchange's answer on the row (inside the caller's transaction): approved,
     /// or failed with letter R, the approval text kept, the security code blanked.
@@ -88,7 +97,8 @@ public:
 
 private:
     platform::Table& stored();
-    PcChargeRow read(platform::Table& table) const;
+    /// The batch's rows that also meet `more`, in natural order.
+    std::vector<PcChargeRow> batchRows(const std::vector<platform::FieldMatch>& more = {});
 
     core::Session& m_session;
     int64_t m_batchno;

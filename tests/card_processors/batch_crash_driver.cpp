@@ -2,12 +2,15 @@
 // test can end the process at a crash point and then have the batch finished:
 //
 //   batch_crash_driver <run|recover> <ICVerify|PC Charge> <batch> <home> <workstation>
-//                      <pg-uri or -> <schema prefix or ->
+//                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
-// run: sends the batch and evaluates its answer (ICVerify: the request, the wait and the
-// evaluation; PC Charge: the writer, which answers each row). recover: what a user does on
-// coming back to the batch: the staged request recovered, a waiting answer evaluated, the
-// rows still to send sent. Every question is answered Yes, but the offers to print; the
+// With orders (numbers joined by commas) the batch is built from them as the selection
+// leaves them; with "-" its rows are there already.
+// run: "Create Req. File" on the batch screen for the rows built (ICVerify: the request, the
+// wait and the evaluation; PC Charge: the writer, which answers each row). recover: what a
+// user does on coming back to the batch: the staged request recovered, a waiting answer
+// evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
+// released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
 // waits tick until their answer is there. Exit status 0, 1 when a step failed, 86 at the
 // crash point named by QUORVANE_CRASH_POINT.
 
@@ -15,11 +18,14 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/schema_catalog.h"
 #include "app/startup.h"
+#include "card_batches/batch_send.h"
+#include "card_batches/order_selection.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/icverify_batch.h"
@@ -27,9 +33,11 @@
 #include "card_processors/pc_charge_exchange.h"
 #include "card_processors/request_staging.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/context.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
+#include "platform/store/record.h"
 #include "platform/store/row_select.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -76,6 +84,7 @@ struct Run {
     quorvane::core::Session& session;
     std::string processor;
     int64_t batchno;
+    std::vector<int64_t> selected;
 
     bool isPcCharge() const { return processor == "PC Charge"; }
 
@@ -96,7 +105,15 @@ struct Run {
         return {waiting, unsent};
     }
 
-    std::string icverifyAnswer() {
+    std::string answerFile() {
+        if (isPcCharge()) {
+            cp::PcChargeExchange exchange;
+            exchange.folder = quorvane::platform::alltrim(quorvane::platform::textOf(
+                cp::batchSetting(session, "settings_ccbatch", "pcch_dir")));
+            exchange.userName = quorvane::platform::alltrim(
+                quorvane::platform::textOf(session.area("local_cfg")->get("pcch_uname")));
+            return exchange.answerFile();
+        }
         const std::string folder = quorvane::platform::alltrim(
             quorvane::platform::textOf(cp::batchSetting(session, "datacfg", "icverdir")));
         const char* station = std::getenv("ICVNUM");
@@ -105,47 +122,82 @@ struct Run {
         return (fs::path(folder) / ("icver" + number + ".ans")).string();
     }
 
-    bool icverifyEvaluate() {
-        cp::icvw4ans(session);
-        return cp::icvans(session, batchno, "processed") == 0;
-    }
-
-    int run() {
-        if (isPcCharge()) {
-            return cp::cc_requestfile_pc_charge(session, batchno, "processed") >= 0 ? 0 : 1;
-        }
-        if (cp::icvreq(session, batchno, "processed") < 0) {
-            return 1;
-        }
-        return icverifyEvaluate() ? 0 : 1;
-    }
-
-    int recover() {
-        if (isPcCharge()) {
-            // The writer takes a waiting answer first and sends only the rows never sent.
-            const auto [waiting, unsent] = rowStates();
-            if (unsent == 0 && waiting == 0) {
-                return 0;
+    /// `srchtemp` with the orders chosen, each row carrying its order's and customer's fields.
+    void select() {
+        quorvane::platform::Table& srchtemp = quorvane::card_batches::newSelectionTable(session);
+        quorvane::platform::Table* orders = quorvane::core::openedTable(
+            session, "orders", session.dataSet.datadir, quorvane::core::ModeClause::Default,
+            "ordernum", {}, quorvane::core::OpenOrder::OnTag);
+        quorvane::platform::Table* cust = quorvane::core::openedTable(
+            session, "cust", session.dataSet.datadir, quorvane::core::ModeClause::Default,
+            "custnum", {}, quorvane::core::OpenOrder::OnTag);
+        for (int64_t ordernum : selected) {
+            if (!orders->seek(Value(ordernum), quorvane::platform::SeekMode::Exact)) {
+                continue;
             }
-            return cp::cc_requestfile_pc_charge(session, batchno, "processed") >= 0 ? 0 : 1;
+            quorvane::platform::Record row(srchtemp.schema());
+            if (cust->seek(orders->get("custnum"), quorvane::platform::SeekMode::Exact)) {
+                quorvane::platform::copyShared(cust->record(), row);
+            }
+            quorvane::platform::copyShared(orders->record(), row);
+            row.set("card_type", orders->get("cardtype"));
+            row.set("selected", Value("Yes"));
+            (void)srchtemp.append(row);
         }
+        srchtemp.goTop();
+    }
+
+    /// "Create Req. File" on the batch screen: the batch built from the selection first when
+    /// orders were chosen and none of its rows was sent.
+    bool createRequest() {
+        quorvane::card_batches::BatchRequestInputs inputs;
+        inputs.processor = processor;
+        inputs.cardTypes = "All CC Types";
+        bool built = selected.empty();
+        if (!built) {
+            select();
+        }
+        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built) ==
+               quorvane::card_batches::RequestOutcome::Answered;
+    }
+
+    int run() { return createRequest() ? 0 : 1; }
+
+    /// Back at the batch: its waiting answer evaluated (ICVerify's awaited while rows wait
+    /// for it), the rows never sent sent, and the rows whose answer never came released.
+    int recover() {
+        namespace cb = quorvane::card_batches;
         (void)cp::recoverBatchRequest(session, batchno);
+        if (!cb::batchHasSentRows(session, batchno)) {
+            // Nothing went out: the user starts the batch again.
+            return run();
+        }
         std::error_code code;
-        if (fs::exists(icverifyAnswer(), code) || rowStates().first > 0) {
-            if (!icverifyEvaluate()) {
+        if (!isPcCharge() && rowStates().first > 0) {
+            cp::icvw4ans(session);
+        }
+        if (fs::exists(answerFile(), code) || rowStates().first > 0) {
+            if (cb::evaluateBatchAnswer(session, batchno, cb::BatchScreenKind::Batch) ==
+                cb::EvaluateOutcome::Unsupported) {
                 return 1;
             }
         }
-        return rowStates().second > 0 ? run() : 0;
+        if (rowStates().second > 0 && !createRequest()) {
+            return 1;
+        }
+        if (cb::releaseUnresolvedOffered(session, batchno)) {
+            (void)cb::releaseUnresolved(session, batchno, cb::BatchScreenKind::Batch);
+        }
+        return 0;
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
+    if (argc != 9) {
         std::cerr << "usage: batch_crash_driver <run|recover> <processor> <batch> <home> "
-                     "<workstation> <pg-uri|-> <schema-prefix|->\n";
+                     "<workstation> <pg-uri|-> <schema-prefix|-> <orders|->\n";
         return 2;
     }
     const std::string phase = argv[1];
@@ -181,7 +233,13 @@ int main(int argc, char** argv) {
     // One pair a transaction, so that a crash can fall between the pairs of an answer.
     cp::evaluationTuning(session).pairsPerChunk = 1;
 
-    Run run{session, argv[2], std::stoll(argv[3])};
+    Run run{session, argv[2], std::stoll(argv[3]), {}};
+    if (std::string(argv[8]) != "-") {
+        std::istringstream numbers(argv[8]);
+        for (std::string number; std::getline(numbers, number, ',');) {
+            run.selected.push_back(std::stoll(number));
+        }
+    }
     cp::BatchRun& values = cp::batchRun(session);
     values.batchno = run.batchno;
     values.ccprocess = run.processor;

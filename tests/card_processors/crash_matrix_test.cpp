@@ -32,15 +32,27 @@ struct CrashCase {
     /// The orders of the batch that may stay uncharged after recovery (a row marked sent
     /// whose request never went out stays unresolved; it is never sent again).
     int mayStayUncharged = 0;
+    /// The batch is built by the run from its orders (two of them sharing one payment).
+    bool built = false;
 };
 
 const std::vector<CrashCase>& crashCases() {
     static const std::vector<CrashCase> cases = {
-        {"ICVerify", "icv.staged"},      {"ICVerify", "icv.marked"},
-        {"ICVerify", "icv.published"},   {"ICVerify", "eval.pair"},
-        {"ICVerify", "eval.last_chunk"}, {"ICVerify", "eval.filed"},
-        {"PC Charge", "pcc.marked", 1},  {"PC Charge", "pcc.published"},
-        {"PC Charge", "pcc.answered"},   {"PC Charge", "pcc.recorded"},
+        {"ICVerify", "build.unlink", 0, true},
+        {"ICVerify", "build.chunk", 0, true},
+        {"PC Charge", "build.unlink", 0, true},
+        {"PC Charge", "build.chunk", 0, true},
+        {"ICVerify", "screen.header"},
+        {"ICVerify", "icv.staged"},
+        {"ICVerify", "icv.marked"},
+        {"ICVerify", "icv.published"},
+        {"ICVerify", "eval.pair"},
+        {"ICVerify", "eval.last_chunk"},
+        {"ICVerify", "eval.filed"},
+        {"PC Charge", "pcc.marked", 1},
+        {"PC Charge", "pcc.published"},
+        {"PC Charge", "pcc.answered"},
+        {"PC Charge", "pcc.recorded"},
     };
     return cases;
 }
@@ -59,7 +71,11 @@ protected:
 
     /// Runs the driver; its exit status (-1 when it did not exit).
     int drive(const std::string& phase, const std::string& processor, int64_t batchno,
-              const std::string& crashPoint) {
+              const std::string& crashPoint, const std::vector<int64_t>& selected) {
+        std::string orders;
+        for (int64_t ordernum : selected) {
+            orders += (orders.empty() ? "" : ",") + std::to_string(ordernum);
+        }
         std::vector<std::string> args = {
             BATCH_CRASH_DRIVER,
             phase,
@@ -68,7 +84,8 @@ protected:
             m_config.home.string(),
             m_config.workstation.string(),
             m_config.postgresUri.empty() ? "-" : m_config.postgresUri,
-            m_config.schemaPrefix.empty() ? "-" : m_config.schemaPrefix};
+            m_config.schemaPrefix.empty() ? "-" : m_config.schemaPrefix,
+            orders.empty() ? "-" : orders};
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::string(*e).rfind(std::string(platform::kCrashPointVariable) + "=", 0) != 0) {
@@ -124,11 +141,18 @@ protected:
     }
 
     /// The orders of one case's batch: three card orders, each paid by its own payment of
-    /// the order's number, rows built.
-    std::vector<int64_t> caseBatch(int64_t batchno, const std::string& processor) {
+    /// the order's number, rows built; or, for a batch the run builds, a card order and two
+    /// orders sharing one card payment, not built.
+    std::vector<int64_t> caseBatch(int64_t batchno, const CrashCase& c) {
         const std::vector<int64_t> orders = {batchno * 10 + 1, batchno * 10 + 2, batchno * 10 + 3};
+        if (c.built) {
+            cardOrder(orders[0], orders[0] - 100, "25.00", {}, cardNumbered(0));
+            sharedPayment(orders[1], orders[1] - 100, {{orders[1], "10.00"}, {orders[2], "15.00"}},
+                          "0", "C", cardNumbered(1));
+            return orders;
+        }
         batchOf(batchno, orders);
-        update("ccbhinfo", "ccbatchno", whole(batchno), {{"ccprocess", text(processor)}});
+        update("ccbhinfo", "ccbatchno", whole(batchno), {{"ccprocess", text(c.processor)}});
         return orders;
     }
 };
@@ -142,12 +166,13 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
     for (const CrashCase& c : crashCases()) {
         SCOPED_TRACE(std::string(c.processor) + " at " + c.point);
         ++batchno;
-        const std::vector<int64_t> orders = caseBatch(batchno, c.processor);
-        EXPECT_EQ(drive("run", c.processor, batchno, c.point), platform::kCrashExitStatus)
+        const std::vector<int64_t> orders = caseBatch(batchno, c);
+        const std::vector<int64_t> selected = c.built ? orders : std::vector<int64_t>{};
+        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected), platform::kCrashExitStatus)
             << readFile(driverLog());
-        EXPECT_EQ(drive("recover", c.processor, batchno, ""), 0) << readFile(driverLog());
+        EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
         // Recovery twice over changes nothing more.
-        EXPECT_EQ(drive("recover", c.processor, batchno, ""), 0) << readFile(driverLog());
+        EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
 
         const bool pcCharge = std::string(c.processor) == "PC Charge";
         const std::map<int64_t, int> charges =
@@ -155,7 +180,8 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         int uncharged = 0;
         for (int64_t ordernum : orders) {
             SCOPED_TRACE(ordernum);
-            const auto found = charges.find(ordernum);
+            // A shared payment split by the build gave the order a payment of its own.
+            const auto found = charges.find(orderRow(ordernum).get("paynum").integer());
             const int count = found == charges.end() ? 0 : found->second;
             EXPECT_LE(count, 1);
             const bool marked = orderRow(ordernum).get("processed").logical() ||

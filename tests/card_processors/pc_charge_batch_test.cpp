@@ -100,6 +100,10 @@ TEST_P(PcChargeBatchWriterTest, AnAbandonedWaitLeavesItsRowSentAndTheRerunNeverS
     EXPECT_FALSE(batchRow(kBatch, 102).get("processed").logical());
     EXPECT_FALSE(batchRow(kBatch, 103).get("senttoicv").logical());
     EXPECT_EQ(header(kBatch)->get("successcnt").integer(), 0);
+    // The batch whose row may have been charged counts as requested, so the batch screen
+    // comes back to it.
+    EXPECT_TRUE(header(kBatch)->get("createdreq").logical());
+    EXPECT_EQ(header(kBatch)->get("sentcnt").integer(), 2);
 
     // The rerun counts the row given up among the open ones, sends only the last and
     // reports the one given up as lost.

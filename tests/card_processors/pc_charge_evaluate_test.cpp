@@ -86,12 +86,19 @@ TEST_P(PcChargeEvaluateTest, ALeftoverAnswerIsAppliedByBatchAndPaymentAndFiledMa
     EXPECT_EQ(filesWithClearCards(), std::vector<std::string>{});
     EXPECT_EQ(fileText(m_folder / kFiled).size(), answer.size());
 
-    // Nothing is there to evaluate again.
+    // Nothing is there to evaluate again: row 103 still waits for its answer.
     ui().clear();
     EXPECT_EQ(evaluate(), -1);
     EXPECT_EQ(messages(), std::vector<std::string>{
                               "Answer file: " + answerPath().string() +
                               " was not found. PC Charge may not be done processing it yet."});
+    // Once every row sent has its answer, there is nothing left to wait for.
+    update("ccbatch", "ordernum", whole(103), {{"processed", flag(true)}});
+    ui().clear();
+    EXPECT_EQ(evaluate(), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "Every order of this batch sent to PC Charge has its answer; the "
+                              "batch is marked as answered."});
     finish();
 }
 
