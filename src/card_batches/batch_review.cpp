@@ -470,8 +470,16 @@ BatchBrowse::BatchBrowse(core::Session& session)
     setRules({.hideSafeForms = true, .readOnly = true});
 }
 
+int64_t reviewBatchNumber(core::Session& session) {
+    if (const Value* batchno = session.memvar("batchno");
+        batchno != nullptr && batchno->isNumeric()) {
+        return platform::integerOf(*batchno);
+    }
+    return card_processors::batchRun(session).batchno;
+}
+
 void ccbchrps(core::Session& session) {
-    BatchReview screen(session, card_processors::batchRun(session).batchno);
+    BatchReview screen(session, reviewBatchNumber(session));
     session.screens().show(screen);
     if (!screen.closed()) {
         screen.exit();

@@ -162,6 +162,10 @@ int64_t buildBrowseRows(core::Session& session, int64_t batchno);
 int64_t writeShippingExport(core::Session& session, int64_t batchno, const std::string& file);
 
 /// The review screen of the batch card_processors::batchRun().batchno (-1: the highest).
+/// The batch the review screen opens on: the caller's memory variable `batchno` when it set
+/// one (the batch-processing panel passes -1, the latest batch), else the run's batch.
+[[nodiscard]] int64_t reviewBatchNumber(core::Session& session);
+
 void ccbchrps(core::Session& session);
 
 }  // namespace quorvane::card_batches

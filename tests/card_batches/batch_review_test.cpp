@@ -236,6 +236,23 @@ TEST_P(BatchReviewTest, NoRowsAtAllShowsBatchZeroInactive) {
     finish();
 }
 
+TEST_P(BatchReviewTest, ThePanelsBatchNumberWinsOverTheRunsAndMinusOneIsTheLatest) {
+    addHeader(5);
+    addHeader(6);
+    runOn(5);
+    EXPECT_EQ(card_batches::reviewBatchNumber(session()), 5);
+    {
+        core::PrivateMemvars values(session());
+        values.set("batchno", platform::Value(-1));
+        EXPECT_EQ(card_batches::reviewBatchNumber(session()), -1);
+        BatchReview screen(session(), card_batches::reviewBatchNumber(session()));
+        EXPECT_EQ(screen.batchno(), 6);
+        screen.exit();
+    }
+    EXPECT_EQ(card_batches::reviewBatchNumber(session()), 5);
+    finish();
+}
+
 TEST_P(BatchReviewTest, ReleaseOnThisScreenSetsTheHoldReasonAndTheFailedCount) {
     addHeader(5, {{"createdreq", flag(true)}, {"sentcnt", whole(3)}});
     addBatchRow(5, 16, 450, 1450);
