@@ -260,7 +260,8 @@ void icvw4ans(Session& session) {
 
 // --- the answer -------------------------------------------------------------------------------
 
-int icvans(Session& session, int64_t batchno, std::string_view /*procsetlfield*/) {
+int withIcvAnswer(Session& session,
+                  const std::function<int(const IcvBatchSetup& setup)>& evaluate) {
     std::optional<IcvBatchSetup> setup = readIcvAnswerSetup(session);
     if (!setup) {
         return -1;
@@ -278,7 +279,13 @@ int icvans(Session& session, int64_t batchno, std::string_view /*procsetlfield*/
             setup->station + ".  Wait until it is done, then evaluate again.");
         return -1;
     }
-    return ProcessAnsFile(session, batchno, *setup) == 0 ? 0 : -1;
+    return evaluate(*setup);
+}
+
+int icvans(Session& session, int64_t batchno, std::string_view /*procsetlfield*/) {
+    return withIcvAnswer(session, [&](const IcvBatchSetup& setup) {
+        return ProcessAnsFile(session, batchno, setup) == 0 ? 0 : -1;
+    });
 }
 
 }  // namespace quorvane::card_processors

@@ -41,6 +41,11 @@ struct IcvBatchSetup {
     const std::function<void()>& stationFailed);
 /// The answer's checks (`icvans` steps 1 to 3, the wait's step 2).
 [[nodiscard]] std::optional<IcvBatchSetup> readIcvAnswerSetup(core::Session& session);
+/// The steps before a batch answer of ICVerify is read (the answer's checks, the answer file
+/// there, the station's exchange lock): runs `evaluate` with the set-up while the lock is
+/// held and returns its result; -1 after the message of the step that failed.
+int withIcvAnswer(core::Session& session,
+                  const std::function<int(const IcvBatchSetup& setup)>& evaluate);
 /// The settings without a message: nullopt when any is missing.
 [[nodiscard]] std::optional<IcvBatchSetup> quietIcvBatchSetup(core::Session& session);
 

@@ -545,27 +545,8 @@ PairRules wexmoorRules(core::Session& session, int64_t batchno) {
     return rules;
 }
 
-}  // namespace
-
-int icvans_wexmoor(core::Session& session, int64_t batchno, std::string_view /*procsetlfield*/) {
-    const std::optional<IcvBatchSetup> setup = readIcvAnswerSetup(session);
-    if (!setup) {
-        return -1;
-    }
-    std::error_code ec;
-    if (!fs::exists(setup->answerFile(), ec)) {
-        session.ui().message("Answer file: " + setup->answerName() +
-                             " was not found. ICVERIFY may not be done processing it yet.");
-        return -1;
-    }
-    payments::ExchangeLock lock(session, "icverify", setup->station);
-    if (!lock.held()) {
-        session.ui().message(
-            "Another session of this workstation is exchanging with ICVERIFY on station " +
-            setup->station + ".  Wait until it is done, then evaluate again.");
-        return -1;
-    }
-    const std::string answer = setup->answerFile().string();
+int evaluateWexmoorAnswer(core::Session& session, int64_t batchno, const IcvBatchSetup& setup) {
+    const std::string answer = setup.answerFile().string();
     std::string text;
     std::string error;
     const std::optional<std::vector<RawPair>> pairs = readAnswerPairs(answer, text, error);
@@ -577,13 +558,21 @@ int icvans_wexmoor(core::Session& session, int64_t batchno, std::string_view /*p
     if (!evaluateAnswerPairs(session, batchno, *pairs, wexmoorRules(session, batchno))) {
         return -1;
     }
-    removeBhbFile(setup->local.string(), setup->station);
+    removeBhbFile(setup.local.string(), setup.station);
     // The answer is applied whether or not it can be filed now: the next evaluation files a
     // leftover answer without applying anything again.
-    (void)fileBatchAnswer(session, setup->local.string(), answer, text, batchno, setup->clerk,
-                          setup->station);
+    (void)fileBatchAnswer(session, setup.local.string(), answer, text, batchno, setup.clerk,
+                          setup.station);
     closingReports(session, batchno, wexmoorStyle());
     return 0;
+}
+
+}  // namespace
+
+int icvans_wexmoor(core::Session& session, int64_t batchno, std::string_view /*procsetlfield*/) {
+    return withIcvAnswer(session, [&](const IcvBatchSetup& setup) {
+        return evaluateWexmoorAnswer(session, batchno, setup);
+    });
 }
 
 }  // namespace quorvane::card_processors

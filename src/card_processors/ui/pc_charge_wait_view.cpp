@@ -1,73 +1,20 @@
 #include "card_processors/ui/pc_charge_wait_view.h"
 
-#include <QKeyEvent>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include "platform/ui/qt/view_helpers.h"
-
 namespace quorvane::card_processors {
 
-using platform::qtText;
-
-namespace {
-
-QLabel* textLabel(QWidget* parent, std::string_view text, const char* name) {
-    QString shown = qtText(text);
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    auto* label = new QLabel(shown, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-}  // namespace
-
 PcChargeWaitView::PcChargeWaitView(PcChargeWait& model, QWidget* parent)
-    : FormView(model, parent), m_wait(model) {
-    setWindowTitle(QString());
-    auto* layout = new QVBoxLayout(this);
-    QLabel* title = textLabel(this, PcChargeWait::kTitle, "lblTitle");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addWidget(textLabel(this, "Processing time:", "lblProcessingTime"));
-    m_elapsed = textLabel(this, m_wait.elapsed(), "lblElapsed");
-    layout->addWidget(m_elapsed);
-    layout->addWidget(textLabel(this, PcChargeWait::kChecking, "lblChecking"));
-    layout->addWidget(textLabel(this, PcChargeWait::kAdvice, "lblAdvice"));
-    layout->addWidget(textLabel(this, PcChargeWait::kEscapeHint, "lblEscape"));
-    m_timer = new QTimer(this);
-    m_timer->setObjectName("tmrCheck");
-    m_timer->setInterval(PcChargeWait::kTickMilliseconds);
-    connect(m_timer, &QTimer::timeout, this, [this] { command([this] { m_wait.tick(); }); });
-    m_timer->start();
-}
-
-void PcChargeWaitView::refresh() {
-    m_elapsed->setText(qtText(m_wait.elapsed()));
-}
-
-void PcChargeWaitView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        // No tick while the question is open: the answer is looked at again afterwards.
-        m_timer->stop();
-        command([this] { m_wait.escape(); });
-        if (!m_wait.closed()) {
-            m_timer->start();
-        }
-        return;
-    }
-    FormView::keyPressEvent(event);
-}
-
-void PcChargeWaitView::reject() {
-    m_timer->stop();
-    command([this] { m_wait.closeBox(); });
-}
+    : AnswerWaitView(model, PcChargeWait::kTitle, {},
+                     {{PcChargeWait::kChecking, "lblChecking"},
+                      {PcChargeWait::kAdvice, "lblAdvice"},
+                      {PcChargeWait::kEscapeHint, "lblEscape"}},
+                     WaitActions{
+                         .elapsed = [&model]() -> const std::string& { return model.elapsed(); },
+                         .tick = [&model] { model.tick(); },
+                         .escape = [&model] { model.escape(); },
+                         .closeBox = [&model] { model.closeBox(); },
+                         .tickMilliseconds = PcChargeWait::kTickMilliseconds,
+                     },
+                     parent) {}
 
 void registerPcChargeViews(platform::QtScreens& screens) {
     screens.addView<PcChargeWait, PcChargeWaitView>();
