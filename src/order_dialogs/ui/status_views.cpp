@@ -350,19 +350,9 @@ OrderStatusReportView::OrderStatusReportView(OrderStatusReport& model, QWidget* 
             m_report.setExporttoexcel(on);
         }
     });
-    QPushButton* previewButton =
-        platform::iconButton(this, "cmdPreview", QStyle::SP_FileDialogContentsView, "Preview");
-    QPushButton* printButton =
-        platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton, "Print");
-    QPushButton* exitButton =
-        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, "Exit");
-    connect(previewButton, &QPushButton::clicked, this,
-            [this] { command([this] { m_report.preview(); }); });
-    connect(printButton, &QPushButton::clicked, this,
-            [this] { command([this] { m_report.print(); }); });
-    connect(exitButton, &QPushButton::clicked, this,
-            [this] { command([this] { m_report.exit(); }); });
-    platform::addButtonRow(*layout, {previewButton, printButton, exitButton});
+    addReportButtons(
+        *layout, [this] { m_report.preview(); }, [this] { m_report.print(); },
+        [this] { m_report.exit(); });
     refresh();
 }
 

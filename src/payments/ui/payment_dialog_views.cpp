@@ -376,19 +376,11 @@ RefundStatementView::RefundStatementView(RefundStatement& model, QWidget* parent
     : FormView(model, parent), m_statement(model) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kRefundReportHeading)));
-    QPushButton* preview =
-        platform::iconButton(this, "cmdPreview", QStyle::SP_FileDialogContentsView,
-                             QStringLiteral("Preview the report."));
-    QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
-                                              QStringLiteral("Print the report."));
-    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
-                                             QStringLiteral("Close screen."));
-    platform::addButtonRow(*layout, {preview, print, exit});
-    connect(preview, &QPushButton::clicked, this,
-            [this] { command([this] { m_statement.preview(); }); });
-    connect(print, &QPushButton::clicked, this,
-            [this] { command([this] { m_statement.print(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_statement.exit(); }); });
+    QPushButton* preview = addReportButtons(
+        *layout, [this] { m_statement.preview(); }, [this] { m_statement.print(); },
+        [this] { m_statement.exit(); },
+        {QStringLiteral("Preview the report."), QStringLiteral("Print the report."),
+         QStringLiteral("Close screen.")});
     preview->setFocus(Qt::OtherFocusReason);
 }
 

@@ -40,6 +40,32 @@ QPushButton* FormView::addCloseButton(QBoxLayout& layout, const QString& caption
     return close;
 }
 
+QPushButton* FormView::addReportButtons(QBoxLayout& layout, std::function<void()> preview,
+                                        std::function<void()> print, std::function<void()> exit,
+                                        const ReportButtonTips& tips) {
+    const struct {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const QString& tip;
+        std::function<void()> action;
+    } pictures[] = {
+        {"cmdPreview", QStyle::SP_FileDialogContentsView, tips.preview, std::move(preview)},
+        {"cmdPrint", QStyle::SP_DialogSaveButton, tips.print, std::move(print)},
+        {"cmdExit", QStyle::SP_DialogCloseButton, tips.exit, std::move(exit)},
+    };
+    std::vector<QPushButton*> buttons;
+    for (const auto& picture : pictures) {
+        QPushButton* made = iconButton(this, picture.name, picture.icon, picture.tip);
+        connect(made, &QPushButton::clicked, this, [this, action = picture.action] {
+            action();
+            afterCommand();
+        });
+        buttons.push_back(made);
+    }
+    addButtonRow(layout, {buttons[0], buttons[1], buttons[2]});
+    return buttons[0];
+}
+
 QtScreens::QtScreens(QMainWindow* mainWindow) : m_mainWindow(mainWindow) {
     installWindowConventions();
 }

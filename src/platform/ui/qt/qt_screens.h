@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 
 #include "platform/ui/screens.h"
 
@@ -16,6 +17,13 @@ class QMainWindow;
 class QPushButton;
 
 namespace quorvane::platform {
+
+/// What a report screen's picture buttons say when the mouse rests on them.
+struct ReportButtonTips {
+    QString preview = QStringLiteral("Preview");
+    QString print = QStringLiteral("Print");
+    QString exit = QStringLiteral("Exit");
+};
 
 /// A Qt view over one form's model. The view copies the model into its widgets in
 /// refresh(), forwards the user's edits and commands to the model, and calls done() after
@@ -41,6 +49,12 @@ protected:
     /// passes `autoDefault` false, so Enter in a field never closes it.
     QPushButton* addCloseButton(QBoxLayout& layout, const QString& caption,
                                 std::function<void()> command, bool autoDefault = true);
+
+    /// The row of a report screen's picture buttons "cmdPreview", "cmdPrint" and "cmdExit";
+    /// each runs its action and then afterCommand(). Returns the Preview button.
+    QPushButton* addReportButtons(QBoxLayout& layout, std::function<void()> preview,
+                                  std::function<void()> print, std::function<void()> exit,
+                                  const ReportButtonTips& tips = {});
 
 private:
     ScreenModel& m_model;
