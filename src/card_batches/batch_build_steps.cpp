@@ -90,6 +90,8 @@ std::vector<Record> ordersOfPayment(core::Session& session, const Value& paynum)
 /// The split of one shared payment; 0, or -1 as UnlinkOdrs.
 int unlinkPayment(BatchBuild& build, const Record& selected, bool wexmoorText) {
     core::Session& session = build.session();
+    // The split's messages show once its transaction has ended.
+    platform::DeferredMessages deferred(session.context());
     platform::Ui& ui = session.ui();
     const Value paynum = selected.get("paynum");
     const int64_t selectedNum = platform::integerOf(selected.get("ordernum"));
@@ -603,6 +605,8 @@ void BatchBuild::rewrite(const Record& row) {
 }
 
 void BatchBuild::beginChunk() {
+    // No dialog may wait on a person while the chunk's rows are locked.
+    m_deferred = std::make_unique<platform::DeferredMessages>(m_session.context());
     m_chunk = std::make_unique<platform::Transaction>(m_orders->database().connection());
 }
 
@@ -617,6 +621,10 @@ void BatchBuild::commitChunk() {
         m_chunk.reset();
     }
     platform::crashPoint("build.chunk");
+    if (m_deferred != nullptr) {
+        m_deferred->replay();
+        m_deferred.reset();
+    }
 }
 
 int copySharedPayment(BatchBuild& build, const Decimal& share) {

@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
+#include "platform/ui/deferred_ui.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 
@@ -169,6 +170,9 @@ private:
     std::map<int64_t, std::vector<std::pair<std::string, platform::Value>>> m_paymentChanges;
     std::set<int64_t> m_backOrdered;  // selected orders with back-ordered lines
     bool m_backOrderedKnown = false;
+    // The chunk's messages wait for its commit (declared first: it ends after the
+    // transaction, so a rolled-back chunk's messages still show, once nothing is locked).
+    std::unique_ptr<platform::DeferredMessages> m_deferred;
     std::unique_ptr<platform::Transaction> m_chunk;
     int64_t m_nextId = 0;
     int64_t m_idsLeft = 0;
