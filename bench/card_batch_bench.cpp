@@ -8,13 +8,30 @@
 // payment and its back-ordered lines read, the payment's amount and code updated, the row
 // inserted with its tag keys; COMMIT.
 //
-// Each measured pair is one case of `figures`; a further pair (the answer evaluation) adds its
-// cases to main() and its figure to the summary. Nothing here asserts a time.
+// Evaluate: the batch built by UpdCCBt and sent by icvreq (its rows marked sent; sent once,
+// each later evaluation starting from its rows, payments and orders as they were sent), then
+// a pair of lines answering each row written in the station's answer file as ICVerify answers
+// (one pair in kDeclineEvery a decline, the rest approvals). icvans applies it: pairs in
+// chunked transactions of EvaluationTuning::pairsPerChunk, each pair a savepoint; row, payment
+// and order written; the header's counts with the last chunk; the answer filed; the failed
+// rows' print offer answered No. Against the engine's own C API doing the same reads and
+// writes: the answer file read and split into pairs; per chunk BEGIN; per pair a savepoint,
+// the row read by batch and payment number, its payment read and updated (with its history),
+// its order read and updated (a decline also counts the payment's failed tries and holds the
+// order), the order's security codes looked for; the header's counts with the last chunk;
+// COMMIT; the closing counts; the answer filed (a plain copy).
+//
+// Each measured pair is one case of `figures`; a further pair adds its cases to main() and its
+// figure to the summary. Nothing here asserts a time.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -26,11 +43,14 @@
 #include "bench_support.h"
 #include "card_batches/batch_build.h"
 #include "card_batches/batch_state.h"
+#include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/icverify_batch.h"
 #include "core/next_numbers.h"
 #include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/database.h"
@@ -41,6 +61,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/scripted_ui.h"
 #include "raw_engine.h"
 
 using namespace quorvane;
@@ -53,6 +74,13 @@ constexpr int64_t kChunk = 200;
 constexpr int64_t kBatch = 1;
 constexpr double kGoalRatio = 3.0;
 constexpr const char* kCard = "4111111111111111";
+/// The ICVerify station (ICVNUM) and clerk of the answer file's name.
+constexpr const char* kStationNumber = "7";
+constexpr const char* kStation = "007";
+constexpr const char* kClerk = "rify";
+/// One answer pair in this many declines its card.
+constexpr int64_t kDeclineEvery = 20;
+constexpr const char* kDeclineText = "NDECLINED";
 using bench::Param;
 using bench::secondsSince;
 using Clock = std::chrono::steady_clock;
@@ -77,6 +105,7 @@ public:
     CardBatchBench(Engine engine, std::string postgresUri)
         : BenchDataSet("card_batch_bench", "card_batch", "cards", orderCount(), engine,
                        std::move(postgresUri)) {}
+    ~CardBatchBench() override { closeSession(); }
 
     int64_t orders = orderCount();
     /// The figures by case name, in the order of the summary.
@@ -85,6 +114,7 @@ public:
     /// Before each build: no rows in the batch, no locks held, every order selected.
     void prepareBuild() {
         core::Session& s = session();
+        m_request.clear();
         if (s.login.lastid.empty()) {
             s.login.lastid = "BEN";
         }
@@ -124,7 +154,7 @@ public:
         core::Session& s = session();
         const auto start = Clock::now();
         if (card_batches::UpdCCBt(s) != 0) {
-            throw std::runtime_error("the batch was not built: " + uiOutput().substr(0, 2000));
+            throw std::runtime_error("the batch was not built: " + shownText());
         }
         const double seconds = secondsSince(start);
         core::QX_Unlock_All(s);
@@ -266,8 +296,277 @@ public:
         return secondsSince(start);
     }
 
+    /// Before each evaluation: what an earlier evaluation wrote on the batch's rows, payments,
+    /// orders and header undone; the batch built and sent as the batch screen sends it
+    /// (icvreq) the first time, the request taken away and kept; then the station's answer
+    /// file written: per request line, the line echoed and "R","<payment>","<result>", as
+    /// ICVerify answers.
+    void prepareEvaluation() {
+        core::Session& s = session();
+        clearAnswers();
+        if (m_request.empty()) {
+            prepareBuild();
+            (void)storeBuild();
+            m_ui.clear();
+            m_ui.expectYesNo("Create ICVERIFY request file?", true);
+            const int64_t sent = card_processors::icvreq(s, kBatch, "processed");
+            if (sent != orders) {
+                throw std::runtime_error(
+                    fmt::format("{} rows sent of {}: {}", sent, orders, shownText()));
+            }
+            const std::filesystem::path request =
+                icverifyFolder() / fmt::format("icver{}.req", kStation);
+            m_request = readWhole(request);
+            std::filesystem::remove(request);
+        }
+        const std::string& text = m_request;
+        std::string answer;
+        answer.reserve(text.size() * 2);
+        int64_t line = 0;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            const std::string echo = text.substr(at, end - at);
+            at = end + 2;
+            if (echo.empty()) {
+                continue;
+            }
+            ++line;
+            const std::string paynum = payments::quotedField(echo, 3).value_or("");
+            const std::string result = line % kDeclineEvery == 0
+                                           ? std::string(kDeclineText)
+                                           : fmt::format("Y{:06d}", line % 1000000);
+            answer += echo + "\r\n\"R\",\"" + paynum + "\",\"" + result + "\"\r\n";
+        }
+        std::ofstream(answerFile(), std::ios::binary) << answer;
+        m_ui.clear();
+    }
+
+    double storeEvaluate() {
+        core::Session& s = session();
+        if (orders / kDeclineEvery > 0) {
+            m_ui.expectYesNo("Print report", false);  // of the declined rows
+        }
+        const auto start = Clock::now();
+        if (card_processors::icvans(s, kBatch, "processed") != 0) {
+            throw std::runtime_error("the answer was not applied: " + shownText());
+        }
+        const double seconds = secondsSince(start);
+        if (!m_ui.remainingExpectations().empty() || !m_ui.failures().empty() ||
+            std::filesystem::exists(answerFile())) {
+            throw std::runtime_error("the answer was not evaluated as expected: " + shownText());
+        }
+        checkHeader();
+        core::QX_Unlock_All(s);
+        return seconds;
+    }
+
+    /// The header's counts and the orders after an evaluation: every pair applied, 1 in
+    /// kDeclineEvery a decline.
+    void checkHeader() {
+        platform::Database& db = dataSet();
+        const int64_t approved = orders - orders / kDeclineEvery;
+        const std::string counts = "SELECT " + col("ccbhinfo", "successcnt") + " FROM " +
+                                   view(db, "ccbhinfo") + " WHERE " + col("ccbhinfo", "procans") +
+                                   " AND " + col("ccbhinfo", "failedcnt") + " = ?";
+        const std::string processed = "SELECT COUNT(*) FROM " + view(db, "orders") + " WHERE " +
+                                      col("orders", "processed") + " AND " +
+                                      col("orders", "approval") + " <> ''";
+        const int64_t successes =
+            db.connection().queryInt(counts, {Value(orders / kDeclineEvery)}).value_or(-1);
+        const int64_t marked = db.connection().queryInt(processed, {}).value_or(-1);
+        if (successes != approved || marked != approved) {
+            throw std::runtime_error(
+                fmt::format("the header counts {} successes and {} orders are processed, not {}",
+                            successes, marked, approved));
+        }
+    }
+
+    double rawEvaluate() {
+        core::Session& s = session();
+        platform::Database& db = dataSet();
+        const bool pg = engine() == Engine::Postgres;
+        const int64_t chunk = card_processors::evaluationTuning(s).pairsPerChunk;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        const platform::TableSchema& ccbatch = registry().get("ccbatch");
+        const platform::CompiledTag& byPayment = *ccbatch.tag("ccbchpaynm");
+        // Each read fetches the whole row, as a seek does, and the columns the pair goes on
+        // with after it.
+        raw->prepare("row",
+                     "SELECT v.*, v." + col("ccbatch", "ordernum") + " FROM " +
+                         view(db, "ccbatch") + " v WHERE v." + byPayment.column + " = ?",
+                     1);
+        raw->prepare("payment",
+                     "SELECT v.*, v." + col("payments", "icvstatus") + " FROM " +
+                         view(db, "payments") + " v WHERE v." + col("payments", "paynum") + " = ?",
+                     1);
+        raw->prepare("order",
+                     "SELECT v.*, v." + col("orders", "odrstatus") + " FROM " + view(db, "orders") +
+                         " v WHERE v." + col("orders", "ordernum") + " = ?",
+                     1);
+        raw->prepare("cvv",
+                     "SELECT _recno FROM " + view(db, "orders") + " WHERE " +
+                         col("orders", "paynum") + " = ? AND (" + col("orders", "cvv2") +
+                         " <> '' OR " + col("orders", "cvv2_enc") + " <> '')",
+                     1);
+        const auto update = [&](const char* name, const char* table,
+                                const std::vector<const char*>& fields,
+                                const std::string& where = "_recno = ?") {
+            std::string sets;
+            for (const char* field : fields) {
+                sets += (sets.empty() ? "" : ", ") + col(table, field) + " = ?";
+            }
+            raw->prepare(name, "UPDATE " + all(db, table) + " SET " + sets + " WHERE " + where,
+                         static_cast<int>(fields.size()) + 1);
+        };
+        update("approveRow", "ccbatch", {"approval", "processed", "failed"});
+        update("declineRow", "ccbatch", {"approval", "failed", "failreas", "failedtype"});
+        update("approvePayment", "payments",
+               {"payapprov", "payvalidcc", "payprocdt", "ccprocess", "icvstatus"});
+        update("declinePayment", "payments", {"payapprov", "payvalidcc", "ccprocess", "icvstatus"});
+        update("approveOrder", "orders", {"validcc", "processed", "approval"});
+        update("declineOrder", "orders",
+               {"validcc", "approval", "holduntil", "holdcode", "holdreason", "odrstatus"});
+        update("header", "ccbhinfo", {"successcnt", "failedcnt", "procans", "onhold"},
+               col("ccbhinfo", "ccbatchno") + " = ? AND NOT _deleted");
+        raw->prepare("tries",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "paynum") + " = ? AND " + col("ccbatch", "failed") +
+                         " = ? AND " + col("ccbatch", "senttoicv") + " = ?",
+                     3);
+        raw->prepare("closing",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "failed") +
+                         " = ?",
+                     2);
+        raw->prepare("lost",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "senttoicv") +
+                         " = ? AND " + col("ccbatch", "failed") + " = ? AND " +
+                         col("ccbatch", "processed") + " = ?",
+                     4);
+
+        const Param yes{pg ? "true" : "1", !pg};
+        const Param no{pg ? "false" : "0", !pg};
+        const platform::DateTime now = s.clock().now();
+        const std::string today = now.date().toIso();
+        const std::string stamp =
+            " on " + now.date().toMdy() + " At " + now.timeText() + " by User: " + s.login.lastid;
+        const std::string holdUntil = now.date().addDays(5).toIso();
+        const std::string batch{std::to_string(kBatch)};
+        platform::Record key(ccbatch);
+        key.set("ccbatchnum", Value(kBatch));
+
+        const auto start = Clock::now();
+        const std::string text = readWhole(answerFile());
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            lines.push_back(text.substr(at, end - at));
+            at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        const int64_t pairs = static_cast<int64_t>(lines.size() / 2);
+        int64_t successes = 0;
+        int64_t failures = 0;
+        for (int64_t first = 0; first < pairs; first += chunk) {
+            const int64_t last = std::min(pairs, first + chunk);
+            raw->begin();
+            for (int64_t i = first; i < last; ++i) {
+                const std::string paynum = payments::quotedField(lines[2 * i], 3).value_or("");
+                const std::string result = payments::quotedField(lines[2 * i + 1], 3).value_or("");
+                const std::string approval = result.substr(1);
+                key.set("paynum", Value(static_cast<int64_t>(std::stoll(paynum))));
+                std::vector<std::string> row;
+                std::vector<std::string> payment;
+                std::vector<std::string> order;
+                raw->exec("SAVEPOINT pair");
+                if (!raw->first("row", {{platform::textOf(byPayment.key->evaluate(key))}}, &row) ||
+                    !raw->first("payment", {{paynum, true}}, &payment) ||
+                    !raw->first("order", {{row.back(), true}}, &order)) {
+                    throw std::runtime_error("no row, payment or order of payment " + paynum);
+                }
+                const std::string answered = "IC Verify answer file processed" + stamp;
+                std::string history = payment.back();
+                history += (history.empty() ? "" : "\r") + answered;
+                if (result.front() == 'N') {
+                    (void)raw->run("declineRow",
+                                   {{approval}, yes, {approval}, {"R"}, {row.at(0), true}});
+                    (void)raw->first("tries", {{paynum, true}, yes, yes});
+                    history += "\rIC Verify declined" + stamp;
+                    (void)raw->run(
+                        "declinePayment",
+                        {{approval}, no, {"ICVerify"}, {history}, {payment.at(0), true}});
+                    std::string status = order.back();
+                    status += (status.empty() ? "" : "\r") +
+                              ("Credit Card failed:  Attempt # 1 - Date:  " + now.date().toMdy() +
+                               " Time:  " + now.timeText() + "   by: " + s.login.lastid +
+                               ".  Returned code was " + approval +
+                               " Order was placed ON HOLD for 5 days.");
+                    (void)raw->run("declineOrder", {no,
+                                                    {approval},
+                                                    {holdUntil},
+                                                    {"DEC CC"},
+                                                    {" Failed credit card attempt # 1"},
+                                                    {status},
+                                                    {order.at(0), true}});
+                    ++failures;
+                } else {
+                    (void)raw->run("approveRow", {{approval}, yes, no, {row.at(0), true}});
+                    history += "\rIC Verify authorized" + stamp;
+                    (void)raw->run(
+                        "approvePayment",
+                        {{approval}, yes, {today}, {"ICVerify"}, {history}, {payment.at(0), true}});
+                    (void)raw->run("approveOrder", {yes, yes, {approval}, {order.at(0), true}});
+                    ++successes;
+                }
+                (void)raw->run("cvv", {{paynum, true}});
+                raw->exec("RELEASE SAVEPOINT pair");
+            }
+            if (last == pairs) {
+                (void)raw->run("header", {{std::to_string(successes), true},
+                                          {std::to_string(failures), true},
+                                          yes,
+                                          no,
+                                          {batch, true}});
+            }
+            raw->commit();
+        }
+        (void)raw->first("closing", {{batch, true}, no});
+        (void)raw->first("closing", {{batch, true}, yes});
+        (void)raw->first("lost", {{batch, true}, yes, no, no});
+        {
+            std::ofstream filed(
+                icverifyFolder() / fmt::format("Bt{}_{}_raw.{}", kBatch, kClerk, kStation),
+                std::ios::binary);
+            filed << text;
+        }
+        std::filesystem::remove(answerFile());
+        const double seconds = secondsSince(start);
+        checkHeader();
+        return seconds;
+    }
+
 protected:
+    platform::ScriptedUi& ui() override { return m_ui; }
+
     void fill(core::Session& s, platform::Database& db) override {
+        // ICVerify on station 007: its folder, clerk and timeout; three failed tries before
+        // a declined card's orders are pended.
+        ::setenv("ICVNUM", kStationNumber, 1);
+        std::filesystem::create_directories(icverifyFolder());
+        setFirstRow(db, "datacfg",
+                    {{"icverdir", Value(icverifyFolder().string())},
+                     {"icvclerk", Value(kClerk)},
+                     {"badcctries", Value(int64_t{3})},
+                     {"verify_adr", Value(false)}});
+        setFirstRow(s.store().installation(), "cfg",
+                    {{"icvertmout", Value(int64_t{5})}, {"dfsettlecc", Value(false)}});
+        setFirstRow(db, "settings_ccbatch", {{"holdccdecl", Value(int64_t{5})}});
         platform::Record sealed(registry().get("payments"));
         if (!payments::setCardColumns(s, sealed, "payccnum", kCard)) {
             throw std::runtime_error("no card vault");
@@ -335,6 +634,69 @@ protected:
     }
 
 private:
+    std::filesystem::path icverifyFolder() const { return place().folder / "icverify"; }
+    std::filesystem::path answerFile() const {
+        return icverifyFolder() / fmt::format("icver{}.ans", kStation);
+    }
+    static std::string readWhole(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            throw std::runtime_error("cannot read " + file.string());
+        }
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{}};
+    }
+    /// What the Ui has shown so far, for a failure's message.
+    std::string shownText() const {
+        std::string text;
+        for (const platform::ShownEntry& entry : m_ui.shown()) {
+            text += (text.empty() ? "" : " | ") + entry.text;
+        }
+        for (const std::string& failure : m_ui.failures()) {
+            text += " | " + failure;
+        }
+        return text.substr(0, 2000);
+    }
+    void setFirstRow(platform::Database& db, const char* table,
+                     const std::vector<std::pair<std::string, Value>>& fields) {
+        db.ensureTable(registry().get(table));
+        auto t = db.open(registry().get(table), std::string(table) + "_set");
+        t->goTop();
+        if (t->eof()) {
+            (void)t->appendBlank();
+        }
+        t->replace(fields);
+    }
+    /// Undoes what an evaluation wrote on the batch's rows, payments, orders and header, so
+    /// each one starts from the same rows (still marked sent).
+    void clearAnswers() {
+        platform::Database& db = dataSet();
+        db.connection().exec(
+            "UPDATE " + all(db, "payments") + " SET " + col("payments", "payapprov") + " = '', " +
+            col("payments", "payvalidcc") + " = false, " + col("payments", "ccprocess") +
+            " = '', " + col("payments", "icvstatus") + " = ''");
+        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "validcc") +
+                             " = false, " + col("orders", "processed") + " = false, " +
+                             col("orders", "approval") + " = '', " + col("orders", "holdcode") +
+                             " = '', " + col("orders", "holdreason") + " = '', " +
+                             col("orders", "odrstatus") + " = ''");
+        db.connection().exec("UPDATE " + all(db, "ccbatch") + " SET " + col("ccbatch", "approval") +
+                             " = '', " + col("ccbatch", "processed") + " = false, " +
+                             col("ccbatch", "failed") + " = false, " + col("ccbatch", "failreas") +
+                             " = '', " + col("ccbatch", "failedtype") + " = ''");
+        db.connection().exec(
+            "UPDATE " + all(db, "ccbhinfo") + " SET " + col("ccbhinfo", "successcnt") + " = 0, " +
+            col("ccbhinfo", "failedcnt") + " = 0, " + col("ccbhinfo", "procans") + " = false");
+        for (const char* table : {"payments", "orders", "ccbatch", "ccbhinfo"}) {
+            if (engine() == Engine::Postgres) {
+                // The old versions of the rows go, so each evaluation reads tables alike.
+                db.connection().exec("VACUUM ANALYZE " + all(db, table));
+            }
+            if (platform::Table* open = session().area(table)) {
+                open->refresh();
+            }
+        }
+    }
+
     static int64_t customerOf(int64_t ordernum) { return (ordernum - 1) / kOrdersPerCustomer + 1; }
     std::string col(const char* table, const char* field) const {
         return registry().get(table).field(field)->column();
@@ -346,21 +708,26 @@ private:
         return d.qualified(d.physicalName(registry().get(table)));
     }
 
+    platform::ScriptedUi m_ui;
+    /// The request icvreq wrote for the batch as it stands; empty until it is sent.
+    std::string m_request;
     std::string m_masked;
     std::string m_sealed;
     std::string m_hash;
 };
 
-void benchBuild(benchmark::State& state, CardBatchBench& bench) {
-    bench::timedRun(
-        state, [&] { bench.prepareBuild(); }, [&] { return bench.storeBuild(); },
-        bench.figures["build"].store);
-}
+constexpr char kBuild[] = "build";
+constexpr char kEvaluate[] = "evaluate";
 
-void benchRawBuild(benchmark::State& state, CardBatchBench& bench) {
+/// One side of the measured pair `Name`: `Prepare` untimed, then `Run`, its seconds kept as
+/// the figure's raw or store side.
+template <void (CardBatchBench::*Prepare)(), double (CardBatchBench::*Run)(), const char* Name,
+          bool Raw>
+void timedSide(benchmark::State& state, CardBatchBench& bench) {
+    Figure& figure = bench.figures[Name];
     bench::timedRun(
-        state, [&] { bench.prepareBuild(); }, [&] { return bench.rawBuild(); },
-        bench.figures["build"].raw);
+        state, [&] { (bench.*Prepare)(); }, [&] { return (bench.*Run)(); },
+        Raw ? figure.raw : figure.store);
 }
 
 void printSummary(CardBatchBench& bench) {
@@ -370,7 +737,9 @@ void printSummary(CardBatchBench& bench) {
             "for it)\n",
             bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
     }
-    bench.figures["build"].what = "UpdCCBt with customer locks";
+    bench.figures[kBuild].what = "UpdCCBt with customer locks";
+    bench.figures[kEvaluate].what =
+        fmt::format("icvans of a {}-pair answer (1 in {} declined)", bench.orders, kDeclineEvery);
     for (const auto& [name, figure] : bench.figures) {
         bench::printRatio("card_batch_bench " + name, bench.name(), figure.store, figure.raw,
                           kGoalRatio, [&](double ours, double raw) {
@@ -383,9 +752,13 @@ void printSummary(CardBatchBench& bench) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using B = CardBatchBench;
+    constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
     return bench::runOnEachEngine<CardBatchBench>(
         argc, argv, "card_batch_bench",
-        {{"raw_build", benchRawBuild, benchmark::kMillisecond},
-         {"build", benchBuild, benchmark::kMillisecond}},
+        {{"raw_build", timedSide<&B::prepareBuild, &B::rawBuild, kBuild, true>, kMs},
+         {"build", timedSide<&B::prepareBuild, &B::storeBuild, kBuild, false>, kMs},
+         {"raw_evaluate", timedSide<&B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
+         {"evaluate", timedSide<&B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
         printSummary);
 }

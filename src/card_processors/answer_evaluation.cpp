@@ -221,15 +221,29 @@ const AnswerStyle& icverifyStyle() {
 
 // --- shared pieces of a pair ----------------------------------------------------------------
 
-void appendPaymentHistory(PairUnit& unit) {
+namespace {
+
+/// Moves the unit's history lines into `payment` as the payment's new `icvstatus`, so they
+/// are written with the payment's other fields in one statement.
+void addPaymentHistory(PairUnit& unit, Fields& payment) {
     std::string lines;
     for (const std::string& line : unit.history) {
         lines += (lines.empty() ? "" : "\r") + line;
     }
     unit.history.clear();
     if (!lines.empty()) {
-        write(unit.payments,
-              {{"icvstatus", Value(core::appendedLine(unit.payments.get("icvstatus"), lines))}});
+        payment.emplace_back("icvstatus",
+                             Value(core::appendedLine(unit.payments.get("icvstatus"), lines)));
+    }
+}
+
+}  // namespace
+
+void appendPaymentHistory(PairUnit& unit) {
+    Fields payment;
+    addPaymentHistory(unit, payment);
+    if (!payment.empty()) {
+        write(unit.payments, payment);
     }
 }
 
@@ -244,12 +258,19 @@ void blankCvvAfterBatchAnswer(Session& session, Table& rows, int64_t paynum) {
         rows.replace(blank);
     }
     Table& payments = dataTable(session, "payments");
-    {
-        const platform::KeptPlace kept(payments);
-        if (seekNumber(payments, "paynum", paynum) &&
-            (!platform::textOf(payments.get("paycvv2")).empty() ||
-             !platform::textOf(payments.get("paycvv2_enc")).empty())) {
+    const auto blankPayment = [&] {
+        if (!platform::textOf(payments.get("paycvv2")).empty() ||
+            !platform::textOf(payments.get("paycvv2_enc")).empty()) {
             payments.replace({{"paycvv2", Value("")}, {"paycvv2_enc", Value("")}});
+        }
+    };
+    if (!payments.eof() && platform::integerOf(payments.get("paynum")) == paynum) {
+        // The answer's own write has just left the payment current, as stored.
+        blankPayment();
+    } else {
+        const platform::KeptPlace kept(payments);
+        if (seekNumber(payments, "paynum", paynum)) {
+            blankPayment();
         }
     }
     Table& orders = dataTable(session, "orders");
@@ -519,9 +540,9 @@ void applyDeclinedAnswer(PairUnit& unit) {
         payment.emplace_back("payapprov", Value(text));
     }
     payment.emplace_back("ccprocess", Value(std::string(unit.style.processorName)));
-    write(unit.payments, payment);
     unit.history.push_back(historyLine(session, std::string(unit.style.historyName) + " declined"));
-    appendPaymentHistory(unit);
+    addPaymentHistory(unit, payment);
+    write(unit.payments, payment);
 
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
@@ -661,8 +682,8 @@ void applyApprovedAnswer(PairUnit& unit) {
             historyLine(session, std::string(unit.style.historyName) + " authorized"));
     }
     payment.emplace_back("ccprocess", Value(std::string(unit.style.processorName)));
+    addPaymentHistory(unit, payment);
     write(unit.payments, payment);
-    appendPaymentHistory(unit);
 
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
         unit.messages.push_back("ERROR 243: Unable to locate ORDER record. ccbatch.ordernum: " +

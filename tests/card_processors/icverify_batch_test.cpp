@@ -335,6 +335,13 @@ TEST_P(IcverifyBatchTest, AnswerBranchesByCode) {
         const bool answered = std::string(c.name) != "unknown";
         EXPECT_EQ(textIn(row, "cvv2").empty(), answered);
         EXPECT_EQ(textIn(orderRow(ordernum), "cvv2").empty(), answered);
+        EXPECT_EQ(textIn(paymentRow(ordernum), "paycvv2").empty(), answered);
+        // Both history lines of an answer go into the payment; an unknown code leaves none.
+        const std::string history = textIn(paymentRow(ordernum), "icvstatus");
+        EXPECT_EQ(history.rfind("IC Verify answer file processed on ", 0) == 0, answered);
+        EXPECT_EQ(history.find(c.rowFailed ? "\rIC Verify declined on "
+                                           : "\rIC Verify authorized on ") != std::string::npos,
+                  answered);
         EXPECT_EQ(header(batch)->get("successcnt").integer(), c.processed ? 1 : 0);
         EXPECT_EQ(header(batch)->get("failedcnt").integer(), c.rowFailed ? 1 : 0);
         EXPECT_TRUE(header(batch)->get("procans").logical());
