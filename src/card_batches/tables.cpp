@@ -243,6 +243,7 @@ std::vector<platform::TagDef> ccbatchTags() {
         {"ordernum", "ordernum"},
         {"onumbnum", "str(ordernum,10)+str(ccbatchnum,10)"},
         {"ccbchpaynm", "str(ccbatchnum,10)+str(paynum,10)"},
+        {"paynum", "paynum"},
         {"failedtype", "failedtype"},
         {"clerk", "clerk"},
         {"clerk_ff", "clerk+firstfield+str(ccbatchid,10)"},
