@@ -418,6 +418,9 @@ CancelOutcome cancelBatch(core::Session& session, int64_t batchno) {
                                           number(static_cast<int64_t>(orders.size())) +
                                           std::string(texts::kPendingQuestionTail));
 
+    // A request the card program has not taken yet is taken back first, so no cancelled row
+    // can still be charged.
+    (void)card_processors::withdrawBatchRequests(session, batchno);
     Table& ccbatch = batchTable(session);
     platform::Transaction transaction(ccbatch.database().connection());
     if (goToHeader(session, batchno)) {

@@ -4,9 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <system_error>
 
 #include "card_processors/icverify_setup.h"
+#include "payments/icverify_exchange.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/crash_point.h"
@@ -208,6 +212,71 @@ StagingRecovery recoverBatchRequest(Session& session, int64_t batchno) {
                              " still waits.  It is put in place once that request is taken.");
     }
     return recovery;
+}
+
+int withdrawBatchRequests(Session& session, int64_t batchno) {
+    std::optional<IcvBatchSetup> setup = quietIcvBatchSetup(session);
+    Table* rows = dataTable(session, "ccbatch");
+    if (!setup || rows == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    const fs::path target = setup->requestFile();
+    const std::string prefix = stagedPrefix(target, batchno);
+    std::error_code ec;
+    std::vector<fs::path> staged;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && name.ends_with(".staged")) {
+            staged.push_back(it->path());
+        }
+    }
+    for (const fs::path& file : staged) {
+        removed += fs::remove(file, ec) ? 1 : 0;
+    }
+    // A request of a batch is far below a few megabytes; anything larger is no request.
+    constexpr uintmax_t kLargestRequest = 64ULL * 1024 * 1024;
+    const uintmax_t size = fs::file_size(target, ec);
+    if (ec || size > kLargestRequest) {
+        return removed;
+    }
+    std::string text(size, '\0');
+    std::ifstream in(target, std::ios::binary);
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        return removed;
+    }
+    // The waiting request is this batch's when every line's reference is one of its rows'.
+    std::set<std::string> references;
+    platform::Statement& st = rows->database().connection().cached(
+        "SELECT paynumch FROM " + rows->database().qualified(rows->physicalName()) +
+        " WHERE ccbatchnum = ?");
+    st.reset();
+    st.bind(1, Value(batchno));
+    while (st.step()) {
+        references.insert(platform::alltrim(st.columnText(0)));
+    }
+    st.reset();
+    bool ours = false;
+    std::string line;
+    std::istringstream lines(text);
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (platform::alltrim(line).empty()) {
+            continue;
+        }
+        const std::optional<std::string> reference = payments::quotedField(line, 3);
+        if (!reference || !references.contains(platform::alltrim(*reference))) {
+            return removed;
+        }
+        ours = true;
+    }
+    if (ours && fs::remove(target, ec)) {
+        ++removed;
+    }
+    return removed;
 }
 
 }  // namespace quorvane::card_processors

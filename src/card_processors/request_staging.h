@@ -73,4 +73,10 @@ struct StagingRecovery {
 /// is not set up.
 StagingRecovery recoverBatchRequest(core::Session& session, int64_t batchno);
 
+/// On cancelling a batch: takes back the ICVerify requests of the batch that the program has
+/// not taken yet, so a cancelled row can never be charged: every staged request of the batch,
+/// and the waiting request file when each of its lines names a payment of the batch's rows.
+/// The number of files removed; quiet, and 0, when ICVerify is not set up.
+int withdrawBatchRequests(core::Session& session, int64_t batchno);
+
 }  // namespace quorvane::card_processors

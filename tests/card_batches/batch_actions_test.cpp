@@ -1,5 +1,7 @@
 #include "card_batches/batch_send.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,42 @@ TEST_P(BatchActionsTest, CancelAfterTheRequestAsksAboutThePendingOrders) {
         EXPECT_EQ(textIn(order, "holdcode"), ordernum <= 103 ? "EXTPRO" : "");
         EXPECT_EQ(textIn(order, "odrstatus"), ordernum == 101 ? "Taken by phone\r" + line : line);
         EXPECT_EQ(textIn(batchRow(8, ordernum), "failedtype"), "C");
+    }
+}
+
+TEST_P(BatchActionsTest, CancelTakesBackTheRequestsOfTheBatchNotYetTaken) {
+    const std::vector<int64_t> orders = cardOrders(2);
+    addHeader(8, {{"createdreq", flag(true)}});
+    std::string request;
+    for (int64_t ordernum : orders) {
+        addBatchRow(8, ordernum, sent());
+        request += "\"C4\",\"~rify~\",\"" + textIn(batchRow(8, ordernum), "paynumch") +
+                   "\",\"4111111111111111\",\"2712\",\"25.00\"\r\n";
+    }
+    const std::filesystem::path folder = icverifyFolder();
+    const auto write = [](const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        std::string request;
+        bool taken;
+    };
+    // A request naming only this batch's payments goes; one that names another stays.
+    for (const Case& c :
+         {Case{request, true},
+          Case{request + "\"C4\",\"~rify~\",\"99999\",\"1\",\"2\",\"3\"\r\n", false}}) {
+        SCOPED_TRACE(c.taken);
+        update("ccbhinfo", "ccbatchno", whole(8), {{"canceled", flag(false)}});
+        write(folder / "icver007.req", c.request);
+        write(folder / "icver007.req.b8.r1.staged", request);
+        write(folder / "icver007.req.b9.r5.staged", request);
+        ui().expectYesNo("Still cancel?", true);
+        EXPECT_EQ(cb::cancelBatch(session(), 8), cb::CancelOutcome::Cancelled);
+        EXPECT_EQ(std::filesystem::exists(folder / "icver007.req"), !c.taken);
+        EXPECT_FALSE(std::filesystem::exists(folder / "icver007.req.b8.r1.staged"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "icver007.req.b9.r5.staged"));
+        std::filesystem::remove(folder / "icver007.req");
+        std::filesystem::remove(folder / "icver007.req.b9.r5.staged");
     }
 }
 

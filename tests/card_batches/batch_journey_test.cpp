@@ -243,15 +243,15 @@ TEST_P(BatchJourney, ACancelledBatchFailsItsRowsChargesNothingAndItsOrdersGoInTh
         review.cancel();
         EXPECT_TRUE(review.closed());
     });
-    // The processor never ran: the user deletes the request file as the warning says, and
-    // the orders go out again in a new batch.
+    // The processor never ran: the cancel took its request back, so a processor started
+    // later charges none of the cancelled rows, and the orders go out again in a new batch.
     onList([this, &cancelled](cb::BatchHistoryList& list) {
         EXPECT_EQ(statuses(list), std::vector<std::string>{"Cancelled"});
         EXPECT_TRUE(allCharges().empty());
         for (int64_t ordernum : {101, 102}) {
             expectNotCharged(ordernum);
         }
-        fs::remove(icverifyRequest());
+        EXPECT_FALSE(fs::exists(icverifyRequest()));
         list.authorize();
     });
     selectAndSend(orders, [this, &cancelled](cb::CardBatchScreen& screen) {
