@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -823,6 +824,64 @@ std::optional<Located> locatePair(Session& session, int64_t batchno, const RawPa
 
 }  // namespace
 
+/// The record locks of one chunk's rows, payments and orders, taken in one request a table
+/// so that the writes of each pair find them held. Empty when one is refused: each write then
+/// takes its own lock, and a pair whose records are in use stops the evaluation as before.
+std::vector<std::unique_ptr<platform::HeldRecordLocks>> lockChunk(
+    Session& session, int64_t batchno, const std::vector<RawPair>& pairs, size_t first, size_t last,
+    const PairRules& rules, Table& rows, Table& payments, Table& orders) {
+    std::vector<std::unique_ptr<platform::HeldRecordLocks>> held;
+    std::vector<int64_t> rowRecnos;
+    std::vector<Value> paynums;
+    std::vector<std::string> unused;
+    {
+        const platform::KeptPlace kept(rows);
+        for (size_t i = first; i < last; ++i) {
+            const std::optional<Located> located =
+                locatePair(session, batchno, pairs[i], rules, rows, unused);
+            if (located && (located->state == RowAnswerState::Open ||
+                            located->state == RowAnswerState::Released)) {
+                rowRecnos.push_back(located->recno);
+                paynums.push_back(Value(located->pair.paynum));
+            }
+        }
+    }
+    if (rowRecnos.empty()) {
+        return held;
+    }
+    const auto recnosByPayment = [&paynums](Table& table) {
+        std::string marks;
+        for (size_t i = 0; i < paynums.size(); ++i) {
+            marks += i == 0 ? "?" : ", ?";
+        }
+        platform::Statement& st = table.database().connection().cached(
+            "SELECT _recno FROM " + viewName(table) + " WHERE paynum IN (" + marks + ")");
+        st.reset();
+        for (size_t i = 0; i < paynums.size(); ++i) {
+            st.bind(static_cast<int>(i + 1), paynums[i]);
+        }
+        std::vector<int64_t> recnos;
+        while (st.step()) {
+            recnos.push_back(st.columnInt(0));
+        }
+        st.reset();
+        return recnos;
+    };
+    try {
+        held.push_back(std::make_unique<platform::HeldRecordLocks>(rows, rowRecnos));
+        held.push_back(
+            std::make_unique<platform::HeldRecordLocks>(payments, recnosByPayment(payments)));
+        held.push_back(
+            std::make_unique<platform::HeldRecordLocks>(orders, recnosByPayment(orders)));
+    } catch (const platform::StoreError& error) {
+        if (error.code() != platform::StoreErrorCode::RecordLocked) {
+            throw;
+        }
+        held.clear();
+    }
+    return held;
+}
+
 std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchno,
                                                 const std::vector<RawPair>& pairs,
                                                 const PairRules& rules) {
@@ -854,6 +913,8 @@ std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchn
         const bool lastChunk = last >= pairs.size();
         bool stopped = false;
         {
+            const auto chunkLocks =
+                lockChunk(session, batchno, pairs, first, last, rules, rows, payments, orders);
             platform::Transaction chunk(connection);
             for (size_t i = first; i < last; ++i) {
                 std::optional<Located> located =
