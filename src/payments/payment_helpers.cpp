@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "core/folders.h"
 #include "core/next_numbers.h"
 #include "core/table_open.h"
+#include "payments/icverify_exchange.h"
+#include "platform/files/atomic_file.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
@@ -94,6 +98,34 @@ MoveResult moveWithoutReplacing(const fs::path& from, const fs::path& to, std::s
     }
     reason = std::strerror(error);
     return MoveResult::Failed;
+}
+
+/// Writes `from`'s text with its card numbers masked to `to` (owner-only); false with the
+/// reason when it cannot be read or written.
+bool writeMaskedCopy(const fs::path& from, const fs::path& to, std::string& reason) {
+    // A batch answer of many thousand pairs stays far below this.
+    constexpr uintmax_t kLargestSavedAnswer = 64ULL * 1024 * 1024;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(from, ec);
+    if (ec || size > kLargestSavedAnswer) {
+        reason = ec ? ec.message() : std::string("The answer file is too large.");
+        return false;
+    }
+    std::string text(size, '\0');
+    std::ifstream in(from, std::ios::binary);
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        reason = "The answer file cannot be read.";
+        return false;
+    }
+    try {
+        platform::AtomicFile file(to);
+        file.write(maskCardDigits(text));
+        file.commit(true);
+    } catch (const std::runtime_error& error) {
+        reason = error.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -349,9 +381,22 @@ int CheckToRenameAnsFile(Session& session, int64_t batchno) {
                             " so it can be analyzed later?")) {
         return 0;
     }
+    // The answer repeats the request lines, card numbers among them: the saved copy holds
+    // them masked (the payment numbers and amounts an evaluation reads stay as they were).
     std::string reason;
-    switch (moveWithoutReplacing(answerFile, savedFile, reason)) {
+    const fs::path maskedCopy = local / (savedStem + ".masking");
+    if (!writeMaskedCopy(answerFile, maskedCopy, reason)) {
+        session.ui().message("ERROR: Unable to rename " + answerName + " to " + savedName + ".  " +
+                             reason);
+        return -1;
+    }
+    const MoveResult moved = moveWithoutReplacing(maskedCopy, savedFile, reason);
+    if (moved != MoveResult::Moved) {
+        fs::remove(maskedCopy, ec);
+    }
+    switch (moved) {
         case MoveResult::Moved:
+            fs::remove(answerFile, ec);
             return 0;
         case MoveResult::TargetExists:
             session.ui().message("Sorry, a saved Answer file already exists with name " +

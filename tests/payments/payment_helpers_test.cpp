@@ -207,8 +207,8 @@ TEST_P(PaymentHelpersTest, AutoCreatePaymentRecordCases) {
         // The session reads `datacfg` as it stands now.
         (void)session().closeArea("datacfg");
 
-        ASSERT_TRUE(payments::Auto_Create_Payment_Record(session(), "R", c.setAuthorized, c.setSettled,
-                                                     ordernum));
+        ASSERT_TRUE(payments::Auto_Create_Payment_Record(session(), "R", c.setAuthorized,
+                                                         c.setSettled, ordernum));
         EXPECT_TRUE(ui().shown().empty());
         EXPECT_EQ(rows("payments"), paymentsBefore + 1);
 
@@ -503,8 +503,10 @@ TEST_P(AnswerFileTest, NoAnswerFileAsksNothing) {
     EXPECT_TRUE(ui().shown().empty());
 }
 
-TEST_P(AnswerFileTest, YesMovesTheAnswerFileToTheBatchName) {
-    write("icver007.ans", "answer of batch 12");
+TEST_P(AnswerFileTest, YesMovesTheAnswerFileToTheBatchNameWithItsCardNumbersMasked) {
+    write("icver007.ans",
+          "\"C4\",\"~CL1~\",\"1001\",\"4111111111111111\",\"2712\",\"25.00\"\r\n"
+          "\"R\",\"1001\",\"Y123456\"\r\n");
     ui().expectYesNo(
         "Would you like to rename it to icverify/bt12.ans so it can be analyzed later?", true);
     EXPECT_EQ(payments::CheckToRenameAnsFile(session(), 12), 0);
@@ -513,7 +515,13 @@ TEST_P(AnswerFileTest, YesMovesTheAnswerFileToTheBatchName) {
         std::vector<std::string>{"An Answer file currently exists in the ICVERIFY directory.  "
                                  "It can not be determined if it is for this batch or not."});
     EXPECT_FALSE(exists("icver007.ans"));
-    EXPECT_EQ(content("bt12.ans"), "answer of batch 12");
+    EXPECT_EQ(content("bt12.ans"),
+              "\"C4\",\"~CL1~\",\"1001\",\"************1111\",\"2712\",\"25.00\"\r\n"
+              "\"R\",\"1001\",\"Y123456\"\r\n");
+    EXPECT_EQ(std::filesystem::status(m_folder / "bt12.ans").permissions() &
+                  std::filesystem::perms::group_all,
+              std::filesystem::perms::none);
+    EXPECT_FALSE(exists("bt12.ans.masking"));
     EXPECT_TRUE(ui().remainingExpectations().empty());
 }
 
@@ -534,6 +542,7 @@ TEST_P(AnswerFileTest, SavedNameTakenLeavesBothFiles) {
               "Sorry, a saved Answer file already exists with name icverify/bt12.ans");
     EXPECT_EQ(content("icver007.ans"), "new answer");
     EXPECT_EQ(content("bt12.ans"), "saved earlier");
+    EXPECT_FALSE(exists("bt12.ans.masking"));
 }
 
 struct AnswerSetupCase {
