@@ -76,8 +76,16 @@ LineSums backOrderSums(core::Session& session, const OrderState& order, int64_t 
     return sums;
 }
 
-/// Whether the item is counted for shipping: its stock record has `chgship` on and is no
-/// gift certificate. An item without a stock record is not.
+Decimal datasetsNumber(core::Session& session, std::string_view field) {
+    return platform::decimalOf(config::rowValue(session, "datasets", field));
+}
+
+Decimal datacfgNumber(core::Session& session, std::string_view field) {
+    return platform::decimalOf(config::rowValue(session, "datacfg", field));
+}
+
+}  // namespace
+
 bool countedForShipping(core::Session& session, const std::string& item) {
     platform::Table* skus = inventory::itemMap(session);
     platform::Table* skumast = inventory::stockRecords(session);
@@ -93,15 +101,42 @@ bool countedForShipping(core::Session& session, const std::string& item) {
     return !stock.empty() && platform::logicalOf(stock[0][0]) && !platform::logicalOf(stock[0][1]);
 }
 
-Decimal datasetsNumber(core::Session& session, std::string_view field) {
-    return platform::decimalOf(config::rowValue(session, "datasets", field));
+Decimal valueCharge(core::Session& session, int64_t catnum, Decimal value, int64_t shipvia,
+                    bool overnight, std::string_view taxstate, bool refund,
+                    bool flaggedPercentBands) {
+    Decimal charge =
+        shipping::shipZoneCharge(session, catnum, value, payments::GetSMType(session, shipvia),
+                                 overnight, flaggedPercentBands)
+            .charge;
+    const std::string state = platform::upper(platform::alltrim(taxstate));
+    if (state == "HI" || state == "PR" || state == "AK") {
+        charge += datacfgNumber(session, "shpspecial");
+    }
+    return refund ? -charge : charge;
 }
 
-Decimal datacfgNumber(core::Session& session, std::string_view field) {
-    return platform::decimalOf(config::rowValue(session, "datacfg", field));
+Decimal itemCountCharge(core::Session& session, std::string_view taxcountry,
+                        std::string_view taxstate, int64_t units, bool refund) {
+    const std::string country = platform::upper(platform::alltrim(taxcountry));
+    const std::string state = platform::upper(platform::alltrim(taxstate));
+    const bool domestic =
+        country.empty() || country.starts_with("US") || state == "PR" || state == "VI";
+    Decimal charge = datasetsNumber(session, domestic ? "usordchg" : "ordchg");
+    if (units > 0) {
+        charge += datasetsNumber(session, domestic ? "usitmchg" : "itmchg") * Decimal(units);
+    }
+    return refund ? -charge : charge;
 }
 
-}  // namespace
+Decimal itemChargeTotal(core::Session& session, int64_t custnum, Decimal itemCharges, bool refund) {
+    Decimal charge = refund ? itemCharges.abs() : itemCharges;
+    const auto customer =
+        storedRows(session, "cust", {{"custnum", Value(custnum)}}, {"business"}, 1);
+    if (customer.empty() || !platform::logicalOf(customer[0][0])) {
+        charge += datacfgNumber(session, "resid_chg");
+    }
+    return refund ? -charge : charge;
+}
 
 void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charge,
                        std::optional<int64_t> shipMethod) {
@@ -181,20 +216,9 @@ void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charg
     const std::string scheme =
         platform::upper(platform::alltrim(config::rowText(session, "datasets", "shipcharge")));
     if (scheme.empty() || scheme == "VALUE") {
-        const std::string methodType = payments::GetSMType(session, shipvia);
-        charge = shipping::shipZoneCharge(session, order.whole("catnum"), bandValue, methodType,
-                                          order.flag("overnight"))
-                     .charge;
-        if (taxstate == "HI" || taxstate == "PR" || taxstate == "AK") {
-            charge += datacfgNumber(session, "shpspecial");
-        }
-        if (refund) {
-            charge = -charge;
-        }
+        charge = valueCharge(session, order.whole("catnum"), bandValue, shipvia,
+                             order.flag("overnight"), taxstate, refund);
     } else if (scheme == "ITEM COUNT") {
-        const std::string country = platform::upper(platform::alltrim(order.text("taxcountry")));
-        const bool domestic =
-            country.empty() || country.starts_with("US") || taxstate == "PR" || taxstate == "VI";
         int64_t count = 0;
         platform::Table& lines = lineTable(session);
         platform::KeptPlace kept(lines);
@@ -204,26 +228,10 @@ void CalcShippingTotal(core::Session& session, OrderState& order, Decimal& charg
                 count += platform::integerOf(lines.get("quanto"));
             }
         }
-        charge = datasetsNumber(session, domestic ? "usordchg" : "ordchg");
-        if (count > 0) {
-            charge += datasetsNumber(session, domestic ? "usitmchg" : "itmchg") * Decimal(count);
-        }
-        if (refund) {
-            charge = -charge;
-        }
+        charge = itemCountCharge(session, order.text("taxcountry"), taxstate, count, refund);
     } else if (scheme == "ITEM CHARGE") {
-        charge = shown.itemCharge + backOrders.itemCharge;
-        if (refund) {
-            charge = charge.abs();
-        }
-        const auto customer = storedRows(
-            session, "cust", {{"custnum", Value(order.whole("custnum"))}}, {"business"}, 1);
-        if (customer.empty() || !platform::logicalOf(customer[0][0])) {
-            charge += datacfgNumber(session, "resid_chg");
-        }
-        if (refund) {
-            charge = -charge;
-        }
+        charge = itemChargeTotal(session, order.whole("custnum"),
+                                 shown.itemCharge + backOrders.itemCharge, refund);
     }
     charge = charge.round(2);
 

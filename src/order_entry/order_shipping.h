@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/store/decimal.h"
 
@@ -27,5 +29,29 @@ class OrderState;
 /// its row.
 void CalcShippingTotal(core::Session& session, OrderState& order, platform::Decimal& charge,
                        std::optional<int64_t> shipMethod = std::nullopt);
+
+/// Whether a catalog item counts as units for the "Item Count" scheme: its SKU's stock
+/// record has `chgship` on and is no gift certificate. An item without a `skus` row, or
+/// whose SKU has no stock record, does not.
+[[nodiscard]] bool countedForShipping(core::Session& session, const std::string& item);
+
+/// The "Value" charge: the catalog's charge bands (shipping::shipZoneCharge, over the ship
+/// method's type) for the merchandise `value`, plus `datacfg.shpspecial` to tax state HI,
+/// PR or AK; negative on a refund.
+[[nodiscard]] platform::Decimal valueCharge(core::Session& session, int64_t catnum,
+                                            platform::Decimal value, int64_t shipvia,
+                                            bool overnight, std::string_view taxstate, bool refund,
+                                            bool flaggedPercentBands = true);
+/// The "Item Count" charge: `datasets.usordchg` at home (tax country empty or beginning
+/// with "US", or tax state PR or VI), else `ordchg`, plus `units` × `usitmchg` or `itmchg`
+/// when `units` is above 0; negative on a refund. Not rounded.
+[[nodiscard]] platform::Decimal itemCountCharge(core::Session& session, std::string_view taxcountry,
+                                                std::string_view taxstate, int64_t units,
+                                                bool refund);
+/// The "Item Charge" charge: the lines' own charges (their size on a refund) plus
+/// `datacfg.resid_chg` when customer `custnum` is not a business or has no `cust` row;
+/// negative on a refund. Not rounded.
+[[nodiscard]] platform::Decimal itemChargeTotal(core::Session& session, int64_t custnum,
+                                                platform::Decimal itemCharges, bool refund);
 
 }  // namespace quorvane::order_entry

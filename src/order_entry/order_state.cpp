@@ -248,6 +248,28 @@ void closeOrderWorkTables(core::Session& session) {
     }
 }
 
+KeptLine::KeptLine(core::Session& session, platform::Table& lines)
+    : m_session(session), m_selected(session.selected()), m_lines(lines), m_order(lines.order()) {
+    const platform::Table::Position position = lines.position();
+    m_recno = position.recno;
+    m_eof = position.eof;
+    m_bof = position.bof;
+}
+
+KeptLine::KeptLine(core::Session& session) : KeptLine(session, lineTable(session)) {}
+
+KeptLine::~KeptLine() {
+    (void)m_lines.setOrder(m_order);
+    if (!m_eof && m_recno != 0) {
+        if (!m_lines.go(m_recno)) {
+            m_lines.goTop();
+        }
+    } else {
+        m_lines.restore(platform::Table::Position{m_recno, m_eof, m_bof});
+    }
+    m_session.select(m_selected);
+}
+
 bool isActiveLine(std::string_view itStatus) {
     const std::string status = platform::rtrim(itStatus);
     return status.empty() || status == "A";

@@ -158,6 +158,29 @@ inline platform::Table& lineTable(core::Session& session) {
 /// Closes the three working tables (the screen's Cleanup).
 void closeOrderWorkTables(core::Session& session);
 
+/// Puts the selected work area back, and a line table on the order and row it had (on its
+/// first row when that row is gone), however the scope ends.
+class KeptLine {
+public:
+    KeptLine(core::Session& session, platform::Table& lines);
+    /// Over `ItemTemp`.
+    explicit KeptLine(core::Session& session);
+    ~KeptLine();
+    KeptLine(const KeptLine&) = delete;
+    KeptLine& operator=(const KeptLine&) = delete;
+
+    platform::Table& lines() { return m_lines; }
+
+private:
+    core::Session& m_session;
+    std::string m_selected;
+    platform::Table& m_lines;
+    std::string m_order;
+    int64_t m_recno = 0;
+    bool m_eof = true;
+    bool m_bof = false;
+};
+
 /// Whether a line state counts: empty or "A".
 [[nodiscard]] bool isActiveLine(std::string_view itStatus);
 

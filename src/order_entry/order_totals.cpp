@@ -27,40 +27,6 @@ namespace {
 
 const Decimal kHundred(100);
 
-/// Puts the selected work area and `ItemTemp` back on the order and row they had, or on the
-/// first line when that row is gone, however the procedure ends.
-class KeptLine {
-public:
-    explicit KeptLine(core::Session& session)
-        : m_session(session),
-          m_selected(session.selected()),
-          m_lines(lineTable(session)),
-          m_order(m_lines.order()),
-          m_position(m_lines.position()) {}
-    ~KeptLine() {
-        (void)m_lines.setOrder(m_order);
-        if (!m_position.eof && m_position.recno != 0) {
-            if (!m_lines.go(m_position.recno)) {
-                m_lines.goTop();
-            }
-        } else {
-            m_lines.restore(m_position);
-        }
-        m_session.select(m_selected);
-    }
-    KeptLine(const KeptLine&) = delete;
-    KeptLine& operator=(const KeptLine&) = delete;
-
-    Table& lines() { return m_lines; }
-
-private:
-    core::Session& m_session;
-    std::string m_selected;
-    Table& m_lines;
-    std::string m_order;
-    Table::Position m_position;
-};
-
 Decimal numberField(const Table& table, std::string_view field) {
     return platform::decimalOf(table.get(field));
 }

@@ -344,7 +344,7 @@ void ChargeBands::cancel() {
 // --- the lookup -----------------------------------------------------------------------------
 
 ZoneCharge shipZoneCharge(core::Session& session, int64_t catnum, Decimal value,
-                          std::string_view methodType, bool overnight) {
+                          std::string_view methodType, bool overnight, bool flaggedPercentBands) {
     const std::string method =
         platform::upper(platform::alltrim(config::rowText(session, "datasets", "shipcharge")));
     if (!method.empty() && method != "VALUE") {
@@ -375,7 +375,9 @@ ZoneCharge shipZoneCharge(core::Session& session, int64_t catnum, Decimal value,
         if (!percent && low <= value && value <= high) {
             return {figure.round(2), true};
         }
-        if (percent && (low == percentStart || platform::logicalOf(shipzone->get("percentage")))) {
+        if (percent &&
+            (low == percentStart ||
+             (flaggedPercentBands && platform::logicalOf(shipzone->get("percentage"))))) {
             return {(value * figure / Decimal(100)).round(2), true};
         }
     }

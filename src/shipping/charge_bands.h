@@ -174,11 +174,13 @@ struct ZoneCharge {
 /// `zonemin` is `shipcalcmx` + 0.01 or whose `percentage` is set, and `value` × its figure /
 /// 100, rounded to cents. The figure is `overnight` when `methodType` (GetSMType of the
 /// order's ship method) is "O" or `overnight` (the order's flag) is set, `secondday` for
-/// "S", else `standard` (an unknown or empty type counts as ground). Reads `shipzone`
-/// apart from the work areas, so no table moves.
+/// "S", else `standard` (an unknown or empty type counts as ground). With
+/// `flaggedPercentBands` false, only the band starting at `shipcalcmx` + 0.01 serves above
+/// the ceiling (the batch totals' rule). Reads `shipzone` apart from the work areas, so no
+/// table moves.
 [[nodiscard]] ZoneCharge shipZoneCharge(core::Session& session, int64_t catnum,
                                         platform::Decimal value, std::string_view methodType,
-                                        bool overnight);
+                                        bool overnight, bool flaggedPercentBands = true);
 
 /// The launcher `shippingrates_ae`: arguments (catalog number, title); without a title it
 /// is looked up in `catalogs`, without a number the memory variable `catnum` is taken.
