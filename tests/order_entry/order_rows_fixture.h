@@ -146,6 +146,31 @@ protected:
         return value.display();
     }
 
+    /// A `shipzone` band of a catalog: limits and the standard, second-day and overnight
+    /// figures.
+    void band(int64_t zonenum, int64_t catnum, const char* min, const char* max,
+              const char* standard, const char* second, const char* overnight,
+              bool percentage = false) {
+        appendRow(data(), "shipzone",
+                  {{"zonenum", platform::Value(zonenum)},
+                   {"catnum", platform::Value(catnum)},
+                   {"zonemin", platform::Value(dec(min))},
+                   {"zonemax", platform::Value(dec(max))},
+                   {"standard", platform::Value(dec(standard))},
+                   {"secondday", platform::Value(dec(second))},
+                   {"overnight", platform::Value(dec(overnight))},
+                   {"percentage", platform::Value(percentage)}});
+    }
+
+    /// An item mapped to a SKU of the same name with its shipping flags.
+    void stock(const char* sku, bool chgship, bool giftcert) {
+        appendRow(data(), "skus", {{"item", platform::Value(sku)}, {"sku", platform::Value(sku)}});
+        appendRow(data(), "skumast",
+                  {{"sku", platform::Value(sku)},
+                   {"chgship", platform::Value(chgship)},
+                   {"giftctflag", platform::Value(giftcert)}});
+    }
+
     /// Every row of a data-set table removed.
     void clearTables(const std::vector<const char*>& tables) {
         for (const char* table : tables) {

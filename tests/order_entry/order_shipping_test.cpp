@@ -59,25 +59,6 @@ protected:
         appendRow(data(), "cust", {{"custnum", Value(8)}, {"business", Value(true)}});
     }
 
-    void band(int64_t zonenum, int64_t catnum, const char* min, const char* max,
-              const char* standard, const char* second, const char* overnight) {
-        appendRow(data(), "shipzone",
-                  {{"zonenum", Value(zonenum)},
-                   {"catnum", Value(catnum)},
-                   {"zonemin", Value(dec(min))},
-                   {"zonemax", Value(dec(max))},
-                   {"standard", Value(dec(standard))},
-                   {"secondday", Value(dec(second))},
-                   {"overnight", Value(dec(overnight))}});
-    }
-
-    void stock(const char* sku, bool chgship, bool giftcert) {
-        appendRow(data(), "skus", {{"item", Value(sku)}, {"sku", Value(sku)}});
-        appendRow(
-            data(), "skumast",
-            {{"sku", Value(sku)}, {"chgship", Value(chgship)}, {"giftctflag", Value(giftcert)}});
-    }
-
     void store(const StoredOrder& o) {
         appendRow(data(), "orders",
                   {{"ordernum", Value(o.ordernum)},

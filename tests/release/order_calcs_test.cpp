@@ -86,27 +86,6 @@ protected:
         rate("NY", "8.875");
     }
 
-    void band(int64_t zonenum, int64_t catnum, const char* min, const char* max,
-              const char* standard, const char* second, const char* overnight,
-              bool percentage = false) {
-        appendRow(data(), "shipzone",
-                  {{"zonenum", Value(zonenum)},
-                   {"catnum", Value(catnum)},
-                   {"zonemin", Value(dec(min))},
-                   {"zonemax", Value(dec(max))},
-                   {"standard", Value(dec(standard))},
-                   {"secondday", Value(dec(second))},
-                   {"overnight", Value(dec(overnight))},
-                   {"percentage", Value(percentage)}});
-    }
-
-    void stock(const char* sku, bool chgship, bool giftcert) {
-        appendRow(data(), "skus", {{"item", Value(sku)}, {"sku", Value(sku)}});
-        appendRow(
-            data(), "skumast",
-            {{"sku", Value(sku)}, {"chgship", Value(chgship)}, {"giftctflag", Value(giftcert)}});
-    }
-
     void customer(int64_t custnum, bool business, const char* state, const char* country) {
         appendRow(data(), "cust",
                   {{"custnum", Value(custnum)},
