@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "inventory/report_layouts.h"
 #include "platform/report/report_layout.h"
 #include "release/release_pending_orders.h"
 
@@ -12,15 +13,7 @@ namespace quorvane::release {
 
 namespace {
 
-using platform::ReportColumn;
-
-ReportColumn column(std::string caption, std::string field, double width) {
-    ReportColumn made;
-    made.caption = std::move(caption);
-    made.field = std::move(field);
-    made.width = width;
-    return made;
-}
+using inventory::reportColumn;
 
 void addPendingOrders(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
@@ -28,15 +21,15 @@ void addPendingOrders(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Pending Orders Selected for Release",
                                        .alignment = platform::Alignment::Center}};
-    ReportColumn total = column("Total", "odr_total", 64);
+    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
     total.format.decimals = 2;
     total.format.thousands = true;
     layout.columns = {
-        column("Order #", "ordernum", 70), column("Cust#", "custnum", 60),
-        column("Last", "lastname", 100),   column("First", "firstname", 80),
-        column("Date", "odr_date", 62),    std::move(total),
-        column("Phone", "phone", 90),      column("Hold Code", "holdcode", 66),
-        column("MOP", "mop", 30),          column("2nd", "payothmop", 30),
+        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
+        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
+        reportColumn("Date", "odr_date", 62),    std::move(total),
+        reportColumn("Phone", "phone", 90),      reportColumn("Hold Code", "holdcode", 66),
+        reportColumn("MOP", "mop", 30),          reportColumn("2nd", "payothmop", 30),
     };
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"odr_total", platform::Aggregate::Sum}};
