@@ -121,6 +121,14 @@ std::string ReleasePendingOrders::countLine() const {
            std::to_string(totalrecs());
 }
 
+std::vector<size_t> ReleasePendingOrders::everyRow() const {
+    std::vector<size_t> every(m_all.size());
+    for (size_t i = 0; i < every.size(); ++i) {
+        every[i] = i;
+    }
+    return every;
+}
+
 void ReleasePendingOrders::setSelected(const std::vector<size_t>& rows, bool yes) {
     std::vector<int64_t> recnos;
     for (size_t at : rows) {
@@ -135,15 +143,13 @@ void ReleasePendingOrders::setSelected(const std::vector<size_t>& rows, bool yes
 
 template <typename Chosen>
 void ReleasePendingOrders::chooseOnly(Chosen chosen) {
-    std::vector<size_t> every;
     std::vector<size_t> picked;
     for (size_t i = 0; i < m_all.size(); ++i) {
-        every.push_back(i);
         if (chosen(m_all[i])) {
             picked.push_back(i);
         }
     }
-    setSelected(every, false);
+    setSelected(everyRow(), false);
     setSelected(picked, true);
     m_selectedOnly = true;
     m_current = 0;
@@ -175,23 +181,11 @@ void ReleasePendingOrders::setDisplaySelectedOnly(bool on) {
 }
 
 void ReleasePendingOrders::allYes() {
-    guarded([this] {
-        std::vector<size_t> every(m_all.size());
-        for (size_t i = 0; i < every.size(); ++i) {
-            every[i] = i;
-        }
-        setSelected(every, true);
-    });
+    guarded([this] { setSelected(everyRow(), true); });
 }
 
 void ReleasePendingOrders::allNo() {
-    guarded([this] {
-        std::vector<size_t> every(m_all.size());
-        for (size_t i = 0; i < every.size(); ++i) {
-            every[i] = i;
-        }
-        setSelected(every, false);
-    });
+    guarded([this] { setSelected(everyRow(), false); });
 }
 
 void ReleasePendingOrders::selectNonCreditCard() {

@@ -105,6 +105,7 @@ private:
     template <typename Chosen>
     void chooseOnly(Chosen chosen);
     void setSelected(const std::vector<size_t>& rows, bool yes);
+    std::vector<size_t> everyRow() const;
 
     core::Session& m_session;
     std::vector<PendingOrderRow> m_all;
