@@ -42,6 +42,9 @@
 #include "printing/printing_modules.h"
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
+#include "release/release_modules.h"
+#include "release/report_layouts.h"
+#include "release/ui/release_views.h"
 #include "shell/about_manual.h"
 #include "shell/login_screen.h"
 #include "shell/look_and_feel.h"
@@ -101,6 +104,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsViews(screens);
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
+    release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
@@ -113,6 +117,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
     payments::registerPaymentLayouts(context.reportLayouts());
     card_batches::registerCardBatchLayouts(context.reportLayouts());
+    release::registerReleaseLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -146,6 +151,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsModules(session.modules);
     card_batches::registerCardBatchModules(session.modules);
     receivables::registerReceivablesModules(session.modules);
+    release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
     window.show();

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "order_entry/view_only_order.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_values.h"
 #include "platform/report/report_service.h"
@@ -228,31 +229,10 @@ void SelectedOrders::viewOrder() {
         if (ordernum <= 0) {
             return;
         }
-        payments::forgetRememberedCard(m_session);
-        Table& cust = core::storedTable(m_session, "cust");
-        const platform::KeptPlace keptCust(cust);
-        (void)cust.setOrder("custnum");
-        if (!cust.seek(table.get("custnum"), platform::SeekMode::Exact)) {
-            m_session.ui().message(std::string(kNoCustomer));
-            return;
-        }
-        for (const char* field : {"firstname", "lastname", "company", "custnum", "addr", "addr2",
-                                  "city", "state", "zipcode", "country", "phone", "cp_type_no"}) {
-            m_session.setMemvar(field, cust.get(field));
-        }
         // A back order or refund (more than seven digits) is shown as its main order.
         const int64_t mainOrder =
             ordernum >= kMainOrderDigits ? ordernum % kMainOrderDigits : ordernum;
-        m_session.setMemvar("glvieworder", Value(true));
-        m_session.setMemvar("vieworder", Value(true));
-        struct ViewFlagsOff {
-            core::Session& session;
-            ~ViewFlagsOff() {
-                session.setMemvar("glvieworder", Value(false));
-                session.setMemvar("vieworder", Value(false));
-            }
-        } flagsOff{m_session};
-        (void)m_session.modules.run(m_session, "order1", {Value("EDIT"), Value(mainOrder)});
+        (void)order_entry::viewOrderReadOnly(m_session, table.get("custnum"), mainOrder);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "order_entry/view_only_order.h"
 #include "platform/ui/screens.h"
 
 namespace quorvane::core {
@@ -31,7 +32,7 @@ public:
     static constexpr std::string_view kSelectedCaption = "Number of Orders Selected:";
     static constexpr std::string_view kReportQuestion = "Print report of the selected orders?";
     static constexpr std::string_view kReportCanceled = "Report printing canceled.";
-    static constexpr std::string_view kNoCustomer = "Unable to locate customer no.";
+    static constexpr std::string_view kNoCustomer = order_entry::kNoCustomerToViewText;
     static constexpr std::string_view kZeroValueQuestion = "Process Zero Value Orders?";
     /// The order kind of a zero-value selection (`pickodrbtn`).
     static constexpr int kZeroValueKind = 3;

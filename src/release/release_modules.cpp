@@ -1,0 +1,22 @@
+#include "release/release_modules.h"
+
+#include <vector>
+
+#include "release/holdcode_filter.h"
+#include "release/release_pending_orders.h"
+
+namespace quorvane::release {
+
+void registerReleaseModules(core::Modules& modules) {
+    // The panel passes "NEW": the list it has just built.
+    modules.add("Release_Pending_Orders",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    release_pending_orders(session);
+                });
+    modules.add("Select_HoldCode_Filter",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    Select_HoldCode_Filter(session);
+                });
+}
+
+}  // namespace quorvane::release

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/modules.h"
+
+namespace quorvane::release {
+
+/// Registers the release modules: the pending-order release screen "Release_Pending_Orders"
+/// and its hold-code picker "Select_HoldCode_Filter".
+void registerReleaseModules(core::Modules& modules);
+
+}  // namespace quorvane::release

@@ -1,0 +1,45 @@
+// The printed layouts of the release jobs: the pending orders chosen for release.
+
+#include "release/report_layouts.h"
+
+#include <string>
+#include <utility>
+
+#include "inventory/report_layouts.h"
+#include "platform/report/report_layout.h"
+#include "release/release_pending_orders.h"
+
+namespace quorvane::release {
+
+namespace {
+
+using inventory::reportColumn;
+
+void addPendingOrders(platform::ReportCatalog& catalog) {
+    platform::ReportLayout layout;
+    layout.name = std::string(kReleasePendingOrdersLayout);
+    layout.page.orientation = platform::Orientation::Landscape;
+    layout.title = {platform::TextLine{.text = "Pending Orders Selected for Release",
+                                       .alignment = platform::Alignment::Center}};
+    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
+    total.format.decimals = 2;
+    total.format.thousands = true;
+    layout.columns = {
+        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
+        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
+        reportColumn("Date", "odr_date", 62),    std::move(total),
+        reportColumn("Phone", "phone", 90),      reportColumn("Hold Code", "holdcode", 66),
+        reportColumn("MOP", "mop", 30),          reportColumn("2nd", "payothmop", 30),
+    };
+    layout.totals = {{"ordernum", platform::Aggregate::Count},
+                     {"odr_total", platform::Aggregate::Sum}};
+    catalog.add(std::move(layout));
+}
+
+}  // namespace
+
+void registerReleaseLayouts(platform::ReportCatalog& catalog) {
+    addPendingOrders(catalog);
+}
+
+}  // namespace quorvane::release

@@ -1,0 +1,155 @@
+#include "release/ui/release_pending_orders_view.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/qt/view_helpers.h"
+
+namespace quorvane::release {
+
+using platform::qtText;
+
+namespace {
+
+struct GridColumn {
+    bool editable = false;
+    bool number = false;
+};
+
+constexpr GridColumn kColumns[] = {{false, true},  {false, true}, {false, false}, {false, false},
+                                   {false, false}, {false, true}, {false, false}, {false, false}};
+
+std::string cellText(const PendingOrderRow& row, size_t column) {
+    switch (column) {
+        case 0:
+            return std::to_string(row.ordernum);
+        case 1:
+            return std::to_string(row.custnum);
+        case 2:
+            return row.lastname;
+        case 3:
+            return row.firstname;
+        case 4:
+            return row.date;
+        case 5:
+            return row.total;
+        case 6:
+            return row.phone;
+        default:
+            return row.selected ? "Yes" : "No ";
+    }
+}
+
+}  // namespace
+
+ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, QWidget* parent)
+    : FormView(model, parent), m_orders(model) {
+    setWindowTitle(qtText(ReleasePendingOrders::kHeading));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        platform::headingLabel(this, qtText(ReleasePendingOrders::kHeading), "lblTitle"));
+    m_grid = platform::gridWidget(
+        this, "grdOrders",
+        {QStringLiteral("Order #"), QStringLiteral("Cust#"), QStringLiteral("Last"),
+         QStringLiteral("First"), QStringLiteral("Date"), QStringLiteral("Total"),
+         QStringLiteral("Phone"), QStringLiteral("Use?")});
+    layout->addWidget(m_grid);
+
+    auto* countRow = new QHBoxLayout;
+    m_count = new QLabel(this);
+    m_count->setObjectName("lblSelected");
+    countRow->addWidget(m_count);
+    m_selectedOnly = new QCheckBox(QStringLiteral("Display selected orders only"), this);
+    m_selectedOnly->setObjectName("chkSelectedOnly");
+    countRow->addWidget(m_selectedOnly);
+    countRow->addStretch();
+    layout->addLayout(countRow);
+
+    auto* by = new QGroupBox(QStringLiteral("Select Orders by:"), this);
+    by->setObjectName("grpSelectBy");
+    auto* byRow = new QHBoxLayout(by);
+    QPushButton* nonCc = platform::button(this, "cmdNonCC", "All non-CC Only");
+    QPushButton* cards = platform::button(this, "cmdCreditCards", "Credit Cards Only");
+    QPushButton* holdCodes = platform::button(this, "cmdHoldCodeFilter", "Hold Code Filter");
+    auto* numberLabel = new QLabel(QStringLiteral("Order Number:"), this);
+    m_orderNumber = new QLineEdit(this);
+    m_orderNumber->setObjectName("txtOrderNumber");
+    numberLabel->setBuddy(m_orderNumber);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{nonCc, cards, holdCodes, numberLabel, m_orderNumber}) {
+        byRow->addWidget(widget);
+    }
+    layout->addWidget(by);
+
+    QPushButton* allYes = platform::button(this, "cmdAllYes", "All Yes");
+    QPushButton* allNo = platform::button(this, "cmdAllNo", "All No");
+    QPushButton* view = platform::button(this, "cmdViewOrder", "View Order");
+    QPushButton* report = platform::button(this, "cmdPrintReport", "Print Report");
+    QPushButton* release = platform::button(this, "cmdRelease", "Release");
+    QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
+                                             std::string_view("Close screen."));
+    platform::addButtonRow(*layout, {allYes, allNo, view, report, release, exit});
+    platform::addStatusBar(*layout, this);
+    platform::chainTabOrder({m_grid, m_selectedOnly, nonCc, cards, holdCodes, m_orderNumber, allYes,
+                             allNo, view, report, release, exit});
+
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { m_orders.setCurrent(row); });
+    connect(m_grid, &QTableWidget::cellClicked, this,
+            [this](int row, int) { command([this, row] { m_orders.toggle(row); }); });
+    connect(m_selectedOnly, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_orders.setDisplaySelectedOnly(on); }); });
+    connect(m_orderNumber, &QLineEdit::returnPressed, this, [this] {
+        const std::string typed = platform::stdText(m_orderNumber->text());
+        command([this, typed] { m_orders.keyOrderNumber(typed); });
+        m_orderNumber->setFocus();
+    });
+    const auto wire = [this](QPushButton* pushed, void (ReleasePendingOrders::*action)()) {
+        connect(pushed, &QPushButton::clicked, this,
+                [this, action] { command([this, action] { (m_orders.*action)(); }); });
+    };
+    wire(nonCc, &ReleasePendingOrders::selectNonCreditCard);
+    wire(cards, &ReleasePendingOrders::selectCreditCards);
+    wire(holdCodes, &ReleasePendingOrders::holdCodeFilter);
+    wire(allYes, &ReleasePendingOrders::allYes);
+    wire(allNo, &ReleasePendingOrders::allNo);
+    wire(view, &ReleasePendingOrders::viewOrder);
+    wire(report, &ReleasePendingOrders::printReport);
+    wire(release, &ReleasePendingOrders::release);
+    wire(exit, &ReleasePendingOrders::exit);
+    refresh();
+}
+
+void ReleasePendingOrdersView::refresh() {
+    const std::vector<PendingOrderRow>& rows = m_orders.rows();
+    {
+        const QSignalBlocker block(m_grid);
+        platform::fillGrid(
+            *m_grid, static_cast<int>(rows.size()), kColumns,
+            [&rows](size_t row, size_t column) { return cellText(rows[row], column); },
+            m_orders.current());
+    }
+    m_count->setText(qtText(m_orders.countLine()));
+    const QSignalBlocker block(m_selectedOnly);
+    m_selectedOnly->setChecked(m_orders.displaySelectedOnly());
+    platform::showText(*m_orderNumber, m_orders.orderNumberText());
+}
+
+void ReleasePendingOrdersView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_grid->hasFocus()) {
+        const int at = m_grid->currentRow();
+        command([this, at] { m_orders.toggle(at); });
+        return;
+    }
+    FormView::keyPressEvent(event);
+}
+
+}  // namespace quorvane::release
