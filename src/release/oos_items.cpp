@@ -11,6 +11,7 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "release/list_flags.h"
 #include "release/out_of_stock.h"
 
 namespace quorvane::release {
@@ -20,14 +21,8 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kYes = "Yes";
-constexpr std::string_view kNo = "No ";
 constexpr std::string_view kLines = "tmpoosit";
 constexpr std::string_view kPackedOrder = "tmpoos";
-
-std::string trimmedText(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
-}
 
 }  // namespace
 
