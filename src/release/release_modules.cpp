@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "release/holdcode_filter.h"
+#include "release/oos_items.h"
 #include "release/release_pending_orders.h"
 
 namespace quorvane::release {
@@ -17,6 +18,10 @@ void registerReleaseModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     Select_HoldCode_Filter(session);
                 });
+    // The pack station passes the order it is packing; its own caller keeps the result.
+    modules.add("oositems", [](core::Session& session, const std::vector<platform::Value>& args) {
+        (void)oositems(session, args.empty() ? 0 : platform::integerOf(args.front()));
+    });
 }
 
 }  // namespace quorvane::release

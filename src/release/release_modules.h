@@ -5,7 +5,8 @@
 namespace quorvane::release {
 
 /// Registers the release modules: the pending-order release screen "Release_Pending_Orders"
-/// and its hold-code picker "Select_HoldCode_Filter".
+/// and its hold-code picker "Select_HoldCode_Filter", and the pack station's item screen
+/// "oositems" (the order number as its argument).
 void registerReleaseModules(core::Modules& modules);
 
 }  // namespace quorvane::release

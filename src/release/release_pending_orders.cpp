@@ -15,6 +15,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "release/holdcode_filter.h"
+#include "release/list_flags.h"
 #include "release/pending_orders.h"
 
 namespace quorvane::release {
@@ -24,8 +25,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kYes = "Yes";
-constexpr std::string_view kNo = "No ";
 constexpr std::string_view kPendingCode = "PENDING";
 /// A record lock another user holds is tried for about a second.
 constexpr platform::LockRetry kOrderLockRetry{50, std::chrono::milliseconds(20)};
@@ -37,10 +36,6 @@ bool isYes(const Value& selected) {
 /// Check, money order or gift certificate.
 bool isNonCardMethod(const std::string& mop) {
     return mop == "C" || mop == "M" || mop == "G";
-}
-
-std::string trimmedText(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
 }
 
 /// The whole number typed into the order-number box: digits with an optional sign, at most

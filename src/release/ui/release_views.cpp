@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/qt_screens.h"
 #include "release/ui/holdcode_filter_view.h"
+#include "release/ui/oos_items_view.h"
 #include "release/ui/release_pending_orders_view.h"
 
 namespace quorvane::release {
@@ -13,6 +14,7 @@ void registerReleaseViews(platform::Screens& screens) {
     }
     qt->addView<ReleasePendingOrders, ReleasePendingOrdersView>();
     qt->addView<SelectHoldCodeFilter, SelectHoldCodeFilterView>();
+    qt->addView<OosItems, OosItemsView>();
 }
 
 }  // namespace quorvane::release
