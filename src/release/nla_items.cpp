@@ -1,0 +1,397 @@
+#include "release/nla_items.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "core/next_numbers.h"
+#include "core/work_selections.h"
+#include "inventory/sku_lookup.h"
+#include "inventory/sku_work_tables.h"
+#include "order_entry/order_state.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "release/order_calcs.h"
+#include "release/pending_orders.h"
+
+namespace quorvane::release {
+
+using platform::Decimal;
+using platform::FieldDef;
+using platform::Record;
+using platform::Table;
+using platform::TableDef;
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kYes = "Yes";
+
+/// The line fields the pick list carries beside its order's.
+constexpr std::string_view kLineColumns[] = {
+    "itemnum",  "item",       "quanto",     "it_unlist", "discount",   "taxable",
+    "it_total", "it_sdate",   "it_salesid", "giftwrap",  "gftwrapchg", "oldgiftwrp",
+    "gwcharge", "backorderd", "dllrdisc",   "it_status",
+};
+
+/// A customer another user has open is tried once.
+constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
+
+std::string trimmed(const Value& value) {
+    return platform::rtrim(platform::textOf(value));
+}
+
+/// An order whose lines may still be flagged: nothing printed or shipped, not a refund, not
+/// cancelled.
+bool stillOpen(const Record& order) {
+    return order.get("packslpdt").isEmpty() && order.get("psprtdate").isEmpty() &&
+           trimmed(order.get("odr_type")) != "R" && trimmed(order.get("odr_status")) != "D" &&
+           order.get("fxshipdate").isEmpty() && trimmed(order.get("shiptrack")).empty();
+}
+
+bool settled(const Record& order) {
+    return platform::logicalOf(order.get("settled")) ||
+           platform::logicalOf(order.get("icvsettled"));
+}
+
+void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
+    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
+        list.push_back(ordernum);
+    }
+}
+
+/// One chosen row of the pick list.
+struct ChosenRow {
+    int64_t ordernum = 0;
+    int64_t itemnum = 0;
+    int64_t custnum = 0;
+};
+
+/// Recomputes the order on the current row of `orders` from its stored lines, and writes the
+/// header and every line's total back.
+void recomputeOrder(core::Session& session, Table& orders, Table& items, Table& cust) {
+    const int64_t ordernum = platform::integerOf(orders.get("ordernum"));
+    Table& lines = order_entry::lineTable(session);
+    dynamic_cast<platform::WorkTable&>(lines).zap();
+    (void)items.setOrder("ordernum");
+    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
+         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        Record line(lines.schema());
+        platform::copyShared(items.record(), line);
+        line.set("itemtotal", Value(Decimal()));
+        (void)lines.append(line);
+    }
+    lines.goTop();
+
+    order_entry::OrderState order(session);
+    (void)cust.setOrder("custnum");
+    if (cust.seek(orders.get("custnum"), platform::SeekMode::Exact)) {
+        order.readCustomer(cust.record());
+    }
+    order.readFrom(orders.record());
+    order.set("taxcountry", Value(std::string()));
+    ordercalcs::CalcItemTotals(session, order, lines);
+    ordercalcs::CalcSubTotal(session, order, lines, Decimal());
+    ordercalcs::CalcTax(session, order, lines);
+    ordercalcs::CalcOdrTotal(session, order, lines);
+
+    // The empty tax country only makes the figures domestic; the order keeps its own.
+    Record header = orders.record();
+    const Value taxcountry = header.get("taxcountry");
+    order.writeTo(header);
+    header.set("taxcountry", taxcountry);
+    orders.gather(header);
+
+    (void)items.setOrder("itemnum");
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        if (items.seek(lines.get("itemnum"), platform::SeekMode::Exact)) {
+            items.replace("it_total", lines.get("itemtotal"));
+        }
+    }
+}
+
+}  // namespace
+
+int64_t selectNlaLines(core::Session& session, std::string_view item) {
+    session.closeArea(kSrchtemp);
+    Table& orders = core::storedTable(session, "orders");
+    Table& items = core::storedTable(session, "items");
+    Table& cust = core::storedTable(session, "cust");
+
+    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
+    std::set<std::string> names;
+    std::string select = "SELECT ";
+    const auto add = [&](const Table& table, std::string_view shortName, std::string_view field) {
+        def.fields.push_back(core::fieldOf(table, field));
+        names.insert(std::string(field));
+        select += (names.size() == 1 ? "" : ", ") + core::columnOf(table, shortName, field);
+    };
+    for (const FieldDef& field : orders.schema().fields()) {
+        add(orders, "o", field.name);
+    }
+    for (std::string_view field : kLineColumns) {
+        if (names.count(std::string(field)) == 0) {
+            add(items, "i", field);
+        }
+    }
+    for (std::string_view field : {"lastname", "firstname", "phone"}) {
+        def.fields.push_back(core::fieldOf(cust, field));
+        select += ", COALESCE(" + core::columnOf(cust, "c", field) + ", ?)";
+    }
+    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
+    def.fields.push_back(FieldDef{"psprinted", 'C', 3, 0});
+    def.tags = {{"ordernum", "ordernum"}};
+    const auto o = [&orders](std::string_view field) { return core::columnOf(orders, "o", field); };
+    const auto i = [&items](std::string_view field) { return core::columnOf(items, "i", field); };
+    select += ", ?, ? FROM " + core::sqlSource(items) + " i JOIN " + core::sqlSource(orders) +
+              " o ON " + o("ordernum") + " = " + i("ordernum") + " LEFT JOIN " +
+              core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
+              o("custnum") + " WHERE " + i("item") + " = ? AND " + i("it_status") + " <> ? AND " +
+              o("packslpdt") + " = ? AND " + o("psprtdate") + " = ? AND " + o("odr_type") +
+              " <> ? AND " + o("odr_status") + " <> ? AND " + o("fxshipdate") + " = ? AND " +
+              o("shiptrack") + " = ? ORDER BY " + o("ordernum") + ", " + i("itemnum");
+    // Stored text carries no trailing blanks: "No " is kept as "No".
+    Table& srchtemp = core::selectIntoWorkTable(
+        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
+        {Value(""), Value(""), Value(""), Value(std::string(kYes)), Value("No"),
+         Value(std::string(item)), Value("N"), Value(platform::DateTime()), Value(platform::Date()),
+         Value("R"), Value("D"), Value(platform::Date()), Value("")},
+        "ordernum");
+    return srchtemp.count();
+}
+
+NlaRun flagNlaLines(core::Session& session, int64_t batchno) {
+    NlaRun run;
+    run.batchno = batchno;
+    Table* srchtemp = session.area(kSrchtemp);
+    if (srchtemp == nullptr) {
+        return run;
+    }
+    std::vector<ChosenRow> chosen;
+    for (srchtemp->goTop(); !srchtemp->eof(); srchtemp->skip()) {
+        if (trimmed(srchtemp->get("selected")) == kYes) {
+            chosen.push_back({platform::integerOf(srchtemp->get("ordernum")),
+                              platform::integerOf(srchtemp->get("itemnum")),
+                              platform::integerOf(srchtemp->get("custnum"))});
+        }
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const ChosenRow& a, const ChosenRow& b) {
+        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : a.itemnum < b.itemnum;
+    });
+
+    Table& orders = core::storedTable(session, "orders");
+    Table& items = core::storedTable(session, "items");
+    Table& cust = core::storedTable(session, "cust");
+    const platform::KeptPlace keptOrders(orders);
+    const platform::KeptPlace keptItems(items);
+    const platform::KeptPlace keptCust(cust);
+    for (const ChosenRow& row : chosen) {
+        platform::HeldRecordLock customerLock;
+        (void)cust.setOrder("custnum");
+        if (cust.seek(Value(row.custnum), platform::SeekMode::Exact) &&
+            !customerLock.take(cust, cust.recno(), kCustomerLockRetry)) {
+            addOnce(run.inUse, row.ordernum);
+            continue;
+        }
+        std::string ending;
+        bool flagged = false;
+        const bool written = platform::unlessRecordLocked([&] {
+            platform::Transaction transaction(orders.database().connection());
+            (void)items.setOrder("itemnum");
+            if (!items.seek(Value(row.itemnum), platform::SeekMode::Exact)) {
+                ending = std::string(kNlaLineGone);
+                return;
+            }
+            (void)orders.setOrder("ordernum");
+            if (!orders.seek(Value(row.ordernum), platform::SeekMode::Exact)) {
+                ending = "Unable to locate Order # " + std::to_string(row.ordernum) +
+                         " in the ORDERS table.";
+                return;
+            }
+            // Printed, shipped or flagged since the list was made: left as it is.
+            if (!stillOpen(orders.record()) || trimmed(items.get("it_status")) == "N") {
+                return;
+            }
+            items.replace({{"it_status", Value("N")}, {"it_batchno", Value(batchno)}});
+            if (settled(orders.record())) {
+                addOnce(run.settled, row.ordernum);
+            } else {
+                recomputeOrder(session, orders, items, cust);
+            }
+            transaction.commit();
+            flagged = true;
+        });
+        if (!ending.empty()) {
+            session.ui().message(ending);
+            break;
+        }
+        if (!written) {
+            addOnce(run.inUse, row.ordernum);
+        } else if (flagged) {
+            ++run.flagged;
+        }
+    }
+    return run;
+}
+
+NlaItems::NlaItems(core::Session& session, NlaPickList pickList)
+    : m_session(session), m_pickList(std::move(pickList)) {}
+
+void NlaItems::clearFields() {
+    m_item.clear();
+    m_description.clear();
+}
+
+bool NlaItems::leaveItem(std::string_view typed) {
+    m_item = platform::upper(platform::alltrim(typed));
+    if (m_item.empty()) {
+        m_description.clear();
+        return true;
+    }
+    Table& skus = core::storedTable(m_session, "skus");
+    const platform::KeptPlace kept(skus);
+    (void)skus.setOrder("item");
+    if (!skus.seek(Value(m_item), platform::SeekMode::Exact)) {
+        m_description.clear();
+        m_session.ui().message("SKU:  " + m_item + " was not found.");
+        m_itemFocus = true;
+        return false;
+    }
+    m_description = trimmed(skus.get("desc"));
+    return true;
+}
+
+void NlaItems::chooseItem(const std::optional<std::string>& chosen) {
+    if (!chosen || platform::alltrim(*chosen).empty()) {
+        clearFields();
+        return;
+    }
+    m_item = platform::alltrim(*chosen);
+    Table& skus = core::storedTable(m_session, "skus");
+    const platform::KeptPlace kept(skus);
+    (void)skus.setOrder("item");
+    m_description = skus.seek(Value(m_item), platform::SeekMode::Exact)
+                        ? trimmed(skus.get("desc"))
+                        : std::string(kNlaDescriptionNotFound);
+}
+
+void NlaItems::selectItem() {
+    const std::string chosen = inventory::skulkup(m_session, {});
+    chooseItem(chosen.empty() ? std::nullopt : std::optional<std::string>(chosen));
+}
+
+void NlaItems::process() {
+    platform::Ui& ui = m_session.ui();
+    const std::string item = platform::upper(platform::alltrim(m_item));
+    if (item.empty()) {
+        ui.message(std::string(kNlaNoItem));
+        m_itemFocus = true;
+        return;
+    }
+    std::string skuCode;
+    {
+        Table& skus = core::storedTable(m_session, "skus");
+        const platform::KeptPlace kept(skus);
+        (void)skus.setOrder("item");
+        if (!skus.seek(Value(item), platform::SeekMode::Exact)) {
+            ui.message(std::string(kNlaNotInSkus));
+            return;
+        }
+        skuCode = trimmed(skus.get("sku"));
+    }
+    bool stocked = false;
+    {
+        Table& skumast = core::storedTable(m_session, "skumast");
+        const platform::KeptPlace kept(skumast);
+        (void)skumast.setOrder("sku");
+        stocked = !skuCode.empty() && skumast.seek(Value(skuCode), platform::SeekMode::Exact);
+    }
+    // The flag goes through the stock record's cursor, so it also reaches item tables kept
+    // on a SQL server.
+    if (!stocked || !inventory::SetSKUCursorBySKU(m_session, {Value(skuCode)})) {
+        ui.message(std::string(kNlaNotInSkumast));
+        return;
+    }
+    Table* sku = m_session.area("SKU");
+    if (sku == nullptr) {
+        ui.message(std::string(kNlaNotInSkumast));
+        return;
+    }
+    sku->goTop();
+    if (platform::logicalOf(sku->get("nla"))) {
+        if (!ui.yesno(std::string(kNlaAlreadyFlagged))) {
+            ui.message(std::string(kNlaAborted));
+            return;
+        }
+    } else {
+        sku->replace("nla", Value(true));
+        (void)inventory::TableUpdateRemoteCursor(m_session, {Value("SKU"), Value(true)});
+    }
+
+    if (selectNlaLines(m_session, item) == 0) {
+        m_session.closeArea(kSrchtemp);
+        ui.message(std::string(kNlaNoOrders));
+        m_itemFocus = true;
+        return;
+    }
+    struct CloseList {
+        core::Session& session;
+        ~CloseList() { session.closeArea(kSrchtemp); }
+    } closeList{m_session};
+    if (!m_pickList || !m_pickList(m_session)) {
+        ui.message(std::string(kNlaAborted));
+        return;
+    }
+
+    Table& srchtemp = *m_session.area(kSrchtemp);
+    int64_t numorders = 0;
+    for (srchtemp.goTop(); !srchtemp.eof(); srchtemp.skip()) {
+        numorders += trimmed(srchtemp.get("selected")) == kYes ? 1 : 0;
+    }
+    const int64_t batchno = core::GetRecNo(m_session, "miscbtch", "batchno");
+    if (batchno == -1) {
+        ui.message(std::string(kNlaNoBatchNumber));
+        return;
+    }
+    Table& miscbtch = core::storedTable(m_session, "miscbtch");
+    Record batch(miscbtch.schema());
+    batch.set("batchno", Value(batchno));
+    batch.set("batchdate", Value(m_session.clock().today()));
+    batch.set("batchtime", Value(m_session.clock().now().timeText()));
+    batch.set("sales_id", Value(m_session.login.lastid));
+    batch.set("numorders", Value(Decimal(numorders)));
+    batch.set("item", Value(item));
+    batch.set("nla", Value(true));
+    (void)miscbtch.append(batch);
+
+    ui.showWait(std::string(kNlaFlagging));
+    m_run = flagNlaLines(m_session, batchno);
+    ui.clearWait();
+    ui.message(std::string(kNlaFlaggedCount) + std::to_string(m_run.flagged));
+    const auto listed = [](const std::vector<int64_t>& ordernums) {
+        std::string text;
+        for (int64_t ordernum : ordernums) {
+            text += (text.empty() ? "" : ", ") + std::to_string(ordernum);
+        }
+        return text;
+    };
+    if (!m_run.settled.empty()) {
+        ui.messbig(std::string(kNlaSettled) + "\r\n" + listed(m_run.settled));
+    }
+    if (!m_run.inUse.empty()) {
+        ui.messbig(std::string(kNlaInUse) + listed(m_run.inUse));
+    }
+    clearFields();
+    m_itemFocus = true;
+}
+
+}  // namespace quorvane::release
