@@ -49,7 +49,7 @@ void expectGolden(const fs::path& written, const std::string& goldenName) {
 }
 
 /// A batch row as the building leaves it, ready to send.
-struct RowSpec {
+struct BatchRowValues {
     int64_t id;
     int64_t ordernum;
     int64_t paynum;
@@ -78,29 +78,29 @@ protected:
     fs::path request() const { return icverifyFolder() / "icver007.req"; }
     fs::path answer() const { return icverifyFolder() / "icver007.ans"; }
 
-    void addRow(int64_t batchno, const RowSpec& spec, const Fields& more = {}) {
+    void addRow(int64_t batchno, const BatchRowValues& values, const Fields& more = {}) {
         platform::Record row(*m_registry.find("ccbatch"));
-        const platform::Record order = orderRow(spec.ordernum);
-        row.set("ccbatchid", whole(spec.id));
+        const platform::Record order = orderRow(values.ordernum);
+        row.set("ccbatchid", whole(values.id));
         row.set("ccbatchnum", whole(batchno));
-        row.set("ordernum", whole(spec.ordernum));
+        row.set("ordernum", whole(values.ordernum));
         row.set("custnum", order.get("custnum"));
-        row.set("paynum", whole(spec.paynum));
-        row.set("paynumch", text(std::to_string(spec.paynum)));
+        row.set("paynum", whole(values.paynum));
+        row.set("paynumch", text(std::to_string(values.paynum)));
         row.set("mop", text("R"));
-        EXPECT_TRUE(payments::setCardColumns(session(), row, "cardnum", spec.card));
-        EXPECT_TRUE(payments::setCvvColumns(session(), row, "cvv2", spec.cvv));
+        EXPECT_TRUE(payments::setCardColumns(session(), row, "cardnum", values.card));
+        EXPECT_TRUE(payments::setCvvColumns(session(), row, "cvv2", values.cvv));
         row.set("exp", text("2912"));
         row.set("odr_total", order.get("odr_total"));
-        row.set("codr_total", text(spec.codr));
-        row.set("c_odr_num", text(std::to_string(spec.ordernum)));
+        row.set("codr_total", text(values.codr));
+        row.set("c_odr_num", text(std::to_string(values.ordernum)));
         row.set("c_tax_amt", text("   1.25"));
-        row.set("firstfield", text(spec.code));
+        row.set("firstfield", text(values.code));
         row.set("clerk", text("~rify~"));
-        row.set("zip", text(spec.zip));
-        row.set("addrnum", text(spec.addrnum));
-        row.set("settlecc", flag(spec.settles));
-        row.set("approval", text(spec.approval));
+        row.set("zip", text(values.zip));
+        row.set("addrnum", text(values.addrnum));
+        row.set("settlecc", flag(values.settles));
+        row.set("approval", text(values.approval));
         for (const auto& [name, value] : more) {
             row.set(name, value);
         }
