@@ -10,6 +10,7 @@
 #include "core/next_numbers.h"
 #include "core/record_locks.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "payments/card_helpers.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_values.h"
@@ -36,11 +37,6 @@ constexpr std::string_view kSentRowsText =
 
 /// The five card columns of a card field: the field and its safe forms.
 constexpr std::string_view kCardSuffixes[] = {"", "_enc", "_hmac", "_first6", "_last4"};
-
-Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
-                             {}, core::OpenOrder::OnTag);
-}
 
 BuildSettings readSettings(core::Session& session) {
     const card_processors::BatchRun& run = card_processors::batchRun(session);
@@ -217,10 +213,10 @@ BatchBuild::BatchBuild(core::Session& session)
 BatchBuild::~BatchBuild() = default;
 
 void BatchBuild::openTables() {
-    m_orders = dataTable(m_session, "orders", "ordernum");
-    m_payments = dataTable(m_session, "payments", "paynum");
-    m_cust = dataTable(m_session, "cust", "custnum");
-    m_ccbatch = dataTable(m_session, "ccbatch", "ccbatchid");
+    m_orders = core::dataSetTable(m_session, "orders", "ordernum");
+    m_payments = core::dataSetTable(m_session, "payments", "paynum");
+    m_cust = core::dataSetTable(m_session, "cust", "custnum");
+    m_ccbatch = core::dataSetTable(m_session, "ccbatch", "ccbatchid");
     m_shipTo = core::openDataSetApart(m_session, "cust", "_shipto", "custnum");
     m_ready = m_orders != nullptr && m_payments != nullptr && m_cust != nullptr &&
               m_ccbatch != nullptr && m_shipTo != nullptr;
@@ -281,7 +277,7 @@ std::vector<SelectedOrder> BatchBuild::selectedOrders(std::string_view column) {
 }
 
 std::string BatchBuild::ordersSource() const {
-    return m_orders->database().qualified(m_orders->physicalName());
+    return core::sqlSource(*m_orders);
 }
 
 int64_t BatchBuild::selectionCount() {
@@ -448,10 +444,9 @@ std::optional<std::set<int64_t>> BatchBuild::selectedWith(std::string_view table
     const std::string a(alias);
     auto statement = db.connection().prepare(
         "SELECT DISTINCT s." + srchtemp->schema().field("ordernum")->column() + " FROM " +
-        srchtemp->database().qualified(srchtemp->physicalName()) + " s JOIN " +
-        db.qualified(db.physicalName(*schema)) + " " + a + " ON " + a + "." +
-        schema->field("ordernum")->column() + " = " + srch("ordernum") + " WHERE " +
-        srch("selected") + " = ? AND " + where);
+        core::sqlSource(*srchtemp) + " s JOIN " + db.qualified(db.physicalName(*schema)) + " " + a +
+        " ON " + a + "." + schema->field("ordernum")->column() + " = " + srch("ordernum") +
+        " WHERE " + srch("selected") + " = ? AND " + where);
     statement->bind(1, Value("Yes"));
     for (size_t i = 0; i < params.size(); ++i) {
         statement->bind(static_cast<int>(i) + 2, params[i]);

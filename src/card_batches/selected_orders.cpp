@@ -63,7 +63,7 @@ std::vector<int64_t> selectedRows(Table& srchtemp) {
 /// Removes a row of `srchtemp`, a work table without deleted marks.
 void removeRow(Table& table, int64_t recno) {
     platform::Statement& statement = table.database().connection().cached(
-        "DELETE FROM " + table.database().qualified(table.physicalName()) + " WHERE _recno = ?");
+        "DELETE FROM " + core::sqlSource(table) + " WHERE _recno = ?");
     statement.reset();
     statement.bind(1, Value(recno));
     while (statement.step()) {

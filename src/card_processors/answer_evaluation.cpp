@@ -17,6 +17,7 @@
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "order_entry/order_services.h"
 #include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
@@ -43,8 +44,7 @@ namespace {
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 Table& dataTable(Session& session, std::string_view name, std::string_view tag = {}) {
-    Table* table = core::openedTable(session, name, session.dataSet.datadir,
-                                     core::ModeClause::Default, tag, {}, core::OpenOrder::OnTag);
+    Table* table = core::dataSetTable(session, name, tag);
     if (table == nullptr) {
         throw platform::StoreError(platform::StoreErrorCode::FileNotFound,
                                    "the table " + std::string(name) + " cannot be opened");
@@ -75,10 +75,6 @@ std::string storedName(const Table& table) {
     return table.database().qualified(table.hasDeletedMarks() ? table.physicalName() + "__all"
                                                               : table.physicalName());
 }
-std::string viewName(const Table& table) {
-    return table.database().qualified(table.physicalName());
-}
-
 bool rowSettles(const Table& rows) {
     return platform::logicalOf(rows.get("settlecc"));
 }
@@ -277,7 +273,7 @@ void blankCvvAfterBatchAnswer(Session& session, Table& rows, int64_t paynum) {
     Table& orders = dataTable(session, "orders");
     std::vector<int64_t> recnos;
     platform::Statement& st = orders.database().connection().cached(
-        "SELECT _recno FROM " + viewName(orders) +
+        "SELECT _recno FROM " + core::sqlSource(orders) +
         " WHERE paynum = ? AND (cvv2 <> '' OR cvv2_enc <> '')");
     st.reset();
     st.bind(1, Value(paynum));
@@ -292,8 +288,9 @@ void blankCvvAfterBatchAnswer(Session& session, Table& rows, int64_t paynum) {
 
 Decimal collectedOfPayment(Session& session, int64_t paynum) {
     Table& orders = dataTable(session, "orders");
-    platform::Statement& st = orders.database().connection().cached(
-        "SELECT odr_total FROM " + viewName(orders) + " WHERE paynum = ? AND odr_status <> 'D'");
+    platform::Statement& st =
+        orders.database().connection().cached("SELECT odr_total FROM " + core::sqlSource(orders) +
+                                              " WHERE paynum = ? AND odr_status <> 'D'");
     st.reset();
     st.bind(1, Value(paynum));
     Decimal sum;
@@ -338,7 +335,7 @@ int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
     Table& rows = dataTable(session, "ccbatch");
     const int64_t count = rows.database()
                               .connection()
-                              .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                              .queryInt("SELECT COUNT(*) FROM " + core::sqlSource(rows) +
                                             " WHERE paynum = ? AND failed = ? AND senttoicv = ?",
                                         {Value(paynum), Value(true), Value(true)})
                               .value_or(0);
@@ -855,7 +852,7 @@ std::vector<std::unique_ptr<platform::HeldRecordLocks>> lockChunk(
             marks += i == 0 ? "?" : ", ?";
         }
         platform::Statement& st = table.database().connection().cached(
-            "SELECT _recno FROM " + viewName(table) + " WHERE paynum IN (" + marks + ")");
+            "SELECT _recno FROM " + core::sqlSource(table) + " WHERE paynum IN (" + marks + ")");
         st.reset();
         for (size_t i = 0; i < paynums.size(); ++i) {
             st.bind(static_cast<int>(i + 1), paynums[i]);
@@ -1030,7 +1027,7 @@ void showProcessingComplete(Session& session, int64_t batchno, const AnswerStyle
     Table& rows = dataTable(session, "ccbatch");
     const int64_t notFailed = rows.database()
                                   .connection()
-                                  .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                                  .queryInt("SELECT COUNT(*) FROM " + core::sqlSource(rows) +
                                                 " WHERE ccbatchnum = ? AND failed = ?",
                                             {Value(batchno), Value(false)})
                                   .value_or(0);
@@ -1100,7 +1097,7 @@ void offerFailedRows(Session& session, int64_t batchno, const AnswerStyle& style
     Table& rows = dataTable(session, "ccbatch");
     const int64_t failed = rows.database()
                                .connection()
-                               .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+                               .queryInt("SELECT COUNT(*) FROM " + core::sqlSource(rows) +
                                              " WHERE ccbatchnum = ? AND failed = ?",
                                          {Value(batchno), Value(true)})
                                .value_or(0);
@@ -1122,7 +1119,7 @@ int64_t lostRowCount(Session& session, int64_t batchno) {
     Table& rows = dataTable(session, "ccbatch");
     return rows.database()
         .connection()
-        .queryInt("SELECT COUNT(*) FROM " + viewName(rows) +
+        .queryInt("SELECT COUNT(*) FROM " + core::sqlSource(rows) +
                       " WHERE ccbatchnum = ? AND senttoicv = ? AND failed = ? AND " +
                       (settlement ? "settled" : "processed") + " = ?",
                   {Value(batchno), Value(true), Value(false), Value(false)})

@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "payments/icverify_exchange.h"
 #include "payments/payment_helpers.h"
 #include "platform/store/database.h"
@@ -113,8 +114,7 @@ PairRules icverifyRules(Session& session) {
             platform::Table* table = core::openedTable(s, "ccbatch", s.dataSet.datadir);
             if (table != nullptr) {
                 platform::Statement& st = table->database().connection().cached(
-                    "SELECT _recno, paynum FROM " +
-                    table->database().qualified(table->physicalName()) +
+                    "SELECT _recno, paynum FROM " + core::sqlSource(*table) +
                     " WHERE ccbatchnum = ? ORDER BY ccbatchid");
                 st.reset();
                 st.bind(1, Value(batch));

@@ -15,6 +15,7 @@
 #include "core/custom_code.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "payments/icverify_exchange.h"
 #include "payments/payment_helpers.h"
 #include "payments/payment_values.h"
@@ -69,7 +70,7 @@ std::vector<int64_t> rowsToSend(Session& session, int64_t batchno, std::string_v
     }
     const std::string column = flagColumn(flag);
     platform::Statement& st = rows->database().connection().cached(
-        "SELECT _recno FROM " + rows->database().qualified(rows->physicalName()) +
+        "SELECT _recno FROM " + core::sqlSource(*rows) +
         " WHERE ccbatchnum = ? AND failed = ? AND " + column +
         " = ? AND senttoicv = ? ORDER BY clerk, firstfield, ccbatchid");
     st.reset();

@@ -17,6 +17,7 @@
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "order_entry/order_services.h"
 #include "payments/card_helpers.h"
 #include "payments/icverify_exchange.h"
@@ -49,11 +50,6 @@ constexpr std::string_view kProcessorName = "PC Charge";
 constexpr std::array<std::string_view, 5> kDeclineWords = {"NOT CAPTURED", "NOT APPROVED",
                                                            "CANCELLED", "VOIDED", "SALE NOT FOUND"};
 constexpr std::array<std::string_view, 3> kApprovalWords = {"CAPTURED", "APPROVED", "PROCESSED"};
-Table* dataTable(core::Session& session, std::string_view name, std::string_view tag = {}) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
-                             {}, core::OpenOrder::OnTag);
-}
-
 Value dataSetting(core::Session& session, std::string_view table, std::string_view field) {
     return pcChargeSetting(session, table, session.dataSet.datadir, field);
 }
@@ -209,7 +205,7 @@ void unknownFormatMessages(core::Session& session, const AnswerText& text,
 /// The first order paid by the payment, through its own handle so the caller's `orders`
 /// record stays; nullopt when there is none.
 std::optional<int64_t> firstOrderOfPayment(core::Session& session, int64_t paynum) {
-    Table* orders = dataTable(session, "orders");
+    Table* orders = core::dataSetTable(session, "orders");
     if (orders == nullptr) {
         return std::nullopt;
     }
@@ -311,7 +307,7 @@ struct Evaluation {
     /// The failed-tries check (`MarkPending_over_cctries`): the attempt number when it
     /// pended the order, else 0.
     int64_t failedTries() {
-        Table* batch = dataTable(session, "ccbatch");
+        Table* batch = core::dataSetTable(session, "ccbatch");
         int64_t count = 0;
         if (batch != nullptr) {
             const platform::KeptPlace kept(*batch);
@@ -338,7 +334,7 @@ struct Evaluation {
 
     /// The customer-account posting (`Apply_Funds_From_Cust_account`): "OK" or the reason.
     std::string applyFundsFromCustAccount(bool refund, int64_t transnum) {
-        Table* account = dataTable(session, "payment_on_account");
+        Table* account = core::dataSetTable(session, "payment_on_account");
         if (cust == nullptr || cust->eof() || account == nullptr) {
             return "Settle attempt: customer or account table not available.";
         }
@@ -546,7 +542,7 @@ struct Evaluation {
         if (clubnum <= 0) {
             return;
         }
-        Table* clubs = dataTable(session, "clubs");
+        Table* clubs = core::dataSetTable(session, "clubs");
         if (clubs == nullptr) {
             return;
         }
@@ -697,7 +693,7 @@ int64_t pcChargeOrphanAnswer(core::Session& session, const PcChargeExchange& exc
         }
     }
     if (ordernum > 0) {
-        Table* orders = dataTable(session, "orders");
+        Table* orders = core::dataSetTable(session, "orders");
         const std::string dashes(37, '-');
         const bool held =
             orders != nullptr && platform::unlessRecordLocked([&] {

@@ -8,6 +8,7 @@
 #include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "platform/store/database.h"
 #include "platform/store/row_select.h"
 #include "platform/store/store.h"
@@ -27,11 +28,6 @@ namespace {
 const std::vector<std::string_view> kRowFields = {"ccbatchid", "ordernum",   "custnum",   "paynum",
                                                   "settlecc",  "senttoicv",  "processed", "settled",
                                                   "failed",    "failedtype", "clerk"};
-
-Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
-                             {}, core::OpenOrder::OnTag);
-}
 
 PcChargeRow rowOf(const std::vector<Value>& values, bool settledFlag) {
     PcChargeRow row;
@@ -128,17 +124,17 @@ std::optional<PcChargeRow> PcChargeBatchRows::rowOfPayment(int64_t paynum) {
 }
 
 bool PcChargeBatchRows::standOnOrder(int64_t ordernum) {
-    Table* orders = dataTable(m_session, "orders", "ordernum");
+    Table* orders = core::dataSetTable(m_session, "orders", "ordernum");
     return orders != nullptr && orders->seek(Value(ordernum), platform::SeekMode::Exact);
 }
 
 bool PcChargeBatchRows::standOnPayment(int64_t paynum) {
-    Table* payments = dataTable(m_session, "payments", "paynum");
+    Table* payments = core::dataSetTable(m_session, "payments", "paynum");
     return payments != nullptr && payments->seek(Value(paynum), platform::SeekMode::Exact);
 }
 
 void PcChargeBatchRows::standOnCustomer(int64_t custnum) {
-    if (Table* cust = dataTable(m_session, "cust", "custnum")) {
+    if (Table* cust = core::dataSetTable(m_session, "cust", "custnum")) {
         (void)cust->seek(Value(custnum), platform::SeekMode::Exact);
     }
 }
@@ -162,7 +158,7 @@ bool PcChargeBatchRows::markSent(const PcChargeRow& row, bool sent) {
         }
         // A batch with a row that may have been charged is a batch whose request was made:
         // the batch screen resumes it until its rows are answered or released.
-        Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
+        Table* header = core::dataSetTable(m_session, "ccbhinfo", "ccbatchno");
         if (sent && header != nullptr &&
             header->seek(Value(m_batchno), platform::SeekMode::Exact)) {
             header->replace({{"createdreq", Value(true)}, {"sentcnt", Value(sentCount())}});
@@ -213,7 +209,7 @@ void PcChargeBatchRows::recordAnswer(const PcChargeRow& row, bool approved,
 }
 
 void PcChargeBatchRows::writeCounts(int64_t success, int64_t failed) {
-    Table* header = dataTable(m_session, "ccbhinfo", "ccbatchno");
+    Table* header = core::dataSetTable(m_session, "ccbhinfo", "ccbatchno");
     if (header != nullptr && header->seek(Value(m_batchno), platform::SeekMode::Exact)) {
         header->replace({{"successcnt", Value(success)}, {"failedcnt", Value(failed)}});
     }

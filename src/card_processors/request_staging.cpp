@@ -13,6 +13,7 @@
 #include "payments/icverify_exchange.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "platform/crash_point.h"
 #include "platform/files/atomic_file.h"
 #include "platform/store/database.h"
@@ -28,11 +29,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-Table* dataTable(Session& session, std::string_view name, std::string_view tag = {}) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
-                             {}, core::OpenOrder::OnTag);
-}
 
 std::string stagedPrefix(const fs::path& target, int64_t batchno) {
     return target.filename().string() + ".b" + std::to_string(batchno) + ".r";
@@ -77,9 +73,9 @@ bool stageRequest(const StagedRequest& request, std::string_view bytes, std::str
 
 bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_t>& rowRecnos,
                      int64_t sentcnt) {
-    Table* rows = dataTable(session, "ccbatch");
-    Table* headers = dataTable(session, "ccbhinfo", "ccbatchno");
-    Table* orders = dataTable(session, "orders");
+    Table* rows = core::dataSetTable(session, "ccbatch");
+    Table* headers = core::dataSetTable(session, "ccbhinfo", "ccbatchno");
+    Table* orders = core::dataSetTable(session, "orders");
     if (rows == nullptr || headers == nullptr || orders == nullptr) {
         return false;
     }
@@ -172,14 +168,13 @@ StagingRecovery recoverStagedRequests(Session& session, const fs::path& target, 
         }
         found.push_back(stagedRequestFor(target, batchno, std::stoll(id)));
     }
-    Table* rows = dataTable(session, "ccbatch");
+    Table* rows = core::dataSetTable(session, "ccbatch");
     for (const StagedRequest& request : found) {
         bool marked = false;
         if (rows != nullptr) {
             marked = rows->database()
                          .connection()
-                         .queryInt("SELECT COUNT(*) FROM " +
-                                       rows->database().qualified(rows->physicalName()) +
+                         .queryInt("SELECT COUNT(*) FROM " + core::sqlSource(*rows) +
                                        " WHERE ccbatchid = ? AND ccbatchnum = ? AND senttoicv = ?",
                                    {Value(request.firstRowId), Value(batchno), Value(true)})
                          .value_or(0) > 0;
@@ -216,7 +211,7 @@ StagingRecovery recoverBatchRequest(Session& session, int64_t batchno) {
 
 int withdrawBatchRequests(Session& session, int64_t batchno) {
     std::optional<IcvBatchSetup> setup = quietIcvBatchSetup(session);
-    Table* rows = dataTable(session, "ccbatch");
+    Table* rows = core::dataSetTable(session, "ccbatch");
     if (!setup || rows == nullptr) {
         return 0;
     }
@@ -249,8 +244,7 @@ int withdrawBatchRequests(Session& session, int64_t batchno) {
     // The waiting request is this batch's when every line's reference is one of its rows'.
     std::set<std::string> references;
     platform::Statement& st = rows->database().connection().cached(
-        "SELECT paynumch FROM " + rows->database().qualified(rows->physicalName()) +
-        " WHERE ccbatchnum = ?");
+        "SELECT paynumch FROM " + core::sqlSource(*rows) + " WHERE ccbatchnum = ?");
     st.reset();
     st.bind(1, Value(batchno));
     while (st.step()) {

@@ -18,6 +18,11 @@ platform::Table& storedTable(Session& session, std::string_view name) {
     return *table;
 }
 
+platform::Table* dataSetTable(Session& session, std::string_view name, std::string_view tag) {
+    return openedTable(session, name, session.dataSet.datadir, ModeClause::Default, tag, {},
+                       OpenOrder::OnTag);
+}
+
 std::string sqlSource(const platform::Table& table) {
     return table.database().qualified(table.physicalName());
 }

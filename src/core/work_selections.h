@@ -15,6 +15,10 @@ namespace quorvane::core {
 /// A stored table of the data set as a selection reads it: the one open under its name,
 /// else opened from the data-set folder. Throws std::runtime_error when it cannot be opened.
 [[nodiscard]] platform::Table& storedTable(Session& session, std::string_view name);
+/// A table of the current data set, opened by openedTable from its folder in the default
+/// mode and put on `tag` (OpenOrder::OnTag); nullptr as openedTable.
+[[nodiscard]] platform::Table* dataSetTable(Session& session, std::string_view name,
+                                            std::string_view tag = {});
 
 /// The SQL name of an open table (its undeleted rows).
 [[nodiscard]] std::string sqlSource(const platform::Table& table);

@@ -9,6 +9,7 @@
 #include "core/field_input.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "order_entry/order_state.h"
 #include "payments/icverify_exchange.h"
 #include "payments/payment_values.h"
@@ -26,11 +27,6 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kAborting = " Aborting the payment processing. ";
-
-Table* dataTable(core::Session& session, std::string_view name, std::string_view tag) {
-    return core::openedTable(session, name, session.dataSet.datadir, core::ModeClause::Default, tag,
-                             {}, core::OpenOrder::OnTag);
-}
 
 /// The evaluation's memory copies into the screen's values and the order screen's copy.
 void takeOutcome(PaymentValues& values, const cp::PcChargeOutcome& outcome) {
@@ -134,21 +130,21 @@ bool ProcessCC_PCCharge(PaymentValues& values) {
     }
 
     const int64_t ordernum = values.order().whole("ordernum");
-    Table* orders = dataTable(session, "orders", "ordernum");
+    Table* orders = core::dataSetTable(session, "orders", "ordernum");
     if (orders == nullptr || ordernum <= 0 ||
         !orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
         ui.message("Error 1212-PCHG : Order record not set.  Aborting process.");
         return false;
     }
     const int64_t paynum = values.whole("paynum");
-    Table* payments = dataTable(session, "payments", "paynum");
+    Table* payments = core::dataSetTable(session, "payments", "paynum");
     if (payments == nullptr || paynum <= 0 ||
         !payments->seek(Value(paynum), platform::SeekMode::Exact)) {
         ui.message("Payment " + std::to_string(paynum) +
                    " is not saved yet.  Aborting the payment processing.");
         return false;
     }
-    if (Table* cust = dataTable(session, "cust", "custnum")) {
+    if (Table* cust = core::dataSetTable(session, "cust", "custnum")) {
         (void)cust->seek(orders->get("custnum"), platform::SeekMode::Exact);
     }
 
