@@ -3,9 +3,12 @@
 set(QUORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 # quorvane_library(NAME SOURCES ... LINKS ...)
+# The layers are shared libraries: the several hundred test programs each link them, and
+# static copies of the whole application in every one of them would fill tens of
+# gigabytes of disk with the same code and debug information.
 function(quorvane_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "release/bo_release.h"
 #include "release/holdcode_filter.h"
+#include "release/misc_batches.h"
 #include "release/oos_items.h"
 #include "release/release_pending_orders.h"
 
@@ -14,6 +16,13 @@ void registerReleaseModules(core::Modules& modules) {
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     release_pending_orders(session);
                 });
+    // Names are case-blind: the panel's "Bkorels" and the adjustments' "BkORels" are one.
+    modules.add("Bkorels", [](core::Session& session, const std::vector<platform::Value>&) {
+        (void)bkorels(session);
+    });
+    modules.add("miscbtch", [](core::Session& session, const std::vector<platform::Value>&) {
+        miscbtch(session);
+    });
     modules.add("Select_HoldCode_Filter",
                 [](core::Session& session, const std::vector<platform::Value>&) {
                     Select_HoldCode_Filter(session);
