@@ -11,9 +11,12 @@
 #include "order_entry/view_only_order.h"
 #include "platform/report/report_service.h"
 #include "platform/store/schema.h"
+#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "release/list_flags.h"
+#include "release/nla_items.h"
+#include "release/out_of_stock.h"
 #include "release/pending_orders.h"
 
 namespace quorvane::release {
@@ -22,6 +25,8 @@ using platform::Table;
 using platform::Value;
 
 namespace {
+
+constexpr std::string_view kTmpbatch = "tmpbatch";
 
 bool isYes(const Value& selected) {
     return platform::rtrim(platform::textOf(selected)) == kYes;
@@ -282,14 +287,125 @@ bool miscpick(core::Session& session, std::string_view mode) {
     return pressed == nullptr || !platform::logicalOf(*pressed);
 }
 
+// --- the batch history -----------------------------------------------------------------------
+
+int64_t buildTmpbatch(core::Session& session) {
+    session.closeArea(kTmpbatch);
+    Table& miscbtch = core::storedTable(session, "miscbtch");
+    const auto m = [&miscbtch](std::string_view field) {
+        return core::columnOf(miscbtch, "m", field);
+    };
+    std::string select = "SELECT ";
+    for (std::string_view field :
+         {"batchno", "batchdate", "batchtime", "sales_id", "numorders", "item", "nla"}) {
+        select += m(field) + ", ";
+    }
+    select += "CASE WHEN " + m("nla") + " = ? THEN ? ELSE ? END FROM " + core::sqlSource(miscbtch) +
+              " m ORDER BY " + m("batchno");
+    Table& tmpbatch =
+        core::selectIntoWorkTable(session, session.store().registry().layout(kTmpbatch), select,
+                                  {Value(true), Value("NLA"), Value("OUT")}, "batchno");
+    return tmpbatch.count();
+}
+
+MiscBatchHistory::MiscBatchHistory(core::Session& session, BatchKind kind)
+    : m_session(session), m_kind(kind) {
+    Table* tmpbatch = session.area(kTmpbatch);
+    if (tmpbatch == nullptr) {
+        throw std::logic_error("the batch history tmpbatch is not open");
+    }
+    const platform::KeptPlace kept(*tmpbatch);
+    for (tmpbatch->goTop(); !tmpbatch->eof(); tmpbatch->skip()) {
+        MiscBatchRow row;
+        row.recno = tmpbatch->recno();
+        row.batchno = platform::integerOf(tmpbatch->get("batchno"));
+        const Value& date = tmpbatch->get("batchdate");
+        row.batchdate =
+            date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string();
+        row.batchtime = trimmedText(*tmpbatch, "batchtime");
+        row.salesId = trimmedText(*tmpbatch, "sales_id");
+        row.numorders = std::to_string(platform::decimalOf(tmpbatch->get("numorders")).wholePart());
+        row.item = trimmedText(*tmpbatch, "item");
+        row.batchtype = trimmedText(*tmpbatch, "batchtype");
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void MiscBatchHistory::setCurrent(int row) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size())) {
+        m_current = row;
+    }
+}
+
+void MiscBatchHistory::chooseBatch(int row) {
+    guarded([this, row] {
+        if (row < 0 || row >= static_cast<int>(m_rows.size())) {
+            return;
+        }
+        m_current = row;
+        (void)m_session.area(kTmpbatch)->go(m_rows[static_cast<size_t>(row)].recno);
+        m_choice = Choice::EditBatch;
+        close();
+    });
+}
+
+void MiscBatchHistory::processNewBatch() {
+    m_choice = Choice::NewBatch;
+    close();
+}
+
+void MiscBatchHistory::exit() {
+    m_choice = Choice::Exit;
+    close();
+}
+
+void NewBatch(core::Session& session, BatchKind kind) {
+    if (kind == BatchKind::OutOfStock) {
+        outofstk(session);
+    } else {
+        nlaitems(session);
+    }
+}
+
+void EditBatch(core::Session& session) {
+    Table* tmpbatch = session.area(kTmpbatch);
+    if (tmpbatch == nullptr || tmpbatch->eof()) {
+        return;
+    }
+    const Value batchno(platform::integerOf(tmpbatch->get("batchno")));
+    const Table& items = core::storedTable(session, "items");
+    struct CloseList {
+        core::Session& session;
+        ~CloseList() { session.closeArea(kSrchtemp); }
+    } closeList{session};
+    (void)selectBatchLines(session, core::columnOf(items, "i", "it_batchno") + " = ?", {batchno});
+    (void)miscpick(session, kPickOld);
+}
+
 // --- the batch program ----------------------------------------------------------------------
 
 void miscbtch(core::Session& session) {
-    session.ui().unavail();
-}
-
-void miscexpt(core::Session& session) {
-    session.ui().unavail();
+    struct CloseList {
+        core::Session& session;
+        ~CloseList() { session.closeArea(kTmpbatch); }
+    } closeList{session};
+    BatchKind kind = BatchKind::OutOfStock;
+    for (;;) {
+        (void)buildTmpbatch(session);
+        MiscBatchHistory history(session, kind);
+        session.screens().show(history);
+        kind = history.kind();
+        switch (history.choice()) {
+            case MiscBatchHistory::Choice::NewBatch:
+                NewBatch(session, kind);
+                break;
+            case MiscBatchHistory::Choice::EditBatch:
+                EditBatch(session);
+                break;
+            case MiscBatchHistory::Choice::Exit:
+                return;
+        }
+    }
 }
 
 }  // namespace quorvane::release

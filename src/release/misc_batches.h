@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/schema.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
 
@@ -121,6 +122,148 @@ private:
     int m_current = 0;
     int64_t m_numselected = 0;
     bool m_processed = false;
+};
+
+/// The kind of a batch: lines moved to back orders, or lines flagged no longer available.
+enum class BatchKind { OutOfStock, Nla };
+
+/// One batch of the history as the screen shows it.
+struct MiscBatchRow {
+    int64_t recno = 0;  // the row of `tmpbatch`
+    int64_t batchno = 0;
+    std::string batchdate;  // MM/DD/YYYY
+    std::string batchtime;
+    std::string salesId;
+    std::string numorders;
+    std::string item;
+    std::string batchtype;  // "NLA" or "OUT"
+};
+
+/// A column heading of two lines; `bottom` is empty for a heading of one.
+struct TwoLineHeading {
+    std::string_view top;
+    std::string_view bottom;
+};
+
+/// The batch history screen `miscbtch` over `tmpbatch`: the batches in number order, the
+/// kind of a new batch, and the user's choice of a batch, a new batch or Exit.
+class MiscBatchHistory : public platform::ScreenModel {
+public:
+    static constexpr std::string_view kFormName = "miscbtch";
+    std::string_view formName() const override { return kFormName; }
+
+    static constexpr std::string_view kCaption = "Batch Processing for Out of Stock & NLA Items";
+    static constexpr std::string_view kListTitle = "Batch History";
+    static constexpr TwoLineHeading kHeadings[] = {
+        {"Batch", "No."},      {"Batch", "Date"}, {"Batch", "Time"}, {"Sales ID", ""},
+        {"No. of ", "Orders"}, {"Item", ""},      {"Batch", "Type"},
+    };
+    static constexpr std::string_view kOutOfStockCaption = "Out of Stock";
+    static constexpr std::string_view kNlaCaption = "NLA";
+
+    /// What the user left the screen for; Exit also for the close box.
+    enum class Choice { Exit, NewBatch, EditBatch };
+
+    /// The screen over the session's `tmpbatch` (which must be open), a new batch of `kind`.
+    MiscBatchHistory(core::Session& session, BatchKind kind);
+
+    const std::vector<MiscBatchRow>& rows() const { return m_rows; }
+    int current() const { return m_current; }
+    BatchKind kind() const { return m_kind; }
+    Choice choice() const { return m_choice; }
+
+    void setCurrent(int row);
+    void setKind(BatchKind kind) { m_kind = kind; }
+    /// Choosing a row: `tmpbatch` stands on it and the screen closes to open it.
+    void chooseBatch(int row);
+    /// "Process New Batch".
+    void processNewBatch();
+    /// "Exit".
+    void exit();
+
+private:
+    core::Session& m_session;
+    BatchKind m_kind;
+    std::vector<MiscBatchRow> m_rows;
+    int m_current = 0;
+    Choice m_choice = Choice::Exit;
+};
+
+/// Fills the work area `tmpbatch` with every row of `miscbtch` and its `batchtype`, in
+/// the order `batchno`. Returns the number of rows.
+int64_t buildTmpbatch(core::Session& session);
+
+/// A new batch of `kind`: the out-of-stock screen or the NLA screen.
+void NewBatch(core::Session& session, BatchKind kind);
+
+/// The lines of the batch `tmpbatch` stands on into `srchtemp`, all at "Yes", shown in the
+/// pick list with kPickOld; `srchtemp` is closed afterwards. Nothing when `tmpbatch` is not
+/// open or stands on no row.
+void EditBatch(core::Session& session);
+
+/// The format of an export: a table file with memos, or comma-delimited text.
+enum class ExportFormat { Dbf, Txt };
+
+/// The columns an export of `srchtemp` writes: the pick list's columns in their order,
+/// those the table has, without card ciphertexts, keyed hashes, card digit columns and
+/// security codes.
+[[nodiscard]] std::vector<platform::FieldDef> exportColumns(const platform::Table& srchtemp);
+
+/// Writes every row of `srchtemp` in the order `ordernum` to `file` (under a temporary name,
+/// then renamed; an existing file is replaced), `cardnum` masked: a table file with its
+/// memo file, or delimited text (text trimmed and quoted with quotes doubled, numbers bare,
+/// dates YYYYMMDD, logicals T or F, memos left out). Returns the rows written, or -1 with
+/// `error` set and the file left as it was.
+[[nodiscard]] int64_t writeBatchExport(core::Session& session, const std::string& file,
+                                       ExportFormat format, std::string& error);
+
+/// The export screen `miscexpt` over `srchtemp`: the folder and file name (remembered in
+/// `cfg`), the format, and Export. It has no close box.
+class MiscExport : public platform::ScreenModel {
+public:
+    static constexpr std::string_view kFormName = "miscexpt";
+    std::string_view formName() const override { return kFormName; }
+
+    static constexpr std::string_view kCaption = "Out of Stock and NLA Item(s) Batch Export";
+    static constexpr std::string_view kBrowseTitle = "Email Export Directory:";
+    static constexpr std::string_view kNoDirectory = "You must enter an export directory.";
+    static constexpr std::string_view kNoFileName = "You must enter a filename.";
+    static constexpr std::string_view kBadFileName =
+        "The file name may not name a folder, hold \"..\" or hold control characters.";
+    static constexpr std::string_view kCompleted = "Export completed.  ";
+    static constexpr std::string_view kCompletedTail = " records exported.";
+
+    /// Which box holds the cursor.
+    enum class Focus { Directory, FileName };
+
+    /// The screen with the folder and file name of the last export.
+    explicit MiscExport(core::Session& session);
+
+    const std::string& directory() const { return m_directory; }
+    const std::string& fileName() const { return m_fileName; }
+    ExportFormat format() const { return m_format; }
+    Focus focus() const { return m_focus; }
+    /// The rows of the last export written; -1 before one is.
+    int64_t exported() const { return m_exported; }
+
+    void setDirectory(std::string_view text) { m_directory = std::string(text); }
+    void setFileName(std::string_view text) { m_fileName = std::string(text); }
+    void setFormat(ExportFormat format) { m_format = format; }
+    /// "Browse": the folder picker at the directory; cancelling it empties the box.
+    void browse();
+    /// "Export": checks, remembers the folder and name in `cfg`, writes and closes; a file
+    /// that cannot be written is told and the screen stays.
+    void exportRows();
+    /// "Exit": closes without writing.
+    void exit();
+
+private:
+    core::Session& m_session;
+    std::string m_directory;
+    std::string m_fileName;
+    ExportFormat m_format = ExportFormat::Dbf;
+    Focus m_focus = Focus::Directory;
+    int64_t m_exported = -1;
 };
 
 /// The out-of-stock and NLA batch program (`miscbtch`): the batch history, a new batch of

@@ -208,22 +208,26 @@ void NlaItems::clearFields() {
 }
 
 bool NlaItems::leaveItem(std::string_view typed) {
-    m_item = platform::upper(platform::alltrim(typed));
-    if (m_item.empty()) {
-        m_description.clear();
-        return true;
-    }
-    Table& skus = core::storedTable(m_session, "skus");
-    const platform::KeptPlace kept(skus);
-    (void)skus.setOrder("item");
-    if (!skus.seek(Value(m_item), platform::SeekMode::Exact)) {
-        m_description.clear();
-        m_session.ui().message("SKU:  " + m_item + " was not found.");
-        m_itemFocus = true;
-        return false;
-    }
-    m_description = trimmed(skus.get("desc"));
-    return true;
+    bool left = true;
+    guarded([this, entry = platform::upper(platform::alltrim(typed)), &left] {
+        m_item = entry;
+        if (m_item.empty()) {
+            m_description.clear();
+            return;
+        }
+        Table& skus = core::storedTable(m_session, "skus");
+        const platform::KeptPlace kept(skus);
+        (void)skus.setOrder("item");
+        if (!skus.seek(Value(m_item), platform::SeekMode::Exact)) {
+            m_description.clear();
+            m_session.ui().message("SKU:  " + m_item + " was not found.");
+            m_itemFocus = true;
+            left = false;
+            return;
+        }
+        m_description = trimmed(skus.get("desc"));
+    });
+    return left;
 }
 
 void NlaItems::chooseItem(const std::optional<std::string>& chosen) {
@@ -241,11 +245,17 @@ void NlaItems::chooseItem(const std::optional<std::string>& chosen) {
 }
 
 void NlaItems::selectItem() {
-    const std::string chosen = inventory::skulkup(m_session, {});
-    chooseItem(chosen.empty() ? std::nullopt : std::optional<std::string>(chosen));
+    guarded([this] {
+        const std::string chosen = inventory::skulkup(m_session, {});
+        chooseItem(chosen.empty() ? std::nullopt : std::optional<std::string>(chosen));
+    });
 }
 
 void NlaItems::process() {
+    guarded([this] { runProcess(); });
+}
+
+void NlaItems::runProcess() {
     platform::Ui& ui = m_session.ui();
     const std::string item = platform::upper(platform::alltrim(m_item));
     if (item.empty()) {
@@ -348,6 +358,11 @@ void NlaItems::process() {
     }
     clearFields();
     m_itemFocus = true;
+}
+
+void nlaitems(core::Session& session) {
+    NlaItems screen(session, [](core::Session& s) { return miscpick(s, kPickNew); });
+    session.screens().show(screen);
 }
 
 }  // namespace quorvane::release

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "platform/ui/screens.h"
 
 namespace quorvane::release {
 
@@ -69,8 +70,11 @@ NlaRun flagNlaLines(core::Session& session, int64_t batchno);
 
 /// "No Longer Available SKU's" (`nlaitems`): the catalog item to flag and its description,
 /// and Process, which flags its SKU and its open lines in a new `miscbtch` batch.
-class NlaItems {
+class NlaItems : public platform::ScreenModel {
 public:
+    static constexpr std::string_view kFormName = "nlaitems";
+    std::string_view formName() const override { return kFormName; }
+
     NlaItems(core::Session& session, NlaPickList pickList);
 
     const std::string& item() const { return m_item; }
@@ -90,9 +94,12 @@ public:
     void selectItem();
     /// "Process". Its messages go through the session's Ui.
     void process();
+    /// "Exit".
+    void exit() { close(); }
 
 private:
     void clearFields();
+    void runProcess();
 
     core::Session& m_session;
     NlaPickList m_pickList;
@@ -101,5 +108,8 @@ private:
     bool m_itemFocus = true;
     NlaRun m_run;
 };
+
+/// The screen `nlaitems` with the batch pick list (`miscpick` with "NEW") as its pick list.
+void nlaitems(core::Session& session);
 
 }  // namespace quorvane::release

@@ -1,4 +1,5 @@
-// The printed layouts of the release jobs: the pending orders chosen for release.
+// The printed layouts of the release jobs: the pending orders chosen for release, and the
+// chosen order lines of an out-of-stock or NLA batch.
 
 #include "release/report_layouts.h"
 
@@ -7,6 +8,7 @@
 
 #include "inventory/report_layouts.h"
 #include "platform/report/report_layout.h"
+#include "release/misc_batches.h"
 #include "release/release_pending_orders.h"
 
 namespace quorvane::release {
@@ -36,10 +38,31 @@ void addPendingOrders(platform::ReportCatalog& catalog) {
     catalog.add(std::move(layout));
 }
 
+void addMiscPick(platform::ReportCatalog& catalog) {
+    platform::ReportLayout layout;
+    layout.name = std::string(kMiscPickLayout);
+    layout.page.orientation = platform::Orientation::Landscape;
+    layout.title = {platform::TextLine{.text = "Out of Stock & NLA Items - Selected Orders",
+                                       .alignment = platform::Alignment::Center}};
+    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
+    total.format.decimals = 2;
+    total.format.thousands = true;
+    layout.columns = {
+        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
+        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
+        reportColumn("Date", "odr_date", 62),    std::move(total),
+        reportColumn("Phone", "phone", 90),      reportColumn("Item", "item", 90),
+        reportColumn("Qty", "quanto", 40),       reportColumn("Printed", "psprinted", 44),
+    };
+    layout.totals = {{"ordernum", platform::Aggregate::Count}};
+    catalog.add(std::move(layout));
+}
+
 }  // namespace
 
 void registerReleaseLayouts(platform::ReportCatalog& catalog) {
     addPendingOrders(catalog);
+    addMiscPick(catalog);
 }
 
 }  // namespace quorvane::release

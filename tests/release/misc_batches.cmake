@@ -1,2 +1,6 @@
 # Out-of-stock and NLA batches: the pick list through its model.
 quorvane_store_test(misc_pick_test SOURCES misc_pick_test.cpp)
+
+# The batch program: history, the loop, a batch's lines, the export read back by python3-dbf,
+# python3-dbfread and Python's csv, the report to PDF, and the NLA screen's pick list.
+quorvane_store_test(misc_batches_test SOURCES misc_batches_test.cpp)

@@ -30,6 +30,20 @@ inline const std::vector<BatchLine> kBatchLines = {
     {21, 202, "AB", 5}, {31, 203, "AB", 5}, {41, 204, "Z", 6},
 };
 
+/// Order 201's card and text fields: a clear card number, its ciphertext, hash and digits,
+/// a security code, and text with quotes, commas and line breaks.
+inline const Fields kCardFields = {
+    {"cardnum", platform::Value("4111111111111111")},
+    {"cardnum_enc", platform::Value("CIPHERTEXT")},
+    {"cardnum_hmac", platform::Value("KEYEDHASH")},
+    {"cardnum_first6", platform::Value("411111")},
+    {"cardnum_last4", platform::Value("1111")},
+    {"cvv2", platform::Value("123")},
+    {"cvv2_enc", platform::Value("CVVCIPHER")},
+    {"holdreason", platform::Value("wait\r\nfor \"stock\", later")},
+    {"odrstatus", platform::Value("First line\r\nSecond, \"quoted\" line")},
+};
+
 class MiscBatchesTest : public OrderRowsTest {
 protected:
     using Value = platform::Value;
@@ -45,7 +59,7 @@ protected:
         appendRow(data(), "cust",
                   {{"custnum", Value(2)},
                    {"lastname", Value("Cole")},
-                   {"firstname", Value("Bea")},
+                   {"firstname", Value("Bea \"B\", Jr")},
                    {"phone", Value("555-0102")}});
         const struct {
             int64_t ordernum;
@@ -64,6 +78,13 @@ protected:
                           {"odr_total", Value(dec(o.total))}};
             if (o.printed) {
                 row.emplace_back("psprtdate", Value(platform::Date(2024, 3, 4)));
+                row.emplace_back("cardnum", Value("************4242"));
+            }
+            if (o.ordernum == 201) {
+                // A number kept in the clear from before the vault, with its safe forms.
+                for (auto& field : kCardFields) {
+                    row.push_back(field);
+                }
             }
             appendRow(data(), "orders", row);
         }
