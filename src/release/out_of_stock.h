@@ -31,8 +31,4 @@ struct OutOfStockState {
 void outofstock(core::Session& session, std::string_view calledby, std::string_view sku,
                 int64_t ordernum = 0);
 
-/// The out-of-stock screen `outofstk`: the SKU to flag and the run over its open lines.
-/// Until the screen is built it shows the "unavailable" notice.
-void outofstk(core::Session& session);
-
 }  // namespace quorvane::release
