@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include <functional>
+
+#include "core/session.h"
+#include "platform/report/report_service.h"
+#include "platform/store/decimal.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -15,6 +21,84 @@ inline constexpr std::string_view kNo = "No ";
 /// A text field of the current row without its trailing blanks.
 [[nodiscard]] inline std::string trimmedText(const platform::Table& table, std::string_view field) {
     return platform::rtrim(platform::textOf(table.get(field)));
+}
+
+/// One row of an order pick list over `srchtemp` as the list shows it.
+struct OrderListRow {
+    int64_t recno = 0;  // the row of `srchtemp`
+    int64_t ordernum = 0;
+    int64_t custnum = 0;
+    std::string lastname;
+    std::string firstname;
+    std::string date;   // MM/DD/YYYY
+    std::string total;  // two decimals
+    std::string phone;
+    bool selected = false;
+};
+
+/// The current row of an order pick list's table.
+[[nodiscard]] inline OrderListRow orderListRow(const platform::Table& table) {
+    OrderListRow row;
+    row.recno = table.recno();
+    row.ordernum = platform::integerOf(table.get("ordernum"));
+    row.custnum = platform::integerOf(table.get("custnum"));
+    row.lastname = trimmedText(table, "lastname");
+    row.firstname = trimmedText(table, "firstname");
+    const platform::Value& date = table.get("odr_date");
+    row.date = date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string();
+    row.total = platform::decimalOf(table.get("odr_total")).toString(2);
+    row.phone = trimmedText(table, "phone");
+    row.selected = platform::rtrim(platform::textOf(table.get("selected"))) == kYes;
+    return row;
+}
+
+/// The text of a column of an order pick list: "Order #", "Cust#", "Last", "First", "Date",
+/// "Total", "Phone" and "Use?".
+[[nodiscard]] inline std::string orderListCell(const OrderListRow& row, size_t column) {
+    switch (column) {
+        case 0:
+            return std::to_string(row.ordernum);
+        case 1:
+            return std::to_string(row.custnum);
+        case 2:
+            return row.lastname;
+        case 3:
+            return row.firstname;
+        case 4:
+            return row.date;
+        case 5:
+            return row.total;
+        case 6:
+            return row.phone;
+        default:
+            return std::string(row.selected ? kYes : kNo);
+    }
+}
+
+/// Runs a report over the rows at "Yes" of an order pick list's table in the order
+/// `ordernum`, then leaves the table as it stood. Nothing when the session has no report
+/// service.
+inline void printChosenRows(core::Session& session, platform::Table& table, std::string_view layout,
+                            platform::ReportRequest::Output output) {
+    platform::ReportService* reports = session.context().reports();
+    if (reports == nullptr) {
+        return;
+    }
+    const platform::KeptPlace kept(table);
+    (void)table.setOrder("ordernum");
+    table.setFilter([](const platform::Record& row) {
+        return platform::rtrim(platform::textOf(row.get("selected"))) == kYes;
+    });
+    struct FilterOff {
+        platform::Table& table;
+        ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
+    } filterOff{table};
+    table.goTop();
+    platform::ReportRequest request;
+    request.layout = std::string(layout);
+    request.rows = &table;
+    request.output = output;
+    (void)reports->run(request);
 }
 
 }  // namespace quorvane::release

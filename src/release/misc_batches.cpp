@@ -28,25 +28,6 @@ namespace {
 
 constexpr std::string_view kTmpbatch = "tmpbatch";
 
-bool isYes(const Value& selected) {
-    return platform::rtrim(platform::textOf(selected)) == kYes;
-}
-
-/// Shows only the rows at "Yes" of a table for the time of a scope.
-class OnlyChosenRows {
-public:
-    explicit OnlyChosenRows(Table& table) : m_table(table) {
-        m_table.setFilter([](const platform::Record& row) { return isYes(row.get("selected")); });
-        m_table.goTop();
-    }
-    ~OnlyChosenRows() { m_table.setFilter(std::function<bool(const platform::Record&)>()); }
-    OnlyChosenRows(const OnlyChosenRows&) = delete;
-    OnlyChosenRows& operator=(const OnlyChosenRows&) = delete;
-
-private:
-    Table& m_table;
-};
-
 }  // namespace
 
 int64_t selectBatchLines(core::Session& session, const std::string& where,
@@ -125,17 +106,7 @@ void MiscPick::load() {
     m_rows.clear();
     m_numselected = 0;
     for (table.goTop(); !table.eof(); table.skip()) {
-        MiscPickRow row;
-        row.recno = table.recno();
-        row.ordernum = platform::integerOf(table.get("ordernum"));
-        row.custnum = platform::integerOf(table.get("custnum"));
-        row.lastname = trimmedText(table, "lastname");
-        row.firstname = trimmedText(table, "firstname");
-        const Value& date = table.get("odr_date");
-        row.date = date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string();
-        row.total = platform::decimalOf(table.get("odr_total")).toString(2);
-        row.phone = trimmedText(table, "phone");
-        row.selected = isYes(table.get("selected"));
+        MiscPickRow row = orderListRow(table);
         m_numselected += row.selected ? 1 : 0;
         m_rows.push_back(std::move(row));
     }
@@ -232,19 +203,8 @@ void MiscPick::printReport() {
             m_session.ui().message(std::string(kPrintCancelled));
             return;
         }
-        platform::ReportService* reports = m_session.context().reports();
-        if (reports == nullptr) {
-            return;
-        }
-        Table& table = srchtemp();
-        const platform::KeptPlace kept(table);
-        (void)table.setOrder("ordernum");
-        const OnlyChosenRows chosen(table);
-        platform::ReportRequest request;
-        request.layout = std::string(kMiscPickLayout);
-        request.rows = &table;
-        request.output = platform::ReportRequest::Output::PrintDefault;
-        (void)reports->run(request);
+        printChosenRows(m_session, srchtemp(), kMiscPickLayout,
+                        platform::ReportRequest::Output::PrintDefault);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/store/schema.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
+#include "release/list_flags.h"
 
 namespace quorvane::core {
 class Session;
@@ -46,17 +47,7 @@ inline constexpr std::string_view kBatchLineColumns[] = {
                                        const std::vector<platform::Value>& params);
 
 /// One order line of the pick list as it shows it.
-struct MiscPickRow {
-    int64_t recno = 0;  // the row of `srchtemp`
-    int64_t ordernum = 0;
-    int64_t custnum = 0;
-    std::string lastname;
-    std::string firstname;
-    std::string date;   // MM/DD/YYYY
-    std::string total;  // two decimals
-    std::string phone;
-    bool selected = false;
-};
+using MiscPickRow = OrderListRow;
 
 /// The pick list `miscpick` over `srchtemp`, one row per order line. With kPickNew the
 /// user chooses the lines of a new batch (toggle, All Yes, All No, Process); with kPickOld

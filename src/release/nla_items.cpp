@@ -30,8 +30,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kYes = "Yes";
-
 /// A customer another user has open is tried once.
 constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
 

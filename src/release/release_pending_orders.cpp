@@ -29,10 +29,6 @@ constexpr std::string_view kPendingCode = "PENDING";
 /// A record lock another user holds is tried for about a second.
 constexpr platform::LockRetry kOrderLockRetry{50, std::chrono::milliseconds(20)};
 
-bool isYes(const Value& selected) {
-    return platform::rtrim(platform::textOf(selected)) == kYes;
-}
-
 /// Check, money order or gift certificate.
 bool isNonCardMethod(const std::string& mop) {
     return mop == "C" || mop == "M" || mop == "G";
@@ -77,16 +73,7 @@ void ReleasePendingOrders::load() {
     m_all.clear();
     for (table.goTop(); !table.eof(); table.skip()) {
         PendingOrderRow row;
-        row.recno = table.recno();
-        row.ordernum = platform::integerOf(table.get("ordernum"));
-        row.custnum = platform::integerOf(table.get("custnum"));
-        row.lastname = trimmedText(table, "lastname");
-        row.firstname = trimmedText(table, "firstname");
-        const Value& date = table.get("odr_date");
-        row.date = date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string();
-        row.total = platform::decimalOf(table.get("odr_total")).toString(2);
-        row.phone = trimmedText(table, "phone");
-        row.selected = isYes(table.get("selected"));
+        static_cast<OrderListRow&>(row) = orderListRow(table);
         row.holdcode = trimmedText(table, "holdcode");
         row.mop = trimmedText(table, "mop");
         row.payothmop = trimmedText(table, "payothmop");
@@ -262,24 +249,8 @@ void ReleasePendingOrders::printReport() {
             m_session.ui().message(std::string(kNoReportRows));
             return;
         }
-        platform::ReportService* reports = m_session.context().reports();
-        if (reports == nullptr) {
-            return;
-        }
-        Table& table = srchtemp();
-        const platform::KeptPlace kept(table);
-        (void)table.setOrder("ordernum");
-        table.setFilter([](const platform::Record& row) { return isYes(row.get("selected")); });
-        struct FilterOff {
-            Table& table;
-            ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
-        } filterOff{table};
-        table.goTop();
-        platform::ReportRequest request;
-        request.layout = std::string(kReleasePendingOrdersLayout);
-        request.rows = &table;
-        request.output = platform::ReportRequest::Output::Preview;
-        (void)reports->run(request);
+        printChosenRows(m_session, srchtemp(), kReleasePendingOrdersLayout,
+                        platform::ReportRequest::Output::Preview);
     });
 }
 

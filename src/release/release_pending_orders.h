@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/screens.h"
+#include "release/list_flags.h"
 
 namespace quorvane::core {
 class Session;
@@ -21,16 +22,7 @@ namespace quorvane::release {
 inline constexpr std::string_view kReleasePendingOrdersLayout = "release_pending_orders";
 
 /// One order of the pending list as the release screen shows it.
-struct PendingOrderRow {
-    int64_t recno = 0;  // the row of `srchtemp`
-    int64_t ordernum = 0;
-    int64_t custnum = 0;
-    std::string lastname;
-    std::string firstname;
-    std::string date;   // MM/DD/YYYY
-    std::string total;  // two decimals
-    std::string phone;
-    bool selected = false;
+struct PendingOrderRow : OrderListRow {
     std::string holdcode;
     std::string mop;
     std::string payothmop;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "inventory/report_layouts.h"
 #include "platform/report/report_layout.h"
@@ -18,22 +19,31 @@ namespace {
 
 using inventory::reportColumn;
 
+/// The columns an order pick list prints of its rows, as it shows them.
+std::vector<platform::ReportColumn> orderListColumns() {
+    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
+    total.format.decimals = 2;
+    total.format.thousands = true;
+    std::vector<platform::ReportColumn> columns = {
+        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
+        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
+        reportColumn("Date", "odr_date", 62),
+    };
+    columns.push_back(std::move(total));
+    columns.push_back(reportColumn("Phone", "phone", 90));
+    return columns;
+}
+
 void addPendingOrders(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kReleasePendingOrdersLayout);
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Pending Orders Selected for Release",
                                        .alignment = platform::Alignment::Center}};
-    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
-    total.format.decimals = 2;
-    total.format.thousands = true;
-    layout.columns = {
-        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
-        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
-        reportColumn("Date", "odr_date", 62),    std::move(total),
-        reportColumn("Phone", "phone", 90),      reportColumn("Hold Code", "holdcode", 66),
-        reportColumn("MOP", "mop", 30),          reportColumn("2nd", "payothmop", 30),
-    };
+    layout.columns = orderListColumns();
+    layout.columns.push_back(reportColumn("Hold Code", "holdcode", 66));
+    layout.columns.push_back(reportColumn("MOP", "mop", 30));
+    layout.columns.push_back(reportColumn("2nd", "payothmop", 30));
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"odr_total", platform::Aggregate::Sum}};
     catalog.add(std::move(layout));
@@ -78,16 +88,10 @@ void addMiscPick(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = "Out of Stock & NLA Items - Selected Orders",
                                        .alignment = platform::Alignment::Center}};
-    platform::ReportColumn total = reportColumn("Total", "odr_total", 64);
-    total.format.decimals = 2;
-    total.format.thousands = true;
-    layout.columns = {
-        reportColumn("Order #", "ordernum", 70), reportColumn("Cust#", "custnum", 60),
-        reportColumn("Last", "lastname", 100),   reportColumn("First", "firstname", 80),
-        reportColumn("Date", "odr_date", 62),    std::move(total),
-        reportColumn("Phone", "phone", 90),      reportColumn("Item", "item", 90),
-        reportColumn("Qty", "quanto", 40),       reportColumn("Printed", "psprinted", 44),
-    };
+    layout.columns = orderListColumns();
+    layout.columns.push_back(reportColumn("Item", "item", 90));
+    layout.columns.push_back(reportColumn("Qty", "quanto", 40));
+    layout.columns.push_back(reportColumn("Printed", "psprinted", 44));
     layout.totals = {{"ordernum", platform::Aggregate::Count}};
     catalog.add(std::move(layout));
 }

@@ -55,27 +55,6 @@ constexpr GridColumn kPickColumns[] = {{false, true},  {false, true},  {false, f
                                        {false, false}, {false, false}, {false, true},
                                        {false, false}, {false, false}};
 
-std::string pickCell(const MiscPickRow& row, size_t column) {
-    switch (column) {
-        case 0:
-            return std::to_string(row.ordernum);
-        case 1:
-            return std::to_string(row.custnum);
-        case 2:
-            return row.lastname;
-        case 3:
-            return row.firstname;
-        case 4:
-            return row.date;
-        case 5:
-            return row.total;
-        case 6:
-            return row.phone;
-        default:
-            return std::string(row.selected ? kYes : kNo);
-    }
-}
-
 bool isEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -234,7 +213,7 @@ void MiscPickView::refresh() {
         const QSignalBlocker block(m_grid);
         platform::fillGrid(
             *m_grid, static_cast<int>(rows.size()), kPickColumns,
-            [&rows](size_t row, size_t column) { return pickCell(rows[row], column); },
+            [&rows](size_t row, size_t column) { return orderListCell(rows[row], column); },
             m_pick.current());
     }
     m_count->setText(qtText(m_pick.countLine()));

@@ -27,27 +27,6 @@ struct GridColumn {
 constexpr GridColumn kColumns[] = {{false, true},  {false, true}, {false, false}, {false, false},
                                    {false, false}, {false, true}, {false, false}, {false, false}};
 
-std::string cellText(const PendingOrderRow& row, size_t column) {
-    switch (column) {
-        case 0:
-            return std::to_string(row.ordernum);
-        case 1:
-            return std::to_string(row.custnum);
-        case 2:
-            return row.lastname;
-        case 3:
-            return row.firstname;
-        case 4:
-            return row.date;
-        case 5:
-            return row.total;
-        case 6:
-            return row.phone;
-        default:
-            return row.selected ? "Yes" : "No ";
-    }
-}
-
 }  // namespace
 
 ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, QWidget* parent)
@@ -134,7 +113,7 @@ void ReleasePendingOrdersView::refresh() {
         const QSignalBlocker block(m_grid);
         platform::fillGrid(
             *m_grid, static_cast<int>(rows.size()), kColumns,
-            [&rows](size_t row, size_t column) { return cellText(rows[row], column); },
+            [&rows](size_t row, size_t column) { return orderListCell(rows[row], column); },
             m_orders.current());
     }
     m_count->setText(qtText(m_orders.countLine()));
