@@ -11,6 +11,7 @@
 #include "platform/crypto/card_vault.h"
 #include "platform/files/dbf_file.h"
 #include "platform/files/delimited_file.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "release/misc_batches.h"
@@ -225,13 +226,21 @@ void MiscExport::exportRows() {
         m_fileName = fileName;
         std::error_code code;
         if (!std::filesystem::is_directory(directory, code)) {
-            ui.message("The export directory " + directory + " does not exist.");
+            // "name/" of a plain file reads as missing: ask about "name".
+            const std::filesystem::path named = std::filesystem::path(directory).parent_path();
+            ui.message(
+                "The export directory " + directory +
+                (std::filesystem::exists(named, code) ? " is not a folder." : " does not exist."));
             m_focus = Focus::Directory;
             return;
         }
         if (Table* cfg = m_session.area("cfg"); cfg != nullptr && !cfg->eof()) {
-            cfg->replace("miscpkdir", Value(directory));
-            cfg->replace("miscpkfile", Value(fileName));
+            try {
+                cfg->replace("miscpkdir", Value(directory));
+                cfg->replace("miscpkfile", Value(fileName));
+            } catch (const platform::StoreError&) {
+                // Another workstation holds the settings row: the folder is not remembered.
+            }
         }
         std::string file = directory + fileName;
         if (!std::filesystem::path(fileName).has_extension()) {

@@ -80,6 +80,9 @@ protected:
                 row.emplace_back("psprtdate", Value(platform::Date(2024, 3, 4)));
                 row.emplace_back("cardnum", Value("************4242"));
             }
+            if (o.ordernum == 203) {
+                row.emplace_back("cardnum", Value("5500 0000 0000 0004"));
+            }
             if (o.ordernum == 201) {
                 // A number kept in the clear from before the vault, with its safe forms.
                 for (auto& field : kCardFields) {

@@ -262,8 +262,10 @@ TEST_P(MiscBatchesProgramTest, ExportRefusalsWriteNothing) {
         {"dot dot", "@", "..", "", MiscExport::Focus::FileName},
         {"a control character", "@", "li\nes", "", MiscExport::Focus::FileName},
         {"a folder that is not there", "@/missing", "lines", "", MiscExport::Focus::Directory},
+        {"a file for the folder", "@/plain", "lines", "", MiscExport::Focus::Directory},
     };
     core::Session& s = openBatchFive();
+    std::ofstream(dir.path() / "plain") << "a file";
     s.area("cfg")->replace({{"miscpkdir", Value("/old/")}, {"miscpkfile", Value("old")}});
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,8 +280,11 @@ TEST_P(MiscBatchesProgramTest, ExportRefusalsWriteNothing) {
         screen.exportRows();
         std::string message = c.message;
         if (message.empty()) {
-            message = std::string(c.name) == "a folder that is not there"
+            const std::string name = c.name;
+            message = name == "a folder that is not there"
                           ? "The export directory " + folder + "/missing/ does not exist."
+                      : name == "a file for the folder"
+                          ? "The export directory " + folder + "/plain/ is not a folder."
                           : std::string(MiscExport::kBadFileName);
         }
         EXPECT_EQ(messages(), (Texts{message}));
@@ -288,7 +293,11 @@ TEST_P(MiscBatchesProgramTest, ExportRefusalsWriteNothing) {
         EXPECT_EQ(cfgText(s, "miscpkdir"), "/old/");
         EXPECT_EQ(cfgText(s, "miscpkfile"), "old");
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);  // the file in the folder's place only
     finish();
 }
 
@@ -343,7 +352,8 @@ TEST_P(MiscBatchesProgramTest, DbfWithMemosReadBackByBothReaders) {
     const std::string third =
         R"("202" "21" "************4242" "Bea \"B\", Jr" "" "" "2024-03-01" "1234.05" "F" )"
         R"("Yes" "Yes")";
-    const std::string fourth = R"("203" "31" "" "" "" "" "2024-03-01" "7.00" "F" "Yes" "No")";
+    const std::string fourth =
+        R"("203" "31" "************0004" "" "" "" "2024-03-01" "7.00" "F" "Yes" "No")";
     Texts expected;
     for (const char* reader : {"dbf ", "dbfread "}) {
         expected.push_back(reader + joined);
@@ -353,7 +363,8 @@ TEST_P(MiscBatchesProgramTest, DbfWithMemosReadBackByBothReaders) {
     }
     EXPECT_EQ(lines(*read), expected);
     const std::string bytes = fileText(file) + fileText(dir.path() / "lines.FPT");
-    for (const char* secret : {"4111111111111111", "CIPHERTEXT", "KEYEDHASH", "CVVCIPHER"}) {
+    for (const char* secret :
+         {"4111111111111111", "5500 0000", "CIPHERTEXT", "KEYEDHASH", "CVVCIPHER"}) {
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
     }
     finish();
@@ -393,15 +404,15 @@ TEST_P(MiscBatchesProgramTest, TxtReadBackByPythonCsv) {
                        R"("20240301" "30.50" "F" "Yes" "No")",
                count + R"("202" "21" "************4242" "Bea \"B\", Jr" "" "20240301" )"
                        R"("1234.05" "F" "Yes" "Yes")",
-               count + R"("203" "31" "" "" "" "20240301" "7.00" "F" "Yes" "No")"}));
+               count + R"("203" "31" "************0004" "" "" "20240301" "7.00" "F" "Yes" "No")"}));
     // The file's own forms: quoted text with the quote doubled, bare numbers, YYYYMMDD, T/F.
     for (const char* form : {"\"Bea \"\"B\"\", Jr\"", ",30.50,", ",1234.05,", ",20240301,",
                              "\"wait\r\nfor \"\"stock\"\", later\"", ",F,", "\"Yes\"\r\n"}) {
         EXPECT_NE(bytes.find(form), std::string::npos) << form;
     }
     EXPECT_EQ(bytes.substr(0, 4), "201,");
-    for (const char* secret :
-         {"4111111111111111", "CIPHERTEXT", "KEYEDHASH", "CVVCIPHER", "First line", "old"}) {
+    for (const char* secret : {"4111111111111111", "5500 0000", "CIPHERTEXT", "KEYEDHASH",
+                               "CVVCIPHER", "First line", "old"}) {
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
     }
     finish();
