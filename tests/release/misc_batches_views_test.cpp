@@ -86,6 +86,10 @@ TEST_P(MiscBatchesViewTest, ThePickListEnablesByItsMode) {
                   isNew ? QStringLiteral("Number of Orders Selected: 3 of 4")
                         : QStringLiteral("Number of Orders Selected: 4 of 4"));
         if (isNew) {
+            // Enter on the current row flips it back.
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_Return);
+            EXPECT_EQ(grid.item(1, 7)->text(), QStringLiteral("Yes"));
             child<QPushButton>(view, "cmdAllNo").click();
             EXPECT_EQ(child<QLabel>(view, "lblSelected").text(),
                       QStringLiteral("Number of Orders Selected: 0 of 4"));
