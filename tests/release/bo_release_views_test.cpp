@@ -252,6 +252,14 @@ TEST_P(BoReleaseViewsTest, TheOptionsScreenChoosesAndHasNoCloseBox) {
     EXPECT_EQ(model.choice(), 0);
 }
 
+TEST_P(BoReleaseViewsTest, TheQtHostHasAViewOfEachScreen) {
+    platform::QtScreens screens;
+    release::addBoReleaseViews(screens);
+    for (const char* form : {"relsopts", "bkorlsku", "bkorlord"}) {
+        EXPECT_TRUE(screens.has(form)) << form;
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(BoReleaseViewsTest);
 
 }  // namespace
