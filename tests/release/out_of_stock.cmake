@@ -1,1 +1,6 @@
-# Tests of this area are added here.
+# Out-of-stock processing: the run by case (new, reused and put-back back orders, discount
+# shares, payments, kits, the pack station's orders), its refusals and early ends, rows passed
+# over or rolled back, and the warehouse text against golden files.
+quorvane_store_test(out_of_stock_test SOURCES out_of_stock_test.cpp)
+target_compile_definitions(out_of_stock_test PRIVATE
+    QUORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/out_of_stock")
