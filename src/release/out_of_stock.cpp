@@ -1,5 +1,6 @@
 #include "release/out_of_stock.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -34,13 +35,6 @@ namespace {
 
 constexpr std::string_view kYes = "Yes";
 
-/// The line fields the pick list carries beside its order's.
-constexpr std::string_view kLineColumns[] = {
-    "itemnum",  "item",       "quanto",     "it_unlist", "discount",   "taxable",
-    "it_total", "it_sdate",   "it_salesid", "giftwrap",  "gftwrapchg", "oldgiftwrp",
-    "gwcharge", "backorderd", "dllrdisc",   "it_status",
-};
-
 std::string trimmed(const Value& value) {
     return platform::rtrim(platform::textOf(value));
 }
@@ -62,82 +56,36 @@ struct OrderCondition {
     int64_t current = 0;
 };
 
-/// The candidate lines into `srchtemp`, each at "Yes", in order number, an order's lines of
-/// the SKU itself before its kit lines. Returns the number of rows.
-int64_t collectLines(core::Session& session, const std::vector<std::string>& skuItems,
-                     const std::vector<std::string>& kitItems, const OrderCondition& condition) {
-    session.closeArea(kSrchtemp);
+/// The candidate lines into `srchtemp`, each at "Yes", in order number. Returns the number
+/// of rows.
+int64_t collectLines(core::Session& session, const std::vector<std::string>& lineItems,
+                     const OrderCondition& condition) {
     Table& orders = core::storedTable(session, "orders");
     Table& items = core::storedTable(session, "items");
-    Table& cust = core::storedTable(session, "cust");
-
-    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
-    std::set<std::string> names;
-    std::string select = "SELECT ";
-    std::vector<Value> params;
-    const auto add = [&](const Table& table, std::string_view shortName, std::string_view field) {
-        def.fields.push_back(core::fieldOf(table, field));
-        names.insert(std::string(field));
-        select += (names.size() == 1 ? "" : ", ") + core::columnOf(table, shortName, field);
-    };
-    for (const FieldDef& field : orders.schema().fields()) {
-        add(orders, "o", field.name);
-    }
-    for (std::string_view field : kLineColumns) {
-        if (names.count(std::string(field)) == 0) {
-            add(items, "i", field);
-        }
-    }
-    for (std::string_view field : {"lastname", "firstname", "phone", "state"}) {
-        if (names.count(std::string(field)) == 0) {
-            def.fields.push_back(core::fieldOf(cust, field));
-            names.insert(std::string(field));
-            select += ", COALESCE(" + core::columnOf(cust, "c", field) + ", ?)";
-            params.emplace_back("");
-        }
-    }
-    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
-    def.tags = {{"ordernum", "ordernum"}};
-    select += ", ?";
-    params.emplace_back(std::string(kYes));
-
     const auto o = [&orders](std::string_view field) { return core::columnOf(orders, "o", field); };
-    const auto i = [&items](std::string_view field) { return core::columnOf(items, "i", field); };
-    const auto inList = [&](const std::vector<std::string>& list) {
-        std::string text = i("item") + " IN (";
-        for (size_t at = 0; at < list.size(); ++at) {
-            text += at == 0 ? "?" : ", ?";
-            params.emplace_back(list[at]);
-        }
-        return text + ")";
-    };
-    std::vector<std::string> all = skuItems;
-    all.insert(all.end(), kitItems.begin(), kitItems.end());
-    select += " FROM " + core::sqlSource(items) + " i JOIN " + core::sqlSource(orders) + " o ON " +
-              o("ordernum") + " = " + i("ordernum") + " LEFT JOIN " + core::sqlSource(cust) +
-              " c ON " + core::columnOf(cust, "c", "custnum") + " = " + o("custnum") + " WHERE " +
-              inList(all) + " AND " + o("completed") + " = ? AND " + o("historical") + " = ? AND " +
-              o("odr_type") + " <> ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") +
-              " <> ? AND " + o("fxshipdate") + " = ? AND " + o("shiptrack") + " = ? AND NOT (" +
-              o("odr_type") + " = ? AND " + o("released") + " = ?)";
+    std::vector<Value> params;
+    std::string where = core::columnOf(items, "i", "item") + " IN (";
+    for (size_t at = 0; at < lineItems.size(); ++at) {
+        where += at == 0 ? "?" : ", ?";
+        params.emplace_back(lineItems[at]);
+    }
+    where += ") AND " + o("completed") + " = ? AND " + o("historical") + " = ? AND " +
+             o("odr_type") + " <> ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") +
+             " <> ? AND " + o("fxshipdate") + " = ? AND " + o("shiptrack") + " = ? AND NOT (" +
+             o("odr_type") + " = ? AND " + o("released") + " = ?)";
     for (const Value& value : {Value(false), Value(false), Value("R"), Value("E"), Value("D"),
                                Value(platform::Date()), Value(""), Value("B"), Value(false)}) {
         params.push_back(value);
     }
     if (condition.currentOnly) {
-        select += " AND " + o("ordernum") + " = ?";
+        where += " AND " + o("ordernum") + " = ?";
         params.emplace_back(condition.current);
     } else if (condition.packStation) {
-        select += " AND (" + o("ordernum") + " = ? OR " + o("psprtdate") + " = ?)";
+        where += " AND (" + o("ordernum") + " = ? OR " + o("psprtdate") + " = ?)";
         params.emplace_back(condition.current);
         params.emplace_back(platform::Date());
     }
-    select += " ORDER BY " + o("ordernum") + ", CASE WHEN " + inList(skuItems) +
-              " THEN 0 ELSE 1 END, " + i("itemnum");
-    Table& srchtemp = core::selectIntoWorkTable(
-        session, std::make_shared<const platform::TableSchema>(std::move(def)), select, params,
-        "ordernum");
-    return srchtemp.count();
+    return selectBatchLines(session, where, params);
 }
 
 /// The stock record's out-of-stock flag, set through the SKU cursor so that it also reaches
@@ -223,14 +171,9 @@ OosRun runOutOfStock(core::Session& session, std::string_view calledby, std::str
             addItemsOf(session, parent.sku, kitItems);
         }
     }
-    if (skuItems.empty() && kitItems.empty()) {
-        return abort(kOosNoOrders);
-    }
-    if (skuItems.empty()) {
-        // The ordering test needs a list; no line carries the empty item.
-        skuItems.emplace_back();
-    }
-    if (collectLines(session, skuItems, kitItems, condition) == 0) {
+    std::vector<std::string> lineItems = skuItems;
+    lineItems.insert(lineItems.end(), kitItems.begin(), kitItems.end());
+    if (lineItems.empty() || collectLines(session, lineItems, condition) == 0) {
         session.closeArea(kSrchtemp);
         return abort(kOosNoOrders);
     }
@@ -247,13 +190,17 @@ OosRun runOutOfStock(core::Session& session, std::string_view calledby, std::str
     std::vector<OosRow> rows;
     for (srchtemp.goTop(); !srchtemp.eof(); srchtemp.skip()) {
         if (trimmed(srchtemp.get("selected")) == kYes) {
+            const std::string item = trimmed(srchtemp.get("item"));
             rows.push_back({platform::integerOf(srchtemp.get("ordernum")),
                             platform::integerOf(srchtemp.get("itemnum")),
-                            platform::integerOf(srchtemp.get("custnum"))});
+                            platform::integerOf(srchtemp.get("custnum")),
+                            std::find(skuItems.begin(), skuItems.end(), item) == skuItems.end()});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const OosRow& a, const OosRow& b) { return a.ordernum < b.ordernum; });
+    // An order's lines of the SKU itself go before its kit lines.
+    std::stable_sort(rows.begin(), rows.end(), [](const OosRow& a, const OosRow& b) {
+        return a.ordernum != b.ordernum ? a.ordernum < b.ordernum : !a.kitLine && b.kitLine;
+    });
     if (rows.empty()) {
         return abort(kOosNoneSelected);
     }

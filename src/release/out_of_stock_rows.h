@@ -14,6 +14,8 @@ struct OosRow {
     int64_t ordernum = 0;
     int64_t itemnum = 0;
     int64_t custnum = 0;
+    /// A line of a kit that holds the SKU, rather than of the SKU itself.
+    bool kitLine = false;
 };
 
 /// Back orders the rows in their order under batch `batchno`, each in a transaction of its

@@ -4,3 +4,7 @@
 quorvane_store_test(out_of_stock_test SOURCES out_of_stock_test.cpp)
 target_compile_definitions(out_of_stock_test PRIVATE
     QUORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/out_of_stock")
+
+# The out-of-stock screen through its model, its pick list scripted, and the pack station's
+# item screen sending its line's SKU to the run.
+quorvane_store_test(out_of_stock_screen_test SOURCES out_of_stock_screen_test.cpp)

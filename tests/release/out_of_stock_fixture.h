@@ -270,6 +270,9 @@ protected:
     std::set<int64_t> m_original;
 };
 
+/// An order with no fields of its own.
+inline const Fields kPlain = {};
+
 inline const char* const kAsk = "Process Item(s) AB, AB2 as OUT OF STOCK?";
 
 }  // namespace quorvane::testing

@@ -42,7 +42,6 @@ struct OosCase {
 };
 
 const Value kB("B");
-const Fields kPlain = {};
 
 Fields backOrderOf(int64_t main, Fields more = {}) {
     Fields fields = {{"odr_type", kB}, {"backodrnum", Value(main)}};
@@ -120,10 +119,10 @@ const std::vector<OosCase> kCases = {
       "1020001234 BA 30.00 0.00 3.00 0.00 33.00 --"},
      {"1010001234 Z 10.00 --o", "1010001234 Z 20.00 --o", "1020001234 AB 30.00 Bb-"},
      {"No. of Backorders Created:  1"}, 1},
-    {"a kit holding the SKU: its line moves whole, after the SKU's own line",
+    {"a kit holding the SKU: its line moves whole, after the SKU's own line, to the same back order",
      {{1234, kPlain, {{1001, "KIT1", 1, "50.00"}, {1002, "AB", 1, "20.00"}, {1003, "Z", 1, "10.00"}}}},
      {}, {},
-     {1002, 1001},
+     {1001, 1002},
      {"1234 SA 10.00 0.00 1.00 8.00 19.00 --", "1010001234 BA 70.00 0.00 7.00 0.00 77.00 --"},
      {"1010001234 AB 20.00 Bb-", "1010001234 KIT1 50.00 Bb-", "1234 Z 10.00 --o"},
      {"No. of Backorders Created:  2"}, 2},
