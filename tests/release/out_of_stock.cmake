@@ -8,3 +8,7 @@ target_compile_definitions(out_of_stock_test PRIVATE
 # The out-of-stock screen through its model, its pick list scripted, and the pack station's
 # item screen sending its line's SKU to the run.
 quorvane_store_test(out_of_stock_screen_test SOURCES out_of_stock_screen_test.cpp)
+
+# The out-of-stock screen's Qt view off screen.
+quorvane_store_test(out_of_stock_view_test SOURCES out_of_stock_view_test.cpp
+    LINKS quorvane_ui Qt6::Test)
