@@ -17,6 +17,7 @@ struct PaymentRow {
     int64_t paynum;
     const char* mop;
     const char* othmop = "";
+    bool sent = false;  // processed at the bank already
 };
 
 /// A field of an order afterwards, as shown().
@@ -210,6 +211,47 @@ const std::vector<OosCase> kCases = {
      {"1010001235 AB 30.00 Bb-", "1010001238 AB 30.00 --o", "1234 AB 30.00 --o", "1234 Z 20.00 --o",
       "1235 Z 20.00 --o", "1236 AB 30.00 --o", "1237 AB 30.00 --o"},
      {"No. of Backorders Created:  1"}, 1},
+    {"a reused back order keeps its shipping, its discount grows by the share",
+     {{1234, {{"odr_disc", Value(dec("10.00"))}, {"subtotal", Value(dec("90.00"))}},
+       {{1001, "AB", 1, "60.00"}, {1002, "Z", 1, "40.00"}}},
+      {1010001234, backOrderOf(1234, {{"shipping", Value(dec("8.00"))},
+                                      {"odr_disc", Value(dec("2.00"))}}),
+       {{1101, "Z", 1, "20.00", true}}}}, {}, {},
+     {1001},
+     {"1234 SA 36.00 4.00 3.60 12.00 51.60 --", "1010001234 BA 72.00 8.00 7.20 8.00 87.20 --"},
+     {"1010001234 AB 60.00 Bb-", "1010001234 Z 20.00 B-o", "1234 Z 40.00 --o"},
+     {"No. of Backorders Created:  1"}, 1},
+    {"a cancelled back order takes neither the line nor the emptied order's shipping",
+     {{1234, {{"shpcmplt", Value(true)}, {"shipping", Value(dec("8.00"))}},
+       {{1001, "AB", 1, "30.00"}, {1002, "Z", 1, "20.00"}}},
+      {1010001234, backOrderOf(1234, {{"odr_status", Value("D")}}), {}}}, {}, {},
+     {1001},
+     {"1234 EE 0.00 0.00 0.00 0.00 0.00 --", "1010001234 BD 0.00 0.00 0.00 0.00 0.00 --",
+      "1020001234 BA 50.00 0.00 5.00 8.00 63.00 --"},
+     {"1020001234 AB 30.00 Bb-", "1020001234 Z 20.00 Bb-"},
+     {"No. of Backorders Created:  1"}, 1},
+    {"put back, its payment already sent: a new payment of its total",
+     {{1234, {{"paynum", Value(500)}}, {}},
+      {1010001234, backOrderOf(1234, {{"released", Value(true)}, {"processed", Value(true)},
+                                      {"paynum", Value(501)}, {"subtotal", Value(dec("30.00"))},
+                                      {"tax", Value(dec("3.00"))}, {"odr_total", Value(dec("33.00"))}}),
+       {{1001, "AB", 1, "30.00"}}}},
+     {{500, "R"}, {501, "R", "", true}}, {},
+     {1001},
+     {"1234 SA 0.00 0.00 0.00 0.00 0.00 --", "1010001234 BA 30.00 0.00 3.00 0.00 33.00 --"},
+     {"1010001234 AB 30.00 Bbo"},
+     {"No. of Backorders Created:  1"}, 1, {"1010001234 33.00 -", "1234 0.00 R", "none 0.00 R"}},
+    {"put back, its payment not sent yet: that payment takes its total",
+     {{1234, {{"paynum", Value(500)}}, {}},
+      {1010001234, backOrderOf(1234, {{"released", Value(true)}, {"processed", Value(true)},
+                                      {"paynum", Value(501)}, {"subtotal", Value(dec("30.00"))},
+                                      {"tax", Value(dec("3.00"))}, {"odr_total", Value(dec("33.00"))}}),
+       {{1001, "AB", 1, "30.00"}}}},
+     {{500, "R"}, {501, "R"}}, {},
+     {1001},
+     {"1234 SA 0.00 0.00 0.00 0.00 0.00 --", "1010001234 BA 30.00 0.00 3.00 0.00 33.00 --"},
+     {"1010001234 AB 30.00 Bbo"},
+     {"No. of Backorders Created:  1"}, 1, {"1010001234 33.00 R", "1234 0.00 R"}},
 };
 // clang-format on
 
@@ -218,10 +260,12 @@ protected:
     void prepareCase(const OosCase& c) {
         prepare(c.orders);
         for (const PaymentRow& p : c.payments) {
-            appendRow(data(), "payments",
-                      {{"paynum", Value(p.paynum)},
-                       {"paymop", Value(p.mop)},
-                       {"payothmop", Value(p.othmop)}});
+            appendRow(
+                data(), "payments",
+                {{"paynum", Value(p.paynum)},
+                 {"paymop", Value(p.mop)},
+                 {"payothmop", Value(p.othmop)},
+                 {"payprocdt", Value(p.sent ? platform::Date(2024, 3, 3) : platform::Date())}});
         }
     }
 };
