@@ -97,6 +97,17 @@ void flagOutOfStock(core::Session& session, Table& sku) {
     (void)inventory::RequeryRemoteCursor(session, {Value("SKUMAST")});
 }
 
+/// The description of a catalog item of `skus`, matched exactly; nullopt when there is none.
+std::optional<std::string> itemDescription(core::Session& session, const std::string& item) {
+    Table& skus = core::storedTable(session, "skus");
+    const platform::KeptPlace kept(skus);
+    (void)skus.setOrder("item");
+    if (!skus.seek(Value(item), platform::SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return trimmed(skus.get("desc"));
+}
+
 /// From the pack station the current order counts as released from here on.
 void markCurrentReleased(core::Session& session, int64_t ordernum) {
     Table& orders = core::storedTable(session, "orders");
@@ -261,36 +272,21 @@ OutOfStk::OutOfStk(core::Session& session, OosPickList pickList)
 
 bool OutOfStk::leaveItem(std::string_view typed) {
     m_item = platform::upper(platform::alltrim(typed));
-    if (m_item.empty()) {
-        m_description.clear();
-        return true;
-    }
-    Table& skus = core::storedTable(m_session, "skus");
-    const platform::KeptPlace kept(skus);
-    (void)skus.setOrder("item");
-    if (!skus.seek(Value(m_item), platform::SeekMode::Exact)) {
-        m_description.clear();
+    const std::optional<std::string> found =
+        m_item.empty() ? std::optional<std::string>("") : itemDescription(m_session, m_item);
+    m_description = found.value_or("");
+    if (!found) {
         m_session.ui().message("SKU:  " + m_item + " was not found.");
         m_itemFocus = true;
-        return false;
     }
-    m_description = trimmed(skus.get("desc"));
-    return true;
+    return found.has_value();
 }
 
 void OutOfStk::chooseItem(const std::optional<std::string>& chosen) {
-    if (!chosen || platform::alltrim(*chosen).empty()) {
-        m_item.clear();
-        m_description.clear();
-        return;
-    }
-    m_item = platform::alltrim(*chosen);
-    Table& skus = core::storedTable(m_session, "skus");
-    const platform::KeptPlace kept(skus);
-    (void)skus.setOrder("item");
-    m_description = skus.seek(Value(m_item), platform::SeekMode::Exact)
-                        ? trimmed(skus.get("desc"))
-                        : std::string(kOutOfStkDescriptionNotFound);
+    m_item = chosen ? platform::alltrim(*chosen) : std::string();
+    m_description = m_item.empty() ? std::string()
+                                   : itemDescription(m_session, m_item)
+                                         .value_or(std::string(kOutOfStkDescriptionNotFound));
 }
 
 void OutOfStk::selectItem() {
