@@ -69,8 +69,8 @@ struct ReleaseSkuRow {
 
 /// The SKU list screen `bkorlsku` over `srchtemp` (`sku`, `desc`): SKUs keyed one a row, each
 /// checked against `skumast` as the cursor leaves it. SKUs are kept as `skumast` keys them:
-/// without surrounding blanks and in capitals. A SKU keyed twice is taken once: Save drops
-/// the later rows holding it.
+/// without surrounding blanks and in capitals. A SKU keyed twice is taken once: Save blanks
+/// the later rows holding it, which the run passes over.
 class BkOrlSku : public platform::ScreenModel {
 public:
     static constexpr std::string_view kFormName = "bkorlsku";
@@ -109,7 +109,7 @@ public:
     bool downArrow();
     /// The up arrow: the cursor moves up a row.
     void upArrow();
-    /// Save: drops the repeats of a SKU keyed twice and closes with true.
+    /// Save: blanks the repeats of a SKU keyed twice and closes with true.
     void save();
     /// Cancel: asks, and on Yes closes with false.
     void cancel();

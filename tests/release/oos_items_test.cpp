@@ -277,9 +277,9 @@ TEST_P(OosItemsModelTest, BackOrderRunsTheOutOfStockRunAndCopiesProcessedToThePa
     screen.scan("AB");
     release::outOfStockState(s).crashed = false;
     screen.backOrder();
-    // The run is not built yet: it says so, changes nothing and counts as an early end.
-    EXPECT_EQ(ui().messages(platform::MessageKind::Unavail),
-              std::vector<std::string>{"This function is currently unavailable."});
+    // AB has no stock record here: the run refuses it, changes nothing and ends early.
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "ERROR OOS-2:  This sku was not found in the SKUMAST table."});
     EXPECT_TRUE(release::outOfStockState(s).crashed);
     platform::Table& packed = *s.area("tmpoos");
     packed.goTop();
