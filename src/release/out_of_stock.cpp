@@ -33,8 +33,6 @@ using platform::Value;
 
 namespace {
 
-constexpr std::string_view kYes = "Yes";
-
 std::string trimmed(const Value& value) {
     return platform::rtrim(platform::textOf(value));
 }
