@@ -11,6 +11,7 @@
 
 #include "release/misc_batches_fixture.h"
 #include "release/nla_items.h"
+#include "release/out_of_stock.h"
 #include "release/release_modules.h"
 #include "release/report_layouts.h"
 #include "support/gui_application.h"
@@ -230,6 +231,12 @@ TEST_P(MiscBatchesProgramTest, TheLoopKeepsTheKindAndReReadsTheHistory) {
         EXPECT_EQ(history.kind(), release::BatchKind::Nla);
         ASSERT_EQ(history.rows().size(), 4U);
         EXPECT_EQ(history.rows().back().batchtype, "OUT");
+        history.setKind(release::BatchKind::OutOfStock);
+        history.processNewBatch();
+    });
+    screens().expectForm<release::OutOfStk>([](release::OutOfStk& oos) { oos.exit(); });
+    screens().expectForm<MiscBatchHistory>([](MiscBatchHistory& history) {
+        EXPECT_EQ(history.kind(), release::BatchKind::OutOfStock);
         history.exit();
     });
     EXPECT_TRUE(s.modules.run(s, "miscbtch", {}));
