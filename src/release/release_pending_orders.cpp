@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "core/report_services.h"
 #include "core/session.h"
 #include "core/work_selections.h"
 #include "order_entry/view_only_order.h"
@@ -262,24 +262,12 @@ void ReleasePendingOrders::printReport() {
             m_session.ui().message(std::string(kNoReportRows));
             return;
         }
-        platform::ReportService* reports = m_session.context().reports();
-        if (reports == nullptr) {
-            return;
-        }
-        Table& table = srchtemp();
-        const platform::KeptPlace kept(table);
-        (void)table.setOrder("ordernum");
-        table.setFilter([](const platform::Record& row) { return isYes(row.get("selected")); });
-        struct FilterOff {
-            Table& table;
-            ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
-        } filterOff{table};
-        table.goTop();
         platform::ReportRequest request;
         request.layout = std::string(kReleasePendingOrdersLayout);
-        request.rows = &table;
         request.output = platform::ReportRequest::Output::Preview;
-        (void)reports->run(request);
+        (void)core::reportOverRows(
+            m_session, request, srchtemp(),
+            [](const platform::Record& row) { return isYes(row.get("selected")); }, "ordernum");
     });
 }
 
