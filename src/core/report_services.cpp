@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "core/table_open.h"
 #include "platform/report/chart_data.h"
@@ -60,6 +61,28 @@ std::string withThousands(int64_t number) {
         digits.insert(static_cast<size_t>(i), ",");
     }
     return negative ? "-" + digits : digits;
+}
+
+std::optional<platform::ReportOutcome> reportOverRows(
+    Session& session, platform::ReportRequest request, Table& table,
+    std::function<bool(const platform::Record&)> keep, std::string_view order) {
+    platform::ReportService* reports = session.context().reports();
+    if (reports == nullptr) {
+        return std::nullopt;
+    }
+    const platform::KeptPlace kept(table);
+    if (!order.empty()) {
+        (void)table.setOrder(order);
+    }
+    // Taken off before the place is put back, so the row comes back in the whole table.
+    struct FilterOff {
+        Table& table;
+        ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
+    } filterOff{table};
+    table.setFilter(std::move(keep));
+    table.goTop();
+    request.rows = &table;
+    return reports->run(request);
 }
 
 int64_t Copy2XLS(Session& session, const Value& fileName, std::optional<bool> hideCount) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/session.h"
+#include "platform/report/report_service.h"
+#include "platform/store/record.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -30,6 +33,14 @@ inline constexpr std::string_view kCopy2XlsWaitText = "Creating Excel file ...";
 /// shows its message; the count is shown unless `hideCount` is true.
 [[nodiscard]] int64_t Copy2XLS(Session& session, const platform::Value& fileName,
                                std::optional<bool> hideCount = std::nullopt);
+
+/// Runs `request` over the rows of `table` that `keep` passes (every row when `keep` is
+/// empty), from the top in the order `order` (the table's own when ""). The table's order
+/// and row are put back and its filter taken off however the run ends. Nothing runs, and
+/// the answer is empty, when the session has no report service.
+std::optional<platform::ReportOutcome> reportOverRows(
+    Session& session, platform::ReportRequest request, platform::Table& table,
+    std::function<bool(const platform::Record&)> keep, std::string_view order = {});
 
 /// Creates the chart properties and chart data tables as work tables under the stems of the
 /// two file names (replacing tables of those names), open for the caller to fill.

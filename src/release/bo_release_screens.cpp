@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/grid_sort.h"
+#include "core/report_services.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/stock_availability.h"
@@ -341,26 +342,16 @@ void BkOrlOrd::boReleaseReport() {
             sortBy("item");
         }
         const bool everyLine = m_session.ui().yesno(std::string(kReportQuestion));
-        platform::ReportService* reports = m_session.context().reports();
-        if (reports == nullptr) {
-            return;
-        }
-        const platform::KeptPlace kept(table);
+        std::function<bool(const platform::Record&)> marked;
         if (!everyLine) {
-            table.setFilter([](const platform::Record& line) {
+            marked = [](const platform::Record& line) {
                 return isYes(platform::textOf(line.get("selrls")));
-            });
+            };
         }
-        struct FilterOff {
-            Table& table;
-            ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
-        } filterOff{table};
-        table.goTop();
         platform::ReportRequest request;
         request.layout = std::string(kBoReleaseReportLayout);
-        request.rows = &table;
         request.output = platform::ReportRequest::Output::Preview;
-        (void)reports->run(request);
+        (void)core::reportOverRows(m_session, request, table, std::move(marked));
     });
 }
 

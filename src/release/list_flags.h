@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <functional>
-
+#include "core/report_services.h"
 #include "core/session.h"
 #include "platform/report/report_service.h"
 #include "platform/store/decimal.h"
@@ -80,25 +79,15 @@ struct OrderListRow {
 /// service.
 inline void printChosenRows(core::Session& session, platform::Table& table, std::string_view layout,
                             platform::ReportRequest::Output output) {
-    platform::ReportService* reports = session.context().reports();
-    if (reports == nullptr) {
-        return;
-    }
-    const platform::KeptPlace kept(table);
-    (void)table.setOrder("ordernum");
-    table.setFilter([](const platform::Record& row) {
-        return platform::rtrim(platform::textOf(row.get("selected"))) == kYes;
-    });
-    struct FilterOff {
-        platform::Table& table;
-        ~FilterOff() { table.setFilter(std::function<bool(const platform::Record&)>()); }
-    } filterOff{table};
-    table.goTop();
     platform::ReportRequest request;
     request.layout = std::string(layout);
-    request.rows = &table;
     request.output = output;
-    (void)reports->run(request);
+    (void)core::reportOverRows(
+        session, request, table,
+        [](const platform::Record& row) {
+            return platform::rtrim(platform::textOf(row.get("selected"))) == kYes;
+        },
+        "ordernum");
 }
 
 }  // namespace quorvane::release

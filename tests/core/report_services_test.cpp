@@ -357,6 +357,71 @@ TEST_P(ReportServicesTest, PieColoursOfATableWithoutColours) {
     EXPECT_EQ(s.area("xlsrows")->recordCount(), 2);
 }
 
+// --- reportOverRows ---------------------------------------------------------------------------
+
+/// The values of `n` of the records a report was handed, in their order.
+std::vector<int64_t> numbersOf(const platform::RecordedReport& report) {
+    std::vector<int64_t> numbers;
+    for (const platform::Record& record : report.records) {
+        numbers.push_back(record.get("n").integer());
+    }
+    return numbers;
+}
+
+TEST_P(ReportServicesTest, ReportOverTheRowsAFilterPasses) {
+    Session& s = start();
+    Table& table = numberedRows(6);
+    table.addFieldTag("down", "n", true);
+    ASSERT_TRUE(table.go(2));
+    platform::ReportRequest request;
+    request.layout = "numbers";
+    request.output = platform::ReportRequest::Output::PreviewPrintDialog;
+    request.values["title"] = Value(std::string("Even"));
+    const std::optional<platform::ReportOutcome> outcome = reportOverRows(
+        s, request, table,
+        [](const platform::Record& row) { return row.get("n").integer() % 2 == 0; }, "down");
+    ASSERT_EQ(outcome, platform::ReportOutcome::Done);
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    const platform::RecordedReport& report = m_rig->reports.requests()[0];
+    EXPECT_EQ(report.layout, "numbers");
+    EXPECT_EQ(report.output, platform::ReportRequest::Output::PreviewPrintDialog);
+    EXPECT_EQ(platform::textOf(report.values.at("title")), "Even");
+    EXPECT_EQ(numbersOf(report), (std::vector<int64_t>{6, 4, 2}));
+    // The table stands where it stood, in its own order, with every row to be read.
+    EXPECT_EQ(table.order(), "");
+    EXPECT_EQ(table.recno(), 2);
+    int64_t read = 0;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        ++read;
+    }
+    EXPECT_EQ(read, 6);
+}
+
+TEST_P(ReportServicesTest, ReportOverEveryRowInTheTablesOrder) {
+    Session& s = start();
+    Table& table = numberedRows(3);
+    table.addFieldTag("down", "n", true);
+    ASSERT_TRUE(table.setOrder("down"));
+    platform::ReportRequest request;
+    request.layout = "numbers";
+    m_rig->reports.setOutcome(platform::ReportOutcome::Failed);
+    EXPECT_EQ(reportOverRows(s, request, table, {}), platform::ReportOutcome::Failed);
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    EXPECT_EQ(numbersOf(m_rig->reports.requests()[0]), (std::vector<int64_t>{3, 2, 1}));
+    EXPECT_EQ(table.order(), "down");
+}
+
+TEST_P(ReportServicesTest, NoReportWithoutAReportService) {
+    Session& s = start();
+    Table& table = numberedRows(2);
+    m_rig->context->setReports(nullptr);
+    platform::ReportRequest request;
+    request.layout = "numbers";
+    EXPECT_EQ(reportOverRows(s, request, table, {}), std::nullopt);
+    m_rig->context->setReports(&m_rig->reports);
+    EXPECT_TRUE(m_rig->reports.requests().empty());
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ReportServicesTest);
 
 }  // namespace

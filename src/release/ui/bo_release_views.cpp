@@ -21,14 +21,10 @@
 
 namespace quorvane::release {
 
+using platform::GridColumn;
 using platform::qtText;
 
 namespace {
-
-struct GridColumn {
-    bool editable = false;
-    bool number = false;
-};
 
 /// A label of running text that wraps.
 QLabel* textLabel(QWidget* parent, const char* name, std::string_view text) {
@@ -42,7 +38,7 @@ QLabel* textLabel(QWidget* parent, const char* name, std::string_view text) {
 /// cell being edited has handed in what was typed, so the row's check runs first.
 class ArrowGrid : public QTableWidget {
 public:
-    ArrowGrid(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {}
+    explicit ArrowGrid(QWidget* parent) : QTableWidget(parent) {}
     /// `edited`: a cell was being edited and has handed in its text first.
     std::function<void(bool down, bool edited)> onArrow;
 
@@ -97,9 +93,8 @@ RelsOptsView::RelsOptsView(RelsOpts& model, QWidget* parent)
 
     connect(m_group, &QButtonGroup::idClicked, this,
             [this](int id) { command([this, id] { m_options.setOption(id); }); });
-    connect(ok, &QPushButton::clicked, this, [this] { command([this] { m_options.ok(); }); });
-    connect(cancel, &QPushButton::clicked, this,
-            [this] { command([this] { m_options.cancel(); }); });
+    connectCommand(ok, m_options, &RelsOpts::ok);
+    connectCommand(cancel, m_options, &RelsOpts::cancel);
     refresh();
     ok->setFocus();
 }
@@ -128,14 +123,9 @@ BkOrlSkuView::BkOrlSkuView(BkOrlSku& model, QWidget* parent)
     layout->addWidget(platform::headingLabel(this, qtText(BkOrlSku::kHeading)));
     layout->addWidget(textLabel(this, "lblHint", BkOrlSku::kHint));
 
-    auto* grid = new ArrowGrid(2, this);
-    grid->setObjectName("grdSkus");
-    grid->setHorizontalHeaderLabels({QStringLiteral("SKU"), QStringLiteral("Description")});
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    auto* grid = new ArrowGrid(this);
+    platform::setUpGrid(*grid, "grdSkus", {QStringLiteral("SKU"), QStringLiteral("Description")},
+                        true);
     grid->onArrow = [this](bool down, bool edited) { arrow(down, edited); };
     m_grid = grid;
     layout->addWidget(m_grid);
@@ -153,8 +143,8 @@ BkOrlSkuView::BkOrlSkuView(BkOrlSku& model, QWidget* parent)
     // The row the grid stands on once the move is over: a refused SKU has put it back.
     connect(m_grid, &QTableWidget::currentCellChanged, this,
             [this](int, int, int, int) { m_list.setCurrent(m_grid->currentRow()); });
-    connect(save, &QPushButton::clicked, this, [this] { command([this] { m_list.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { command([this] { m_list.cancel(); }); });
+    connectCommand(save, m_list, &BkOrlSku::save);
+    connectCommand(cancel, m_list, &BkOrlSku::cancel);
     refresh();
     m_grid->setCurrentCell(0, 0);
     m_grid->setFocus();
@@ -282,14 +272,10 @@ BkOrlOrdView::BkOrlOrdView(BkOrlOrd& model, QWidget* parent)
     });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { command([this, column] { m_lines.sortByColumn(column); }); });
-    const auto wire = [this](QPushButton* pushed, void (BkOrlOrd::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_lines.*action)(); }); });
-    };
-    wire(allNo, &BkOrlOrd::allNo);
-    wire(report, &BkOrlOrd::boReleaseReport);
-    wire(save, &BkOrlOrd::save);
-    wire(cancel, &BkOrlOrd::cancel);
+    connectCommand(allNo, m_lines, &BkOrlOrd::allNo);
+    connectCommand(report, m_lines, &BkOrlOrd::boReleaseReport);
+    connectCommand(save, m_lines, &BkOrlOrd::save);
+    connectCommand(cancel, m_lines, &BkOrlOrd::cancel);
     refresh();
     m_grid->setFocus();
 }

@@ -66,12 +66,10 @@ SelectHoldCodeFilterView::SelectHoldCodeFilterView(SelectHoldCodeFilter& model, 
             m_picker.dontUse();
         });
     });
-    connect(m_use, &QPushButton::clicked, this, [this] { command([this] { m_picker.use(); }); });
-    connect(m_dontUse, &QPushButton::clicked, this,
-            [this] { command([this] { m_picker.dontUse(); }); });
-    connect(m_removeAll, &QPushButton::clicked, this,
-            [this] { command([this] { m_picker.removeAll(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_picker.exit(); }); });
+    connectCommand(m_use, m_picker, &Picker::use);
+    connectCommand(m_dontUse, m_picker, &Picker::dontUse);
+    connectCommand(m_removeAll, m_picker, &Picker::removeAll);
+    connectCommand(exit, m_picker, &Picker::exit);
     refresh();
 }
 

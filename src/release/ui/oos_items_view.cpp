@@ -15,14 +15,10 @@
 
 namespace quorvane::release {
 
+using platform::GridColumn;
 using platform::qtText;
 
 namespace {
-
-struct GridColumn {
-    bool editable = false;
-    bool number = false;
-};
 
 constexpr GridColumn kColumns[] = {{false, false}, {false, false}, {false, true},
                                    {false, true},  {false, false}, {false, false}};
@@ -115,15 +111,11 @@ OosItemsView::OosItemsView(OosItems& model, QWidget* parent)
         m_masterSku->clear();
         m_masterSku->setFocus();
     });
-    const auto wire = [this](QPushButton* pushed, void (OosItems::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_items.*action)(); }); });
-    };
-    wire(backOrder, &OosItems::backOrder);
-    wire(allNo, &OosItems::allNo);
-    wire(allYes, &OosItems::allYes);
-    wire(auditExit, &OosItems::auditAndExit);
-    wire(cancel, &OosItems::cancelAudit);
+    connectCommand(backOrder, m_items, &OosItems::backOrder);
+    connectCommand(allNo, m_items, &OosItems::allNo);
+    connectCommand(allYes, m_items, &OosItems::allYes);
+    connectCommand(auditExit, m_items, &OosItems::auditAndExit);
+    connectCommand(cancel, m_items, &OosItems::cancelAudit);
     refresh();
     if (auditing) {
         m_masterSku->setFocus();

@@ -15,14 +15,10 @@
 
 namespace quorvane::release {
 
+using platform::GridColumn;
 using platform::qtText;
 
 namespace {
-
-struct GridColumn {
-    bool editable = false;
-    bool number = false;
-};
 
 constexpr GridColumn kColumns[] = {{false, true},  {false, true}, {false, false}, {false, false},
                                    {false, false}, {false, true}, {false, false}, {false, false}};
@@ -91,19 +87,15 @@ ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, 
         command([this, typed] { m_orders.keyOrderNumber(typed); });
         m_orderNumber->setFocus();
     });
-    const auto wire = [this](QPushButton* pushed, void (ReleasePendingOrders::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_orders.*action)(); }); });
-    };
-    wire(nonCc, &ReleasePendingOrders::selectNonCreditCard);
-    wire(cards, &ReleasePendingOrders::selectCreditCards);
-    wire(holdCodes, &ReleasePendingOrders::holdCodeFilter);
-    wire(allYes, &ReleasePendingOrders::allYes);
-    wire(allNo, &ReleasePendingOrders::allNo);
-    wire(view, &ReleasePendingOrders::viewOrder);
-    wire(report, &ReleasePendingOrders::printReport);
-    wire(release, &ReleasePendingOrders::release);
-    wire(exit, &ReleasePendingOrders::exit);
+    connectCommand(nonCc, m_orders, &ReleasePendingOrders::selectNonCreditCard);
+    connectCommand(cards, m_orders, &ReleasePendingOrders::selectCreditCards);
+    connectCommand(holdCodes, m_orders, &ReleasePendingOrders::holdCodeFilter);
+    connectCommand(allYes, m_orders, &ReleasePendingOrders::allYes);
+    connectCommand(allNo, m_orders, &ReleasePendingOrders::allNo);
+    connectCommand(view, m_orders, &ReleasePendingOrders::viewOrder);
+    connectCommand(report, m_orders, &ReleasePendingOrders::printReport);
+    connectCommand(release, m_orders, &ReleasePendingOrders::release);
+    connectCommand(exit, m_orders, &ReleasePendingOrders::exit);
     refresh();
 }
 

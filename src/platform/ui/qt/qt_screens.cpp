@@ -1,6 +1,7 @@
 #include "platform/ui/qt/qt_screens.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -26,6 +27,10 @@ void FormView::afterCommand() {
     } else {
         refresh();
     }
+}
+
+void FormView::connectCommand(QPushButton* pushed, std::function<void()> run) {
+    connect(pushed, &QPushButton::clicked, this, [this, run = std::move(run)] { command(run); });
 }
 
 QPushButton* FormView::addCloseButton(QBoxLayout& layout, const QString& caption,

@@ -44,6 +44,13 @@ protected:
         run();
         afterCommand();
     }
+    /// A click on `pushed` runs `run` as a command.
+    void connectCommand(QPushButton* pushed, std::function<void()> run);
+    /// A click on `pushed` runs the model's `action` as a command.
+    template <class Model>
+    void connectCommand(QPushButton* pushed, Model& model, void (Model::*action)()) {
+        connectCommand(pushed, [&model, action] { (model.*action)(); });
+    }
     /// The row of a form's one button "cmdClose", at the right below the content: it runs
     /// `command` (the model's exit) and then afterCommand(). A form whose fields take Enter
     /// passes `autoDefault` false, so Enter in a field never closes it.

@@ -54,6 +54,13 @@ inline std::string stdText(const QString& text) {
     return text.toStdString();
 }
 
+/// A column of a grid that fillGrid() fills: whether its cells take typing and whether they
+/// hold a number (right-aligned).
+struct GridColumn {
+    bool editable = false;
+    bool number = false;
+};
+
 /// Fills a grid with a screen model's cells: `rows` rows of `columns.size()` columns, whose
 /// entries tell which are `editable` and which hold a `number` (right-aligned); a cell's
 /// text is `cellText(row, column)`. A cell already showing its text is left as it is (an
@@ -197,20 +204,28 @@ inline QPushButton* iconButton(QWidget* parent, const QString& name, QStyle::Sta
     return made;
 }
 
-/// A grid of rows under the headings, its last column stretched, no row numbers, one row
-/// (or, when `editable`, one cell) selected at a time; only an editable grid takes typing.
+/// Makes `table` a grid of rows under the headings, its last column stretched, no row
+/// numbers, one row (or, when `editable`, one cell) selected at a time; only an editable grid
+/// takes typing. For a grid of a class of its own; gridWidget() makes a plain one.
+inline void setUpGrid(QTableWidget& table, const char* name, const QStringList& headings,
+                      bool editable = false) {
+    table.setObjectName(QString::fromLatin1(name));
+    table.setColumnCount(static_cast<int>(headings.size()));
+    table.setHorizontalHeaderLabels(headings);
+    table.setSelectionBehavior(editable ? QAbstractItemView::SelectItems
+                                        : QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
+                                   : QAbstractItemView::NoEditTriggers);
+    table.verticalHeader()->hide();
+    table.horizontalHeader()->setStretchLastSection(true);
+}
+
+/// A grid set up by setUpGrid().
 inline QTableWidget* gridWidget(QWidget* parent, const char* name, const QStringList& headings,
                                 bool editable = false) {
-    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(editable ? QAbstractItemView::SelectItems
-                                         : QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
-                                    : QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    auto* table = new QTableWidget(parent);
+    setUpGrid(*table, name, headings, editable);
     return table;
 }
 
