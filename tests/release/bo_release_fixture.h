@@ -248,6 +248,37 @@ protected:
         return out;
     }
 
+    int messbigCount() {
+        return static_cast<int>(ui().messages(platform::MessageKind::MessBig).size());
+    }
+
+    /// A payment's processed and settled dates, "-" for an empty one.
+    std::string paymentDates(int64_t paynum) {
+        platform::Table& payments = core::storedTable(session(), "payments");
+        (void)payments.setOrder("paynum");
+        EXPECT_TRUE(payments.seek(platform::Value(paynum), platform::SeekMode::Exact)) << paynum;
+        payments.refresh();
+        const auto date = [](const platform::Value& v) {
+            return v.isEmpty() ? std::string("-") : v.date().toIso();
+        };
+        return date(payments.get("payprocdt")) + " " + date(payments.get("paysettldt"));
+    }
+
+    int64_t paymentCount() {
+        platform::Table& payments = core::storedTable(session(), "payments");
+        payments.goTop();
+        return payments.count();
+    }
+
+    Texts errorLogMessages() {
+        Texts out;
+        platform::Table& log = core::storedTable(session(), "errorlog");
+        for (log.goTop(); !log.eof(); log.skip()) {
+            out.push_back(platform::textOf(log.get("er_message")));
+        }
+        return out;
+    }
+
     Texts m_listed;
     std::set<int64_t> m_itemnums;
 };
