@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <set>
 #include <utility>
 
 #include "core/next_numbers.h"
@@ -19,28 +17,20 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "release/misc_batches.h"
 #include "release/order_calcs.h"
 #include "release/pending_orders.h"
 
 namespace quorvane::release {
 
 using platform::Decimal;
-using platform::FieldDef;
 using platform::Record;
 using platform::Table;
-using platform::TableDef;
 using platform::Value;
 
 namespace {
 
 constexpr std::string_view kYes = "Yes";
-
-/// The line fields the pick list carries beside its order's.
-constexpr std::string_view kLineColumns[] = {
-    "itemnum",  "item",       "quanto",     "it_unlist", "discount",   "taxable",
-    "it_total", "it_sdate",   "it_salesid", "giftwrap",  "gftwrapchg", "oldgiftwrp",
-    "gwcharge", "backorderd", "dllrdisc",   "it_status",
-};
 
 /// A customer another user has open is tried once.
 constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
@@ -122,51 +112,17 @@ void recomputeOrder(core::Session& session, Table& orders, Table& items, Table& 
 }  // namespace
 
 int64_t selectNlaLines(core::Session& session, std::string_view item) {
-    session.closeArea(kSrchtemp);
-    Table& orders = core::storedTable(session, "orders");
-    Table& items = core::storedTable(session, "items");
-    Table& cust = core::storedTable(session, "cust");
-
-    TableDef def{.name = std::string(kSrchtemp), .database = platform::DatabaseKind::Work};
-    std::set<std::string> names;
-    std::string select = "SELECT ";
-    const auto add = [&](const Table& table, std::string_view shortName, std::string_view field) {
-        def.fields.push_back(core::fieldOf(table, field));
-        names.insert(std::string(field));
-        select += (names.size() == 1 ? "" : ", ") + core::columnOf(table, shortName, field);
-    };
-    for (const FieldDef& field : orders.schema().fields()) {
-        add(orders, "o", field.name);
-    }
-    for (std::string_view field : kLineColumns) {
-        if (names.count(std::string(field)) == 0) {
-            add(items, "i", field);
-        }
-    }
-    for (std::string_view field : {"lastname", "firstname", "phone"}) {
-        def.fields.push_back(core::fieldOf(cust, field));
-        select += ", COALESCE(" + core::columnOf(cust, "c", field) + ", ?)";
-    }
-    def.fields.push_back(FieldDef{"selected", 'C', 3, 0});
-    def.fields.push_back(FieldDef{"psprinted", 'C', 3, 0});
-    def.tags = {{"ordernum", "ordernum"}};
+    const Table& orders = core::storedTable(session, "orders");
+    const Table& items = core::storedTable(session, "items");
     const auto o = [&orders](std::string_view field) { return core::columnOf(orders, "o", field); };
     const auto i = [&items](std::string_view field) { return core::columnOf(items, "i", field); };
-    select += ", ?, ? FROM " + core::sqlSource(items) + " i JOIN " + core::sqlSource(orders) +
-              " o ON " + o("ordernum") + " = " + i("ordernum") + " LEFT JOIN " +
-              core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-              o("custnum") + " WHERE " + i("item") + " = ? AND " + i("it_status") + " <> ? AND " +
-              o("packslpdt") + " = ? AND " + o("psprtdate") + " = ? AND " + o("odr_type") +
-              " <> ? AND " + o("odr_status") + " <> ? AND " + o("fxshipdate") + " = ? AND " +
-              o("shiptrack") + " = ? ORDER BY " + o("ordernum") + ", " + i("itemnum");
-    // Stored text carries no trailing blanks: "No " is kept as "No".
-    Table& srchtemp = core::selectIntoWorkTable(
-        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
-        {Value(""), Value(""), Value(""), Value(std::string(kYes)), Value("No"),
-         Value(std::string(item)), Value("N"), Value(platform::DateTime()), Value(platform::Date()),
-         Value("R"), Value("D"), Value(platform::Date()), Value("")},
-        "ordernum");
-    return srchtemp.count();
+    return selectBatchLines(
+        session,
+        i("item") + " = ? AND " + i("it_status") + " <> ? AND " + o("packslpdt") + " = ? AND " +
+            o("psprtdate") + " = ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") +
+            " <> ? AND " + o("fxshipdate") + " = ? AND " + o("shiptrack") + " = ?",
+        {Value(std::string(item)), Value("N"), Value(platform::DateTime()), Value(platform::Date()),
+         Value("R"), Value("D"), Value(platform::Date()), Value("")});
 }
 
 NlaRun flagNlaLines(core::Session& session, int64_t batchno) {

@@ -17,4 +17,8 @@ void outofstock(core::Session& session, std::string_view calledby, std::string_v
     outOfStockState(session).crashed = true;
 }
 
+void outofstk(core::Session& session) {
+    session.ui().unavail();
+}
+
 }  // namespace quorvane::release

@@ -31,4 +31,8 @@ struct OutOfStockState {
 void outofstock(core::Session& session, std::string_view calledby, std::string_view sku,
                 int64_t ordernum = 0);
 
+/// The out-of-stock screen `outofstk`: the user keys or looks up an item and sends its SKU to
+/// outofstock, one SKU after another, until Exit.
+void outofstk(core::Session& session);
+
 }  // namespace quorvane::release

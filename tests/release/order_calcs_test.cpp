@@ -157,15 +157,6 @@ const Fields kOrder = {
     {"state", Value("CA")},    {"gftwrapchg", Value(dec("3.00"))},
 };
 
-Line taxed(const char* item, int64_t quanto, const char* price) {
-    Line l;
-    l.item = item;
-    l.quanto = quanto;
-    l.price = price;
-    l.taxable = true;
-    return l;
-}
-
 Line plain(const char* item, int64_t quanto, const char* price, const char* status = "",
            bool backorderd = false) {
     Line l;
@@ -174,6 +165,12 @@ Line plain(const char* item, int64_t quanto, const char* price, const char* stat
     l.price = price;
     l.status = status;
     l.backorderd = backorderd;
+    return l;
+}
+
+Line taxed(const char* item, int64_t quanto, const char* price) {
+    Line l = plain(item, quanto, price);
+    l.taxable = true;
     return l;
 }
 
