@@ -14,6 +14,8 @@
 #include "core/session.h"
 #include "release/bo_release_fixture.h"
 #include "release/bo_release_internal.h"
+#include "release/bo_release_screens.h"
+#include "release/release_modules.h"
 #include "release/report_layouts.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -496,6 +498,54 @@ TEST_P(BoReleaseTest, TheProcessingLogIsPreviewedOverTheBatchAndPrintsToPdf) {
           "Entire order was released. Process completed.", "03/05/2024"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+    finish();
+}
+
+TEST_P(BoReleaseTest, FromTheModuleThroughTheScreensTheUsersChoicesAreReleased) {
+    core::Session& s = open();
+    release::registerReleaseModules(s.modules);
+    prepare({{"A", 3}, {"B", 2}, {"C", 0}, {"K", 0, 0, false, true}},
+            {{"K", "A", 1}, {"K", "B", 1}},
+            {{kA1, kJan, {{11, "A", 2}}},
+             {kA2, kFeb, {{21, "K", 1}}},
+             {kA3, kMar, {{31, "A", 1}, {32, "C", 1}}}});
+    screens().expectForm<release::RelsOpts>([](release::RelsOpts& screen) {
+        screen.setOption(release::RelsOpts::kSelected);
+        screen.ok();
+    });
+    screens().expectForm<release::BkOrlSku>([](release::BkOrlSku& screen) {
+        EXPECT_TRUE(screen.keySku(" a"));
+        EXPECT_EQ(screen.rows().at(0).desc, "");
+        screen.save();
+    });
+    screens().expectForm<release::BkOrlOrd>([this](release::BkOrlOrd& screen) {
+        Texts rows;
+        for (const release::ReleaseLineRow& row : screen.rows()) {
+            rows.push_back(row.dispodrnum + " " + row.item + " " + std::to_string(row.avail) + " " +
+                           row.selrls);
+        }
+        EXPECT_EQ(rows, (Texts{"1000002-01 K 2 Yes", "1000001-01 A 2 Yes", "1000003-01 A 0 No "}));
+        // All back to No, then the plain lines by hand: the set no longer fits.
+        screen.allNo();
+        screen.doubleClick(2, 0);
+        screen.doubleClick(1, 4);
+        screen.doubleClick(0, 8);
+        screen.save();
+    });
+    ui().expectYesNo("Release back orders?", true);
+    ui().expectYesNo("         2 orders have been processed. Display Processing Log?", false);
+    EXPECT_TRUE(s.modules.run(s, "Bkorels", {}));
+    EXPECT_EQ(boxes(), (Texts{"Insufficient quantities to release this item. ",
+                              "Release back orders?", kProcessed2}));
+    EXPECT_EQ(storedLines(), (Texts{"11 1011000001 A FF", "21 1011000002 K TF",
+                                    "31 1011000003 A FF", "new 1021000003 C TF"}));
+    EXPECT_EQ(storedOrders(),
+              (Texts{"1011000001 T '1' 0.00 FF -", "1011000002 F '' 0.00 FF -",
+                     "1011000003 T '1' 10.00 FF -", "1021000003 F '' 10.00 FF paid"}));
+    EXPECT_EQ(logRows(),
+              (Texts{"1011000001 1 03/05/2024 TF 0 |" + note1(kA1) + note2(kA1) + kWholeNote,
+                     "1011000003 1 03/05/2024 TT 1021000003 |" + note1(kA3) + note2(kA3) +
+                         note3(backOrder(1000003, 2)) + kSplitNote}));
     finish();
 }
 
