@@ -27,6 +27,7 @@
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
 #include "platform/store/table.h"
+#include "platform/store/table_filter.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/deferred_ui.h"
 #include "platform/ui/ui.h"
@@ -229,8 +230,19 @@ public:
         }
 
         note(row, note1(ordernum, custnum));
-        printing::ShipBundle(m_session, platform::logicalOf(m_orders.get("shpcmplt")), "items",
-                             ordernum);
+        {
+            // The rule reads every row its table shows: the filter keeps that to this order's
+            // lines, read through the order's tag.
+            (void)m_items.setOrder("ordernum");
+            m_items.setFilter(platform::TableFilter{
+                {{"ordernum", platform::Comparison::Equal, Value(ordernum)}}, {}});
+            struct FilterOff {
+                Table& table;
+                ~FilterOff() { table.setFilter(platform::TableFilter{}); }
+            } filterOff{m_items};
+            printing::ShipBundle(m_session, platform::logicalOf(m_orders.get("shpcmplt")), "items",
+                                 ordernum);
+        }
         note(row, note2(ordernum, custnum));
         const auto [backordered, shipping] = lineCounts(ordernum);
         (void)m_orders.setOrder("ordernum");
