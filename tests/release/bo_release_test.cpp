@@ -549,6 +549,49 @@ TEST_P(BoReleaseTest, FromTheModuleThroughTheScreensTheUsersChoicesAreReleased) 
     finish();
 }
 
+TEST_P(BoReleaseTest, AFailedSplitRollsTheOrderBackAndLogsItAlone) {
+    core::Session& s = open();
+    std::vector<BoOrder> orders = {{kA1, kJan, {{11, "A", 1}, {12, "C", 1}}},
+                                   {kA2, kJan, {{21, "A", 1}}}};
+    // Every other sub-number of main order 1000001 is taken by a cancelled back order.
+    for (int64_t sub = 2; sub <= 99; ++sub) {
+        orders.push_back({backOrder(1000001, sub), kJan, {}, {{"odr_status", Value("D")}}});
+    }
+    prepare({{"A", 5}, {"C", 0}}, {}, orders);
+    ui().expectYesNo("         2 orders have been processed. Display Processing Log?", false);
+    EXPECT_EQ(release::bkorels(s, scripted(1)), 0);
+    const Texts logs = logRows();
+    ASSERT_EQ(logs.size(), 2U);
+    EXPECT_EQ(logs[0], "1011000001 1 03/05/2024 FF 0 |" + note1(kA1) + note2(kA1) +
+                           "\rUnable to release order record 1011000001");
+    EXPECT_EQ(logs[1], "1011000002 1 03/05/2024 TF 0 |" + note1(kA2) + note2(kA2) + kWholeNote);
+    const Texts messages = boxes();
+    ASSERT_GE(messages.size(), 2U);
+    EXPECT_EQ(messages[messages.size() - 2], "Unable to release order record 1011000001");
+    const Texts lines = storedLines();
+    EXPECT_EQ(Texts(lines.begin(), lines.begin() + 3),
+              (Texts{"11 1011000001 A TF", "12 1011000001 C TF", "21 1011000002 A FF"}));
+    EXPECT_EQ(shown(orderField(kA1, "released")), "F");
+    EXPECT_EQ(paymentCount(), 0);
+    finish();
+}
+
+TEST_P(BoReleaseTest, StoppedBetweenOrdersTheRestAreLeftAsTheyWere) {
+    core::Session& s = open();
+    prepare(
+        {{"A", 9}}, {},
+        {{kA1, kJan, {{11, "A", 1}}}, {kA2, kJan, {{21, "A", 1}}}, {kA3, kJan, {{31, "A", 1}}}});
+    ui().cancelProgressAfter(2);
+    ui().expectYesNo("         1 orders have been processed. Display Processing Log?", false);
+    EXPECT_EQ(release::bkorels(s, scripted(1)), 0);
+    EXPECT_EQ(storedOrders(), (Texts{"1011000001 T '1' 0.00 FF -", "1011000002 F '' 0.00 FF -",
+                                     "1011000003 F '' 0.00 FF -"}));
+    EXPECT_EQ(storedLines(),
+              (Texts{"11 1011000001 A FF", "21 1011000002 A TF", "31 1011000003 A TF"}));
+    EXPECT_EQ(logRows().size(), 1U);
+    finish();
+}
+
 }  // namespace
 
 QUORVANE_INSTANTIATE_ENGINES(BoReleaseTest);
