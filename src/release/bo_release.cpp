@@ -82,12 +82,15 @@ bool stockAllowsRelease(const Record& stock) {
 class Availability {
 public:
     explicit Availability(core::Session& session)
-        : m_session(session), m_table(bo::freshWorkTable(session, "TempSkuList", "TempSkuList")) {}
+        : m_session(session),
+          m_table(bo::freshWorkTable(session, "TempSkuList", "TempSkuList")),
+          m_bkr(groupedAvail(session)) {}
 
     bool has(const std::string& sku) const { return m_skus.count(sku) != 0; }
 
     int64_t add(const std::string& sku) {
-        const int64_t avail = inventory::GetAvail(m_session, sku, "BKR");
+        const auto known = m_bkr.find(sku);
+        const int64_t avail = known != m_bkr.end() ? known->second : 0;
         Record row(m_table.schema());
         row.set("sku", Value(sku));
         row.set("qty", Value(avail));
@@ -114,6 +117,7 @@ public:
 private:
     core::Session& m_session;
     Table& m_table;
+    std::map<std::string, int64_t> m_bkr;
     std::set<std::string> m_skus;
 };
 
@@ -175,6 +179,61 @@ std::vector<std::string> listedSkus(core::Session& session) {
 
 std::string messageNumber(int64_t n) {
     return platform::padLeft(std::to_string(n), 10);
+}
+
+std::map<std::string, int64_t> groupedAvail(core::Session& session) {
+    Table& items = core::storedTable(session, "items");
+    Table& orders = core::storedTable(session, "orders");
+    Table& skumast = core::storedTable(session, "skumast");
+    Table& bom = core::storedTable(session, "bom");
+    const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
+    const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
+    const auto m = [&skumast](std::string_view f) { return core::columnOf(skumast, "m", f); };
+    const auto k = [&skumast](std::string_view f) { return core::columnOf(skumast, "k", f); };
+    const auto b = [&bom](std::string_view f) { return core::columnOf(bom, "b", f); };
+    // A SKU's open quantity counts its own lines (a plain SKU) and, for each distinct bom row
+    // of a kit holding it, the kit's lines times the row's units; lines of shipped, finished,
+    // refund, empty-parent and cancelled orders and of waiting back orders do not count.
+    const std::string select =
+        "SELECT p.sku, COALESCE(SUM(" + i("quanto") + " * p.units), 0) FROM (SELECT DISTINCT " +
+        b("compsku") + " AS sku, " + b("parentsku") + " AS item, " + b("qty") + " AS units FROM " +
+        core::sqlSource(bom) + " b JOIN " + core::sqlSource(skumast) + " k ON " + k("sku") + " = " +
+        b("parentsku") + " WHERE " + k("setsku") + " = ? UNION SELECT " + m("sku") + " AS sku, " +
+        m("sku") + " AS item, 1 AS units FROM " + core::sqlSource(skumast) + " m WHERE " +
+        m("setsku") + " = ?) p JOIN " + core::sqlSource(items) + " i ON " + i("item") +
+        " = p.item JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") + " = " +
+        i("ordernum") + " WHERE " + o("historical") + " = ? AND " + o("completed") + " = ? AND " +
+        o("fxshipdate") + " = ? AND " + o("shiptrack") + " = ? AND " + o("odr_type") +
+        " <> ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") + " <> ? AND NOT (" +
+        o("odr_type") + " = ? AND " + o("released") + " = ? AND " + o("processed") +
+        " = ?) GROUP BY p.sku";
+    platform::TableDef def{.name = "bkoopen", .database = platform::DatabaseKind::Work};
+    def.fields = {{"sku", 'C', 18, 0}, {"qty", 'N', 12, 0}};
+    Table& open = core::selectIntoWorkTable(
+        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
+        {Value(true), Value(false), Value(false), Value(false), Value(platform::Date()), Value(""),
+         Value("R"), Value("E"), Value("D"), Value("B"), Value(false), Value(false)},
+        "");
+    std::map<std::string, int64_t> ordered;
+    for (open.goTop(); !open.eof(); open.skip()) {
+        ordered[trimmed(open.get("sku"))] = platform::integerOf(open.get("qty"));
+    }
+    session.closeArea("bkoopen");
+
+    std::map<std::string, int64_t> bkr;
+    const platform::KeptPlace kept(skumast);
+    (void)skumast.setOrder("sku");
+    for (skumast.goTop(); !skumast.eof(); skumast.skip()) {
+        const std::string sku = trimmed(skumast.get("sku"));
+        if (sku.empty() || bkr.count(sku) != 0) {
+            continue;
+        }
+        const auto units = ordered.find(sku);
+        bkr[sku] = platform::integerOf(skumast.get("onhand")) -
+                   (units != ordered.end() ? units->second : 0) -
+                   platform::integerOf(skumast.get("safetystk"));
+    }
+    return bkr;
 }
 
 BoReleaseScreens BoReleaseScreens::standard() {

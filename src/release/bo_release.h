@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,10 @@ int bkorels(core::Session& session, const BoReleaseScreens& screens);
 /// False after the stage's message when there is nothing to release; the collected
 /// per-SKU notices of a selected run are shown together in one large box.
 [[nodiscard]] bool buildAvailability(core::Session& session, int choice);
+
+/// The "BKR" availability of every SKU with a stock record, read in one grouped query: the
+/// figures GetAvail gives SKU by SKU.
+[[nodiscard]] std::map<std::string, int64_t> groupedAvail(core::Session& session);
 
 /// Adds to `ControlTbl` each set holding `csku` that is not listed yet, needs no more of
 /// it than `nqty` and of which `TempSkuList` covers at least one whole set.

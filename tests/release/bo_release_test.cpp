@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
+#include "inventory/stock_availability.h"
 #include "release/bo_release_fixture.h"
 #include "release/bo_release_internal.h"
 #include "release/bo_release_screens.h"
@@ -589,6 +590,64 @@ TEST_P(BoReleaseTest, StoppedBetweenOrdersTheRestAreLeftAsTheyWere) {
     EXPECT_EQ(storedLines(),
               (Texts{"11 1011000001 A FF", "21 1011000002 A TF", "31 1011000003 A TF"}));
     EXPECT_EQ(logRows().size(), 1U);
+    finish();
+}
+
+TEST_P(BoReleaseTest, TheGroupedAvailabilityEqualsTheFigureOfEachSku) {
+    core::Session& s = open();
+    const auto order = [](int64_t ordernum, const char* type, std::vector<BoLine> lines,
+                          Fields more = {}) {
+        more.emplace_back("odr_type", Value(type));
+        return BoOrder{ordernum, kJan, std::move(lines), std::move(more)};
+    };
+    // Orders of every kind the open quantity counts or leaves out, plain and kit lines, a kit
+    // inside a kit, a bom row given twice and one of a parent that is no set.
+    const std::vector<BoOrder> kinds = {
+        order(100, "S", {{1, "A", 2}, {2, "K", 3}, {3, "KK", 1}}),
+        order(101, "S", {{11, "A", 5}}, {{"fxshipdate", Value(Date(2024, 3, 1))}}),
+        order(102, "S", {{21, "A", 7}}, {{"shiptrack", Value("1Z")}}),
+        order(103, "S", {{31, "B", 4}}, {{"historical", Value(true)}}),
+        order(104, "S", {{41, "B", 6}}, {{"completed", Value(true)}}),
+        order(105, "R", {{51, "A", -1}}),
+        order(106, "E", {{61, "A", 9}}),
+        order(107, "S", {{71, "B", 8}}, {{"odr_status", Value("D")}}),
+        order(backOrder(108), "B", {{81, "A", 11}}),
+        order(backOrder(109), "B", {{91, "A", 13}}, {{"released", Value(true)}}),
+        order(backOrder(110), "B", {{101, "K", 2}}, {{"processed", Value(true)}}),
+        order(111, "Z", {{111, "B", 1, false, "0", "D"}, {112, "N", 3}}),
+        order(112, "S", {{121, "A", 1}, {122, "P", 4}}),
+    };
+    const std::vector<std::pair<std::vector<Stock>, std::vector<Component>>> fixtures = {
+        {{{"A", 50, 3},
+          {"B", 20},
+          {"N", 0},
+          {"P", 5},
+          {"K", 0, 0, false, true},
+          {"KK", 0, 0, false, true}},
+         {{"K", "A", 2},
+          {"K", "B", 1},
+          {"K", "B", 1},
+          {"KK", "K", 1},
+          {"KK", "A", 3},
+          {"P", "N", 2}}},
+        {{{"A", 5}, {"B", 0, 2}}, {}},
+    };
+    for (const auto& [stock, sets] : fixtures) {
+        prepare(stock, sets, kinds);
+        const std::map<std::string, int64_t> grouped = release::groupedAvail(s);
+        ASSERT_EQ(grouped.size(), stock.size());
+        for (const Stock& st : stock) {
+            EXPECT_EQ(grouped.at(st.sku), inventory::GetAvail(s, st.sku, "BKR")) << st.sku;
+        }
+    }
+    for (const RunCase& c : kRunCases) {
+        prepare(c.stock, c.sets, c.orders);
+        const std::map<std::string, int64_t> grouped = release::groupedAvail(s);
+        for (const Stock& st : c.stock) {
+            EXPECT_EQ(grouped.at(st.sku), inventory::GetAvail(s, st.sku, "BKR"))
+                << c.name << " " << st.sku;
+        }
+    }
     finish();
 }
 
