@@ -1,11 +1,427 @@
+// The back-order release run: the choice of SKUs, the availability table, the SKUs whose
+// back orders are listed, the first allocation and the release of the chosen lines.
+
 #include "release/bo_release.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "core/error_handler.h"
 #include "core/session.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "inventory/stock_availability.h"
+#include "platform/report/report_service.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "platform/ui/ui.h"
+#include "release/bo_release_internal.h"
+#include "release/bo_release_screens.h"
 
 namespace quorvane::release {
 
+using platform::Record;
+using platform::Table;
+using platform::Value;
+
+namespace bo {
+
+std::string trimmed(const Value& value) {
+    return platform::rtrim(platform::textOf(value));
+}
+
+Table& freshWorkTable(core::Session& session, std::string_view layout, std::string_view alias) {
+    session.closeArea(alias);
+    platform::Store& store = session.store();
+    return session.addArea(platform::WorkTable::create(
+        store.work(), store.registry().layout(std::string(layout)), std::string(alias)));
+}
+
+std::optional<Record> stockRow(core::Session& session, std::string_view sku) {
+    Table& skumast = core::storedTable(session, "skumast");
+    const platform::KeptPlace kept(skumast);
+    (void)skumast.setOrder("sku");
+    if (!skumast.seek(Value(std::string(sku)), platform::SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return skumast.record();
+}
+
+bool findSku(Table& table, std::string_view sku) {
+    for (table.goTop(); !table.eof(); table.skip()) {
+        if (trimmed(table.get("sku")) == sku) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace bo
+
+namespace {
+
+using bo::trimmed;
+
+/// Whether the stock record lets the SKU have a free quantity of its own.
+bool stockAllowsRelease(const Record& stock) {
+    return platform::integerOf(stock.get("onhand")) - platform::integerOf(stock.get("safetystk")) >
+               0 &&
+           !platform::logicalOf(stock.get("outofstk"));
+}
+
+/// The rows of the availability table, kept in memory while it is built.
+class Availability {
+public:
+    explicit Availability(core::Session& session)
+        : m_session(session),
+          m_table(bo::freshWorkTable(session, "TempSkuList", "TempSkuList")),
+          m_bkr(groupedAvail(session)) {}
+
+    bool has(const std::string& sku) const { return m_skus.count(sku) != 0; }
+
+    int64_t add(const std::string& sku) {
+        const auto known = m_bkr.find(sku);
+        const int64_t avail = known != m_bkr.end() ? known->second : 0;
+        Record row(m_table.schema());
+        row.set("sku", Value(sku));
+        row.set("qty", Value(avail));
+        row.set("saveqty", Value(avail));
+        (void)m_table.append(row);
+        m_skus.insert(sku);
+        return avail;
+    }
+
+    /// The components of every set holding `sku`, each with its own figure.
+    void addSetComponents(const std::string& sku) {
+        for (const inventory::ParentSku& parent : inventory::GetParents(m_session, sku)) {
+            if (parent.sku == sku) {
+                continue;
+            }
+            for (const inventory::KitChild& child : inventory::GetChildren(m_session, parent.sku)) {
+                if (!child.compsku.empty() && !has(child.compsku)) {
+                    (void)add(child.compsku);
+                }
+            }
+        }
+    }
+
+private:
+    core::Session& m_session;
+    Table& m_table;
+    std::map<std::string, int64_t> m_bkr;
+    std::set<std::string> m_skus;
+};
+
+/// The distinct SKUs of the candidate lines, each set replaced by its components.
+std::vector<std::string> backorderedSkus(core::Session& session) {
+    Table& items = core::storedTable(session, "items");
+    Table& orders = core::storedTable(session, "orders");
+    Table& skus = core::storedTable(session, "skus");
+    const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
+    const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
+    const std::string select =
+        "SELECT DISTINCT " + core::columnOf(skus, "s", "sku") + " FROM " + core::sqlSource(items) +
+        " i JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") + " = " + i("ordernum") +
+        " JOIN " + core::sqlSource(skus) + " s ON " + core::columnOf(skus, "s", "item") + " = " +
+        i("item") + " WHERE " + bo::candidateWhere(items, orders);
+    platform::TableDef def{.name = "bkoskus", .database = platform::DatabaseKind::Work};
+    def.fields.push_back(core::fieldOf(skus, "sku"));
+    Table& found = core::selectIntoWorkTable(
+        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
+        bo::candidateParams(session), "");
+    std::set<std::string> result;
+    for (found.goTop(); !found.eof(); found.skip()) {
+        const std::string sku = trimmed(found.get("sku"));
+        if (sku.empty()) {
+            continue;
+        }
+        const std::optional<Record> stock = bo::stockRow(session, sku);
+        if (stock && platform::logicalOf(stock->get("setsku"))) {
+            for (const inventory::KitChild& child : inventory::GetChildren(session, sku)) {
+                if (!child.compsku.empty()) {
+                    result.insert(child.compsku);
+                }
+            }
+        } else {
+            result.insert(sku);
+        }
+    }
+    session.closeArea("bkoskus");
+    return {result.begin(), result.end()};
+}
+
+/// The SKUs keyed on the SKU list, upper case and trimmed, each once, in list order.
+std::vector<std::string> listedSkus(core::Session& session) {
+    std::vector<std::string> listed;
+    Table* srchtemp = session.area("srchtemp");
+    if (srchtemp == nullptr) {
+        return listed;
+    }
+    for (srchtemp->goTop(); !srchtemp->eof(); srchtemp->skip()) {
+        const std::string sku = platform::upper(platform::alltrim(trimmed(srchtemp->get("sku"))));
+        if (!sku.empty() && std::find(listed.begin(), listed.end(), sku) == listed.end()) {
+            listed.push_back(sku);
+        }
+    }
+    return listed;
+}
+
+}  // namespace
+
+std::string messageNumber(int64_t n) {
+    return platform::padLeft(std::to_string(n), 10);
+}
+
+std::map<std::string, int64_t> groupedAvail(core::Session& session) {
+    Table& items = core::storedTable(session, "items");
+    Table& orders = core::storedTable(session, "orders");
+    Table& skumast = core::storedTable(session, "skumast");
+    Table& bom = core::storedTable(session, "bom");
+    const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
+    const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
+    const auto m = [&skumast](std::string_view f) { return core::columnOf(skumast, "m", f); };
+    const auto k = [&skumast](std::string_view f) { return core::columnOf(skumast, "k", f); };
+    const auto b = [&bom](std::string_view f) { return core::columnOf(bom, "b", f); };
+    // A SKU's open quantity counts its own lines (a plain SKU) and, for each distinct bom row
+    // of a kit holding it, the kit's lines times the row's units; lines of shipped, finished,
+    // refund, empty-parent and cancelled orders and of waiting back orders do not count.
+    const std::string select =
+        "SELECT p.sku, COALESCE(SUM(" + i("quanto") + " * p.units), 0) FROM (SELECT DISTINCT " +
+        b("compsku") + " AS sku, " + b("parentsku") + " AS item, " + b("qty") + " AS units FROM " +
+        core::sqlSource(bom) + " b JOIN " + core::sqlSource(skumast) + " k ON " + k("sku") + " = " +
+        b("parentsku") + " WHERE " + k("setsku") + " = ? UNION SELECT " + m("sku") + " AS sku, " +
+        m("sku") + " AS item, 1 AS units FROM " + core::sqlSource(skumast) + " m WHERE " +
+        m("setsku") + " = ?) p JOIN " + core::sqlSource(items) + " i ON " + i("item") +
+        " = p.item JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") + " = " +
+        i("ordernum") + " WHERE " + o("historical") + " = ? AND " + o("completed") + " = ? AND " +
+        o("fxshipdate") + " = ? AND " + o("shiptrack") + " = ? AND " + o("odr_type") +
+        " <> ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") + " <> ? AND NOT (" +
+        o("odr_type") + " = ? AND " + o("released") + " = ? AND " + o("processed") +
+        " = ?) GROUP BY p.sku";
+    platform::TableDef def{.name = "bkoopen", .database = platform::DatabaseKind::Work};
+    def.fields = {{"sku", 'C', 18, 0}, {"qty", 'N', 12, 0}};
+    Table& open = core::selectIntoWorkTable(
+        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
+        {Value(true), Value(false), Value(false), Value(false), Value(platform::Date()), Value(""),
+         Value("R"), Value("E"), Value("D"), Value("B"), Value(false), Value(false)},
+        "");
+    std::map<std::string, int64_t> ordered;
+    for (open.goTop(); !open.eof(); open.skip()) {
+        ordered[trimmed(open.get("sku"))] = platform::integerOf(open.get("qty"));
+    }
+    session.closeArea("bkoopen");
+
+    std::map<std::string, int64_t> bkr;
+    const platform::KeptPlace kept(skumast);
+    (void)skumast.setOrder("sku");
+    for (skumast.goTop(); !skumast.eof(); skumast.skip()) {
+        const std::string sku = trimmed(skumast.get("sku"));
+        if (sku.empty() || bkr.count(sku) != 0) {
+            continue;
+        }
+        const auto units = ordered.find(sku);
+        bkr[sku] = platform::integerOf(skumast.get("onhand")) -
+                   (units != ordered.end() ? units->second : 0) -
+                   platform::integerOf(skumast.get("safetystk"));
+    }
+    return bkr;
+}
+
+BoReleaseScreens BoReleaseScreens::standard() {
+    return {.options = [](core::Session& s) { return relsopts(s); },
+            .skuList = [](core::Session& s) { return bkorlsku(s); },
+            .releaseList = [](core::Session& s) { return bkorlord(s); }};
+}
+
+int SkusToRelease(core::Session& session, const BoReleaseScreens& screens) {
+    platform::Ui& ui = session.ui();
+    const int choice = screens.options ? screens.options(session) : 0;
+    if (choice == 1) {
+        return 1;
+    }
+    if (choice != 2) {
+        ui.message(std::string(kBkoCancelled));
+        return 0;
+    }
+    Table& srchtemp = bo::freshWorkTable(session, "srchtemp", "srchtemp");
+    (void)srchtemp.appendBlank();
+    srchtemp.goTop();
+    if (!screens.skuList || !screens.skuList(session)) {
+        ui.message(std::string(kBkoCancelled));
+        return 0;
+    }
+    if (listedSkus(session).empty()) {
+        ui.message(std::string(kBkoNoSkusSelected));
+        return 0;
+    }
+    return 2;
+}
+
+bool buildAvailability(core::Session& session, int choice) {
+    platform::Ui& ui = session.ui();
+    Availability table(session);
+    if (choice == 1) {
+        const std::vector<std::string> skus = backorderedSkus(session);
+        if (skus.empty()) {
+            ui.clearWait();
+            ui.message(std::string(kBkoNoBackorderedSkus));
+            return false;
+        }
+        ui.showWait("Gathering availability information for " +
+                    messageNumber(static_cast<int64_t>(skus.size())) +
+                    " backordered SKUs. Please Wait...");
+        for (const std::string& sku : skus) {
+            const std::optional<Record> stock = bo::stockRow(session, sku);
+            if (!stock || !stockAllowsRelease(*stock) || table.has(sku)) {
+                continue;
+            }
+            if (table.add(sku) > 0) {
+                table.addSetComponents(sku);
+            }
+        }
+        return true;
+    }
+
+    ui.showWait(std::string(kBkoGatheringSelected));
+    std::string notices;
+    const auto notice = [&notices](const std::string& text) { notices += "\r\n\r\n" + text; };
+    for (const std::string& sku : listedSkus(session)) {
+        const std::optional<Record> stock = bo::stockRow(session, sku);
+        if (!stock) {
+            notice("ERROR: SKU Number " + sku + " not found in SKUMAST.DBF");
+            continue;
+        }
+        if (platform::logicalOf(stock->get("outofstk"))) {
+            notice(" SKU Number " + sku + " is marked as out of stock.");
+            continue;
+        }
+        if (!stockAllowsRelease(*stock)) {
+            notice(" SKU Number " + sku + " has zero quantity (on hand - safety stock).");
+            continue;
+        }
+        if (table.has(sku)) {
+            continue;
+        }
+        if (table.add(sku) > 0) {
+            table.addSetComponents(sku);
+        } else {
+            notice(" SKU Number " + sku + " has insufficient quantity for backorder release.");
+        }
+    }
+    if (!notices.empty()) {
+        ui.clearWait();
+        ui.messbig(notices);
+    }
+    return true;
+}
+
+void SetsToRelease(core::Session& session, std::string_view csku, int64_t nqty) {
+    Table* control = session.area("ControlTbl");
+    if (control == nullptr) {
+        return;
+    }
+    const std::string sku = platform::rtrim(std::string(csku));
+    for (const inventory::ParentSku& parent : inventory::GetParents(session, sku)) {
+        if (parent.sku == sku || parent.qty > nqty || bo::findSku(*control, parent.sku)) {
+            continue;
+        }
+        if (inventory::GotSome(session, parent.sku, "TMP", "TempSkuList", "sku", "qty") >= 1) {
+            Record row(control->schema());
+            row.set("sku", Value(parent.sku));
+            row.set("setsku", Value(true));
+            (void)control->append(row);
+        }
+    }
+}
+
+bool buildControlTable(core::Session& session) {
+    platform::Ui& ui = session.ui();
+    ui.showWait(std::string(kBkoGatheringSets));
+    Table* control = session.area("ControlTbl");
+    if (control == nullptr) {
+        control = &bo::freshWorkTable(session, "ControlTbl", "ControlTbl");
+    }
+    Table& avail = *session.area("TempSkuList");
+    std::vector<std::pair<std::string, int64_t>> free;
+    for (avail.goTop(); !avail.eof(); avail.skip()) {
+        const int64_t qty = platform::integerOf(avail.get("qty"));
+        if (qty > 0) {
+            free.emplace_back(trimmed(avail.get("sku")), qty);
+        }
+    }
+    if (free.empty()) {
+        ui.clearWait();
+        ui.message(std::string(kBkoNoSkusAvailable));
+        return false;
+    }
+    for (const auto& [sku, qty] : free) {
+        Record row(control->schema());
+        row.set("sku", Value(sku));
+        row.set("setsku", Value(false));
+        (void)control->append(row);
+    }
+    for (const auto& [sku, qty] : free) {
+        SetsToRelease(session, sku, qty);
+    }
+    bo::fillUnshipped(session, *control);
+    return true;
+}
+
+int64_t nextReleaseBatch(core::Session& session) {
+    Table& log = core::storedTable(session, "bkrellog");
+    const platform::KeptPlace kept(log);
+    (void)log.setOrder("");
+    log.goBottom();
+    if (log.eof()) {
+        return 1;
+    }
+    const int64_t last = platform::integerOf(log.get("relsbtch"));
+    return last >= 999'999'999 ? 1 : last + 1;
+}
+
 int bkorels(core::Session& session) {
-    session.ui().unavail();
+    return bkorels(session, BoReleaseScreens::standard());
+}
+
+int bkorels(core::Session& session, const BoReleaseScreens& screens) {
+    platform::Ui& ui = session.ui();
+    bo::RunTables tables(session);
+    {
+        platform::WaitNotice wait(ui, std::string(kBkoResetting));
+        wait.show(std::string(kBkoRefreshing));
+    }
+    bo::RunLock lock(session);
+    if (!lock.take()) {
+        ui.message(std::string(kBkoCancelled));
+        return 0;
+    }
+    (void)bo::freshWorkTable(session, "ControlTbl", "ControlTbl");
+    const int choice = SkusToRelease(session, screens);
+    if (choice == 0) {
+        return 0;
+    }
+    bool go = buildAvailability(session, choice) && buildControlTable(session) &&
+              OdrsToRelease(session, screens);
+    ui.clearWait();
+    if (!go) {
+        return 0;
+    }
+    {
+        platform::WaitNotice wait(ui, std::string(kBkoReleasing));
+        const int64_t batch = nextReleaseBatch(session);
+        wait.clear();
+        (void)releaseChosen(session, batch);
+    }
+    session.locks().releaseAll();
     return 0;
 }
 

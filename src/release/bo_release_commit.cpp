@@ -1,0 +1,575 @@
+// The release of the chosen back-order lines: each order in one transaction, under the
+// data set's run lock.
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "order_dialogs/back_order_warning.h"
+#include "order_entry/order_split.h"
+#include "order_entry/order_state.h"
+#include "payments/payment_records.h"
+#include "platform/crash_point.h"
+#include "platform/report/report_service.h"
+#include "platform/store/database.h"
+#include "platform/store/decimal.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/store_error.h"
+#include "platform/store/table.h"
+#include "platform/store/table_filter.h"
+#include "platform/store/transaction.h"
+#include "platform/ui/deferred_ui.h"
+#include "platform/ui/ui.h"
+#include "printing/order_procedures.h"
+#include "release/bo_release.h"
+#include "release/bo_release_internal.h"
+
+namespace quorvane::release {
+
+using platform::Decimal;
+using platform::Record;
+using platform::SeekMode;
+using platform::Table;
+using platform::Value;
+
+namespace bo {
+
+namespace {
+
+/// The run lock lies on a record number of `bkrellog` that no row reaches.
+constexpr int64_t kRunLockRecno = 2'100'000'000;
+constexpr std::chrono::milliseconds kRunLockPause{500};
+
+constexpr std::string_view kWorkTables[] = {"TempSkuList", "ControlTbl", "BkOdrTmp", "cOrdstmp",
+                                            "srchtemp"};
+
+}  // namespace
+
+RunTables::~RunTables() {
+    for (std::string_view alias : kWorkTables) {
+        (void)m_session.closeArea(alias);
+    }
+}
+
+RunLock::RunLock(core::Session& session) : m_session(session) {}
+
+RunLock::~RunLock() {
+    if (m_held && m_backend != nullptr) {
+        m_backend->unlockRecord(m_key, kRunLockRecno);
+    }
+}
+
+bool RunLock::take() {
+    platform::Database* dataSet = core::folderDatabase(m_session, m_session.dataSet.datadir);
+    if (dataSet == nullptr || dataSet->lockBackend() == nullptr) {
+        m_held = true;
+        return true;
+    }
+    m_backend = dataSet->lockBackend();
+    m_key = dataSet->lockKey(dataSet->physicalName(m_session.store().registry().get("bkrellog")));
+    m_held = m_backend->tryLockRecord(m_key, kRunLockRecno);
+    if (m_held) {
+        return true;
+    }
+    std::unique_ptr<platform::Progress> wait =
+        m_session.ui().progress(std::string(kBkoRunInUse), 0, true);
+    for (long long attempt = 1; !m_held; ++attempt) {
+        if (!wait->update(attempt, std::string(kBkoRunInUse))) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRunLockPause);
+        m_held = m_backend->tryLockRecord(m_key, kRunLockRecno);
+    }
+    return true;
+}
+
+}  // namespace bo
+
+namespace {
+
+using bo::trimmed;
+
+/// Log notes of one order.
+std::string note1(int64_t ordernum, int64_t custnum) {
+    return "BKORELS:  After seeking and finding CORDSTMP.ORDERNUM in the ORDERS table, but before "
+           "SHIP BUNDLE - ORDERS.ORDERNUM = " +
+           std::to_string(ordernum) + " ORDERS.CUSTNUM = " + std::to_string(custnum);
+}
+
+std::string note2(int64_t ordernum, int64_t custnum) {
+    return "BKORELS:  After seeking and finding CORDSTMP.ORDERNUM in the ORDERS table and "
+           "immediately after SHIP BUNDLE - ORDERS.ORDERNUM = " +
+           std::to_string(ordernum) + " ORDERS.CUSTNUM = " + std::to_string(custnum);
+}
+
+std::string note3(int64_t newOrder) {
+    return "BKORELS:  It was determined that this order needed to be split - the SPLITORDER and "
+           "GETSUBODRNUM procedures returned NSPLITBK = " +
+           std::to_string(newOrder) + " as the new split back order no.";
+}
+
+std::string changedNote(int64_t ordernum) {
+    return "BKORELS:  Order " + std::to_string(ordernum) +
+           " was changed by another user after the allocation - it was passed over and not "
+           "released.";
+}
+
+std::string appended(const Value& memo, const std::string& line) {
+    const std::string text = platform::textOf(memo);
+    return text.empty() ? line : text + "\r" + line;
+}
+
+/// A back order chosen on the list and its lines at "Yes" (line number, and whether the line
+/// was back-ordered when listed).
+struct ChosenOrder {
+    int64_t ordernum = 0;
+    std::vector<std::pair<int64_t, bool>> lines;
+};
+
+/// A failure that rolls the order back; the text is shown and logged once it has.
+class ReleaseFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The flags the release reads, once per run.
+struct ReleaseSettings {
+    bool usebkodrs = false;
+    bool authBkodr = false;
+    bool setNoPay = false;
+};
+
+bool settingOn(core::Session& session, std::string_view alias, const std::string& folder,
+               std::string_view field) {
+    Table* table = session.area(alias);
+    if (table == nullptr) {
+        table = core::openedTable(session, alias, folder);
+    }
+    if (table == nullptr) {
+        return false;
+    }
+    if (alias == "switches") {
+        (void)config::selectClientSwitches(session);
+    } else if (table->eof()) {
+        table->goTop();
+    }
+    table->refresh();
+    return config::rowLogical(session, alias, field);
+}
+
+ReleaseSettings readSettings(core::Session& session) {
+    return {.usebkodrs = settingOn(session, "cfg", session.dataSet.originaldir, "usebkodrs"),
+            .authBkodr = settingOn(session, "switches", session.dataSet.originaldir, "auth_bkodr"),
+            .setNoPay = settingOn(session, "datacfg", session.dataSet.datadir, "set_no_pay")};
+}
+
+/// The release of one order of the list, in the caller's transaction.
+class OrderRelease {
+public:
+    OrderRelease(core::Session& session, const ReleaseSettings& settings, int64_t batch)
+        : m_session(session),
+          m_settings(settings),
+          m_batch(batch),
+          m_orders(core::storedTable(session, "orders")),
+          m_items(core::storedTable(session, "items")),
+          m_payments(core::storedTable(session, "payments")),
+          m_log(core::storedTable(session, "bkrellog")) {}
+
+    /// The order's log row, filled as the release goes.
+    Record log(int64_t ordernum) const {
+        Record row(m_log.schema());
+        row.set("ordernum", Value(ordernum));
+        row.set("relsdate", Value(m_session.clock().today()));
+        row.set("relsbtch", Value(m_batch));
+        row.set("released", Value(false));
+        row.set("split", Value(false));
+        return row;
+    }
+
+    static void note(Record& log, const std::string& text) {
+        log.set("rels_notes", Value(platform::textOf(log.get("rels_notes")) + "\r" + text));
+    }
+
+    void writeLog(const Record& row) { (void)m_log.append(row); }
+
+    enum class Outcome { Released, Kept, Missing, Changed, Settled };
+
+    /// Releases the order: its log row `row` gets the notes and outcome. Throws
+    /// ReleaseFailure (the caller rolls back) when the split or the new payment fails.
+    Outcome release(const ChosenOrder& chosen, Record& row) {
+        const int64_t ordernum = chosen.ordernum;
+        (void)m_orders.setOrder("ordernum");
+        if (!m_orders.seek(Value(ordernum), SeekMode::Exact)) {
+            return Outcome::Missing;
+        }
+        const int64_t custnum = platform::integerOf(m_orders.get("custnum"));
+        (void)m_items.setOrder("itemnum");
+        for (const auto& [itemnum, wasBackordered] : chosen.lines) {
+            if (!m_items.seek(Value(itemnum), SeekMode::Exact) ||
+                platform::integerOf(m_items.get("ordernum")) != ordernum ||
+                !bo::isCandidate(m_session, m_orders.record(), m_items.record()) ||
+                platform::logicalOf(m_items.get("backorderd")) != wasBackordered) {
+                note(row, changedNote(ordernum));
+                return Outcome::Changed;
+            }
+        }
+        for (const auto& [itemnum, wasBackordered] : chosen.lines) {
+            (void)m_items.seek(Value(itemnum), SeekMode::Exact);
+            m_items.replace("backorderd", Value(false));
+        }
+
+        note(row, note1(ordernum, custnum));
+        {
+            // The rule reads every row its table shows: the filter keeps that to this order's
+            // lines, read through the order's tag.
+            (void)m_items.setOrder("ordernum");
+            m_items.setFilter(platform::TableFilter{
+                {{"ordernum", platform::Comparison::Equal, Value(ordernum)}}, {}});
+            struct FilterOff {
+                Table& table;
+                ~FilterOff() { table.setFilter(platform::TableFilter{}); }
+            } filterOff{m_items};
+            printing::ShipBundle(m_session, platform::logicalOf(m_orders.get("shpcmplt")), "items",
+                                 ordernum);
+        }
+        note(row, note2(ordernum, custnum));
+        const auto [backordered, shipping] = lineCounts(ordernum);
+        (void)m_orders.setOrder("ordernum");
+        (void)m_orders.seek(Value(ordernum), SeekMode::Exact);
+        if (backordered == 0 || !m_settings.usebkodrs) {
+            releaseWhole(ordernum, row);
+            return Outcome::Released;
+        }
+        if (shipping == 0) {
+            return Outcome::Kept;
+        }
+        if (platform::logicalOf(m_orders.get("settled")) ||
+            platform::logicalOf(m_orders.get("icvsettled"))) {
+            note(row, std::string(kBkoSettled));
+            return Outcome::Settled;
+        }
+        split(ordernum, row);
+        return Outcome::Released;
+    }
+
+private:
+    /// The order's active lines still back-ordered, and the others.
+    std::pair<int64_t, int64_t> lineCounts(int64_t ordernum) {
+        int64_t backordered = 0;
+        int64_t other = 0;
+        (void)m_items.setOrder("ordernum");
+        for (bool found = m_items.seek(Value(ordernum), SeekMode::Exact);
+             found && !m_items.eof() && platform::integerOf(m_items.get("ordernum")) == ordernum;
+             m_items.skip()) {
+            if (trimmed(m_items.get("it_status")) == "D") {
+                continue;
+            }
+            (platform::logicalOf(m_items.get("backorderd")) ? backordered : other) += 1;
+        }
+        return {backordered, other};
+    }
+
+    std::string user() const { return m_session.login.lastid; }
+    std::string today() const { return m_session.clock().today().toMdy(); }
+    std::string moment() const { return order_dialogs::historyDateTime(m_session.clock().now()); }
+
+    void appendStatus(const std::string& line) {
+        m_orders.replace("odrstatus", Value(appended(m_orders.get("odrstatus"), line)));
+    }
+
+    Decimal recomputedTotal() const {
+        return (platform::decimalOf(m_orders.get("subtotal")) +
+                platform::decimalOf(m_orders.get("tax")) +
+                platform::decimalOf(m_orders.get("shipping")))
+            .round(2);
+    }
+
+    void markReleased() {
+        m_orders.replace({{"released", Value(true)},
+                          {"releasdate", Value(m_session.clock().today())},
+                          {"user2", Value(std::to_string(m_batch))}});
+    }
+
+    bool findPayment(int64_t paynum) {
+        (void)m_payments.setOrder("paynum");
+        return paynum > 0 && m_payments.seek(Value(paynum), SeekMode::Exact);
+    }
+
+    void paymentStamps() {
+        const std::string mop = trimmed(m_orders.get("mop"));
+        if (!m_settings.authBkodr || (mop != "C" && mop != "U" && mop != "O" && mop != "Y")) {
+            return;
+        }
+        const bool settle = mop != "Y";
+        m_orders.replace({{"processed", Value(true)}});
+        if (settle) {
+            m_orders.replace({{"settled", Value(true)}});
+        }
+        if (findPayment(platform::integerOf(m_orders.get("paynum")))) {
+            m_payments.replace("payprocdt", Value(m_session.clock().today()));
+            if (settle) {
+                m_payments.replace("paysettldt", Value(m_session.clock().today()));
+            }
+        }
+        appendStatus("Order was processed and settled by the B/O release program on " + moment() +
+                     " by " + user());
+    }
+
+    void noPaymentStamps(Record& row) {
+        if (!m_settings.setNoPay || trimmed(m_orders.get("mop")) != "U") {
+            return;
+        }
+        const int64_t paynum = platform::integerOf(m_orders.get("paynum"));
+        const std::string tail =
+            "in the PAYMENTS table.  Backorder was not marked as processed and settled as "
+            "specified by the DATACFG.SET_NO_PAY flag and MOP = 'U'.";
+        if (paynum <= 0) {
+            note(row, "Pay # " + std::to_string(paynum) +
+                          "was not a valid pay #.  Backorder was not marked as processed and "
+                          "settled as specified by the DATACFG.SET_NO_PAY flag and MOP = 'U'.");
+            return;
+        }
+        if (!findPayment(paynum)) {
+            note(row, "Unable to locate pay # " + std::to_string(paynum) + tail);
+            return;
+        }
+        m_orders.replace({{"processed", Value(true)}, {"settled", Value(true)}});
+        m_payments.replace({{"payprocdt", Value(m_session.clock().today())},
+                            {"paysettldt", Value(m_session.clock().today())}});
+    }
+
+    void releaseWhole(int64_t ordernum, Record& row) {
+        (void)ordernum;
+        markReleased();
+        appendStatus("Entire order was released by the B/O release program on " + moment() +
+                     " by " + user());
+        row.set("released", Value(true));
+        note(row, "Entire order was released.  Process completed.");
+        paymentStamps();
+        noPaymentStamps(row);
+    }
+
+    void split(int64_t ordernum, Record& row) {
+        Table* area = m_session.area("orders");
+        if (area != &m_orders) {
+            throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
+        }
+        order_entry::OrderState state(m_session);
+        int64_t newOrder = -1;
+        if (!order_entry::SplitOrder(m_session, state, &newOrder) || newOrder <= 0) {
+            throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
+        }
+        note(row, note3(newOrder));
+        row.set("splitbo_no", Value(newOrder));
+        if (order_entry::SplitOdrDisc(m_session, state, ordernum, newOrder) != 0) {
+            throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
+        }
+
+        (void)m_orders.setOrder("ordernum");
+        if (!m_orders.seek(Value(newOrder), SeekMode::Exact)) {
+            throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
+        }
+        m_orders.replace("odr_total", Value(recomputedTotal()));
+        appendStatus("This back order was created by the B/O release program on " + today() +
+                     " by " + user() + ".  This new back order was split from back order:  " +
+                     std::to_string(ordernum));
+        if (!payments::Create_Payment_Record(m_session, newOrder, false)) {
+            throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
+        }
+
+        (void)m_orders.setOrder("ordernum");
+        (void)m_orders.seek(Value(ordernum), SeekMode::Exact);
+        markReleased();
+        m_orders.replace("odr_total", Value(recomputedTotal()));
+        paymentStamps();
+        appendStatus(
+            "Back order was released by B/O release program on:  " + moment() + " by " + user() +
+            " and was split into an additional back order for un-released items.  New "
+            "split back order number is " +
+            std::to_string(newOrder) +
+            ".  Order was tagged with back order release batch no.:  " + std::to_string(m_batch));
+        noPaymentStamps(row);
+        row.set("released", Value(true));
+        row.set("split", Value(true));
+        note(row, "Order split and released.  Process completed.");
+    }
+
+    core::Session& m_session;
+    const ReleaseSettings& m_settings;
+    int64_t m_batch;
+    Table& m_orders;
+    Table& m_items;
+    Table& m_payments;
+    Table& m_log;
+};
+
+/// The orders of the lines at "Yes", each once, in order-number order; also kept in
+/// `cOrdstmp`.
+std::vector<ChosenOrder> chosenOrders(core::Session& session) {
+    std::map<int64_t, ChosenOrder> byNumber;
+    if (Table* list = session.area("BkOdrTmp"); list != nullptr) {
+        const platform::KeptPlace kept(*list);
+        (void)list->setOrder("");
+        for (list->goTop(); !list->eof(); list->skip()) {
+            if (trimmed(list->get("selrls")) != bo::kYes) {
+                continue;
+            }
+            const int64_t ordernum = platform::integerOf(list->get("ordernum"));
+            ChosenOrder& order = byNumber[ordernum];
+            order.ordernum = ordernum;
+            order.lines.emplace_back(platform::integerOf(list->get("itemnum")),
+                                     platform::logicalOf(list->get("backorderd")));
+        }
+    }
+    Table& work = bo::freshWorkTable(session, order_entry::kOrdersWorkTable, "cOrdstmp");
+    std::vector<ChosenOrder> chosen;
+    for (auto& [ordernum, order] : byNumber) {
+        Record row(work.schema());
+        row.set("ordernum", Value(ordernum));
+        (void)work.append(row);
+        chosen.push_back(std::move(order));
+    }
+    return chosen;
+}
+
+void previewLog(core::Session& session, int64_t batch) {
+    platform::ReportService* reports = session.context().reports();
+    if (reports == nullptr) {
+        return;
+    }
+    Table& log = core::storedTable(session, "bkrellog");
+    platform::TableDef def{.name = "bkrelrpt", .database = platform::DatabaseKind::Work};
+    std::string select = "SELECT ";
+    for (const platform::FieldDef& field : log.schema().fields()) {
+        select +=
+            std::string(def.fields.empty() ? "" : ", ") + core::columnOf(log, "l", field.name);
+        def.fields.push_back(field);
+    }
+    select += " FROM " + core::sqlSource(log) + " l WHERE " + core::columnOf(log, "l", "relsbtch") +
+              " = ? ORDER BY " + core::columnOf(log, "l", "ordernum");
+    Table& rows = core::selectIntoWorkTable(
+        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
+        {Value(batch)}, "");
+    rows.goTop();
+    platform::ReportRequest request;
+    request.layout = std::string(kBkorelsLayout);
+    request.rows = &rows;
+    request.values["relsbtch"] = Value(batch);
+    request.output = platform::ReportRequest::Output::Preview;
+    (void)reports->run(request);
+    session.closeArea("bkrelrpt");
+}
+
+}  // namespace
+
+BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
+    BoReleaseRun run;
+    run.batch = batch;
+    platform::Ui& ui = session.ui();
+    const ReleaseSettings settings = readSettings(session);
+    const std::vector<ChosenOrder> chosen = chosenOrders(session);
+    OrderRelease release(session, settings, batch);
+    Table& orders = core::storedTable(session, "orders");
+    platform::Connection& connection = orders.database().connection();
+    const int64_t total = static_cast<int64_t>(chosen.size());
+    std::unique_ptr<platform::Progress> progress =
+        total > 0 ? ui.progress(std::string(kBkoReleasing), total, true) : nullptr;
+
+    for (const ChosenOrder& order : chosen) {
+        const int64_t n = run.processed + 1;
+        if (progress != nullptr && !progress->update(n, "Processing order " + messageNumber(n) +
+                                                            " from " + messageNumber(total))) {
+            run.stopped = true;
+            break;
+        }
+        run.processed = n;
+        const std::string point = "bkorels.order" + std::to_string(n);
+        platform::crashPoint(point + ".before");
+        Record row = release.log(order.ordernum);
+        OrderRelease::Outcome outcome = OrderRelease::Outcome::Missing;
+        std::string failure;
+        {
+            // No box may wait on a person while the order's rows are held.
+            platform::DeferredMessages deferred(session.context());
+            try {
+                platform::Transaction transaction(connection);
+                outcome = release.release(order, row);
+                if (outcome == OrderRelease::Outcome::Released ||
+                    outcome == OrderRelease::Outcome::Kept) {
+                    release.writeLog(row);
+                    platform::crashPoint(point + ".inside");
+                    transaction.commit();
+                }
+            } catch (const ReleaseFailure& error) {
+                failure = error.what();
+            } catch (const platform::StoreError& error) {
+                failure = "Unable to release order record " + messageNumber(order.ordernum) + "  " +
+                          error.what();
+            } catch (const order_entry::OrderWriteError& error) {
+                failure = "Unable to release order record " + messageNumber(order.ordernum) + "  " +
+                          error.what();
+            }
+        }
+        if (!failure.empty()) {
+            // The order is back as it was; its log row alone tells what happened.
+            Record alone = release.log(order.ordernum);
+            (void)orders.setOrder("ordernum");
+            if (orders.seek(Value(order.ordernum), SeekMode::Exact)) {
+                const int64_t custnum = platform::integerOf(orders.get("custnum"));
+                OrderRelease::note(alone, note1(order.ordernum, custnum));
+                OrderRelease::note(alone, note2(order.ordernum, custnum));
+            }
+            OrderRelease::note(alone, failure);
+            release.writeLog(alone);
+            ui.message(failure);
+            continue;
+        }
+        switch (outcome) {
+            case OrderRelease::Outcome::Missing:
+                release.writeLog(row);
+                ui.message("ERROR: Order record " + messageNumber(order.ordernum) + " not found!");
+                break;
+            case OrderRelease::Outcome::Changed:
+                release.writeLog(row);
+                break;
+            case OrderRelease::Outcome::Settled:
+                release.writeLog(row);
+                run.settled.push_back(order.ordernum);
+                break;
+            default:
+                break;
+        }
+    }
+    progress.reset();
+    session.locks().releaseAll();
+
+    if (run.processed > 0) {
+        if (ui.yesno(messageNumber(run.processed) +
+                     " orders have been processed. Display Processing Log?")) {
+            previewLog(session, batch);
+        }
+    } else {
+        ui.message(std::string(kBkoNoOrdersProcessed));
+    }
+    if (!run.settled.empty()) {
+        std::string listed;
+        for (int64_t ordernum : run.settled) {
+            listed += (listed.empty() ? "" : ", ") + std::to_string(ordernum);
+        }
+        ui.messbig(std::string(kBkoSettled) + "\r\n" + listed);
+    }
+    return run;
+}
+
+}  // namespace quorvane::release
