@@ -1,7 +1,11 @@
 #include "platform/crash_point.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorvane::platform {
 
@@ -11,8 +15,19 @@ void crashPoint(std::string_view name) {
         return value == nullptr ? std::string() : std::string(value);
     }();
     if (!armed.empty() && armed == name) {
-        std::_Exit(kCrashExitStatus);
+        ::kill(::getpid(), SIGKILL);
+        std::_Exit(EXIT_FAILURE);  // not reached: SIGKILL cannot be caught
     }
+}
+
+int childOutcome(int waitStatus) {
+    if (WIFEXITED(waitStatus)) {
+        return WEXITSTATUS(waitStatus);
+    }
+    if (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL) {
+        return kKilledAtCrashPoint;
+    }
+    return -1;
 }
 
 }  // namespace quorvane::platform

@@ -26,7 +26,7 @@ namespace {
 class BuildCrashTest : public CardBatchTest {
 protected:
     /// Builds batch 900 from `ordernums` in a child workstation that dies at `crashAt` (none
-    /// when empty); the child's exit status.
+    /// when empty); what platform::childOutcome makes of its end.
     int buildInChild(const std::vector<int64_t>& ordernums, const std::string& crashAt) {
         m_sessions.clear();
         m_rig = nullptr;
@@ -61,7 +61,7 @@ protected:
         ::waitpid(pid, &status, 0);
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
         m_rig = &newDataSetSession("maindata");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return platform::childOutcome(status);
     }
 };
 
@@ -77,10 +77,10 @@ TEST_P(BuildCrashTest, ARerunAfterAKillBuildsEveryOrderOnceAndRepeatsNoPayment) 
     ordernums.push_back(301);
 
     // Killed after the split of the shared payment, then after the first chunk of orders.
-    EXPECT_EQ(buildInChild(ordernums, "build.unlink"), platform::kCrashExitStatus);
+    EXPECT_EQ(buildInChild(ordernums, "build.unlink"), platform::kKilledAtCrashPoint);
     EXPECT_EQ(moneyIn(paymentRow(5000), "payothamt"), "10.00");
     EXPECT_TRUE(batchRows(900).empty());
-    EXPECT_EQ(buildInChild(ordernums, "build.chunk"), platform::kCrashExitStatus);
+    EXPECT_EQ(buildInChild(ordernums, "build.chunk"), platform::kKilledAtCrashPoint);
     const size_t firstChunk = batchRows(900).size();
     EXPECT_EQ(firstChunk, 200u);
     std::map<int64_t, int64_t> paidFirst;

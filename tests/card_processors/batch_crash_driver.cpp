@@ -11,8 +11,8 @@
 // user does on coming back to the batch: the staged request recovered, a waiting answer
 // evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
 // released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
-// waits tick until their answer is there. Exit status 0, 1 when a step failed, 86 at the
-// crash point named by QUORVANE_CRASH_POINT.
+// waits tick until their answer is there. Exit status 0, 1 when a step failed, killed by SIGKILL at
+// the crash point named by QUORVANE_CRASH_POINT.
 
 #include <chrono>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // A card batch killed at each step of its sending and evaluating, then finished as a user
 // would: the fake peer's ledger shows every order charged at most once, and every order
 // marked charged with its charge. The batch runs in the driver program (batch_crash_driver),
-// which the crash point ends with status 86.
+// which its crash point kills with SIGKILL.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -119,7 +119,7 @@ protected:
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return platform::childOutcome(status);
     }
 
     fs::path driverLog() const { return m_config.home / "batch_crash_driver.log"; }
@@ -168,7 +168,7 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         ++batchno;
         const std::vector<int64_t> orders = caseBatch(batchno, c);
         const std::vector<int64_t> selected = c.built ? orders : std::vector<int64_t>{};
-        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected), platform::kCrashExitStatus)
+        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected), platform::kKilledAtCrashPoint)
             << readFile(driverLog());
         EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
         // Recovery twice over changes nothing more.

@@ -48,7 +48,7 @@ protected:
     }
 
     /// Runs the release on all SKUs in a child workstation that dies at `crashAt` (none when
-    /// empty); the child's exit status.
+    /// empty); what platform::childOutcome makes of its end.
     int releaseInChild(const std::string& crashAt) {
         m_sessions.clear();
         m_rig = nullptr;
@@ -78,7 +78,7 @@ protected:
         ::waitpid(pid, &status, 0);
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
         (void)openOrderSession();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return platform::childOutcome(status);
     }
 
     /// Order n (0-based) as it stands: untouched, or released under `batch`.
@@ -152,7 +152,7 @@ TEST_P(BoReleaseCrashTest, ARerunAfterAKillReleasesEveryOrderOnceAndWhole) {
             const std::string point = "bkorels.order" + std::to_string(k) + where;
             SCOPED_TRACE(point);
             prepareOrders();
-            EXPECT_EQ(releaseInChild(point), platform::kCrashExitStatus);
+            EXPECT_EQ(releaseInChild(point), platform::kKilledAtCrashPoint);
             // Orders before k whole, order k and the later ones untouched.
             expectState(k - 1, 0);
             EXPECT_EQ(releaseInChild(""), 0);
