@@ -16,9 +16,8 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
+#include "release/batch_order.h"
 #include "release/misc_batches.h"
-#include "release/order_calcs.h"
 #include "release/pending_orders.h"
 
 namespace quorvane::release {
@@ -67,44 +66,15 @@ struct ChosenRow {
 /// header and every line's total back.
 void recomputeOrder(core::Session& session, Table& orders, Table& items, Table& cust) {
     const int64_t ordernum = platform::integerOf(orders.get("ordernum"));
-    Table& lines = order_entry::lineTable(session);
-    dynamic_cast<platform::WorkTable&>(lines).zap();
-    (void)items.setOrder("ordernum");
-    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        Record line(lines.schema());
-        platform::copyShared(items.record(), line);
-        line.set("itemtotal", Value(Decimal()));
-        (void)lines.append(line);
-    }
-    lines.goTop();
-
     order_entry::OrderState order(session);
-    (void)cust.setOrder("custnum");
-    if (cust.seek(orders.get("custnum"), platform::SeekMode::Exact)) {
-        order.readCustomer(cust.record());
-    }
-    order.readFrom(orders.record());
-    order.set("taxcountry", Value(std::string()));
-    ordercalcs::CalcItemTotals(session, order, lines);
-    ordercalcs::CalcSubTotal(session, order, lines, Decimal());
-    ordercalcs::CalcTax(session, order, lines);
-    ordercalcs::CalcOdrTotal(session, order, lines);
+    loadBatchOrder(session, order, orders.record(), ordernum, items, cust);
+    totalBatchOrder(session, order, false);
 
     // The empty tax country only makes the figures domestic; the order keeps its own.
     Record header = orders.record();
-    const Value taxcountry = header.get("taxcountry");
-    order.writeTo(header);
-    header.set("taxcountry", taxcountry);
+    writeBatchTotals(order, header);
     orders.gather(header);
-
-    (void)items.setOrder("itemnum");
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (items.seek(lines.get("itemnum"), platform::SeekMode::Exact)) {
-            items.replace("it_total", lines.get("itemtotal"));
-        }
-    }
+    storeLineTotals(session, items);
 }
 
 }  // namespace
