@@ -1,5 +1,7 @@
 #include "release/batch_order.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "order_entry/order_state.h"
@@ -15,6 +17,30 @@ namespace quorvane::release {
 using platform::Record;
 using platform::Table;
 using platform::Value;
+
+namespace {
+
+/// A customer another user has open is tried once.
+constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
+
+}  // namespace
+
+bool lockBatchCustomer(platform::HeldRecordLock& lock, Table& cust, int64_t custnum) {
+    (void)cust.setOrder("custnum");
+    return !cust.seek(Value(custnum), platform::SeekMode::Exact) ||
+           lock.take(cust, cust.recno(), kCustomerLockRetry);
+}
+
+bool orderSettled(const Record& order) {
+    return platform::logicalOf(order.get("settled")) ||
+           platform::logicalOf(order.get("icvsettled"));
+}
+
+void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
+    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
+        list.push_back(ordernum);
+    }
+}
 
 void loadBatchOrder(core::Session& session, order_entry::OrderState& order, const Record& header,
                     int64_t ordernum, Table& items, Table& cust) {

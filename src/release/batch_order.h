@@ -1,11 +1,13 @@
 #pragma once
 
-// Reading a stored order into the memory copy the batch runs total, and writing the totals
-// back: shared by the out-of-stock and the no-longer-available runs.
+// What the out-of-stock and the no-longer-available runs share: the customer lock of a row,
+// reading a stored order into the memory copy they total, and writing the totals back.
 
 #include <cstdint>
+#include <vector>
 
 namespace quorvane::platform {
+class HeldRecordLock;
 class Record;
 class Table;
 }  // namespace quorvane::platform
@@ -19,6 +21,17 @@ class OrderState;
 }  // namespace quorvane::order_entry
 
 namespace quorvane::release {
+
+/// Takes `lock` on customer `custnum` in `cust`, tried once: false when another user has the
+/// customer open. A customer not in `cust` takes no lock and gives true.
+[[nodiscard]] bool lockBatchCustomer(platform::HeldRecordLock& lock, platform::Table& cust,
+                                     int64_t custnum);
+
+/// Whether the order's payment is settled (`settled` or `icvsettled`).
+[[nodiscard]] bool orderSettled(const platform::Record& order);
+
+/// Adds `ordernum` to `list` unless it is there already.
+void addOnce(std::vector<int64_t>& list, int64_t ordernum);
 
 /// Fills the session's line table with order `ordernum`'s stored lines from `items` (each
 /// `itemtotal` at 0; the table left on its first row, `items` in the order `ordernum`), then

@@ -1,7 +1,6 @@
 #include "release/nla_items.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "core/next_numbers.h"
@@ -29,9 +28,6 @@ using platform::Value;
 
 namespace {
 
-/// A customer another user has open is tried once.
-constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
-
 std::string trimmed(const Value& value) {
     return platform::rtrim(platform::textOf(value));
 }
@@ -42,17 +38,6 @@ bool stillOpen(const Record& order) {
     return order.get("packslpdt").isEmpty() && order.get("psprtdate").isEmpty() &&
            trimmed(order.get("odr_type")) != "R" && trimmed(order.get("odr_status")) != "D" &&
            order.get("fxshipdate").isEmpty() && trimmed(order.get("shiptrack")).empty();
-}
-
-bool settled(const Record& order) {
-    return platform::logicalOf(order.get("settled")) ||
-           platform::logicalOf(order.get("icvsettled"));
-}
-
-void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
-    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
-        list.push_back(ordernum);
-    }
 }
 
 /// One chosen row of the pick list.
@@ -120,9 +105,7 @@ NlaRun flagNlaLines(core::Session& session, int64_t batchno) {
     const platform::KeptPlace keptCust(cust);
     for (const ChosenRow& row : chosen) {
         platform::HeldRecordLock customerLock;
-        (void)cust.setOrder("custnum");
-        if (cust.seek(Value(row.custnum), platform::SeekMode::Exact) &&
-            !customerLock.take(cust, cust.recno(), kCustomerLockRetry)) {
+        if (!lockBatchCustomer(customerLock, cust, row.custnum)) {
             addOnce(run.inUse, row.ordernum);
             continue;
         }
@@ -146,7 +129,7 @@ NlaRun flagNlaLines(core::Session& session, int64_t batchno) {
                 return;
             }
             items.replace({{"it_status", Value("N")}, {"it_batchno", Value(batchno)}});
-            if (settled(orders.record())) {
+            if (orderSettled(orders.record())) {
                 addOnce(run.settled, row.ordernum);
             } else {
                 recomputeOrder(session, orders, items, cust);

@@ -1,7 +1,6 @@
 #include "release/out_of_stock_rows.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,9 +29,6 @@ using platform::Value;
 
 namespace {
 
-/// A customer another user has open is tried once.
-constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
-
 /// Back-order numbers: "1", two digits of sequence, seven of the main order.
 constexpr int64_t kBackOrderKind = 1'000'000'000;
 constexpr int64_t kSubPlace = 10'000'000;
@@ -52,10 +48,6 @@ Decimal money(const Record& row, std::string_view field) {
     return platform::decimalOf(row.get(field));
 }
 
-bool settled(const Record& order) {
-    return flag(order, "settled") || flag(order, "icvsettled");
-}
-
 bool shipped(const Record& order) {
     return !order.get("fxshipdate").isEmpty() || !trimmed(order.get("shiptrack")).empty();
 }
@@ -66,12 +58,6 @@ bool stillCandidate(const Record& order) {
     return !flag(order, "completed") && !flag(order, "historical") && type != "R" && type != "E" &&
            trimmed(order.get("odr_status")) != "D" && !shipped(order) &&
            !(type == "B" && !flag(order, "released"));
-}
-
-void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
-    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
-        list.push_back(ordernum);
-    }
 }
 
 /// Ends the run from inside a row: the row's transaction rolls back, then the text is shown.
@@ -190,7 +176,7 @@ bool RowWork::reusable(const Record& backOrder) const {
     // Cancelled and settled back orders would take lines their totals can no longer carry.
     return !flag(backOrder, "released") && trimmed(backOrder.get("shiptrack")).empty() &&
            backOrder.get("fxshipdate").isEmpty() && backOrder.get("psprtdate").isEmpty() &&
-           trimmed(backOrder.get("odr_status")) != "D" && !settled(backOrder);
+           trimmed(backOrder.get("odr_status")) != "D" && !orderSettled(backOrder);
 }
 
 /// The batch totals of a back order that received lines; its shipping is kept as it stands
@@ -266,7 +252,7 @@ void RowWork::moveShipping(int64_t mainOrder, Decimal shipping) {
         }
         const Record& backOrder = m_orders.record();
         if (shipped(backOrder) || trimmed(backOrder.get("odr_status")) == "D" ||
-            settled(backOrder)) {
+            orderSettled(backOrder)) {
             continue;
         }
         m_orders.replace(
@@ -324,7 +310,7 @@ Outcome RowWork::backOrder(const OosRow& row, std::string& notice) {
                      " because it was not found.  Process Aborted."};
     }
     const Record source = m_orders.record();
-    if (settled(source)) {
+    if (orderSettled(source)) {
         return Outcome::Settled;
     }
     if (!stillCandidate(source)) {
@@ -521,10 +507,7 @@ void backOrderRows(core::Session& session, int64_t batchno, const std::vector<Oo
     const platform::KeptPlace keptCust(work.cust());
     for (const OosRow& row : rows) {
         platform::HeldRecordLock customerLock;
-        Table& cust = work.cust();
-        (void)cust.setOrder("custnum");
-        if (cust.seek(Value(row.custnum), platform::SeekMode::Exact) &&
-            !customerLock.take(cust, cust.recno(), kCustomerLockRetry)) {
+        if (!lockBatchCustomer(customerLock, work.cust(), row.custnum)) {
             addOnce(run.inUse, row.ordernum);
             continue;
         }
