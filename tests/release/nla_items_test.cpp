@@ -99,18 +99,12 @@ protected:
 
     void store(const Order& o) {
         appendRow(data(), "orders",
-                  withFields({{"ordernum", Value(o.ordernum)},
-                              {"custnum", Value(o.custnum)},
-                              {"odr_type", Value("S")},
-                              {"odr_status", Value("A")},
-                              {"catnum", Value(1)},
-                              {"shipvia", Value(1)},
-                              {"taxrate", Value(dec("10"))},
-                              {"subtotal", Value(dec("99.99"))},
-                              {"tax", Value(dec("9.99"))},
-                              {"shipping", Value(dec("9.99"))},
-                              {"odr_total", Value(dec("119.97"))}},
-                             o.fields));
+                  storedHeader(o.ordernum, o.custnum,
+                               {{"subtotal", Value(dec("99.99"))},
+                                {"tax", Value(dec("9.99"))},
+                                {"shipping", Value(dec("9.99"))},
+                                {"odr_total", Value(dec("119.97"))}},
+                               o.fields));
         for (const Line& l : o.lines) {
             appendRow(data(), "items",
                       {{"itemnum", Value(l.itemnum)},

@@ -82,15 +82,7 @@ protected:
 
     void store(const OosOrder& o) {
         appendRow(data(), "orders",
-                  withFields({{"ordernum", Value(o.ordernum)},
-                              {"custnum", Value(o.custnum)},
-                              {"odr_type", Value("S")},
-                              {"odr_status", Value("A")},
-                              {"catnum", Value(1)},
-                              {"shipvia", Value(1)},
-                              {"taxrate", Value(dec("10"))},
-                              {"sales_id", Value("SAL")}},
-                             o.fields));
+                  storedHeader(o.ordernum, o.custnum, {{"sales_id", Value("SAL")}}, o.fields));
         for (const OosLine& l : o.lines) {
             const platform::Decimal price = dec(l.price);
             appendRow(

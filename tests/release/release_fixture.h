@@ -46,6 +46,18 @@ protected:
         band(2, 1, "50.01", "100.00", "8.00", "12.00", "25.00");
     }
 
+    /// The header of order `ordernum` of `custnum` as the cases store it: type S, status A,
+    /// catalog 1, ground, stored rate 10 percent; then `more`, then the case's `own` fields.
+    static Fields storedHeader(int64_t ordernum, int64_t custnum, const Fields& more,
+                               const Fields& own) {
+        Fields header = {
+            {"ordernum", platform::Value(ordernum)}, {"custnum", platform::Value(custnum)},
+            {"odr_type", platform::Value("S")},      {"odr_status", platform::Value("A")},
+            {"catnum", platform::Value(1)},          {"shipvia", platform::Value(1)},
+            {"taxrate", platform::Value(dec("10"))}};
+        return withFields(withFields(header, more), own);
+    }
+
     /// An order session on the value scheme: default catalog 1, percentages above 100.00.
     core::Session& openValueScheme() {
         core::Session& s = openOrderSession();
