@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
 #include "core/grid_sort.h"
@@ -29,12 +28,7 @@ constexpr std::string_view kLines = "BkOdrTmp";
 constexpr std::string_view kFreeQuantities = "TempSkuList";
 
 Table& openArea(core::Session& session, std::string_view alias) {
-    Table* table = session.area(alias);
-    if (table == nullptr) {
-        throw std::logic_error("the back-order release work table " + std::string(alias) +
-                               " is not open");
-    }
-    return *table;
+    return openWorkArea(session, alias, "back-order release work table");
 }
 
 /// A SKU as `skumast` keys it: no surrounding blanks, capitals, cut to the field's width.

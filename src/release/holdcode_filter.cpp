@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/session.h"
+#include "release/list_flags.h"
 #include "release/pending_orders.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
@@ -19,11 +20,7 @@ using platform::Value;
 namespace {
 
 Table& area(core::Session& session, std::string_view alias) {
-    Table* table = session.area(alias);
-    if (table == nullptr) {
-        throw std::logic_error("the work table " + std::string(alias) + " is not open");
-    }
-    return *table;
+    return openWorkArea(session, alias, "work table");
 }
 
 /// A hold code as the picker shows it: an empty one as "No Code".

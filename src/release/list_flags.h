@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/report_services.h"
 #include "core/session.h"
@@ -20,6 +23,44 @@ inline constexpr std::string_view kNo = "No ";
 /// A text field of the current row without its trailing blanks.
 [[nodiscard]] inline std::string trimmedText(const platform::Table& table, std::string_view field) {
     return platform::rtrim(platform::textOf(table.get(field)));
+}
+
+/// The work table `alias` as the session holds it open; a fault naming it as `what` (e.g.
+/// "pick list") when it is not open.
+[[nodiscard]] inline platform::Table& openWorkArea(core::Session& session, std::string_view alias,
+                                                   std::string_view what) {
+    platform::Table* table = session.area(alias);
+    if (table == nullptr) {
+        throw std::logic_error("the " + std::string(what) + " " + std::string(alias) +
+                               " is not open");
+    }
+    return *table;
+}
+
+/// Calls `each(table)` on every row of an order pick list's table in the order `ordernum`,
+/// then leaves the table as it stood.
+template <typename Each>
+void eachListRow(platform::Table& table, Each each) {
+    const platform::KeptPlace kept(table);
+    (void)table.setOrder("ordernum");
+    for (table.goTop(); !table.eof(); table.skip()) {
+        each(table);
+    }
+}
+
+/// The count line under a pick list: "<caption> <selected> of <total>".
+[[nodiscard]] inline std::string selectedCountLine(std::string_view caption, int64_t selected,
+                                                   int64_t total) {
+    return std::string(caption) + " " + std::to_string(selected) + " of " + std::to_string(total);
+}
+
+/// The positions 0 to `count` - 1: every row of a list.
+[[nodiscard]] inline std::vector<size_t> everyPosition(size_t count) {
+    std::vector<size_t> every(count);
+    for (size_t i = 0; i < count; ++i) {
+        every[i] = i;
+    }
+    return every;
 }
 
 /// One row of an order pick list over `srchtemp` as the list shows it.

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
 #include "core/session.h"
@@ -92,29 +91,21 @@ MiscPick::MiscPick(core::Session& session, std::string_view mode)
 }
 
 Table& MiscPick::srchtemp() {
-    Table* table = m_session.area(kSrchtemp);
-    if (table == nullptr) {
-        throw std::logic_error("the pick list srchtemp is not open");
-    }
-    return *table;
+    return openWorkArea(m_session, kSrchtemp, "pick list");
 }
 
 void MiscPick::load() {
-    Table& table = srchtemp();
-    const platform::KeptPlace kept(table);
-    (void)table.setOrder("ordernum");
     m_rows.clear();
     m_numselected = 0;
-    for (table.goTop(); !table.eof(); table.skip()) {
+    eachListRow(srchtemp(), [this](const Table& table) {
         MiscPickRow row = orderListRow(table);
         m_numselected += row.selected ? 1 : 0;
         m_rows.push_back(std::move(row));
-    }
+    });
 }
 
 std::string MiscPick::countLine() const {
-    return std::string(kSelectedCaption) + " " + std::to_string(m_numselected) + " of " +
-           std::to_string(totalrecs());
+    return selectedCountLine(kSelectedCaption, m_numselected, totalrecs());
 }
 
 void MiscPick::setSelected(const std::vector<size_t>& rows, bool yes) {
@@ -153,11 +144,7 @@ void MiscPick::toggle(int row) {
 void MiscPick::allYes() {
     guarded([this] {
         if (m_new) {
-            std::vector<size_t> every(m_rows.size());
-            for (size_t i = 0; i < every.size(); ++i) {
-                every[i] = i;
-            }
-            setSelected(every, true);
+            setSelected(everyPosition(m_rows.size()), true);
         }
     });
 }
@@ -165,11 +152,7 @@ void MiscPick::allYes() {
 void MiscPick::allNo() {
     guarded([this] {
         if (m_new) {
-            std::vector<size_t> every(m_rows.size());
-            for (size_t i = 0; i < every.size(); ++i) {
-                every[i] = i;
-            }
-            setSelected(every, false);
+            setSelected(everyPosition(m_rows.size()), false);
         }
     });
 }
@@ -270,23 +253,20 @@ int64_t buildTmpbatch(core::Session& session) {
 
 MiscBatchHistory::MiscBatchHistory(core::Session& session, BatchKind kind)
     : m_session(session), m_kind(kind) {
-    Table* tmpbatch = session.area(kTmpbatch);
-    if (tmpbatch == nullptr) {
-        throw std::logic_error("the batch history tmpbatch is not open");
-    }
-    const platform::KeptPlace kept(*tmpbatch);
-    for (tmpbatch->goTop(); !tmpbatch->eof(); tmpbatch->skip()) {
+    Table& tmpbatch = openWorkArea(session, kTmpbatch, "batch history");
+    const platform::KeptPlace kept(tmpbatch);
+    for (tmpbatch.goTop(); !tmpbatch.eof(); tmpbatch.skip()) {
         MiscBatchRow row;
-        row.recno = tmpbatch->recno();
-        row.batchno = platform::integerOf(tmpbatch->get("batchno"));
-        const Value& date = tmpbatch->get("batchdate");
+        row.recno = tmpbatch.recno();
+        row.batchno = platform::integerOf(tmpbatch.get("batchno"));
+        const Value& date = tmpbatch.get("batchdate");
         row.batchdate =
             date.isDate() && !date.date().isEmpty() ? date.date().toMdy() : std::string();
-        row.batchtime = trimmedText(*tmpbatch, "batchtime");
-        row.salesId = trimmedText(*tmpbatch, "sales_id");
-        row.numorders = std::to_string(platform::decimalOf(tmpbatch->get("numorders")).wholePart());
-        row.item = trimmedText(*tmpbatch, "item");
-        row.batchtype = trimmedText(*tmpbatch, "batchtype");
+        row.batchtime = trimmedText(tmpbatch, "batchtime");
+        row.salesId = trimmedText(tmpbatch, "sales_id");
+        row.numorders = std::to_string(platform::decimalOf(tmpbatch.get("numorders")).wholePart());
+        row.item = trimmedText(tmpbatch, "item");
+        row.batchtype = trimmedText(tmpbatch, "batchtype");
         m_rows.push_back(std::move(row));
     }
 }

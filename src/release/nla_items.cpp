@@ -1,7 +1,6 @@
 #include "release/nla_items.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "core/next_numbers.h"
@@ -16,9 +15,8 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
+#include "release/batch_order.h"
 #include "release/misc_batches.h"
-#include "release/order_calcs.h"
 #include "release/pending_orders.h"
 
 namespace quorvane::release {
@@ -29,9 +27,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-/// A customer another user has open is tried once.
-constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
 
 std::string trimmed(const Value& value) {
     return platform::rtrim(platform::textOf(value));
@@ -45,17 +40,6 @@ bool stillOpen(const Record& order) {
            order.get("fxshipdate").isEmpty() && trimmed(order.get("shiptrack")).empty();
 }
 
-bool settled(const Record& order) {
-    return platform::logicalOf(order.get("settled")) ||
-           platform::logicalOf(order.get("icvsettled"));
-}
-
-void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
-    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
-        list.push_back(ordernum);
-    }
-}
-
 /// One chosen row of the pick list.
 struct ChosenRow {
     int64_t ordernum = 0;
@@ -67,44 +51,15 @@ struct ChosenRow {
 /// header and every line's total back.
 void recomputeOrder(core::Session& session, Table& orders, Table& items, Table& cust) {
     const int64_t ordernum = platform::integerOf(orders.get("ordernum"));
-    Table& lines = order_entry::lineTable(session);
-    dynamic_cast<platform::WorkTable&>(lines).zap();
-    (void)items.setOrder("ordernum");
-    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        Record line(lines.schema());
-        platform::copyShared(items.record(), line);
-        line.set("itemtotal", Value(Decimal()));
-        (void)lines.append(line);
-    }
-    lines.goTop();
-
     order_entry::OrderState order(session);
-    (void)cust.setOrder("custnum");
-    if (cust.seek(orders.get("custnum"), platform::SeekMode::Exact)) {
-        order.readCustomer(cust.record());
-    }
-    order.readFrom(orders.record());
-    order.set("taxcountry", Value(std::string()));
-    ordercalcs::CalcItemTotals(session, order, lines);
-    ordercalcs::CalcSubTotal(session, order, lines, Decimal());
-    ordercalcs::CalcTax(session, order, lines);
-    ordercalcs::CalcOdrTotal(session, order, lines);
+    loadBatchOrder(session, order, orders.record(), ordernum, items, cust);
+    totalBatchOrder(session, order, false);
 
     // The empty tax country only makes the figures domestic; the order keeps its own.
     Record header = orders.record();
-    const Value taxcountry = header.get("taxcountry");
-    order.writeTo(header);
-    header.set("taxcountry", taxcountry);
+    writeBatchTotals(order, header);
     orders.gather(header);
-
-    (void)items.setOrder("itemnum");
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (items.seek(lines.get("itemnum"), platform::SeekMode::Exact)) {
-            items.replace("it_total", lines.get("itemtotal"));
-        }
-    }
+    storeLineTotals(session, items);
 }
 
 }  // namespace
@@ -150,9 +105,7 @@ NlaRun flagNlaLines(core::Session& session, int64_t batchno) {
     const platform::KeptPlace keptCust(cust);
     for (const ChosenRow& row : chosen) {
         platform::HeldRecordLock customerLock;
-        (void)cust.setOrder("custnum");
-        if (cust.seek(Value(row.custnum), platform::SeekMode::Exact) &&
-            !customerLock.take(cust, cust.recno(), kCustomerLockRetry)) {
+        if (!lockBatchCustomer(customerLock, cust, row.custnum)) {
             addOnce(run.inUse, row.ordernum);
             continue;
         }
@@ -176,7 +129,7 @@ NlaRun flagNlaLines(core::Session& session, int64_t batchno) {
                 return;
             }
             items.replace({{"it_status", Value("N")}, {"it_batchno", Value(batchno)}});
-            if (settled(orders.record())) {
+            if (orderSettled(orders.record())) {
                 addOnce(run.settled, row.ordernum);
             } else {
                 recomputeOrder(session, orders, items, cust);

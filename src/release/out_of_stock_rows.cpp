@@ -1,7 +1,6 @@
 #include "release/out_of_stock_rows.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,9 +17,8 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
 #include "printing/order_procedures.h"
-#include "release/order_calcs.h"
+#include "release/batch_order.h"
 
 namespace quorvane::release {
 
@@ -30,9 +28,6 @@ using platform::Table;
 using platform::Value;
 
 namespace {
-
-/// A customer another user has open is tried once.
-constexpr platform::LockRetry kCustomerLockRetry{1, std::chrono::milliseconds(0)};
 
 /// Back-order numbers: "1", two digits of sequence, seven of the main order.
 constexpr int64_t kBackOrderKind = 1'000'000'000;
@@ -53,10 +48,6 @@ Decimal money(const Record& row, std::string_view field) {
     return platform::decimalOf(row.get(field));
 }
 
-bool settled(const Record& order) {
-    return flag(order, "settled") || flag(order, "icvsettled");
-}
-
 bool shipped(const Record& order) {
     return !order.get("fxshipdate").isEmpty() || !trimmed(order.get("shiptrack")).empty();
 }
@@ -67,12 +58,6 @@ bool stillCandidate(const Record& order) {
     return !flag(order, "completed") && !flag(order, "historical") && type != "R" && type != "E" &&
            trimmed(order.get("odr_status")) != "D" && !shipped(order) &&
            !(type == "B" && !flag(order, "released"));
-}
-
-void addOnce(std::vector<int64_t>& list, int64_t ordernum) {
-    if (std::find(list.begin(), list.end(), ordernum) == list.end()) {
-        list.push_back(ordernum);
-    }
 }
 
 /// Ends the run from inside a row: the row's transaction rolls back, then the text is shown.
@@ -128,8 +113,6 @@ private:
     std::vector<int64_t> lineNumbers(int64_t ordernum, bool backOrderedOnly);
     std::vector<int64_t> backOrdersOf(int64_t mainOrder);
     bool reusable(const Record& backOrder) const;
-    /// Fills the order's memory copy and its line table from the stored lines.
-    void loadOrder(order_entry::OrderState& order, const Record& header, int64_t ordernum);
     void totalTarget(order_entry::OrderState& order);
     void moveLine(int64_t itemnum, int64_t target, int64_t selected, int64_t source);
     void recomputeSource(int64_t ordernum, Decimal share, const Record& before);
@@ -193,44 +176,15 @@ bool RowWork::reusable(const Record& backOrder) const {
     // Cancelled and settled back orders would take lines their totals can no longer carry.
     return !flag(backOrder, "released") && trimmed(backOrder.get("shiptrack")).empty() &&
            backOrder.get("fxshipdate").isEmpty() && backOrder.get("psprtdate").isEmpty() &&
-           trimmed(backOrder.get("odr_status")) != "D" && !settled(backOrder);
-}
-
-void RowWork::loadOrder(order_entry::OrderState& order, const Record& header, int64_t ordernum) {
-    Table& lines = order_entry::lineTable(m_session);
-    dynamic_cast<platform::WorkTable&>(lines).zap();
-    (void)m_items.setOrder("ordernum");
-    for (bool found = m_items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !m_items.eof() && platform::integerOf(m_items.get("ordernum")) == ordernum;
-         m_items.skip()) {
-        Record line(lines.schema());
-        platform::copyShared(m_items.record(), line);
-        line.set("itemtotal", Value(Decimal()));
-        (void)lines.append(line);
-    }
-    lines.goTop();
-    (void)m_cust.setOrder("custnum");
-    if (m_cust.seek(header.get("custnum"), platform::SeekMode::Exact)) {
-        order.readCustomer(m_cust.record());
-    }
-    order.readFrom(header);
-    // Domestic until a rate is looked up by state.
-    order.set("taxcountry", Value(std::string()));
+           trimmed(backOrder.get("odr_status")) != "D" && !orderSettled(backOrder);
 }
 
 /// The batch totals of a back order that received lines; its shipping is kept as it stands
 /// (`noshpcost` holds it for the duration), its line totals stay as moved.
 void RowWork::totalTarget(order_entry::OrderState& order) {
-    Table& lines = order_entry::lineTable(m_session);
     const Value noshpcost = order.get("noshpcost");
     order.set("noshpcost", Value(true));
-    ordercalcs::CalcItemTotals(m_session, order, lines);
-    ordercalcs::CalcSubTotal(m_session, order, lines, Decimal());
-    if (order.number("taxrate").isZero()) {
-        ordercalcs::GetSalesTaxRate(m_session, order);
-    }
-    ordercalcs::CalcTax(m_session, order, lines);
-    ordercalcs::CalcOdrTotal(m_session, order, lines);
+    totalBatchOrder(m_session, order, true);
     order.set("noshpcost", noshpcost);
 }
 
@@ -265,21 +219,13 @@ void RowWork::recomputeSource(int64_t ordernum, Decimal share, const Record& bef
     Record header = m_orders.record();
     const std::string type = trimmed(header.get("odr_type"));
     order_entry::OrderState order(m_session);
-    loadOrder(order, header, ordernum);
+    loadBatchOrder(m_session, order, header, ordernum, m_items, m_cust);
     Table& lines = order_entry::lineTable(m_session);
     const bool emptied = lines.count() == 0 && (type == "S" || type == "Z");
     order.set("odr_disc", Value(money(before, "odr_disc") - share));
-    ordercalcs::CalcItemTotals(m_session, order, lines);
-    ordercalcs::CalcSubTotal(m_session, order, lines, Decimal());
-    if (order.number("taxrate").isZero()) {
-        ordercalcs::GetSalesTaxRate(m_session, order);
-    }
-    ordercalcs::CalcTax(m_session, order, lines);
-    ordercalcs::CalcOdrTotal(m_session, order, lines);
+    totalBatchOrder(m_session, order, true);
 
-    const Value taxcountry = header.get("taxcountry");
-    order.writeTo(header);
-    header.set("taxcountry", taxcountry);
+    writeBatchTotals(order, header);
     if (emptied) {
         header.set("odrstatus", Value(withWarehouseText(before, m_session.login.lastid)));
         for (const auto& [field, value] : clearedPrintFields()) {
@@ -293,13 +239,7 @@ void RowWork::recomputeSource(int64_t ordernum, Decimal share, const Record& bef
         header.set("odr_total", Value((money(header, "subtotal") + money(header, "tax")).round(2)));
     }
     m_orders.gather(header);
-
-    (void)m_items.setOrder("itemnum");
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (m_items.seek(lines.get("itemnum"), platform::SeekMode::Exact)) {
-            m_items.replace("it_total", lines.get("itemtotal"));
-        }
-    }
+    storeLineTotals(m_session, m_items);
     if (emptied) {
         moveShipping(order_entry::mainOrderOf(ordernum), money(before, "shipping"));
     }
@@ -312,7 +252,7 @@ void RowWork::moveShipping(int64_t mainOrder, Decimal shipping) {
         }
         const Record& backOrder = m_orders.record();
         if (shipped(backOrder) || trimmed(backOrder.get("odr_status")) == "D" ||
-            settled(backOrder)) {
+            orderSettled(backOrder)) {
             continue;
         }
         m_orders.replace(
@@ -370,7 +310,7 @@ Outcome RowWork::backOrder(const OosRow& row, std::string& notice) {
                      " because it was not found.  Process Aborted."};
     }
     const Record source = m_orders.record();
-    if (settled(source)) {
+    if (orderSettled(source)) {
         return Outcome::Settled;
     }
     if (!stillCandidate(source)) {
@@ -503,7 +443,7 @@ Outcome RowWork::backOrder(const OosRow& row, std::string& notice) {
         fresh = m_orders.record();
     }
     order_entry::OrderState totals(m_session);
-    loadOrder(totals, fresh, target);
+    loadBatchOrder(m_session, totals, fresh, target, m_items, m_cust);
     // A reused back order keeps the shares its earlier lines brought.
     totals.set("odr_disc", Value((isNew ? Decimal() : money(fresh, "odr_disc")) + share));
     totalTarget(totals);
@@ -567,10 +507,7 @@ void backOrderRows(core::Session& session, int64_t batchno, const std::vector<Oo
     const platform::KeptPlace keptCust(work.cust());
     for (const OosRow& row : rows) {
         platform::HeldRecordLock customerLock;
-        Table& cust = work.cust();
-        (void)cust.setOrder("custnum");
-        if (cust.seek(Value(row.custnum), platform::SeekMode::Exact) &&
-            !customerLock.take(cust, cust.recno(), kCustomerLockRetry)) {
+        if (!lockBatchCustomer(customerLock, work.cust(), row.custnum)) {
             addOnce(run.inUse, row.ordernum);
             continue;
         }

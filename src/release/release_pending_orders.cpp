@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
 #include "core/session.h"
@@ -58,26 +57,19 @@ ReleasePendingOrders::ReleasePendingOrders(core::Session& session) : m_session(s
 }
 
 Table& ReleasePendingOrders::srchtemp() {
-    Table* table = m_session.area(kSrchtemp);
-    if (table == nullptr) {
-        throw std::logic_error("the pending list srchtemp is not open");
-    }
-    return *table;
+    return openWorkArea(m_session, kSrchtemp, "pending list");
 }
 
 void ReleasePendingOrders::load() {
-    Table& table = srchtemp();
-    const platform::KeptPlace kept(table);
-    (void)table.setOrder("ordernum");
     m_all.clear();
-    for (table.goTop(); !table.eof(); table.skip()) {
+    eachListRow(srchtemp(), [this](const Table& table) {
         PendingOrderRow row;
         static_cast<OrderListRow&>(row) = orderListRow(table);
         row.holdcode = trimmedText(table, "holdcode");
         row.mop = trimmedText(table, "mop");
         row.payothmop = trimmedText(table, "payothmop");
         m_all.push_back(std::move(row));
-    }
+    });
     reshow();
 }
 
@@ -98,16 +90,11 @@ void ReleasePendingOrders::reshow() {
 }
 
 std::string ReleasePendingOrders::countLine() const {
-    return std::string(kSelectedCaption) + " " + std::to_string(m_numselected) + " of " +
-           std::to_string(totalrecs());
+    return selectedCountLine(kSelectedCaption, m_numselected, totalrecs());
 }
 
 std::vector<size_t> ReleasePendingOrders::everyRow() const {
-    std::vector<size_t> every(m_all.size());
-    for (size_t i = 0; i < every.size(); ++i) {
-        every[i] = i;
-    }
-    return every;
+    return everyPosition(m_all.size());
 }
 
 void ReleasePendingOrders::setSelected(const std::vector<size_t>& rows, bool yes) {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "release/bo_release_screens_fixture.h"
+#include "release/release_checks.h"
 #include "release/report_layouts.h"
 #include "support/outside_tools.h"
 #include "support/gui_application.h"
-#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -442,23 +442,14 @@ TEST_P(BkOrlOrdTest, TheReportToPdf) {
     BkOrlOrd screen(s);
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "bo_release.pdf";
-    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
     ui().expectYesNo("Include orders", false);
-    screen.boReleaseReport();
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+    ASSERT_TRUE(printToPdf(*m_rig, pdf, [&] { screen.boReleaseReport(); })) << ui().lastMessage();
     QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    for (const char* expected : {"B/O Release Report", "Item", "Order #", "Avery", "Dunn", "Cole",
-                                 "3000-01", "1000-01", "02/20/2024", "about KIT", "Yes"}) {
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    }
-    for (const char* left : {"Baker", "Ellis"}) {
-        EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
-    }
+    const std::string text = printedText(pdf);
+    expectInText(text,
+                 {"B/O Release Report", "Item", "Order #", "Avery", "Dunn", "Cole", "3000-01",
+                  "1000-01", "02/20/2024", "about KIT", "Yes"},
+                 {"Baker", "Ellis"});
     // Item order: A before B before KIT.
     EXPECT_LT(text.find("Avery"), text.find("Dunn"));
     EXPECT_LT(text.find("Dunn"), text.find("Cole"));

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "release/misc_batches_fixture.h"
+#include "release/release_checks.h"
 #include "release/nla_items.h"
 #include "release/out_of_stock.h"
 #include "release/release_modules.h"
 #include "release/report_layouts.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
-#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -482,21 +482,13 @@ TEST_P(MiscBatchesProgramTest, TheReportToPdf) {
     s.area("srchtemp")->replace("selected", Value("No "));
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "miscpick.pdf";
-    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
     MiscPick pick(s, release::kPickOld);
     ui().expectYesNo("Print report of the selected orders?", true);
-    pick.printReport();
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+    ASSERT_TRUE(printToPdf(*m_rig, pdf, [&] { pick.printReport(); })) << ui().lastMessage();
     QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    for (const char* expected : {"Out of Stock & NLA Items - Selected Orders", "Order #", "Cust#",
-                                 "Cole", "1,234.05", "555-0102", "03/01/2024", "AB", "Yes"}) {
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    }
+    const std::string text = printedText(pdf);
+    expectInText(text, {"Out of Stock & NLA Items - Selected Orders", "Order #", "Cust#", "Cole",
+                        "1,234.05", "555-0102", "03/01/2024", "AB", "Yes"});
     // Order 201 has one of its two lines left at "Yes".
     const size_t baker = text.find("Baker");
     ASSERT_NE(baker, std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "release/misc_batches.h"
 #include "release/misc_batches_fixture.h"
+#include "release/release_checks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -132,17 +133,8 @@ TEST_P(MiscPickTest, TheOldListNeverProcesses) {
 TEST_P(MiscPickTest, ViewOrderWithItsCustomerOrTheMessage) {
     core::Session& s = open();
     ASSERT_EQ(listBatch(s, 5), 4);
-    struct Opened {
-        int64_t ordernum;
-        bool viewOnly;
-        std::string lastname;
-    };
-    std::vector<Opened> opened;
-    s.modules.add("order1", [&opened](core::Session& session, const std::vector<Value>& args) {
-        opened.push_back({platform::integerOf(args.at(1)),
-                          platform::logicalOf(*session.memvar("glvieworder")),
-                          platform::rtrim(platform::textOf(*session.memvar("lastname")))});
-    });
+    std::vector<ViewedOrder> opened;
+    recordViewedOrders(s, opened);
     for (std::string_view mode : {release::kPickNew, release::kPickOld}) {
         MiscPick pick(s, mode);
         opened.clear();

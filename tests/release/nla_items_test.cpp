@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/work_selections.h"
-#include "order_entry/order_rows_fixture.h"
 #include "platform/store/table.h"
+#include "release/release_fixture.h"
 
 namespace quorvane::testing {
 namespace {
@@ -60,12 +60,10 @@ struct NlaCase {
 
 /// Settings shared by every case: the value scheme, catalog 1 charging 5.00 to 50.00 and
 /// 8.00 to 100.00, ground method 1; items AB (the flagged one, SKU AB), ABC and Z.
-class NlaItemsTest : public OrderRowsTest {
+class NlaItemsTest : public ReleaseRunTest {
 protected:
     void seed() {
-        appendRow(data(), "shipmeth", {{"smnum", Value(1)}, {"smtype", Value("G")}});
-        band(1, 1, "0.00", "50.00", "5.00", "10.00", "20.00");
-        band(2, 1, "50.01", "100.00", "8.00", "12.00", "25.00");
+        groundAndBands();
         appendRow(data(), "cust",
                   {{"custnum", Value(7)},
                    {"lastname", Value("Baker")},
@@ -82,11 +80,7 @@ protected:
 
     core::Session& open() {
         seed();
-        core::Session& s = openOrderSession();
-        setRow("cfg", {{"dftcatnum", Value(1)}});
-        setRow("datacfg", {{"shipcalcmx", Value(dec("100.00"))}});
-        setRow("datasets", {{"shipcharge", Value("VALUE")}});
-        return s;
+        return openValueScheme();
     }
 
     void stockItems(bool alreadyNla) {
@@ -104,30 +98,13 @@ protected:
     }
 
     void store(const Order& o) {
-        Fields row = {{"ordernum", Value(o.ordernum)},
-                      {"custnum", Value(o.custnum)},
-                      {"odr_type", Value("S")},
-                      {"odr_status", Value("A")},
-                      {"catnum", Value(1)},
-                      {"shipvia", Value(1)},
-                      {"taxrate", Value(dec("10"))},
-                      {"subtotal", Value(dec("99.99"))},
-                      {"tax", Value(dec("9.99"))},
-                      {"shipping", Value(dec("9.99"))},
-                      {"odr_total", Value(dec("119.97"))}};
-        for (const auto& field : o.fields) {
-            bool replaced = false;
-            for (auto& have : row) {
-                if (have.first == field.first) {
-                    have.second = field.second;
-                    replaced = true;
-                }
-            }
-            if (!replaced) {
-                row.push_back(field);
-            }
-        }
-        appendRow(data(), "orders", row);
+        appendRow(data(), "orders",
+                  storedHeader(o.ordernum, o.custnum,
+                               {{"subtotal", Value(dec("99.99"))},
+                                {"tax", Value(dec("9.99"))},
+                                {"shipping", Value(dec("9.99"))},
+                                {"odr_total", Value(dec("119.97"))}},
+                               o.fields));
         for (const Line& l : o.lines) {
             appendRow(data(), "items",
                       {{"itemnum", Value(l.itemnum)},
@@ -151,20 +128,9 @@ protected:
 
     /// The pick list: records the lines shown and sets the unpicked ones to "No ".
     release::NlaPickList pickList(const Numbers& unpicked, bool exitButton = false) {
-        return [this, unpicked, exitButton](core::Session& s) {
-            platform::Table& list = *s.area("srchtemp");
-            m_listed.clear();
-            for (list.goTop(); !list.eof(); list.skip()) {
-                const int64_t itemnum = list.get("itemnum").integer();
-                m_listed.push_back(itemnum);
-                EXPECT_EQ(shown(list.get("selected")), "Yes");
-                EXPECT_EQ(shown(list.get("psprinted")), "No");
-                if (std::find(unpicked.begin(), unpicked.end(), itemnum) != unpicked.end()) {
-                    list.replace("selected", Value("No "));
-                }
-            }
-            return !exitButton;
-        };
+        return pickListOf(unpicked, exitButton, [](platform::Table& list) {
+            EXPECT_EQ(shown(list.get("psprinted")), "No");
+        });
     }
 
     /// Every stored line as "itemnum status total batch", the batch "-" when 0.
@@ -186,41 +152,16 @@ protected:
         return out;
     }
 
-    platform::Table& storedOrder(int64_t ordernum) {
-        platform::Table& orders = core::storedTable(session(), "orders");
-        (void)orders.setOrder("ordernum");
-        EXPECT_TRUE(orders.seek(Value(ordernum), platform::SeekMode::Exact)) << ordernum;
-        orders.refresh();
-        return orders;
-    }
-
-    /// The run's batch row: its number kept for storedLines(), its count returned (-1: none).
+    /// The run's batch row, of `item`: its number kept for storedLines(), its count returned
+    /// (-1: none).
     int64_t batchRow(const char* item) {
-        platform::Table& miscbtch = core::storedTable(session(), "miscbtch");
-        m_batchno = 0;
-        int64_t rows = 0;
-        int64_t numorders = -1;
-        for (miscbtch.goTop(); !miscbtch.eof(); miscbtch.skip()) {
-            ++rows;
-            m_batchno = miscbtch.get("batchno").integer();
-            numorders = platform::decimalOf(miscbtch.get("numorders")).wholePart();
-            EXPECT_EQ(shown(miscbtch.get("item")), item);
-            EXPECT_TRUE(miscbtch.get("nla").logical());
-            EXPECT_EQ(shown(miscbtch.get("sales_id")), "ABC");
+        return batchRowOf(item, true, [](platform::Table& miscbtch) {
             EXPECT_EQ(shown(miscbtch.get("batchtime")).size(), 8U);
             EXPECT_FALSE(miscbtch.get("batchdate").isEmpty());
-        }
-        EXPECT_LE(rows, 1);
-        return numorders;
+        });
     }
 
-    bool skuFlagged(const char* sku) {
-        platform::Table& skumast = core::storedTable(session(), "skumast");
-        (void)skumast.setOrder("sku");
-        EXPECT_TRUE(skumast.seek(Value(sku), platform::SeekMode::Exact));
-        skumast.refresh();
-        return skumast.get("nla").logical();
-    }
+    bool skuFlagged(const char* sku) { return skuFlag(sku, "nla"); }
 
     void expectTotals(const std::vector<Totals>& totals) {
         for (const Totals& t : totals) {
@@ -231,20 +172,6 @@ protected:
             EXPECT_EQ(shown(o.get("odr_total")), t.total) << t.ordernum;
         }
     }
-
-    Texts shownTexts() {
-        Texts out;
-        for (const platform::ShownEntry& entry : ui().shown()) {
-            if (entry.kind == platform::ShownKind::Message ||
-                entry.kind == platform::ShownKind::MessBig) {
-                out.push_back(entry.text);
-            }
-        }
-        return out;
-    }
-
-    Numbers m_listed;
-    int64_t m_batchno = 0;
 };
 
 const Fields kPrinted = {{"psprtdate", Value(platform::Date(2024, 3, 2))}};

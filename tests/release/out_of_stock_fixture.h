@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "core/work_selections.h"
-#include "order_entry/order_rows_fixture.h"
 #include "platform/store/table.h"
 #include "release/out_of_stock.h"
+#include "release/release_fixture.h"
 
 namespace quorvane::testing {
 
@@ -43,12 +43,10 @@ struct OosOrder {
 /// Settings shared by every case: the value scheme, catalog 1 charging 5.00 up to 50.00, 8.00
 /// up to 100.00 and 10 percent above; items AB and AB2 of SKU AB (the one run out), Z of
 /// SKU Z, KIT1 of the kit KIT holding two AB, NLA1 of a SKU no longer available.
-class OutOfStockTest : public OrderRowsTest {
+class OutOfStockTest : public ReleaseRunTest {
 protected:
     core::Session& open() {
-        appendRow(data(), "shipmeth", {{"smnum", Value(1)}, {"smtype", Value("G")}});
-        band(1, 1, "0.00", "50.00", "5.00", "10.00", "20.00");
-        band(2, 1, "50.01", "100.00", "8.00", "12.00", "25.00");
+        groundAndBands();
         band(3, 1, "100.01", "99999.00", "10.00", "12.00", "15.00");
         for (int64_t custnum : {7, 8}) {
             appendRow(data(), "cust",
@@ -59,11 +57,7 @@ protected:
                        {"state", Value("CA")},
                        {"country", Value("US")}});
         }
-        core::Session& s = openOrderSession();
-        setRow("cfg", {{"dftcatnum", Value(1)}});
-        setRow("datacfg", {{"shipcalcmx", Value(dec("100.00"))}});
-        setRow("datasets", {{"shipcharge", Value("VALUE")}});
-        return s;
+        return openValueScheme();
     }
 
     void stockItems(bool outOfStock) {
@@ -87,24 +81,8 @@ protected:
     }
 
     void store(const OosOrder& o) {
-        Fields row = {{"ordernum", Value(o.ordernum)},
-                      {"custnum", Value(o.custnum)},
-                      {"odr_type", Value("S")},
-                      {"odr_status", Value("A")},
-                      {"catnum", Value(1)},
-                      {"shipvia", Value(1)},
-                      {"taxrate", Value(dec("10"))},
-                      {"sales_id", Value("SAL")}};
-        for (const auto& field : o.fields) {
-            auto have = std::find_if(row.begin(), row.end(),
-                                     [&](const auto& f) { return f.first == field.first; });
-            if (have != row.end()) {
-                have->second = field.second;
-            } else {
-                row.push_back(field);
-            }
-        }
-        appendRow(data(), "orders", row);
+        appendRow(data(), "orders",
+                  storedHeader(o.ordernum, o.custnum, {{"sales_id", Value("SAL")}}, o.fields));
         for (const OosLine& l : o.lines) {
             const platform::Decimal price = dec(l.price);
             appendRow(
@@ -133,19 +111,7 @@ protected:
 
     /// The pick list: records the lines shown and sets the unpicked ones to "No ".
     release::OosPickList pickList(const Numbers& unpicked = {}, bool exitButton = false) {
-        return [this, unpicked, exitButton](core::Session& s) {
-            platform::Table& list = *s.area("srchtemp");
-            m_listed.clear();
-            for (list.goTop(); !list.eof(); list.skip()) {
-                const int64_t itemnum = list.get("itemnum").integer();
-                m_listed.push_back(itemnum);
-                EXPECT_EQ(shown(list.get("selected")), "Yes");
-                if (std::find(unpicked.begin(), unpicked.end(), itemnum) != unpicked.end()) {
-                    list.replace("selected", Value("No "));
-                }
-            }
-            return !exitButton;
-        };
+        return pickListOf(unpicked, exitButton);
     }
 
     /// Every stored order as "ordernum typestatus subtotal disc tax shipping total RP", R
@@ -210,52 +176,16 @@ protected:
         return out;
     }
 
-    platform::Table& storedOrder(int64_t ordernum) {
-        platform::Table& orders = core::storedTable(session(), "orders");
-        (void)orders.setOrder("ordernum");
-        EXPECT_TRUE(orders.seek(Value(ordernum), platform::SeekMode::Exact)) << ordernum;
-        orders.refresh();
-        return orders;
-    }
-
-    /// The run's batch row: its number kept for storedLines(), its count returned (-1: none).
+    /// The run's batch row, of AB, stamped at the test clock's time: its number kept for
+    /// storedLines(), its count returned (-1: none).
     int64_t batchRow() {
-        platform::Table& miscbtch = core::storedTable(session(), "miscbtch");
-        m_batchno = 0;
-        int64_t rows = 0;
-        int64_t numorders = -1;
-        for (miscbtch.goTop(); !miscbtch.eof(); miscbtch.skip()) {
-            ++rows;
-            m_batchno = miscbtch.get("batchno").integer();
-            numorders = platform::decimalOf(miscbtch.get("numorders")).wholePart();
-            EXPECT_EQ(shown(miscbtch.get("item")), "AB");
-            EXPECT_FALSE(miscbtch.get("nla").logical());
-            EXPECT_EQ(shown(miscbtch.get("sales_id")), "ABC");
+        return batchRowOf("AB", false, [](platform::Table& miscbtch) {
             EXPECT_EQ(shown(miscbtch.get("batchtime")), "14:07:09");
             EXPECT_EQ(miscbtch.get("batchdate").date(), platform::Date(2024, 3, 5));
-        }
-        EXPECT_LE(rows, 1);
-        return numorders;
+        });
     }
 
-    bool skuFlagged(const char* sku) {
-        platform::Table& skumast = core::storedTable(session(), "skumast");
-        (void)skumast.setOrder("sku");
-        EXPECT_TRUE(skumast.seek(Value(sku), platform::SeekMode::Exact));
-        skumast.refresh();
-        return skumast.get("outofstk").logical();
-    }
-
-    Texts shownTexts() {
-        Texts out;
-        for (const platform::ShownEntry& entry : ui().shown()) {
-            if (entry.kind == platform::ShownKind::Message ||
-                entry.kind == platform::ShownKind::MessBig) {
-                out.push_back(entry.text);
-            }
-        }
-        return out;
-    }
+    bool skuFlagged(const char* sku) { return skuFlag(sku, "outofstk"); }
 
     /// Removes rows of a data-set table by a condition on whole numbers, as another user.
     void deleteWhere(const char* table, const std::string& condition) {
@@ -265,8 +195,6 @@ protected:
                              " WHERE " + condition);
     }
 
-    Numbers m_listed;
-    int64_t m_batchno = 0;
     std::set<int64_t> m_original;
 };
 

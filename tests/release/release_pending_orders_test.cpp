@@ -9,11 +9,11 @@
 
 #include "release/holdcode_filter.h"
 #include "release/pending_fixture.h"
+#include "release/release_checks.h"
 #include "release/release_modules.h"
 #include "release/report_layouts.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
-#include "support/pdf_instead.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -303,17 +303,8 @@ TEST_P(ReleasePendingOrdersTest, AnOrderLockedByAnotherUserIsNotReleased) {
 
 TEST_P(ReleasePendingOrdersTest, ViewOrderOpensTheOrderViewOnlyWithItsCustomer) {
     core::Session& s = beginWithList();
-    struct Opened {
-        int64_t ordernum;
-        bool viewOnly;
-        std::string lastname;
-    };
-    std::vector<Opened> opened;
-    s.modules.add("order1", [&opened](core::Session& session, const std::vector<Value>& args) {
-        opened.push_back({platform::integerOf(args.at(1)),
-                          platform::logicalOf(*session.memvar("glvieworder")),
-                          platform::rtrim(platform::textOf(*session.memvar("lastname")))});
-    });
+    std::vector<ViewedOrder> opened;
+    recordViewedOrders(s, opened);
     ReleasePendingOrders screen(s);
     screen.setCurrent(1);
     screen.viewOrder();
@@ -350,22 +341,12 @@ TEST_P(ReleasePendingOrdersTest, TheReportOfTheChosenOrdersToPdf) {
 
     TempDir dir;
     const std::filesystem::path pdf = dir.path() / "pending.pdf";
-    PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
-    screen.printReport();
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+    ASSERT_TRUE(printToPdf(*m_rig, pdf, [&] { screen.printReport(); })) << ui().lastMessage();
     QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    for (const char* expected : {"Pending Orders Selected for Release", "Order #", "Cole", "Ford",
-                                 "102.25", "105.25", "DEC CC", "03/01/2024", "207.50"}) {
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    }
-    for (const char* left : {"Baker", "Dunn", "Grant"}) {
-        EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
-    }
+    expectInText(printedText(pdf),
+                 {"Pending Orders Selected for Release", "Order #", "Cole", "Ford", "102.25",
+                  "105.25", "DEC CC", "03/01/2024", "207.50"},
+                 {"Baker", "Dunn", "Grant"});
     finish();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "release/list_flags.h"
+#include "release/ui/order_list_grid.h"
 
 namespace quorvane::release {
 
@@ -23,14 +24,9 @@ using platform::qtText;
 
 namespace {
 
-struct GridColumn {
-    bool editable = false;
-    bool number = false;
-};
-
-constexpr GridColumn kHistoryColumns[] = {{false, true},  {false, false}, {false, false},
-                                          {false, false}, {false, true},  {false, false},
-                                          {false, false}};
+constexpr platform::GridColumn kHistoryColumns[] = {{false, true},  {false, false}, {false, false},
+                                                    {false, false}, {false, true},  {false, false},
+                                                    {false, false}};
 
 std::string historyCell(const MiscBatchRow& row, size_t column) {
     switch (column) {
@@ -49,14 +45,6 @@ std::string historyCell(const MiscBatchRow& row, size_t column) {
         default:
             return row.batchtype;
     }
-}
-
-constexpr GridColumn kPickColumns[] = {{false, true},  {false, true},  {false, false},
-                                       {false, false}, {false, false}, {false, true},
-                                       {false, false}, {false, false}};
-
-bool isEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
@@ -124,9 +112,8 @@ MiscBatchHistoryView::MiscBatchHistoryView(MiscBatchHistory& model, QWidget* par
             m_history.setKind(BatchKind::Nla);
         }
     });
-    connect(processNew, &QPushButton::clicked, this,
-            [this] { command([this] { m_history.processNewBatch(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_history.exit(); }); });
+    connectCommand(processNew, m_history, &MiscBatchHistory::processNewBatch);
+    connectCommand(exit, m_history, &MiscBatchHistory::exit);
     refresh();
     m_grid->setFocus();
 }
@@ -147,7 +134,7 @@ void MiscBatchHistoryView::refresh() {
 }
 
 void MiscBatchHistoryView::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(*event) && focusWidget() == m_grid) {
+    if (isEnterKey(*event) && focusWidget() == m_grid) {
         const int at = m_grid->currentRow();
         command([this, at] { m_history.chooseBatch(at); });
         return;
@@ -162,11 +149,7 @@ MiscPickView::MiscPickView(MiscPick& model, QWidget* parent)
     setWindowTitle(qtText(MiscPick::kCaption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(MiscPick::kCaption), "lblHeading"));
-    m_grid = platform::gridWidget(
-        this, "grdOrders",
-        {QStringLiteral("Order #"), QStringLiteral("Cust#"), QStringLiteral("Last"),
-         QStringLiteral("First"), QStringLiteral("Date"), QStringLiteral("Total"),
-         QStringLiteral("Phone"), QStringLiteral("Use?")});
+    m_grid = orderListGrid(this);
     layout->addWidget(m_grid);
     m_count = new QLabel(this);
     m_count->setObjectName("lblSelected");
@@ -192,35 +175,24 @@ MiscPickView::MiscPickView(MiscPick& model, QWidget* parent)
             [this](int row, int, int, int) { m_pick.setCurrent(row); });
     connect(m_grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { command([this, row] { m_pick.toggle(row); }); });
-    const auto wire = [this](QPushButton* pushed, void (MiscPick::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_pick.*action)(); }); });
-    };
-    wire(allYes, &MiscPick::allYes);
-    wire(allNo, &MiscPick::allNo);
-    wire(view, &MiscPick::viewOrder);
-    wire(process, &MiscPick::process);
-    wire(report, &MiscPick::printReport);
-    wire(exportRows, &MiscPick::exportRows);
-    wire(exit, &MiscPick::exit);
+    connectCommand(allYes, m_pick, &MiscPick::allYes);
+    connectCommand(allNo, m_pick, &MiscPick::allNo);
+    connectCommand(view, m_pick, &MiscPick::viewOrder);
+    connectCommand(process, m_pick, &MiscPick::process);
+    connectCommand(report, m_pick, &MiscPick::printReport);
+    connectCommand(exportRows, m_pick, &MiscPick::exportRows);
+    connectCommand(exit, m_pick, &MiscPick::exit);
     refresh();
     m_grid->setFocus();
 }
 
 void MiscPickView::refresh() {
-    const std::vector<MiscPickRow>& rows = m_pick.rows();
-    {
-        const QSignalBlocker block(m_grid);
-        platform::fillGrid(
-            *m_grid, static_cast<int>(rows.size()), kPickColumns,
-            [&rows](size_t row, size_t column) { return orderListCell(rows[row], column); },
-            m_pick.current());
-    }
+    showOrderList(*m_grid, m_pick.rows(), m_pick.current());
     m_count->setText(qtText(m_pick.countLine()));
 }
 
 void MiscPickView::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(*event) && focusWidget() == m_grid) {
+    if (isEnterKey(*event) && focusWidget() == m_grid) {
         const int at = m_grid->currentRow();
         command([this, at] { m_pick.toggle(at); });
         return;
@@ -298,7 +270,7 @@ MiscExportView::MiscExportView(MiscExport& model, QWidget* parent)
                 ->setFocus();
         }
     });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_export.exit(); }); });
+    connectCommand(exit, m_export, &MiscExport::exit);
     refresh();
     m_directory->setFocus();
 }
@@ -345,8 +317,7 @@ NlaItemsView::NlaItemsView(NlaItems& model, QWidget* parent)
     platform::addStatusBar(*layout, this);
     platform::chainTabOrder({m_item, select, process, exit});
 
-    connect(select, &QPushButton::clicked, this,
-            [this] { command([this] { m_nla.selectItem(); }); });
+    connectCommand(select, m_nla, &NlaItems::selectItem);
     connect(process, &QPushButton::clicked, this, [this] {
         if (!leaveItem()) {
             return;
@@ -356,7 +327,7 @@ NlaItemsView::NlaItemsView(NlaItems& model, QWidget* parent)
             m_item->setFocus();
         }
     });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_nla.exit(); }); });
+    connectCommand(exit, m_nla, &NlaItems::exit);
     refresh();
     m_item->setFocus();
 }

@@ -57,8 +57,7 @@ OutOfStkView::OutOfStkView(OutOfStk& model, QWidget* parent)
     platform::chainTabOrder({m_item, select, process, exit});
 
     connect(m_item, &QLineEdit::editingFinished, this, [this] { leaveItem(); });
-    connect(select, &QPushButton::clicked, this,
-            [this] { command([this] { m_screen.selectItem(); }); });
+    connectCommand(select, m_screen, &OutOfStk::selectItem);
     connect(process, &QPushButton::clicked, this, [this] {
         // The entry still in the field counts, as on leaving it.
         if (m_item->text() != qtText(m_screen.item())) {
@@ -69,7 +68,7 @@ OutOfStkView::OutOfStkView(OutOfStk& model, QWidget* parent)
             m_item->setFocus();
         }
     });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_screen.exit(); }); });
+    connectCommand(exit, m_screen, &OutOfStk::exit);
     refresh();
     m_item->setFocus();
 }

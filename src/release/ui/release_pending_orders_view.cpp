@@ -12,18 +12,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/view_helpers.h"
+#include "release/ui/order_list_grid.h"
 
 namespace quorvane::release {
 
-using platform::GridColumn;
 using platform::qtText;
-
-namespace {
-
-constexpr GridColumn kColumns[] = {{false, true},  {false, true}, {false, false}, {false, false},
-                                   {false, false}, {false, true}, {false, false}, {false, false}};
-
-}  // namespace
 
 ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, QWidget* parent)
     : FormView(model, parent), m_orders(model) {
@@ -31,11 +24,7 @@ ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         platform::headingLabel(this, qtText(ReleasePendingOrders::kHeading), "lblTitle"));
-    m_grid = platform::gridWidget(
-        this, "grdOrders",
-        {QStringLiteral("Order #"), QStringLiteral("Cust#"), QStringLiteral("Last"),
-         QStringLiteral("First"), QStringLiteral("Date"), QStringLiteral("Total"),
-         QStringLiteral("Phone"), QStringLiteral("Use?")});
+    m_grid = orderListGrid(this);
     layout->addWidget(m_grid);
 
     auto* countRow = new QHBoxLayout;
@@ -100,14 +89,7 @@ ReleasePendingOrdersView::ReleasePendingOrdersView(ReleasePendingOrders& model, 
 }
 
 void ReleasePendingOrdersView::refresh() {
-    const std::vector<PendingOrderRow>& rows = m_orders.rows();
-    {
-        const QSignalBlocker block(m_grid);
-        platform::fillGrid(
-            *m_grid, static_cast<int>(rows.size()), kColumns,
-            [&rows](size_t row, size_t column) { return orderListCell(rows[row], column); },
-            m_orders.current());
-    }
+    showOrderList(*m_grid, m_orders.rows(), m_orders.current());
     m_count->setText(qtText(m_orders.countLine()));
     const QSignalBlocker block(m_selectedOnly);
     m_selectedOnly->setChecked(m_orders.displaySelectedOnly());
@@ -115,7 +97,7 @@ void ReleasePendingOrdersView::refresh() {
 }
 
 void ReleasePendingOrdersView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_grid->hasFocus()) {
+    if (isEnterKey(*event) && m_grid->hasFocus()) {
         const int at = m_grid->currentRow();
         command([this, at] { m_orders.toggle(at); });
         return;
