@@ -430,7 +430,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
 std::vector<platform::FieldDef> errorlogFields() {
     return std::vector<platform::FieldDef>{
         {"er_lastid", 'C', 50, 0},  {"date_time", 'T', 8, 0},   {"er_number", 'C', 50, 0},
-        {"er_message", 'C', 254, 0}, {"lineofcode", 'C', 50, 0}, {"er_lineno", 'C', 50, 0},
+        {"er_message", 'C', 50, 0}, {"lineofcode", 'C', 50, 0}, {"er_lineno", 'C', 50, 0},
         {"proc_prog", 'C', 50, 0},  {"er_prog", 'C', 150, 0},   {"tableinuse", 'C', 50, 0},
         {"er_version", 'C', 50, 0}, {"er_fatal", 'L', 1, 0},
     };

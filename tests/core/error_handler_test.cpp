@@ -235,7 +235,7 @@ TEST_P(ErrorHandlerTest, WrongArgumentsWriteTheComplaintWhateverTheSwitch) {
         auto rows = errorlogRows();
         ASSERT_EQ(rows.size(), ++n) << c.name;
         const platform::Record& r = rows.back();
-        EXPECT_EQ(r.get("er_message").text(), c.complaint) << c.name;
+        EXPECT_EQ(r.get("er_message").text(), platform::cutToWidth(c.complaint, 50)) << c.name;
         EXPECT_EQ(r.get("er_lastid"), Value("JOE")) << c.name;
         EXPECT_EQ(r.get("er_version"), Value("1.0.0")) << c.name;
         EXPECT_EQ(r.get("date_time"), Value(m_clock.now())) << c.name;

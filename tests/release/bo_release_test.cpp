@@ -421,8 +421,8 @@ TEST_P(BoReleaseTest, AnAvailabilityAboveTheFieldIsCappedAndLogged) {
     ui().expectYesNo("orders have been processed. Display Processing Log?", false);
     EXPECT_EQ(release::bkorels(s, scripted(1)), 0);
     EXPECT_EQ(m_listed, (Texts{"1000001-01 A 1 99999999 Yes"}));
-    EXPECT_EQ(errorLogMessages(),
-              (Texts{"Tried to fill BKODRTMP.AVAIL field with too large of value:  100000004"}));
+    // The log's message field keeps its first 50 characters.
+    EXPECT_EQ(errorLogMessages(), (Texts{"Tried to fill BKODRTMP.AVAIL field with too large"}));
     finish();
 }
 
