@@ -268,6 +268,8 @@ int SkusToRelease(core::Session& session, const BoReleaseScreens& screens) {
 
 bool buildAvailability(core::Session& session, int choice) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
     Availability table(session);
     if (choice == 1) {
         const std::vector<std::string> skus = backorderedSkus(session);
@@ -345,6 +347,8 @@ void SetsToRelease(core::Session& session, std::string_view csku, int64_t nqty) 
 
 bool buildControlTable(core::Session& session) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
     ui.showWait(std::string(kBkoGatheringSets));
     Table* control = session.area("ControlTbl");
     if (control == nullptr) {
@@ -395,6 +399,8 @@ int bkorels(core::Session& session) {
 int bkorels(core::Session& session, const BoReleaseScreens& screens) {
     platform::Ui& ui = session.ui();
     bo::RunTables tables(session);
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
     {
         platform::WaitNotice wait(ui, std::string(kBkoResetting));
         wait.show(std::string(kBkoRefreshing));

@@ -477,6 +477,8 @@ BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
     BoReleaseRun run;
     run.batch = batch;
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
     const ReleaseSettings settings = readSettings(session);
     const std::vector<ChosenOrder> chosen = chosenOrders(session);
     OrderRelease release(session, settings, batch);

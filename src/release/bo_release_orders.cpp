@@ -8,6 +8,7 @@
 
 #include "core/error_handler.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "inventory/stock_availability.h"
 #include "platform/store/connection.h"
@@ -223,6 +224,8 @@ std::vector<Candidate> candidateLines(core::Session& session, Table& control,
 
 bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
     ui.showWait(std::string(kBkoGettingOrders));
     Table& list = bo::freshWorkTable(session, "BkOdrTmp", "BkOdrTmp");
     Table& control = *session.area("ControlTbl");
