@@ -95,9 +95,16 @@ public:
         row.set("sku", Value(sku));
         row.set("qty", Value(avail));
         row.set("saveqty", Value(avail));
-        (void)m_table.append(row);
+        m_rows.push_back(std::move(row));
         m_skus.insert(sku);
         return avail;
+    }
+
+    /// Writes the rows added, in one write, and leaves the table on its last row.
+    void write() {
+        m_table.appendAll(m_rows);
+        m_rows.clear();
+        m_table.goBottom();
     }
 
     /// The components of every set holding `sku`, each with its own figure.
@@ -119,6 +126,7 @@ private:
     Table& m_table;
     std::map<std::string, int64_t> m_bkr;
     std::set<std::string> m_skus;
+    std::vector<Record> m_rows;
 };
 
 /// The distinct SKUs of the candidate lines, each set replaced by its components.
@@ -290,6 +298,7 @@ bool buildAvailability(core::Session& session, int choice) {
                 table.addSetComponents(sku);
             }
         }
+        table.write();
         return true;
     }
 
@@ -319,6 +328,7 @@ bool buildAvailability(core::Session& session, int choice) {
             notice(" SKU Number " + sku + " has insufficient quantity for backorder release.");
         }
     }
+    table.write();
     if (!notices.empty()) {
         ui.clearWait();
         ui.messbig(notices);

@@ -434,12 +434,16 @@ std::vector<ChosenOrder> chosenOrders(core::Session& session) {
     }
     Table& work = bo::freshWorkTable(session, order_entry::kOrdersWorkTable, "cOrdstmp");
     std::vector<ChosenOrder> chosen;
+    std::vector<Record> rows;
     for (auto& [ordernum, order] : byNumber) {
         Record row(work.schema());
         row.set("ordernum", Value(ordernum));
-        (void)work.append(row);
+        rows.push_back(std::move(row));
         chosen.push_back(std::move(order));
     }
+    // In one write, left on its last row as row by row.
+    work.appendAll(rows);
+    work.goBottom();
     return chosen;
 }
 

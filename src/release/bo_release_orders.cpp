@@ -235,6 +235,8 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
         ui.message(std::string(kBkoNoBackorders));
         return false;
     }
+    std::vector<Record> listed;
+    listed.reserve(lines.size());
     for (Candidate& line : lines) {
         const std::string sku = trimmed(line.row.get("sku"));
         int64_t avail = 0;
@@ -251,8 +253,10 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
             avail = kMostAvail;
         }
         line.row.set("avail", Value(avail));
-        (void)list.append(line.row);
+        listed.push_back(std::move(line.row));
     }
+    // The list is read by nothing above: its rows go in one write.
+    list.appendAll(listed);
     (void)list.setOrder("");
     list.goTop();
     ui.clearWait();
