@@ -214,6 +214,8 @@ public:
             return Outcome::Missing;
         }
         const int64_t custnum = platform::integerOf(m_orders.get("custnum"));
+        const int64_t orderRecno = m_orders.recno();
+        std::vector<int64_t> lineRecnos;
         (void)m_items.setOrder("itemnum");
         for (const auto& [itemnum, wasBackordered] : chosen.lines) {
             if (!m_items.seek(Value(itemnum), SeekMode::Exact) ||
@@ -223,7 +225,12 @@ public:
                 note(row, changedNote(ordernum));
                 return Outcome::Changed;
             }
+            lineRecnos.push_back(m_items.recno());
         }
+        // The order and its chosen lines are held while they are written, one lock each for
+        // all their writes; every row written below is read again after the locks are taken.
+        const platform::HeldRecordLocks orderLock(m_orders, {orderRecno});
+        const platform::HeldRecordLocks lineLocks(m_items, lineRecnos);
         for (const auto& [itemnum, wasBackordered] : chosen.lines) {
             (void)m_items.seek(Value(itemnum), SeekMode::Exact);
             m_items.replace("backorderd", Value(false));
@@ -370,6 +377,9 @@ private:
         if (!order_entry::SplitOrder(m_session, state, &newOrder) || newOrder <= 0) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
+        // The split leaves the orders on the new back order: it is held for its writes below,
+        // each of which reads it again first.
+        const platform::HeldRecordLocks newOrderLock(m_orders, {m_orders.recno()});
         note(row, note3(newOrder));
         row.set("splitbo_no", Value(newOrder));
         if (order_entry::SplitOdrDisc(m_session, state, ordernum, newOrder) != 0) {
