@@ -47,13 +47,12 @@ Table& freshWorkTable(core::Session& session, std::string_view layout, std::stri
 }
 
 std::optional<Record> stockRow(core::Session& session, std::string_view sku) {
-    Table& skumast = core::storedTable(session, "skumast");
-    const platform::KeptPlace kept(skumast);
-    (void)skumast.setOrder("sku");
-    if (!skumast.seek(Value(std::string(sku)), platform::SeekMode::Exact)) {
+    // Read apart, so that the work area keeps its order and row without being put back.
+    core::ApartTable skumast = core::dataSetApart(session, "skumast", "_bko", "sku");
+    if (skumast == nullptr || !skumast->seek(Value(std::string(sku)), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
-    return skumast.record();
+    return skumast->record();
 }
 
 bool findSku(Table& table, std::string_view sku) {
@@ -229,17 +228,19 @@ std::map<std::string, int64_t> groupedAvail(core::Session& session) {
     session.closeArea("bkoopen");
 
     std::map<std::string, int64_t> bkr;
-    const platform::KeptPlace kept(skumast);
-    (void)skumast.setOrder("sku");
-    for (skumast.goTop(); !skumast.eof(); skumast.skip()) {
-        const std::string sku = trimmed(skumast.get("sku"));
+    core::ApartTable stock = core::dataSetApart(session, "skumast", "_bko", "sku");
+    if (stock == nullptr) {
+        return bkr;
+    }
+    for (stock->goTop(); !stock->eof(); stock->skip()) {
+        const std::string sku = trimmed(stock->get("sku"));
         if (sku.empty() || bkr.count(sku) != 0) {
             continue;
         }
         const auto units = ordered.find(sku);
-        bkr[sku] = platform::integerOf(skumast.get("onhand")) -
+        bkr[sku] = platform::integerOf(stock->get("onhand")) -
                    (units != ordered.end() ? units->second : 0) -
-                   platform::integerOf(skumast.get("safetystk"));
+                   platform::integerOf(stock->get("safetystk"));
     }
     return bkr;
 }
