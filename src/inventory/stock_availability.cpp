@@ -1,6 +1,7 @@
 #include "inventory/stock_availability.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -154,8 +155,45 @@ std::vector<ParentSku> GetParents(Session& session, std::string_view sku) {
     return parents;
 }
 
+namespace {
+
+/// The children KeptKitChildren keeps, by SKU as sought.
+struct KeptKitChildrenState {
+    int scopes = 0;
+    std::map<std::string, std::vector<KitChild>, std::less<>> children;
+};
+
+std::vector<KitChild> readChildren(Session& session, const std::string& sought);
+
+}  // namespace
+
+KeptKitChildren::KeptKitChildren(Session& session) : m_session(session) {
+    ++session.part<KeptKitChildrenState>().scopes;
+}
+
+KeptKitChildren::~KeptKitChildren() {
+    KeptKitChildrenState& state = m_session.part<KeptKitChildrenState>();
+    if (--state.scopes == 0) {
+        state.children.clear();
+    }
+}
+
 std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
     const std::string sought = platform::rtrim(std::string(sku));
+    KeptKitChildrenState& state = session.part<KeptKitChildrenState>();
+    if (state.scopes == 0) {
+        return readChildren(session, sought);
+    }
+    auto at = state.children.find(sought);
+    if (at == state.children.end()) {
+        at = state.children.emplace(sought, readChildren(session, sought)).first;
+    }
+    return at->second;
+}
+
+namespace {
+
+std::vector<KitChild> readChildren(Session& session, const std::string& sought) {
     std::optional<platform::Record> stock = stockRecord(session, sought);
     if (!stock) {
         return {KitChild{}};
@@ -173,6 +211,8 @@ std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
     }
     return children;
 }
+
+}  // namespace
 
 int64_t GetAvail(Session& session, std::string_view sku, std::string_view mode) {
     std::optional<platform::Record> stock = stockRecord(session, sku);

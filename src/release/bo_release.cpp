@@ -279,6 +279,8 @@ bool buildAvailability(core::Session& session, int choice) {
     platform::Ui& ui = session.ui();
     // The services read their tables apart; the run opens each of those once.
     const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     Availability table(session);
     if (choice == 1) {
         const std::vector<std::string> skus = backorderedSkus(session);
@@ -360,6 +362,8 @@ bool buildControlTable(core::Session& session) {
     platform::Ui& ui = session.ui();
     // The services read their tables apart; the run opens each of those once.
     const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     ui.showWait(std::string(kBkoGatheringSets));
     Table* control = session.area("ControlTbl");
     if (control == nullptr) {
@@ -412,6 +416,8 @@ int bkorels(core::Session& session, const BoReleaseScreens& screens) {
     bo::RunTables tables(session);
     // The services read their tables apart; the run opens each of those once.
     const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     {
         platform::WaitNotice wait(ui, std::string(kBkoResetting));
         wait.show(std::string(kBkoRefreshing));

@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "inventory/stock_availability.h"
 #include "order_dialogs/back_order_warning.h"
 #include "order_entry/order_split.h"
 #include "order_entry/order_state.h"
@@ -493,6 +494,8 @@ BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
     platform::Ui& ui = session.ui();
     // The services read their tables apart; the run opens each of those once.
     const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     const ReleaseSettings settings = readSettings(session);
     const std::vector<ChosenOrder> chosen = chosenOrders(session);
     OrderRelease release(session, settings, batch);

@@ -226,6 +226,8 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
     platform::Ui& ui = session.ui();
     // The services read their tables apart; the run opens each of those once.
     const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     ui.showWait(std::string(kBkoGettingOrders));
     Table& list = bo::freshWorkTable(session, "BkOdrTmp", "BkOdrTmp");
     Table& control = *session.area("ControlTbl");
