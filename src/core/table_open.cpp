@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "core/open_error_log.h"
 #include "platform/report/report_service.h"
@@ -501,6 +502,91 @@ std::unique_ptr<Table> openDataSetApart(Session& session, std::string_view name,
                                         std::string_view suffix, std::string_view tag) {
     return openApart(session, session.dataSet.datadir, name,
                      std::string(name) + std::string(suffix), tag);
+}
+
+struct ApartTable::Kept {
+    std::unique_ptr<Table> table;
+    bool lent = false;
+};
+
+namespace {
+
+/// The tables ReusedApartTables keeps, by folder and alias.
+struct KeptApartTables {
+    int scopes = 0;
+    std::map<std::string, std::shared_ptr<ApartTable::Kept>, std::less<>> tables;
+};
+
+}  // namespace
+
+ApartTable::ApartTable(std::shared_ptr<Kept> lent) : m_lent(std::move(lent)) {
+    m_lent->lent = true;
+}
+
+ApartTable::~ApartTable() {
+    giveBack();
+}
+
+ApartTable::ApartTable(ApartTable&& other) noexcept
+    : m_owned(std::move(other.m_owned)), m_lent(std::move(other.m_lent)) {}
+
+ApartTable& ApartTable::operator=(ApartTable&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        m_owned = std::move(other.m_owned);
+        m_lent = std::move(other.m_lent);
+    }
+    return *this;
+}
+
+void ApartTable::giveBack() {
+    if (m_lent != nullptr) {
+        m_lent->lent = false;
+        m_lent.reset();
+    }
+}
+
+Table* ApartTable::get() const {
+    return m_lent != nullptr ? m_lent->table.get() : m_owned.get();
+}
+
+ReusedApartTables::ReusedApartTables(Session& session) : m_session(session) {
+    ++session.part<KeptApartTables>().scopes;
+}
+
+ReusedApartTables::~ReusedApartTables() {
+    KeptApartTables& kept = m_session.part<KeptApartTables>();
+    if (--kept.scopes == 0) {
+        kept.tables.clear();
+    }
+}
+
+ApartTable dataSetApart(Session& session, std::string_view name, std::string_view suffix,
+                        std::string_view tag) {
+    KeptApartTables& kept = session.part<KeptApartTables>();
+    if (kept.scopes == 0) {
+        return ApartTable(openDataSetApart(session, name, suffix, tag));
+    }
+    const std::string key =
+        session.dataSet.datadir + "|" + platform::upper(std::string(name) + std::string(suffix));
+    auto at = kept.tables.find(key);
+    if (at == kept.tables.end()) {
+        std::unique_ptr<Table> table = openDataSetApart(session, name, suffix, tag);
+        if (table == nullptr) {
+            return ApartTable();
+        }
+        at = kept.tables.emplace(key, std::make_shared<ApartTable::Kept>()).first;
+        at->second->table = std::move(table);
+        return ApartTable(at->second);
+    }
+    if (at->second->lent) {
+        return ApartTable(openDataSetApart(session, name, suffix, tag));
+    }
+    // Setting the order, even the one it has, drops the rows read ahead on an earlier call.
+    if (!at->second->table->setOrder(tag)) {
+        return ApartTable();
+    }
+    return ApartTable(at->second);
 }
 
 void closedbf(Session& session, std::string_view alias) {

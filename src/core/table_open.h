@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,54 @@ void OpenAliasTable(Session& session, std::string_view name, std::string_view fo
                                                                 std::string_view name,
                                                                 std::string_view suffix,
                                                                 std::string_view tag = {});
+/// A table opened apart (see openApart): the holder's own, or, while a ReusedApartTables
+/// lives, lent by the session and given back when this ends.
+class ApartTable {
+public:
+    struct Kept;
+    ApartTable() = default;
+    explicit ApartTable(std::unique_ptr<platform::Table> owned) : m_owned(std::move(owned)) {}
+    explicit ApartTable(std::shared_ptr<Kept> lent);
+    ~ApartTable();
+    ApartTable(ApartTable&& other) noexcept;
+    ApartTable& operator=(ApartTable&& other) noexcept;
+    ApartTable(const ApartTable&) = delete;
+    ApartTable& operator=(const ApartTable&) = delete;
+
+    [[nodiscard]] platform::Table* get() const;
+    platform::Table* operator->() const { return get(); }
+    platform::Table& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const ApartTable& table, std::nullptr_t) {
+        return table.get() == nullptr;
+    }
+
+private:
+    void giveBack();
+
+    std::unique_ptr<platform::Table> m_owned;
+    std::shared_ptr<Kept> m_lent;
+};
+
+/// While one lives, dataSetApart() keeps each table it opens, one per folder and alias, and
+/// lends it again on the next call instead of opening the table anew: a run that reads the
+/// same tables apart order after order opens each once. The tables close when the outermost
+/// one ends. A table already lent (a nested reading under the same alias) is opened apart.
+class ReusedApartTables {
+public:
+    explicit ReusedApartTables(Session& session);
+    ~ReusedApartTables();
+    ReusedApartTables(const ReusedApartTables&) = delete;
+    ReusedApartTables& operator=(const ReusedApartTables&) = delete;
+
+private:
+    Session& m_session;
+};
+
+/// openDataSetApart, lent by the session's ReusedApartTables while one lives: on `tag`
+/// (natural order when empty), with nothing read ahead, to be positioned by the caller.
+[[nodiscard]] ApartTable dataSetApart(Session& session, std::string_view name,
+                                      std::string_view suffix, std::string_view tag = {});
 /// Closes the table under an alias; the now empty work area is selected.
 void closedbf(Session& session, std::string_view alias);
 /// Makes a folder current; a folder that cannot be reached shows the change-folder box

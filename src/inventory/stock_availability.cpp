@@ -1,6 +1,7 @@
 #include "inventory/stock_availability.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "platform/store/table_filter.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 
@@ -46,7 +48,7 @@ std::optional<platform::Record> stockRecord(Session& session, std::string_view s
     if (sought.empty()) {
         return std::nullopt;
     }
-    std::unique_ptr<Table> skumast = core::openDataSetApart(session, "skumast", "_avail", "sku");
+    core::ApartTable skumast = core::dataSetApart(session, "skumast", "_avail", "sku");
     if (skumast == nullptr || !skumast->seek(Value(sought), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
@@ -56,7 +58,7 @@ std::optional<platform::Record> stockRecord(Session& session, std::string_view s
 /// The kit's undeleted `bom` rows in table order.
 std::vector<platform::Record> bomRows(Session& session, const std::string& kit) {
     std::vector<platform::Record> rows;
-    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_avail", "parentsku");
+    core::ApartTable bom = core::dataSetApart(session, "bom", "_avail", "parentsku");
     if (bom == nullptr || kit.empty() || !bom->seek(Value(kit), platform::SeekMode::Exact)) {
         return rows;
     }
@@ -66,8 +68,28 @@ std::vector<platform::Record> bomRows(Session& session, const std::string& kit) 
     return rows;
 }
 
-/// Finds the work-table row whose field holds the SKU, from the top; false at eof.
+/// The work table's tag on the field alone; nullptr when it has none.
+const platform::CompiledTag* tagOnField(const Table& table, std::string_view field) {
+    for (const platform::CompiledTag& tag : table.schema().tags()) {
+        if (platform::lower(tag.def.expression) == platform::lower(std::string(field)) &&
+            !tag.def.descending) {
+            return &tag;
+        }
+    }
+    return nullptr;
+}
+
+/// Finds the work-table row whose field holds the SKU: its first such row in table order,
+/// sought on a tag on the field when the table has one (leaving the table on that order),
+/// else read from the top; false at eof.
 bool findRow(Table& table, std::string_view field, const std::string& sku) {
+    if (const platform::CompiledTag* tag = tagOnField(table, field);
+        tag != nullptr && !sku.empty()) {
+        if (table.order() != tag->def.name) {
+            (void)table.setOrder(tag->def.name);
+        }
+        return table.seek(Value(sku), platform::SeekMode::Exact) && textOf(table.get(field)) == sku;
+    }
     for (table.goTop(); !table.eof(); table.skip()) {
         if (textOf(table.get(field)) == sku) {
             return true;
@@ -76,16 +98,23 @@ bool findRow(Table& table, std::string_view field, const std::string& sku) {
     return false;
 }
 
-/// Puts a table back on the row it had.
+/// Puts a table back on the order and the row it had.
 class RowPlace {
 public:
-    explicit RowPlace(Table& table) : m_table(table), m_position(table.position()) {}
-    ~RowPlace() { m_table.restore(m_position); }
+    explicit RowPlace(Table& table)
+        : m_table(table), m_order(table.order()), m_position(table.position()) {}
+    ~RowPlace() {
+        if (m_table.order() != m_order) {
+            (void)m_table.setOrder(m_order);
+        }
+        m_table.restore(m_position);
+    }
     RowPlace(const RowPlace&) = delete;
     RowPlace& operator=(const RowPlace&) = delete;
 
 private:
     Table& m_table;
+    std::string m_order;
     Table::Position m_position;
 };
 
@@ -99,8 +128,15 @@ std::vector<ParentSku> GetParents(Session& session, std::string_view sku) {
             parents.push_back(std::move(row));
         }
     };
-    std::unique_ptr<Table> bom = core::openDataSetApart(session, "bom", "_parents");
+    core::ApartTable bom = core::dataSetApart(session, "bom", "_parents");
     if (bom != nullptr && !sought.empty()) {
+        // The engine hands over the SKU's own rows only, still in table order.
+        bom->setFilter(
+            platform::TableFilter{{{"compsku", platform::Comparison::Equal, Value(sought)}}, {}});
+        struct FilterOff {
+            Table& table;
+            ~FilterOff() { table.setFilter(platform::TableFilter{}); }
+        } filterOff{*bom};
         for (bom->goTop(); !bom->eof(); bom->skip()) {
             if (textOf(bom->get("compsku")) != sought) {
                 continue;
@@ -119,8 +155,45 @@ std::vector<ParentSku> GetParents(Session& session, std::string_view sku) {
     return parents;
 }
 
+namespace {
+
+/// The children KeptKitChildren keeps, by SKU as sought.
+struct KeptKitChildrenState {
+    int scopes = 0;
+    std::map<std::string, std::vector<KitChild>, std::less<>> children;
+};
+
+std::vector<KitChild> readChildren(Session& session, const std::string& sought);
+
+}  // namespace
+
+KeptKitChildren::KeptKitChildren(Session& session) : m_session(session) {
+    ++session.part<KeptKitChildrenState>().scopes;
+}
+
+KeptKitChildren::~KeptKitChildren() {
+    KeptKitChildrenState& state = m_session.part<KeptKitChildrenState>();
+    if (--state.scopes == 0) {
+        state.children.clear();
+    }
+}
+
 std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
     const std::string sought = platform::rtrim(std::string(sku));
+    KeptKitChildrenState& state = session.part<KeptKitChildrenState>();
+    if (state.scopes == 0) {
+        return readChildren(session, sought);
+    }
+    auto at = state.children.find(sought);
+    if (at == state.children.end()) {
+        at = state.children.emplace(sought, readChildren(session, sought)).first;
+    }
+    return at->second;
+}
+
+namespace {
+
+std::vector<KitChild> readChildren(Session& session, const std::string& sought) {
     std::optional<platform::Record> stock = stockRecord(session, sought);
     if (!stock) {
         return {KitChild{}};
@@ -138,6 +211,8 @@ std::vector<KitChild> GetChildren(Session& session, std::string_view sku) {
     }
     return children;
 }
+
+}  // namespace
 
 int64_t GetAvail(Session& session, std::string_view sku, std::string_view mode) {
     std::optional<platform::Record> stock = stockRecord(session, sku);
@@ -159,9 +234,8 @@ int64_t QtyOrdered(Session& session, std::string_view sku, std::string_view type
     if (type != "OPN" && type != "BKO") {
         return 0;
     }
-    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_qtyord", "item");
-    std::unique_ptr<Table> orders =
-        core::openDataSetApart(session, "orders", "_qtyord", "ordernum");
+    core::ApartTable items = core::dataSetApart(session, "items", "_qtyord", "item");
+    core::ApartTable orders = core::dataSetApart(session, "orders", "_qtyord", "ordernum");
     if (items == nullptr || orders == nullptr) {
         return 0;
     }

@@ -36,10 +36,23 @@ struct KitChild {
 /// for a kit without rows or a SKU without a stock record.
 [[nodiscard]] std::vector<KitChild> GetChildren(core::Session& session, std::string_view sku);
 
+/// While one lives, GetChildren gives each SKU what it read for it the first time: for a run
+/// that asks after the same kits line after line and changes no stock record's kit mark nor
+/// any bill of materials. Forgotten when the outermost one ends.
+class KeptKitChildren {
+public:
+    explicit KeptKitChildren(core::Session& session);
+    ~KeptKitChildren();
+    KeptKitChildren(const KeptKitChildren&) = delete;
+    KeptKitChildren& operator=(const KeptKitChildren&) = delete;
+
+private:
+    core::Session& m_session;
+};
+
 /// "INV": on hand − reserved − safety stock; "BKR": on hand − the open orders' quantity −
 /// safety stock. 0 for a SKU without a stock record or another mode.
-[[nodiscard]] int64_t GetAvail(core::Session& session, std::string_view sku,
-                               std::string_view mode);
+[[nodiscard]] int64_t GetAvail(core::Session& session, std::string_view sku, std::string_view mode);
 
 /// The quantity the live, unshipped orders hold of the SKU, directly and through the kits
 /// that contain it (lines matched on `items.item` equal to the SKU code). "OPN" leaves out

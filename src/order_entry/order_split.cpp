@@ -254,12 +254,11 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
     if (first < 0) {
         return -1;
     }
-    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_bko", "itemnum");
+    core::ApartTable items = core::dataSetApart(session, "items", "_bko", "itemnum");
     if (items == nullptr) {
         throw OrderWriteError("Unable to open table ITEMS");
     }
-    std::unique_ptr<Table> giftcert =
-        core::openDataSetApart(session, "giftcert", "_bko", "gc_itemnum");
+    core::ApartTable giftcert = core::dataSetApart(session, "giftcert", "_bko", "gc_itemnum");
     const int64_t ordernum = order.whole("ordernum");
     int64_t itemnum = first;
     for (lines.goTop(); !lines.eof(); lines.skip()) {
@@ -295,7 +294,7 @@ bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
         return false;
     }
     const int64_t orderRecno = orders->recno();
-    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_split", "ordernum");
+    core::ApartTable items = core::dataSetApart(session, "items", "_split", "ordernum");
     if (items == nullptr) {
         invalidParameters(session, "SplitOrder");
         return false;
@@ -392,8 +391,8 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
         invalidParameters(session, "SplitOdrDisc");
         return -1;
     }
-    std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_disc", "ordernum");
-    std::unique_ptr<Table> items = core::openDataSetApart(session, "items", "_disc", "ordernum");
+    core::ApartTable orders = core::dataSetApart(session, "orders", "_disc", "ordernum");
+    core::ApartTable items = core::dataSetApart(session, "items", "_disc", "ordernum");
     if (orders == nullptr || items == nullptr) {
         return 0;
     }

@@ -25,8 +25,15 @@ bool customerFieldLeftOut(std::string_view name) {
     return leftOut.contains(platform::lower(name));
 }
 
-std::shared_ptr<const platform::TableSchema> orderStateLayout(core::Session& session) {
-    const platform::SchemaRegistry& registry = session.store().registry();
+/// The layout the session's order states share, made on first use: the declarations it
+/// comes from never change once registered.
+struct OrderStateLayoutState {
+    const platform::SchemaRegistry* registry = nullptr;
+    std::shared_ptr<const platform::TableSchema> layout;
+};
+
+std::shared_ptr<const platform::TableSchema> madeOrderStateLayout(
+    const platform::SchemaRegistry& registry) {
     std::vector<FieldDef> fields = registry.get("orders").fields();
     std::set<std::string, std::less<>> names;
     for (const FieldDef& field : fields) {
@@ -44,6 +51,16 @@ std::shared_ptr<const platform::TableSchema> orderStateLayout(core::Session& ses
     }
     return std::make_shared<const platform::TableSchema>(platform::TableDef{
         .name = "orderstate", .database = platform::DatabaseKind::Work, .fields = fields});
+}
+
+std::shared_ptr<const platform::TableSchema> orderStateLayout(core::Session& session) {
+    const platform::SchemaRegistry& registry = session.store().registry();
+    OrderStateLayoutState& state = session.part<OrderStateLayoutState>();
+    if (state.registry != &registry || state.layout == nullptr) {
+        state.layout = madeOrderStateLayout(registry);
+        state.registry = &registry;
+    }
+    return state.layout;
 }
 
 }  // namespace

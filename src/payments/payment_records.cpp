@@ -44,8 +44,7 @@ Changes cardForNewPayment(Session& session, const Record& order) {
     if ((type != "R" && type != "B") || !settingFlag(session, "datacfg", "useordercc")) {
         return card;
     }
-    std::unique_ptr<Table> parents =
-        core::openDataSetApart(session, "orders", "_parent", "ordernum");
+    core::ApartTable parents = core::dataSetApart(session, "orders", "_parent", "ordernum");
     if (parents == nullptr || !parents->seek(order.get("backodrnum"), SeekMode::Exact)) {
         return card;
     }
@@ -67,13 +66,13 @@ int64_t workRowOf(Table& work, int64_t ordernum) {
 }  // namespace
 
 bool Create_Payment_Record(Session& session, int64_t ordernum, bool stampWorkTable) {
-    std::unique_ptr<Table> orders = core::openDataSetApart(session, "orders", "_cpr", "ordernum");
+    core::ApartTable orders = core::dataSetApart(session, "orders", "_cpr", "ordernum");
     if (orders == nullptr || !orders->seek(Value(ordernum), SeekMode::Exact)) {
         session.ui().message("Unable to locate order # " + std::to_string(ordernum) +
                              " in the ORDERS table.");
         return false;
     }
-    std::unique_ptr<Table> payments = core::openDataSetApart(session, "payments", "_cpr");
+    core::ApartTable payments = core::dataSetApart(session, "payments", "_cpr");
     const int64_t paynum = payments == nullptr ? -1 : core::GetRecNo(session, "payments", "paynum");
     if (paynum == -1) {
         session.ui().message(std::string(kNoUniquePaynumText));

@@ -47,13 +47,12 @@ Table& freshWorkTable(core::Session& session, std::string_view layout, std::stri
 }
 
 std::optional<Record> stockRow(core::Session& session, std::string_view sku) {
-    Table& skumast = core::storedTable(session, "skumast");
-    const platform::KeptPlace kept(skumast);
-    (void)skumast.setOrder("sku");
-    if (!skumast.seek(Value(std::string(sku)), platform::SeekMode::Exact)) {
+    // Read apart, so that the work area keeps its order and row without being put back.
+    core::ApartTable skumast = core::dataSetApart(session, "skumast", "_bko", "sku");
+    if (skumast == nullptr || !skumast->seek(Value(std::string(sku)), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
-    return skumast.record();
+    return skumast->record();
 }
 
 bool findSku(Table& table, std::string_view sku) {
@@ -95,9 +94,16 @@ public:
         row.set("sku", Value(sku));
         row.set("qty", Value(avail));
         row.set("saveqty", Value(avail));
-        (void)m_table.append(row);
+        m_rows.push_back(std::move(row));
         m_skus.insert(sku);
         return avail;
+    }
+
+    /// Writes the rows added, in one write, and leaves the table on its last row.
+    void write() {
+        m_table.appendAll(m_rows);
+        m_rows.clear();
+        m_table.goBottom();
     }
 
     /// The components of every set holding `sku`, each with its own figure.
@@ -119,6 +125,7 @@ private:
     Table& m_table;
     std::map<std::string, int64_t> m_bkr;
     std::set<std::string> m_skus;
+    std::vector<Record> m_rows;
 };
 
 /// The distinct SKUs of the candidate lines, each set replaced by its components.
@@ -221,17 +228,19 @@ std::map<std::string, int64_t> groupedAvail(core::Session& session) {
     session.closeArea("bkoopen");
 
     std::map<std::string, int64_t> bkr;
-    const platform::KeptPlace kept(skumast);
-    (void)skumast.setOrder("sku");
-    for (skumast.goTop(); !skumast.eof(); skumast.skip()) {
-        const std::string sku = trimmed(skumast.get("sku"));
+    core::ApartTable stock = core::dataSetApart(session, "skumast", "_bko", "sku");
+    if (stock == nullptr) {
+        return bkr;
+    }
+    for (stock->goTop(); !stock->eof(); stock->skip()) {
+        const std::string sku = trimmed(stock->get("sku"));
         if (sku.empty() || bkr.count(sku) != 0) {
             continue;
         }
         const auto units = ordered.find(sku);
-        bkr[sku] = platform::integerOf(skumast.get("onhand")) -
+        bkr[sku] = platform::integerOf(stock->get("onhand")) -
                    (units != ordered.end() ? units->second : 0) -
-                   platform::integerOf(skumast.get("safetystk"));
+                   platform::integerOf(stock->get("safetystk"));
     }
     return bkr;
 }
@@ -268,6 +277,10 @@ int SkusToRelease(core::Session& session, const BoReleaseScreens& screens) {
 
 bool buildAvailability(core::Session& session, int choice) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     Availability table(session);
     if (choice == 1) {
         const std::vector<std::string> skus = backorderedSkus(session);
@@ -288,6 +301,7 @@ bool buildAvailability(core::Session& session, int choice) {
                 table.addSetComponents(sku);
             }
         }
+        table.write();
         return true;
     }
 
@@ -317,6 +331,7 @@ bool buildAvailability(core::Session& session, int choice) {
             notice(" SKU Number " + sku + " has insufficient quantity for backorder release.");
         }
     }
+    table.write();
     if (!notices.empty()) {
         ui.clearWait();
         ui.messbig(notices);
@@ -345,6 +360,10 @@ void SetsToRelease(core::Session& session, std::string_view csku, int64_t nqty) 
 
 bool buildControlTable(core::Session& session) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     ui.showWait(std::string(kBkoGatheringSets));
     Table* control = session.area("ControlTbl");
     if (control == nullptr) {
@@ -395,6 +414,10 @@ int bkorels(core::Session& session) {
 int bkorels(core::Session& session, const BoReleaseScreens& screens) {
     platform::Ui& ui = session.ui();
     bo::RunTables tables(session);
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     {
         platform::WaitNotice wait(ui, std::string(kBkoResetting));
         wait.show(std::string(kBkoRefreshing));

@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "inventory/stock_availability.h"
 #include "order_dialogs/back_order_warning.h"
 #include "order_entry/order_split.h"
 #include "order_entry/order_state.h"
@@ -214,6 +215,8 @@ public:
             return Outcome::Missing;
         }
         const int64_t custnum = platform::integerOf(m_orders.get("custnum"));
+        const int64_t orderRecno = m_orders.recno();
+        std::vector<int64_t> lineRecnos;
         (void)m_items.setOrder("itemnum");
         for (const auto& [itemnum, wasBackordered] : chosen.lines) {
             if (!m_items.seek(Value(itemnum), SeekMode::Exact) ||
@@ -223,7 +226,12 @@ public:
                 note(row, changedNote(ordernum));
                 return Outcome::Changed;
             }
+            lineRecnos.push_back(m_items.recno());
         }
+        // The order and its chosen lines are held while they are written, one lock each for
+        // all their writes; every row written below is read again after the locks are taken.
+        const platform::HeldRecordLocks orderLock(m_orders, {orderRecno});
+        const platform::HeldRecordLocks lineLocks(m_items, lineRecnos);
         for (const auto& [itemnum, wasBackordered] : chosen.lines) {
             (void)m_items.seek(Value(itemnum), SeekMode::Exact);
             m_items.replace("backorderd", Value(false));
@@ -370,6 +378,9 @@ private:
         if (!order_entry::SplitOrder(m_session, state, &newOrder) || newOrder <= 0) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
+        // The split leaves the orders on the new back order: it is held for its writes below,
+        // each of which reads it again first.
+        const platform::HeldRecordLocks newOrderLock(m_orders, {m_orders.recno()});
         note(row, note3(newOrder));
         row.set("splitbo_no", Value(newOrder));
         if (order_entry::SplitOdrDisc(m_session, state, ordernum, newOrder) != 0) {
@@ -434,12 +445,16 @@ std::vector<ChosenOrder> chosenOrders(core::Session& session) {
     }
     Table& work = bo::freshWorkTable(session, order_entry::kOrdersWorkTable, "cOrdstmp");
     std::vector<ChosenOrder> chosen;
+    std::vector<Record> rows;
     for (auto& [ordernum, order] : byNumber) {
         Record row(work.schema());
         row.set("ordernum", Value(ordernum));
-        (void)work.append(row);
+        rows.push_back(std::move(row));
         chosen.push_back(std::move(order));
     }
+    // In one write, left on its last row as row by row.
+    work.appendAll(rows);
+    work.goBottom();
     return chosen;
 }
 
@@ -477,6 +492,10 @@ BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
     BoReleaseRun run;
     run.batch = batch;
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     const ReleaseSettings settings = readSettings(session);
     const std::vector<ChosenOrder> chosen = chosenOrders(session);
     OrderRelease release(session, settings, batch);

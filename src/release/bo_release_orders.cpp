@@ -8,6 +8,7 @@
 
 #include "core/error_handler.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "core/work_selections.h"
 #include "inventory/stock_availability.h"
 #include "platform/store/connection.h"
@@ -223,6 +224,10 @@ std::vector<Candidate> candidateLines(core::Session& session, Table& control,
 
 bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
     platform::Ui& ui = session.ui();
+    // The services read their tables apart; the run opens each of those once.
+    const core::ReusedApartTables reused(session);
+    // Nobody changes a kit while the run reads them line after line.
+    const inventory::KeptKitChildren kits(session);
     ui.showWait(std::string(kBkoGettingOrders));
     Table& list = bo::freshWorkTable(session, "BkOdrTmp", "BkOdrTmp");
     Table& control = *session.area("ControlTbl");
@@ -232,6 +237,8 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
         ui.message(std::string(kBkoNoBackorders));
         return false;
     }
+    std::vector<Record> listed;
+    listed.reserve(lines.size());
     for (Candidate& line : lines) {
         const std::string sku = trimmed(line.row.get("sku"));
         int64_t avail = 0;
@@ -248,8 +255,10 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
             avail = kMostAvail;
         }
         line.row.set("avail", Value(avail));
-        (void)list.append(line.row);
+        listed.push_back(std::move(line.row));
     }
+    // The list is read by nothing above: its rows go in one write.
+    list.appendAll(listed);
     (void)list.setOrder("");
     list.goTop();
     ui.clearWait();

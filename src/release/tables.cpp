@@ -88,6 +88,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"qty", 'N', 8, 0},
                 {"saveqty", 'N', 8, 0},
             },
+        .tags = {{"sku", "sku"}},
     });
     registry.add(TableDef{
         .name = "tmpbatch",

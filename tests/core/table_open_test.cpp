@@ -4,6 +4,7 @@
 #include "core/open_error_log.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store.h"
+#include "platform/store/table.h"
 
 namespace quorvane::testing {
 namespace {
@@ -64,6 +65,53 @@ TEST_P(TableOpenTest, OpensADeclaredTableSharedUnderItsName) {
     EXPECT_EQ(s().currentFolder(), s().store().normaliseFolder(s().dataSet.originaldir));
     EXPECT_EQ(s().armedHandler, core::ArmedHandler::Global);
     EXPECT_TRUE(m_ui.shown().empty());
+}
+
+TEST_P(TableOpenTest, ApartTablesAreTheCallersOwnOutsideAReuseScope) {
+    core::ApartTable first = core::dataSetApart(s(), "cust", "_t", "custnum");
+    core::ApartTable second = core::dataSetApart(s(), "cust", "_t", "custnum");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->alias(), "cust_t");
+    EXPECT_EQ(first->order(), "custnum");
+    EXPECT_EQ(s().area("cust_t"), nullptr) << "no work area is opened";
+}
+
+TEST_P(TableOpenTest, AReuseScopeLendsOneTablePerAliasAndSeesRowsWrittenSince) {
+    addRow("cust", {{"custnum", Value(5)}, {"lastname", Value("ABLE")}});
+    const core::ReusedApartTables reused(s());
+    platform::Table* lent = nullptr;
+    {
+        core::ApartTable cust = core::dataSetApart(s(), "cust", "_t", "custnum");
+        ASSERT_NE(cust, nullptr);
+        lent = cust.get();
+        ASSERT_TRUE(cust->seek(Value(5), platform::SeekMode::Exact));
+        EXPECT_EQ(platform::textOf(cust->get("lastname")), "ABLE");
+        core::ApartTable nested = core::dataSetApart(s(), "cust", "_t", "custnum");
+        ASSERT_NE(nested, nullptr);
+        EXPECT_NE(nested.get(), lent) << "a table still lent is not lent twice";
+        (void)cust->setOrder("lastname");
+    }
+    addRow("cust", {{"custnum", Value(6)}, {"lastname", Value("BAKER")}});
+    core::ApartTable again = core::dataSetApart(s(), "cust", "_t", "custnum");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again.get(), lent);
+    EXPECT_EQ(again->order(), "custnum") << "lent again on the tag asked for";
+    ASSERT_TRUE(again->seek(Value(6), platform::SeekMode::Exact));
+    EXPECT_EQ(platform::textOf(again->get("lastname")), "BAKER");
+    EXPECT_EQ(core::dataSetApart(s(), "archnote", "_t"), nullptr) << "a table not there";
+    EXPECT_EQ(core::dataSetApart(s(), "cust", "_u", "nosuchtag"), nullptr);
+}
+
+TEST_P(TableOpenTest, NestedReuseScopesKeepTheTablesUntilTheOutermostEnds) {
+    const core::ReusedApartTables outer(s());
+    platform::Table* lent = nullptr;
+    {
+        const core::ReusedApartTables inner(s());
+        lent = core::dataSetApart(s(), "cust", "_t", "custnum").get();
+    }
+    EXPECT_EQ(core::dataSetApart(s(), "cust", "_t", "custnum").get(), lent);
 }
 
 struct ModeCase {

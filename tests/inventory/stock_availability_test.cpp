@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
@@ -25,9 +26,13 @@ using platform::Value;
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 /// `TempSkuList` with the rows given, standing on its last row.
-void tempSkuList(core::Session& s, const std::vector<std::pair<std::string, int64_t>>& rows) {
+void tempSkuList(core::Session& s, const std::vector<std::pair<std::string, int64_t>>& rows,
+                 bool tagged = false) {
     platform::TableDef def{.name = "TempSkuList", .database = platform::DatabaseKind::Work};
     def.fields = {{"sku", 'C', 18, 0}, {"qty", 'N', 10, 0}};
+    if (tagged) {
+        def.tags = {{"sku", "sku"}};
+    }
     s.closeArea("TempSkuList");
     Table& t = s.addArea(platform::WorkTable::create(
         s.store().work(), std::make_shared<const platform::TableSchema>(std::move(def))));
@@ -58,8 +63,11 @@ protected:
     void SetUp() override {
         InstallationTest::SetUp();
         createInstallation({"maindata"});
-        addStock("A", {{"onhand", Value(20)}, {"reserved", Value(3)}, {"safetystk", Value(2)},
-                       {"expectdate", Value(Date(2024, 5, 3))}, {"onorder", Value(11)}});
+        addStock("A", {{"onhand", Value(20)},
+                       {"reserved", Value(3)},
+                       {"safetystk", Value(2)},
+                       {"expectdate", Value(Date(2024, 5, 3))},
+                       {"onorder", Value(11)}});
         addStock("B", {{"onhand", Value(4)}, {"expectdate", Value(Date(2024, 6, 9))}});
         addStock("C", {{"onhand", Value(7)}});
         addStock("KIT", {{"setsku", Value(true)}});
@@ -99,10 +107,11 @@ protected:
     void addOrder(int64_t ordernum, const std::string& item, int64_t quanto, Fields fields) {
         fields.emplace_back("ordernum", Value(ordernum));
         appendRow(data(), "orders", fields);
-        appendRow(data(), "items", {{"ordernum", Value(ordernum)},
-                                    {"itemnum", Value(ordernum)},
-                                    {"item", Value(item)},
-                                    {"quanto", Value(quanto)}});
+        appendRow(data(), "items",
+                  {{"ordernum", Value(ordernum)},
+                   {"itemnum", Value(ordernum)},
+                   {"item", Value(item)},
+                   {"quanto", Value(quanto)}});
     }
     core::Session& openSession() {
         SessionRig& rig = newDataSetSession();
@@ -138,8 +147,8 @@ std::vector<AvailCase> availCases() {
         {"a SKU without a stock record has nothing",
          [n](S& s) { return n(GetAvail(s, "NONE", "INV")); }, "0"},
         {"another mode gives 0", [n](S& s) { return n(GetAvail(s, "A", "XYZ")); }, "0"},
-        {"OPN counts lines of the SKU and of its kits", [n](S& s) { return n(QtyOrdered(s, "A", "OPN")); },
-         "11"},
+        {"OPN counts lines of the SKU and of its kits",
+         [n](S& s) { return n(QtyOrdered(s, "A", "OPN")); }, "11"},
         {"BKO counts the waiting back orders only",
          [n](S& s) { return n(QtyOrdered(s, "A", "BKO")); }, "4"},
         {"a kit component counts kits times its units",
@@ -147,8 +156,7 @@ std::vector<AvailCase> availCases() {
         {"another type gives 0", [n](S& s) { return n(QtyOrdered(s, "A", "ALL")); }, "0"},
         {"children of a kit", [](S& s) { return children(GetChildren(s, "KIT")); },
          "(A,KIT,1)(B,KIT,2)"},
-        {"children of a plain SKU", [](S& s) { return children(GetChildren(s, "A")); },
-         "(A,A,1)"},
+        {"children of a plain SKU", [](S& s) { return children(GetChildren(s, "A")); }, "(A,A,1)"},
         {"children of a SKU without a stock record or of an empty kit",
          [](S& s) { return children(GetChildren(s, "NONE")) + children(GetChildren(s, "EMPTY")); },
          "(,,0)(,,0)"},
@@ -167,7 +175,8 @@ std::vector<AvailCase> availCases() {
         {"GotSome rounds down per component",
          [n](S& s) {
              tempSkuList(s, {{"C", 7}});
-             return n(GotSome(s, "PAIR", "TMP", "TempSkuList", "sku", "qty")) + " " + tempSkuRows(s);
+             return n(GotSome(s, "PAIR", "TMP", "TempSkuList", "sku", "qty")) + " " +
+                    tempSkuRows(s);
          },
          "3 C=7 @1"},
         {"GotSome takes the smallest and 0 for a missing component",
@@ -206,6 +215,40 @@ std::vector<AvailCase> availCases() {
                     (zero ? "T" : "F") + (one ? "T" : "F") + n(none);
          },
          "TF2TF0"},
+        {"GotSome and UpdChildQty seek a list tagged on sku: its first row, order and row kept",
+         [n](S& s) {
+             tempSkuList(s, {{"B", 9}, {"A", 5}, {"A", 1}}, true);
+             const std::string got = n(GotSome(s, "KIT", "TMP", "TempSkuList", "sku", "qty"));
+             UpdChildQty(s, "KIT", 2, "TempSkuList", "sku", "qty", "-");
+             return got + " " + tempSkuRows(s) + " [" + s.area("TempSkuList")->order() + "]";
+         },
+         "4 B=5 A=3 A=1 @3 []"},
+        {"GetChildren gives what it read first while a KeptKitChildren lives",
+         [](S& s) {
+             Table& bom = core::storedTable(s, "bom");
+             int64_t added = 0;
+             const auto addRow = [&] {
+                 platform::Record row(bom.schema());
+                 row.set("parentsku", Value("KIT"));
+                 row.set("compsku", Value("C"));
+                 row.set("qty", Value(int64_t{3}));
+                 added = bom.append(row);
+             };
+             std::string text;
+             {
+                 const KeptKitChildren kept(s);
+                 text += children(GetChildren(s, "KIT")) + "|";
+                 addRow();
+                 text += children(GetChildren(s, "KIT")) + "|";
+             }
+             text += children(GetChildren(s, "KIT"));
+             // The later cases read the kit as it was.
+             if (bom.go(added)) {
+                 bom.deleteRecord();
+             }
+             return text;
+         },
+         "(A,KIT,1)(B,KIT,2)|(A,KIT,1)(B,KIT,2)|(A,KIT,1)(B,KIT,2)(C,KIT,3)"},
         {"UpdChildQty moves each component by its units and keeps the row",
          [](S& s) {
              tempSkuList(s, {{"A", 5}, {"B", 5}});
