@@ -10,7 +10,9 @@
 
 #include "app/schema_catalog.h"
 #include "data_set_generator.h"
+#include "platform/store/record.h"
 #include "platform/store/store.h"
+#include "platform/store/table.h"
 
 namespace quorvane::bench {
 
@@ -115,5 +117,26 @@ void BenchDataSet::closeSession() {
 }
 
 void BenchDataSet::fill(core::Session& /*session*/, platform::Database& /*dataSet*/) {}
+
+void BenchDataSet::appendRow(platform::Database& db, const char* table,
+                             const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    auto t = db.open(m_registry.get(table), table);
+    platform::Record row(t->schema());
+    for (const auto& [field, value] : fields) {
+        row.set(field, value);
+    }
+    (void)t->append(row);
+}
+
+void BenchDataSet::setFirstRow(platform::Database& db, const char* table,
+                               const std::vector<std::pair<std::string, platform::Value>>& fields) {
+    db.ensureTable(m_registry.get(table));
+    auto t = db.open(m_registry.get(table), std::string(table) + "_set");
+    t->goTop();
+    if (t->eof()) {
+        (void)t->appendBlank();
+    }
+    t->replace(fields);
+}
 
 }  // namespace quorvane::bench

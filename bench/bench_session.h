@@ -6,12 +6,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bench_support.h"
 #include "core/session.h"
 #include "platform/context.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
+#include "platform/store/value.h"
 #include "platform/ui/console_ui.h"
 #include "raw_engine.h"
 
@@ -71,6 +74,13 @@ protected:
     /// Fills the data set with `customers` generated customers and their orders, saying so
     /// and how far it is every 30 seconds on the error output; a refusal is thrown.
     void generateCustomers(platform::Database& dataSet, int64_t customers);
+    /// Appends a row to a table of `db`: the fields given, the rest blank.
+    void appendRow(platform::Database& db, const char* table,
+                   const std::vector<std::pair<std::string, platform::Value>>& fields);
+    /// Sets fields of a one-row table's first row (made when missing, appended blank when
+    /// the table is empty).
+    void setFirstRow(platform::Database& db, const char* table,
+                     const std::vector<std::pair<std::string, platform::Value>>& fields);
     /// The Ui the session is made with.
     virtual platform::Ui& ui() { return m_consoleUi; }
     platform::Context& context() { return *m_context; }

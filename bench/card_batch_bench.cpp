@@ -656,16 +656,6 @@ private:
         }
         return text.substr(0, 2000);
     }
-    void setFirstRow(platform::Database& db, const char* table,
-                     const std::vector<std::pair<std::string, Value>>& fields) {
-        db.ensureTable(registry().get(table));
-        auto t = db.open(registry().get(table), std::string(table) + "_set");
-        t->goTop();
-        if (t->eof()) {
-            (void)t->appendBlank();
-        }
-        t->replace(fields);
-    }
     /// Undoes what an evaluation wrote on the batch's rows, payments, orders and header, so
     /// each one starts from the same rows (still marked sent).
     void clearAnswers() {

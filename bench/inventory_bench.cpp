@@ -52,8 +52,8 @@ class InventoryBench : public bench::BenchDataSet {
 public:
     InventoryBench(Engine engine, std::string postgresUri)
         : InventoryBench(engine, std::move(postgresUri),
-                         bench::countFromEnvironment("inventory_bench",
-                                                     "QUORVANE_BENCH_STOCK_MOVES", kDefaultMoves)) {}
+                         bench::countFromEnvironment(
+                             "inventory_bench", "QUORVANE_BENCH_STOCK_MOVES", kDefaultMoves)) {}
 
     int64_t moves() const { return m_moves; }
 
@@ -80,8 +80,8 @@ public:
         std::vector<std::string> recnos;
         std::vector<int64_t> counts;
         for (const std::string& sku : skus) {
-            const auto rows = raw->rows("SELECT _recno, " + column(skumast, "reserved") +
-                                            " FROM " + db.qualified("skumast__all") + " WHERE " +
+            const auto rows = raw->rows("SELECT _recno, " + column(skumast, "reserved") + " FROM " +
+                                            db.qualified("skumast__all") + " WHERE " +
                                             column(skumast, "sku") + " = ?",
                                         {{sku}});
             recnos.push_back(rows.at(0).at(0));
@@ -157,11 +157,10 @@ public:
         raw->exec("CREATE TEMPORARY TABLE f2raw AS SELECT " + s("item") + ", " + s("descrip") +
                   ", " + s("cat_unlist") + ", " + m("onhand") + ", " + m("reserved") + ", " +
                   m("onhand") + " - " + m("safestk") + " - " + m("reserved") + " AS available, " +
-                  m("unlist") + ", " + m("taxable") + ", " + m("dept") + ", " + m("setsku") +
-                  ", " + m("safestk") + ", " + m("onorder") + ", " + s("active") +
-                  " AS sactive, " + m("active") + " AS mactive, " + s("sku") + " FROM " +
-                  db.qualified("skus") + " s JOIN " + db.qualified("skumast") + " m ON " +
-                  m("sku") + " = " + s("sku"));
+                  m("unlist") + ", " + m("taxable") + ", " + m("dept") + ", " + m("setsku") + ", " +
+                  m("safestk") + ", " + m("onorder") + ", " + s("active") + " AS sactive, " +
+                  m("active") + " AS mactive, " + s("sku") + " FROM " + db.qualified("skus") +
+                  " s JOIN " + db.qualified("skumast") + " m ON " + m("sku") + " = " + s("sku"));
         return secondsSince(start);
     }
 
@@ -174,17 +173,11 @@ private:
                                                 kDefaultF2Items)) {}
 
     void fill(core::Session& s, platform::Database& db) override {
-        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
-            auto t = db.open(registry().get(table), table);
-            platform::Record row(t->schema());
-            for (const auto& [field, value] : fields) {
-                row.set(field, value);
-            }
-            (void)t->append(row);
-        };
         for (const char* sku : {"PLAIN", "C1", "C2", "C3", "KIT3"}) {
-            add("skumast", {{"sku", Value(sku)}, {"setsku", Value(std::string(sku) == "KIT3")}});
-            add("skus", {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
+            appendRow(db, "skumast",
+                      {{"sku", Value(sku)}, {"setsku", Value(std::string(sku) == "KIT3")}});
+            appendRow(db, "skus",
+                      {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
         }
         {
             // The F2 catalog: one item per master over ten departments, with a few
@@ -213,8 +206,9 @@ private:
             skus->appendAll(items);
         }
         for (const char* component : {"C1", "C2", "C3"}) {
-            add("bom", {{"parentsku", Value("KIT3")}, {"compsku", Value(component)},
-                        {"qty", Value(1)}});
+            appendRow(
+                db, "bom",
+                {{"parentsku", Value("KIT3")}, {"compsku", Value(component)}, {"qty", Value(1)}});
         }
         auto datacfg = db.open(registry().get("datacfg"), "datacfg");
         datacfg->goTop();
@@ -241,13 +235,15 @@ void benchPlainRaw(benchmark::State& state, InventoryBench& bench) {
 }
 void benchKit(benchmark::State& state, InventoryBench& bench) {
     bench::timedRun(
-        state, [] {}, [&] { return bench.storeRun("KIT3"); }, bench.kitStoreSeconds,
-        bench.moves());
+        state, [] {}, [&] { return bench.storeRun("KIT3"); }, bench.kitStoreSeconds, bench.moves());
 }
 void benchKitRaw(benchmark::State& state, InventoryBench& bench) {
     bench::timedRun(
-        state, [] {}, [&] { return bench.rawRun({"C1", "C2", "C3"}); }, bench.kitRawSeconds,
-        bench.moves());
+        state, [] {},
+        [&] {
+            return bench.rawRun({"C1", "C2", "C3"});
+        },
+        bench.kitRawSeconds, bench.moves());
 }
 
 // Each side opens once untimed first, so both are timed on tables read before (on
@@ -266,8 +262,9 @@ void benchF2Raw(benchmark::State& state, InventoryBench& bench) {
 void printSummary(const InventoryBench& bench) {
     bench::printRatio("inventory_bench", bench.name() + " plain SKU", bench.storeSeconds,
                       bench.rawSeconds, kGoalRatio, [&](double ours, double raw) {
-                          return fmt::format("{} reserved moves {:.3f} s, raw transactions {:.3f} s",
-                                             bench.moves(), ours, raw);
+                          return fmt::format(
+                              "{} reserved moves {:.3f} s, raw transactions {:.3f} s",
+                              bench.moves(), ours, raw);
                       });
     bench::printRatio("inventory_bench", bench.name() + " kit of three", bench.kitStoreSeconds,
                       bench.kitRawSeconds, kGoalRatio, [&](double ours, double raw) {

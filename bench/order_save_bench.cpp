@@ -210,28 +210,24 @@ public:
 protected:
     void fill(core::Session& s, platform::Database& db) override {
         (void)s;
-        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
-            auto t = db.open(registry().get(table), table);
-            platform::Record row(t->schema());
-            for (const auto& [field, value] : fields) {
-                row.set(field, value);
-            }
-            (void)t->append(row);
-        };
         for (const char* sku :
              {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "A", "B", "KIT"}) {
             const bool set = std::string(sku) == "KIT";
-            add("skumast", {{"sku", Value(sku)},
-                            {"setsku", Value(set)},
-                            {"onhand", Value(set ? 0 : kPlenty)}});
-            add("skus", {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
+            appendRow(db, "skumast",
+                      {{"sku", Value(sku)},
+                       {"setsku", Value(set)},
+                       {"onhand", Value(set ? 0 : kPlenty)}});
+            appendRow(db, "skus",
+                      {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
         }
-        add("bom", {{"parentsku", Value("KIT")}, {"compsku", Value("A")}, {"qty", Value(1)}});
-        add("bom", {{"parentsku", Value("KIT")}, {"compsku", Value("B")}, {"qty", Value(1)}});
+        appendRow(db, "bom",
+                  {{"parentsku", Value("KIT")}, {"compsku", Value("A")}, {"qty", Value(1)}});
+        appendRow(db, "bom",
+                  {{"parentsku", Value("KIT")}, {"compsku", Value("B")}, {"qty", Value(1)}});
         for (const std::string& item : kLineItems) {
-            add("catgskus", {{"catnum", Value(1)}, {"item", Value(item)}});
+            appendRow(db, "catgskus", {{"catnum", Value(1)}, {"item", Value(item)}});
         }
-        add("cust", {{"custnum", Value(7)}, {"lastname", Value("SMITH")}});
+        appendRow(db, "cust", {{"custnum", Value(7)}, {"lastname", Value("SMITH")}});
         auto datacfg = db.open(registry().get("datacfg"), "datacfg_fill");
         datacfg->goTop();
         if (datacfg->eof()) {

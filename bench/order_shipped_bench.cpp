@@ -112,8 +112,8 @@ public:
                          " = ? AND m." + col("skumast", "sc_rootsku") +
                          " <> '' ORDER BY s._recno, m._recno LIMIT 1",
                      1);
-        raw->prepare("catalog",
-                     "SELECT _recno FROM " + view("catgskus") + " WHERE " + key + " = ?", 1);
+        raw->prepare("catalog", "SELECT _recno FROM " + view("catgskus") + " WHERE " + key + " = ?",
+                     1);
         raw->prepare("counts",
                      "UPDATE " + all("catgskus") + " SET " + col("catgskus", "q_shipped") + " = " +
                          col("catgskus", "q_shipped") + " + ?, " + col("catgskus", "s_shipped") +
@@ -168,10 +168,9 @@ public:
                 throw std::runtime_error(fmt::format("order {} is missing", n));
             }
             const std::vector<std::vector<std::string>> lines =
-                raw->rows("SELECT _recno, " + col("items", "item") + ", " +
-                              col("items", "quanto") + ", " + col("items", "it_total") +
-                              " FROM " + view("items") + " WHERE " + col("items", "ordernum") +
-                              " = ? ORDER BY _recno",
+                raw->rows("SELECT _recno, " + col("items", "item") + ", " + col("items", "quanto") +
+                              ", " + col("items", "it_total") + " FROM " + view("items") +
+                              " WHERE " + col("items", "ordernum") + " = ? ORDER BY _recno",
                           {order});
             const std::string comment = fmt::format("Called from FEDEXIMP. Order # {:>10}", n);
             for (const std::vector<std::string>& line : lines) {
@@ -180,13 +179,14 @@ public:
                 std::vector<std::string> master;
                 (void)raw->first("master", {{sku.at(0)}}, &master);
                 std::vector<std::pair<std::string, int64_t>> legs;
-                const bool set = master.at(1) == "1" || master.at(1) == "t" || master.at(1) == "true";
+                const bool set =
+                    master.at(1) == "1" || master.at(1) == "t" || master.at(1) == "true";
                 if (set) {
-                    for (const auto& c : raw->rows("SELECT " + col("bom", "compsku") + ", " +
-                                                       col("bom", "qty") + " FROM " + view("bom") +
-                                                       " WHERE " + col("bom", "parentsku") +
-                                                       " = ? ORDER BY _recno",
-                                                   {{sku.at(0)}})) {
+                    for (const auto& c :
+                         raw->rows("SELECT " + col("bom", "compsku") + ", " + col("bom", "qty") +
+                                       " FROM " + view("bom") + " WHERE " +
+                                       col("bom", "parentsku") + " = ? ORDER BY _recno",
+                                   {{sku.at(0)}})) {
                         legs.emplace_back(platform::rtrim(c.at(0)), std::stoll(c.at(1)));
                     }
                 } else {
@@ -210,17 +210,23 @@ public:
                     const int64_t reserved = std::stoll(stock.at(2));
                     const Param q{std::to_string(quantity), true};
                     (void)raw->run("reserved", {q, {stock.at(0), true}});
-                    (void)raw->run("logReserved",
-                                   {{code}, order, {comment}, {"SUB"}, set ? trueParam : falseParam,
-                                    {std::to_string(reserved), true},
-                                    {std::to_string(-quantity), true},
-                                    {std::to_string(reserved - quantity), true}});
+                    (void)raw->run("logReserved", {{code},
+                                                   order,
+                                                   {comment},
+                                                   {"SUB"},
+                                                   set ? trueParam : falseParam,
+                                                   {std::to_string(reserved), true},
+                                                   {std::to_string(-quantity), true},
+                                                   {std::to_string(reserved - quantity), true}});
                     (void)raw->run("onhand", {q, {stock.at(0), true}});
-                    (void)raw->run("logOnHand",
-                                   {{code}, order, {comment}, {"SUB"}, set ? trueParam : falseParam,
-                                    {std::to_string(onhand), true},
-                                    {std::to_string(-quantity), true},
-                                    {std::to_string(onhand - quantity), true}});
+                    (void)raw->run("logOnHand", {{code},
+                                                 order,
+                                                 {comment},
+                                                 {"SUB"},
+                                                 set ? trueParam : falseParam,
+                                                 {std::to_string(onhand), true},
+                                                 {std::to_string(-quantity), true},
+                                                 {std::to_string(onhand - quantity), true}});
                 }
                 (void)raw->run("stamp",
                                {{"2024-03-05 14:07:09"}, {line.at(2), true}, {line.at(0), true}});
@@ -235,26 +241,22 @@ public:
 protected:
     void fill(core::Session& s, platform::Database& db) override {
         (void)s;
-        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
-            auto t = db.open(registry().get(table), table);
-            platform::Record row(t->schema());
-            for (const auto& [field, value] : fields) {
-                row.set(field, value);
-            }
-            (void)t->append(row);
-        };
         for (const char* sku : {"S1", "S2", "S3", "S4", "A", "B", "SET"}) {
             const bool set = std::string(sku) == "SET";
-            add("skumast", {{"sku", Value(sku)},
-                            {"setsku", Value(set)},
-                            {"onhand", Value(set ? 0 : kPlenty)},
-                            {"reserved", Value(set ? 0 : kPlenty)}});
-            add("skus", {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
+            appendRow(db, "skumast",
+                      {{"sku", Value(sku)},
+                       {"setsku", Value(set)},
+                       {"onhand", Value(set ? 0 : kPlenty)},
+                       {"reserved", Value(set ? 0 : kPlenty)}});
+            appendRow(db, "skus",
+                      {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
         }
-        add("bom", {{"parentsku", Value("SET")}, {"compsku", Value("A")}, {"qty", Value(2)}});
-        add("bom", {{"parentsku", Value("SET")}, {"compsku", Value("B")}, {"qty", Value(1)}});
+        appendRow(db, "bom",
+                  {{"parentsku", Value("SET")}, {"compsku", Value("A")}, {"qty", Value(2)}});
+        appendRow(db, "bom",
+                  {{"parentsku", Value("SET")}, {"compsku", Value("B")}, {"qty", Value(1)}});
         for (const std::string& item : kLineItems) {
-            add("catgskus", {{"catnum", Value(1)}, {"item", Value(item)}});
+            appendRow(db, "catgskus", {{"catnum", Value(1)}, {"item", Value(item)}});
         }
         auto datacfg = db.open(registry().get("datacfg"), "datacfg_fill");
         datacfg->goTop();

@@ -178,16 +178,8 @@ public:
 protected:
     void fill(core::Session& s, platform::Database& db) override {
         (void)s;
-        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
-            auto t = db.open(registry().get(table), std::string(table) + "_fill");
-            platform::Record row(t->schema());
-            for (const auto& [field, value] : fields) {
-                row.set(field, value);
-            }
-            (void)t->append(row);
-        };
-        add("pmtmthds", {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")}});
-        add("cust", {{"custnum", Value(kCustomer)}, {"lastname", Value("SMITH")}});
+        appendRow(db, "pmtmthds", {{"pmtmethod", Value("Check")}, {"methodkey", Value("C")}});
+        appendRow(db, "cust", {{"custnum", Value(kCustomer)}, {"lastname", Value("SMITH")}});
         auto ordersTable = db.open(registry().get("orders"), "orders_fill");
         std::vector<platform::Record> rows;
         for (int64_t n = 1; n <= orders; ++n) {

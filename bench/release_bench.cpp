@@ -164,17 +164,6 @@ private:
 
     static void openSettings(core::Session& s) { s.login.lastid = "BEN"; }
 
-    void setFirstRow(platform::Database& db, const char* table,
-                     const std::vector<std::pair<std::string, Value>>& fields) {
-        db.ensureTable(registry().get(table));
-        auto t = db.open(registry().get(table), std::string(table) + "_set");
-        t->goTop();
-        if (t->eof()) {
-            (void)t->appendBlank();
-        }
-        t->replace(fields);
-    }
-
     void expectReleased() {
         platform::Database& db = dataSet();
         const int64_t released = db.connection()
@@ -188,18 +177,10 @@ private:
     }
 
     void fill(core::Session& s, platform::Database& db) override {
-        auto add = [&](const char* table, std::vector<std::pair<std::string, Value>> fields) {
-            auto t = db.open(registry().get(table), table);
-            platform::Record row(t->schema());
-            for (const auto& [field, value] : fields) {
-                row.set(field, value);
-            }
-            (void)t->append(row);
-        };
         setFirstRow(s.store().installation(), "cfg", {{"usebkodrs", Value(true)}});
         setFirstRow(s.store().installation(), "switches", {{"auth_bkodr", Value(false)}});
         setFirstRow(db, "datacfg", {{"set_no_pay", Value(false)}});
-        add("cust", {{"custnum", Value(int64_t{1})}, {"lastname", Value("Bench")}});
+        appendRow(db, "cust", {{"custnum", Value(int64_t{1})}, {"lastname", Value("Bench")}});
         auto skumast = db.open(registry().get("skumast"), "skumast_fill");
         auto skuTable = db.open(registry().get("skus"), "skus_fill");
         auto bom = db.open(registry().get("bom"), "bom_fill");
