@@ -9,6 +9,7 @@
 #include "card_batches/batch_state.h"
 #include "config/settings.h"
 #include "core/next_numbers.h"
+#include "core/report_services.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
@@ -195,23 +196,13 @@ void SelectedOrders::printReport() {
             m_session.ui().message(std::string(kReportCanceled));
             return;
         }
-        platform::ReportService* reports = m_session.context().reports();
-        if (reports == nullptr) {
-            return;
-        }
-        Table& table = srchtemp();
-        const platform::KeptPlace kept(table);
-        (void)table.setOrder("ordernum");
-        table.setFilter([](const platform::Record& row) { return isYes(row.get("selected")); });
         platform::ReportRequest request;
         request.layout = std::string(kSelectedOrdersLayout);
-        request.rows = &table;
         request.output = platform::ReportRequest::Output::PreviewPrintDialog;
         request.values["title"] = Value(m_title);
-        table.goTop();
-        const platform::ReportOutcome outcome = reports->run(request);
-        table.setFilter(std::function<bool(const platform::Record&)>());
-        (void)outcome;
+        (void)core::reportOverRows(
+            m_session, request, srchtemp(),
+            [](const platform::Record& row) { return isYes(row.get("selected")); }, "ordernum");
     });
 }
 

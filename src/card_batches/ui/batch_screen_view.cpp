@@ -127,20 +127,16 @@ CardBatchScreenView::CardBatchScreenView(CardBatchScreen& model, QWidget* parent
     connect(m_processor, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         command([this, name] { m_screen.setProcessor(platform::stdText(name)); });
     });
-    const auto wire = [this](QPushButton* pushed, void (CardBatchScreen::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_screen.*action)(); }); });
-    };
-    wire(m_createCc, &CardBatchScreen::createCcFile);
-    wire(m_createReq, &CardBatchScreen::createReqFile);
-    wire(m_evalAnswer, &CardBatchScreen::evalAnswer);
-    wire(m_hold, &CardBatchScreen::putOnHold);
-    wire(m_cancel, &CardBatchScreen::cancel);
-    wire(m_release, &CardBatchScreen::releaseUnresolvedRows);
-    wire(m_batchReport, &CardBatchScreen::batchReport);
-    wire(m_print, &CardBatchScreen::printBadCards);
-    wire(m_preview, &CardBatchScreen::previewBadCards);
-    wire(m_exit, &CardBatchScreen::exit);
+    connectCommand(m_createCc, m_screen, &CardBatchScreen::createCcFile);
+    connectCommand(m_createReq, m_screen, &CardBatchScreen::createReqFile);
+    connectCommand(m_evalAnswer, m_screen, &CardBatchScreen::evalAnswer);
+    connectCommand(m_hold, m_screen, &CardBatchScreen::putOnHold);
+    connectCommand(m_cancel, m_screen, &CardBatchScreen::cancel);
+    connectCommand(m_release, m_screen, &CardBatchScreen::releaseUnresolvedRows);
+    connectCommand(m_batchReport, m_screen, &CardBatchScreen::batchReport);
+    connectCommand(m_print, m_screen, &CardBatchScreen::printBadCards);
+    connectCommand(m_preview, m_screen, &CardBatchScreen::previewBadCards);
+    connectCommand(m_exit, m_screen, &CardBatchScreen::exit);
     refresh();
 }
 

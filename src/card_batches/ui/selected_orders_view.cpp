@@ -57,17 +57,13 @@ SelectedOrdersView::SelectedOrdersView(SelectedOrders& model, QWidget* parent)
     });
     connect(m_refunds, &QCheckBox::toggled, this,
             [this](bool on) { command([this, on] { m_orders.setIncludeRefunds(on); }); });
-    const auto wire = [this](QPushButton* pushed, void (SelectedOrders::*action)()) {
-        connect(pushed, &QPushButton::clicked, this,
-                [this, action] { command([this, action] { (m_orders.*action)(); }); });
-    };
-    wire(allYes, &SelectedOrders::allYes);
-    wire(allNo, &SelectedOrders::allNo);
-    wire(labels, &SelectedOrders::printLabels);
-    wire(report, &SelectedOrders::printReport);
-    wire(view, &SelectedOrders::viewOrder);
-    wire(process, &SelectedOrders::mainAction);
-    wire(exit, &SelectedOrders::exit);
+    connectCommand(allYes, m_orders, &SelectedOrders::allYes);
+    connectCommand(allNo, m_orders, &SelectedOrders::allNo);
+    connectCommand(labels, m_orders, &SelectedOrders::printLabels);
+    connectCommand(report, m_orders, &SelectedOrders::printReport);
+    connectCommand(view, m_orders, &SelectedOrders::viewOrder);
+    connectCommand(process, m_orders, &SelectedOrders::mainAction);
+    connectCommand(exit, m_orders, &SelectedOrders::exit);
     refresh();
 }
 
