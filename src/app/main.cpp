@@ -43,6 +43,7 @@
 #include "receivables/receivables_modules.h"
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
+#include "printing/report_layouts.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -117,6 +118,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     order_dialogs::registerOrderStatusLayouts(context.reportLayouts());
     payments::registerPaymentLayouts(context.reportLayouts());
     card_batches::registerCardBatchLayouts(context.reportLayouts());
+    printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
