@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "config/settings.h"
+#include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/item_tables.h"
@@ -323,6 +325,262 @@ int64_t UpdatePSInfo(core::Session& session, int64_t psbatchnum) {
         pstemp->replace(values);
     }
     return printed.count;
+}
+
+bool qualifiesForNewBatch(const Record& order) {
+    return platform::integerOf(order.get("psbatchnum")) == 0 && order.get("psprtdate").isEmpty() &&
+           order.get("packslpdt").isEmpty() && trimmedText(order.get("packslpid")).empty() &&
+           order.get("fxshipdate").isEmpty() && trimmedText(order.get("shiptrack")).empty();
+}
+
+namespace {
+
+/// One row of the run's work table as the marking reads it.
+struct RunRow {
+    int64_t workRecno = 0;
+    int64_t orderRecno = 0;
+    SequenceEntry entry;
+};
+
+std::vector<RunRow> runRows(Table& bchpstmp) {
+    std::vector<RunRow> rows;
+    const std::string order = bchpstmp.order();
+    (void)bchpstmp.setOrder("");
+    for (bchpstmp.goTop(); !bchpstmp.eof(); bchpstmp.skip()) {
+        RunRow row;
+        row.workRecno = bchpstmp.recno();
+        row.entry.ordernum = platform::integerOf(bchpstmp.get("ordernum"));
+        row.entry.dept = platform::rtrim(platform::textOf(bchpstmp.get("dept")));
+        row.entry.delvyDate =
+            bchpstmp.get("delvy_date").isDate() ? bchpstmp.get("delvy_date").date() : Date();
+        row.entry.shipvia = platform::integerOf(bchpstmp.get("shipvia"));
+        row.entry.delvyTime = platform::rtrim(platform::textOf(bchpstmp.get("delvy_time")));
+        rows.push_back(std::move(row));
+    }
+    (void)bchpstmp.setOrder(order);
+    return rows;
+}
+
+/// Removes rows of the run's work table, which keeps no deleted marks.
+void dropWorkRows(Table& table, const std::vector<int64_t>& recnos) {
+    if (recnos.empty()) {
+        return;
+    }
+    platform::Statement& statement = table.database().connection().cached(
+        "DELETE FROM " + table.database().qualified(table.physicalName()) + " WHERE _recno = ?");
+    for (int64_t recno : recnos) {
+        statement.bind(1, Value(recno));
+        while (statement.step()) {
+        }
+        statement.reset();
+    }
+    table.goTop();
+}
+
+/// The stored orders a marking writes: the data set's `orders` apart from the work areas,
+/// read one row at a time since it is sought order by order.
+std::unique_ptr<Table> ordersForMarking(core::Session& session) {
+    std::unique_ptr<Table> orders =
+        core::openDataSetApart(session, "orders", "_marking", "ordernum");
+    if (orders != nullptr) {
+        orders->setReadAhead(1);
+    }
+    return orders;
+}
+
+/// Finds the order and reads its row locked in the engine until the transaction ends, so
+/// what is judged is what is written; false when it is not there.
+bool findLocked(Table& orders, int64_t ordernum) {
+    if (!orders.seek(Value(ordernum), platform::SeekMode::Exact)) {
+        return false;
+    }
+    return orders.goLockingRow(orders.recno());
+}
+
+/// Frees the record locks a marking took, whatever became of it.
+struct HeldOrders {
+    Table& orders;
+    ~HeldOrders() { orders.unlockAll(); }
+};
+
+}  // namespace
+
+MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
+    MarkingResult result;
+    Table* bchpstmp = session.area("bchpstmp");
+    std::unique_ptr<Table> orders = ordersForMarking(session);
+    Table* psinfo = psinfoTable(session);
+    if (bchpstmp == nullptr || orders == nullptr || psinfo == nullptr) {
+        return result;
+    }
+    const GroupRules rules = groupRules(session, marks.byDept, marks.separateSecondDay);
+    std::vector<RunRow> rows = runRows(*bchpstmp);
+
+    core::ReusedApartTables reuse(session);
+    HeldOrders held{*orders};
+    platform::Transaction transaction(orders->database().connection());
+    std::vector<RunRow> claimed;
+    std::vector<int64_t> dropped;
+    for (RunRow& row : rows) {
+        const int64_t ordernum = row.entry.ordernum;
+        if (!findLocked(*orders, ordernum)) {
+            result.missing.push_back(ordernum);
+            dropped.push_back(row.workRecno);
+            continue;
+        }
+        // An order another batch claimed meanwhile, or one a workstation holds, stays out.
+        if (!qualifiesForNewBatch(orders->record()) ||
+            !orders->lock(platform::LockRetry{.attempts = 2})) {
+            result.taken.push_back(ordernum);
+            dropped.push_back(row.workRecno);
+            continue;
+        }
+        row.orderRecno = orders->recno();
+        row.entry.group = assignPrintGroup(rules, groupFacts(session, orders->record()));
+        if (row.entry.group == 'S') {
+            row.entry.itemlot = binLocation(session, ordernum);
+        }
+        claimed.push_back(row);
+    }
+    if (claimed.empty()) {
+        result.done = true;
+        return result;
+    }
+
+    std::vector<SequenceEntry> entries;
+    entries.reserve(claimed.size());
+    for (const RunRow& row : claimed) {
+        entries.push_back(row.entry);
+    }
+    entries = batchSequence(std::move(entries), marks.byDeliveryDate);
+    std::map<int64_t, int64_t> sequence;  // order number -> psbatchseq
+    for (size_t i = 0; i < entries.size(); ++i) {
+        sequence.emplace(entries[i].ordernum, static_cast<int64_t>(i) + 1);
+    }
+
+    int64_t lowest = claimed.front().entry.ordernum;
+    int64_t highest = lowest;
+    for (const RunRow& row : claimed) {
+        lowest = std::min(lowest, row.entry.ordernum);
+        highest = std::max(highest, row.entry.ordernum);
+        if (orders->go(row.orderRecno)) {
+            orders->replace({
+                {"psbatchnum", Value(marks.psbatchnum)},
+                {"psgroup", Value(std::string(1, row.entry.group))},
+                {"psbatchseq", Value(sequence[row.entry.ordernum])},
+            });
+        }
+    }
+
+    const platform::DateTime now = session.clock().now();
+    const bool created = CreatePSInfo(session, PsInfoHeader{
+                                                   .psbatchnum = marks.psbatchnum,
+                                                   .batch_type = marks.batch_type,
+                                                   .simul_prnt = marks.simul_prnt,
+                                                   .sep_batch = marks.sep_batch,
+                                                   .by_dept = marks.byDept,
+                                                   .totalatt = static_cast<int64_t>(claimed.size()),
+                                                   .sordernum = lowest,
+                                                   .eordernum = highest,
+                                                   .prtdate = now.date(),
+                                                   .prttime = now.timeText(),
+                                               });
+    if (!created) {
+        return result;
+    }
+    transaction.commit();
+
+    // The run's own table follows the stored marks only once they are committed.
+    dropWorkRows(*bchpstmp, dropped);
+    for (const RunRow& row : claimed) {
+        if (bchpstmp->go(row.workRecno)) {
+            bchpstmp->replace({
+                {"sort", Value(std::string(1, row.entry.group))},
+                {"itemlot", Value(row.entry.itemlot)},
+                {"psbatchnum", Value(marks.psbatchnum)},
+                {"psgroup", Value(std::string(1, row.entry.group))},
+                {"psbatchseq", Value(sequence[row.entry.ordernum])},
+            });
+        }
+    }
+    bchpstmp->goTop();
+    result.done = true;
+    result.marked = static_cast<int64_t>(claimed.size());
+    return result;
+}
+
+std::string reprintHistoryLine(std::string_view login, Date printed, std::string_view time) {
+    return "Order was re-printed at print batch by:" + std::string(login) +
+           "  Original Date printed: " + printed.toMdy() + "   time: " + std::string(time);
+}
+
+MarkingResult markReprint(core::Session& session) {
+    MarkingResult result;
+    Table* bchpstmp = session.area("bchpstmp");
+    std::unique_ptr<Table> orders = ordersForMarking(session);
+    if (bchpstmp == nullptr || orders == nullptr) {
+        return result;
+    }
+    std::vector<RunRow> rows = runRows(*bchpstmp);
+
+    struct Readied {
+        int64_t workRecno;
+        char group;
+        std::string itemlot;
+    };
+    std::vector<Readied> readied;
+    std::vector<int64_t> dropped;
+    core::ReusedApartTables reuse(session);
+    HeldOrders held{*orders};
+    platform::Transaction transaction(orders->database().connection());
+    for (const RunRow& row : rows) {
+        const int64_t ordernum = row.entry.ordernum;
+        if (!findLocked(*orders, ordernum)) {
+            result.missing.push_back(ordernum);
+            dropped.push_back(row.workRecno);
+            continue;
+        }
+        std::vector<std::pair<std::string, Value>> changes;
+        std::string group = trimmedText(orders->get("psgroup"));
+        if (group.empty()) {
+            group = "N";
+            changes.emplace_back("psgroup", Value(group));
+        }
+        const Value printed = orders->get("psprtdate");
+        if (!printed.isEmpty()) {
+            const std::string line =
+                reprintHistoryLine(session.login.lastid, printed.date(),
+                                   platform::rtrim(platform::textOf(orders->get("psprttime"))));
+            changes.emplace_back("odrstatus",
+                                 Value(core::appendedLine(orders->get("odrstatus"), line)));
+            changes.emplace_back("psprtdate", Value(Date()));
+        }
+        if (!changes.empty()) {
+            orders->replace(changes);
+        }
+        Readied entry{row.workRecno, group.front(), {}};
+        if (entry.group == 'S') {
+            entry.itemlot = binLocation(session, ordernum);
+        }
+        readied.push_back(std::move(entry));
+    }
+    transaction.commit();
+
+    dropWorkRows(*bchpstmp, dropped);
+    for (const Readied& entry : readied) {
+        if (bchpstmp->go(entry.workRecno)) {
+            bchpstmp->replace({
+                {"sort", Value(std::string(1, entry.group))},
+                {"itemlot", Value(entry.itemlot)},
+                {"psgroup", Value(std::string(1, entry.group))},
+                {"psprtdate", Value(Date())},
+            });
+        }
+    }
+    bchpstmp->goTop();
+    result.done = true;
+    result.marked = static_cast<int64_t>(readied.size());
+    return result;
 }
 
 PrintRunLock::PrintRunLock(core::Session& session) : m_session(session) {}

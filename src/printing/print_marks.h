@@ -142,6 +142,50 @@ struct PsInfoHeader {
 /// header is missing).
 int64_t UpdatePSInfo(core::Session& session, int64_t psbatchnum);
 
+// --- marking ------------------------------------------------------------------------------
+
+/// True while an order may still be taken into a new batch: `psbatchnum` 0 and `psprtdate`,
+/// `packslpdt`, `packslpid`, `fxshipdate` and `shiptrack` empty.
+[[nodiscard]] bool qualifiesForNewBatch(const platform::Record& order);
+
+/// The choices a new batch is marked with.
+struct NewBatchMarks {
+    int64_t psbatchnum = 0;
+    std::string batch_type;  // the run's document kind
+    bool simul_prnt = false;
+    bool sep_batch = false;
+    bool byDept = false;
+    bool separateSecondDay = false;
+    bool byDeliveryDate = false;  // clients 85 and 86 with the delivery-date filter
+};
+
+/// What a marking did. Orders not found in `orders` and orders another batch or session took
+/// meanwhile have left `bchpstmp`; the caller shows its message for each missing one.
+struct MarkingResult {
+    bool done = false;   // committed (false: nothing written, the tables unavailable)
+    int64_t marked = 0;  // orders of the batch (rows left in `bchpstmp`)
+    std::vector<int64_t> missing;
+    std::vector<int64_t> taken;
+};
+
+/// Marks a new batch over the run's work table `bchpstmp` (open in the session) in one
+/// transaction: each order is claimed only while it still qualifies (and its record lock is
+/// free); the others leave `bchpstmp`. The claimed ones get `psbatchnum`, their group in
+/// `psgroup` (and `bchpstmp.sort`, with `itemlot` for group S) and `psbatchseq` from 1
+/// without gaps; the header is appended with `totalatt`, `sordernum` and `eordernum` of the
+/// claimed orders, today and now. Nothing is written when no order is left (`marked` 0).
+[[nodiscard]] MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks);
+
+/// The history line of an order chosen again for printing.
+[[nodiscard]] std::string reprintHistoryLine(std::string_view login, platform::Date printed,
+                                             std::string_view time);
+
+/// Readies the run's orders of batch `psbatchnum` for a reprint, in one transaction: an empty
+/// `psgroup` becomes "N"; `bchpstmp.sort` takes the group (and `itemlot` for group S); an
+/// order with a `psprtdate` gets the reprint history line and loses `psprtdate` (in `orders`
+/// and `bchpstmp`; `psprttime` stays). Orders not found leave `bchpstmp`, in `missing`.
+[[nodiscard]] MarkingResult markReprint(core::Session& session);
+
 // --- run lock -----------------------------------------------------------------------------
 
 /// The data set's one print-batch run: `prbatch` opened exclusively (which no other session
