@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include "platform/crash_point.h"
 #include "platform/files/atomic_file.h"
 #include "platform/report/page_painter.h"
 
@@ -96,6 +97,8 @@ bool writePdf(const ReportDocument& document, const std::string& path, std::stri
                 }
                 first = false;
                 paintPage(painter, document, page, scale);
+                // Tests kill the writer here, with part of the file under its temporary name.
+                crashPoint("pdf.page");
             }
             painter.end();
         }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/crash_point.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_service.h"
@@ -18,6 +22,7 @@
 #include "support/outside_tools.h"
 #include "support/pdf_instead.h"
 #include "support/store_fixture.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::platform {
 namespace {
@@ -433,6 +438,42 @@ TEST(MultiLineValuesTest, AHeaderValueOfSeveralLinesPrintsOneLineEach) {
     ReportDocument doc = runReport(layout, nullptr, values);
     EXPECT_EQ(texts(doc, BandKind::PageHeader),
               (std::vector<std::string>{"Ann Lee", "Box 4", "Dover, DE", "End"}));
+}
+
+TEST(PrintJobCrashTest, AWriterKilledMidJobLeavesTheOlderFileAsItWas) {
+    testing::ensureGuiApplication();
+    testing::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "job.pdf";
+    {
+        std::ofstream older(pdf);
+        older << "older job";
+    }
+    ReportCatalog catalog;
+    ReportLayout layout;
+    layout.name = "notice";
+    layout.summary = {{"{text}"}};
+    catalog.add(std::move(layout));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv(kCrashPointVariable, "pdf.page", 1);
+        ScriptedUi ui;
+        PdfReportService service(catalog, ui);
+        auto job = service.startJob({ReportRequest::Output::Pdf, pdf.string(), {}});
+        for (int n = 0; n < 3; ++n) {
+            ReportRequest request;
+            request.layout = "notice";
+            request.values["text"] = Value("Order " + std::to_string(n));
+            (void)job->add(request);
+        }
+        (void)job->finish();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(childOutcome(status), kKilledAtCrashPoint);
+    std::ifstream in(pdf);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "older job");
 }
 
 TEST(RecordValuesTest, FieldsBecomePrefixedValuesAndBlanksForAMissingRecord) {

@@ -52,6 +52,11 @@ PrintOutcome printDocument(const ReportDocument& document, QPrinter& printer) {
     printer.setFullPage(true);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
 
+    const Page& start = document.pages[static_cast<size_t>(from)];
+    const PageSetup* sheet = &pageSetupOf(document, start);
+    if (start.setup) {
+        printer.setPageLayout(pageLayout(*sheet));
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return PrintOutcome::PrinterFault;
@@ -62,12 +67,11 @@ PrintOutcome printDocument(const ReportDocument& document, QPrinter& printer) {
         for (int i = from; i <= to; ++i) {
             const Page& page = document.pages[static_cast<size_t>(i)];
             // A job of several layouts changes the sheet where its pages do.
-            if (!first && page.setup) {
-                printer.setPageLayout(pageLayout(*page.setup));
-            } else if (!first && !page.setup && document.pages[static_cast<size_t>(i - 1)].setup) {
-                printer.setPageLayout(pageLayout(
-                    document.pages.empty() ? document.page
-                                           : pageSetupOf(document, document.pages.front())));
+            if (const PageSetup& next = pageSetupOf(document, page); &next != sheet) {
+                if (!first) {
+                    printer.setPageLayout(pageLayout(next));
+                }
+                sheet = &next;
             }
             if (!first && !printer.newPage()) {
                 painter.end();
