@@ -1,6 +1,7 @@
 #include "printing/print_summary.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@
 #include "printing/print_summary_layouts.h"
 #include "printing/slip_forms.h"
 #include "support/data_set_screen_fixture.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::printing {
 namespace {
@@ -335,6 +340,70 @@ TEST_P(PrintSummaryTest, ThePickSheetIsHeadedByItsPicksOrders) {
                   "Bin 1: 1007   Bin 2: 1008   Bin 3: -   Bin 4: -   Bin 5: -   Bin 6: -"}));
     EXPECT_EQ(cells,
               (std::vector<std::string>{"location=Unknown", "sku=A", "bin2qty=3", "totalqty=3"}));
+}
+
+TEST_P(PrintSummaryTest, ThePickSheetsReadBackFromOnePdf) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    testing::ensureGuiApplication();
+    core::Session& s = start();
+    platform::ReportCatalog catalog;
+    registerPrintSummaryLayouts(catalog);
+    const testing::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "picks.pdf";
+    testing::PdfInstead reports(catalog, ui(), pdf.string());
+    s.context().setReports(&reports);
+    addSku("A", "Apple", "A-01");
+    addSku("B", "Banana", "B-02");
+    for (int64_t seq = 1; seq <= 7; ++seq) {
+        addOrder(1100 + seq, 12, seq);
+        addLine(1100 + seq, seq % 2 == 0 ? "B" : "A", seq);
+    }
+    ASSERT_EQ(batch_print_pick_compartments(s, "NEW", 12), 0) << ui().lastMessage();
+    s.context().setReports(&m_rig->reports);
+    int status = 0;
+    // The reader's layout may give a run of blanks as one: compared with single blanks.
+    std::string text;
+    for (char c : testing::pdfText(pdf, status)) {
+        if (c != ' ' || text.empty() || text.back() != ' ') {
+            text += c;
+        }
+    }
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> expected{
+        "Batch 12 Pick 1",
+        "Bin 1: 1101 Bin 2: 1102 Bin 3: 1103 Bin 4: 1104 Bin 5: 1105 Bin 6: 1106",
+        "A-01 A Apple 1 3 5 9",
+        "B-02 B Banana 2 4 6 12",
+        "Batch 12 Pick 2",
+        "Bin 1: 1107 Bin 2: -",
+        "A-01 A Apple 7 7"};
+    size_t at = 0;
+    for (const std::string& piece : expected) {
+        const size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << " after offset " << at << "\n" << text;
+        at = found + piece.size();
+    }
+    EXPECT_EQ(text.find("Banana", at), std::string::npos) << "pick 2 has only order 1107";
+}
+
+TEST_P(PrintSummaryTest, ClientSixtyEightListsTheItemNotesAsOtherPlaces) {
+    core::Session& s = start(68);
+    addSku("A", "Apple", "", {{"itemnotes", Value(std::string(60, 'n') + "tail")}});
+    appendRow(data(), "inventory",
+              {{"sku", Value("A")},
+               {"building", Value("MAIN")},
+               {"warehs_loc", Value("R1")},
+               {"available", Value(true)},
+               {"on_hand", Value(int64_t{4})}});
+    addOrder(6001, 4, 1);
+    addLine(6001, "A", 1);
+    ASSERT_EQ(batch_print_pick_compartments(s, "NEW", 4), 0);
+    const auto requests = m_rig->reports.jobRequests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0]->records.size(), 1u);
+    EXPECT_EQ(requests[0]->records[0].get("altlocs").text(), std::string(50, 'n'));
+    EXPECT_EQ(platform::rtrim(requests[0]->records[0].get("location").text()), "Unknown");
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintSummaryTest);
