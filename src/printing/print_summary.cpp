@@ -13,15 +13,16 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "inventory/stock_availability.h"
+#include "payments/payment_helpers.h"
 #include "platform/report/print_job.h"
 #include "platform/report/report_service.h"
-#include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -38,21 +39,6 @@ std::string textField(const Record& row, std::string_view field) {
 
 int64_t numberField(const Record& row, std::string_view field) {
     return platform::integerOf(row.get(field));
-}
-
-// The session's work table under `alias` (its declared layout), emptied, or made.
-platform::WorkTable& freshWork(core::Session& session, std::string_view alias) {
-    if (Table* open = session.area(alias)) {
-        if (auto* work = dynamic_cast<platform::WorkTable*>(open)) {
-            work->zap();
-            return *work;
-        }
-        session.closeArea(alias);
-    }
-    platform::Store& store = session.store();
-    Table& made = session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(std::string(alias)), std::string(alias)));
-    return dynamic_cast<platform::WorkTable&>(made);
 }
 
 // The lines of one order in line-number order.
@@ -103,24 +89,10 @@ platform::ReportRequest::Output listOutput(core::Session& session, bool supportO
                    : platform::ReportRequest::Output::PrintDialog;
 }
 
-// Puts the selected work area back however the procedure ends.
-class KeepSelected {
-public:
-    explicit KeepSelected(core::Session& session)
-        : m_session(session), m_selected(session.selected()) {}
-    ~KeepSelected() { m_session.select(m_selected); }
-    KeepSelected(const KeepSelected&) = delete;
-    KeepSelected& operator=(const KeepSelected&) = delete;
-
-private:
-    core::Session& m_session;
-    std::string m_selected;
-};
-
 }  // namespace
 
 int64_t BatchItems(core::Session& session) {
-    platform::WorkTable& batchItems = freshWork(session, "BatchItems");
+    platform::WorkTable& batchItems = detail::freshWorkTable(session, "BatchItems");
     Table* run = session.area("bchpstmp");
     if (run == nullptr) {
         return 0;
@@ -132,7 +104,7 @@ int64_t BatchItems(core::Session& session) {
     }
     // The sets are exploded on a line table of the documents' layout, which carries the set
     // columns the explosion writes; the summary keeps its own columns of the rows.
-    platform::WorkTable& sets = freshWork(session, "Sets");
+    platform::WorkTable& sets = detail::freshWorkTable(session, "Sets");
     core::ApartTable skus = core::dataSetApart(session, "skus", "_batchitems", "item");
     core::ApartTable skumast = core::dataSetApart(session, "skumast", "_batchitems", "sku");
     const inventory::KeptKitChildren keptKits(session);
@@ -190,7 +162,7 @@ int64_t BatchItems(core::Session& session) {
 }
 
 int64_t fillSumPs(core::Session& session) {
-    platform::WorkTable& sumps = freshWork(session, "SumPs");
+    platform::WorkTable& sumps = detail::freshWorkTable(session, "SumPs");
     Table* batchItems = session.area("BatchItems");
     if (batchItems == nullptr) {
         return 0;
@@ -252,7 +224,7 @@ int64_t fillSumPs(core::Session& session) {
 }
 
 int prtsumps(core::Session& session) {
-    const KeepSelected keep(session);
+    const payments::SelectionKeeper keep(session);
     (void)BatchItems(session);
     (void)fillSumPs(session);
     int result = 0;
@@ -357,7 +329,7 @@ void AddItems(core::Session& session, int64_t ordernum, int bin, const Record& p
 }
 
 int batch_print_pick_compartments(core::Session& session, std::string_view mode, int64_t batchno) {
-    const KeepSelected keep(session);
+    const payments::SelectionKeeper keep(session);
     if (batchno <= 0 || config::isCompactEdition(session)) {
         return -1;
     }
@@ -427,7 +399,7 @@ int batch_print_pick_compartments(core::Session& session, std::string_view mode,
         }
     }
 
-    platform::WorkTable& details = freshWork(session, "bprt_pickbins_details");
+    platform::WorkTable& details = detail::freshWorkTable(session, "bprt_pickbins_details");
     core::ReusedApartTables reused(session);
     const inventory::KeptKitChildren keptKits(session);
     core::ApartTable itemlots = core::dataSetApart(session, "itemlots", "_pickbins", "il_item");

@@ -18,6 +18,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
+#include "fake_printer.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/pdf_instead.h"
@@ -69,25 +70,6 @@ std::vector<std::string> texts(const ReportDocument& doc, BandKind band,
     }
     return found;
 }
-
-class FakePrinter : public ReportPrinter {
-public:
-    PrintOutcome preview(const ReportDocument& document, bool printDialog) override {
-        calls.push_back(std::string("preview ") + (printDialog ? "dialog " : "") +
-                        std::to_string(document.pages.size()));
-        documents.push_back(document);
-        return answer;
-    }
-    PrintOutcome print(const ReportDocument& document, bool printDialog) override {
-        calls.push_back(std::string("print ") + (printDialog ? "dialog " : "") +
-                        std::to_string(document.pages.size()));
-        documents.push_back(document);
-        return answer;
-    }
-    PrintOutcome answer = PrintOutcome::Printed;
-    std::vector<std::string> calls;
-    std::vector<ReportDocument> documents;
-};
 
 class PrintJobTest : public testing::StoreTest {
 protected:
