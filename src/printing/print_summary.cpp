@@ -263,11 +263,10 @@ std::vector<int64_t> pickBatchOrders(core::Session& session, int64_t batchno) {
 }
 
 void AddItems(core::Session& session, int64_t ordernum, int bin, const Record& pick,
-              std::vector<Record>& details) {
-    if (ordernum <= 0 || bin < 1 || bin > kPickCompartments || details.empty()) {
+              const platform::TableSchema& schema, std::vector<Record>& details) {
+    if (ordernum <= 0 || bin < 1 || bin > kPickCompartments) {
         return;
     }
-    const platform::TableSchema& schema = details.front().schema();
     core::ReusedApartTables reused(session);
     core::ApartTable items = core::dataSetApart(session, "items", "_pickbins", "ordernum");
     core::ApartTable skus = core::dataSetApart(session, "skus", "_pickbins", "item");
@@ -279,7 +278,7 @@ void AddItems(core::Session& session, int64_t ordernum, int bin, const Record& p
     const std::string binColumn = "bin" + std::to_string(bin) + "qty";
     auto add = [&](const std::string& sku, const std::string& item, const std::string& desc,
                    const Value& notes, int64_t quantity) {
-        auto row = std::find_if(details.begin() + 1, details.end(), [&](const Record& r) {
+        auto row = std::find_if(details.begin(), details.end(), [&](const Record& r) {
             return numberField(r, "bpch_id") == bpchId && textField(r, "sku") == sku;
         });
         if (row == details.end()) {
@@ -358,8 +357,8 @@ int batch_print_pick_compartments(core::Session& session, std::string_view mode,
     };
     std::vector<Record> picks;
     if (mode == "NEW") {
-        // Each pick's number is taken first; the picks are written together, so a failure
-        // to number one leaves none of them.
+        // The picks' numbers are taken first, as one block; the picks are written together,
+        // so a failure to number them leaves none.
         const int64_t before = [&] {
             int64_t highest = 0;
             for (const Record& pick : picksOfBatch()) {
@@ -368,18 +367,15 @@ int batch_print_pick_compartments(core::Session& session, std::string_view mode,
             return highest;
         }();
         const size_t count = (orders.size() + kPickCompartments - 1) / kPickCompartments;
-        std::vector<int64_t> ids;
-        for (size_t n = 0; n < count; ++n) {
-            const int64_t id = core::GetRecNo(session, "bprt_pickbins_header", "BPCH_ID");
-            if (id < 0) {
-                return -1;
-            }
-            ids.push_back(id);
+        const int64_t firstId = core::GetRecNoBlock(session, "bprt_pickbins_header", "BPCH_ID",
+                                                    static_cast<int64_t>(count));
+        if (firstId < 0) {
+            return -1;
         }
         platform::Transaction transaction(header->database().connection());
         for (size_t n = 0; n < count; ++n) {
             Record pick(header->schema());
-            pick.set("bpch_id", Value(ids[n]));
+            pick.set("bpch_id", Value(firstId + static_cast<int64_t>(n)));
             pick.set("prtbatchno", Value(batchno));
             pick.set("picknum", Value(before + static_cast<int64_t>(n) + 1));
             for (int bin = 1; bin <= kPickCompartments; ++bin) {
@@ -408,13 +404,12 @@ int batch_print_pick_compartments(core::Session& session, std::string_view mode,
     const bool notesAsPlaces = session.startup.versioncode == 68;
     std::vector<Record> rows;
     for (const Record& pick : picks) {
-        // The first row only carries the layout for AddItems; it is dropped below.
-        std::vector<Record> pickRows{Record(details.schema())};
+        std::vector<Record> pickRows;
         for (int bin = 1; bin <= kPickCompartments; ++bin) {
             AddItems(session, numberField(pick, "bin" + std::to_string(bin) + "odr"), bin, pick,
-                     pickRows);
+                     details.schema(), pickRows);
         }
-        rows.insert(rows.end(), std::make_move_iterator(pickRows.begin() + 1),
+        rows.insert(rows.end(), std::make_move_iterator(pickRows.begin()),
                     std::make_move_iterator(pickRows.end()));
     }
     for (Record& row : rows) {

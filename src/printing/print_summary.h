@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/store/record.h"
+#include "platform/store/schema.h"
 
 namespace quorvane::core {
 class Session;
@@ -47,14 +48,14 @@ int64_t fillSumPs(core::Session& session);
 [[nodiscard]] int prtsumps(core::Session& session);
 
 /// The compartment pick sheets of print batch `batchno` (above 0). Mode "NEW" makes the
-/// picks of six orders (in `psbatchseq` order; one header row each, numbered by
-/// `GetRecNo`, all written in one transaction) and prints; any other mode prints from the
-/// picks made before. 0 when printed or the batch has no orders (with its message), -1 when
-/// a reprinted batch has no picks ("Error!  Batch number not found ..."), a pick number
-/// cannot be taken (after `GetRecNo`'s message; no pick is written), the print failed, the
-/// batch number is not above 0, or the compact edition asks (it does not offer the sheets).
-/// The sheets print through the print dialog as one job, a pick a page or more (previewed
-/// first for the support login in debug mode). The selected work area is restored.
+/// picks of six orders (in `psbatchseq` order; one header row each, numbered from the
+/// `recnos` counter of `bpch_id` in one block, all written in one transaction) and prints; any
+/// other mode prints from the picks made before. 0 when printed or the batch has no orders (with
+/// its message), -1 when a reprinted batch has no picks ("Error!  Batch number not found ..."), a
+/// pick number cannot be taken (after `GetRecNo`'s message; no pick is written), the print failed,
+/// the batch number is not above 0, or the compact edition asks (it does not offer the sheets). The
+/// sheets print through the print dialog as one job, a pick a page or more (previewed first for the
+/// support login in debug mode). The selected work area is restored.
 [[nodiscard]] int batch_print_pick_compartments(core::Session& session, std::string_view mode,
                                                 int64_t batchno);
 
@@ -62,11 +63,11 @@ int64_t fillSumPs(core::Session& session);
 [[nodiscard]] std::vector<int64_t> pickBatchOrders(core::Session& session, int64_t batchno);
 
 /// Adds one order's quantities to compartment `bin` (1 to 6) of the pick in `details` (rows
-/// of `bprt_pickbins_details`; a row per SKU, added when new): its lines of status other
-/// than "N" and "D" whose item and SKU are found, each set line as its components
+/// of `bprt_pickbins_details` of `schema`; a row per pick and SKU, added when new): its lines of
+/// status other than "N" and "D" whose item and SKU are found, each set line as its components
 /// (quantity per set times the line's quantity, described "{SET} " + the component's
 /// description).
 void AddItems(core::Session& session, int64_t ordernum, int bin, const platform::Record& pick,
-              std::vector<platform::Record>& details);
+              const platform::TableSchema& schema, std::vector<platform::Record>& details);
 
 }  // namespace quorvane::printing
