@@ -86,32 +86,41 @@ public:
 
     bool add(const ReportRequest& request) override {
         m_service.record(request, m_number);
-        ++job().requests;
+        ++m_size;
+        if (RecordedJob* recorded = job()) {
+            recorded->requests = m_size;
+        }
         return true;
     }
-    int size() const override {
-        return m_service.m_jobs[static_cast<size_t>(m_number - 1)].requests;
-    }
+    int size() const override { return m_size; }
     ReportOutcome finish() override {
-        RecordedJob& recorded = job();
-        if (recorded.finished) {
+        if (m_finished) {
             return ReportOutcome::Failed;
         }
-        recorded.finished = true;
+        m_finished = true;
+        ReportOutcome outcome = m_service.m_outcome;
         if (!m_service.m_jobOutcomes.empty()) {
-            recorded.outcome = m_service.m_jobOutcomes.front();
+            outcome = m_service.m_jobOutcomes.front();
             m_service.m_jobOutcomes.erase(m_service.m_jobOutcomes.begin());
-        } else {
-            recorded.outcome = m_service.m_outcome;
         }
-        return recorded.outcome;
+        if (RecordedJob* recorded = job()) {
+            recorded->finished = true;
+            recorded->outcome = outcome;
+        }
+        return outcome;
     }
 
 private:
-    RecordedJob& job() { return m_service.m_jobs[static_cast<size_t>(m_number - 1)]; }
+    // The job's record; nullptr once the test cleared the service.
+    RecordedJob* job() {
+        const size_t at = static_cast<size_t>(m_number - 1);
+        return at < m_service.m_jobs.size() ? &m_service.m_jobs[at] : nullptr;
+    }
 
     RecordingReportService& m_service;
     int m_number;
+    int m_size = 0;
+    bool m_finished = false;
 };
 
 void RecordingReportService::record(const ReportRequest& request, int job) {
