@@ -653,7 +653,7 @@ int64_t selectNewBatchOrders(core::Session& session) {
     });
     if (rows.empty()) {
         ui.message(std::string(kNoOrdersToPrint));
-        return 0;
+        return -1;
     }
 
     const int64_t cap = batchCap(session);
@@ -696,7 +696,7 @@ void NewPrintBatch(core::Session& session, Date start) {
     if (choices.cancelpressed) {
         return;
     }
-    if (selectNewBatchOrders(session) > 0 && steps.orderSelection) {
+    if (selectNewBatchOrders(session) >= 0 && steps.orderSelection) {
         steps.orderSelection(session);
     }
     (void)updpstemp(session, start, end);

@@ -153,7 +153,8 @@ void filterPstemp(core::Session& session, platform::Date start, platform::Date e
 
 /// Steps 3 to 17 of "New print batch", after the group selection: builds `srchtemp` from the
 /// choices, groups it, applies the cap, locks the chosen rows' customers and orders the list.
-/// Returns the rows left (0 after " No orders found to print. ").
+/// Returns the rows left (0 when every chosen customer was locked elsewhere), or -1 after
+/// " No orders found to print. " when no order qualified.
 int64_t selectNewBatchOrders(core::Session& session);
 
 /// The history screen `batch_print_batches`.
