@@ -745,6 +745,36 @@ void BatchPrintBatches::setEnd(Date date) {
     showLines();
 }
 
+namespace {
+
+std::optional<Date> typedDate(std::string_view typed) {
+    const std::string text = platform::alltrim(typed);
+    if (text.find_first_not_of(" /") == std::string::npos) {
+        return Date();
+    }
+    return Date::parseMdy(text);
+}
+
+}  // namespace
+
+bool BatchPrintBatches::typeBegdate(std::string_view text) {
+    const std::optional<Date> date = typedDate(text);
+    if (!date) {
+        return false;
+    }
+    setStart(*date);
+    return true;
+}
+
+bool BatchPrintBatches::typeEnddate(std::string_view text) {
+    const std::optional<Date> date = typedDate(text);
+    if (!date) {
+        return false;
+    }
+    setEnd(*date);
+    return true;
+}
+
 void BatchPrintBatches::openRow(int row) {
     guarded([this, row] {
         if (row < 0 || row >= static_cast<int>(m_recnos.size())) {

@@ -182,6 +182,12 @@ public:
     /// Typing a date makes the range "Custom" and filters at once.
     void setStart(platform::Date date);
     void setEnd(platform::Date date);
+    /// The date boxes as typed (MM/DD/YYYY, blanks for the empty date); false for a text
+    /// that is no date, which changes nothing.
+    platform::Date begdate() const { return m_start; }
+    platform::Date enddate() const { return m_end; }
+    bool typeBegdate(std::string_view text);
+    bool typeEnddate(std::string_view text);
 
     /// Choosing a row: the reprint's starting choices, its details, the history rebuilt.
     void openRow(int row);
