@@ -22,6 +22,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "printing/group_selection.h"
+#include "printing/print_order.h"
 
 namespace quorvane::printing {
 
@@ -464,13 +465,6 @@ void closeFilterTables(core::Session& session) {
     }
 }
 
-bool lockCustomer(core::Session& session, int64_t custnum) {
-    if (const auto& lock = printBatchesSteps(session).lockCust) {
-        return lock(session, custnum);
-    }
-    return core::LockCust(session, custnum);
-}
-
 /// `cfg.psbatchsiz`, read afresh; 0 becomes 200 and is stored.
 int64_t batchCap(core::Session& session) {
     Table* cfg = session.area("cfg");
@@ -595,12 +589,6 @@ bool orderisinternational(core::Session& session, const Record& row) {
     return lookups.international(row);
 }
 
-bool qualifiesForNewBatch(const Record& order) {
-    return number(order, "psbatchnum") == 0 && order.get("psprtdate").date().isEmpty() &&
-           order.get("packslpdt").dateTime().isEmpty() && text(order, "packslpid").empty() &&
-           order.get("fxshipdate").date().isEmpty() && text(order, "shiptrack").empty();
-}
-
 int64_t selectNewBatchOrders(core::Session& session) {
     NewBatchChoices& choices = newBatchChoices(session);
     platform::Ui& ui = session.ui();
@@ -664,7 +652,8 @@ int64_t selectNewBatchOrders(core::Session& session) {
     {
         platform::WaitNotice wait(ui, std::string(kLockingCustomers));
         std::erase_if(rows, [&](const Record& row) {
-            return text(row, "selected") == "Yes" && !lockCustomer(session, number(row, "custnum"));
+            return text(row, "selected") == "Yes" &&
+                   !printing::LockCust(session, number(row, "custnum"));
         });
     }
     {

@@ -106,7 +106,7 @@ struct NewBatchChoices {
 void resetNewBatchChoices(core::Session& session);
 
 /// The screens and procedures of neighbouring areas that the history and the new batch
-/// open. An empty one is passed over (an empty `lockCust` locks with the library copy).
+/// open. An empty one is passed over.
 struct PrintBatchesSteps {
     /// Client 85's group selection, in place of batch_print_group_selection.
     std::function<void(core::Session&)> groupSelectionSz;
@@ -114,8 +114,6 @@ struct PrintBatchesSteps {
     std::function<void(core::Session&)> orderSelection;
     /// The batch details of the current `pstemp` row.
     std::function<void(core::Session&)> batchDetails;
-    /// The print procedures' customer lock (two tries); true when locked.
-    std::function<bool(core::Session&, int64_t custnum)> lockCust;
     /// The batch-printing filters screen `batch_print_filters`.
     std::function<void(core::Session&)> filters;
     /// The batch-printing settings screen `settings_batch_printing`.
@@ -145,11 +143,6 @@ void filterPstemp(core::Session& session, platform::Date start, platform::Date e
 /// has a country that is not empty and not a home country; a code missing from `country`
 /// counts as abroad, a missing customer does not.
 [[nodiscard]] bool orderisinternational(core::Session& session, const platform::Record& row);
-
-/// True while an order may still be taken into a new batch: never batched, printed, packed
-/// or shipped. The run's marking re-reads each chosen order under its row lock and claims it
-/// only while this holds, so an order chosen on two workstations lands in one batch only.
-[[nodiscard]] bool qualifiesForNewBatch(const platform::Record& order);
 
 /// Steps 3 to 17 of "New print batch", after the group selection: builds `srchtemp` from the
 /// choices, groups it, applies the cap, locks the chosen rows' customers and orders the list.

@@ -430,26 +430,6 @@ TEST_P(PrintBatchesTest, HistoryShowsNewestFirstAndFiltersByDate) {
     EXPECT_EQ(newBatchChoices(s).nordertype, kOpenOrders);
 }
 
-TEST_P(PrintBatchesTest, AnOrderTakenMeanwhileNoLongerQualifies) {
-    open();
-    customer(1);
-    orders({{1, 1}});
-    platform::Table* o = core::openedTable(session(), "orders", session().dataSet.datadir);
-    ASSERT_NE(o, nullptr);
-    o->goTop();
-    EXPECT_TRUE(qualifiesForNewBatch(o->record()));
-    const std::vector<std::pair<std::string, Value>> taken = {
-        {"psbatchnum", Value(7)},      {"psprtdate", Value(kToday)},
-        {"packslpid", Value("ABC")},   {"packslpdt", Value(platform::DateTime(kToday, 1, 0, 0))},
-        {"fxshipdate", Value(kToday)}, {"shiptrack", Value("1Z")},
-    };
-    for (const auto& [field, value] : taken) {
-        Record changed = o->record();
-        changed.set(field, value);
-        EXPECT_FALSE(qualifiesForNewBatch(changed)) << field;
-    }
-}
-
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchesTest);
 
 }  // namespace
