@@ -685,10 +685,12 @@ void NewPrintBatch(core::Session& session, Date start) {
     if (choices.cancelpressed) {
         return;
     }
-    if (selectNewBatchOrders(session) >= 0 && steps.orderSelection) {
-        steps.orderSelection(session);
+    if (selectNewBatchOrders(session) >= 0) {
+        if (steps.orderSelection) {
+            steps.orderSelection(session);
+        }
+        (void)updpstemp(session, start, end);
     }
-    (void)updpstemp(session, start, end);
     core::QX_Unlock_All(session);
     session.closeArea(kSrchtemp);
     filterPstemp(session, start, end);

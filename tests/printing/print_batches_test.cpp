@@ -19,6 +19,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/group_selection.h"
+#include "printing/print_marks.h"
 #include "printing/tables.h"
 
 namespace quorvane::printing {
@@ -428,6 +429,52 @@ TEST_P(PrintBatchesTest, HistoryShowsNewestFirstAndFiltersByDate) {
     history.openRow(1);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(newBatchChoices(s).nordertype, kOpenOrders);
+}
+
+TEST_P(PrintBatchesTest, AnOrderSetYesBeyondTheCapOnTwoWorkstationsLandsInOneBatch) {
+    core::Session& a = open();
+    setRow("cfg", {{"psbatchsiz", Value(1)}});
+    customer(1);
+    customer(2);
+    orders({{1, 1}, {2, 2}});
+    testing::SessionRig& other = newDataSetSession();
+    core::Session& b = *other.session;
+    for (const char* table : {"cfg", "datacfg"}) {
+        platform::Table* row = core::openedTable(
+            b, table, std::string(table) == "cfg" ? b.dataSet.originaldir : b.dataSet.datadir);
+        ASSERT_NE(row, nullptr);
+        row->goTop();
+    }
+    resetNewBatchChoices(b);
+
+    // The first takes order 1 and locks its customer; the second finds it held and lists
+    // only order 2, beyond the cap; both users then take order 2 in by hand.
+    EXPECT_EQ(selectNewBatchOrders(a), 2);
+    EXPECT_EQ(selectNewBatchOrders(b), 1);
+    const auto markYes = [](core::Session& s, int64_t batch) {
+        platform::Table& list = *s.area(kSrchtemp);
+        auto work = platform::WorkTable::create(
+            s.store().work(), s.store().registry().layout("bchpstmp"), "bchpstmp");
+        for (list.goTop(); !list.eof(); list.skip()) {
+            list.replace("selected", Value("Yes"));
+            (void)work->append(list.record());
+        }
+        (void)s.addArea(std::move(work));
+        return markNewBatch(s, NewBatchMarks{.psbatchnum = batch, .batch_type = "PICK"});
+    };
+    const MarkingResult first = markYes(a, 1);
+    EXPECT_EQ(first.marked, 2);
+    const MarkingResult second = markYes(b, 2);
+    EXPECT_EQ(second.marked, 0);
+    EXPECT_EQ(second.taken, std::vector<int64_t>{2});
+    platform::Table* stored = core::openedTable(a, "orders", a.dataSet.datadir);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(stored->setOrder("ordernum"));
+    for (const int64_t ordernum : {1, 2}) {
+        ASSERT_TRUE(stored->seek(Value(ordernum), platform::SeekMode::Exact));
+        stored->refresh();
+        EXPECT_EQ(stored->get("psbatchnum").integer(), 1) << ordernum;
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchesTest);
