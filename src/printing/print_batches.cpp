@@ -227,6 +227,21 @@ private:
     std::unique_ptr<platform::Statement> m_skuItems;
 };
 
+/// The rows a statement returns as records of `layout`, its columns being `fields` in order.
+std::vector<Record> recordsOf(platform::Statement& statement, const platform::TableSchema& layout,
+                              const std::vector<platform::FieldDef>& fields) {
+    std::vector<Record> rows;
+    while (statement.step()) {
+        Record row(layout);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            row.set(fields[i].name,
+                    statement.column(static_cast<int>(i), fields[i].kind(), fields[i].decimals));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 /// The order query of both selections (steps 4 to 7 and 11) into rows of `srchtemp`'s layout,
 /// in order-number order, each "Yes".
 std::vector<Record> queryCandidates(core::Session& session, const platform::TableSchema& layout) {
@@ -315,17 +330,7 @@ std::vector<Record> queryCandidates(core::Session& session, const platform::Tabl
 
     auto statement = orders.database().connection().prepare(sql);
     statement->bindAll(params);
-    std::vector<Record> rows;
-    while (statement->step()) {
-        Record row(layout);
-        for (size_t i = 0; i < layout.fields().size(); ++i) {
-            const platform::FieldDef& field = layout.fields()[i];
-            row.set(field.name,
-                    statement->column(static_cast<int>(i), field.kind(), field.decimals));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return recordsOf(*statement, layout, layout.fields());
 }
 
 /// The grouping pass of an open-order selection (step 10): letters, groups and line counts;
@@ -546,16 +551,9 @@ int updpstemp(core::Session& session, Date start, Date end) {
     auto statement = psinfo.database().connection().prepare(
         "SELECT " + select + " FROM " + core::sqlSource(psinfo) + " h ORDER BY " +
         core::columnOf(psinfo, "h", "psbatchnum") + ", h._recno");
-    std::vector<Record> rows;
-    while (statement->step()) {
-        Record row(*layout);
-        for (size_t i = 0; i < source.fields().size(); ++i) {
-            const platform::FieldDef& field = source.fields()[i];
-            row.set(field.name,
-                    statement->column(static_cast<int>(i), field.kind(), field.decimals));
-        }
+    std::vector<Record> rows = recordsOf(*statement, *layout, source.fields());
+    for (Record& row : rows) {
         row.set("descline", Value(pstempDescline(row)));
-        rows.push_back(std::move(row));
     }
     Table* pstemp = session.area(kPstemp);
     if (auto* work = dynamic_cast<platform::WorkTable*>(pstemp)) {

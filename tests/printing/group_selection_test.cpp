@@ -7,31 +7,21 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
-#include "order_entry/order_rows_fixture.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/print_batches.h"
+#include "printing/print_batches_fixture.h"
 
 namespace quorvane::printing {
 namespace {
 
 using platform::Value;
 
-class GroupSelectionTest : public testing::OrderRowsTest {
+class GroupSelectionTest : public testing::PrintBatchesTest {
 protected:
     core::Session& open(int client = 0, Value usintl = Value(0)) {
-        addLogin("ABC", "pw");
-        core::Session& s = openOrderSession();
-        s.startup.versioncode = client;
-        platform::Table* logins = core::openedTable(s, "logins", s.dataSet.originaldir);
-        EXPECT_NE(logins, nullptr);
-        for (logins->goTop(); !logins->eof(); logins->skip()) {
-            if (platform::rtrim(logins->get("sales_id").text()) == "ABC") {
-                break;
-            }
-        }
-        logins->replace("usintl", usintl);
-        resetNewBatchChoices(s);
+        core::Session& s = PrintBatchesTest::open(client);
+        s.area("logins")->replace("usintl", usintl);
         return s;
     }
 
