@@ -338,8 +338,7 @@ std::vector<Record> queryCandidates(core::Session& session, const platform::Tabl
 class GroupingPass {
 public:
     explicit GroupingPass(core::Session& session)
-        : m_session(session),
-          m_choices(newBatchChoices(session)),
+        : m_choices(newBatchChoices(session)),
           m_lookups(session),
           m_lines(session),
           m_webSalesId(platform::alltrim(config::rowText(session, "cfg", "websalesid"))) {
@@ -443,7 +442,6 @@ private:
         row.set("listbox", Value(withLetters("", line)));
     }
 
-    core::Session& m_session;
     NewBatchChoices& m_choices;
     SelectionLookups m_lookups;
     LineCounts m_lines;
