@@ -431,6 +431,60 @@ TEST_P(PrintBatchesTest, HistoryShowsNewestFirstAndFiltersByDate) {
     EXPECT_EQ(newBatchChoices(s).nordertype, kOpenOrders);
 }
 
+TEST_P(PrintBatchesTest, DropShipOnlyAndDepartmentSelectionsSkipTheGroupTests) {
+    // Client 64 applies the domestic choice to them too.
+    core::Session& s = open(kDeptClient);
+    customer(1);
+    customer(2, "CA");
+    orders({{1, 1, {{"dropship", Value(true)}, {"overnight", Value(true)}}},
+            {2, 1},
+            {3, 2, {{"dropship", Value(true)}}},
+            {4, 1, {{"shipvia", Value(5)}, {"shphold", Value(true)}}},
+            {5, 1, {{"shipvia", Value(5)}}}});
+    newBatchChoices(s).vl_drop_ships_only = true;
+    EXPECT_EQ(selectNewBatchOrders(s), 1);
+    EXPECT_EQ(numbers(), std::vector<int64_t>{1});
+    EXPECT_EQ(letters(), Strings{"D "});
+    EXPECT_EQ(selection()[0].group, 7);
+    core::QX_Unlock_All(s);
+
+    // By department after "Pack & Hold" and "Use Filters": open orders, the ship-method
+    // filter acting, the SKU filter not, no letters.
+    resetNewBatchChoices(s);
+    newBatchChoices(s).l_group_by_dept = true;
+    newBatchChoices(s).nordertype = kPackAndHold;
+    newBatchChoices(s).usefilters = true;
+    newBatchChoices(s).pndomesticinternational = kDomesticAndInternational;
+    filterTable("temp_select_shipmeths_for_filter", "smnum", {Value(5), Value(1)});
+    filterTable("temp_select_skus_for_filter", "sku", {Value("NONE")});
+    EXPECT_EQ(selectNewBatchOrders(s), 4);
+    EXPECT_EQ(numbers(), (std::vector<int64_t>{1, 2, 3, 5}));
+    EXPECT_EQ(letters(), (Strings{"  ", "  ", "  ", "  "}));
+}
+
+TEST_P(PrintBatchesTest, TheStoreChoiceReadsTheOrderSource) {
+    const struct {
+        const char* choice;
+        std::vector<int64_t> expected;
+    } cases[] = {
+        {"Store 20 Orders Only", {1}}, {"Exclude Store 20 Orders", {2}}, {"No Choice", {1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        core::Session& s = open(33);
+        appendRow(data(), "source", {{"src_num", Value(20)}, {"src_name", Value("STORE 20")}});
+        appendRow(data(), "source", {{"src_num", Value(7)}, {"src_name", Value("WEB")}});
+        customer(1);
+        orders({{1, 1, {{"odr_source", Value(20)}}},
+                {2, 1, {{"odr_source", Value(7)}}},
+                {3, 1, {{"odr_source", Value(99)}}}});
+        newBatchChoices(s).usefilters = true;
+        newBatchChoices(s).vc_store20_radio_btn = c.choice;
+        (void)selectNewBatchOrders(s);
+        EXPECT_EQ(numbers(), c.expected);
+        core::QX_Unlock_All(s);
+    }
+}
+
 TEST_P(PrintBatchesTest, AnOrderSetYesBeyondTheCapOnTwoWorkstationsLandsInOneBatch) {
     core::Session& a = open();
     setRow("cfg", {{"psbatchsiz", Value(1)}});
