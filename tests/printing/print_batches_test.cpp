@@ -419,6 +419,12 @@ TEST_P(PrintBatchesTest, HistoryShowsNewestFirstAndFiltersByDate) {
     history.setStart(Date(2024, 2, 28));
     EXPECT_EQ(history.range(), core::ReportRange::Custom);
     EXPECT_EQ(batches(), (std::vector<int64_t>{2, 3}));
+    // An inverted range shows nothing; typing a date that is none changes nothing.
+    EXPECT_TRUE(history.typeBegdate("03/06/2024"));
+    EXPECT_EQ(batches(), std::vector<int64_t>{});
+    EXPECT_FALSE(history.typeBegdate("13/45/2024"));
+    EXPECT_EQ(history.start(), Date(2024, 3, 6));
+    history.setStart(Date(2024, 2, 28));
 
     // Choosing a row opens its details on that pstemp row with the reprint's choices.
     int64_t shown = 0;
