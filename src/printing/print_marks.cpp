@@ -15,6 +15,7 @@
 #include "core/table_open.h"
 #include "inventory/item_tables.h"
 #include "payments/payment_helpers.h"
+#include "platform/crash_point.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
@@ -488,7 +489,9 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     if (!created) {
         return result;
     }
+    platform::crashPoint("print_marks.new_batch_before_commit");
     transaction.commit();
+    platform::crashPoint("print_marks.new_batch_committed");
 
     // The run's own table follows the stored marks only once they are committed.
     dropWorkRows(*bchpstmp, dropped);

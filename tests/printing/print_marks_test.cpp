@@ -1,6 +1,14 @@
 #include "printing/print_marks.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <cstdlib>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +17,7 @@
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "platform/crash_point.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
@@ -131,6 +140,36 @@ protected:
             result.push_back(table.get("ordernum").integer());
         }
         return result;
+    }
+
+    /// Marks the orders as batch `number` in a child workstation that dies at the crash point
+    /// `crashAt`; what platform::childOutcome makes of its end.
+    int markInKilledChild(const std::vector<int64_t>& ordernums, int64_t number,
+                          const std::string& crashAt) {
+        m_sessions.clear();
+        m_rig = nullptr;
+        m_store.reset();
+        const std::string datadir = m_config.home.string() + "/data/maindata";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int status = 3;
+            try {
+                ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
+                testing::ChildWorkstation ws(
+                    m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+                runTable(ws.session, ordernums);
+                status = markNewBatch(ws.session, batch(number)).done ? 0 : 1;
+                ws.session.closeAll();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "child: %s\n", e.what());
+                status = 2;
+            }
+            std::_Exit(status);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        return platform::childOutcome(status);
     }
 
     static NewBatchMarks batch(int64_t number) {
@@ -438,6 +477,72 @@ TEST_P(PrintMarksTest, OneRunAtATimeOverADataSet) {
     EXPECT_TRUE(secondLock.take());
     // The messages are the caller's.
     EXPECT_TRUE(ui().shown().empty());
+}
+
+TEST_P(PrintMarksTest, TwoWorkstationsNeverPutOneOrderInTwoBatches) {
+    // Orders 1..10 are in both workstations' selections, 11..15 and 16..20 in one each.
+    for (int64_t n = 1; n <= 20; ++n) {
+        order(n, 1);
+    }
+    inChildWorkstations(2, [](testing::ChildWorkstation& ws, int index) {
+        core::Session& s = ws.session;
+        std::vector<int64_t> chosen;
+        for (int64_t n = 1; n <= 10; ++n) {
+            chosen.push_back(n);
+        }
+        for (int64_t n = 11 + index * 5; n < 16 + index * 5; ++n) {
+            chosen.push_back(n);
+        }
+        PrintRunLock lock(s);
+        // The other workstation's run ends soon: wait for it, as a user would try again.
+        for (int attempt = 0; !lock.take(); ++attempt) {
+            if (attempt > 20000) {
+                return 3;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        runTable(s, chosen);
+        const MarkingResult result = markNewBatch(s, batch(50 + index));
+        s.closeAll();
+        return result.done ? 0 : 1;
+    });
+
+    std::map<int64_t, int64_t> perBatch;
+    for (const auto& [ordernum, marks] : storedMarks()) {
+        EXPECT_TRUE(marks.psbatchnum == 50 || marks.psbatchnum == 51) << ordernum;
+        ++perBatch[marks.psbatchnum];
+        if (ordernum > 10) {
+            EXPECT_EQ(marks.psbatchnum, ordernum <= 15 ? 50 : 51) << ordernum;
+        }
+    }
+    core::Session& s = session();
+    for (const auto& [batchno, count] : perBatch) {
+        const std::unique_ptr<platform::Record> header = findPsInfo(s, batchno);
+        ASSERT_NE(header, nullptr) << batchno;
+        EXPECT_EQ(platform::integerOf(header->get("totalatt")), count) << batchno;
+    }
+    EXPECT_EQ(perBatch[50] + perBatch[51], 20);
+    EXPECT_EQ(std::min(perBatch[50], perBatch[51]), 5);
+    finish();
+}
+
+TEST_P(PrintMarksTest, AMarkingKilledBeforeItsCommitLeavesNothingBehind) {
+    for (int64_t n = 1; n <= 6; ++n) {
+        order(n, n % 3);
+    }
+    EXPECT_EQ(markInKilledChild({1, 2, 3, 4, 5, 6}, 60, "print_marks.new_batch_before_commit"),
+              platform::kKilledAtCrashPoint);
+    core::Session& s = session();
+    EXPECT_EQ(findPsInfo(s, 60), nullptr);
+    for (const auto& [ordernum, marks] : storedMarks()) {
+        EXPECT_EQ(marks, (Marks{0, "", 0})) << ordernum;
+    }
+    // The run lock and the rows died with the process: a new batch takes every order.
+    PrintRunLock lock(s);
+    EXPECT_TRUE(lock.take());
+    runTable(s, {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(markNewBatch(s, batch(61)).marked, 6);
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintMarksTest);
