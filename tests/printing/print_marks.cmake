@@ -7,3 +7,6 @@ quorvane_store_test(print_marks_test SOURCES print_marks_test.cpp)
 # The print confirmation: its texts, the order-number box, "Some Printed" and "None Printed"
 # with the header's count, on both engines.
 quorvane_store_test(print_confirmation_test SOURCES print_confirmation_test.cpp)
+# The print confirmation's view off screen: keys, no close box, the buttons.
+quorvane_store_test(print_confirmation_view_test SOURCES print_confirmation_view_test.cpp
+    LINKS quorvane_ui Qt6::Test)
