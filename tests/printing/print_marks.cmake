@@ -10,3 +10,5 @@ quorvane_store_test(print_confirmation_test SOURCES print_confirmation_test.cpp)
 # The print confirmation's view off screen: keys, no close box, the buttons.
 quorvane_store_test(print_confirmation_view_test SOURCES print_confirmation_view_test.cpp
     LINKS quorvane_ui Qt6::Test)
+# A new batch's marking killed before and after its commit, on both engines.
+quorvane_store_test(print_marks_crash_test SOURCES print_marks_crash_test.cpp)

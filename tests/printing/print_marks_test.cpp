@@ -1,29 +1,23 @@
 #include "printing/print_marks.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <exception>
-#include <cstdlib>
 #include <map>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/session.h"
 #include "core/table_open.h"
-#include "platform/crash_point.h"
 #include "platform/store/database.h"
 #include "platform/store/schema.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
-#include "support/data_set_screen_fixture.h"
+#include "printing/print_marks_fixture.h"
 
 namespace quorvane::printing {
 namespace {
@@ -31,151 +25,6 @@ namespace {
 using platform::Date;
 using platform::Table;
 using platform::Value;
-using Fields = std::vector<std::pair<std::string, Value>>;
-
-/// What a marking left on one order.
-struct Marks {
-    int64_t psbatchnum = 0;
-    std::string psgroup;
-    int64_t psbatchseq = 0;
-    friend bool operator==(const Marks&, const Marks&) = default;
-};
-
-void PrintTo(const Marks& m, std::ostream* os) {
-    *os << "{" << m.psbatchnum << ", '" << m.psgroup << "', " << m.psbatchseq << "}";
-}
-
-class PrintMarksTest : public testing::DataSetScreenTest {
-protected:
-    /// Ground method 1, overnight 2, second day 3.
-    void SetUp() override {
-        DataSetScreenTest::SetUp();
-        appendRow(data(), "shipmeth", {{"smnum", Value(1)}, {"smtype", Value("G")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(2)}, {"smtype", Value("O")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(3)}, {"smtype", Value("S")}});
-    }
-
-    core::Session& session() {
-        core::Session& s = begin();
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-        setRow(s, "cfg", {{"websalesid", Value("WEB")}});
-        return s;
-    }
-
-    static void setRow(core::Session& s, const char* alias, const Fields& fields) {
-        Table* table = s.area(alias);
-        ASSERT_NE(table, nullptr) << alias;
-        table->goTop();
-        if (table->eof()) {
-            (void)table->appendBlank();
-        }
-        table->replace(fields);
-    }
-
-    /// An order on ground method 1 with `lines` lines of item `item`, then `own` fields.
-    void order(int64_t ordernum, int lines, const Fields& own = {}, const std::string& item = "X") {
-        Fields fields = {{"ordernum", Value(ordernum)},
-                         {"custnum", Value(int64_t{7})},
-                         {"odr_type", Value("S")},
-                         {"shipvia", Value(1)}};
-        fields.insert(fields.end(), own.begin(), own.end());
-        appendRow(data(), "orders", fields);
-        for (int i = 0; i < lines; ++i) {
-            appendRow(data(), "items",
-                      {{"ordernum", Value(ordernum)},
-                       {"itemnum", Value(ordernum * 10 + i)},
-                       {"item", Value(item)},
-                       {"it_status", Value(i == 0 ? "" : "R")}});
-        }
-    }
-
-    /// Item `item` of SKU `sku` stored at bin `lot`.
-    void binOf(const std::string& item, const std::string& sku, const std::string& lot) {
-        appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(sku)}});
-        appendRow(data(), "itemlots", {{"il_item", Value(sku)}, {"il_lot", Value(lot)}});
-    }
-
-    /// The run's work table with one row per order number.
-    static Table& runTable(core::Session& s, const std::vector<int64_t>& ordernums) {
-        s.closeArea("bchpstmp");
-        Table& table = s.addArea(platform::WorkTable::create(
-            s.store().work(), s.store().registry().layout("bchpstmp"), "bchpstmp"));
-        for (int64_t ordernum : ordernums) {
-            platform::Record row(table.schema());
-            row.set("ordernum", Value(ordernum));
-            row.set("selected", Value("Yes"));
-            (void)table.append(row);
-        }
-        return table;
-    }
-
-    /// The marks of every stored order, by order number, read as an outside party.
-    std::map<int64_t, Marks> storedMarks() {
-        auto orders = data().open(*m_registry.find("orders"), "orders_read");
-        std::map<int64_t, Marks> marks;
-        for (orders->goTop(); !orders->eof(); orders->skip()) {
-            marks[orders->get("ordernum").integer()] =
-                Marks{orders->get("psbatchnum").integer(),
-                      platform::alltrim(orders->get("psgroup").text()),
-                      orders->get("psbatchseq").integer()};
-        }
-        return marks;
-    }
-
-    Value storedField(int64_t ordernum, const char* field) {
-        auto orders = data().open(*m_registry.find("orders"), "orders_field");
-        for (orders->goTop(); !orders->eof(); orders->skip()) {
-            if (orders->get("ordernum").integer() == ordernum) {
-                return orders->get(field);
-            }
-        }
-        ADD_FAILURE() << "no order " << ordernum;
-        return Value();
-    }
-
-    static std::vector<int64_t> workOrders(Table& table) {
-        std::vector<int64_t> result;
-        for (table.goTop(); !table.eof(); table.skip()) {
-            result.push_back(table.get("ordernum").integer());
-        }
-        return result;
-    }
-
-    /// Marks the orders as batch `number` in a child workstation that dies at the crash point
-    /// `crashAt`; what platform::childOutcome makes of its end.
-    int markInKilledChild(const std::vector<int64_t>& ordernums, int64_t number,
-                          const std::string& crashAt) {
-        m_sessions.clear();
-        m_rig = nullptr;
-        m_store.reset();
-        const std::string datadir = m_config.home.string() + "/data/maindata";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
-                testing::ChildWorkstation ws(
-                    m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-                runTable(ws.session, ordernums);
-                status = markNewBatch(ws.session, batch(number)).done ? 0 : 1;
-                ws.session.closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 2;
-            }
-            std::_Exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        return platform::childOutcome(status);
-    }
-
-    static NewBatchMarks batch(int64_t number) {
-        return NewBatchMarks{.psbatchnum = number, .batch_type = "PICK"};
-    }
-};
 
 TEST_P(PrintMarksTest, ANewBatchIsGroupedAndNumberedWithoutGaps) {
     binOf("A", "SKU-A", "B-07");
@@ -523,25 +372,6 @@ TEST_P(PrintMarksTest, TwoWorkstationsNeverPutOneOrderInTwoBatches) {
     }
     EXPECT_EQ(perBatch[50] + perBatch[51], 20);
     EXPECT_EQ(std::min(perBatch[50], perBatch[51]), 5);
-    finish();
-}
-
-TEST_P(PrintMarksTest, AMarkingKilledBeforeItsCommitLeavesNothingBehind) {
-    for (int64_t n = 1; n <= 6; ++n) {
-        order(n, n % 3);
-    }
-    EXPECT_EQ(markInKilledChild({1, 2, 3, 4, 5, 6}, 60, "print_marks.new_batch_before_commit"),
-              platform::kKilledAtCrashPoint);
-    core::Session& s = session();
-    EXPECT_EQ(findPsInfo(s, 60), nullptr);
-    for (const auto& [ordernum, marks] : storedMarks()) {
-        EXPECT_EQ(marks, (Marks{0, "", 0})) << ordernum;
-    }
-    // The run lock and the rows died with the process: a new batch takes every order.
-    PrintRunLock lock(s);
-    EXPECT_TRUE(lock.take());
-    runTable(s, {1, 2, 3, 4, 5, 6});
-    EXPECT_EQ(markNewBatch(s, batch(61)).marked, 6);
     finish();
 }
 
