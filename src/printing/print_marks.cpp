@@ -201,23 +201,6 @@ GroupFacts groupFacts(core::Session& session, const Record& order) {
     return facts;
 }
 
-std::vector<OrderGroupFacts> groupFactsOf(core::Session& session,
-                                          const std::vector<int64_t>& ordernums) {
-    std::vector<OrderGroupFacts> result;
-    result.reserve(ordernums.size());
-    core::ReusedApartTables reuse(session);
-    core::ApartTable orders = core::dataSetApart(session, "orders", "_marks", "ordernum");
-    for (int64_t ordernum : ordernums) {
-        OrderGroupFacts entry{.ordernum = ordernum};
-        if (orders && orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-            entry.found = true;
-            entry.facts = groupFacts(session, orders->record());
-        }
-        result.push_back(std::move(entry));
-    }
-    return result;
-}
-
 std::string binLocation(core::Session& session, int64_t ordernum) {
     return binOfItem(session, firstLineItem(session, ordernum));
 }

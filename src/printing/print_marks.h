@@ -70,16 +70,6 @@ struct GroupFacts {
 /// ship method's type, `cfg.websalesid`.
 [[nodiscard]] GroupFacts groupFacts(core::Session& session, const platform::Record& order);
 
-/// The facts of a batch's orders read in few statements: one entry per order number asked
-/// for, in that order; an order missing from `orders` gets `found` false.
-struct OrderGroupFacts {
-    int64_t ordernum = 0;
-    bool found = false;
-    GroupFacts facts;
-};
-[[nodiscard]] std::vector<OrderGroupFacts> groupFactsOf(core::Session& session,
-                                                        const std::vector<int64_t>& ordernums);
-
 /// The bin location of an order of group S: `il_lot` of the `itemlots` row of the SKU of
 /// the order's first `items` row (through `skus`); empty when there is none.
 [[nodiscard]] std::string binLocation(core::Session& session, int64_t ordernum);

@@ -375,6 +375,39 @@ TEST_P(PrintMarksTest, TwoWorkstationsNeverPutOneOrderInTwoBatches) {
     finish();
 }
 
+TEST_P(PrintMarksTest, TheFactsOfOneStoredOrder) {
+    binOf("A", "SKU-A", "B-07");
+    order(1, 3, {{"shipvia", Value(2)}, {"sales_id", Value("WEB")}, {"giftmsg", Value("Hi")}}, "A");
+    order(2, 1, {{"odr_type", Value("B")}, {"holduntil", Value(Date(2024, 4, 1))}}, "Z");
+    appendRow(data(), "items",
+              {{"ordernum", Value(int64_t{1})}, {"itemnum", Value(19)}, {"gwcharge", Value(true)}});
+    core::Session& s = session();
+    auto orders = data().open(*m_registry.find("orders"), "orders_facts");
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+
+    ASSERT_TRUE(orders->seek(Value(int64_t{1}), platform::SeekMode::Exact));
+    const GroupFacts first = groupFacts(s, orders->record());
+    EXPECT_EQ(first.lineCount, 4);
+    EXPECT_TRUE(first.giftWrap);
+    EXPECT_TRUE(first.giftMessage);
+    EXPECT_TRUE(first.webOrder);
+    EXPECT_EQ(first.shipMethodType, "O");
+    EXPECT_FALSE(first.backOrder);
+    EXPECT_EQ(binLocation(s, 1), "B-07");
+
+    ASSERT_TRUE(orders->seek(Value(int64_t{2}), platform::SeekMode::Exact));
+    const GroupFacts second = groupFacts(s, orders->record());
+    EXPECT_EQ(second.lineCount, 1);
+    EXPECT_FALSE(second.giftWrap);
+    EXPECT_TRUE(second.backOrder);
+    EXPECT_TRUE(second.holdDate);
+    EXPECT_EQ(second.shipMethodType, "G");
+    // An item without a SKU row, and an order without lines, have no bin.
+    EXPECT_EQ(binLocation(s, 2), "");
+    EXPECT_EQ(binLocation(s, 3), "");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintMarksTest);
 
 }  // namespace
