@@ -50,7 +50,7 @@ struct GroupFacts {
     bool shphold = false;
     bool overnight = false;
     std::string shipMethodType;  // GetSMType of `shipvia`
-    bool webOrder = false;       // `sales_id` equals `cfg.websalesid`
+    bool webOrder = false;       // `sales_id` equals `cfg.websalesid` (when one is set)
     bool backOrder = false;      // `odr_type` "B"
     bool holdDate = false;       // `holduntil` not empty
     bool giftMessage = false;    // `giftmsg` not empty
