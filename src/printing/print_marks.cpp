@@ -24,6 +24,7 @@
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -401,8 +402,14 @@ bool findLocked(Table& orders, int64_t ordernum) {
 
 /// Frees the record locks a marking took, whatever became of it.
 struct HeldOrders {
-    Table& orders;
-    ~HeldOrders() { orders.unlockAll(); }
+    core::Session& session;
+    platform::LockTable table;
+    std::vector<int64_t> recnos;
+    ~HeldOrders() {
+        if (table.backend != nullptr && !recnos.empty()) {
+            session.locks().unlockRecords(table, recnos);
+        }
+    }
 };
 
 /// An order of the run as read, locked, for its marking.
@@ -478,8 +485,7 @@ std::map<int64_t, Candidate> lockedCandidates(Table& orders,
 /// The record locks of the candidates, taken together where they can be; the record numbers
 /// locked. An order whose record another session holds is left out.
 std::set<int64_t> recordLocks(core::Session& session, Table& orders,
-                              const std::map<int64_t, Candidate>& candidates) {
-    std::set<int64_t> locked;
+                              const std::map<int64_t, Candidate>& candidates, HeldOrders& held) {
     std::vector<int64_t> recnos;
     for (const auto& [ordernum, candidate] : candidates) {
         if (qualifiesForNewBatch(candidate.row)) {
@@ -489,15 +495,17 @@ std::set<int64_t> recordLocks(core::Session& session, Table& orders,
     if (orders.database().lockBackend() == nullptr) {
         return {recnos.begin(), recnos.end()};
     }
-    const platform::LockTable table = orders.lockTable();
     const platform::LockRetry once{.attempts = 1};
-    if (session.locks().lockRecords(table, recnos, once)) {
+    if (session.locks().lockRecords(held.table, recnos, once)) {
+        held.recnos = recnos;
         return {recnos.begin(), recnos.end()};
     }
     // Someone holds one of them: each is tried on its own, the refused ones stay out.
+    std::set<int64_t> locked;
     for (int64_t recno : recnos) {
-        if (session.locks().lockRecord(table, recno, platform::LockRetry{.attempts = 2})) {
+        if (session.locks().lockRecord(held.table, recno, platform::LockRetry{.attempts = 2})) {
             locked.insert(recno);
+            held.recnos.push_back(recno);
         }
     }
     return locked;
@@ -528,7 +536,7 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     std::vector<RunRow> rows = runRows(*bchpstmp);
 
     core::ReusedApartTables reuse(session);
-    HeldOrders held{*orders};
+    HeldOrders held{session, orders->lockTable(), {}};
     platform::Transaction transaction(orders->database().connection());
     std::vector<int64_t> ordernums;
     ordernums.reserve(rows.size());
@@ -536,7 +544,7 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
         ordernums.push_back(row.entry.ordernum);
     }
     std::map<int64_t, Candidate> candidates = lockedCandidates(*orders, ordernums);
-    const std::set<int64_t> locked = recordLocks(session, *orders, candidates);
+    const std::set<int64_t> locked = recordLocks(session, *orders, candidates, held);
 
     std::map<int64_t, std::string> methodTypes;
     std::map<std::string, std::string> binsOfItems;
@@ -671,7 +679,6 @@ MarkingResult markReprint(core::Session& session) {
     std::vector<Readied> readied;
     std::vector<int64_t> dropped;
     core::ReusedApartTables reuse(session);
-    HeldOrders held{*orders};
     platform::Transaction transaction(orders->database().connection());
     for (const RunRow& row : rows) {
         const int64_t ordernum = row.entry.ordernum;
@@ -695,8 +702,12 @@ MarkingResult markReprint(core::Session& session) {
                                  Value(core::appendedLine(orders->get("odrstatus"), line)));
             changes.emplace_back("psprtdate", Value(Date()));
         }
-        if (!changes.empty()) {
-            orders->replace(changes);
+        // An order a workstation holds keeps its marks and stays out of the reprint; the
+        // write is refused before anything of it is stored.
+        if (!changes.empty() && !platform::unlessRecordLocked([&] { orders->replace(changes); })) {
+            result.taken.push_back(ordernum);
+            dropped.push_back(row.workRecno);
+            continue;
         }
         Readied entry{row.workRecno, group.front(), {}};
         if (entry.group == 'S') {

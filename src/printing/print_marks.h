@@ -164,6 +164,7 @@ struct MarkingResult {
 /// `psgroup` (and `bchpstmp.sort`, with `itemlot` for group S) and `psbatchseq` from 1
 /// without gaps; the header is appended with `totalatt`, `sordernum` and `eordernum` of the
 /// claimed orders, today and now. Nothing is written when no order is left (`marked` 0).
+/// The record locks it takes on the orders are given back at its end.
 [[nodiscard]] MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks);
 
 /// The history line of an order chosen again for printing.
@@ -173,7 +174,8 @@ struct MarkingResult {
 /// Readies the run's orders of batch `psbatchnum` for a reprint, in one transaction: an empty
 /// `psgroup` becomes "N"; `bchpstmp.sort` takes the group (and `itemlot` for group S); an
 /// order with a `psprtdate` gets the reprint history line and loses `psprtdate` (in `orders`
-/// and `bchpstmp`; `psprttime` stays). Orders not found leave `bchpstmp`, in `missing`.
+/// and `bchpstmp`; `psprttime` stays). Orders not found leave `bchpstmp`, in `missing`;
+/// orders whose record another session holds keep their marks and leave it, in `taken`.
 [[nodiscard]] MarkingResult markReprint(core::Session& session);
 
 // --- run lock -----------------------------------------------------------------------------

@@ -79,6 +79,8 @@ TEST_P(PrintConfirmationViewTest, TheKeyboardEntersTheLastOrderAndSomePrintedUnm
     QTest::keyClicks(&box, QStringLiteral("2x"));
     EXPECT_EQ(box.text(), QStringLiteral("2"));
     EXPECT_EQ(model.lastPrinted(), 2);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_FALSE(model.closed());
     // Escape is no way out: the screen has no close box.
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_TRUE(view.isVisible());

@@ -183,7 +183,10 @@ TEST_P(PrintMarksTest, AnOrderLockedByAnotherWorkstationStaysOut) {
     EXPECT_EQ(result.taken, (std::vector<int64_t>{601}));
     EXPECT_EQ(storedMarks().at(601), (Marks{0, "", 0}));
     EXPECT_EQ(storedMarks().at(600), (Marks{9, "S", 1}));
-    held->unlock();
+    // The marking gave its own record locks back.
+    ASSERT_TRUE(held->seek(Value(int64_t{600}), platform::SeekMode::Exact));
+    EXPECT_TRUE(held->lock(platform::LockRetry{.attempts = 1}));
+    held->unlockAll();
     finish();
 }
 
@@ -262,6 +265,38 @@ TEST_P(PrintMarksTest, AReprintUnmarksPrintedOrdersWithAHistoryLine) {
         sorts[run.get("ordernum").integer()] = run.get("sort").text();
     }
     EXPECT_EQ(sorts, (std::map<int64_t, std::string>{{900, "M"}, {901, "N"}}));
+    finish();
+}
+
+TEST_P(PrintMarksTest, AReprintLeavesAnOrderHeldElsewhereAsItWas) {
+    order(950, 1,
+          {{"psbatchnum", Value(14)},
+           {"psgroup", Value("S")},
+           {"psprtdate", Value(Date(2024, 3, 1))},
+           {"psprttime", Value("09:15:00")}});
+    order(951, 1,
+          {{"psbatchnum", Value(14)},
+           {"psgroup", Value("S")},
+           {"psprtdate", Value(Date(2024, 3, 1))},
+           {"psprttime", Value("09:16:00")}});
+    core::Session& other = session();
+    Table* held = core::openedTable(other, "orders", other.dataSet.datadir,
+                                    core::ModeClause::Default, "ordernum");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->seek(Value(int64_t{951}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock(platform::LockRetry{.attempts = 1}));
+    core::Session& s = session();
+    Table& run = runTable(s, {950, 951});
+
+    const MarkingResult result = markReprint(s);
+
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.taken, (std::vector<int64_t>{951}));
+    EXPECT_EQ(workOrders(run), (std::vector<int64_t>{950}));
+    EXPECT_TRUE(storedField(950, "psprtdate").isEmpty());
+    EXPECT_EQ(storedField(951, "psprtdate").date(), Date(2024, 3, 1));
+    EXPECT_EQ(storedField(951, "odrstatus").text(), "");
+    held->unlock();
     finish();
 }
 

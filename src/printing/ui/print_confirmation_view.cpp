@@ -57,6 +57,8 @@ PrtPsChkView::PrtPsChkView(PrtPsChk& model, QWidget* parent)
 
     platform::connectTyping(this, m_lastPrinted, m_screen, &PrtPsChk::setLastPrintedText,
                             [this] { refresh(); });
+    // Enter leaves the box for the buttons; it never presses one.
+    connect(m_lastPrinted, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connectCommand(all, m_screen, &PrtPsChk::allPrinted);
     connectCommand(some, m_screen, &PrtPsChk::somePrinted);
     connectCommand(none, m_screen, &PrtPsChk::nonePrinted);
