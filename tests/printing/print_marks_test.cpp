@@ -105,7 +105,8 @@ TEST_P(PrintMarksTest, SeparatedSecondDayOrdersFormGroupTwoRightAfterO) {
 TEST_P(PrintMarksTest, SortByOrderNumberPutsEveryOrderInGroupN) {
     order(302, 1, {{"overnight", Value(true)}});
     order(300, 2, {{"giftmsg", Value("x")}});
-    order(301, 1, {{"shphold", Value(true)}});
+    // Cleared from an earlier batch: its old group and sequence are overwritten.
+    order(301, 1, {{"shphold", Value(true)}, {"psgroup", Value("W")}, {"psbatchseq", Value(9)}});
     core::Session& s = session();
     setRow(s, "datacfg", {{"ps_sortodr", Value(true)}});
     runTable(s, {302, 300, 301});
