@@ -364,6 +364,27 @@ TEST_P(PrintMarksTest, OneRunAtATimeOverADataSet) {
     EXPECT_TRUE(ui().shown().empty());
 }
 
+TEST_P(PrintMarksTest, ARunOfMoreOrdersThanOneReadTakesMarksEveryOne) {
+    std::vector<int64_t> all;
+    for (int64_t n = 1; n <= 410; ++n) {
+        order(n, 0);
+        all.push_back(411 - n);
+    }
+    core::Session& s = session();
+    runTable(s, all);
+
+    const MarkingResult result = markNewBatch(s, batch(70));
+
+    EXPECT_EQ(result.marked, 410);
+    EXPECT_TRUE(result.missing.empty());
+    int64_t expected = 0;
+    for (const auto& [ordernum, marks] : storedMarks()) {
+        EXPECT_EQ(marks, (Marks{70, "N", ++expected})) << ordernum;
+    }
+    EXPECT_EQ(expected, 410);
+    finish();
+}
+
 TEST_P(PrintMarksTest, TwoWorkstationsNeverPutOneOrderInTwoBatches) {
     // Orders 1..10 are in both workstations' selections, 11..15 and 16..20 in one each.
     for (int64_t n = 1; n <= 20; ++n) {
