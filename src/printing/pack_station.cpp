@@ -227,8 +227,7 @@ bool buildTmpoos(core::Session& session, int64_t ordernum) {
     platform::copyShared(orders.record(), row);
     Table& cust = core::storedTable(session, "cust");
     const platform::KeptPlace keptCust(cust);
-    if (cust.setOrder("custnum") &&
-        cust.seek(orders.get("custnum"), platform::SeekMode::Exact)) {
+    if (cust.setOrder("custnum") && cust.seek(orders.get("custnum"), platform::SeekMode::Exact)) {
         row.set("lastname", cust.get("lastname"));
         row.set("firstname", cust.get("firstname"));
     }
@@ -262,8 +261,8 @@ int64_t buildTmpoosit(core::Session& session, int64_t ordernum) {
         return true;
     };
     std::vector<Record> rows;
-    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !items.eof(); items.skip()) {
+    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact); found && !items.eof();
+         items.skip()) {
         if (platform::integerOf(items.get("ordernum")) != ordernum) {
             break;
         }
@@ -380,7 +379,8 @@ bool Oosorder::checkSlip(bool& auditLine) {
         return false;
     }
     if (!snapshot("packslpdt").isEmpty()) {
-        if (!ui.yesno(std::string(kPrintedBeforeHead) + platform::rtrim(trimmed(snapshot("packslpid"))) +
+        if (!ui.yesno(std::string(kPrintedBeforeHead) +
+                      platform::rtrim(trimmed(snapshot("packslpid"))) +
                       std::string(kPrintedBeforeTail)) ||
             !ui.yesno(std::string(kDuplicateSlipQuestion))) {
             return false;
@@ -469,8 +469,7 @@ void Oosorder::printPackingSlip() {
             }
         }
 
-        const bool dropShip =
-            isDropShipAdvert(m_session, platform::textOf(order.get("advert")));
+        const bool dropShip = isDropShipAdvert(m_session, platform::textOf(order.get("advert")));
         std::string layout;
         if (!chooseLayout(dropShip, layout)) {
             return;
@@ -478,7 +477,8 @@ void Oosorder::printPackingSlip() {
 
         (void)core::LockCust(m_session, buyer);
         const int64_t shipvia = platform::integerOf(order.get("shipvia"));
-        const std::string type = platform::upper(platform::alltrim(payments::GetSMType(m_session, shipvia)));
+        const std::string type =
+            platform::upper(platform::alltrim(payments::GetSMType(m_session, shipvia)));
         std::string banner;
         bool setOvernight = false;
         if (type == "O") {
@@ -532,7 +532,8 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
                             std::vector<std::pair<std::string, Value>> fields) {
         if (auditLine) {
             history = core::appendedLine(
-                Value(history), historyLine(m_session, kPrintedUnauditedHead, kPrintedUnauditedTail));
+                Value(history),
+                historyLine(m_session, kPrintedUnauditedHead, kPrintedUnauditedTail));
         }
         fields.emplace_back("odrstatus", Value(history));
         fields.emplace_back("packslpid", Value(m_session.login.lastid));
@@ -560,7 +561,8 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
                     fields.emplace_back("fxshipdate", Value(today));
                     fields.emplace_back("shiptrack", Value(std::string(kPackStationTrack)));
                     history = core::appendedLine(
-                        Value(history), historyLine(m_session, kMarkedShippedHead, kMarkedShippedTail));
+                        Value(history),
+                        historyLine(m_session, kMarkedShippedHead, kMarkedShippedTail));
                 }
                 packed(row, std::move(history), std::move(fields));
             });
@@ -576,8 +578,8 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
     if (platform::logicalOf(orders.get("shphold"))) {
         fields.emplace_back("fxshipdate", Value(today));
         fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
-        history = core::appendedLine(Value(history),
-                                     std::string(kFutureHoldPackedOn) + today.toMdy());
+        history =
+            core::appendedLine(Value(history), std::string(kFutureHoldPackedOn) + today.toMdy());
     }
     packed(orders, std::move(history), std::move(fields));
     transaction.commit();

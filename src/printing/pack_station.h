@@ -69,7 +69,8 @@ inline constexpr std::string_view kStandardSlipForm = "packslp1";
 
 inline constexpr std::string_view kPackStationTrack = "PACK STATION";
 inline constexpr std::string_view kFutureHoldPackedOn = "FUTURE HOLD PACKED ON ";
-inline constexpr std::string_view kMarkedShippedHead = ":  Order was automatically marked as shipped by ";
+inline constexpr std::string_view kMarkedShippedHead =
+    ":  Order was automatically marked as shipped by ";
 inline constexpr std::string_view kMarkedShippedTail =
     " during the packing slip print process at the packing station.";
 inline constexpr std::string_view kPrintedUnauditedHead = ":  Packing slip was printed by ";

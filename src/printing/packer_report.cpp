@@ -130,8 +130,8 @@ void PackerProd::setEnddate(Date date) {
 
 void PackerProd::chooseRange(core::ReportRange range) {
     m_range = range;
-    const core::DateRange dates = core::reportRange(range, m_session.clock().today(),
-                                                    {m_begin, m_end}, firstCountedDay());
+    const core::DateRange dates =
+        core::reportRange(range, m_session.clock().today(), {m_begin, m_end}, firstCountedDay());
     m_begin = dates.begin;
     m_end = dates.end;
 }
@@ -297,7 +297,8 @@ void PackerProd::run() {
             const Date day = date.isDate() ? date.date() : Date();
             PackerReportRow& row = byDate[day];
             row.packdate = day;
-            const auto column = columnOf.find(platform::alltrim(platform::textOf(counts.get("selnum"))));
+            const auto column =
+                columnOf.find(platform::alltrim(platform::textOf(counts.get("selnum"))));
             if (column != columnOf.end()) {
                 row.counts[column->second] += platform::integerOf(counts.get("packcnt"));
             }

@@ -1,1 +1,5 @@
-# Tests of this area are listed here.
+# The pack station: the refusals in order, the item screen's lines with sets exploded, the
+# packing slip with its questions, the stamps and the shipped mark written only once the
+# print was accepted (stock moved once), Pack & Hold, drop-ship values, the gift card and the
+# settings.
+quorvane_store_test(pack_station_test SOURCES pack_station_test.cpp)
