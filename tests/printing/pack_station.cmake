@@ -3,3 +3,7 @@
 # print was accepted (stock moved once), Pack & Hold, drop-ship values, the gift card and the
 # settings.
 quorvane_store_test(pack_station_test SOURCES pack_station_test.cpp)
+
+# The packer productivity screen: the fifteen-packer limit, live and archived counts per
+# packer and date (capitals, cancelled orders left out, the range's years), the messages.
+quorvane_store_test(packer_report_test SOURCES packer_report_test.cpp)
