@@ -20,6 +20,7 @@
 #include "order_entry/order_printing.h"
 #include "order_entry/order_services.h"
 #include "payments/payment_helpers.h"
+#include "printing/print_order.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
@@ -72,29 +73,6 @@ std::string layoutOfForm(std::string_view form) {
         name.erase(dot);
     }
     return name;
-}
-
-/// True when the order's source key is a drop-ship source key.
-bool isDropShipAdvert(core::Session& session, std::string_view advert) {
-    if (platform::alltrim(advert).empty()) {
-        return false;
-    }
-    Table& adverts = core::storedTable(session, "adverts");
-    const platform::KeptPlace kept(adverts);
-    if (!adverts.setOrder("advert")) {
-        return false;
-    }
-    const Value key{platform::rtrim(advert)};
-    for (bool found = adverts.seek(key, platform::SeekMode::Exact); found && !adverts.eof();
-         adverts.skip()) {
-        if (platform::rtrim(platform::textOf(adverts.get("advert"))) != key.text()) {
-            break;
-        }
-        if (platform::logicalOf(adverts.get("dropship"))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 /// Text lines each followed by a line break, empty ones left out.
@@ -166,6 +144,22 @@ std::string historyLine(core::Session& session, std::string_view head, std::stri
 }
 
 }  // namespace
+
+// --- the slip's lines ---------------------------------------------------------------------
+
+int buildPackingSlipLines(core::Session& session, const Record& order, int64_t custnum,
+                          int64_t shiptocust, PackingSlipLines& lines) {
+    Record memory = order;
+    OrderAddresses addresses;
+    (void)FillBillToShipToCursors(session, custnum, shiptocust, 'P', memory, addresses);
+    bool gwbannerflag = false;
+    if (UpdateItemLotTable(session, memory, "PACK", gwbannerflag) != 0) {
+        return -1;
+    }
+    lines.gwbannerflag = gwbannerflag;
+    lines.values = orderDocumentValues(session, memory, addresses);
+    return 0;
+}
 
 // --- settings ------------------------------------------------------------------------------
 
@@ -396,7 +390,7 @@ bool Oosorder::checkSlip(bool& auditLine) {
 
 bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
     if (dropShip) {
-        layout = std::string(kDropShipForm);
+        layout = std::string(kDropShipLayout);
         return true;
     }
     const Value* slip = m_session.memvar("dftpackingslip");
@@ -469,13 +463,13 @@ void Oosorder::printPackingSlip() {
             }
         }
 
-        const bool dropShip = isDropShipAdvert(m_session, platform::textOf(order.get("advert")));
+        const bool dropShip = IS_Drop_ship(m_session, order);
         std::string layout;
         if (!chooseLayout(dropShip, layout)) {
             return;
         }
 
-        (void)core::LockCust(m_session, buyer);
+        (void)printing::LockCust(m_session, buyer);
         const int64_t shipvia = platform::integerOf(order.get("shipvia"));
         const std::string type =
             platform::upper(platform::alltrim(payments::GetSMType(m_session, shipvia)));
@@ -591,19 +585,19 @@ void Oosorder::printGiftCard() {
     if (!orders.seek(Value(ordernum()), platform::SeekMode::Exact)) {
         return;
     }
-    Table& card = freshWorkArea(m_session, kGiftCardForm);
+    Table& card = freshWorkArea(m_session, kGiftCardLayout);
     Record row(card.schema());
     platform::copyShared(orders.record(), row);
     (void)card.append(row);
     card.goTop();
     platform::ReportRequest request;
-    request.layout = std::string(kGiftCardForm);
+    request.layout = std::string(kGiftCardLayout);
     request.rows = &card;
     request.output = platform::ReportRequest::Output::PrintDialog;
     if (platform::ReportService* reports = m_session.context().reports(); reports != nullptr) {
         (void)reports->run(request);
     }
-    m_session.closeArea(kGiftCardForm);
+    m_session.closeArea(kGiftCardLayout);
 }
 
 // --- the order-number entry ------------------------------------------------------------------

@@ -80,10 +80,6 @@ inline constexpr std::string_view kSettingsTitle = "Settings - Packing Station";
 inline constexpr std::string_view kMarkShippedCaption =
     "Mark audited orders as shipped (and adjust inventory)?";
 
-/// The layouts the station prints besides the data set's packing slip.
-inline constexpr std::string_view kDropShipForm = "VJ_drop_ship_form";
-inline constexpr std::string_view kGiftCardForm = "giftcard";
-
 /// Where the gift message of an order is printed (`GiftMessageLocation`).
 enum class GiftMessageLocation { PackingSlip = 1, ExternalCard = 2, Both = 3 };
 
@@ -102,11 +98,16 @@ using PackingSlipLinesBuilder =
     std::function<int(core::Session& session, const platform::Record& order, int64_t custnum,
                       int64_t shiptocust, PackingSlipLines& lines)>;
 
+/// The slip's work tables as one order's printing builds them: `billcust` and `tocust`
+/// from the buyer and the receiver, `itemp` in mode "PACK", and the order's document
+/// values. Returns 0, or -1 when the lines could not be built.
+int buildPackingSlipLines(core::Session& session, const platform::Record& order, int64_t custnum,
+                          int64_t shiptocust, PackingSlipLines& lines);
+
 /// What the pack station keeps in the session (Session::part<PackStationState>()).
 struct PackStationState {
-    /// The builder of the slip's lines, set by the print procedures of one order when the
-    /// program is put together; without one the station refuses to print.
-    PackingSlipLinesBuilder buildLines;
+    /// The builder of the slip's lines (tests put a recording one in its place).
+    PackingSlipLinesBuilder buildLines = buildPackingSlipLines;
 };
 
 /// Opens `settings_pack_station` from the data folder, creating it with its one blank row

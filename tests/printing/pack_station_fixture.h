@@ -179,47 +179,16 @@ protected:
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         s.setMemvar("dftpackingslip", Value("packslp1"));
+        // The station's own builder, counted.
+        printing::PackingSlipLinesBuilder real = s.part<printing::PackStationState>().buildLines;
         s.part<printing::PackStationState>().buildLines =
-            [this](core::Session& session, const platform::Record& order, int64_t custnum,
-                   int64_t shiptocust, printing::PackingSlipLines& lines) {
+            [this, real](core::Session& session, const platform::Record& order, int64_t custnum,
+                         int64_t shiptocust, printing::PackingSlipLines& lines) {
                 ++m_builds;
                 m_builtFor = {custnum, shiptocust};
-                buildSlipLines(session, order);
-                lines.values["ordernum"] = order.get("ordernum");
-                lines.gwbannerflag = m_giftWrap;
-                return m_buildAnswer;
+                return real(session, order, custnum, shiptocust, lines);
             };
         return s;
-    }
-
-    /// `itemp` with one row per line of the order, and `tocust` with the buyer.
-    static void buildSlipLines(core::Session& session, const platform::Record& order) {
-        platform::Store& store = session.store();
-        for (const char* name : {"itemp", "tocust"}) {
-            session.closeArea(name);
-            session.addArea(
-                platform::WorkTable::create(store.work(), store.registry().layout(name), name));
-        }
-        platform::Table& itemp = *session.area("itemp");
-        platform::Table& items = core::storedTable(session, "items");
-        for (items.goTop(); !items.eof(); items.skip()) {
-            if (items.get("ordernum").integer() == order.get("ordernum").integer()) {
-                platform::Record row(itemp.schema());
-                row.set("ordernum", items.get("ordernum"));
-                row.set("item", items.get("item"));
-                row.set("quanto", items.get("quanto"));
-                (void)itemp.append(row);
-            }
-        }
-        platform::Table& tocust = *session.area("tocust");
-        platform::Table& cust = core::storedTable(session, "cust");
-        for (cust.goTop(); !cust.eof(); cust.skip()) {
-            if (cust.get("custnum").integer() == order.get("custnum").integer()) {
-                platform::Record row(tocust.schema());
-                platform::copyShared(cust.record(), row);
-                (void)tocust.append(row);
-            }
-        }
     }
 
     platform::RecordingReportService& reports() { return m_rig->reports; }
@@ -235,8 +204,6 @@ protected:
 
     int m_builds = 0;
     std::pair<int64_t, int64_t> m_builtFor;
-    bool m_giftWrap = false;
-    int m_buildAnswer = 0;
 };
 
 }  // namespace quorvane::testing
