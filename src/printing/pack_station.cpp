@@ -20,12 +20,13 @@
 #include "order_entry/order_printing.h"
 #include "order_entry/order_services.h"
 #include "payments/payment_helpers.h"
-#include "printing/print_order.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
+#include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 #include "release/oos_items.h"
 #include "shipping/order_shipped.h"
 
@@ -44,14 +45,6 @@ constexpr std::string_view kSlipLines = "itemp";
 
 std::string trimmed(const Value& value) {
     return platform::alltrim(platform::textOf(value));
-}
-
-/// Replaces a work area by a new empty work table of its declared layout.
-Table& freshWorkArea(core::Session& session, std::string_view name) {
-    session.closeArea(name);
-    platform::Store& store = session.store();
-    return session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(std::string(name)), std::string(name)));
 }
 
 Table& ordersByNumber(core::Session& session) {
@@ -216,7 +209,7 @@ bool buildTmpoos(core::Session& session, int64_t ordernum) {
     if (!orders.seek(Value(ordernum), platform::SeekMode::Exact)) {
         return false;
     }
-    Table& snapshot = freshWorkArea(session, kSnapshot);
+    Table& snapshot = detail::freshWorkTable(session, kSnapshot);
     Record row(snapshot.schema());
     platform::copyShared(orders.record(), row);
     Table& cust = core::storedTable(session, "cust");
@@ -231,7 +224,7 @@ bool buildTmpoos(core::Session& session, int64_t ordernum) {
 }
 
 int64_t buildTmpoosit(core::Session& session, int64_t ordernum) {
-    Table& lines = freshWorkArea(session, kLines);
+    Table& lines = detail::freshWorkTable(session, kLines);
     Table& items = core::storedTable(session, "items");
     Table* skus = inventory::itemMap(session);
     Table* skumast = inventory::stockRecords(session);
@@ -585,7 +578,7 @@ void Oosorder::printGiftCard() {
     if (!orders.seek(Value(ordernum()), platform::SeekMode::Exact)) {
         return;
     }
-    Table& card = freshWorkArea(m_session, kGiftCardLayout);
+    Table& card = detail::freshWorkTable(m_session, kGiftCardLayout);
     Record row(card.schema());
     platform::copyShared(orders.record(), row);
     (void)card.append(row);

@@ -16,6 +16,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -35,13 +36,6 @@ constexpr const char* kNo = "No ";
 
 Date firstCountedDay() {
     return Date(1980, 1, 1);
-}
-
-Table& freshWorkArea(core::Session& session, std::string_view name) {
-    session.closeArea(name);
-    platform::Store& store = session.store();
-    return session.addArea(platform::WorkTable::create(
-        store.work(), store.registry().layout(std::string(name)), std::string(name)));
 }
 
 /// Appends to `into` the number of orders per chosen packer and order date of `orders`: the
@@ -88,7 +82,7 @@ PackerProd::~PackerProd() {
 }
 
 void PackerProd::loadPackers() {
-    Table& list = freshWorkArea(m_session, kListTable);
+    Table& list = detail::freshWorkTable(m_session, kListTable);
     Table* packers = core::openedTable(m_session, "packer", m_session.dataSet.datadir);
     if (packers == nullptr) {
         return;
@@ -258,7 +252,7 @@ void PackerProd::run() {
             storeRow(at);
         }
 
-        Table& counts = freshWorkArea(m_session, kCountTable);
+        Table& counts = detail::freshWorkTable(m_session, kCountTable);
         countOrders(core::storedTable(m_session, "orders"), selnumOf, m_begin, m_end, counts);
         {
             const platform::WaitNotice wait(ui, std::string(kLoadingArchivedText));
@@ -275,7 +269,7 @@ void PackerProd::run() {
                     if (ohist == nullptr) {
                         continue;
                     }
-                    Table& yearCounts = freshWorkArea(m_session, kYearCountTable);
+                    Table& yearCounts = detail::freshWorkTable(m_session, kYearCountTable);
                     countOrders(*ohist, selnumOf, m_begin, m_end, yearCounts);
                     for (yearCounts.goTop(); !yearCounts.eof(); yearCounts.skip()) {
                         (void)counts.append(yearCounts.record());
@@ -303,7 +297,7 @@ void PackerProd::run() {
                 row.counts[column->second] += platform::integerOf(counts.get("packcnt"));
             }
         }
-        Table& report = freshWorkArea(m_session, kReportTable);
+        Table& report = detail::freshWorkTable(m_session, kReportTable);
         for (const auto& [day, row] : byDate) {
             Record stored(report.schema());
             stored.set("packdate", Value(day));
