@@ -10,7 +10,6 @@
 #include "config/settings.h"
 #include "core/folders.h"
 #include "core/memo_lines.h"
-#include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"

@@ -1,6 +1,11 @@
 #include "printing/pack_station.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -445,6 +450,40 @@ TEST_P(PackStationModelTest, AMissingSettingsTableIsMadeWithOneBlankRow) {
     platform::Database& other = *store().dataSet("nosettings");
     EXPECT_EQ(
         other.open(*m_registry.find("settings_pack_station"), "settings_pack_station")->count(), 1);
+}
+
+// Two stations open the same unshipped order and print its slip at once: the stock moves
+// once and the order gets one shipped line.
+TEST_P(PackStationModelTest, TwoStationsPrintingOneOrderAtOnceMoveItsStockOnce) {
+    markShipped(true);
+    const std::filesystem::path meeting = m_dir.path() / "meeting";
+    std::filesystem::create_directories(meeting);
+    inChildWorkstations(2, [&](ChildWorkstation& workstation, int index) {
+        core::Session& s = workstation.session;
+        s.login.lastid = index == 0 ? "PK1" : "PK2";
+        s.dataSet.originaldir = s.dataSet.datadir;
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        s.area("datacfg")->goTop();
+        s.setMemvar("dftpackingslip", Value("packslp1"));
+        platform::RecordingReportService reports;
+        workstation.context.setReports(&reports);
+        if (!printing::openPackStationSettings(s) || !printing::buildTmpoos(s, kPacked)) {
+            return 2;
+        }
+        // Both snapshots are taken before either prints.
+        { std::ofstream(meeting / std::to_string(index)); }
+        while (!std::filesystem::exists(meeting / std::to_string(1 - index))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Oosorder order(s);
+        order.printPackingSlip();
+        return reports.requests().size() == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(stock("P"), "8/8");
+    EXPECT_EQ(stock("B"), "9/9");
+    const std::string history = orderField(kPacked, "odrstatus").text();
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\r'), 1) << history;
+    EXPECT_EQ(orderField(kPacked, "shiptrack").text(), "PACK STATION");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PackStationModelTest);
