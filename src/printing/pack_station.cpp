@@ -537,10 +537,11 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
     }
     const bool hold = platform::logicalOf(orders.get("shphold"));
     if (!hold && packStationMarksShipped(m_session)) {
-        // The recorder reads the ship fields again under the order's lock and moves the
-        // stock only for an order still unshipped, in the one transaction of the stamps.
+        // The recorder reads the ship fields again under the row's write lock and moves the
+        // stock only for an order still unshipped, in the one transaction of the stamps. The
+        // row is written with a single write's own lock, as every other stamp here.
         (void)shipping::recordShipment(
-            m_session, number, shipping::ShipmentLock::Order, [&](Table& row, bool shippedNow) {
+            m_session, number, shipping::ShipmentLock::None, [&](Table& row, bool shippedNow) {
                 std::string history = trimmed(row.get("odrstatus"));
                 std::vector<std::pair<std::string, Value>> fields;
                 if (shippedNow) {
