@@ -1,5 +1,6 @@
 #include "printing/packer_report.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ TEST_P(PackerReportTest, CountsLiveAndArchivedOrdersPerPackerAndDate) {
     EXPECT_EQ(screen.columnTitles()[0], "Amy (AMY)");
     EXPECT_EQ(screen.columnTitles()[1], "Bob (BOB)");
     EXPECT_EQ(screen.columnTitles()[2], "");
+    const platform::ShownEntry loading{platform::ShownKind::Wait, "Loading Archived Data ..."};
+    EXPECT_EQ(std::count(ui().shown().begin(), ui().shown().end(), loading), 1);
+    EXPECT_EQ(ui().currentWait(), std::nullopt);
     ASSERT_FALSE(ui().shown().empty());
     EXPECT_EQ(ui().shown().back().text, " Report is not complete.   Sorry for the inconvience... ");
     EXPECT_EQ(messages(), std::vector<std::string>{});
