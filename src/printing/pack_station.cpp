@@ -365,8 +365,7 @@ bool Oosorder::checkSlip(bool& auditLine) {
         return false;
     }
     if (!snapshot("packslpdt").isEmpty()) {
-        if (!ui.yesno(std::string(kPrintedBeforeHead) +
-                      platform::rtrim(trimmed(snapshot("packslpid"))) +
+        if (!ui.yesno(std::string(kPrintedBeforeHead) + trimmed(snapshot("packslpid")) +
                       std::string(kPrintedBeforeTail)) ||
             !ui.yesno(std::string(kDuplicateSlipQuestion))) {
             return false;
