@@ -252,6 +252,20 @@ TEST_P(PackStationModelTest, WithoutTheSettingOnlyThePackStampsAreWritten) {
     finish();
 }
 
+TEST_P(PackStationModelTest, TheSupportLoginInDebugModePreviewsBeforeThePrintDialog) {
+    core::Session& s = station();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    atStation(s, kPacked, [](Oosorder& order) {
+        order.printPackingSlip();
+        order.exit();
+    });
+    ASSERT_EQ(reports().requests().size(), 1u);
+    EXPECT_EQ(reports().requests()[0].output, platform::ReportRequest::Output::PreviewPrintDialog);
+    EXPECT_EQ(orderField(kPacked, "packslpid").text(), "QX");
+    finish();
+}
+
 TEST_P(PackStationModelTest, AnUnauditedPrintAsksAndWritesItsLineAfterTheShippedOne) {
     markShipped(true);
     core::Session& s = station(true);
