@@ -8,6 +8,7 @@
 #include "printing/order_procedures.h"
 #include "printing/pack_station.h"
 #include "printing/packer_report.h"
+#include "printing/print_batches.h"
 
 namespace quorvane::printing {
 
@@ -32,6 +33,12 @@ void registerPrintingModules(core::Modules& modules) {
     modules.add("packerprod", [](core::Session& session, const std::vector<platform::Value>&) {
         packerprod(session);
     });
+
+    // The print-batch history, from the shipping panel and the drop-ship vendor files.
+    modules.add("Batch_Print_batches",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    batch_print_batches(session);
+                });
 }
 
 }  // namespace quorvane::printing
