@@ -26,6 +26,7 @@
 #include "platform/store/work_table.h"
 #include "printing/print_order.h"
 #include "printing/print_order_internal.h"
+#include "printing/slip_forms.h"
 #include "release/oos_items.h"
 #include "shipping/order_shipped.h"
 
@@ -52,19 +53,6 @@ Table& ordersByNumber(core::Session& session) {
         throw std::logic_error("orders has no ordernum tag");
     }
     return orders;
-}
-
-/// The layout a packing-slip form names: its file-name part without the extension, so a
-/// form chosen as a file prints the declared layout of that name.
-std::string layoutOfForm(std::string_view form) {
-    std::string name = core::GetFileName(platform::alltrim(form));
-    if (!name.empty() && (name.front() == '\\' || name.front() == '/')) {
-        name.erase(0, 1);
-    }
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
-        name.erase(dot);
-    }
-    return name;
 }
 
 /// Text lines each followed by a line break, empty ones left out.
@@ -418,7 +406,11 @@ bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
         }
         m_session.setMemvar("dftpackingslip", Value(form));
     }
-    layout = layoutOfForm(form);
+    layout = packingSlipLayout(m_session.context().reportLayouts(), form);
+    if (layout.empty()) {
+        m_session.ui().message(std::string(kNoValidSlipText));
+        return false;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "printing/pack_station.h"
+#include "printing/report_layouts.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::testing {
@@ -173,6 +174,8 @@ protected:
     core::Session& station(bool audit = false) {
         setInstallationRow("switches", {{"odr_audit", Value(audit)}});
         core::Session& s = begin();
+        // The slip forms resolve to the declared layouts.
+        printing::registerPrintingLayouts(m_rig->context->reportLayouts());
         s.login.lastid = "PKR";
         core::OPENTABLE(s, "switches", s.dataSet.originaldir, core::ModeClause::SHARED, "clinum");
         EXPECT_TRUE(config::selectClientSwitches(s));

@@ -481,6 +481,7 @@ TEST_P(PackStationModelTest, TwoStationsPrintingOneOrderAtOnceMoveItsStockOnce) 
         s.setMemvar("dftpackingslip", Value("packslp1"));
         platform::RecordingReportService reports;
         workstation.context.setReports(&reports);
+        printing::registerPrintingLayouts(workstation.context.reportLayouts());
         if (!printing::openPackStationSettings(s) || !printing::buildTmpoos(s, kPacked)) {
             return 2;
         }
