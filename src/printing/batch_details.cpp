@@ -80,6 +80,13 @@ public:
     }
 };
 
+/// Runs a report when the session has a report service.
+void runReport(core::Session& session, const platform::ReportRequest& request) {
+    if (platform::ReportService* reports = session.context().reports()) {
+        (void)reports->run(request);
+    }
+}
+
 /// The record numbers of the orders of a batch.
 std::vector<int64_t> batchOrderRecnos(core::Session& session, Table& orders, int64_t batchno) {
     platform::Statement& statement = orders.database().connection().cached(
@@ -313,7 +320,7 @@ void BatchDetails::printDetails() {
         request.values["batchdate"] = Value(batchDate);
         request.values["batchno"] = Value(m_header.psbatchnum);
         request.values["ordercount"] = Value(int64_t{0});
-        (void)m_session.context().reports().run(request);
+        runReport(m_session, request);
     });
 }
 
@@ -341,7 +348,7 @@ void BatchDetails::reprintGiftCards() {
                 request.layout = std::string(kGiftCardLayout);
                 request.rows = &cards;
                 request.output = platform::ReportRequest::Output::PrintDialog;
-                (void)m_session.context().reports().run(request);
+                runReport(m_session, request);
             }
         } else {
             m_session.ui().message(std::string(kNoGiftCards));

@@ -84,10 +84,6 @@ std::string intlCaption(core::Session& session) {
 
 BatchPrintCalls standardPrintCalls() {
     BatchPrintCalls calls;
-    calls.run = [](core::Session& session, std::string_view mode, bool summary,
-                   std::string_view kind, int64_t& batchno, const BatchRunChoices& choices) {
-        return bchprtps(session, mode, summary, kind, batchno, choices);
-    };
     return calls;
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "core/session.h"
+#include "core/table_open.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -94,6 +96,13 @@ protected:
     }
     void addShipMethod(int64_t smnum, const std::string& type) {
         appendRow(data(), "shipmeth", {{"smnum", Value(smnum)}, {"smtype", Value(type)}});
+    }
+
+    /// The session's client row of `switches` says the compact edition.
+    void compactEdition(core::Session& s) {
+        setInstallationRow("switches", {{"exp_sd_pro", Value(std::string("E"))}});
+        core::OPENTABLE(s, "switches", s.dataSet.originaldir);
+        ASSERT_TRUE(config::selectClientSwitches(s));
     }
 
     /// A field of an order as stored, read as an outside party.

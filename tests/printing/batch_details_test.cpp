@@ -177,9 +177,9 @@ struct ReprintStatusCase {
 
 TEST_P(BatchDetailsScreenTest, ReprintListHoldsTheBatchInSequenceWithStatusAndChoice) {
     const ReprintStatusCase cases[] = {
-        {"printed", true, false, "Printed", "No "},
+        {"printed", true, false, "Printed", "No"},
         {"not printed", false, false, "Not Printed", "Yes"},
-        {"pending printed", true, true, "Pending Hold", "No "},
+        {"pending printed", true, true, "Pending Hold", "No"},
         {"pending not printed", false, true, "Pending Hold", "Yes"},
     };
     addCustomer(501, "Adams", "Ann");
@@ -200,7 +200,7 @@ TEST_P(BatchDetailsScreenTest, ReprintListHoldsTheBatchInSequenceWithStatusAndCh
     for (list.goTop(); !list.eof(); list.skip()) {
         order.push_back(list.get("ordernum").integer());
         statuses.push_back(platform::textOf(list.get("prt_status")));
-        chosen.push_back(list.get("selected").text());
+        chosen.push_back(platform::textOf(list.get("selected")));
         EXPECT_EQ(list.get("psbatchnum").integer(), 77);
         EXPECT_EQ(list.get("sortgrpnum").integer(), 0);
         EXPECT_EQ(list.get("itemcount").integer(), 0);

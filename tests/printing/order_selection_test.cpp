@@ -42,6 +42,7 @@ protected:
                                 }) {
         addShipMethod(8, "S");
         addShipMethod(9, "G");
+        setDatacfg(s, "packslipfm", Value(std::string("packslp1")));
         Table& srchtemp = s.addArea(platform::WorkTable::create(
             s.store().work(), s.store().registry().layout("srchtemp"), "srchtemp"));
         for (const Candidate& c : candidates) {
@@ -138,6 +139,7 @@ TEST_P(OrderSelectionTest, RushOnlyAtPrintKeepsOtherOrdersOutOfTheRun) {
     screen.setSeparateSecondDay(true);
     ui().expectYesNo("Print picking tickets for selected orders?", true);
     screen.print();
+    screen.rethrowPending();
     ASSERT_EQ(runs.size(), 1U);
     EXPECT_EQ(runs[0].mode, "NEW");
     EXPECT_EQ(runs[0].batchno, 0);
@@ -253,9 +255,9 @@ TEST_P(OrderSelectionTest, AChosenSlipFileIsStoredAndPrinted) {
 
 TEST_P(OrderSelectionTest, CompactEditionTurnsTheCompartmentSheetsOff) {
     core::Session& s = begin();
+    compactEdition(s);
     fill(s);
     setDatacfg(s, "prt_bh_cmp", Value(true));
-    s.area("switches")->replace("exp_sd_pro", Value(std::string("E")));
     OrderSelection& screen = open(s);
     EXPECT_FALSE(screen.compartmentsOffered());
     EXPECT_FALSE(screen.compartments());
