@@ -53,6 +53,15 @@ struct RunCall {
 /// run and compartment sheets are scripted.
 class BatchDetailsTest : public quorvane::testing::DataSetScreenTest {
 protected:
+    /// The data set's settings row open, as the data-set opening leaves it.
+    void readySession(core::Session& s) override {
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        ASSERT_NE(s.area("datacfg"), nullptr);
+        if (s.area("datacfg")->eof()) {
+            s.area("datacfg")->goTop();
+        }
+        ASSERT_FALSE(s.area("datacfg")->eof());
+    }
     void addCustomer(int64_t custnum, const std::string& last, const std::string& first,
                      const std::string& state = "NY") {
         appendRow(data(), "cust",

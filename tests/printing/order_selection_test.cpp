@@ -29,6 +29,7 @@ struct Candidate {
 class OrderSelectionTest : public testing::BatchDetailsTest {
 protected:
     void readySession(core::Session& s) override {
+        BatchDetailsTest::readySession(s);
         s.setMemvar("dispsliptype", Value(std::string("picking ticket")));
         s.setMemvar("dftsliptype", Value(std::string("PICK")));
         s.setMemvar("dftpackingslip", Value(std::string("PackSlp2")));
