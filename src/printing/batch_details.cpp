@@ -67,19 +67,6 @@ platform::Table& batchOrders(core::Session& session, std::string_view alias, int
         {Value(batchno)}, "");
 }
 
-/// The read-only browse window of "View Details".
-class BatchOrdersBrowse : public core::TableGrid {
-public:
-    static constexpr std::string_view kFormName = "batch_print_details_browse";
-    explicit BatchOrdersBrowse(core::Session& session)
-        : TableGrid(session, std::string(kFormName), std::string(kTempOrd)) {
-        core::TableGridRules rules;
-        rules.readOnly = true;
-        rules.hideSafeForms = true;
-        setRules(std::move(rules));
-    }
-};
-
 /// Runs a report when the session has a report service.
 void runReport(core::Session& session, const platform::ReportRequest& request) {
     if (platform::ReportService* reports = session.context().reports()) {
@@ -88,7 +75,7 @@ void runReport(core::Session& session, const platform::ReportRequest& request) {
 }
 
 /// The record numbers of the orders of a batch.
-std::vector<int64_t> batchOrderRecnos(core::Session& session, Table& orders, int64_t batchno) {
+std::vector<int64_t> batchOrderRecnos(Table& orders, int64_t batchno) {
     platform::Statement& statement = orders.database().connection().cached(
         "SELECT _recno FROM " + core::sqlSource(orders) + " WHERE " +
         core::fieldOf(orders, "psbatchnum").column() + " = ? ORDER BY _recno");
@@ -157,6 +144,14 @@ std::vector<platform::Record> reprintRows(core::Session& session, Table& found) 
 }
 
 }  // namespace
+
+BatchOrdersBrowse::BatchOrdersBrowse(core::Session& session)
+    : TableGrid(session, std::string(kFormName), std::string(kTempOrd)) {
+    core::TableGridRules rules;
+    rules.readOnly = true;
+    rules.hideSafeForms = true;
+    setRules(std::move(rules));
+}
 
 BatchHeaderValues headerOfCurrentRow(const Table& pstemp) {
     BatchHeaderValues header;
@@ -260,7 +255,7 @@ int64_t clearBatchInfo(core::Session& session, int64_t batchno) {
     Table& orders = core::storedTable(session, "orders");
     const platform::KeptPlace kept(orders);
     // The orders are chosen by their batch number before any of them loses it.
-    const std::vector<int64_t> recnos = batchOrderRecnos(session, orders, batchno);
+    const std::vector<int64_t> recnos = batchOrderRecnos(orders, batchno);
     const std::string line = clearedBatchLine(batchno);
     platform::Transaction transaction(orders.database().connection());
     for (int64_t recno : recnos) {

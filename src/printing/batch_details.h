@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/table_grid.h"
 #include "platform/store/date.h"
 #include "platform/ui/screens.h"
 
@@ -84,6 +85,13 @@ platform::Table& buildGiftCards(core::Session& session, int64_t batchno);
 /// to 0. Returns the number of orders cleared; -1 (after the run lock's message) when
 /// another workstation runs a batch, nothing written.
 [[nodiscard]] int64_t clearBatchInfo(core::Session& session, int64_t batchno);
+
+/// The read-only browse window of "View Details" over `TempOrd`, closed by F10.
+class BatchOrdersBrowse : public core::TableGrid {
+public:
+    static constexpr std::string_view kFormName = "batch_print_details_browse";
+    explicit BatchOrdersBrowse(core::Session& session);
+};
 
 /// The batch details' own calls into the reprint screen: the launcher passes the standard
 /// one, tests a scripted one.
