@@ -55,16 +55,15 @@ platform::Table& batchOrders(core::Session& session, std::string_view alias, int
         select += ", " + core::columnOf(orders, "o", field.name);
     }
     session.closeArea(alias);
-    const std::string sql = "SELECT " + select + " FROM " + core::sqlSource(orders) +
-                            " o JOIN " + core::sqlSource(cust) + " c ON " +
-                            core::columnOf(cust, "c", "custnum") + " = " +
-                            core::columnOf(orders, "o", "custnum") + " WHERE " +
-                            core::columnOf(orders, "o", "psbatchnum") + " = ? ORDER BY " +
-                            core::columnOf(orders, "o", query.order) + ", " +
-                            core::columnOf(orders, "o", "ordernum");
-    return core::selectIntoWorkTable(
-        session, std::make_shared<const platform::TableSchema>(std::move(def)), sql,
-        {Value(batchno)}, "");
+    const std::string sql =
+        "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
+        core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
+        core::columnOf(orders, "o", "custnum") + " WHERE " +
+        core::columnOf(orders, "o", "psbatchnum") + " = ? ORDER BY " +
+        core::columnOf(orders, "o", query.order) + ", " + core::columnOf(orders, "o", "ordernum");
+    return core::selectIntoWorkTable(session,
+                                     std::make_shared<const platform::TableSchema>(std::move(def)),
+                                     sql, {Value(batchno)}, "");
 }
 
 /// Runs a report when the session has a report service.
@@ -89,25 +88,23 @@ std::vector<int64_t> batchOrderRecnos(Table& orders, int64_t batchno) {
     return recnos;
 }
 
-
 /// The list line of an order (`listbox`), without a group letter: customer number, name,
 /// order number and date, the overnight flag, the total in whole units and the phone.
 std::string listLine(const platform::Record& row) {
-    const std::string name = platform::alltrim(platform::textOf(row.get("lastname"))) +
-                             ", " + platform::alltrim(platform::textOf(row.get("firstname")));
+    const std::string name = platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
+                             platform::alltrim(platform::textOf(row.get("firstname")));
     const Value& date = row.get("odr_date");
-    const std::string odrDate = date.isDate() && !date.isEmpty() ? date.date().toMdy()
-                                                                 : std::string(10, ' ');
+    const std::string odrDate =
+        date.isDate() && !date.isEmpty() ? date.date().toMdy() : std::string(10, ' ');
     const int64_t total =
         platform::integerOf(Value(platform::decimalOf(row.get("odr_total")).round(0)));
     const std::string money =
         (total < 0 ? "-$" : "$") + core::withThousands(total < 0 ? -total : total);
-    const std::string line =
-        fmt::format("  {:>7}   {} {:>10}  {}  {}{:>9}  {}   ",
-                    platform::integerOf(row.get("custnum")), platform::padRight(name, 17),
-                    platform::integerOf(row.get("ordernum")), odrDate,
-                    platform::logicalOf(row.get("overnight")) ? "Yes" : "No ", money,
-                    platform::padRight(platform::textOf(row.get("phone")), 14));
+    const std::string line = fmt::format(
+        "  {:>7}   {} {:>10}  {}  {}{:>9}  {}   ", platform::integerOf(row.get("custnum")),
+        platform::padRight(name, 17), platform::integerOf(row.get("ordernum")), odrDate,
+        platform::logicalOf(row.get("overnight")) ? "Yes" : "No ", money,
+        platform::padRight(platform::textOf(row.get("phone")), 14));
     return platform::cutToWidth(line, 85);
 }
 
@@ -117,9 +114,9 @@ std::vector<platform::Record> reprintRows(core::Session& session, Table& found) 
     const std::shared_ptr<const platform::TableSchema> layout =
         session.store().registry().layout("srchtemp");
     static constexpr std::string_view kCopied[] = {
-        "lastname",  "firstname", "city",      "state",    "custnum",  "phone",
-        "active",    "ordernum",  "overnight", "shipvia",  "odr_total", "odr_date",
-        "processed", "odr_type",  "holduntil", "sales_id", "giftmsg",  "advert",
+        "lastname",  "firstname",  "city",      "state",      "custnum",   "phone",
+        "active",    "ordernum",   "overnight", "shipvia",    "odr_total", "odr_date",
+        "processed", "odr_type",   "holduntil", "sales_id",   "giftmsg",   "advert",
         "dropship",  "psbatchnum", "psprtdate", "psbatchseq", "pending",
     };
     std::vector<platform::Record> rows;
@@ -159,7 +156,8 @@ BatchHeaderValues headerOfCurrentRow(const Table& pstemp) {
         return header;
     }
     header.psbatchnum = platform::integerOf(pstemp.get("psbatchnum"));
-    header.prtdate = pstemp.get("prtdate").isDate() ? pstemp.get("prtdate").date() : platform::Date();
+    header.prtdate =
+        pstemp.get("prtdate").isDate() ? pstemp.get("prtdate").date() : platform::Date();
     header.prttime = platform::textOf(pstemp.get("prttime"));
     header.totalatt = platform::integerOf(pstemp.get("totalatt"));
     header.totalprted = platform::integerOf(pstemp.get("totalprted"));
@@ -302,9 +300,9 @@ void BatchDetails::printDetails() {
         } closeList{m_session};
         Table& list = buildPrintDetails(m_session, m_header.psbatchnum);
         list.goTop();
-        const platform::Date batchDate =
-            list.eof() || !list.get("psprtdate").isDate() ? platform::Date()
-                                                           : list.get("psprtdate").date();
+        const platform::Date batchDate = list.eof() || !list.get("psprtdate").isDate()
+                                             ? platform::Date()
+                                             : list.get("psprtdate").date();
         if (!m_session.ui().yesno(std::string(kPrintDetailsQuestion))) {
             return;
         }
@@ -335,9 +333,9 @@ void BatchDetails::reprintGiftCards() {
         Table& cards = buildGiftCards(m_session, m_header.psbatchnum);
         const int64_t count = cards.recordCount();
         if (count > 0) {
-            if (m_session.ui().yesno(fmt::format("Number of gift cards found in this batch: {:>3}",
-                                                 count) +
-                                     "\r\rPrint them?")) {
+            if (m_session.ui().yesno(
+                    fmt::format("Number of gift cards found in this batch: {:>3}", count) +
+                    "\r\rPrint them?")) {
                 cards.goTop();
                 platform::ReportRequest request;
                 request.layout = std::string(kGiftCardLayout);

@@ -47,10 +47,14 @@ void addBatchList(platform::ReportCatalog& catalog) {
     printed.format.trueText = "Yes";
     printed.format.falseText = "No";
     layout.columns = {
-        column("Seq", "psbatchseq", 36), column("Grp", "psgroup", 28),
-        column("Order #", "ordernum", 62), customerName(150),
-        column("City", "city", 100),     column("State", "state", 36),
-        column("Order Date", "odr_date", 66), std::move(total),
+        column("Seq", "psbatchseq", 36),
+        column("Grp", "psgroup", 28),
+        column("Order #", "ordernum", 62),
+        customerName(150),
+        column("City", "city", 100),
+        column("State", "state", 36),
+        column("Order Date", "odr_date", 66),
+        std::move(total),
         std::move(printed),
     };
     layout.totals = {{"ordernum", platform::Aggregate::Count}};

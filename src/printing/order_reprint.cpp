@@ -36,8 +36,7 @@ OrderReprint::OrderReprint(core::Session& session, int64_t batchno, BatchPrintCa
 }
 
 bool OrderReprint::passes(const ListedOrder& order) const {
-    return BatchOrderList::passes(order) &&
-           (m_showprintedorders || order.status != kStatusPrinted);
+    return BatchOrderList::passes(order) && (m_showprintedorders || order.status != kStatusPrinted);
 }
 
 std::string OrderReprint::cell(int row, size_t column) const {

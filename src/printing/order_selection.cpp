@@ -1,9 +1,9 @@
 #include "printing/order_selection.h"
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "config/settings.h"
@@ -151,10 +151,9 @@ BatchRunChoices BatchOrderList::runChoices() const {
 }
 
 void BatchOrderList::refilter(bool toTop) {
-    const int64_t currentOrder =
-        m_current >= 0 && m_current < static_cast<int>(m_shown.size())
-            ? m_all[m_shown[static_cast<size_t>(m_current)]].recno
-            : 0;
+    const int64_t currentOrder = m_current >= 0 && m_current < static_cast<int>(m_shown.size())
+                                     ? m_all[m_shown[static_cast<size_t>(m_current)]].recno
+                                     : 0;
     m_shown.clear();
     m_fltrdnum = 0;
     int stay = 0;
@@ -253,10 +252,10 @@ void BatchOrderList::printReport() {
         if (!m_session.ui().yesno(std::string(kReportQuestion))) {
             return;
         }
-        std::vector<int64_t> chosen;
+        std::set<int64_t> chosen;
         for (size_t i : m_shown) {
             if (m_all[i].chosen) {
-                chosen.push_back(m_all[i].recno);
+                chosen.insert(m_all[i].recno);
             }
         }
         platform::ReportRequest request;
@@ -266,9 +265,7 @@ void BatchOrderList::printReport() {
         request.values["usedaterange"] = Value(false);
         (void)core::reportOverRows(
             m_session, request, srchtemp(),
-            [&chosen](const platform::Record& row) {
-                return std::find(chosen.begin(), chosen.end(), row.recno()) != chosen.end();
-            });
+            [&chosen](const platform::Record& row) { return chosen.count(row.recno()) > 0; });
     });
 }
 
@@ -347,9 +344,8 @@ void OrderSelection::print() {
         if (m_session.ui().yesno(printQuestion(m_session))) {
             int64_t batchno = 0;
             if (m_calls.run) {
-                (void)m_calls.run(m_session, kRunNew, m_packingsummary,
-                                  documentKind(m_session), batchno,
-                                  runChoices());
+                (void)m_calls.run(m_session, kRunNew, m_packingsummary, documentKind(m_session),
+                                  batchno, runChoices());
             }
             m_batchno = batchno;
             if (batchno > 0 && compartments() && m_calls.compartments) {

@@ -91,8 +91,8 @@ protected:
             fields.emplace_back("psprtdate", Value(Date(2024, 3, 4)));
             fields.emplace_back("psprttime", Value(std::string("10:11:12")));
             fields.emplace_back("packslpid", Value(std::string("ABC")));
-            fields.emplace_back(
-                "packslpdt", Value(platform::DateTime(Date(2024, 3, 4), 10, 11, 12)));
+            fields.emplace_back("packslpdt",
+                                Value(platform::DateTime(Date(2024, 3, 4), 10, 11, 12)));
         }
         appendRow(data(), "orders", fields);
     }

@@ -28,14 +28,28 @@ protected:
     void threeOrderBatch() {
         addCustomer(501, "Adams", "Ann");
         addCustomer(502, "Brown", "Bob");
-        addOrder({.ordernum = 1001, .custnum = 501, .psbatchnum = 123, .psbatchseq = 3,
-                  .printed = true, .giftmsg = "Happy birthday"});
-        addOrder({.ordernum = 1002, .custnum = 502, .psbatchnum = 123, .psbatchseq = 1,
+        addOrder({.ordernum = 1001,
+                  .custnum = 501,
+                  .psbatchnum = 123,
+                  .psbatchseq = 3,
+                  .printed = true,
+                  .giftmsg = "Happy birthday"});
+        addOrder({.ordernum = 1002,
+                  .custnum = 502,
+                  .psbatchnum = 123,
+                  .psbatchseq = 1,
                   .giftmsg = "Congratulations"});
-        addOrder({.ordernum = 1003, .custnum = 501, .psbatchnum = 123, .psbatchseq = 2,
+        addOrder({.ordernum = 1003,
+                  .custnum = 501,
+                  .psbatchnum = 123,
+                  .psbatchseq = 2,
                   .printed = true});
-        addOrder({.ordernum = 1004, .custnum = 502, .psbatchnum = 124, .psbatchseq = 1,
-                  .printed = true, .giftmsg = "Other batch"});
+        addOrder({.ordernum = 1004,
+                  .custnum = 502,
+                  .psbatchnum = 124,
+                  .psbatchseq = 1,
+                  .printed = true,
+                  .giftmsg = "Other batch"});
         addLine(1001, true);
         addLine(1001, true);
         addLine(1002, false);
@@ -187,9 +201,13 @@ TEST_P(BatchDetailsScreenTest, ReprintListHoldsTheBatchInSequenceWithStatusAndCh
     for (const ReprintStatusCase& c : cases) {
         ++ordernum;
         // Sequence runs against the order numbers, so the list's order shows which it kept.
-        addOrder({.ordernum = ordernum, .custnum = 501, .psbatchnum = 77,
-                  .psbatchseq = 10 - (ordernum - 2000), .printed = c.printed,
-                  .pending = c.pending, .overnight = true});
+        addOrder({.ordernum = ordernum,
+                  .custnum = 501,
+                  .psbatchnum = 77,
+                  .psbatchseq = 10 - (ordernum - 2000),
+                  .printed = c.printed,
+                  .pending = c.pending,
+                  .overnight = true});
     }
     addOrder({.ordernum = 2010, .custnum = 404, .psbatchnum = 77, .psbatchseq = 1});
     core::Session& s = begin();
@@ -227,9 +245,9 @@ TEST_P(BatchDetailsScreenTest, FinishReprintBuildsTheListAndOpensTheReprint) {
     int64_t reprinted = 0;
     int64_t rows = 0;
     BatchDetails screen(s, {.reprint = [&](core::Session& session, int64_t batchno) {
-                                reprinted = batchno;
-                                rows = session.area("srchtemp")->recordCount();
-                            }});
+                            reprinted = batchno;
+                            rows = session.area("srchtemp")->recordCount();
+                        }});
     screen.finishReprint();
     EXPECT_EQ(reprinted, 123);
     EXPECT_EQ(rows, 3);
@@ -238,6 +256,10 @@ TEST_P(BatchDetailsScreenTest, FinishReprintBuildsTheListAndOpensTheReprint) {
 
 TEST_P(BatchDetailsScreenTest, ClearBatchTakesTheBatchOffItsOrdersOnly) {
     threeOrderBatch();
+    appendRow(data(), "psinfo",
+              {{"psbatchnum", Value(int64_t{123})},
+               {"totalatt", Value(platform::Decimal(3))},
+               {"totalprted", Value(platform::Decimal(2))}});
     core::Session& s = begin();
     openHistory(s, 123);
     BatchDetails screen(s, {});
@@ -259,6 +281,9 @@ TEST_P(BatchDetailsScreenTest, ClearBatchTakesTheBatchOffItsOrdersOnly) {
     EXPECT_EQ(orderField(1004, "psbatchnum").integer(), 124);
     EXPECT_FALSE(orderField(1004, "psprtdate").isEmpty());
     EXPECT_EQ(screen.header().totalprted, 2);
+    // The header keeps its counts, so the history still lists the batch as it was.
+    EXPECT_EQ(platform::integerOf(firstRowValue(data(), "psinfo", "totalprted")), 2);
+    EXPECT_EQ(platform::integerOf(firstRowValue(data(), "psinfo", "psbatchnum")), 123);
     // The lists now find no order of the batch.
     EXPECT_EQ(buildReprintList(s, 123).recordCount(), 0);
     finish();

@@ -47,8 +47,7 @@ protected:
 
 TEST_P(BatchDetailsViewsTest, DetailsOpenTheReprintWhoseKeysChooseAndWhoseEscPrints) {
     addCustomer(801, "Evans", "Eve");
-    addOrder({.ordernum = 5001, .custnum = 801, .psbatchnum = 9, .psbatchseq = 1,
-              .printed = true});
+    addOrder({.ordernum = 5001, .custnum = 801, .psbatchnum = 9, .psbatchseq = 1, .printed = true});
     addOrder({.ordernum = 5002, .custnum = 801, .psbatchnum = 9, .psbatchseq = 2});
     addOrder({.ordernum = 5003, .custnum = 801, .psbatchnum = 9, .psbatchseq = 3});
     core::Session& s = begin();
@@ -84,8 +83,8 @@ TEST_P(BatchDetailsViewsTest, DetailsOpenTheReprintWhoseKeysChooseAndWhoseEscPri
         QTest::keyClick(&grid, Qt::Key_Escape);
     };
     batch_print_batch_details(s, {.reprint = [this](core::Session& session, int64_t batchno) {
-                                      batch_print_order_reprint(session, batchno, scriptedCalls());
-                                  }});
+                                  batch_print_order_reprint(session, batchno, scriptedCalls());
+                              }});
     ASSERT_EQ(runs.size(), 1U);
     EXPECT_EQ(runs[0].mode, "REDO");
     EXPECT_EQ(runs[0].batchno, 9);

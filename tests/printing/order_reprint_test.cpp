@@ -26,13 +26,17 @@ protected:
     void mixedBatch() {
         addCustomer(601, "Clark", "Cora", "VT");
         addShipMethod(7, "S");
-        addOrder({.ordernum = 3001, .custnum = 601, .psbatchnum = 50, .psbatchseq = 1,
-                  .printed = true});
+        addOrder(
+            {.ordernum = 3001, .custnum = 601, .psbatchnum = 50, .psbatchseq = 1, .printed = true});
         addOrder({.ordernum = 3002, .custnum = 601, .psbatchnum = 50, .psbatchseq = 2});
-        addOrder({.ordernum = 3003, .custnum = 601, .psbatchnum = 50, .psbatchseq = 3,
-                  .printed = true, .pending = true});
-        addOrder({.ordernum = 3004, .custnum = 601, .psbatchnum = 50, .psbatchseq = 4,
-                  .shipvia = 7});
+        addOrder({.ordernum = 3003,
+                  .custnum = 601,
+                  .psbatchnum = 50,
+                  .psbatchseq = 3,
+                  .printed = true,
+                  .pending = true});
+        addOrder(
+            {.ordernum = 3004, .custnum = 601, .psbatchnum = 50, .psbatchseq = 4, .shipvia = 7});
     }
     OrderReprint& open(core::Session& s, int64_t batchno = 50) {
         s.setMemvar("dispsliptype", Value(std::string("picking ticket")));
@@ -75,10 +79,10 @@ TEST_P(OrderReprintTest, PrintedOrdersAreHiddenUntilAskedFor) {
 
 TEST_P(OrderReprintTest, ABatchAllPrintedOpensEmptyAndShowsItsOrdersUnchosen) {
     addCustomer(601, "Clark", "Cora");
-    addOrder({.ordernum = 3001, .custnum = 601, .psbatchnum = 50, .psbatchseq = 1,
-              .printed = true});
-    addOrder({.ordernum = 3002, .custnum = 601, .psbatchnum = 50, .psbatchseq = 2,
-              .printed = true});
+    addOrder(
+        {.ordernum = 3001, .custnum = 601, .psbatchnum = 50, .psbatchseq = 1, .printed = true});
+    addOrder(
+        {.ordernum = 3002, .custnum = 601, .psbatchnum = 50, .psbatchseq = 2, .printed = true});
     core::Session& s = begin();
     OrderReprint& screen = open(s);
     EXPECT_EQ(screen.fltrdnum(), 0);
@@ -117,9 +121,10 @@ TEST_P(OrderReprintTest, PrintedOrdersChosenThenHiddenStillCountInTheWarning) {
     screen.toggle(0);  // 3001, printed, now chosen
     screen.setShowprintedorders(false);
     EXPECT_EQ(shownOrders(screen), (std::vector<int64_t>{3002, 3003, 3004}));
-    ui().expectYesNo("Warning! You have selected 1 orders that have already been printed to be "
-                     "printed.  This could result in duplicate shipments. Continue?",
-                     true);
+    ui().expectYesNo(
+        "Warning! You have selected 1 orders that have already been printed to be "
+        "printed.  This could result in duplicate shipments. Continue?",
+        true);
     screen.print();
     EXPECT_TRUE(screen.showprintedorders());
     EXPECT_TRUE(screen.selectedonly());

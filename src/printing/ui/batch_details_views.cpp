@@ -67,8 +67,8 @@ BatchDetailsView::BatchDetailsView(BatchDetails& model, QWidget* parent)
 
     QPushButton* view = platform::button(this, "cmdViewDetails", "&View Details");
     QPushButton* print = platform::button(this, "cmdPrintDetails", "&Print Details");
-    QPushButton* reprint = platform::button(this, "cmdReprint", "&Finish/RePrint",
-                                            qtText(kReprintStatusText));
+    QPushButton* reprint =
+        platform::button(this, "cmdReprint", "&Finish/RePrint", qtText(kReprintStatusText));
     QPushButton* cards = platform::button(this, "cmdGiftCards", "Reprint &Gift Cards");
     QPushButton* clear = platform::button(this, "cmdClearBatch", "&Clear Batch");
     QPushButton* exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton,
@@ -86,25 +86,77 @@ BatchDetailsView::BatchDetailsView(BatchDetails& model, QWidget* parent)
 
 // --- what the two lists share ---------------------------------------------------------------
 
-void BatchOrderListBoxes::refreshBoxes(const BatchOrderList& list) {
+BatchOrderListView::BatchOrderListView(BatchOrderList& model, QWidget* parent)
+    : FormView(model, parent), m_list(model) {}
+
+void BatchOrderListView::addCounters(QBoxLayout& layout) {
+    m_counts = new QLabel(this);
+    m_counts->setObjectName("lblSelected");
+    m_total = new QLabel(this);
+    m_total->setObjectName("lblTotal");
+    layout.addWidget(m_counts);
+    layout.addWidget(m_total);
+}
+
+void BatchOrderListView::makeBoxes(const char* rushCaption) {
+    m_rush = checkBox(this, "chkOvernightOnly", rushCaption);
+    m_selectedOnly = checkBox(this, "chkSelectedOnly", "Show selected orders only?");
+    m_summary = checkBox(this, "chkPackingSummary", "Print Packing Summary");
+    m_secondDay = checkBox(this, "chkSeparateSecondDay", "Separate Overnight & 2nd Day");
+    connect(m_rush, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_list.setOvernightonly(on); }); });
+    connect(m_selectedOnly, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_list.setSelectedonly(on); }); });
+    connect(m_summary, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_list.setPackingsummary(on); }); });
+    connect(m_secondDay, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_list.setSeparateSecondDay(on); }); });
+}
+
+BatchOrderListView::Buttons BatchOrderListView::makeButtons(const std::string& printCaption) {
+    Buttons made;
+    made.allYes = platform::button(this, "cmdAllYes", "All Yes");
+    made.allNo = platform::button(this, "cmdAllNo", "All No");
+    made.report = platform::button(this, "cmdPrintReport", "Print Report");
+    made.labels = platform::button(this, "cmdPrintLabels", "Print Labels");
+    made.print = platform::button(this, "cmdPrint", qtText(printCaption), qtText(kPrintTooltip));
+    made.exit = platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, kExitTooltip);
+    connectCommand(made.allYes, m_list, &BatchOrderList::allYes);
+    connectCommand(made.allNo, m_list, &BatchOrderList::allNo);
+    connectCommand(made.report, m_list, &BatchOrderList::printReport);
+    connectCommand(made.labels, m_list, &BatchOrderList::printLabels);
+    connectCommand(made.print, [this] { print(); });
+    connectCommand(made.exit, m_list, &BatchOrderList::exit);
+    return made;
+}
+
+void BatchOrderListView::refreshShared() {
     const QSignalBlocker rush(m_rush);
     const QSignalBlocker selected(m_selectedOnly);
     const QSignalBlocker summary(m_summary);
     const QSignalBlocker secondDay(m_secondDay);
-    m_rush->setChecked(list.overnightonly());
-    m_selectedOnly->setChecked(list.selectedonly());
-    m_summary->setChecked(list.packingsummary());
-    m_secondDay->setChecked(list.separateSecondDay());
-    m_counts->setText(qtText(std::string(kSelectedCaption) + " " + std::to_string(list.fltrdnum()) +
-                             " of " + std::to_string(list.fltrdttl())));
-    m_total->setText(
-        qtText(std::string(kTotalCaption) + " " + std::to_string(list.orderttl())));
+    m_rush->setChecked(m_list.overnightonly());
+    m_selectedOnly->setChecked(m_list.selectedonly());
+    m_summary->setChecked(m_list.packingsummary());
+    m_secondDay->setChecked(m_list.separateSecondDay());
+    m_counts->setText(qtText(std::string(kSelectedCaption) + " " +
+                             std::to_string(m_list.fltrdnum()) + " of " +
+                             std::to_string(m_list.fltrdttl())));
+    m_total->setText(qtText(std::string(kTotalCaption) + " " + std::to_string(m_list.orderttl())));
+}
+
+void BatchOrderListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        command([this] { print(); });
+        return;
+    }
+    FormView::keyPressEvent(event);
 }
 
 // --- the order selection ------------------------------------------------------------------
 
 OrderSelectionView::OrderSelectionView(OrderSelection& model, QWidget* parent)
-    : FormView(model, parent), m_selection(model) {
+    : BatchOrderListView(model, parent), m_selection(model) {
     platform::frameWithoutCloseBox(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kSelectionHeading)));
@@ -112,25 +164,19 @@ OrderSelectionView::OrderSelectionView(OrderSelection& model, QWidget* parent)
     columns->setObjectName("lblColumns");
     columns->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(columns);
-    m_list = platform::fixedList(this, "lstOrders", 92);
-    layout->addWidget(m_list);
+    m_orders = platform::fixedList(this, "lstOrders", 92);
+    layout->addWidget(m_orders);
     auto* intl = new QLabel(qtText(m_selection.intlCaption()), this);
     intl->setObjectName("lblIntl");
     layout->addWidget(intl);
-    m_counts = new QLabel(this);
-    m_counts->setObjectName("lblSelected");
-    m_total = new QLabel(this);
-    m_total->setObjectName("lblTotal");
-    layout->addWidget(m_counts);
-    layout->addWidget(m_total);
+    addCounters(*layout);
 
-    m_rush = checkBox(this, "chkOvernightOnly", "Show rush orders only?");
-    m_selectedOnly = checkBox(this, "chkSelectedOnly", "Show selected orders only?");
-    m_summary = checkBox(this, "chkPackingSummary", "Print Packing Summary");
-    m_secondDay = checkBox(this, "chkSeparateSecondDay", "Separate Overnight & 2nd Day");
+    makeBoxes("Show rush orders only?");
     m_compartments = checkBox(this, "chkCompartments", "Print Component Batch Report");
     m_compartments->setVisible(m_selection.compartmentsOffered());
     m_compartments->setEnabled(m_selection.compartmentsOffered());
+    connect(m_compartments, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_selection.setCompartments(on); }); });
     auto* boxes = new QHBoxLayout;
     for (QWidget* box : std::initializer_list<QWidget*>{m_rush, m_selectedOnly, m_summary,
                                                         m_secondDay, m_compartments}) {
@@ -138,40 +184,19 @@ OrderSelectionView::OrderSelectionView(OrderSelection& model, QWidget* parent)
     }
     layout->addLayout(boxes);
 
-    QPushButton* allYes = platform::button(this, "cmdAllYes", "All Yes");
-    QPushButton* allNo = platform::button(this, "cmdAllNo", "All No");
-    QPushButton* report = platform::button(this, "cmdPrintReport", "Print Report");
-    QPushButton* labels = platform::button(this, "cmdPrintLabels", "Print Labels");
-    QPushButton* print = platform::button(this, "cmdPrint", qtText(m_selection.printCaption()),
-                                          qtText(kPrintTooltip));
-    QPushButton* exit =
-        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, kExitTooltip);
-    platform::addButtonRow(*layout, {allYes, allNo, report, labels, print, exit});
-    platform::chainTabOrder({m_list, m_rush, m_selectedOnly, m_summary, m_secondDay,
-                             m_compartments, allYes, allNo, report, labels, print, exit});
+    const Buttons buttons = makeButtons(m_selection.printCaption());
+    platform::addButtonRow(*layout, {buttons.allYes, buttons.allNo, buttons.report, buttons.labels,
+                                     buttons.print, buttons.exit});
+    platform::chainTabOrder({m_orders, m_rush, m_selectedOnly, m_summary, m_secondDay,
+                             m_compartments, buttons.allYes, buttons.allNo, buttons.report,
+                             buttons.labels, buttons.print, buttons.exit});
 
-    connect(m_list, &QListWidget::currentRowChanged, this,
+    connect(m_orders, &QListWidget::currentRowChanged, this,
             [this](int row) { m_selection.setCurrent(row); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_list->row(item);
+    connect(m_orders, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_orders->row(item);
         command([this, row] { m_selection.toggle(row); });
     });
-    connect(m_rush, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_selection.setOvernightonly(on); }); });
-    connect(m_selectedOnly, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_selection.setSelectedonly(on); }); });
-    connect(m_summary, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_selection.setPackingsummary(on); }); });
-    connect(m_secondDay, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_selection.setSeparateSecondDay(on); }); });
-    connect(m_compartments, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_selection.setCompartments(on); }); });
-    connectCommand(allYes, static_cast<BatchOrderList&>(m_selection), &BatchOrderList::allYes);
-    connectCommand(allNo, static_cast<BatchOrderList&>(m_selection), &BatchOrderList::allNo);
-    connectCommand(report, static_cast<BatchOrderList&>(m_selection), &BatchOrderList::printReport);
-    connectCommand(labels, static_cast<BatchOrderList&>(m_selection), &BatchOrderList::printLabels);
-    connectCommand(print, m_selection, &OrderSelection::print);
-    connectCommand(exit, static_cast<BatchOrderList&>(m_selection), &BatchOrderList::exit);
     refresh();
 }
 
@@ -180,23 +205,19 @@ void OrderSelectionView::refresh() {
     for (const ListedOrder* order : m_selection.shown()) {
         lines.push_back(order->line);
     }
-    platform::fillList(*m_list, lines, m_selection.current());
-    refreshBoxes(m_selection);
+    platform::fillList(*m_orders, lines, m_selection.current());
+    refreshShared();
     const QSignalBlocker block(m_compartments);
     m_compartments->setChecked(m_selection.compartments());
 }
 
 void OrderSelectionView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        command([this] { m_selection.print(); });
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_list->hasFocus()) {
-        const int row = m_list->currentRow();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_orders->hasFocus()) {
+        const int row = m_orders->currentRow();
         command([this, row] { m_selection.toggle(row); });
         return;
     }
-    FormView::keyPressEvent(event);
+    BatchOrderListView::keyPressEvent(event);
 }
 
 void OrderSelectionView::reject() {
@@ -206,7 +227,7 @@ void OrderSelectionView::reject() {
 // --- the reprint ------------------------------------------------------------------------------
 
 OrderReprintView::OrderReprintView(OrderReprint& model, QWidget* parent)
-    : FormView(model, parent), m_reprint(model) {
+    : BatchOrderListView(model, parent), m_reprint(model) {
     platform::frameWithoutCloseBox(*this, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kReprintHeading)));
@@ -217,18 +238,12 @@ OrderReprintView::OrderReprintView(OrderReprint& model, QWidget* parent)
     m_grid = platform::gridWidget(this, "grdOrders", headings);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid);
-    m_counts = new QLabel(this);
-    m_counts->setObjectName("lblSelected");
-    m_total = new QLabel(this);
-    m_total->setObjectName("lblTotal");
-    layout->addWidget(m_counts);
-    layout->addWidget(m_total);
+    addCounters(*layout);
 
-    m_rush = checkBox(this, "chkOvernightOnly", "Overnight orders only?");
-    m_selectedOnly = checkBox(this, "chkSelectedOnly", "Show selected orders only?");
+    makeBoxes("Overnight orders only?");
     m_showPrinted = checkBox(this, "chkShowPrinted", "Show printed orders?");
-    m_summary = checkBox(this, "chkPackingSummary", "Print Packing Summary");
-    m_secondDay = checkBox(this, "chkSeparateSecondDay", "Separate Overnight & 2nd Day");
+    connect(m_showPrinted, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_reprint.setShowprintedorders(on); }); });
     auto* boxes = new QHBoxLayout;
     for (QWidget* box : std::initializer_list<QWidget*>{m_rush, m_selectedOnly, m_showPrinted,
                                                         m_summary, m_secondDay}) {
@@ -236,42 +251,21 @@ OrderReprintView::OrderReprintView(OrderReprint& model, QWidget* parent)
     }
     layout->addLayout(boxes);
 
-    QPushButton* allYes = platform::button(this, "cmdAllYes", "All Yes");
-    QPushButton* allNo = platform::button(this, "cmdAllNo", "All No");
-    QPushButton* report = platform::button(this, "cmdPrintReport", "Print Report");
-    QPushButton* labels = platform::button(this, "cmdPrintLabels", "Print Labels");
+    const Buttons buttons = makeButtons(m_reprint.printCaption());
     QPushButton* sheets = platform::button(this, "cmdCompartments", qtText(kCompartmentCaption));
     sheets->setVisible(m_reprint.compartmentsOffered());
     sheets->setEnabled(m_reprint.compartmentsOffered());
-    QPushButton* print = platform::button(this, "cmdPrint", qtText(m_reprint.printCaption()),
-                                          qtText(kPrintTooltip));
-    QPushButton* exit =
-        platform::iconButton(this, "cmdExit", QStyle::SP_DialogCloseButton, kExitTooltip);
-    platform::addButtonRow(*layout, {allYes, allNo, report, labels, sheets, print, exit});
-    platform::chainTabOrder({m_grid, m_rush, m_selectedOnly, m_showPrinted, m_summary,
-                             m_secondDay, allYes, allNo, report, labels, sheets, print, exit});
+    connectCommand(sheets, m_reprint, &OrderReprint::compartmentSheets);
+    platform::addButtonRow(*layout, {buttons.allYes, buttons.allNo, buttons.report, buttons.labels,
+                                     sheets, buttons.print, buttons.exit});
+    platform::chainTabOrder({m_grid, m_rush, m_selectedOnly, m_showPrinted, m_summary, m_secondDay,
+                             buttons.allYes, buttons.allNo, buttons.report, buttons.labels, sheets,
+                             buttons.print, buttons.exit});
 
     connect(m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { m_reprint.setCurrent(row); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { command([this, row] { m_reprint.toggle(row); }); });
-    connect(m_rush, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_reprint.setOvernightonly(on); }); });
-    connect(m_selectedOnly, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_reprint.setSelectedonly(on); }); });
-    connect(m_showPrinted, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_reprint.setShowprintedorders(on); }); });
-    connect(m_summary, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_reprint.setPackingsummary(on); }); });
-    connect(m_secondDay, &QCheckBox::toggled, this,
-            [this](bool on) { command([this, on] { m_reprint.setSeparateSecondDay(on); }); });
-    connectCommand(allYes, static_cast<BatchOrderList&>(m_reprint), &BatchOrderList::allYes);
-    connectCommand(allNo, static_cast<BatchOrderList&>(m_reprint), &BatchOrderList::allNo);
-    connectCommand(report, static_cast<BatchOrderList&>(m_reprint), &BatchOrderList::printReport);
-    connectCommand(labels, static_cast<BatchOrderList&>(m_reprint), &BatchOrderList::printLabels);
-    connectCommand(sheets, m_reprint, &OrderReprint::compartmentSheets);
-    connectCommand(print, m_reprint, &OrderReprint::print);
-    connectCommand(exit, static_cast<BatchOrderList&>(m_reprint), &BatchOrderList::exit);
     refresh();
 }
 
@@ -296,36 +290,26 @@ void OrderReprintView::refresh() {
             }
         }
     }
-    refreshBoxes(m_reprint);
+    refreshShared();
     const QSignalBlocker printed(m_showPrinted);
     m_showPrinted->setChecked(m_reprint.showprintedorders());
 }
 
 bool OrderReprintView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress && m_grid->currentColumn() == 0) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (m_grid->currentColumn() == 0) {
-            char typed = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                typed = '\r';
-            } else if (key->text() == QStringLiteral("y") || key->text() == QStringLiteral("n")) {
-                typed = key->text().toLatin1().front();
-            }
-            if (typed != 0) {
-                command([this, typed] { m_reprint.statusKey(typed); });
-                return true;
-            }
+        char typed = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            typed = '\r';
+        } else if (key->text() == QStringLiteral("y") || key->text() == QStringLiteral("n")) {
+            typed = key->text().toLatin1().front();
+        }
+        if (typed != 0) {
+            command([this, typed] { m_reprint.statusKey(typed); });
+            return true;
         }
     }
-    return FormView::eventFilter(watched, event);
-}
-
-void OrderReprintView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        command([this] { m_reprint.print(); });
-        return;
-    }
-    FormView::keyPressEvent(event);
+    return BatchOrderListView::eventFilter(watched, event);
 }
 
 void OrderReprintView::reject() {

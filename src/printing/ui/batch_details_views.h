@@ -5,6 +5,7 @@
 #include "printing/order_reprint.h"
 #include "printing/order_selection.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -26,11 +27,35 @@ private:
     BatchDetails& m_details;
 };
 
-/// The check boxes and counters the order selection and the reprint share.
-class BatchOrderListBoxes {
-protected:
-    void refreshBoxes(const BatchOrderList& list);
+/// What the views of the order selection and the reprint share: the counters, the rush,
+/// selected-only, summary and second-day boxes, the buttons "All Yes", "All No", "Print
+/// Report", "Print Labels", print and exit; Esc presses the print button.
+class BatchOrderListView : public platform::FormView {
+public:
+    BatchOrderListView(BatchOrderList& model, QWidget* parent);
 
+protected:
+    struct Buttons {
+        QPushButton* allYes = nullptr;
+        QPushButton* allNo = nullptr;
+        QPushButton* report = nullptr;
+        QPushButton* labels = nullptr;
+        QPushButton* print = nullptr;
+        QPushButton* exit = nullptr;
+    };
+    /// The two counter lines, added to `layout`.
+    void addCounters(QBoxLayout& layout);
+    /// The four shared boxes, the rush box under `rushCaption`, each wired to the model.
+    void makeBoxes(const char* rushCaption);
+    /// The shared buttons, the print button under `printCaption`, each wired to the model.
+    Buttons makeButtons(const std::string& printCaption);
+    /// Copies the counters and the shared boxes from the model.
+    void refreshShared();
+    /// The model's print command.
+    virtual void print() = 0;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    BatchOrderList& m_list;
     QCheckBox* m_rush = nullptr;
     QCheckBox* m_selectedOnly = nullptr;
     QCheckBox* m_summary = nullptr;
@@ -40,32 +65,33 @@ protected:
 };
 
 /// The order selection's view: the heading, the list in the fixed font (a double-click or
-/// Enter flips a line), the boxes, counters and buttons; Esc presses the print button.
-class OrderSelectionView : public platform::FormView, private BatchOrderListBoxes {
+/// Enter flips a line), the boxes, counters and buttons; no close box.
+class OrderSelectionView : public BatchOrderListView {
 public:
     explicit OrderSelectionView(OrderSelection& model, QWidget* parent = nullptr);
     void refresh() override;
 
 protected:
+    void print() override { m_selection.print(); }
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
     OrderSelection& m_selection;
-    QListWidget* m_list = nullptr;
+    QListWidget* m_orders = nullptr;
     QCheckBox* m_compartments = nullptr;
 };
 
 /// The reprint's view: the grid (y, n and Enter in "Status", a double-click anywhere), the
-/// show boxes, counters and buttons; Esc presses the print button.
-class OrderReprintView : public platform::FormView, private BatchOrderListBoxes {
+/// show boxes, counters and buttons; the close box leaves without printing.
+class OrderReprintView : public BatchOrderListView {
 public:
     explicit OrderReprintView(OrderReprint& model, QWidget* parent = nullptr);
     void refresh() override;
 
 protected:
+    void print() override { m_reprint.print(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
