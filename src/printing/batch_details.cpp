@@ -21,6 +21,7 @@
 #include "printing/order_reprint.h"
 #include "printing/print_batch_run.h"
 #include "printing/print_marks.h"
+#include "printing/print_order.h"
 
 namespace quorvane::printing {
 
@@ -310,9 +311,8 @@ void BatchDetails::printDetails() {
         request.layout = std::string(kBatchListLayout);
         request.rows = &list;
         request.output = platform::ReportRequest::Output::PrintDialog;
-        request.values["batchdate"] = Value(batchDate);
-        request.values["batchno"] = Value(m_header.psbatchnum);
-        request.values["ordercount"] = Value(int64_t{0});
+        request.values["bdate"] = Value(batchDate);
+        request.values["ordercnt"] = Value(int64_t{0});
         runReport(m_session, request);
     });
 }

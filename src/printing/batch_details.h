@@ -29,9 +29,8 @@ inline constexpr std::string_view kClearBatchQuestion =
 inline constexpr std::string_view kOrdersUnprinted = " Orders marked 'un-printed'. ";
 inline constexpr std::string_view kReprintStatusText = "Reprint Picking Tickets for this batch.";
 
-/// The batch list printed from the details, and the gift card of one order.
+/// The batch list printed from the details (and by the run before a batch of client 64).
 inline constexpr std::string_view kBatchListLayout = "batchps";
-inline constexpr std::string_view kGiftCardLayout = "giftcard";
 
 /// Declares `batchps`, the list of a batch's orders (the chosen orders' report `stemp` is the
 /// card batches' own).

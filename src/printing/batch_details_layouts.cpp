@@ -35,17 +35,26 @@ ReportColumn customerName(double width) {
     return made;
 }
 
+/// "Yes" for an order with a print date: the list's `printed` column, or the print date of
+/// a list that has none.
+ReportColumn printedFlag(double width) {
+    ReportColumn made = column("Printed", "", width);
+    made.name = "printed";
+    made.expression = [](const platform::Record& row, const platform::ReportValues&) {
+        const bool printed = row.has("printed") ? platform::logicalOf(row.get("printed"))
+                                                : !row.get("psprtdate").isEmpty();
+        return platform::Value(std::string(printed ? "Yes" : "No"));
+    };
+    return made;
+}
+
 void addBatchList(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kBatchListLayout);
-    layout.title = {TextLine{.text = "Print Batch {batchno}"},
-                    TextLine{.text = "Batch Date: {batchdate}"}};
+    layout.title = {TextLine{.text = "Print Batch List"}, TextLine{.text = "Batch Date: {bdate}"}};
     ReportColumn total = column("Order Total", "odr_total", 72);
     total.format.decimals = 2;
     total.format.thousands = true;
-    ReportColumn printed = column("Printed", "printed", 44);
-    printed.format.trueText = "Yes";
-    printed.format.falseText = "No";
     layout.columns = {
         column("Seq", "psbatchseq", 36),
         column("Grp", "psgroup", 28),
@@ -53,9 +62,9 @@ void addBatchList(platform::ReportCatalog& catalog) {
         customerName(150),
         column("City", "city", 100),
         column("State", "state", 36),
-        column("Order Date", "odr_date", 66),
         std::move(total),
-        std::move(printed),
+        column("Printed Date", "psprtdate", 80),
+        printedFlag(50),
     };
     layout.totals = {{"ordernum", platform::Aggregate::Count}};
     layout.totalsLabel = "Orders";

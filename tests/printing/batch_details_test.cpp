@@ -1,5 +1,6 @@
 #include "printing/batch_details.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "printing/batch_details_fixture.h"
 #include "printing/print_batch_run.h"
 #include "printing/print_marks.h"
+#include "printing/print_order.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::printing {
 namespace {
@@ -117,7 +123,7 @@ TEST_P(BatchDetailsScreenTest, PrintDetailsPrintsTheBatchListInSequenceWithPrint
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].layout, kBatchListLayout);
     EXPECT_EQ(requests[0].output, platform::ReportRequest::Output::PrintDialog);
-    EXPECT_EQ(requests[0].values.at("ordercount"), Value(int64_t{0}));
+    EXPECT_EQ(requests[0].values.at("ordercnt"), Value(int64_t{0}));
     std::vector<int64_t> order;
     std::vector<bool> printed;
     for (const platform::Record& row : requests[0].records) {
@@ -127,9 +133,38 @@ TEST_P(BatchDetailsScreenTest, PrintDetailsPrintsTheBatchListInSequenceWithPrint
     EXPECT_EQ(order, (std::vector<int64_t>{1002, 1003, 1001}));
     EXPECT_EQ(printed, (std::vector<bool>{false, true, true}));
     // The batch date is the print date of the first row, which has none here.
-    EXPECT_TRUE(requests[0].values.at("batchdate").isEmpty());
+    EXPECT_TRUE(requests[0].values.at("bdate").isEmpty());
     EXPECT_EQ(platform::textOf(requests[0].records[0].get("city")), "Albany");
     EXPECT_EQ(s.area("TempOrd"), nullptr);
+    finish();
+}
+
+TEST_P(BatchDetailsScreenTest, TheBatchListReadsBackFromItsPdf) {
+    threeOrderBatch();
+    core::Session& s = begin();
+    openHistory(s, 123);
+    registerBatchDetailsLayouts(m_rig->context->reportLayouts());
+    quorvane::testing::ensureGuiApplication();
+    quorvane::testing::TempDir dir;
+    const std::filesystem::path pdf = dir.path() / "batchps.pdf";
+    quorvane::testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
+    m_rig->context->setReports(&service);
+    BatchDetails screen(s, {});
+    ui().expectYesNo(std::string(kPrintDetailsQuestion), true);
+    screen.printDetails();
+    m_rig->context->setReports(&m_rig->reports);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui().lastMessage();
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    int status = 0;
+    const std::string text = quorvane::testing::pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    size_t at = 0;
+    for (const char* expected : {"Print Batch List", "1002", "Brown, Bob", "No", "1003",
+                                 "Adams, Ann", "03/04/2024", "Yes", "1001", "Orders", "3"}) {
+        const size_t found = text.find(expected, at);
+        EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
+        at = found == std::string::npos ? at : found;
+    }
     finish();
 }
 
