@@ -51,6 +51,7 @@ ReportColumn printedFlag(double width) {
 void addBatchList(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kBatchListLayout);
+    layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {TextLine{.text = "Print Batch List"}, TextLine{.text = "Batch Date: {bdate}"}};
     ReportColumn total = column("Order Total", "odr_total", 72);
     total.format.decimals = 2;
