@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "card_batches/order_selection.h"
 #include "core/memo_lines.h"
-#include "core/report_services.h"
 #include "core/session.h"
 #include "core/table_grid.h"
 #include "core/work_selections.h"
@@ -97,10 +97,7 @@ std::string listLine(const platform::Record& row) {
     const Value& date = row.get("odr_date");
     const std::string odrDate =
         date.isDate() && !date.isEmpty() ? date.date().toMdy() : std::string(10, ' ');
-    const int64_t total =
-        platform::integerOf(Value(platform::decimalOf(row.get("odr_total")).round(0)));
-    const std::string money =
-        (total < 0 ? "-$" : "$") + core::withThousands(total < 0 ? -total : total);
+    const std::string money = card_batches::wholeDollars(platform::decimalOf(row.get("odr_total")));
     const std::string line = fmt::format(
         "  {:>7}   {} {:>10}  {}  {}{:>9}  {}   ", platform::integerOf(row.get("custnum")),
         platform::padRight(name, 17), platform::integerOf(row.get("ordernum")), odrDate,
