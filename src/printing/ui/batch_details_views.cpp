@@ -228,7 +228,8 @@ void OrderSelectionView::reject() {
 
 OrderReprintView::OrderReprintView(OrderReprint& model, QWidget* parent)
     : BatchOrderListView(model, parent), m_reprint(model) {
-    platform::frameWithoutCloseBox(*this, false);
+    // A window without a caption of its own; its close box leaves without printing.
+    setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kReprintHeading)));
     QStringList headings;
