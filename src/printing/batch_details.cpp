@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "card_batches/order_selection.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_grid.h"
@@ -20,6 +19,7 @@
 #include "platform/store/work_table.h"
 #include "printing/order_reprint.h"
 #include "printing/print_batch_run.h"
+#include "printing/print_batches.h"
 #include "printing/print_marks.h"
 #include "printing/print_order.h"
 
@@ -89,23 +89,6 @@ std::vector<int64_t> batchOrderRecnos(Table& orders, int64_t batchno) {
     return recnos;
 }
 
-/// The list line of an order (`listbox`), without a group letter: customer number, name,
-/// order number and date, the overnight flag, the total in whole units and the phone.
-std::string listLine(const platform::Record& row) {
-    const std::string name = platform::alltrim(platform::textOf(row.get("lastname"))) + ", " +
-                             platform::alltrim(platform::textOf(row.get("firstname")));
-    const Value& date = row.get("odr_date");
-    const std::string odrDate =
-        date.isDate() && !date.isEmpty() ? date.date().toMdy() : std::string(10, ' ');
-    const std::string money = card_batches::wholeDollars(platform::decimalOf(row.get("odr_total")));
-    const std::string line = fmt::format(
-        "  {:>7}   {} {:>10}  {}  {}{:>9}  {}   ", platform::integerOf(row.get("custnum")),
-        platform::padRight(name, 17), platform::integerOf(row.get("ordernum")), odrDate,
-        platform::logicalOf(row.get("overnight")) ? "Yes" : "No ", money,
-        platform::padRight(platform::textOf(row.get("phone")), 14));
-    return platform::cutToWidth(line, 85);
-}
-
 /// The reprint list's rows of the orders found (customer fields and every order field),
 /// in their order: the selection's columns, the print status and the starting choice.
 std::vector<platform::Record> reprintRows(core::Session& session, Table& found) {
@@ -132,7 +115,7 @@ std::vector<platform::Record> reprintRows(core::Session& session, Table& found) 
         row.set("itemcount", Value(int64_t{0}));
         row.set("sortgrpnum", Value(int64_t{0}));
         row.set("dept", Value(std::string()));
-        row.set("listbox", Value(listLine(row)));
+        row.set("listbox", Value(srchtempListbox(row)));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -162,12 +145,6 @@ BatchHeaderValues headerOfCurrentRow(const Table& pstemp) {
     header.sordernum = platform::integerOf(pstemp.get("sordernum"));
     header.eordernum = platform::integerOf(pstemp.get("eordernum"));
     return header;
-}
-
-std::string slipWord(core::Session& session) {
-    const Value* word = session.memvar("dispsliptype");
-    const std::string kind = word == nullptr ? std::string() : platform::textOf(*word);
-    return platform::lower(kind) == "packing slip" ? "Packing Slip" : "Picking Ticket";
 }
 
 std::string clearedBatchLine(int64_t batchno) {

@@ -56,10 +56,6 @@ struct BatchHeaderValues {
 /// it stands on no row.
 [[nodiscard]] BatchHeaderValues headerOfCurrentRow(const platform::Table& pstemp);
 
-/// The slip word of the data set's document kind in proper case: "Picking Ticket" or
-/// "Packing Slip" (from `dispsliptype`).
-[[nodiscard]] std::string slipWord(core::Session& session);
-
 /// The history line Clear Batch adds to an order: "Print batch info cleared. Batch#:" and
 /// the batch number right-aligned in ten characters.
 [[nodiscard]] std::string clearedBatchLine(int64_t batchno);

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "printing/batch_details.h"
+#include "printing/print_batches.h"
 
 namespace quorvane::printing {
 

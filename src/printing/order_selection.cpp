@@ -17,6 +17,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/batch_details.h"
+#include "printing/print_batches.h"
 
 namespace quorvane::printing {
 
@@ -358,6 +359,18 @@ void OrderSelection::print() {
         refilter(true);
         close();
     });
+}
+
+void usePrintBatchScreens(core::Session& session) {
+    PrintBatchesSteps& steps = printBatchesSteps(session);
+    steps.orderSelection = [](core::Session& s) {
+        const NewBatchChoices& made = newBatchChoices(s);
+        BatchRunChoices choices;
+        choices.l_group_by_dept = made.l_group_by_dept;
+        choices.usedatefilters = made.usedatefilters;
+        (void)batch_print_order_selection(s, choices);
+    };
+    steps.batchDetails = [](core::Session& s) { batch_print_batch_details(s); };
 }
 
 int64_t batch_print_order_selection(core::Session& session, const BatchRunChoices& choices,

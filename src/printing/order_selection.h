@@ -188,4 +188,8 @@ private:
 int64_t batch_print_order_selection(core::Session& session, const BatchRunChoices& choices = {},
                                     BatchPrintCalls calls = standardPrintCalls());
 
+/// Makes the history's "New print batch" open this order selection (with the new batch's
+/// department and delivery-date choices) and its batches open the batch details.
+void usePrintBatchScreens(core::Session& session);
+
 }  // namespace quorvane::printing

@@ -10,7 +10,9 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/batch_details.h"
 #include "printing/batch_details_fixture.h"
+#include "printing/print_batches.h"
 
 namespace quorvane::printing {
 namespace {
@@ -293,6 +295,28 @@ TEST_P(OrderSelectionTest, LauncherClosesTheSelectionAndReturnsTheBatch) {
     });
     EXPECT_EQ(batch_print_order_selection(s, {}, scriptedCalls(64)), 64);
     EXPECT_EQ(s.area("srchtemp"), nullptr);
+    finish();
+}
+
+TEST_P(OrderSelectionTest, TheHistoryOpensTheSelectionAndTheDetailsOnceTheyAreInstalled) {
+    core::Session& s = begin();
+    fill(s);
+    openHistory(s, 5);
+    usePrintBatchScreens(s);
+    const PrintBatchesSteps& steps = printBatchesSteps(s);
+    ASSERT_TRUE(steps.orderSelection);
+    ASSERT_TRUE(steps.batchDetails);
+    screens().expectForm<OrderSelection>([](OrderSelection& screen) {
+        EXPECT_EQ(screen.orderttl(), 4);
+        screen.exit();
+    });
+    steps.orderSelection(s);
+    EXPECT_EQ(s.area("srchtemp"), nullptr);
+    screens().expectForm<BatchDetails>([](BatchDetails& screen) {
+        EXPECT_EQ(screen.header().psbatchnum, 5);
+        screen.exit();
+    });
+    steps.batchDetails(s);
     finish();
 }
 
