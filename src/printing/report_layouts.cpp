@@ -3,6 +3,7 @@
 #include "platform/report/report_layout.h"
 #include "printing/batch_details.h"
 #include "printing/print_batch_layouts.h"
+#include "printing/print_summary_layouts.h"
 
 namespace quorvane::printing {
 
@@ -10,6 +11,7 @@ void registerPrintingLayouts(platform::ReportCatalog& catalog) {
     // Each area of printing declares its layouts in a file of its own and adds one call here.
     registerBatchDetailsLayouts(catalog);
     registerPrintBatchLayouts(catalog);
+    registerPrintSummaryLayouts(catalog);
 }
 
 }  // namespace quorvane::printing
