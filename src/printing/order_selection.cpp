@@ -18,6 +18,7 @@
 #include "platform/store/value.h"
 #include "printing/batch_details.h"
 #include "printing/print_batches.h"
+#include "printing/print_summary.h"
 
 namespace quorvane::printing {
 
@@ -85,6 +86,9 @@ std::string intlCaption(core::Session& session) {
 
 BatchPrintCalls standardPrintCalls() {
     BatchPrintCalls calls;
+    calls.compartments = [](core::Session& session, std::string_view mode, int64_t batchno) {
+        (void)batch_print_pick_compartments(session, mode, batchno);
+    };
     return calls;
 }
 
