@@ -237,6 +237,19 @@ TEST_P(OrderReprintTest, UnchosenNotPrintedOrderIsListedAgainAtTheNextReprint) {
     finish();
 }
 
+TEST_P(OrderReprintTest, TheStandardCompartmentSheetsOfABatchWithoutPicksSayItIsNotFound) {
+    mixedBatch();
+    core::Session& s = begin();
+    (void)buildReprintList(s, 50);
+    OrderReprint screen(s, 50, standardPrintCalls());
+    screen.compartmentSheets();
+    screen.rethrowPending();
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().rfind("Error!", 0), 0U) << messages().back();
+    EXPECT_TRUE(m_rig->reports.requests().empty());
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(OrderReprintTest);
 
 }  // namespace
