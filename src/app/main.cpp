@@ -44,6 +44,7 @@
 #include "receivables/ui/receivables_views.h"
 #include "release/release_modules.h"
 #include "printing/report_layouts.h"
+#include "printing/ui/printing_views.h"
 #include "release/report_layouts.h"
 #include "release/ui/release_views.h"
 #include "shell/about_manual.h"
@@ -105,6 +106,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     payments::registerPaymentsViews(screens);
     card_batches::registerCardBatchViews(screens);
     receivables::registerReceivablesViews(screens);
+    printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
     platform::SystemClock clock;
