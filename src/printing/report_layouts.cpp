@@ -1,6 +1,7 @@
 #include "printing/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "printing/batch_details.h"
 #include "printing/print_batch_layouts.h"
 #include "printing/print_summary_layouts.h"
 
@@ -8,6 +9,7 @@ namespace quorvane::printing {
 
 void registerPrintingLayouts(platform::ReportCatalog& catalog) {
     // Each area of printing declares its layouts in a file of its own and adds one call here.
+    registerBatchDetailsLayouts(catalog);
     registerPrintBatchLayouts(catalog);
     registerPrintSummaryLayouts(catalog);
 }

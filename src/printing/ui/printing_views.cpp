@@ -1,6 +1,7 @@
 #include "printing/ui/printing_views.h"
 
 #include "platform/ui/qt/qt_screens.h"
+#include "printing/ui/batch_details_views.h"
 #include "printing/ui/pack_station_views.h"
 #include "printing/ui/print_batches_views.h"
 #include "printing/ui/print_confirmation_view.h"
@@ -9,6 +10,7 @@ namespace quorvane::printing {
 
 void registerPrintingViews(platform::Screens& screens) {
     registerPrintBatchesViews(screens);
+    registerBatchDetailsViews(screens);
     auto* qt = dynamic_cast<platform::QtScreens*>(&screens);
     if (qt == nullptr) {
         return;
