@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "printing/order_procedures.h"
+#include "printing/order_selection.h"
 #include "printing/pack_station.h"
 #include "printing/packer_report.h"
 #include "printing/print_batches.h"
@@ -37,6 +38,8 @@ void registerPrintingModules(core::Modules& modules) {
     // The print-batch history, from the shipping panel and the drop-ship vendor files.
     modules.add("Batch_Print_batches",
                 [](core::Session& session, const std::vector<platform::Value>&) {
+                    // The history opens the order selection and the batch details.
+                    usePrintBatchScreens(session);
                     batch_print_batches(session);
                 });
 }
