@@ -380,6 +380,21 @@ TEST_P(PackStationModelTest, NoCompanyNameNoDefaultFormOrAMissingOrderPrintNothi
     }
     setOrderFields(kPacked, {{"packslpdt", Value(platform::DateTime())}});
     {
+        // A form the slip test takes but that names no declared layout prints nothing.
+        core::Session& s = station();
+        atStation(s, kPacked, [&](Oosorder& order) {
+            s.setMemvar("dftpackingslip", Value("PACKSLP1OLD"));
+            order.printPackingSlip();
+            order.exit();
+        });
+        EXPECT_EQ(messages(), std::vector<std::string>{
+                                  " No valid packing slip was selected. Aborting printing. "});
+        EXPECT_EQ(layouts(), std::vector<std::string>{});
+        EXPECT_TRUE(orderField(kPacked, "packslpdt").isEmpty());
+        finish();
+    }
+    setOrderFields(kPacked, {{"packslpdt", Value(platform::DateTime())}});
+    {
         core::Session& s = station();
         atStation(s, kPacked, [&](Oosorder& order) {
             emptyTable("orders");
