@@ -169,10 +169,9 @@ void registerSettingsTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"simul_prnt", 'L', 1, 0},
-                {"sep_batch", 'L', 1, 0},
-                {"prt_labels", 'L', 1, 0},
-                {"prt_ps_bt", 'L', 1, 0},
+                {"simul_prnt", 'L', 1, 0}, {"sep_batch", 'L', 1, 0},
+                // `prt_labels` and `prt_ps_bt` exist only in the tables some installations
+                // extended; their readers test for them, so they are not declared here.
             },
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,

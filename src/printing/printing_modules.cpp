@@ -5,7 +5,9 @@
 
 #include "core/session.h"
 #include "platform/store/value.h"
+#include "printing/batch_print_settings.h"
 #include "printing/order_procedures.h"
+#include "printing/print_filters.h"
 
 namespace quorvane::printing {
 
@@ -22,6 +24,10 @@ void registerPrintingModules(core::Modules& modules) {
                     };
                     g_Open_DictKit_DBC(session, text(0), text(1));
                 });
+
+    // The batch-printing filters screen, its three pickers and the settings screen.
+    registerPrintFilterModules(modules);
+    registerBatchPrintSettingsModules(modules);
 }
 
 }  // namespace quorvane::printing
