@@ -261,6 +261,22 @@ void GroupSelectionSzPart::setEnddate(Date date) {
     rebuild();
 }
 
+bool GroupSelectionSzPart::typeBegdate(std::string_view text) {
+    const std::optional<Date> date = Date::parseMdy(text);
+    if (date) {
+        setBegdate(*date);
+    }
+    return date.has_value();
+}
+
+bool GroupSelectionSzPart::typeEnddate(std::string_view text) {
+    const std::optional<Date> date = Date::parseMdy(text);
+    if (date) {
+        setEnddate(*date);
+    }
+    return date.has_value();
+}
+
 void GroupSelectionSzPart::startDate() {
     Date date = m_dates.begdate;
     core::dateselt(m_session, date);

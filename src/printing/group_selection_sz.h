@@ -76,6 +76,9 @@ public:
     /// A date box left with this date: the range becomes "Custom".
     void setBegdate(platform::Date date);
     void setEnddate(platform::Date date);
+    /// Text typed in a box (MM/DD/YYYY); false, and nothing changed, when it is no date.
+    [[nodiscard]] bool typeBegdate(std::string_view text);
+    [[nodiscard]] bool typeEnddate(std::string_view text);
     /// "Start Date" and "End Date": the date picker on the box's date.
     void startDate();
     void endDate();

@@ -206,6 +206,10 @@ void FilterPicker::closeBox() {
     close();
 }
 
+void FilterPicker::help(std::string_view module) {
+    guarded([this, module] { (void)m_session.modules.run(m_session, module); });
+}
+
 // --- the three pickers ------------------------------------------------------------------
 
 SelectSkusForFilter::SelectSkusForFilter(core::Session& session)

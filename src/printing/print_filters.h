@@ -84,6 +84,8 @@ public:
     void exit();
     /// The window's close box: ends the picker and writes nothing.
     void closeBox();
+    /// A Help item of the picker's menu bar: its module ("manual", "osmessod", "about").
+    void help(std::string_view module);
 
 protected:
     FilterPicker(core::Session& session, const char* resultTable, PickerTexts texts);

@@ -7,3 +7,6 @@ quorvane_store_test(print_filters_test SOURCES print_filters_test.cpp)
 quorvane_store_test(batch_print_settings_test SOURCES batch_print_settings_test.cpp)
 # The client group selection: delivery ranges, the warehouse and the single-SKU list.
 quorvane_store_test(group_selection_sz_test SOURCES group_selection_sz_test.cpp)
+# The filters screen, a picker and the settings through Qt, off screen.
+quorvane_test(print_filters_views_test SOURCES print_filters_views_test.cpp
+    LINKS quorvane_ui Qt6::Test)
