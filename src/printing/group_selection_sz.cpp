@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "platform/ui/screens.h"
 
 namespace quorvane::printing {
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kWarehTemp = "wareh_temp";
 constexpr const char* kSingleSkuList = "single_sku_list";
+constexpr const char* kSingleSkuOrders = "single_sku_orders";
 const Date kAllBegins(1980, 1, 1);
 
 /// The list's named ranges in order: the report screens' fifteen with "Tomorrow" after
@@ -65,8 +67,13 @@ const std::vector<std::string>& deliveryRangeNames() {
     return names;
 }
 
-void create_single_sku_table(core::Session& session, const DeliveryDateChoice& dates,
-                             const Record& warehouse) {
+namespace {
+
+/// The order lines the list counts, one per order of one line of one unit, in order-number
+/// order, as rows of the list's layout.
+std::vector<Record> countedLines(core::Session& session, const DeliveryDateChoice& dates,
+                                 const Record& warehouse,
+                                 std::shared_ptr<const platform::TableSchema> layout) {
     Table& items = core::storedTable(session, "items");
     Table& orders = core::storedTable(session, "orders");
     Table& skus = core::storedTable(session, "skus");
@@ -109,14 +116,13 @@ void create_single_sku_table(core::Session& session, const DeliveryDateChoice& d
     }
     sql += " ORDER BY " + o("ordernum") + ", " + i("itemnum");
 
-    Table& list = freshSingleSkuList(session);
     std::vector<Candidate> candidates;
     {
         std::unique_ptr<platform::Statement> statement =
             orders.database().connection().prepare(sql);
         statement->bindAll(params);
         while (statement->step()) {
-            Candidate c{.row = Record(list.schema())};
+            Candidate c{.row = Record(*layout)};
             c.shipvia = statement->columnInt(2);
             c.row.set("item", Value(platform::rtrim(statement->columnText(0))));
             c.row.set("desc", Value(platform::rtrim(statement->columnText(1))));
@@ -144,8 +150,7 @@ void create_single_sku_table(core::Session& session, const DeliveryDateChoice& d
     }
     const int64_t chosenWarehouse = platform::integerOf(warehouse.get("wareh_num"));
 
-    std::map<std::string, size_t> listed;
-    std::vector<Record> rows;
+    std::vector<Record> counted;
     for (Candidate& c : candidates) {
         if (!everyWarehouse) {
             const auto method = methodWarehouse.find(c.shipvia);
@@ -153,16 +158,30 @@ void create_single_sku_table(core::Session& session, const DeliveryDateChoice& d
                 continue;
             }
         }
-        if (c.lines != 1 || platform::integerOf(c.row.get("quanto")) != 1) {
-            continue;
+        if (c.lines == 1 && platform::integerOf(c.row.get("quanto")) == 1) {
+            counted.push_back(std::move(c.row));
         }
-        const std::string item = platform::textOf(c.row.get("item"));
+    }
+    return counted;
+}
+
+}  // namespace
+
+void create_single_sku_table(core::Session& session, const DeliveryDateChoice& dates,
+                             const Record& warehouse) {
+    Table& list = freshSingleSkuList(session);
+    std::vector<Record> counted =
+        countedLines(session, dates, warehouse, session.store().registry().layout(kSingleSkuList));
+    std::map<std::string, size_t> listed;
+    std::vector<Record> rows;
+    for (Record& line : counted) {
+        const std::string item = platform::textOf(line.get("item"));
         const auto at = listed.find(item);
         if (at == listed.end()) {
-            c.row.set("numofitems", Value(int64_t{1}));
-            c.row.set("numofodrs", Value(int64_t{1}));
+            line.set("numofitems", Value(int64_t{1}));
+            line.set("numofodrs", Value(int64_t{1}));
             listed.emplace(item, rows.size());
-            rows.push_back(std::move(c.row));
+            rows.push_back(std::move(line));
         } else {
             Record& row = rows[at->second];
             row.set("numofodrs", Value(platform::integerOf(row.get("numofodrs")) + 1));
@@ -170,6 +189,36 @@ void create_single_sku_table(core::Session& session, const DeliveryDateChoice& d
     }
     list.appendAll(rows);
     list.goTop();
+}
+
+SingleSkuOrdersBrowse::SingleSkuOrdersBrowse(core::Session& session)
+    : TableGrid(session, std::string(kFormName), kSingleSkuOrders) {
+    core::TableGridRules rules;
+    rules.readOnly = true;
+    setRules(std::move(rules));
+}
+
+void single_sku_orders(core::Session& session, const DeliveryDateChoice& dates,
+                       const Record& warehouse, std::string_view item) {
+    platform::Store& store = session.store();
+    std::shared_ptr<const platform::TableSchema> layout = store.registry().layout(kSingleSkuList);
+    std::vector<Record> lines;
+    for (Record& line : countedLines(session, dates, warehouse, layout)) {
+        if (platform::textOf(line.get("item")) == item) {
+            line.set("numofitems", Value(int64_t{1}));
+            line.set("numofodrs", Value(int64_t{1}));
+            lines.push_back(std::move(line));
+        }
+    }
+    session.closeArea(kSingleSkuOrders);
+    Table& shown =
+        session.addArea(platform::WorkTable::create(store.work(), layout, kSingleSkuOrders));
+    shown.appendAll(lines);
+    shown.goTop();
+    SingleSkuOrdersBrowse browse(session);
+    session.screens().show(browse);
+    session.closeArea(kSingleSkuOrders);
+    browse.rethrowPending();
 }
 
 // --- the screen's part ------------------------------------------------------------------
@@ -335,6 +384,19 @@ std::vector<SingleSkuRow> GroupSelectionSzPart::listRows() const {
     }
     list->restore(at);
     return rows;
+}
+
+void GroupSelectionSzPart::rightClick(int row) {
+    Table* list = m_session.area(kSingleSkuList);
+    Table* temp = m_session.area(kWarehTemp);
+    if (list == nullptr || temp == nullptr || temp->eof() || row < 0) {
+        return;
+    }
+    const std::vector<SingleSkuRow> rows = listRows();
+    if (row >= static_cast<int>(rows.size())) {
+        return;
+    }
+    single_sku_orders(m_session, m_dates, temp->record(), rows[static_cast<size_t>(row)].item);
 }
 
 void GroupSelectionSzPart::doubleClick(int row) {

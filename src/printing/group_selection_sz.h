@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 
@@ -49,6 +50,19 @@ struct SingleSkuRow {
 /// work area, on its `item` tag.
 void create_single_sku_table(core::Session& session, const DeliveryDateChoice& dates,
                              const platform::Record& warehouse);
+
+/// The orders and lines behind one item of the single-SKU list, read-only; F10 closes it.
+class SingleSkuOrdersBrowse : public core::TableGrid {
+public:
+    explicit SingleSkuOrdersBrowse(core::Session& session);
+    static constexpr std::string_view kFormName = "single_sku_orders";
+};
+
+/// Shows the orders the single-SKU list counts for `item` (one row per order: its line's
+/// item, description, quantity, the order's number, ship method and delivery date) in
+/// SingleSkuOrdersBrowse over the work table `single_sku_orders`, dropped afterwards.
+void single_sku_orders(core::Session& session, const DeliveryDateChoice& dates,
+                       const platform::Record& warehouse, std::string_view item);
 
 /// What the client group selection adds to the standard one: the delivery-date filter, the
 /// warehouse choice and the single-SKU list. The standard controls belong to the screen that
@@ -94,6 +108,8 @@ public:
     bool includeBoxesLocked() const { return m_singleSku; }
     bool listEnabled() const { return m_singleSku; }
     std::vector<SingleSkuRow> listRows() const;
+    /// A right-click on a listed item: its orders, read-only (single_sku_orders).
+    void rightClick(int row);
     /// A double-click on a listed item: the row stays current in `single_sku_list`, then OK.
     void doubleClick(int row);
 

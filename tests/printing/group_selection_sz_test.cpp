@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -228,6 +229,33 @@ TEST_P(GroupSelectionSzTest, ADoubleClickKeepsTheRowAndActsAsOk) {
     EXPECT_EQ(s.area("wareh_temp")->get("wareh_name").text(), "All");
     part.doubleClick(7);
     EXPECT_EQ(oks, 1) << "past the list";
+    finish();
+}
+
+// A right-click shows the orders behind an item, read-only, and drops them afterwards.
+TEST_P(GroupSelectionSzTest, ARightClickShowsTheOrdersBehindAnItem) {
+    core::Session& s = begin();
+    DeliveryDateChoice dates;
+    GroupSelectionSzPart part(s, dates, {});
+    part.setSingleSkuBatch(true);
+    part.setWarehouse(0);  // EAST: C from 6, 8 and 9
+    screens().expectForm<SingleSkuOrdersBrowse>([](SingleSkuOrdersBrowse& grid) {
+        EXPECT_TRUE(grid.readOnly());
+        ASSERT_EQ(grid.rowCount(), 3U);
+        const auto& fields = grid.fields();
+        const size_t ordernum = static_cast<size_t>(
+            std::find(fields.begin(), fields.end(), "ordernum") - fields.begin());
+        ASSERT_LT(ordernum, fields.size());
+        EXPECT_EQ(grid.cell(0, ordernum), "6");
+        EXPECT_EQ(grid.cell(1, ordernum), "8");
+        EXPECT_EQ(grid.cell(2, ordernum), "9");
+        EXPECT_FALSE(grid.edit(0, ordernum, "7"));
+        grid.exit();
+    });
+    part.rightClick(1);
+    EXPECT_EQ(s.area("single_sku_orders"), nullptr);
+    EXPECT_EQ(listed(part), (Strings{"A:1", "C:3"})) << "the list is left as it was";
+    part.rightClick(5);  // past the list: nothing shown
     finish();
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/ui/date_boxes.h"
 #include "core/ui/menu_bars.h"
+#include "core/ui/table_grid_view.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
 
@@ -286,6 +287,13 @@ GroupSelectionSzPartWidget::GroupSelectionSzPartWidget(GroupSelectionSzPart& par
         m_part.setSingleSkuBatch(on);
         edited();
     });
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = m_list->rowAt(at.y());
+        if (row >= 0) {
+            m_part.rightClick(row);
+        }
+    });
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         m_part.doubleClick(row);
         edited();
@@ -334,6 +342,7 @@ void registerPrintFiltersViews(platform::QtScreens& screens) {
     screens.addView<SelectShipmethsForFilter, FilterPickerView>();
     screens.addView<BatchPrintFilters, BatchPrintFiltersView>();
     screens.addView<SettingsBatchPrinting, SettingsBatchPrintingView>();
+    screens.addView<SingleSkuOrdersBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::printing
