@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenuBar>
@@ -134,6 +135,27 @@ TEST_P(PrintFiltersViewsTest, TheCloseBoxWritesNothingAndTheSettingsSave) {
         Value(true));
     EXPECT_EQ(firstRowValue(*store().dataSet("maindata"), kBatchPrintingSettingsTable, "sep_batch"),
               Value(false));
+}
+
+// The menu bar's File Exit leaves a picker as Exit does: the choice is written.
+TEST_P(PrintFiltersViewsTest, TheMenusFileExitWritesTheChoice) {
+    testing::SessionRig& rig = start();
+    core::Session& s = *rig.session;
+    m_screens.onShown = [&](platform::FormView& view) {
+        QTest::mouseClick(&child<QPushButton>(view, "cmdUse"), Qt::LeftButton);
+        auto* bar = view.findChild<QMenuBar*>("vendor_genmenu");
+        ASSERT_NE(bar, nullptr);
+        auto* exit = bar->findChild<QAction*>("itmExit");
+        ASSERT_NE(exit, nullptr);
+        exit->trigger();
+    };
+    ASSERT_TRUE(s.modules.run(s, "select_shipmeths_for_filter"));
+    platform::Table* result = s.area(kShipMethodFilterTable);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->recordCount(), 1);
+    result->goTop();
+    EXPECT_EQ(result->get("smnum").integer(), 4);
+    EXPECT_EQ(result->get("smname").text(), "Freight");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintFiltersViewsTest);
