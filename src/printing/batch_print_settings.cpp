@@ -90,22 +90,23 @@ void SettingsBatchPrinting::save() {
     });
 }
 
-void batchPrintingSettingsButton(core::Session& session) {
-    if (core::Check_For_Custom_Code(session, 16, session.startup.versioncode)) {
-        return;
-    }
+void settings_batch_printing(core::Session& session) {
     SettingsBatchPrinting screen(session);
     screen.open();
     session.screens().show(screen);
     screen.rethrowPending();
 }
 
+void batchPrintingSettingsButton(core::Session& session) {
+    if (core::Check_For_Custom_Code(session, 16, session.startup.versioncode)) {
+        return;
+    }
+    settings_batch_printing(session);
+}
+
 void registerBatchPrintSettingsModules(core::Modules& modules) {
     modules.add("settings_batch_printing", [](core::Session& session, const std::vector<Value>&) {
-        SettingsBatchPrinting screen(session);
-        screen.open();
-        session.screens().show(screen);
-        screen.rethrowPending();
+        settings_batch_printing(session);
     });
 }
 

@@ -68,6 +68,9 @@ private:
     bool m_sepBatch = false;
 };
 
+/// Shows the settings screen until Save or Cancel closes it.
+void settings_batch_printing(core::Session& session);
+
 /// The group selection's "Settings": the client's custom step at hook 16 when one is listed
 /// for the client code, else the settings screen.
 void batchPrintingSettingsButton(core::Session& session);

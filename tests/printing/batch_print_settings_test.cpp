@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "core/table_open.h"
@@ -144,6 +145,27 @@ TEST_P(BatchPrintSettingsTest, ALockedRowKeepsTheScreenOpen) {
     d.save();
     EXPECT_TRUE(d.closed());
     EXPECT_EQ(stored(), std::make_pair(true, false));
+    finish();
+}
+
+// "Settings": the screen, unless the client lists its own step at hook 16, which then runs
+// in its place.
+TEST_P(BatchPrintSettingsTest, TheSettingsButtonGivesWayToTheClientsStep) {
+    core::Session& s = begin();
+    s.startup.versioncode = 64;
+    screens().expectForm<SettingsBatchPrinting>([](SettingsBatchPrinting& d) { d.cancel(); });
+    batchPrintingSettingsButton(s);
+
+    appendRow(store().installation(), "custom_programs_map",
+              {{"clinum", Value(64)},
+               {"custom_id", Value(16)},
+               {"active", Value(true)},
+               {"progcall", Value("custom\\settings_64.prg")}});
+    int ran = 0;
+    s.customPrograms.add(64, 16, "settings_64",
+                         [&ran](core::Session&, const std::vector<Value>&) { ++ran; });
+    batchPrintingSettingsButton(s);
+    EXPECT_EQ(ran, 1);
     finish();
 }
 
