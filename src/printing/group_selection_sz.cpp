@@ -225,6 +225,13 @@ void single_sku_orders(core::Session& session, const DeliveryDateChoice& dates,
 
 GroupSelectionSzPart::GroupSelectionSzPart(core::Session& session, DeliveryDateChoice& dates,
                                            std::function<void()> ok)
+    : GroupSelectionSzPart(
+          session,
+          DeliveryDateFields{dates.usedatefilters, dates.begdate, dates.enddate, dates.daterange},
+          std::move(ok)) {}
+
+GroupSelectionSzPart::GroupSelectionSzPart(core::Session& session, DeliveryDateFields dates,
+                                           std::function<void()> ok)
     : m_session(session), m_dates(dates), m_ok(std::move(ok)) {
     const Date tomorrow = m_session.clock().today().addDays(1);
     m_dates.usedatefilters = false;
@@ -367,7 +374,7 @@ void GroupSelectionSzPart::rebuild() {
     if (temp == nullptr || temp->eof()) {
         return;
     }
-    create_single_sku_table(m_session, m_dates, temp->record());
+    create_single_sku_table(m_session, m_dates.values(), temp->record());
 }
 
 std::vector<SingleSkuRow> GroupSelectionSzPart::listRows() const {
@@ -396,7 +403,8 @@ void GroupSelectionSzPart::rightClick(int row) {
     if (row >= static_cast<int>(rows.size())) {
         return;
     }
-    single_sku_orders(m_session, m_dates, temp->record(), rows[static_cast<size_t>(row)].item);
+    single_sku_orders(m_session, m_dates.values(), temp->record(),
+                      rows[static_cast<size_t>(row)].item);
 }
 
 void GroupSelectionSzPart::doubleClick(int row) {

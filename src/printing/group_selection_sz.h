@@ -33,6 +33,18 @@ struct DeliveryDateChoice {
     std::string daterange;
 };
 
+/// The same choice held in the fields of whoever owns it (the new batch's choices and the
+/// screen's range name), which the screen's part edits in place.
+struct DeliveryDateFields {
+    bool& usedatefilters;
+    platform::Date& begdate;
+    platform::Date& enddate;
+    std::string& daterange;
+    [[nodiscard]] DeliveryDateChoice values() const {
+        return {usedatefilters, begdate, enddate, daterange};
+    }
+};
+
 /// The sixteen delivery ranges, "Tomorrow" after "All".
 [[nodiscard]] const std::vector<std::string>& deliveryRangeNames();
 
@@ -74,6 +86,8 @@ public:
     /// ("Tomorrow", both dates tomorrow, the filter off; the list on "SOLTERRA" when the data
     /// set has it). `dates` is the new batch's delivery-date choice; `ok` is the screen's
     /// OK, which a double-click on a listed item runs.
+    GroupSelectionSzPart(core::Session& session, DeliveryDateFields dates,
+                         std::function<void()> ok);
     GroupSelectionSzPart(core::Session& session, DeliveryDateChoice& dates,
                          std::function<void()> ok);
 
@@ -118,7 +132,7 @@ private:
     void fillWarehouses();
 
     core::Session& m_session;
-    DeliveryDateChoice& m_dates;
+    DeliveryDateFields m_dates;
     std::function<void()> m_ok;
     std::vector<std::string> m_warehouseNames;
     int m_warehouse = -1;
