@@ -14,7 +14,7 @@
 namespace quorvane::printing {
 
 inline constexpr const char* kDeliveryDateCaption = "Filter by Delivery Date:";
-inline constexpr const char* kSetDateRangeCaption = "Set Date Range";
+inline constexpr const char* kDeliveryRangeListCaption = "Set Date Range";
 inline constexpr const char* kUseDateFiltersCaption = "Use Date Filters";
 inline constexpr const char* kWarehouseCaption = "Warehouse:";
 inline constexpr const char* kSingleSkuCaption = "Create a Single SKU batch?";

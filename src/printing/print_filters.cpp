@@ -302,7 +302,7 @@ void BatchPrintFilters::setStoreChoice(std::string_view caption) {
     if (!storeOptionsShown()) {
         return;
     }
-    for (const char* option : {kStore20Only, kExcludeStore20, kStoreNoChoice}) {
+    for (const char* option : {kStore20OnlyChoice, kExcludeStore20Choice, kNoStoreChoice}) {
         if (caption == option) {
             m_store20Choice = option;
         }
@@ -360,8 +360,8 @@ FilterCondition shipMethodCondition(core::Session& session, const Table& orders,
 
 FilterCondition storeCondition(core::Session& session, const Table& orders, std::string_view alias,
                                std::string_view store20Choice) {
-    const bool only = store20Choice == kStore20Only;
-    if (session.startup.versioncode != 33 || (!only && store20Choice != kExcludeStore20)) {
+    const bool only = store20Choice == kStore20OnlyChoice;
+    if (session.startup.versioncode != 33 || (!only && store20Choice != kExcludeStore20Choice)) {
         return {};
     }
     // The source numbers the choice keeps, found once: the sources named "STORE 20" (with
@@ -435,7 +435,7 @@ void dropPrintFilterTables(core::Session& session) {
 void registerPrintFilterModules(core::Modules& modules) {
     modules.add("batch_print_filters",
                 [](core::Session& session, const std::vector<Value>& arguments) {
-                    std::string choice = kStoreNoChoice;
+                    std::string choice = kNoStoreChoice;
                     if (!arguments.empty() && arguments.front().isText()) {
                         choice = arguments.front().text();
                     } else if (const Value* kept = session.memvar("vc_store20_radio_btn");

@@ -21,9 +21,9 @@ inline constexpr const char* kStateFilterTable = "temp_select_states_for_filter"
 inline constexpr const char* kShipMethodFilterTable = "temp_select_shipmeths_for_filter";
 
 // The store choice of client 33 (`vc_store20_radio_btn`).
-inline constexpr const char* kStore20Only = "Store 20 Orders Only";
-inline constexpr const char* kExcludeStore20 = "Exclude Store 20 Orders";
-inline constexpr const char* kStoreNoChoice = "No Choice";
+inline constexpr const char* kStore20OnlyChoice = "Store 20 Orders Only";
+inline constexpr const char* kExcludeStore20Choice = "Exclude Store 20 Orders";
+inline constexpr const char* kNoStoreChoice = "No Choice";
 inline constexpr const char* kStore20SourceName = "STORE 20";
 
 inline constexpr const char* kFiltersTitle = "Filters for Batch Printing";

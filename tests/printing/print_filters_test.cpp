@@ -198,20 +198,20 @@ TEST_P(PrintFiltersTest, TheStoreChoiceIsClient33sOnly) {
     core::Session& s = begin();
     for (int client : {0, 33}) {
         s.startup.versioncode = client;
-        s.setMemvar("vc_store20_radio_btn", Value(kStoreNoChoice));
+        s.setMemvar("vc_store20_radio_btn", Value(kNoStoreChoice));
         screens().expectForm<BatchPrintFilters>([client](BatchPrintFilters& f) {
             EXPECT_EQ(f.storeOptionsShown(), client == 33);
-            f.setStoreChoice(kExcludeStore20);
+            f.setStoreChoice(kExcludeStore20Choice);
             f.setStoreChoice("something else");
             f.exit();
         });
         ASSERT_TRUE(s.modules.run(s, "batch_print_filters"));
         EXPECT_EQ(s.memvar("vc_store20_radio_btn")->text(),
-                  client == 33 ? kExcludeStore20 : kStoreNoChoice)
+                  client == 33 ? kExcludeStore20Choice : kNoStoreChoice)
             << client;
     }
     // The pickers open from the screen.
-    std::string choice = kStoreNoChoice;
+    std::string choice = kNoStoreChoice;
     screens().expectForm<BatchPrintFilters>([](BatchPrintFilters& f) {
         f.states();
         f.exit();
@@ -270,35 +270,35 @@ TEST_P(PrintFiltersTest, TheConditionsKeepTheOrdersThatPassEveryChosenFilter) {
             skuCondition(s, orders, "o"), stateCondition(s, orders, "o")};
     };
     const std::vector<int64_t> all = {1, 2, 3, 4};
-    EXPECT_EQ(ordersMeeting(s, conditions(kStore20Only)), all) << "no filter, client 0";
+    EXPECT_EQ(ordersMeeting(s, conditions(kStore20OnlyChoice)), all) << "no filter, client 0";
 
     // Chosen SKUs A and B: active lines only.
     runPicker<SelectSkusForFilter>(s, [](SelectSkusForFilter& p) {
         p.use();
         p.use();
     });
-    EXPECT_EQ(ordersMeeting(s, conditions(kStoreNoChoice)), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(ordersMeeting(s, conditions(kNoStoreChoice)), (std::vector<int64_t>{1, 3}));
     // With state CA too: order 1 (NY) and 3 (ships to NY) fail the state filter.
     runPicker<SelectStatesForFilter>(s, [](SelectStatesForFilter& p) {
         p.setAvailableCurrent(0);
         p.use();  // CA
     });
-    EXPECT_EQ(ordersMeeting(s, conditions(kStoreNoChoice)), std::vector<int64_t>{});
+    EXPECT_EQ(ordersMeeting(s, conditions(kNoStoreChoice)), std::vector<int64_t>{});
     runPicker<SelectSkusForFilter>(s, [](SelectSkusForFilter&) {});  // SKU filter gone
-    EXPECT_EQ(ordersMeeting(s, conditions(kStoreNoChoice)), (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(ordersMeeting(s, conditions(kNoStoreChoice)), (std::vector<int64_t>{2, 4}));
     // Ship method UPS Ground: order 2 only.
     runPicker<SelectShipmethsForFilter>(s, [](SelectShipmethsForFilter& p) {
         p.setAvailableCurrent(1);
         p.use();
     });
-    EXPECT_EQ(ordersMeeting(s, conditions(kStoreNoChoice)), std::vector<int64_t>{2});
+    EXPECT_EQ(ordersMeeting(s, conditions(kNoStoreChoice)), std::vector<int64_t>{2});
     dropPrintFilterTables(s);
 
     // The store choice, client 33: an unknown source fails either way.
     s.startup.versioncode = 33;
-    EXPECT_EQ(ordersMeeting(s, conditions(kStore20Only)), std::vector<int64_t>{1});
-    EXPECT_EQ(ordersMeeting(s, conditions(kExcludeStore20)), (std::vector<int64_t>{2, 4}));
-    EXPECT_EQ(ordersMeeting(s, conditions(kStoreNoChoice)), all);
+    EXPECT_EQ(ordersMeeting(s, conditions(kStore20OnlyChoice)), std::vector<int64_t>{1});
+    EXPECT_EQ(ordersMeeting(s, conditions(kExcludeStore20Choice)), (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(ordersMeeting(s, conditions(kNoStoreChoice)), all);
     finish();
 }
 

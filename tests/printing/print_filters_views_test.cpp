@@ -104,7 +104,7 @@ TEST_P(PrintFiltersViewsTest, TheSkuPickerMovesRowsAndExitWritesThem) {
     };
     ASSERT_TRUE(s.modules.run(s, "batch_print_filters"));
     EXPECT_EQ(shown, (std::vector<std::string>{"batch_print_filters", "select_skus_for_filter"}));
-    EXPECT_EQ(s.memvar("vc_store20_radio_btn")->text(), kStore20Only);
+    EXPECT_EQ(s.memvar("vc_store20_radio_btn")->text(), kStore20OnlyChoice);
     platform::Table* result = s.area(kSkuFilterTable);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->recordCount(), 2);

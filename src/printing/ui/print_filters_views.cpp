@@ -132,7 +132,7 @@ BatchPrintFiltersView::BatchPrintFiltersView(BatchPrintFilters& model, QWidget* 
     auto* group = new QGroupBox(this);
     group->setObjectName("opgStore20");
     auto* options = new QVBoxLayout(group);
-    for (const char* caption : {kStore20Only, kExcludeStore20, kStoreNoChoice}) {
+    for (const char* caption : {kStore20OnlyChoice, kExcludeStore20Choice, kNoStoreChoice}) {
         auto* option = new QRadioButton(qtText(caption), group);
         option->setObjectName(QStringLiteral("optStore20_%1").arg(m_store.size() + 1));
         options->addWidget(option);
@@ -229,7 +229,7 @@ GroupSelectionSzPartWidget::GroupSelectionSzPartWidget(GroupSelectionSzPart& par
     grid->addWidget(m_begdate, 1, 1);
     grid->addWidget(m_endDate, 2, 0);
     grid->addWidget(m_enddate, 2, 1);
-    grid->addWidget(new QLabel(qtText(kSetDateRangeCaption), dates), 3, 0);
+    grid->addWidget(new QLabel(qtText(kDeliveryRangeListCaption), dates), 3, 0);
     grid->addWidget(m_range, 3, 1);
     layout->addWidget(dates);
 
