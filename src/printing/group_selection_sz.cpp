@@ -16,6 +16,9 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/screens.h"
+#include "printing/batch_print_settings.h"
+#include "printing/print_batches.h"
+#include "printing/print_filters.h"
 
 namespace quorvane::printing {
 
@@ -420,6 +423,31 @@ void GroupSelectionSzPart::doubleClick(int row) {
     if (m_ok) {
         m_ok();
     }
+}
+
+// --- the client screen ----------------------------------------------------------------------
+
+BatchPrintGroupSelectionSz::BatchPrintGroupSelectionSz(core::Session& session)
+    : BatchPrintGroupSelection(session),
+      m_part(session,
+             DeliveryDateFields{newBatchChoices(session).usedatefilters,
+                                newBatchChoices(session).begdate, newBatchChoices(session).enddate,
+                                m_daterange},
+             [this] { ok(); }) {}
+
+void batch_print_group_selection_sz(core::Session& session) {
+    BatchPrintGroupSelectionSz screen(session);
+    session.screens().show(screen);
+    screen.rethrowPending();
+}
+
+void usePrintFilterSteps(core::Session& session) {
+    PrintBatchesSteps& steps = printBatchesSteps(session);
+    steps.filters = [](core::Session& s) {
+        batch_print_filters(s, newBatchChoices(s).vc_store20_radio_btn);
+    };
+    steps.settings = [](core::Session& s) { settings_batch_printing(s); };
+    steps.groupSelectionSz = [](core::Session& s) { batch_print_group_selection_sz(s); };
 }
 
 }  // namespace quorvane::printing

@@ -10,6 +10,7 @@
 #include "core/table_grid.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
+#include "printing/group_selection.h"
 
 namespace quorvane::printing {
 
@@ -138,5 +139,37 @@ private:
     int m_warehouse = -1;
     bool m_singleSku = false;
 };
+
+/// The client group selection `batch_print_group_selection_sz` (client 85): the standard
+/// group selection with the delivery dates, the warehouse and the single-SKU list, whose
+/// double-click acts as OK.
+class BatchPrintGroupSelectionSz : public BatchPrintGroupSelection {
+public:
+    static constexpr std::string_view kFormName = "batch_print_group_selection_sz";
+    explicit BatchPrintGroupSelectionSz(core::Session& session);
+    std::string_view formName() const override { return kFormName; }
+
+    GroupSelectionSzPart& part() { return m_part; }
+    const GroupSelectionSzPart& part() const { return m_part; }
+    /// The six include boxes and "Include Drop Shipments": as on the standard screen, and
+    /// disabled (their values kept) while "Create a Single SKU batch?" is ticked.
+    bool includeBoxesEnabled() const { return includesEnabled() && !m_part.includeBoxesLocked(); }
+    bool dropShipmentsBoxEnabled() const {
+        return dropShipmentsEnabled() && !m_part.includeBoxesLocked();
+    }
+    /// Runs an edit of the client controls as a command of the screen.
+    void command(const std::function<void()>& edit) { guarded(edit); }
+
+private:
+    std::string m_daterange;
+    GroupSelectionSzPart m_part;
+};
+
+/// The launcher of the client group selection: shows it until it closes.
+void batch_print_group_selection_sz(core::Session& session);
+
+/// Hands the new batch the screens of this area: the filters (over the new batch's store
+/// choice), the settings and, for client 85, the client group selection.
+void usePrintFilterSteps(core::Session& session);
 
 }  // namespace quorvane::printing

@@ -10,6 +10,10 @@
 
 #include "core/date_pickers.h"
 #include "core/session.h"
+#include "core/table_open.h"
+#include "printing/batch_print_settings.h"
+#include "printing/print_batches.h"
+#include "printing/print_filters.h"
 #include "platform/store/date.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
@@ -256,6 +260,94 @@ TEST_P(GroupSelectionSzTest, ARightClickShowsTheOrdersBehindAnItem) {
     EXPECT_EQ(s.area("single_sku_orders"), nullptr);
     EXPECT_EQ(listed(part), (Strings{"A:1", "C:3"})) << "the list is left as it was";
     part.rightClick(5);  // past the list: nothing shown
+    finish();
+}
+
+// The client screen: the standard controls with the single-SKU lock, and the double-click
+// that acts as OK after the collation question.
+TEST_P(GroupSelectionSzTest, TheClientScreenLocksTheIncludeBoxesAndDoubleClicksAsOk) {
+    core::Session& s = begin();
+    core::OPENTABLE(s, "settings_batch_printing", s.dataSet.datadir);
+    s.area("settings_batch_printing")->goTop();
+    s.area("settings_batch_printing")->replace("simul_prnt", Value(true));
+    resetNewBatchChoices(s);
+    const NewBatchChoices& choices = newBatchChoices(s);
+    screens().expectForm<BatchPrintGroupSelectionSz>([&](BatchPrintGroupSelectionSz& d) {
+        EXPECT_EQ(d.formName(), "batch_print_group_selection_sz");
+        EXPECT_EQ(choices.begdate, kToday.addDays(1)) << "tomorrow at the opening";
+        EXPECT_FALSE(choices.usedatefilters);
+        EXPECT_TRUE(d.includeBoxesEnabled());
+        d.setIncludeGifts(false);
+        d.command([&] { d.part().setSingleSkuBatch(true); });
+        EXPECT_FALSE(d.includeBoxesEnabled());
+        EXPECT_FALSE(d.dropShipmentsBoxEnabled());
+        EXPECT_FALSE(choices.inclgifts) << "values kept";
+        EXPECT_TRUE(choices.inclovernight);
+        d.command([&] { d.part().setSingleSkuBatch(false); });
+        EXPECT_TRUE(d.includeBoxesEnabled());
+        // Pack & Hold and back: every include box ticked and enabled.
+        d.setOrderType(kPackAndHold);
+        EXPECT_FALSE(d.includeBoxesEnabled());
+        d.setOrderType(kOpenOrders);
+        EXPECT_TRUE(d.includeBoxesEnabled());
+        EXPECT_TRUE(choices.inclgifts);
+        EXPECT_FALSE(choices.incldropshipments);
+        // The delivery dates are the new batch's own.
+        d.command([&] {
+            d.part().setUseDateFilters(true);
+            d.part().chooseRange("Today");
+        });
+        EXPECT_TRUE(choices.usedatefilters);
+        EXPECT_EQ(choices.begdate, kToday);
+        EXPECT_EQ(choices.enddate, kToday);
+        d.command([&] {
+            d.part().setUseDateFilters(false);
+            d.part().setWarehouse(3);
+            d.part().setSingleSkuBatch(true);
+        });
+        ui().expectYesNo(std::string(kCollationQuestion) + std::string(kCollated), false);
+        d.command([&] { d.part().doubleClick(1); });
+        EXPECT_FALSE(d.closed()) << "No keeps the screen open";
+        ui().expectYesNo(std::string(kCollationQuestion) + std::string(kCollated), true);
+        d.command([&] { d.part().doubleClick(2); });
+        EXPECT_TRUE(d.closed());
+    });
+    batch_print_group_selection_sz(s);
+    EXPECT_FALSE(choices.cancelpressed);
+    EXPECT_EQ(s.area("single_sku_list")->get("item").text(), "C");
+    finish();
+}
+
+// The new batch opens the client screen for client 85 once the steps are handed over, and
+// the filters and settings through them.
+TEST_P(GroupSelectionSzTest, TheStepsOpenTheClientScreenTheFiltersAndTheSettings) {
+    core::Session& s = begin();
+    core::OPENTABLE(s, "settings_batch_printing", s.dataSet.datadir);
+    s.startup.versioncode = 85;
+    usePrintFilterSteps(s);
+    const PrintBatchesSteps& steps = printBatchesSteps(s);
+    ASSERT_TRUE(steps.groupSelectionSz && steps.filters && steps.settings);
+    resetNewBatchChoices(s);
+    screens().expectForm<BatchPrintGroupSelectionSz>([](BatchPrintGroupSelectionSz& d) {
+        d.openFilters();
+        d.exit();
+    });
+    screens().expectForm<BatchPrintFilters>([](BatchPrintFilters& f) {
+        f.setStoreChoice(kStore20OnlyChoice);
+        f.exit();
+    });
+    steps.groupSelectionSz(s);
+    EXPECT_TRUE(newBatchChoices(s).cancelpressed);
+    EXPECT_EQ(newBatchChoices(s).vc_store20_radio_btn, kNoStoreChoice) << "client 85 has none";
+    s.startup.versioncode = 33;
+    screens().expectForm<BatchPrintFilters>([](BatchPrintFilters& f) {
+        f.setStoreChoice(kStore20OnlyChoice);
+        f.exit();
+    });
+    steps.filters(s);
+    EXPECT_EQ(newBatchChoices(s).vc_store20_radio_btn, kStore20OnlyChoice);
+    screens().expectForm<SettingsBatchPrinting>([](SettingsBatchPrinting& d) { d.cancel(); });
+    steps.settings(s);
     finish();
 }
 

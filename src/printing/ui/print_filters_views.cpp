@@ -205,10 +205,9 @@ void SettingsBatchPrintingView::refresh() {
 
 // --- the client group selection's own controls ---------------------------------------------
 
-GroupSelectionSzPartWidget::GroupSelectionSzPartWidget(GroupSelectionSzPart& part,
-                                                       std::function<void()> changed,
+GroupSelectionSzPartWidget::GroupSelectionSzPartWidget(GroupSelectionSzPart& part, Command command,
                                                        QWidget* parent)
-    : QWidget(parent), m_part(part), m_changed(std::move(changed)) {
+    : QWidget(parent), m_part(part), m_command(std::move(command)) {
     auto* layout = new QVBoxLayout(this);
     auto* dates = new QGroupBox(qtText(kDeliveryDateCaption), this);
     dates->setObjectName("grpDeliveryDates");
@@ -253,59 +252,48 @@ GroupSelectionSzPartWidget::GroupSelectionSzPartWidget(GroupSelectionSzPart& par
         {QStringLiteral("Item"), QStringLiteral("Description"), QStringLiteral("# of Orders")});
     layout->addWidget(m_list, 1);
 
-    connect(m_useDates, &QCheckBox::toggled, this, [this](bool on) {
-        m_part.setUseDateFilters(on);
-        edited();
-    });
+    connect(m_useDates, &QCheckBox::toggled, this,
+            [this](bool on) { edit([this, on] { m_part.setUseDateFilters(on); }); });
     connect(m_range, &QComboBox::activated, this, [this](int index) {
-        m_part.chooseRange(deliveryRangeNames()[static_cast<size_t>(index)]);
-        edited();
+        edit([this, index] {
+            m_part.chooseRange(deliveryRangeNames()[static_cast<size_t>(index)]);
+        });
     });
-    connect(m_begdate, &QLineEdit::editingFinished, this, [this] {
-        if (!m_refreshing && core::typeRangeDate(m_part, *m_begdate, true)) {
-            edited();
-        }
-    });
-    connect(m_enddate, &QLineEdit::editingFinished, this, [this] {
-        if (!m_refreshing && core::typeRangeDate(m_part, *m_enddate, false)) {
-            edited();
-        }
-    });
-    connect(m_startDate, &QPushButton::clicked, this, [this] {
-        m_part.startDate();
-        edited();
-    });
-    connect(m_endDate, &QPushButton::clicked, this, [this] {
-        m_part.endDate();
-        edited();
-    });
-    connect(m_warehouse, &QComboBox::activated, this, [this](int index) {
-        m_part.setWarehouse(index);
-        edited();
-    });
-    connect(m_singleSku, &QCheckBox::toggled, this, [this](bool on) {
-        m_part.setSingleSkuBatch(on);
-        edited();
-    });
+    const auto typed = [this](QLineEdit* box, bool begin) {
+        connect(box, &QLineEdit::editingFinished, this, [this, box, begin] {
+            if (!m_refreshing) {
+                edit([this, box, begin] { (void)core::typeRangeDate(m_part, *box, begin); });
+            }
+        });
+    };
+    typed(m_begdate, true);
+    typed(m_enddate, false);
+    connect(m_startDate, &QPushButton::clicked, this,
+            [this] { edit([this] { m_part.startDate(); }); });
+    connect(m_endDate, &QPushButton::clicked, this, [this] { edit([this] { m_part.endDate(); }); });
+    connect(m_warehouse, &QComboBox::activated, this,
+            [this](int index) { edit([this, index] { m_part.setWarehouse(index); }); });
+    connect(m_singleSku, &QCheckBox::toggled, this,
+            [this](bool on) { edit([this, on] { m_part.setSingleSkuBatch(on); }); });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int row = m_list->rowAt(at.y());
         if (row >= 0) {
-            m_part.rightClick(row);
+            edit([this, row] { m_part.rightClick(row); });
         }
     });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        m_part.doubleClick(row);
-        edited();
-    });
+    connect(m_list, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { edit([this, row] { m_part.doubleClick(row); }); });
     refresh();
 }
 
-void GroupSelectionSzPartWidget::edited() {
-    if (m_changed) {
-        m_changed();
+void GroupSelectionSzPartWidget::edit(const std::function<void()>& change) {
+    if (m_command) {
+        m_command(change);
+    } else {
+        change();
+        refresh();
     }
-    refresh();
 }
 
 void GroupSelectionSzPartWidget::refresh() {
@@ -336,6 +324,41 @@ void GroupSelectionSzPartWidget::refresh() {
     m_refreshing = false;
 }
 
+// --- the client group selection -------------------------------------------------------------
+
+BatchPrintGroupSelectionSzView::BatchPrintGroupSelectionSzView(BatchPrintGroupSelectionSz& model,
+                                                               QWidget* parent)
+    : BatchPrintGroupSelectionView(model, parent), m_sz(model) {
+    m_part = new GroupSelectionSzPartWidget(
+        model.part(),
+        [this](const std::function<void()>& change) {
+            command([this, &change] { m_sz.command(change); });
+        },
+        this);
+    // Below the standard controls, above the button row.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        column->insertWidget(column->count() - 1, m_part);
+    }
+    refresh();
+}
+
+void BatchPrintGroupSelectionSzView::refresh() {
+    BatchPrintGroupSelectionView::refresh();
+    if (m_part == nullptr) {
+        return;  // the standard screen's own first refresh
+    }
+    for (const char* name : {"chkInclOvernight", "chkInclBackorders", "chkInclGifts",
+                             "chkInclMultiples", "chkInclSingles", "chkInclWeb"}) {
+        if (auto* box = findChild<QCheckBox*>(name)) {
+            box->setEnabled(m_sz.includeBoxesEnabled());
+        }
+    }
+    if (auto* box = findChild<QCheckBox*>("chkInclDropShipments")) {
+        box->setEnabled(m_sz.dropShipmentsBoxEnabled());
+    }
+    m_part->refresh();
+}
+
 void registerPrintFiltersViews(platform::QtScreens& screens) {
     screens.addView<SelectSkusForFilter, FilterPickerView>();
     screens.addView<SelectStatesForFilter, FilterPickerView>();
@@ -343,6 +366,7 @@ void registerPrintFiltersViews(platform::QtScreens& screens) {
     screens.addView<BatchPrintFilters, BatchPrintFiltersView>();
     screens.addView<SettingsBatchPrinting, SettingsBatchPrintingView>();
     screens.addView<SingleSkuOrdersBrowse, core::TableGridView>();
+    screens.addView<BatchPrintGroupSelectionSz, BatchPrintGroupSelectionSzView>();
 }
 
 }  // namespace quorvane::printing

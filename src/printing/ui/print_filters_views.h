@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/ui/qt/qt_screens.h"
+#include "printing/ui/print_batches_views.h"
 #include "printing/batch_print_settings.h"
 #include "printing/group_selection_sz.h"
 #include "printing/print_filters.h"
@@ -69,19 +70,20 @@ private:
 };
 
 /// The client group selection's own controls (delivery dates, warehouse, single-SKU list),
-/// for the screen that holds them beside the standard ones. `changed` runs after each edit,
-/// so that screen can refresh the include boxes the single-SKU choice locks.
+/// for the screen that holds them beside the standard ones. Each edit runs through
+/// `command`, which runs it as the screen's command and brings the screen up to date.
 class GroupSelectionSzPartWidget : public QWidget {
 public:
-    GroupSelectionSzPartWidget(GroupSelectionSzPart& part, std::function<void()> changed,
+    using Command = std::function<void(const std::function<void()>&)>;
+    GroupSelectionSzPartWidget(GroupSelectionSzPart& part, Command command,
                                QWidget* parent = nullptr);
     void refresh();
 
 private:
-    void edited();
+    void edit(const std::function<void()>& change);
 
     GroupSelectionSzPart& m_part;
-    std::function<void()> m_changed;
+    Command m_command;
     bool m_refreshing = false;
     QCheckBox* m_useDates = nullptr;
     QLineEdit* m_begdate = nullptr;
@@ -94,7 +96,19 @@ private:
     QTableWidget* m_list = nullptr;
 };
 
-/// Registers the pickers', filters' and settings' views.
+/// The client group selection: the standard screen with the client's controls below it.
+class BatchPrintGroupSelectionSzView : public BatchPrintGroupSelectionView {
+public:
+    explicit BatchPrintGroupSelectionSzView(BatchPrintGroupSelectionSz& model,
+                                            QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    BatchPrintGroupSelectionSz& m_sz;
+    GroupSelectionSzPartWidget* m_part = nullptr;
+};
+
+/// Registers the pickers', filters', settings' and client group selection's views.
 void registerPrintFiltersViews(platform::QtScreens& screens);
 
 }  // namespace quorvane::printing
