@@ -11,13 +11,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/session.h"
 #include "core/table_open.h"
+#include "platform/store/database.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/batch_print_settings.h"
+#include "printing/group_selection_sz.h"
+#include "printing/print_batches.h"
 #include "printing/print_filters.h"
 #include "printing/printing_modules.h"
 #include "support/installation_fixture.h"
@@ -156,6 +160,46 @@ TEST_P(PrintFiltersViewsTest, TheMenusFileExitWritesTheChoice) {
     result->goTop();
     EXPECT_EQ(result->get("smnum").integer(), 4);
     EXPECT_EQ(result->get("smname").text(), "Freight");
+}
+
+// The client group selection through Qt: the single-SKU box locks the include boxes and a
+// double-click on a listed item closes the screen as OK does.
+TEST_P(PrintFiltersViewsTest, TheClientScreensSingleSkuListDoubleClicksAsOk) {
+    platform::Database& data = *store().dataSet("maindata");
+    appendRow(data, "skus", {{"item", Value("A")}, {"sku", Value("A")}, {"desc", Value("Apple")}});
+    appendRow(data, "orders",
+              {{"ordernum", Value(1)}, {"processed", Value(true)}, {"shipvia", Value(4)}});
+    appendRow(data, "items",
+              {{"itemnum", Value(1)},
+               {"ordernum", Value(1)},
+               {"item", Value("A")},
+               {"quanto", Value(1)}});
+    testing::SessionRig& rig = start();
+    core::Session& s = *rig.session;
+    resetNewBatchChoices(s);
+    bool seen = false;
+    m_screens.onShown = [&](platform::FormView& view) {
+        seen = true;
+        auto& single = child<QCheckBox>(view, "chkSingleSku");
+        auto& gifts = child<QCheckBox>(view, "chkInclGifts");
+        EXPECT_TRUE(gifts.isEnabled());
+        QTest::mouseClick(&single, Qt::LeftButton, {}, QPoint(6, single.height() / 2));
+        EXPECT_FALSE(gifts.isEnabled());
+        EXPECT_TRUE(gifts.isChecked());
+        EXPECT_FALSE(child<QCheckBox>(view, "chkInclDropShipments").isEnabled());
+        auto& list = child<QTableWidget>(view, "grdSingleSkuList");
+        ASSERT_EQ(list.rowCount(), 1);
+        EXPECT_EQ(list.item(0, 1)->text().toStdString(), "Apple");
+        EXPECT_EQ(list.item(0, 2)->text().toStdString(), "1");
+        EXPECT_TRUE(testing::saveScreenshot(view, "batch_print_group_selection_sz"));
+        const QRect cell = list.visualItemRect(list.item(0, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_FALSE(view.isVisible());
+    };
+    batch_print_group_selection_sz(s);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(newBatchChoices(s).cancelpressed);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintFiltersViewsTest);
