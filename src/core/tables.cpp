@@ -167,12 +167,12 @@ void registerSettingsTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "settings_batch_printing",
         .database = DatabaseKind::DataSet,
+        // `prt_labels` and `prt_ps_bt` exist only in the tables some installations extended;
+        // their readers test for them, so they are not declared here.
         .fields =
             {
                 {"simul_prnt", 'L', 1, 0},
                 {"sep_batch", 'L', 1, 0},
-                {"prt_labels", 'L', 1, 0},
-                {"prt_ps_bt", 'L', 1, 0},
             },
         .createWhenMissing = true,
         .settingsRow = SettingsRow::BlankRow,

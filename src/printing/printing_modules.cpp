@@ -5,11 +5,14 @@
 
 #include "core/session.h"
 #include "platform/store/value.h"
+#include "printing/batch_print_settings.h"
+#include "printing/group_selection_sz.h"
 #include "printing/order_procedures.h"
 #include "printing/order_selection.h"
 #include "printing/pack_station.h"
 #include "printing/packer_report.h"
 #include "printing/print_batches.h"
+#include "printing/print_filters.h"
 
 namespace quorvane::printing {
 
@@ -38,10 +41,16 @@ void registerPrintingModules(core::Modules& modules) {
     // The print-batch history, from the shipping panel and the drop-ship vendor files.
     modules.add("Batch_Print_batches",
                 [](core::Session& session, const std::vector<platform::Value>&) {
-                    // The history opens the order selection and the batch details.
+                    // The history opens the order selection and the batch details, and a new
+                    // batch its filters, settings and the client's group selection.
                     usePrintBatchScreens(session);
+                    usePrintFilterSteps(session);
                     batch_print_batches(session);
                 });
+
+    // The batch-printing filters screen, its three pickers and the settings screen.
+    registerPrintFilterModules(modules);
+    registerBatchPrintSettingsModules(modules);
 }
 
 }  // namespace quorvane::printing

@@ -5,6 +5,7 @@
 #include "printing/ui/pack_station_views.h"
 #include "printing/ui/print_batches_views.h"
 #include "printing/ui/print_confirmation_view.h"
+#include "printing/ui/print_filters_views.h"
 
 namespace quorvane::printing {
 
@@ -17,6 +18,7 @@ void registerPrintingViews(platform::Screens& screens) {
     }
     addPrintConfirmationViews(*qt);
     addPackStationViews(*qt);
+    registerPrintFiltersViews(*qt);
 }
 
 }  // namespace quorvane::printing
