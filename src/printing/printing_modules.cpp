@@ -5,6 +5,8 @@
 
 #include "core/session.h"
 #include "platform/store/value.h"
+#include "printing/labels.h"
+#include "printing/order_documents.h"
 #include "printing/order_procedures.h"
 
 namespace quorvane::printing {
@@ -21,6 +23,16 @@ void registerPrintingModules(core::Modules& modules) {
                                                                              : std::string();
                     };
                     g_Open_DictKit_DBC(session, text(0), text(1));
+                });
+
+    // Single orders' documents and labels: the label program (the customer screen's label,
+    // the lists and the print batches run it by name) and the packing slip of an order.
+    modules.add("prtlabs", [](core::Session& session, const std::vector<platform::Value>&) {
+        (void)prtlabs(session);
+    });
+    modules.add("Print_Packing_Slip",
+                [](core::Session& session, const std::vector<platform::Value>& arguments) {
+                    (void)Print_Packing_Slip(session, arguments);
                 });
 }
 

@@ -1,12 +1,13 @@
 #include "printing/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "printing/document_layouts.h"
 
 namespace quorvane::printing {
 
 void registerPrintingLayouts(platform::ReportCatalog& catalog) {
     // Each area of printing declares its layouts in a file of its own and adds one call here.
-    (void)catalog;
+    registerDocumentLayouts(catalog);
 }
 
 }  // namespace quorvane::printing

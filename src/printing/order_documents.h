@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/record.h"
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::printing {
+
+inline constexpr std::string_view kNoSlipParameterText =
+    "Unable to print packing slip.  No parameter was passed to the PRINT_PACKING_SLIP procedure.";
+inline constexpr std::string_view kInvalidSlipOrderText =
+    "Unable to print packing slip.  Invalid order no. was passed to the PRINT_PACKING_SLIP "
+    "procedure.";
+inline constexpr std::string_view kNoCompanyNameText =
+    "Unable to find a company name for the packing slip.  Please  enter a name in the DATACFG "
+    "table before continuing.";
+inline constexpr std::string_view kSlipNotProcessedText =
+    "You are not allowed to print a packing slip for orders that have not been processed.";
+inline constexpr std::string_view kSlipPrintedByQuestion =
+    "Warning! Warning! Warning! This order was previously printed by ";
+inline constexpr std::string_view kSlipPrintedByQuestionEnd =
+    ".  Are you sure you want to print the packing slip?";
+inline constexpr std::string_view kSlipDuplicateQuestion =
+    "This will be a duplicate packing slip.  Are you sure you want to print the packing slip "
+    "again?";
+inline constexpr std::string_view kSlipShippedQuestion =
+    "Warning! Warning! Warning! This order has been shipped.  Are you sure you want to print "
+    "the packing slip?";
+inline constexpr std::string_view kSlipSureQuestion =
+    "Are you sure you want to print the packing slip?";
+inline constexpr std::string_view kFutureHoldPackedOn = "FUTURE HOLD PACKED ON ";
+
+/// The custom-code hook that may replace the invoice print.
+inline constexpr int kInvoicePrintHook = 23;
+/// The layout of the invoice.
+inline constexpr std::string_view kInvoiceLayoutName = "invoice";
+
+/// "Unable to locate order # <n> in the ORDERS table.  Unable to print packing slip."
+[[nodiscard]] std::string slipOrderMissingText(int64_t ordernum);
+/// "Payment no. <n>:  Not found in the PAYMENTS table or it is invalid.  Unable to print
+/// packing slip."
+[[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
+
+/// The steps of the batch printing that build one order's document rows: the bill-to and
+/// ship-to work tables (`billcust`, `tocust`) and the order's printable lines (`itemp`).
+/// Callers pass the standard ones; tests pass their own.
+struct OrderDocumentSteps {
+    /// Fills `billcust` and `tocust`: customer number, ship-to customer number and the
+    /// document ('P' packing slip, 'I' invoice).
+    std::function<void(core::Session&, int64_t custnum, int64_t shiptocust, char document)>
+        fillBillToShipTo;
+    /// Builds `itemp` for the order of the memory copy `order`, with "PACK", "PICK" or no
+    /// mode; sets the memory variable `gwbannerflag` when a line carries a gift-wrap charge.
+    std::function<void(core::Session&, const platform::Record& order, std::string_view mode)>
+        buildLines;
+    /// The declared layout a packing-slip form name (`m.dftpackingslip`) stands for; the
+    /// name itself when not given.
+    std::function<std::string(core::Session&, std::string_view form)> slipLayout;
+};
+
+/// The steps the program uses.
+[[nodiscard]] OrderDocumentSteps standardOrderDocumentSteps();
+
+/// Prints the packing slip of one processed order straight to the printer and stamps the
+/// order as packed. `ordernum` empty stands for a call without an argument. Refusals show
+/// their message; the duplicate and shipped questions may cancel. The stamps (packed by and
+/// at, the first print date, a Pack & Hold order's "FUTURE HOLD", the overnight flag, the
+/// club dates) are written in one transaction only once the report service answered Done;
+/// a cancelled or failed print changes nothing. The customer stays locked (when the lock
+/// was had) for the caller's module. 0 when the slip was printed, -1 otherwise.
+[[nodiscard]] int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
+                                     const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+/// The call by arguments (the module form): no argument, or one that is no number, is
+/// refused as the typed form refuses a missing or invalid order number.
+[[nodiscard]] int Print_Packing_Slip(core::Session& session,
+                                     const std::vector<platform::Value>& arguments,
+                                     const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+
+/// Prints one invoice over every order of payment `paynum` and gives all of them one
+/// invoice number (the first order's, drawn through Get_Invoice_Num when it has none). The
+/// numbers and the payment's first invoice date are written in one transaction before the
+/// print. Custom-code hook 23 may replace the print. The selected work area is kept.
+/// Returns the invoice number (also when the print failed or a client program printed), or
+/// -1 when the payment number is below 1, no order has it, or no number could be drawn.
+[[nodiscard]] int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust,
+                                    int64_t paynum,
+                                    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+
+/// Opens a new invoice print batch: a row of `invoice_batches_info` with the next number,
+/// now and "INCOMPLETE", left current in its work area. The new number, or -1 when no
+/// number could be drawn (nothing appended).
+[[nodiscard]] int64_t Update_Invoice_Batch_Info(core::Session& session);
+
+}  // namespace quorvane::printing
