@@ -42,9 +42,8 @@ namespace {
 platform::Table& freshWorkTable(core::Session& session, std::string_view layout,
                                 std::string_view alias) {
     session.closeArea(alias);
-    auto table = platform::WorkTable::create(session.store().work(),
-                                             session.store().registry().layout(layout),
-                                             std::string(alias));
+    auto table = platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(layout), std::string(alias));
     return session.addArea(std::move(table));
 }
 
@@ -193,10 +192,10 @@ bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) 
             (track.empty() || track == shipping::kFutureHold)) {
             fields.emplace_back("fxshipdate", Value(today));
             fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
-            fields.emplace_back("odrstatus",
-                                Value(core::appendedLine(orders.get("odrstatus"),
-                                                         std::string(kFutureHoldPackedOn) +
-                                                             today.toMdy())));
+            fields.emplace_back(
+                "odrstatus",
+                Value(core::appendedLine(orders.get("odrstatus"),
+                                         std::string(kFutureHoldPackedOn) + today.toMdy())));
         }
         if (orders.get("psprtdate").isEmpty()) {
             fields.emplace_back("psprtdate", Value(today));
@@ -268,8 +267,7 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
     }
     const int64_t custnum = platform::integerOf(order.get("custnum"));
     if (steps.fillBillToShipTo) {
-        steps.fillBillToShipTo(session, custnum, platform::integerOf(order.get("shiptocust")),
-                               'P');
+        steps.fillBillToShipTo(session, custnum, platform::integerOf(order.get("shiptocust")), 'P');
     }
     if (steps.buildLines) {
         steps.buildLines(session, order, "PACK");
@@ -283,6 +281,8 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
         ui.message(slipPaymentMissingText(paynum));
         return -1;
     }
+    // The customer stays locked, when it can be had, until the calling module ends.
+    (void)core::openedTable(session, "cust", session.dataSet.datadir);
     (void)core::LockCust(session, custnum);
     session.select(kept);
 
@@ -300,21 +300,19 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
     }
     const Value* gwbanner = session.memvar("gwbannerflag");
     const Value* slipForm = session.memvar("dftpackingslip");
-    const std::string form = slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm))
-                                                 : std::string();
+    const std::string form =
+        slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm)) : std::string();
     const std::string layout = steps.slipLayout ? steps.slipLayout(session, form) : form;
-    const platform::ReportOutcome outcome =
-        runLayout(session, layout, session.area("itemp"), ReportRequest::Output::PrintDefault,
-                  documentValues(
-                      session, order,
-                      {{"formnm", Value("P")},
-                       {"gwbannerflag",
-                        Value(gwbanner != nullptr && platform::logicalOf(*gwbanner))},
-                       {"specialshippingbanner", Value(special)},
-                       {"shippingcarrierbanner", Value(carrier)},
-                       {"overnight", Value(type == "O" ||
-                                           platform::logicalOf(order.get("overnight")))},
-                       {"batchno", Value(int64_t{0})}}));
+    const platform::ReportOutcome outcome = runLayout(
+        session, layout, session.area("itemp"), ReportRequest::Output::PrintDefault,
+        documentValues(
+            session, order,
+            {{"formnm", Value("P")},
+             {"gwbannerflag", Value(gwbanner != nullptr && platform::logicalOf(*gwbanner))},
+             {"specialshippingbanner", Value(special)},
+             {"shippingcarrierbanner", Value(carrier)},
+             {"overnight", Value(type == "O" || platform::logicalOf(order.get("overnight")))},
+             {"batchno", Value(int64_t{0})}}));
     session.select(kept);
     if (outcome != platform::ReportOutcome::Done) {
         return -1;
@@ -346,9 +344,9 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     if (paynum < 1) {
         return -1;
     }
-    Table* orders = core::openedTable(session, "orders", session.dataSet.datadir,
-                                      core::ModeClause::Default, "paynum", {},
-                                      core::OpenOrder::OnTag);
+    Table* orders =
+        core::openedTable(session, "orders", session.dataSet.datadir, core::ModeClause::Default,
+                          "paynum", {}, core::OpenOrder::OnTag);
     if (orders == nullptr) {
         return -1;
     }
@@ -365,9 +363,9 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     }
     std::sort(recnos.begin(), recnos.end());
 
-    Table* payments = core::openedTable(session, "payments", session.dataSet.datadir,
-                                        core::ModeClause::Default, "paynum", {},
-                                        core::OpenOrder::OnTag);
+    Table* payments =
+        core::openedTable(session, "payments", session.dataSet.datadir, core::ModeClause::Default,
+                          "paynum", {}, core::OpenOrder::OnTag);
     int64_t number = -1;
     std::vector<Record> invoiced;
     platform::Decimal collected;

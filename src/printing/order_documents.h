@@ -78,13 +78,14 @@ struct OrderDocumentSteps {
 /// club dates) are written in one transaction only once the report service answered Done;
 /// a cancelled or failed print changes nothing. The customer stays locked (when the lock
 /// was had) for the caller's module. 0 when the slip was printed, -1 otherwise.
-[[nodiscard]] int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
-                                     const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+[[nodiscard]] int Print_Packing_Slip(
+    core::Session& session, std::optional<int64_t> ordernum,
+    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
 /// The call by arguments (the module form): no argument, or one that is no number, is
 /// refused as the typed form refuses a missing or invalid order number.
-[[nodiscard]] int Print_Packing_Slip(core::Session& session,
-                                     const std::vector<platform::Value>& arguments,
-                                     const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+[[nodiscard]] int Print_Packing_Slip(
+    core::Session& session, const std::vector<platform::Value>& arguments,
+    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
 
 /// Prints one invoice over every order of payment `paynum` and gives all of them one
 /// invoice number (the first order's, drawn through Get_Invoice_Num when it has none). The
