@@ -3,3 +3,6 @@
 # Pack & Hold placeholder, banners), the invoice over a payment's orders and its numbers,
 # the invoice batch header; the slip and the invoice read back from their PDF.
 quorvane_store_test(order_documents_test SOURCES order_documents_test.cpp)
+# The label program: marked rows, the sheet dialog, order and customer labels, used
+# positions and two labels per address, the country line, preview; a sheet read back.
+quorvane_store_test(labels_test SOURCES labels_test.cpp)
