@@ -14,7 +14,9 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "order_entry/order_services.h"
 #include "printing/document_layouts.h"
+#include "printing/printing_modules.h"
 #include "support/data_set_screen_fixture.h"
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
@@ -233,6 +235,17 @@ TEST_P(LabelsTest, The5164SheetReadsBackFromItsPdf) {
         EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
         at = found == std::string::npos ? at : found;
     }
+    finish();
+}
+
+TEST_P(LabelsTest, TheCustomerScreensOneLabelRunsTheLabelProgram) {
+    core::Session& s = begin();
+    registerPrintingModules(s.modules);
+    dialog(0);
+    ui().expectYesNo(std::string(kSendLabelsQuestion), true);
+    order_entry::Print_Label(s, 4);
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(labels(reports().front()), Strings{"Di Dunn|4 Main St|ZZ"});
     finish();
 }
 
