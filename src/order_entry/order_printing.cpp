@@ -529,11 +529,7 @@ platform::ReportLayout document(std::string name, std::string title,
 
 void registerOrderPrintingLayouts(platform::ReportCatalog& catalog) {
     catalog.add(document(std::string(kWorkOrderLayout), "Work Order", {}, true));
-    catalog.add(document(std::string(kPackingSlipLayout), "Packing Slip", {}, false));
-    catalog.add(document(std::string(kPickingTicketLayout), "Picking Ticket",
-                         {textLine("{packandholdbanner}"), textLine("{specialshippingbanner}"),
-                          textLine("{shippingcarrierbanner}")},
-                         false));
+    // The packing slip and picking ticket are the print batches' layouts (printing).
     platform::ReportLayout invoice = document(std::string(kInvoiceLayout), "Invoice",
                                               {textLine("Invoice #: {invoice_no}")}, true);
     invoice.summary.push_back(textLine("Collected: {vn_collected}"));

@@ -148,15 +148,33 @@ std::vector<platform::TagDef> itemsTags() {
 
 std::vector<platform::TagDef> ordersTags() {
     return std::vector<platform::TagDef>{
-        {"ordernum", "ordernum"},     {"backodrnum", "backodrnum"}, {"impbatch", "impbatch"},
-        {"invoice_no", "invoice_no"}, {"sales_id", "sales_id"},     {"custnum", "custnum"},
-        {"shiptocust", "shiptocust"}, {"oth_odrnum", "oth_odrnum"}, {"paynum", "paynum"},
-        {"advert", "advert"},         {"odr_date", "odr_date"},     {"odr_status", "odr_status"},
-        {"holdcode", "holdcode"},     {"psprtdate", "psprtdate"},   {"odr_type", "odr_type"},
-        {"holduntil", "holduntil"},   {"processed", "processed"},   {"taxstate", "taxstate"},
-        {"user1", "user1"},           {"settled", "settled"},       {"fxshipdate", "fxshipdate"},
-        {"completed", "completed"},   {"odr_source", "odr_source"}, {"pending", "pending"},
+        {"ordernum", "ordernum"},
+        {"backodrnum", "backodrnum"},
+        {"impbatch", "impbatch"},
+        {"invoice_no", "invoice_no"},
+        {"sales_id", "sales_id"},
+        {"custnum", "custnum"},
+        {"shiptocust", "shiptocust"},
+        {"oth_odrnum", "oth_odrnum"},
+        {"paynum", "paynum"},
+        {"advert", "advert"},
+        {"odr_date", "odr_date"},
+        {"odr_status", "odr_status"},
+        {"holdcode", "holdcode"},
+        {"psprtdate", "psprtdate"},
+        {"odr_type", "odr_type"},
+        {"holduntil", "holduntil"},
+        {"processed", "processed"},
+        {"taxstate", "taxstate"},
+        {"user1", "user1"},
+        {"settled", "settled"},
+        {"fxshipdate", "fxshipdate"},
+        {"completed", "completed"},
+        {"odr_source", "odr_source"},
+        {"pending", "pending"},
         {"historical", "historical"},
+        // A batch's group in ascending sequence.
+        {"psbatch", "str(psbatchnum,10)+psgroup+str(psbatchseq,10)"},
     };
 }
 

@@ -237,7 +237,7 @@ void registerBatchOrderTables(platform::SchemaRegistry& registry) {
         .fields = platform::joinFields({
             customers::custFields(),
             std::vector<platform::FieldDef>{
-                {"revised", 'D', 8, 0},
+                {"revised", 'C', 7, 0},
             },
         }),
         .tags = customers::custTags(),

@@ -71,19 +71,88 @@ namespace {
 using bo::trimmed;
 
 /// Whether the stock record lets the SKU have a free quantity of its own.
-bool stockAllowsRelease(const Record& stock) {
-    return platform::integerOf(stock.get("onhand")) - platform::integerOf(stock.get("safetystk")) >
-               0 &&
-           !platform::logicalOf(stock.get("outofstk"));
+bool stockAllowsRelease(int64_t onhand, int64_t safetystk, bool outofstk) {
+    return onhand - safetystk > 0 && !outofstk;
 }
+
+bool stockAllowsRelease(const Record& stock) {
+    return stockAllowsRelease(platform::integerOf(stock.get("onhand")),
+                              platform::integerOf(stock.get("safetystk")),
+                              platform::logicalOf(stock.get("outofstk")));
+}
+
+/// What the all-SKUs stage reads of a stock record.
+struct StockFacts {
+    int64_t onhand = 0;
+    int64_t safetystk = 0;
+    bool outofstk = false;
+    bool setsku = false;
+};
+
+/// Every SKU's stock facts, read in one pass: the first record of a SKU in table order,
+/// the one a seek on the SKU finds.
+using StockIndex = std::map<std::string, StockFacts, std::less<>>;
+
+StockIndex readStockIndex(core::Session& session) {
+    Table& skumast = core::storedTable(session, "skumast");
+    const auto m = [&skumast](std::string_view f) { return core::columnOf(skumast, "m", f); };
+    std::unique_ptr<platform::Statement> read = skumast.database().connection().prepare(
+        "SELECT " + m("sku") + ", " + m("onhand") + ", " + m("safetystk") + ", " + m("outofstk") +
+        ", " + m("setsku") + " FROM " + core::sqlSource(skumast) + " m ORDER BY m._recno");
+    const auto kindOf = [&skumast](std::string_view f) { return core::fieldOf(skumast, f).kind(); };
+    StockIndex index;
+    while (read->step()) {
+        std::string sku = platform::rtrim(read->columnText(0));
+        if (sku.empty() || index.count(sku) != 0) {
+            continue;
+        }
+        index.emplace(
+            std::move(sku),
+            StockFacts{.onhand = platform::integerOf(read->column(1, kindOf("onhand"))),
+                       .safetystk = platform::integerOf(read->column(2, kindOf("safetystk"))),
+                       .outofstk = platform::logicalOf(read->column(3, kindOf("outofstk"))),
+                       .setsku = platform::logicalOf(read->column(4, kindOf("setsku")))});
+    }
+    return index;
+}
+
+/// The kits holding each component SKU, each once in `bom` table order: the sets
+/// GetParents gives for every SKU at once.
+std::map<std::string, std::vector<std::string>, std::less<>> readKitsHolding(
+    core::Session& session, const StockIndex& stock) {
+    Table& bom = core::storedTable(session, "bom");
+    const auto b = [&bom](std::string_view f) { return core::columnOf(bom, "b", f); };
+    std::unique_ptr<platform::Statement> read = bom.database().connection().prepare(
+        "SELECT " + b("compsku") + ", " + b("parentsku") + " FROM " + core::sqlSource(bom) +
+        " b ORDER BY b._recno");
+    std::map<std::string, std::vector<std::string>, std::less<>> kits;
+    while (read->step()) {
+        std::string component = platform::rtrim(read->columnText(0));
+        std::string parent = platform::rtrim(read->columnText(1));
+        const auto facts = stock.find(parent);
+        if (component.empty() || parent == component || facts == stock.end() ||
+            !facts->second.setsku) {
+            continue;
+        }
+        std::vector<std::string>& holding = kits[component];
+        if (std::find(holding.begin(), holding.end(), parent) == holding.end()) {
+            holding.push_back(std::move(parent));
+        }
+    }
+    return kits;
+}
+
+/// The "BKR" figure of every SKU of the index, from the one grouped query of the open
+/// quantities.
+std::map<std::string, int64_t> groupedAvail(core::Session& session, const StockIndex& stock);
 
 /// The rows of the availability table, kept in memory while it is built.
 class Availability {
 public:
-    explicit Availability(core::Session& session)
+    Availability(core::Session& session, std::map<std::string, int64_t> bkr)
         : m_session(session),
           m_table(bo::freshWorkTable(session, "TempSkuList", "TempSkuList")),
-          m_bkr(groupedAvail(session)) {}
+          m_bkr(std::move(bkr)) {}
 
     bool has(const std::string& sku) const { return m_skus.count(sku) != 0; }
 
@@ -107,12 +176,12 @@ public:
     }
 
     /// The components of every set holding `sku`, each with its own figure.
-    void addSetComponents(const std::string& sku) {
-        for (const inventory::ParentSku& parent : inventory::GetParents(m_session, sku)) {
-            if (parent.sku == sku) {
-                continue;
-            }
-            for (const inventory::KitChild& child : inventory::GetChildren(m_session, parent.sku)) {
+    void addSetComponents(const std::string& sku) { addComponentsOf(kitsHolding(sku)); }
+
+    /// As addSetComponents, with the sets holding the SKU already known.
+    void addComponentsOf(const std::vector<std::string>& kits) {
+        for (const std::string& kit : kits) {
+            for (const inventory::KitChild& child : inventory::GetChildren(m_session, kit)) {
                 if (!child.compsku.empty() && !has(child.compsku)) {
                     (void)add(child.compsku);
                 }
@@ -121,6 +190,16 @@ public:
     }
 
 private:
+    std::vector<std::string> kitsHolding(const std::string& sku) {
+        std::vector<std::string> kits;
+        for (const inventory::ParentSku& parent : inventory::GetParents(m_session, sku)) {
+            if (parent.sku != sku) {
+                kits.push_back(parent.sku);
+            }
+        }
+        return kits;
+    }
+
     core::Session& m_session;
     Table& m_table;
     std::map<std::string, int64_t> m_bkr;
@@ -129,30 +208,26 @@ private:
 };
 
 /// The distinct SKUs of the candidate lines, each set replaced by its components.
-std::vector<std::string> backorderedSkus(core::Session& session) {
+std::vector<std::string> backorderedSkus(core::Session& session, const StockIndex& stock) {
     Table& items = core::storedTable(session, "items");
     Table& orders = core::storedTable(session, "orders");
     Table& skus = core::storedTable(session, "skus");
     const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
-    const std::string select =
+    std::unique_ptr<platform::Statement> select = items.database().connection().prepare(
         "SELECT DISTINCT " + core::columnOf(skus, "s", "sku") + " FROM " + core::sqlSource(items) +
         " i JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") + " = " + i("ordernum") +
         " JOIN " + core::sqlSource(skus) + " s ON " + core::columnOf(skus, "s", "item") + " = " +
-        i("item") + " WHERE " + bo::candidateWhere(items, orders);
-    platform::TableDef def{.name = "bkoskus", .database = platform::DatabaseKind::Work};
-    def.fields.push_back(core::fieldOf(skus, "sku"));
-    Table& found = core::selectIntoWorkTable(
-        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
-        bo::candidateParams(session), "");
+        i("item") + " WHERE " + bo::candidateWhere(items, orders));
+    select->bindAll(bo::candidateParams(session));
     std::set<std::string> result;
-    for (found.goTop(); !found.eof(); found.skip()) {
-        const std::string sku = trimmed(found.get("sku"));
+    while (select->step()) {
+        const std::string sku = platform::rtrim(select->columnText(0));
         if (sku.empty()) {
             continue;
         }
-        const std::optional<Record> stock = bo::stockRow(session, sku);
-        if (stock && platform::logicalOf(stock->get("setsku"))) {
+        const auto facts = stock.find(sku);
+        if (facts != stock.end() && facts->second.setsku) {
             for (const inventory::KitChild& child : inventory::GetChildren(session, sku)) {
                 if (!child.compsku.empty()) {
                     result.insert(child.compsku);
@@ -162,7 +237,6 @@ std::vector<std::string> backorderedSkus(core::Session& session) {
             result.insert(sku);
         }
     }
-    session.closeArea("bkoskus");
     return {result.begin(), result.end()};
 }
 
@@ -189,6 +263,12 @@ std::string messageNumber(int64_t n) {
 }
 
 std::map<std::string, int64_t> groupedAvail(core::Session& session) {
+    return groupedAvail(session, readStockIndex(session));
+}
+
+namespace {
+
+std::map<std::string, int64_t> groupedAvail(core::Session& session, const StockIndex& stock) {
     Table& items = core::storedTable(session, "items");
     Table& orders = core::storedTable(session, "orders");
     Table& skumast = core::storedTable(session, "skumast");
@@ -214,36 +294,24 @@ std::map<std::string, int64_t> groupedAvail(core::Session& session) {
         " <> ? AND " + o("odr_type") + " <> ? AND " + o("odr_status") + " <> ? AND NOT (" +
         o("odr_type") + " = ? AND " + o("released") + " = ? AND " + o("processed") +
         " = ?) GROUP BY p.sku";
-    platform::TableDef def{.name = "bkoopen", .database = platform::DatabaseKind::Work};
-    def.fields = {{"sku", 'C', 18, 0}, {"qty", 'N', 12, 0}};
-    Table& open = core::selectIntoWorkTable(
-        session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
-        {Value(true), Value(false), Value(false), Value(false), Value(platform::Date()), Value(""),
-         Value("R"), Value("E"), Value("D"), Value("B"), Value(false), Value(false)},
-        "");
-    std::map<std::string, int64_t> ordered;
-    for (open.goTop(); !open.eof(); open.skip()) {
-        ordered[trimmed(open.get("sku"))] = platform::integerOf(open.get("qty"));
+    std::unique_ptr<platform::Statement> open = items.database().connection().prepare(select);
+    open->bindAll({Value(true), Value(false), Value(false), Value(false), Value(platform::Date()),
+                   Value(""), Value("R"), Value("E"), Value("D"), Value("B"), Value(false),
+                   Value(false)});
+    std::map<std::string, int64_t, std::less<>> ordered;
+    while (open->step()) {
+        ordered[platform::rtrim(open->columnText(0))] =
+            platform::integerOf(open->column(1, platform::ValueKind::Number, 0));
     }
-    session.closeArea("bkoopen");
-
     std::map<std::string, int64_t> bkr;
-    core::ApartTable stock = core::dataSetApart(session, "skumast", "_bko", "sku");
-    if (stock == nullptr) {
-        return bkr;
-    }
-    for (stock->goTop(); !stock->eof(); stock->skip()) {
-        const std::string sku = trimmed(stock->get("sku"));
-        if (sku.empty() || bkr.count(sku) != 0) {
-            continue;
-        }
+    for (const auto& [sku, facts] : stock) {
         const auto units = ordered.find(sku);
-        bkr[sku] = platform::integerOf(stock->get("onhand")) -
-                   (units != ordered.end() ? units->second : 0) -
-                   platform::integerOf(stock->get("safetystk"));
+        bkr[sku] = facts.onhand - (units != ordered.end() ? units->second : 0) - facts.safetystk;
     }
     return bkr;
 }
+
+}  // namespace
 
 BoReleaseScreens BoReleaseScreens::standard() {
     return {.options = [](core::Session& s) { return relsopts(s); },
@@ -281,9 +349,11 @@ bool buildAvailability(core::Session& session, int choice) {
     const core::ReusedApartTables reused(session);
     // Nobody changes a kit while the run reads them line after line.
     const inventory::KeptKitChildren kits(session);
-    Availability table(session);
     if (choice == 1) {
-        const std::vector<std::string> skus = backorderedSkus(session);
+        // Every stock record and kit is read once, not SKU by SKU.
+        const StockIndex stock = readStockIndex(session);
+        Availability table(session, groupedAvail(session, stock));
+        const std::vector<std::string> skus = backorderedSkus(session, stock);
         if (skus.empty()) {
             ui.clearWait();
             ui.message(std::string(kBkoNoBackorderedSkus));
@@ -292,18 +362,25 @@ bool buildAvailability(core::Session& session, int choice) {
         ui.showWait("Gathering availability information for " +
                     messageNumber(static_cast<int64_t>(skus.size())) +
                     " backordered SKUs. Please Wait...");
+        const auto kitsHolding = readKitsHolding(session, stock);
+        const std::vector<std::string> none;
         for (const std::string& sku : skus) {
-            const std::optional<Record> stock = bo::stockRow(session, sku);
-            if (!stock || !stockAllowsRelease(*stock) || table.has(sku)) {
+            const auto facts = stock.find(sku);
+            if (facts == stock.end() ||
+                !stockAllowsRelease(facts->second.onhand, facts->second.safetystk,
+                                    facts->second.outofstk) ||
+                table.has(sku)) {
                 continue;
             }
             if (table.add(sku) > 0) {
-                table.addSetComponents(sku);
+                const auto kits = kitsHolding.find(sku);
+                table.addComponentsOf(kits != kitsHolding.end() ? kits->second : none);
             }
         }
         table.write();
         return true;
     }
+    Availability table(session, groupedAvail(session));
 
     ui.showWait(std::string(kBkoGatheringSelected));
     std::string notices;

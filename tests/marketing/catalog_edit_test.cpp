@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -643,6 +644,9 @@ TEST_P(CatalogEditTest, TwoProcessesAddingAtOnceGetDistinctNumbers) {
                 "P" + std::to_string(c) + (i < 10 ? "0" : "") + std::to_string(i);
             if (!screen.setTitle("CATALOG " + code) || !screen.setSkeyCode(code) ||
                 !screen.save() || screen.row().get("catnum").integer() <= 0) {
+                // The parent sees only the status; the message says why the save failed.
+                std::cerr << "workstation " << c << ", catalog " << i << ": " << w.ui.lastMessage()
+                          << "\n";
                 return 3;
             }
         }

@@ -139,7 +139,8 @@ public:
                         return Value(static_cast<int64_t>(sqlite3_column_int64(m_stmt, column)));
                     }
                     if (type == SQLITE_FLOAT) {
-                        return Value(stored_form::integerFromReal(sqlite3_column_double(m_stmt, column)));
+                        return Value(
+                            stored_form::integerFromReal(sqlite3_column_double(m_stmt, column)));
                     }
                     break;
                 case ValueKind::Number:
@@ -199,8 +200,7 @@ public:
             // (The value is unprotected, which matters only to a connection shared between
             // threads, and this one is not.)
             sqlite3_value* value = sqlite3_column_value(m_stmt, column++);
-            if (kind == ValueKind::Text || kind == ValueKind::Date ||
-                kind == ValueKind::DateTime) {
+            if (kind == ValueKind::Text || kind == ValueKind::Date || kind == ValueKind::DateTime) {
                 // These kinds read NULL as they read '' (blank text, the empty date), so the
                 // text alone tells all.
                 rows.addText(textOf(value));
@@ -338,6 +338,11 @@ std::unique_ptr<Statement> SqliteConnection::prepare(std::string_view sql) {
 
 Statement& SqliteConnection::cached(std::string_view sql) {
     return m_cache.get(*this, sql);
+}
+
+void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout) {
+    m_options.busyTimeout = timeout;
+    sqlite3_busy_timeout(m_db, static_cast<int>(timeout.count()));
 }
 
 void SqliteConnection::begin() {

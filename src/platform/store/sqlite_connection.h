@@ -52,6 +52,9 @@ public:
     void attach(const std::filesystem::path& file, std::string_view schema, bool create);
     void detach(std::string_view schema);
 
+    /// Sets how long a writer waits for another session's lock from now on.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
     const std::filesystem::path& file() const { return m_file; }
     const SqliteOptions& options() const { return m_options; }
 

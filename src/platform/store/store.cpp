@@ -204,8 +204,11 @@ Database& Store::recnos(std::string_view code) {
     std::unique_ptr<Connection> connection;
     if (m_config.postgresUri.empty()) {
         fs::path file = dataSetFolder(c) / "recnos.db";
-        // Each request for a row is one short try; the caller counts and repeats them.
-        connection = openSqlite(file, true, kRecnosBusyTimeout);
+        // Opening sets the journal mode, which waits for a workstation that is opening or
+        // closing the file at the same moment as long as any other write does. After that
+        // each request for a row is one short try; the caller counts and repeats them.
+        connection = openSqlite(file, true, m_config.busyTimeout);
+        static_cast<SqliteConnection&>(*connection).setBusyTimeout(kRecnosBusyTimeout);
         schema = "main";
         auto& l = m_lockBackends[file.string()];
         l = std::make_unique<OfdLockBackend>(file.string() + ".lock");

@@ -1,0 +1,498 @@
+#include "printing/print_order.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/custom_code.h"
+#include "core/memo_lines.h"
+#include "core/record_locks.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "payments/payment_helpers.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "printing/print_order_internal.h"
+
+namespace quorvane::printing {
+
+using platform::Decimal;
+using platform::Record;
+using platform::SeekMode;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+std::string trimmed(const Record& row, std::string_view field) {
+    return row.has(field) ? platform::alltrim(platform::textOf(row.get(field))) : std::string();
+}
+
+std::optional<Record> customerRow(core::Session& session, int64_t custnum) {
+    core::ApartTable cust = core::dataSetApart(session, "cust", "_prt", "custnum");
+    if (cust == nullptr || custnum <= 0 || !cust->seek(Value(custnum), SeekMode::Exact)) {
+        return std::nullopt;
+    }
+    return cust->record();
+}
+
+std::string countryName(core::Session& session, const std::string& code) {
+    if (code.empty()) {
+        return {};
+    }
+    core::ApartTable country = core::dataSetApart(session, "country", "_prt", "countrycd");
+    if (country != nullptr && country->seek(Value(code), SeekMode::Exact)) {
+        return platform::alltrim(platform::textOf(country->get("countrynm")));
+    }
+    return code;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += (i == 0 ? "" : "\r") + lines[i];
+    }
+    return text;
+}
+
+/// Company and address lines, each only when not empty.
+void addStreet(std::vector<std::string>& lines, const Record& row) {
+    for (const char* field : {"company", "addr", "addr2"}) {
+        if (const std::string text = trimmed(row, field); !text.empty()) {
+            lines.push_back(text);
+        }
+    }
+}
+
+std::string cityLine(const Record& row) {
+    return trimmed(row, "city") + ", " + platform::textOf(row.get("state")) + "  " +
+           trimmed(row, "zipcode");
+}
+
+std::string standardBlock(const Record& row, const std::string& country) {
+    std::vector<std::string> lines{trimmed(row, "firstname") + " " + trimmed(row, "lastname")};
+    addStreet(lines, row);
+    lines.push_back(cityLine(row));
+    lines.push_back(country);
+    return joinLines(lines);
+}
+
+/// The ship-to block of client 68: no name line, the city line only when it says
+/// something, province and country last.
+std::string client68Block(const Record& row, const std::string& country) {
+    std::vector<std::string> lines;
+    addStreet(lines, row);
+    if (!trimmed(row, "city").empty() || !trimmed(row, "state").empty() ||
+        !trimmed(row, "zipcode").empty()) {
+        lines.push_back(cityLine(row));
+    }
+    lines.push_back(trimmed(row, "province") + "  " + country);
+    return joinLines(lines);
+}
+
+void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
+    for (const platform::FieldDef& field : row.schema().fields()) {
+        values[prefix + field.name] = row.get(field.name);
+    }
+}
+
+}  // namespace
+
+std::string CheckDigit(std::string_view code) {
+    int sum = 0;
+    for (size_t i = 0; i < 9; ++i) {
+        const int digit = i < code.size() && code[i] >= '0' && code[i] <= '9' ? code[i] - '0' : 0;
+        sum += digit * (i % 2 == 0 ? 3 : 1);
+    }
+    const int last = sum % 10;
+    return std::to_string(last == 0 ? 0 : 10 - last);
+}
+
+bool LockCust(core::Session& session, int64_t custnum) {
+    Table* cust =
+        core::openedTable(session, "cust", session.dataSet.datadir, core::ModeClause::Default,
+                          "custnum", {}, core::OpenOrder::OnTag);
+    if (cust == nullptr) {
+        return false;
+    }
+    session.select(cust->alias());
+    if (!cust->seek(Value(custnum), SeekMode::Exact)) {
+        session.ui().message(std::string(kCustomerNotFound) +
+                             platform::padLeft(std::to_string(custnum), 10));
+        return false;
+    }
+    return core::Locked(session, *cust, 2);
+}
+
+bool IS_Drop_ship(core::Session& session, const Record& order) {
+    platform::WorkTable& cursor = detail::freshWorkTable(session, "CurAdvert");
+    const std::string advert = trimmed(order, "advert");
+    core::ApartTable adverts = core::dataSetApart(session, "adverts", "_prt", "advert");
+    if (advert.empty() || adverts == nullptr || !adverts->seek(Value(advert), SeekMode::Exact)) {
+        return false;
+    }
+    Record row(cursor.schema());
+    platform::copyShared(adverts->record(), row);
+    (void)cursor.append(row);
+    cursor.goTop();
+    return platform::logicalOf(adverts->get("dropship"));
+}
+
+int UpdatePrtVars(core::Session& session, Table& orders, Record* memory) {
+    const std::vector<std::pair<std::string, Value>> stamps{
+        {"print_dt", Value(session.clock().today())},
+        {"print_tm", Value(session.clock().now().timeText())}};
+    orders.replace(stamps);
+    if (memory != nullptr) {
+        for (const auto& [field, value] : stamps) {
+            memory->set(field, value);
+        }
+    }
+    return 0;
+}
+
+std::vector<std::pair<std::string, Value>> psPrintStamps(core::Session& session,
+                                                         std::string_view mode) {
+    if (mode == "PICK" && session.part<PrintRunState>().simultaneous) {
+        return {};
+    }
+    std::vector<std::pair<std::string, Value>> stamps{
+        {"psprtdate", Value(session.clock().today())},
+        {"psprttime", Value(session.clock().now().timeText())}};
+    if (mode == "PACK") {
+        stamps.emplace_back("packslpid", Value(session.login.lastid));
+        stamps.emplace_back("packslpdt", Value(session.clock().now()));
+    }
+    return stamps;
+}
+
+int UpdatePSPrtVars(core::Session& session, Table& orders, int64_t batchno, std::string_view mode) {
+    (void)batchno;
+    if (const auto stamps = psPrintStamps(session, mode); !stamps.empty()) {
+        orders.replace(stamps);
+    }
+    return 0;
+}
+
+int FillBillToShipToCursors(core::Session& session, int64_t custnum, int64_t shiptocust,
+                            char formKind, Record& order, OrderAddresses& addresses,
+                            Table* orders) {
+    platform::WorkTable& bill = detail::freshWorkTable(session, "billcust");
+    platform::WorkTable& ship = detail::freshWorkTable(session, "tocust");
+    const std::optional<Record> buyer = customerRow(session, custnum);
+    std::optional<Record> receiver = shiptocust > 0 ? customerRow(session, shiptocust) : buyer;
+    if (!receiver) {
+        receiver = buyer;
+    }
+    std::string revised = "REVISED";
+    if (formKind == 'W' && !platform::logicalOf(order.get("printed"))) {
+        revised.clear();
+        order.set("printed", Value(true));
+        if (orders != nullptr && !orders->eof()) {
+            orders->replace("printed", Value(true));
+        }
+    }
+    Record billRow(bill.schema());
+    if (buyer) {
+        platform::copyShared(*buyer, billRow);
+        (void)bill.append(billRow);
+        bill.goTop();
+    }
+    Record shipRow(ship.schema());
+    if (receiver) {
+        platform::copyShared(*receiver, shipRow);
+    }
+    shipRow.set("revised", Value(revised));
+    if (receiver) {
+        (void)ship.append(shipRow);
+        ship.goTop();
+    }
+
+    const std::string billCode = trimmed(billRow, "country");
+    const std::string shipCode = trimmed(shipRow, "country");
+    const std::string billName = countryName(session, billCode);
+    const std::string shipName = countryName(session, shipCode);
+    addresses.gc_billto_country = billCode.empty() ? "United States" : billName;
+    addresses.gc_shipto_country = shipCode.empty() ? "United States" : shipName;
+    addresses.gc_bill_to_cust = buyer ? standardBlock(billRow, billName) : std::string();
+    const bool client68 = session.startup.versioncode == 68;
+    if (shiptocust == 0) {
+        if (client68) {
+            std::vector<std::string> lines;
+            addStreet(lines, billRow);
+            addresses.gc_ship_to_cust = joinLines(lines);
+        } else {
+            addresses.gc_ship_to_cust = addresses.gc_bill_to_cust;
+        }
+    } else if (receiver) {
+        addresses.gc_ship_to_cust =
+            client68 ? client68Block(shipRow, shipName) : standardBlock(shipRow, shipName);
+    }
+    return 0;
+}
+
+std::map<std::string, Value> orderDocumentValues(core::Session& session, const Record& order,
+                                                 const OrderAddresses& addresses) {
+    std::map<std::string, Value> values;
+    putFields(values, "", order);
+    putFields(values, "orders.", order);
+    if (const int64_t paynum = platform::integerOf(order.get("paynum")); paynum > 0) {
+        core::ApartTable payments = core::dataSetApart(session, "payments", "_prt", "paynum");
+        if (payments != nullptr && payments->seek(Value(paynum), SeekMode::Exact)) {
+            putFields(values, "payments.", payments->record());
+        }
+    }
+    core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
+    if (shipmeth != nullptr &&
+        shipmeth->seek(Value(platform::integerOf(order.get("shipvia"))), SeekMode::Exact)) {
+        putFields(values, "shipmeth.", shipmeth->record());
+    }
+    for (const char* alias : {"billcust", "tocust"}) {
+        if (Table* table = session.area(alias); table != nullptr) {
+            table->goTop();
+            if (!table->eof()) {
+                putFields(values, std::string(alias) + ".", table->record());
+            }
+        }
+    }
+    values["gc_bill_to_cust"] = Value(addresses.gc_bill_to_cust);
+    values["gc_ship_to_cust"] = Value(addresses.gc_ship_to_cust);
+    values["gc_billto_country"] = Value(addresses.gc_billto_country);
+    values["gc_shipto_country"] = Value(addresses.gc_shipto_country);
+    return values;
+}
+
+namespace {
+
+/// The order's documents' rows: a copy of `itemp` (only the lines not back-ordered when
+/// `pickingOnly`), kept by the prepared order until its job has printed.
+Table* keepRows(core::Session& session, PreparedOrder& prepared, bool pickingOnly) {
+    platform::Store& store = session.store();
+    static int64_t next = 0;
+    auto copy = platform::WorkTable::create(store.work(), store.registry().layout("itemp"),
+                                            "itemp_job" + std::to_string(++next % 1000));
+    Table* itemp = session.area("itemp");
+    if (itemp != nullptr) {
+        std::vector<Record> rows;
+        for (const Record& row : detail::rowsOf(*itemp)) {
+            if (!pickingOnly || !platform::logicalOf(row.get("bkodritem"))) {
+                Record kept(copy->schema());
+                platform::copyShared(row, kept);
+                rows.push_back(std::move(kept));
+            }
+        }
+        if (!rows.empty()) {
+            copy->appendAll(rows);
+        }
+    }
+    copy->goTop();
+    prepared.rows.push_back(std::move(copy));
+    return prepared.rows.back().get();
+}
+
+void appendHistory(core::Session& session, int64_t ordernum, const std::string& line) {
+    std::unique_ptr<Table> orders =
+        core::openDataSetApart(session, "orders", "_history", "ordernum");
+    if (orders == nullptr || !orders->seek(Value(ordernum), SeekMode::Exact)) {
+        return;
+    }
+    platform::Transaction transaction(orders->database().connection());
+    orders->replace("odrstatus", Value(core::appendedLine(orders->get("odrstatus"), line)));
+    transaction.commit();
+}
+
+/// The drop-ship slip's values: tracking sums, cartons and the two company blocks.
+void addDropShipValues(core::Session& session, const Record& order,
+                       std::map<std::string, Value>& values) {
+    Decimal cost = platform::decimalOf(order.get("shipcost"));
+    Decimal weight = platform::decimalOf(order.get("weight"));
+    const int64_t ordernum = platform::integerOf(order.get("ordernum"));
+    core::ApartTable tracking = core::dataSetApart(session, "fdxtknos", "_prt", "fd_orderno");
+    if (tracking != nullptr) {
+        for (bool found = tracking->seek(Value(ordernum), SeekMode::Exact);
+             found && !tracking->eof() &&
+             platform::integerOf(tracking->get("fd_orderno")) == ordernum;
+             tracking->skip()) {
+            cost = cost + platform::decimalOf(tracking->get("fd_shpcost"));
+            weight = weight + platform::decimalOf(tracking->get("fd_weight"));
+        }
+    }
+    values["totalshipcost"] = Value(cost);
+    values["totalshipweight"] = Value(weight);
+    values["no_of_cartons"] = order.get("user1");
+    std::vector<std::string> company;
+    for (const char* field : {"co_name", "co_addr", "co_addr2"}) {
+        if (std::string text = config::rowText(session, "datacfg", field);
+            !platform::alltrim(text).empty()) {
+            company.push_back(platform::alltrim(text));
+        }
+    }
+    company.push_back(platform::alltrim(config::rowText(session, "datacfg", "co_city")) + " " +
+                      platform::alltrim(config::rowText(session, "datacfg", "co_state")) + " " +
+                      platform::alltrim(config::rowText(session, "datacfg", "co_zipcode")));
+    values["shiptoaddr"] = Value(joinLines(company));
+    std::vector<std::string> receiver;
+    if (Table* tocust = session.area("tocust"); tocust != nullptr && !tocust->eof()) {
+        tocust->goTop();
+        const Record& row = tocust->record();
+        addStreet(receiver, row);
+        receiver.push_back(cityLine(row));
+        receiver.push_back(trimmed(row, "country"));
+    }
+    values["curbilltoaddr"] = Value(joinLines(receiver));
+}
+
+}  // namespace
+
+int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintContext& context) {
+    const bool customPrinting =
+        config::rowLogical(session, "settings_batch_printing", "prt_labels");
+    const bool separatePacking = mode == "PACK" && context.simul_prnt && context.sep_batch;
+    const bool collated = context.simul_prnt && !context.sep_batch;
+    const int client = session.startup.versioncode;
+    core::ReusedApartTables reused(session);
+
+    struct Candidate {
+        int64_t seq;
+        int64_t ordernum;
+        std::string dept;
+    };
+    std::vector<Candidate> candidates;
+    core::ApartTable orders = core::dataSetApart(session, "orders", "_batch", "ordernum");
+    Table* run = session.area("bchpstmp");
+    if (orders == nullptr || run == nullptr) {
+        return 0;
+    }
+    for (const Record& row : detail::rowsOf(*run)) {
+        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
+        if (!orders->seek(Value(ordernum), SeekMode::Exact) ||
+            platform::integerOf(orders->get("psbatchnum")) != context.batchno ||
+            platform::textOf(orders->get("psgroup")) != std::string(1, context.group)) {
+            continue;
+        }
+        if (!separatePacking && !orders->get("psprtdate").isEmpty()) {
+            continue;
+        }
+        candidates.push_back({platform::integerOf(orders->get("psbatchseq")), ordernum,
+                              platform::textOf(row.get("dept"))});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.seq < b.seq; });
+
+    for (const Candidate& candidate : candidates) {
+        if (!orders->seek(Value(candidate.ordernum), SeekMode::Exact)) {
+            continue;
+        }
+        Record order = orders->record();
+        const bool wasUnprinted = order.get("psprtdate").isEmpty();
+        bool gwbannerflag = false;
+        OrderAddresses addresses;
+        (void)FillBillToShipToCursors(session, platform::integerOf(order.get("custnum")),
+                                      platform::integerOf(order.get("shiptocust")), 'P', order,
+                                      addresses);
+        const std::string_view lineMode =
+            client == 53 || client == 85 || client == 86 ? std::string_view("PICK") : mode;
+        if (UpdateItemLotTable(session, order, lineMode, gwbannerflag) == -1) {
+            appendHistory(session, candidate.ordernum,
+                          session.clock().today().toMdy() + std::string(kUndefinedSetLine));
+            continue;
+        }
+        if (!printing::LockCust(session, platform::integerOf(order.get("custnum")))) {
+            continue;
+        }
+
+        PreparedOrder prepared;
+        prepared.ordernum = candidate.ordernum;
+        const std::string type =
+            payments::GetSMType(session, platform::integerOf(order.get("shipvia")));
+        std::map<std::string, Value> values = orderDocumentValues(session, order, addresses);
+        std::string special;
+        if (type == "O") {
+            special = "Overnight";
+            prepared.setOvernight = !platform::logicalOf(order.get("overnight"));
+        } else if (type == "S") {
+            special = "2nd Day Air";
+        }
+        const auto smname = values.find("shipmeth.smname");
+        values["specialshippingbanner"] = Value(special);
+        values["shippingcarrierbanner"] =
+            Value(smname == values.end() ? std::string()
+                                         : platform::alltrim(platform::textOf(smname->second)));
+        values["packandholdbanner"] =
+            Value(platform::logicalOf(order.get("shphold"))
+                      ? "HOLD UNTIL " + detail::dateOf(order.get("shpholddt")).toMdy()
+                      : std::string());
+        values["gwbannerflag"] = Value(gwbannerflag);
+        values["psprinted"] = Value(wasUnprinted);
+        values["vc_dept"] = Value(candidate.dept);
+        values["batchno"] = Value(context.batchno);
+        if (auto* itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"))) {
+            detail::sortLines(*itemp, true);
+        }
+        const bool dropShip = IS_Drop_ship(session, order);
+        if (dropShip) {
+            addDropShipValues(session, order, values);
+        }
+
+        const bool slip = mode == "PACK" || collated;
+        std::string layout = std::string(kPickTicketLayout);
+        if (slip) {
+            layout = std::string(kDropShipLayout);
+            if (!dropShip) {
+                const Value* form = session.memvar("dftpackingslip");
+                layout =
+                    form != nullptr ? platform::alltrim(platform::textOf(*form)) : std::string();
+            }
+            if (layout.empty()) {
+                layout = std::string(kPackSlp2Layout);
+            }
+        }
+        const platform::ReportRequest::Output output =
+            session.isSupportLogin() && session.login.debugmode
+                ? platform::ReportRequest::Output::Preview
+                : platform::ReportRequest::Output::PrintDefault;
+        const bool replaced = customPrinting && core::Check_For_Custom_Code(
+                                                    session, kPrintOrderHook, client,
+                                                    {Value(layout), Value(session.login.debugmode),
+                                                     Value(session.login.lastid)});
+        std::string stampMode(mode);
+        auto request = [&](std::string_view name, bool pickingOnly) {
+            platform::ReportRequest r;
+            r.layout = std::string(name);
+            r.rows = keepRows(session, prepared, pickingOnly);
+            r.values = values;
+            r.output = output;
+            prepared.requests.push_back(std::move(r));
+        };
+        if (!replaced) {
+            if (collated) {
+                request(kPickTicketLayout, false);
+                request(layout, false);
+            } else {
+                request(layout, !slip);
+            }
+        }
+        if (collated) {
+            stampMode = "PACK";
+        }
+        prepared.stamps = psPrintStamps(session, stampMode);
+        if (context.emit) {
+            context.emit(std::move(prepared));
+        }
+        if (auto* itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"))) {
+            itemp->zap();
+        }
+    }
+    return 0;
+}
+
+}  // namespace quorvane::printing

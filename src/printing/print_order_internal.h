@@ -1,0 +1,37 @@
+#pragma once
+
+// Work-table helpers shared by the files of one order's printing.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/store/date.h"
+#include "platform/store/record.h"
+#include "platform/store/value.h"
+
+namespace quorvane::core {
+class Session;
+}  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+class WorkTable;
+}  // namespace quorvane::platform
+
+namespace quorvane::printing::detail {
+
+/// The session's work table under `alias` (its declared layout), emptied, or made.
+platform::WorkTable& freshWorkTable(core::Session& session, std::string_view alias);
+/// Every row of a table from its top, in its order.
+std::vector<platform::Record> rowsOf(platform::Table& table);
+/// The work table holding exactly `rows`, in that order, at its top.
+void rewrite(platform::WorkTable& table, const std::vector<platform::Record>& rows);
+/// `itemp` in the order `order1` (order number, status, ship-alone group, bin location),
+/// or with `byLotItem` in `lotitem` (status, ship-alone group, set group, bin, item).
+void sortLines(platform::WorkTable& itemp, bool byLotItem);
+
+inline platform::Date dateOf(const platform::Value& value) {
+    return value.isDate() || value.isDateTime() ? value.date() : platform::Date();
+}
+
+}  // namespace quorvane::printing::detail

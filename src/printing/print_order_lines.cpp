@@ -1,0 +1,457 @@
+// The line table of one printed order: its own lines, the related lines of its family,
+// sets exploded into their components, ship-alone groups and bin locations.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/custom_code.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "inventory/sku_work_tables.h"
+#include "inventory/stock_availability.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/store/transaction.h"
+#include "platform/store/value.h"
+#include "platform/store/work_table.h"
+#include "printing/print_order.h"
+#include "printing/print_order_internal.h"
+
+namespace quorvane::printing {
+
+using platform::Decimal;
+using platform::Record;
+using platform::SeekMode;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+bool isActiveStatus(std::string_view status) {
+    return status.empty() || status == "A";
+}
+
+/// Lines of these statuses never print: removed and no longer available.
+bool neverPrinted(std::string_view status) {
+    return status == "D" || status == "N";
+}
+
+std::string money(const Value& value, int width) {
+    return platform::padLeft(platform::decimalOf(value).round(2).toString(2), width);
+}
+
+/// The line as one fixed-width text: item, quantity, price, discount, gift wrap, taxable.
+std::string descline(const Record& row) {
+    std::string line =
+        platform::padRight(platform::cutToWidth(platform::textOf(row.get("item")), 11), 11);
+    line += std::string(29, ' ') + " ";
+    line += platform::padLeft(std::to_string(platform::integerOf(row.get("quanto"))), 4);
+    line += " " + money(row.get("it_unlist"), 8);
+    line += " " + money(row.get("discount"), 6);
+    const std::string wrap = platform::alltrim(platform::textOf(row.get("giftwrap")));
+    line += " " + (wrap.empty() ? std::string("No ") : platform::padRight(wrap, 3));
+    line += std::string(11, ' ');
+    line += platform::logicalOf(row.get("taxable")) ? "Yes" : "No ";
+    return line;
+}
+
+/// A quantity text multiplied (the text columns `quantf` and `quants`).
+Value timesText(const Value& value, int64_t factor) {
+    const std::string text = platform::alltrim(platform::textOf(value));
+    if (text.empty()) {
+        return value;
+    }
+    const std::optional<Decimal> number = Decimal::parse(text);
+    if (!number) {
+        return value;
+    }
+    return Value((*number * Decimal(factor)).toString(0));
+}
+
+/// A line row of `itemp` made from an `items` line.
+Record lineRow(const platform::TableSchema& schema, const Record& line) {
+    Record row(schema);
+    platform::copyShared(line, row);
+    for (const char* blank : {"desc", "possku", "upc", "sglcatsku", "il_lot", "setgroup",
+                              "it_gcnum", "setsku", "mastsku", "setdesc"}) {
+        row.set(blank, Value(std::string()));
+    }
+    row.set("itemtotal", Value(Decimal()));
+    row.set("bkodritem", Value(false));
+    row.set("expdate", Value(platform::Date()));
+    row.set("shipalone", Value(false));
+    row.set("setparent", Value(false));
+    row.set("sa_group", Value(platform::padLeft(
+                            std::to_string(platform::integerOf(line.get("sa_group"))), 10)));
+    const std::string status = platform::alltrim(platform::textOf(line.get("it_status")));
+    row.set("status", Value(isActiveStatus(status) ? std::string() : status));
+    row.set("statline", Value(kOwnLinesHeading));
+    row.set("descline", Value(descline(row)));
+    return row;
+}
+
+int64_t groupOf(const Record& row) {
+    return platform::integerOf(Value(platform::alltrim(platform::textOf(row.get("sa_group"))))
+                                   .as(platform::ValueKind::Integer));
+}
+
+/// The lines of `items` of one order, in line-number order.
+std::vector<Record> orderLines(Table& items, int64_t ordernum) {
+    std::vector<Record> lines;
+    for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
+         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+         items.skip()) {
+        lines.push_back(items.record());
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Record& a, const Record& b) {
+        return platform::integerOf(a.get("itemnum")) < platform::integerOf(b.get("itemnum"));
+    });
+    return lines;
+}
+
+/// The lines of the other orders of the printed order's family, as related rows.
+std::vector<Record> relatedRows(core::Session& session, const platform::TableSchema& schema,
+                                const Record& order, Table& items) {
+    const int64_t ordernum = platform::integerOf(order.get("ordernum"));
+    const bool backOrder = platform::alltrim(platform::textOf(order.get("odr_type"))) == "B";
+    const int64_t main = backOrder ? platform::integerOf(order.get("backodrnum")) : ordernum;
+    core::ApartTable orders = core::dataSetApart(session, "orders", "_family", "ordernum");
+    core::ApartTable children = core::dataSetApart(session, "orders", "_children", "backodrnum");
+    if (orders == nullptr || children == nullptr || main <= 0) {
+        return {};
+    }
+    std::vector<Record> family;
+    if (orders->seek(Value(main), SeekMode::Exact)) {
+        family.push_back(orders->record());
+    }
+    for (bool found = children->seek(Value(main), SeekMode::Exact);
+         found && !children->eof() && platform::integerOf(children->get("backodrnum")) == main;
+         children->skip()) {
+        if (platform::integerOf(children->get("ordernum")) != main) {
+            family.push_back(children->record());
+        }
+    }
+    std::stable_sort(family.begin(), family.end(), [](const Record& a, const Record& b) {
+        return platform::integerOf(a.get("ordernum")) < platform::integerOf(b.get("ordernum"));
+    });
+    const bool includeShipped = config::rowLogical(session, "datacfg", "ps_incshpd");
+    std::vector<Record> rows;
+    for (const Record& member : family) {
+        const int64_t number = platform::integerOf(member.get("ordernum"));
+        if (number == ordernum ||
+            platform::alltrim(platform::textOf(member.get("odr_status"))) == "D" ||
+            platform::alltrim(platform::textOf(member.get("odr_type"))) == "R") {
+            continue;
+        }
+        std::string status = "B";
+        std::string_view heading = kBackOrderedHeading;
+        if (!member.get("fxshipdate").isEmpty() ||
+            !platform::alltrim(platform::textOf(member.get("shiptrack"))).empty()) {
+            status = "S";
+            heading = kShippedHeading;
+        } else if (platform::integerOf(member.get("psbatchnum")) > 0 &&
+                   !member.get("psprtdate").isEmpty()) {
+            status = "P";
+            heading = kSeparateHeading;
+        }
+        if (status != "B" && !includeShipped) {
+            continue;
+        }
+        for (const Record& line : orderLines(items, number)) {
+            if (neverPrinted(platform::alltrim(platform::textOf(line.get("it_status"))))) {
+                continue;
+            }
+            Record row = lineRow(schema, line);
+            row.set("ordernum", Value(ordernum));
+            row.set("bkodritem", Value(platform::logicalOf(line.get("backorderd"))));
+            row.set("status", Value(status));
+            row.set("statline", Value(heading));
+            row.set("it_unlist", Value(Decimal()));
+            row.set("it_total", Value(Decimal()));
+            row.set("itemtotal", Value(Decimal()));
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+std::string textField(const Record& row, const char* field) {
+    return platform::alltrim(platform::textOf(row.get(field)));
+}
+
+}  // namespace
+
+namespace detail {
+
+platform::WorkTable& freshWorkTable(core::Session& session, std::string_view alias) {
+    if (Table* open = session.area(alias)) {
+        if (auto* work = dynamic_cast<platform::WorkTable*>(open)) {
+            work->zap();
+            return *work;
+        }
+        session.closeArea(alias);
+    }
+    platform::Store& store = session.store();
+    Table& made = session.addArea(platform::WorkTable::create(
+        store.work(), store.registry().layout(std::string(alias)), std::string(alias)));
+    return dynamic_cast<platform::WorkTable&>(made);
+}
+
+std::vector<Record> rowsOf(Table& table) {
+    std::vector<Record> rows;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        rows.push_back(table.record());
+    }
+    return rows;
+}
+
+void rewrite(platform::WorkTable& table, const std::vector<Record>& rows) {
+    table.zap();
+    if (!rows.empty()) {
+        table.appendAll(rows);
+    }
+    table.goTop();
+}
+
+void sortLines(platform::WorkTable& itemp, bool byLotItem) {
+    std::vector<Record> rows = rowsOf(itemp);
+    auto key = [byLotItem](const Record& row) {
+        std::vector<std::string> parts{
+            platform::padLeft(std::to_string(platform::integerOf(row.get("ordernum"))), 10),
+            platform::textOf(row.get("status")),
+            platform::padLeft(std::to_string(groupOf(row)), 10)};
+        if (byLotItem) {
+            parts.push_back(
+                platform::padRight(platform::rtrim(platform::textOf(row.get("setgroup"))), 19));
+        }
+        parts.push_back(
+            platform::padRight(platform::rtrim(platform::textOf(row.get("il_lot"))), 10));
+        if (byLotItem) {
+            parts.push_back(platform::rtrim(platform::textOf(row.get("item"))));
+        }
+        return parts;
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Record& a, const Record& b) { return key(a) < key(b); });
+    rewrite(itemp, rows);
+}
+
+}  // namespace detail
+
+int ReplaceSetSkus(core::Session& session, Table& table) {
+    auto* work = dynamic_cast<platform::WorkTable*>(&table);
+    if (work == nullptr) {
+        return -1;
+    }
+    (void)core::openedTable(session, "skus", session.dataSet.datadir);
+    (void)core::openedTable(session, "skumast", session.dataSet.datadir);
+    const bool keepSetLine = session.startup.versioncode == 53;
+    std::vector<Record> kept;
+    std::vector<Record> sets;
+    const std::vector<Record> rows = detail::rowsOf(table);
+    int result = 0;
+    size_t n = 0;
+    for (; n < rows.size(); ++n) {
+        const Record& row = rows[n];
+        if (inventory::SetSKUSTables(session, textField(row, "item")) != "OK") {
+            result = -1;
+            break;
+        }
+        Table& skumast = *session.area("skumast");
+        if (!platform::logicalOf(skumast.get("setsku"))) {
+            kept.push_back(row);
+            continue;
+        }
+        const std::string setSku = platform::alltrim(platform::textOf(skumast.get("sku")));
+        const std::string setDesc = platform::textOf(skumast.get("defaultdsc"));
+        const std::vector<inventory::KitChild> children = inventory::GetChildren(session, setSku);
+        if (children.size() == 1 && platform::alltrim(children[0].compsku).empty()) {
+            result = -1;
+            break;
+        }
+        std::vector<Record> components;
+        for (const inventory::KitChild& child : children) {
+            Record part = row;
+            part.set("item", Value(platform::alltrim(child.compsku)));
+            part.set("setsku", Value(setSku));
+            part.set("setgroup", Value(setSku + "c"));
+            part.set("setdesc", Value(setDesc));
+            part.set("quanto", Value(platform::integerOf(row.get("quanto")) * child.qty));
+            part.set("quantf", timesText(row.get("quantf"), child.qty));
+            part.set("quants", timesText(row.get("quants"), child.qty));
+            for (const char* zero : {"it_unlist", "discount", "it_total", "itemtotal"}) {
+                part.set(zero, Value(Decimal()));
+            }
+            part.set("descline", Value(descline(part)));
+            components.push_back(std::move(part));
+        }
+        if (keepSetLine) {
+            Record parent = row;
+            parent.set("setgroup", Value(setSku));
+            parent.set("setparent", Value(true));
+            kept.push_back(std::move(parent));
+        }
+        sets.insert(sets.end(), std::make_move_iterator(components.begin()),
+                    std::make_move_iterator(components.end()));
+    }
+    if (result == -1) {
+        // The sets handled so far stay removed; their components are not added.
+        for (size_t rest = n; rest < rows.size(); ++rest) {
+            kept.push_back(rows[rest]);
+        }
+        detail::rewrite(*work, kept);
+        return -1;
+    }
+    kept.insert(kept.end(), sets.begin(), sets.end());
+    detail::rewrite(*work, kept);
+    return 0;
+}
+
+int UpdateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
+                       bool& gwbannerflag) {
+    const int client = session.startup.versioncode;
+    const bool allModesRelated = client == 53 || client == 85 || client == 86;
+    const int64_t ordernum = platform::integerOf(order.get("ordernum"));
+    const bool orderIsBackOrder = platform::alltrim(platform::textOf(order.get("odr_type"))) == "B";
+
+    core::ReusedApartTables reused(session);
+    core::ApartTable items = core::dataSetApart(session, "items", "_lines", "ordernum");
+    platform::WorkTable* itemp = nullptr;
+    if (core::Check_For_Custom_Code(session, kBuildLinesHook, client)) {
+        itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"));
+    }
+    if (itemp == nullptr) {
+        itemp = &detail::freshWorkTable(session, "itemp");
+        std::vector<Record> rows;
+        if (items != nullptr) {
+            for (const Record& line : orderLines(*items, ordernum)) {
+                const std::string status = textField(line, "it_status");
+                if (!neverPrinted(status)) {
+                    rows.push_back(lineRow(itemp->schema(), line));
+                }
+            }
+        }
+        detail::rewrite(*itemp, rows);
+    }
+    if ((mode == "PACK" || allModesRelated) && items != nullptr) {
+        std::vector<Record> rows = detail::rowsOf(*itemp);
+        std::vector<Record> related = relatedRows(session, itemp->schema(), order, *items);
+        if (Table* bk = &detail::freshWorkTable(session, "bk_itemp"); !related.empty()) {
+            bk->appendAll(related);
+        }
+        rows.insert(rows.end(), related.begin(), related.end());
+        detail::rewrite(*itemp, rows);
+    }
+    if (mode == "PICK" && ReplaceSetSkus(session, *itemp) == -1) {
+        return -1;
+    }
+
+    core::ApartTable skus = core::dataSetApart(session, "skus", "_lines", "item");
+    core::ApartTable skumast = core::dataSetApart(session, "skumast", "_lines", "sku");
+    core::ApartTable itemlots = core::dataSetApart(session, "itemlots", "_lines", "il_item");
+    core::ApartTable giftcert = core::dataSetApart(session, "giftcert", "_lines", "gc_itemnum");
+    const platform::Date today = session.clock().today();
+    std::vector<Record> rows = detail::rowsOf(*itemp);
+    int64_t highestGroup = 0;
+    for (const Record& row : rows) {
+        highestGroup = std::max(highestGroup, groupOf(row));
+    }
+    std::vector<std::pair<int64_t, int64_t>> groupsWritten;  // itemnum, group
+    for (Record& row : rows) {
+        const bool backOrdered = platform::logicalOf(row.get("bkodritem"));
+        std::string sku;
+        if (!textField(row, "setsku").empty()) {
+            sku = textField(row, "item");
+        } else if (skus != nullptr && skus->seek(Value(textField(row, "item")), SeekMode::Exact)) {
+            sku = textField(skus->record(), "sku");
+        } else {
+            row.set("desc", Value(kSkuNotFound));
+        }
+        std::optional<Record> stock;
+        if (!sku.empty() && skumast != nullptr && skumast->seek(Value(sku), SeekMode::Exact)) {
+            stock = skumast->record();
+        }
+        if (stock) {
+            row.set("desc", stock->get("defaultdsc"));
+            row.set("possku", stock->get("possku"));
+            const bool shipAlone = platform::logicalOf(stock->get("shipalone"));
+            row.set("shipalone", Value(shipAlone));
+            int64_t group = 0;
+            if (shipAlone && !backOrdered) {
+                group = groupOf(row) > 0 ? groupOf(row) : ++highestGroup;
+            }
+            row.set("sa_group", Value(platform::padLeft(std::to_string(group), 10)));
+            if (group > 0) {
+                row.set("statline", Value(kShipAloneHeading));
+            }
+            groupsWritten.emplace_back(platform::integerOf(row.get("itemnum")), group);
+            const platform::Date expect = detail::dateOf(stock->get("expectdate"));
+            if (backOrdered && !expect.isEmpty() && expect >= today) {
+                row.set("expdate", Value(expect));
+            }
+            if (client == 75 && textField(row, "status") == "N") {
+                std::string desc = textField(row, "desc");
+                const std::string notes = textField(*stock, "bkodrcmts");
+                desc = desc.empty() ? notes : desc + "      INFO: " + notes;
+                if (!expect.isEmpty() && expect > today) {
+                    desc += "    EXPECTED: " + expect.toMdy();
+                }
+                row.set("desc", Value(desc));
+            }
+            row.set("upc", stock->get("upc"));
+            row.set("mastsku", stock->get("sku"));
+        }
+        row.set("itemtotal",
+                backOrdered && !orderIsBackOrder ? Value(Decimal()) : row.get("it_total"));
+        if (giftcert != nullptr &&
+            giftcert->seek(Value(platform::integerOf(row.get("itemnum"))), SeekMode::Exact)) {
+            const std::string number = textField(giftcert->record(), "gc_gcnum");
+            row.set("it_gcnum", Value(number));
+            row.set("desc", Value(textField(row, "desc") + " (GC# " +
+                                  (number.empty() ? std::string("BLANK") : number) + ")"));
+        }
+        if (!textField(row, "status").empty()) {
+            row.set("it_unlist", Value(Decimal()));
+            row.set("itemtotal", Value(Decimal()));
+        } else if (platform::logicalOf(row.get("gwcharge"))) {
+            gwbannerflag = true;
+        }
+        if (backOrdered) {
+            row.set("il_lot", Value("BACKORDER"));
+            const platform::Date expdate = detail::dateOf(row.get("expdate"));
+            if (!expdate.isEmpty()) {
+                row.set("desc", Value(textField(row, "desc") + " Expected: " + expdate.toMdy()));
+            }
+        } else if (!sku.empty() && itemlots != nullptr &&
+                   itemlots->seek(Value(sku), SeekMode::Exact)) {
+            row.set("il_lot", Value(" " + textField(itemlots->record(), "il_lot")));
+        }
+    }
+    detail::rewrite(*itemp, rows);
+    detail::sortLines(*itemp, false);
+
+    // Ship-alone groups stay with the lines, so a reprint shows the same groups.
+    if (!groupsWritten.empty()) {
+        std::unique_ptr<Table> lines =
+            core::openDataSetApart(session, "items", "_sagroup", "itemnum");
+        if (lines != nullptr) {
+            platform::Transaction transaction(lines->database().connection());
+            for (const auto& [itemnum, group] : groupsWritten) {
+                if (itemnum > 0 && lines->seek(Value(itemnum), SeekMode::Exact) &&
+                    platform::integerOf(lines->get("sa_group")) != group) {
+                    lines->replace("sa_group", Value(group));
+                }
+            }
+            transaction.commit();
+        }
+    }
+    return 0;
+}
+
+}  // namespace quorvane::printing
