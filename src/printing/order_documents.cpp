@@ -26,6 +26,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/print_order.h"
 #include "shipping/order_shipped.h"
 
 namespace quorvane::printing {
@@ -61,11 +62,10 @@ std::string text(const Record& row, std::string_view field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
 
-/// The address lines the order documents print, as "<prefix>name", "<prefix>company",
-/// "<prefix>street", "<prefix>place" and "<prefix>country", and every field of the row as
-/// "<table>.<field>".
-void addCustomerValues(core::Session& session, platform::ReportValues& values,
-                       std::string_view alias, const std::string& prefix) {
+/// The address lines the order screen's layouts print, as "<prefix>name",
+/// "<prefix>company", "<prefix>street", "<prefix>place" and "<prefix>country".
+void addAddressLines(core::Session& session, platform::ReportValues& values, std::string_view alias,
+                     const std::string& prefix) {
     Table* table = session.area(alias);
     if (table == nullptr) {
         return;
@@ -75,9 +75,6 @@ void addCustomerValues(core::Session& session, platform::ReportValues& values,
         return;
     }
     const Record& row = table->record();
-    for (const platform::FieldDef& field : row.schema().fields()) {
-        values[std::string(alias) + "." + field.name] = row.get(field.name);
-    }
     std::string name = text(row, "firstname");
     if (!text(row, "lastname").empty()) {
         name += (name.empty() ? "" : " ") + text(row, "lastname");
@@ -95,20 +92,24 @@ void addCustomerValues(core::Session& session, platform::ReportValues& values,
     values[prefix + "country"] = Value(text(row, "country"));
 }
 
-/// What an order document hands its layout besides its rows: the order's fields by name,
-/// the bill-to and ship-to customers, and `extra` over them.
+/// What an order document hands its layout besides its rows: the values of one order's
+/// documents (the order's, payment's, ship method's, bill-to and ship-to fields), the
+/// address lines, and `extra` over them.
 platform::ReportValues documentValues(core::Session& session, const Record& order,
+                                      const OrderAddresses& addresses,
                                       platform::ReportValues extra) {
-    platform::ReportValues values;
-    for (const platform::FieldDef& field : order.schema().fields()) {
-        values[field.name] = order.get(field.name);
-    }
-    addCustomerValues(session, values, "billcust", "bill_");
-    addCustomerValues(session, values, "tocust", "ship_");
+    platform::ReportValues values = orderDocumentValues(session, order, addresses);
+    addAddressLines(session, values, "billcust", "bill_");
+    addAddressLines(session, values, "tocust", "ship_");
     for (auto& [name, value] : extra) {
         values[name] = std::move(value);
     }
-    // Text lines show values as they are: amounts go in with their cents.
+    return values;
+}
+
+/// The values with every amount as text with its cents: the order screen's layouts show
+/// values in text lines as they are.
+platform::ReportValues withCents(platform::ReportValues values) {
     for (auto& [name, value] : values) {
         if (value.isDecimal()) {
             value = Value(value.decimal().toString(2));
@@ -224,22 +225,15 @@ std::string slipPaymentMissingText(int64_t paynum) {
            ":  Not found in the PAYMENTS table or it is invalid.  Unable to print packing slip.";
 }
 
-OrderDocumentSteps standardOrderDocumentSteps() {
-    return OrderDocumentSteps{};
-}
-
-int Print_Packing_Slip(core::Session& session, const std::vector<Value>& arguments,
-                       const OrderDocumentSteps& steps) {
+int Print_Packing_Slip(core::Session& session, const std::vector<Value>& arguments) {
     if (arguments.empty()) {
-        return Print_Packing_Slip(session, std::nullopt, steps);
+        return Print_Packing_Slip(session, std::nullopt);
     }
     const Value& argument = arguments.front();
-    return Print_Packing_Slip(session, argument.isNumeric() ? platform::integerOf(argument) : 0,
-                              steps);
+    return Print_Packing_Slip(session, argument.isNumeric() ? platform::integerOf(argument) : 0);
 }
 
-int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
-                       const OrderDocumentSteps& steps) {
+int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) {
     platform::Ui& ui = session.ui();
     if (!ordernum) {
         ui.message(std::string(kNoSlipParameterText));
@@ -256,8 +250,8 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
     }
     const std::string kept = session.selected();
     session.setMemvar("formnm", Value("P"));
-    session.setMemvar("gwbannerflag", Value(false));
-    const Record order = slipMemoryCopy(session, *ordernum);
+    bool gwbannerflag = false;
+    Record order = slipMemoryCopy(session, *ordernum);
     if (!platform::logicalOf(order.get("processed"))) {
         ui.message(std::string(kSlipNotProcessedText));
         return -1;
@@ -266,12 +260,10 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
         return -1;
     }
     const int64_t custnum = platform::integerOf(order.get("custnum"));
-    if (steps.fillBillToShipTo) {
-        steps.fillBillToShipTo(session, custnum, platform::integerOf(order.get("shiptocust")), 'P');
-    }
-    if (steps.buildLines) {
-        steps.buildLines(session, order, "PACK");
-    }
+    OrderAddresses addresses;
+    (void)FillBillToShipToCursors(session, custnum, platform::integerOf(order.get("shiptocust")),
+                                  'P', order, addresses);
+    (void)UpdateItemLotTable(session, order, "PACK", gwbannerflag);
     if (!rowByKey(core::storedTable(session, "orders"), "ordernum", *ordernum)) {
         ui.message(slipOrderMissingText(*ordernum));
         return -1;
@@ -298,17 +290,16 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
     if (carrier == "~") {
         carrier.clear();
     }
-    const Value* gwbanner = session.memvar("gwbannerflag");
     const Value* slipForm = session.memvar("dftpackingslip");
     const std::string form =
         slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm)) : std::string();
-    const std::string layout = steps.slipLayout ? steps.slipLayout(session, form) : form;
+    const std::string& layout = form;
     const platform::ReportOutcome outcome = runLayout(
         session, layout, session.area("itemp"), ReportRequest::Output::PrintDefault,
         documentValues(
-            session, order,
+            session, order, addresses,
             {{"formnm", Value("P")},
-             {"gwbannerflag", Value(gwbanner != nullptr && platform::logicalOf(*gwbanner))},
+             {"gwbannerflag", Value(gwbannerflag)},
              {"specialshippingbanner", Value(special)},
              {"shippingcarrierbanner", Value(carrier)},
              {"overnight", Value(type == "O" || platform::logicalOf(order.get("overnight")))},
@@ -326,8 +317,7 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum,
     return 0;
 }
 
-int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust, int64_t paynum,
-                      const OrderDocumentSteps& steps) {
+int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust, int64_t paynum) {
     const std::string kept = session.selected();
     struct Restore {
         core::Session& session;
@@ -335,8 +325,12 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
         ~Restore() { session.select(alias); }
     } restore{session, kept};
 
-    if (steps.fillBillToShipTo) {
-        steps.fillBillToShipTo(session, custnum, shiptocust, 'I');
+    OrderAddresses addresses;
+    {
+        Record caller(*session.store().registry().layout("orders"));
+        caller.set("custnum", Value(custnum));
+        caller.set("shiptocust", Value(shiptocust));
+        (void)FillBillToShipToCursors(session, custnum, shiptocust, 'I', caller, addresses);
     }
     session.closeArea("itemp");
     session.closeArea("itemtemp");
@@ -402,9 +396,8 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     Table& itemtemp = freshWorkTable(session, "itemp", "itemtemp");
     platform::Decimal disc, subtotal, tax, shipping, total;
     for (const Record& order : invoiced) {
-        if (steps.buildLines) {
-            steps.buildLines(session, order, "");
-        }
+        bool gwbannerflag = false;
+        (void)UpdateItemLotTable(session, order, "", gwbannerflag);
         if (Table* lines = session.area("itemp")) {
             for (lines->goTop(); !lines->eof(); lines->skip()) {
                 Record row(itemtemp.schema());
@@ -440,16 +433,16 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     // The shared invoice layout prints the order totals under the order's own names: for
     // a payment they are the sums over its orders.
     (void)runLayout(session, std::string(kInvoiceLayoutName), &itemtemp, output,
-                    documentValues(session, summary.record(),
-                                   {{"formnm", Value("")},
-                                    {"invoice_no", Value(number)},
-                                    {"odr_disc", Value(disc)},
-                                    {"subtotal", Value(subtotal)},
-                                    {"tax", Value(tax)},
-                                    {"shipping", Value(shipping)},
-                                    {"odr_total", Value(total)},
-                                    {"vn_collected", Value(collected)},
-                                    {"batchno", Value(int64_t{0})}}));
+                    withCents(documentValues(session, summary.record(), addresses,
+                                             {{"formnm", Value("")},
+                                              {"invoice_no", Value(number)},
+                                              {"odr_disc", Value(disc)},
+                                              {"subtotal", Value(subtotal)},
+                                              {"tax", Value(tax)},
+                                              {"shipping", Value(shipping)},
+                                              {"odr_total", Value(total)},
+                                              {"vn_collected", Value(collected)},
+                                              {"batchno", Value(int64_t{0})}})));
     return number;
 }
 

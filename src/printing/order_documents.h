@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/store/record.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -51,26 +49,6 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// packing slip."
 [[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
 
-/// The steps of the batch printing that build one order's document rows: the bill-to and
-/// ship-to work tables (`billcust`, `tocust`) and the order's printable lines (`itemp`).
-/// Callers pass the standard ones; tests pass their own.
-struct OrderDocumentSteps {
-    /// Fills `billcust` and `tocust`: customer number, ship-to customer number and the
-    /// document ('P' packing slip, 'I' invoice).
-    std::function<void(core::Session&, int64_t custnum, int64_t shiptocust, char document)>
-        fillBillToShipTo;
-    /// Builds `itemp` for the order of the memory copy `order`, with "PACK", "PICK" or no
-    /// mode; sets the memory variable `gwbannerflag` when a line carries a gift-wrap charge.
-    std::function<void(core::Session&, const platform::Record& order, std::string_view mode)>
-        buildLines;
-    /// The declared layout a packing-slip form name (`m.dftpackingslip`) stands for; the
-    /// name itself when not given.
-    std::function<std::string(core::Session&, std::string_view form)> slipLayout;
-};
-
-/// The steps the program uses.
-[[nodiscard]] OrderDocumentSteps standardOrderDocumentSteps();
-
 /// Prints the packing slip of one processed order straight to the printer and stamps the
 /// order as packed. `ordernum` empty stands for a call without an argument. Refusals show
 /// their message; the duplicate and shipped questions may cancel. The stamps (packed by and
@@ -78,14 +56,11 @@ struct OrderDocumentSteps {
 /// club dates) are written in one transaction only once the report service answered Done;
 /// a cancelled or failed print changes nothing. The customer stays locked (when the lock
 /// was had) for the caller's module. 0 when the slip was printed, -1 otherwise.
-[[nodiscard]] int Print_Packing_Slip(
-    core::Session& session, std::optional<int64_t> ordernum,
-    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+[[nodiscard]] int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum);
 /// The call by arguments (the module form): no argument, or one that is no number, is
 /// refused as the typed form refuses a missing or invalid order number.
-[[nodiscard]] int Print_Packing_Slip(
-    core::Session& session, const std::vector<platform::Value>& arguments,
-    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+[[nodiscard]] int Print_Packing_Slip(core::Session& session,
+                                     const std::vector<platform::Value>& arguments);
 
 /// Prints one invoice over every order of payment `paynum` and gives all of them one
 /// invoice number (the first order's, drawn through Get_Invoice_Num when it has none). The
@@ -94,8 +69,7 @@ struct OrderDocumentSteps {
 /// Returns the invoice number (also when the print failed or a client program printed), or
 /// -1 when the payment number is below 1, no order has it, or no number could be drawn.
 [[nodiscard]] int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocust,
-                                    int64_t paynum,
-                                    const OrderDocumentSteps& steps = standardOrderDocumentSteps());
+                                    int64_t paynum);
 
 /// Opens a new invoice print batch: a row of `invoice_batches_info` with the next number,
 /// now and "INCOMPLETE", left current in its work area. The new number, or -1 when no

@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "order_entry/order_printing.h"
+#include "printing/print_batch_layouts.h"
 #include "platform/report/report_service.h"
 #include "platform/store/date.h"
 #include "platform/store/record.h"
@@ -41,46 +42,6 @@ const Date kEarlier(2024, 2, 20);
 
 Value money(const char* text) {
     return Value(*Decimal::parse(text));
-}
-
-/// Fills `billcust` and `tocust` from the stored customers, as the batch printing does.
-void fillCursors(core::Session& s, int64_t custnum, int64_t shipto, char) {
-    auto cust = core::openDataSetApart(s, "cust", "_test", "custnum");
-    for (const auto& [alias, number] :
-         {std::pair<const char*, int64_t>{"billcust", custnum},
-          std::pair<const char*, int64_t>{"tocust", shipto > 0 ? shipto : custnum}}) {
-        s.closeArea(alias);
-        platform::Table& t = s.addArea(platform::WorkTable::create(
-            s.store().work(), s.store().registry().layout(alias), alias));
-        if (cust->seek(Value(number), platform::SeekMode::Exact)) {
-            Record row(t.schema());
-            platform::copyShared(cust->record(), row);
-            (void)t.append(row);
-        }
-    }
-}
-
-/// Builds `itemp` from the stored lines of the order, in item-number order.
-void buildLines(core::Session& s, const Record& order, std::string_view) {
-    s.closeArea("itemp");
-    platform::Table& itemp = s.addArea(platform::WorkTable::create(
-        s.store().work(), s.store().registry().layout("itemp"), "itemp"));
-    auto items = core::openDataSetApart(s, "items", "_test", "itemnum");
-    for (items->goTop(); !items->eof(); items->skip()) {
-        if (items->get("ordernum").integer() != order.get("ordernum").integer()) {
-            continue;
-        }
-        Record row(itemp.schema());
-        platform::copyShared(items->record(), row);
-        (void)itemp.append(row);
-        if (items->get("gwcharge").logical()) {
-            s.setMemvar("gwbannerflag", Value(true));
-        }
-    }
-}
-
-OrderDocumentSteps testSteps() {
-    return OrderDocumentSteps{.fillBillToShipTo = fillCursors, .buildLines = buildLines};
 }
 
 constexpr int64_t kOrder = 5001;
@@ -138,6 +99,9 @@ protected:
             fields.push_back(f);
         }
         appendRow(data(), "orders", fields);
+        for (const char* sku : {"MUG", "CUP"}) {
+            addSku(sku + std::string("-") + std::to_string(ordernum));
+        }
         appendRow(data(), "items",
                   {{"itemnum", Value(ordernum * 10 + 1)},
                    {"ordernum", Value(ordernum)},
@@ -148,6 +112,11 @@ protected:
                    {"ordernum", Value(ordernum)},
                    {"item", Value("CUP-" + std::to_string(ordernum))},
                    {"quanto", Value(1)}});
+    }
+
+    void addSku(const std::string& sku) {
+        appendRow(data(), "skus", {{"item", Value(sku)}, {"sku", Value(sku)}});
+        appendRow(data(), "skumast", {{"sku", Value(sku)}, {"defaultdsc", Value(sku + " desc")}});
     }
 
     /// JOE's session with `datacfg` open and the standard slip form.
@@ -226,7 +195,7 @@ TEST_P(OrderDocumentsTest, EachRefusalShowsItsMessageAndWritesNothing) {
         setDatacfg(c.datacfg);
         const Record before = order(kOrder);
         core::Session& s = start();
-        EXPECT_EQ(Print_Packing_Slip(s, c.ordernum, testSteps()), -1);
+        EXPECT_EQ(Print_Packing_Slip(s, c.ordernum), -1);
         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
         EXPECT_TRUE(reports().empty());
         const Record after = order(kOrder);
@@ -241,7 +210,7 @@ TEST_P(OrderDocumentsTest, TheLogoStandsInForTheCompanyName) {
     addOrder(kOrder);
     setDatacfg({{"co_name", Value("")}, {"uselogo", Value(true)}});
     core::Session& s = start();
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     EXPECT_EQ(reports().size(), 1u);
     finish();
 }
@@ -249,8 +218,8 @@ TEST_P(OrderDocumentsTest, TheLogoStandsInForTheCompanyName) {
 TEST_P(OrderDocumentsTest, TheModuleFormRefusesMissingAndNonNumericArguments) {
     addOrder(kOrder);
     core::Session& s = start();
-    EXPECT_EQ(Print_Packing_Slip(s, std::vector<Value>{}, testSteps()), -1);
-    EXPECT_EQ(Print_Packing_Slip(s, std::vector<Value>{Value("5001")}, testSteps()), -1);
+    EXPECT_EQ(Print_Packing_Slip(s, std::vector<Value>{}), -1);
+    EXPECT_EQ(Print_Packing_Slip(s, std::vector<Value>{Value("5001")}), -1);
     EXPECT_EQ(messages(), (std::vector<std::string>{std::string(kNoSlipParameterText),
                                                     std::string(kInvalidSlipOrderText)}));
     EXPECT_TRUE(reports().empty());
@@ -260,8 +229,7 @@ TEST_P(OrderDocumentsTest, TheModuleFormRefusesMissingAndNonNumericArguments) {
 TEST_P(OrderDocumentsTest, AFirstSlipPrintsStraightToThePrinterAndStampsTheOrder) {
     addOrder(kOrder, {{"shiptocust", Value(kReceiver)}});
     core::Session& s = start();
-    s.setMemvar("gwbannerflag", Value(true));  // left over from an earlier document
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     ASSERT_EQ(reports().size(), 1u);
     const platform::RecordedReport& r = reports().front();
     EXPECT_EQ(r.layout, "packslp1");
@@ -291,7 +259,7 @@ TEST_P(OrderDocumentsTest, AFirstSlipPrintsStraightToThePrinterAndStampsTheOrder
 TEST_P(OrderDocumentsTest, ABatchPrintDateStaysAndOnlyThePackedStampsChange) {
     addOrder(kOrder, {{"psprtdate", Value(kEarlier)}, {"psprttime", Value("09:15:00")}});
     core::Session& s = start();
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     const Record after = order(kOrder);
     EXPECT_EQ(after.get("psprtdate").date(), kEarlier);
     EXPECT_EQ(platform::textOf(after.get("psprttime")), "09:15:00");
@@ -322,7 +290,7 @@ TEST_P(OrderDocumentsTest, FourYesPrintAndANoAtAnyOfThemStampsNothing) {
                 break;
             }
         }
-        const int result = Print_Packing_Slip(s, ordernum, testSteps());
+        const int result = Print_Packing_Slip(s, ordernum);
         const Record after = order(ordernum);
         if (noAt == 0) {
             EXPECT_EQ(result, 0);
@@ -342,7 +310,7 @@ TEST_P(OrderDocumentsTest, FourYesPrintAndANoAtAnyOfThemStampsNothing) {
 TEST_P(OrderDocumentsTest, APackAndHoldSlipSetsTheFutureHoldAndASecondPrintAsksAllFour) {
     addOrder(kOrder, {{"shphold", Value(true)}, {"odrstatus", Value("Entered 03/01/2024")}});
     core::Session& s = start();
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     Record after = order(kOrder);
     EXPECT_EQ(after.get("shiptrack").text(), "FUTURE HOLD");
     EXPECT_EQ(after.get("fxshipdate").date(), kToday);
@@ -353,7 +321,7 @@ TEST_P(OrderDocumentsTest, APackAndHoldSlipSetsTheFutureHoldAndASecondPrintAsksA
     ui().expectYesNo(std::string(kSlipDuplicateQuestion), true);
     ui().expectYesNo(std::string(kSlipShippedQuestion), true);
     ui().expectYesNo(std::string(kSlipSureQuestion), true);
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     after = order(kOrder);
     EXPECT_EQ(after.get("shiptrack").text(), "FUTURE HOLD");
     // One history line per shipment of the placeholder: the second slip writes it again.
@@ -371,7 +339,7 @@ TEST_P(OrderDocumentsTest, APackAndHoldOrderWithARealTrackingNumberKeepsIt) {
     core::Session& s = start();
     ui().expectYesNo(std::string(kSlipShippedQuestion), true);
     ui().expectYesNo(std::string(kSlipSureQuestion), true);
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     const Record after = order(kOrder);
     EXPECT_EQ(after.get("shiptrack").text(), "1Z123");
     EXPECT_EQ(after.get("fxshipdate").date(), kEarlier);
@@ -402,7 +370,7 @@ TEST_P(OrderDocumentsTest, TheShipMethodGivesTheBannersAndTheOvernightFlag) {
         addOrder(ordernum,
                  {{"shipvia", Value(c.shipvia)}, {"overnight", Value(c.overnightBefore)}});
         core::Session& s = start();
-        EXPECT_EQ(Print_Packing_Slip(s, ordernum, testSteps()), 0);
+        EXPECT_EQ(Print_Packing_Slip(s, ordernum), 0);
         ASSERT_EQ(reports().size(), 1u);
         EXPECT_EQ(value(reports().front(), "specialshippingbanner"), c.special);
         EXPECT_EQ(value(reports().front(), "shippingcarrierbanner"), c.carrier);
@@ -417,7 +385,7 @@ TEST_P(OrderDocumentsTest, ACancelledOrFailedPrintStampsNothing) {
          {platform::ReportOutcome::Cancelled, platform::ReportOutcome::Failed}) {
         core::Session& s = start();
         m_rig->reports.setOutcome(outcome);
-        EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), -1);
+        EXPECT_EQ(Print_Packing_Slip(s, kOrder), -1);
         EXPECT_EQ(reports().size(), 1u);
         const Record after = order(kOrder);
         for (const char* f : {"packslpdt", "packslpid", "psprtdate", "psprttime", "shiptrack",
@@ -431,14 +399,14 @@ TEST_P(OrderDocumentsTest, ACancelledOrFailedPrintStampsNothing) {
 
 TEST_P(OrderDocumentsTest, TheGiftWrapBannerFollowsTheLines) {
     addOrder(kOrder);
+    addSku("WRAP");
     appendRow(data(), "items",
               {{"itemnum", Value(kOrder * 10 + 3)},
                {"ordernum", Value(kOrder)},
                {"item", Value("WRAP")},
                {"gwcharge", Value(true)}});
     core::Session& s = start();
-    s.setMemvar("gwbannerflag", Value(true));
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(value(reports().front(), "gwbannerflag"), "Y");
     finish();
@@ -448,12 +416,12 @@ TEST_P(OrderDocumentsTest, TheSlipReadsBackFromItsPdf) {
     addOrder(kOrder, {{"shiptocust", Value(kReceiver)}, {"shipvia", Value(2)}});
     core::Session& s = start();
     testing::ensureGuiApplication();
-    order_entry::registerOrderPrintingLayouts(m_rig->context->reportLayouts());
+    registerPrintBatchLayouts(m_rig->context->reportLayouts());
     testing::TempDir dir;
     const std::filesystem::path pdf = dir.path() / "slip.pdf";
     testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
     m_rig->context->setReports(&service);
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder, testSteps()), 0);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     m_rig->context->setReports(&m_rig->reports);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
     QUORVANE_REQUIRE_PDFTOTEXT();
@@ -479,9 +447,9 @@ TEST_P(OrderDocumentsTest, TwoPaymentsFromAFreshCounterGetTheFirstNumbersAndARep
     addOrder(kOrder);
     addOrder(5002, {}, 88);
     core::Session& s = start();
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment, testSteps()), 1000);
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, 88, testSteps()), 1001);
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment, testSteps()), 1000);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment), 1000);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, 88), 1001);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment), 1000);
     EXPECT_EQ(order(kOrder).get("invoice_no").integer(), 1000);
     EXPECT_EQ(order(5002).get("invoice_no").integer(), 1001);
     ASSERT_EQ(reports().size(), 3u);
@@ -498,7 +466,7 @@ TEST_P(OrderDocumentsTest, APaymentOfThreeOrdersPrintsOneInvoiceOverAllTheirLine
     addOrder(5004, {}, 99);  // another payment's order
     core::Session& s = start();
     s.select("datacfg");
-    const int64_t number = Print_Invoice(s, kBuyer, 0, kPayment, testSteps());
+    const int64_t number = Print_Invoice(s, kBuyer, 0, kPayment);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(s.selected(), "datacfg");
     for (int64_t o : {kOrder, int64_t{5002}, int64_t{5003}}) {
@@ -552,7 +520,7 @@ TEST_P(OrderDocumentsTest, CollectedAndTheFirstInvoiceDateFollowTheSettlement) {
         appendRow(data(), "payments", payment);
         addOrder(paynum * 100, {{"settled", Value(c.settled)}}, paynum);
         core::Session& s = start();
-        EXPECT_GT(Print_Invoice(s, kBuyer, 0, paynum, testSteps()), 0);
+        EXPECT_GT(Print_Invoice(s, kBuyer, 0, paynum), 0);
         ASSERT_EQ(reports().size(), 1u);
         EXPECT_EQ(value(reports().front(), "vn_collected"), c.collected);
         const Value dt = stored("payments", "paynum", paynum).get("invoice_dt");
@@ -568,9 +536,9 @@ TEST_P(OrderDocumentsTest, CollectedAndTheFirstInvoiceDateFollowTheSettlement) {
 TEST_P(OrderDocumentsTest, APaymentWithoutOrdersGivesMinusOneAndNoNumber) {
     addOrder(kOrder, {}, 0);
     core::Session& s = start();
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment, testSteps()), -1);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment), -1);
     // Orders without a payment share none: payment number 0 invoices nothing.
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, 0, testSteps()), -1);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, 0), -1);
     EXPECT_EQ(order(kOrder).get("invoice_no").integer(), 0);
     EXPECT_TRUE(reports().empty());
     EXPECT_TRUE(messages().empty());
@@ -583,7 +551,7 @@ TEST_P(OrderDocumentsTest, TheSupportLoginInDebugModePreviewsTheInvoice) {
     s.login.lastid = "QX";
     s.login.debugmode = true;
     ui().expectYesNo("Record not found in RECNOS table for orders / invoice_no.", true);
-    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment, testSteps()), 1);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment), 1);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports().front().output, Output::PreviewPrintDialog);
     finish();
@@ -600,7 +568,7 @@ TEST_P(OrderDocumentsTest, TheInvoiceReadsBackFromItsPdf) {
     const std::filesystem::path pdf = dir.path() / "invoice.pdf";
     testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
     m_rig->context->setReports(&service);
-    EXPECT_EQ(Print_Invoice(s, kBuyer, kReceiver, kPayment, testSteps()), 1000);
+    EXPECT_EQ(Print_Invoice(s, kBuyer, kReceiver, kPayment), 1000);
     m_rig->context->setReports(&m_rig->reports);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
     QUORVANE_REQUIRE_PDFTOTEXT();
