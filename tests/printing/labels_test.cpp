@@ -238,6 +238,27 @@ TEST_P(LabelsTest, The5164SheetReadsBackFromItsPdf) {
     finish();
 }
 
+TEST_P(LabelsTest, AClientProgramOfHook10PrintsInstead) {
+    appendRow(store().installation(), "custom_programs_map",
+              {{"clinum", Value(0)},
+               {"custom_id", Value(kLabelPrintHook)},
+               {"active", Value(true)},
+               {"progcall", Value("custom\\mylabels.prg")}});
+    core::Session& s = start("Orders", {{7001, true}}, true);
+    std::vector<std::string> ran;
+    s.customPrograms.add(0, kLabelPrintHook, "mylabels",
+                         [&](core::Session& session, const std::vector<Value>& args) {
+                             ran.push_back(args.at(0).text() + "|" +
+                                           (args.at(1).logical() ? "preview" : "print") + "|" +
+                                           std::to_string(session.area("TClabtmp")->count()));
+                         });
+    dialog(2, 1, true);
+    EXPECT_EQ(prtlabs(s), 0);
+    EXPECT_EQ(ran, Strings{"odr5161|preview|3"});
+    EXPECT_TRUE(reports().empty());
+    finish();
+}
+
 TEST_P(LabelsTest, TheCustomerScreensOneLabelRunsTheLabelProgram) {
     core::Session& s = begin();
     registerPrintingModules(s.modules);

@@ -586,6 +586,27 @@ TEST_P(OrderDocumentsTest, TheInvoiceReadsBackFromItsPdf) {
     finish();
 }
 
+TEST_P(OrderDocumentsTest, AClientProgramOfHook23PrintsInsteadAndTheNumberStays) {
+    addOrder(kOrder);
+    appendRow(store().installation(), "custom_programs_map",
+              {{"clinum", Value(0)},
+               {"custom_id", Value(kInvoicePrintHook)},
+               {"active", Value(true)},
+               {"progcall", Value("custom\\myinvoice.prg")}});
+    core::Session& s = start();
+    std::vector<std::string> ran;
+    s.customPrograms.add(0, kInvoicePrintHook, "myinvoice",
+                         [&](core::Session& session, const std::vector<Value>& args) {
+                             ran.push_back(args.at(0).text());
+                             EXPECT_NE(session.area("itemtemp"), nullptr);
+                         });
+    EXPECT_EQ(Print_Invoice(s, kBuyer, 0, kPayment), 1);
+    EXPECT_EQ(ran, std::vector<std::string>{"JOE"});
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(order(kOrder).get("invoice_no").integer(), 1);
+    finish();
+}
+
 // --- the invoice batch header ---------------------------------------------------------------
 
 TEST_P(OrderDocumentsTest, EachInvoiceBatchGetsTheNextNumberAndAnIncompleteRow) {
