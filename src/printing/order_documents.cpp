@@ -293,7 +293,8 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
     const Value* slipForm = session.memvar("dftpackingslip");
     const std::string form =
         slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm)) : std::string();
-    const std::string& layout = form;
+    // An empty setting stands for the standard slip, as the data-set opening sets it.
+    const std::string layout = form.empty() ? std::string(kPackSlp2Layout) : form;
     const platform::ReportOutcome outcome = runLayout(
         session, layout, session.area("itemp"), ReportRequest::Output::PrintDefault,
         documentValues(

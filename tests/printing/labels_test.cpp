@@ -1,7 +1,6 @@
 #include "printing/labels.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +16,8 @@
 #include "order_entry/order_services.h"
 #include "printing/document_layouts.h"
 #include "printing/printing_modules.h"
+#include "printing/document_pdf.h"
 #include "support/data_set_screen_fixture.h"
-#include "support/gui_application.h"
-#include "support/outside_tools.h"
-#include "support/pdf_instead.h"
-#include "support/temp_dir.h"
 
 namespace quorvane::printing {
 namespace {
@@ -212,29 +208,14 @@ TEST_P(LabelsTest, TheDialogKeepsItsValuesInRange) {
 }
 
 TEST_P(LabelsTest, The5164SheetReadsBackFromItsPdf) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
     core::Session& s = start("Orders", {{7002, true}, {7001, true}}, true);
-    testing::ensureGuiApplication();
     registerDocumentLayouts(m_rig->context->reportLayouts());
-    testing::TempDir dir;
-    const std::filesystem::path pdf = dir.path() / "labels.pdf";
-    testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
     dialog(1);
     ui().expectYesNo(std::string(kSendLabelsQuestion), true);
-    EXPECT_EQ(prtlabs(s), 0);
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
-    QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = testing::pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    size_t at = 0;
-    for (const char* expected : {"Ann Adams", "1 Main St", "Albany, NY 12201", "United States",
-                                 "Ed Evans", "5 Main St", "Canada"}) {
-        const size_t found = text.find(expected, at);
-        EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
-        at = found == std::string::npos ? at : found;
-    }
+    const std::string text = testing::printedPdfText(*m_rig, [&] { EXPECT_EQ(prtlabs(s), 0); });
+    testing::expectInOrder(text, {"Ann Adams", "1 Main St", "Albany, NY 12201", "United States",
+                                  "Ed Evans", "5 Main St", "Canada"});
     finish();
 }
 

@@ -1,7 +1,6 @@
 #include "printing/order_documents.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,11 +19,8 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/document_pdf.h"
 #include "support/data_set_screen_fixture.h"
-#include "support/gui_application.h"
-#include "support/outside_tools.h"
-#include "support/pdf_instead.h"
-#include "support/temp_dir.h"
 
 namespace quorvane::printing {
 namespace {
@@ -413,28 +409,14 @@ TEST_P(OrderDocumentsTest, TheGiftWrapBannerFollowsTheLines) {
 }
 
 TEST_P(OrderDocumentsTest, TheSlipReadsBackFromItsPdf) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
     addOrder(kOrder, {{"shiptocust", Value(kReceiver)}, {"shipvia", Value(2)}});
     core::Session& s = start();
-    testing::ensureGuiApplication();
     registerPrintBatchLayouts(m_rig->context->reportLayouts());
-    testing::TempDir dir;
-    const std::filesystem::path pdf = dir.path() / "slip.pdf";
-    testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
-    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
-    QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = testing::pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    size_t at = 0;
-    for (const char* expected : {"Order #: 5001", "Pat Buyer", "1 Main St", "Lee Receiver",
-                                 "9 Elm Rd", "MUG-5001", "CUP-5001"}) {
-        const size_t found = text.find(expected, at);
-        EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
-        at = found == std::string::npos ? at : found;
-    }
+    const std::string text =
+        testing::printedPdfText(*m_rig, [&] { EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0); });
+    testing::expectInOrder(text, {"Order #: 5001", "Overnight", "Next Day Air", "Pat Buyer",
+                                  "1 Main St", "Lee Receiver", "9 Elm Rd", "MUG-5001", "CUP-5001"});
     EXPECT_EQ(order(kOrder).get("packslpid").text(), "JOE");
     finish();
 }
@@ -558,31 +540,17 @@ TEST_P(OrderDocumentsTest, TheSupportLoginInDebugModePreviewsTheInvoice) {
 }
 
 TEST_P(OrderDocumentsTest, TheInvoiceReadsBackFromItsPdf) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
     setDatacfg({{"beg_inv_no", Value(1000)}});
     addOrder(kOrder);
     addOrder(5002);
     core::Session& s = start();
-    testing::ensureGuiApplication();
     order_entry::registerOrderPrintingLayouts(m_rig->context->reportLayouts());
-    testing::TempDir dir;
-    const std::filesystem::path pdf = dir.path() / "invoice.pdf";
-    testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
-    m_rig->context->setReports(&service);
-    EXPECT_EQ(Print_Invoice(s, kBuyer, kReceiver, kPayment), 1000);
-    m_rig->context->setReports(&m_rig->reports);
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
-    QUORVANE_REQUIRE_PDFTOTEXT();
-    int status = 0;
-    const std::string text = testing::pdfText(pdf, status);
-    ASSERT_EQ(status, 0);
-    size_t at = 0;
-    for (const char* expected :
-         {"Invoice #: 1000", "Pat Buyer", "Lee Receiver", "MUG-5001", "CUP-5001", "MUG-5002",
-          "CUP-5002", "Subtotal: 40.00", "Total: 49.20"}) {
-        const size_t found = text.find(expected, at);
-        EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
-        at = found == std::string::npos ? at : found;
-    }
+    const std::string text = testing::printedPdfText(
+        *m_rig, [&] { EXPECT_EQ(Print_Invoice(s, kBuyer, kReceiver, kPayment), 1000); });
+    testing::expectInOrder(
+        text, {"Invoice #: 1000", "Pat Buyer", "Lee Receiver", "MUG-5001", "CUP-5001", "MUG-5002",
+               "CUP-5002", "Subtotal: 40.00", "Total: 49.20"});
     finish();
 }
 
