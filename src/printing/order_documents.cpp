@@ -341,7 +341,7 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
     }
     Table* orders =
         core::openedTable(session, "orders", session.dataSet.datadir, core::ModeClause::Default,
-                          "paynum", {}, core::OpenOrder::OnTag);
+                          "paynum", {}, core::OpenOrder::Keep);
     if (orders == nullptr) {
         return -1;
     }
@@ -360,7 +360,7 @@ int64_t Print_Invoice(core::Session& session, int64_t custnum, int64_t shiptocus
 
     Table* payments =
         core::openedTable(session, "payments", session.dataSet.datadir, core::ModeClause::Default,
-                          "paynum", {}, core::OpenOrder::OnTag);
+                          "paynum", {}, core::OpenOrder::Keep);
     int64_t number = -1;
     std::vector<Record> invoiced;
     platform::Decimal collected;

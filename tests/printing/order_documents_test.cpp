@@ -421,6 +421,25 @@ TEST_P(OrderDocumentsTest, TheSlipReadsBackFromItsPdf) {
     finish();
 }
 
+TEST_P(OrderDocumentsTest, AnOrderHeldByAnotherWorkstationPrintsButIsNotStampedHalfWay) {
+    addOrder(kOrder, {{"shphold", Value(true)}});
+    testing::SessionRig& other = newDataSetSession();
+    auto held =
+        other.context->store().dataSet("maindata")->open(*m_registry.find("orders"), "orders_held");
+    held->goTop();
+    ASSERT_TRUE(held->lock(platform::LockRetry{}));
+    core::Session& s = start();
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
+    EXPECT_EQ(reports().size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages().front().find("not marked as packed"), std::string::npos);
+    const Record after = order(kOrder);
+    for (const char* f : {"packslpdt", "packslpid", "psprtdate", "shiptrack", "fxshipdate"}) {
+        EXPECT_TRUE(after.get(f).isEmpty()) << f;
+    }
+    finish();
+}
+
 // --- the invoice ----------------------------------------------------------------------------
 
 TEST_P(OrderDocumentsTest, TwoPaymentsFromAFreshCounterGetTheFirstNumbersAndAReprintKeepsIt) {
@@ -447,10 +466,15 @@ TEST_P(OrderDocumentsTest, APaymentOfThreeOrdersPrintsOneInvoiceOverAllTheirLine
     addOrder(5003, {{"tax", money("0.40")}, {"odr_disc", money("0.00")}});
     addOrder(5004, {}, 99);  // another payment's order
     core::Session& s = start();
+    core::OPENTABLE(s, "orders", s.dataSet.datadir, core::ModeClause::Default, "ordernum");
+    ASSERT_TRUE(s.area("orders")->seek(Value(int64_t{5004}), platform::SeekMode::Exact));
     s.select("datacfg");
     const int64_t number = Print_Invoice(s, kBuyer, 0, kPayment);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(s.selected(), "datacfg");
+    // The caller's orders keep their order and row.
+    EXPECT_EQ(s.area("orders")->order(), "ordernum");
+    EXPECT_EQ(s.area("orders")->get("ordernum").integer(), 5004);
     for (int64_t o : {kOrder, int64_t{5002}, int64_t{5003}}) {
         EXPECT_EQ(order(o).get("invoice_no").integer(), number) << o;
     }
