@@ -148,8 +148,8 @@ Record slipMemoryCopy(core::Session& session, int64_t ordernum) {
     return row;
 }
 
-/// The duplicate and shipped questions of a slip printed before or shipped; false at the
-/// first No.
+}  // namespace
+
 bool slipAgainAllowed(core::Session& session, const Record& order) {
     platform::Ui& ui = session.ui();
     if (!order.get("packslpdt").isEmpty()) {
@@ -168,11 +168,6 @@ bool slipAgainAllowed(core::Session& session, const Record& order) {
     return true;
 }
 
-/// The stamps of a printed slip, written under the order row's engine lock in one
-/// transaction with the club dates: packed by and at, the first print date and time, the
-/// overnight flag of a type O method and, for a Pack & Hold order whose tracking field is
-/// empty or already holds the placeholder, "FUTURE HOLD" with today's ship date and its
-/// history line. False when the order row is gone or held by another session.
 bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) {
     Table& orders = core::storedTable(session, "orders");
     const platform::KeptPlace kept(orders);
@@ -212,8 +207,6 @@ bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) 
         transaction.commit();
     });
 }
-
-}  // namespace
 
 std::string slipOrderMissingText(int64_t ordernum) {
     return "Unable to locate order # " + std::to_string(ordernum) +

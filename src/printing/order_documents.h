@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/record.h"
 #include "platform/store/value.h"
 
 namespace quorvane::core {
@@ -48,6 +49,19 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// "Payment no. <n>:  Not found in the PAYMENTS table or it is invalid.  Unable to print
 /// packing slip."
 [[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
+
+/// The duplicate and shipped questions of a slip for the order's memory copy `order`: two
+/// when it was printed before (`packslpdt`), two when it has shipped (`shiptrack` or
+/// `fxshipdate`); false at the first No.
+[[nodiscard]] bool slipAgainAllowed(core::Session& session, const platform::Record& order);
+
+/// The stamps of a printed slip, written under the order row's engine lock in one
+/// transaction with the club dates: packed by and at, the first print date and time, the
+/// overnight flag when `overnight` and, for a Pack & Hold order whose tracking field is
+/// empty or already holds the placeholder, "FUTURE HOLD" with today's ship date and its
+/// history line. False (nothing written) when the order row is gone or another session
+/// holds it.
+[[nodiscard]] bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight);
 
 /// Prints the packing slip of one processed order straight to the printer and stamps the
 /// order as packed. `ordernum` empty stands for a call without an argument. Refusals show
