@@ -573,8 +573,8 @@ TEST_P(OrderDocumentsTest, TheInvoiceReadsBackFromItsPdf) {
     const std::string text = testing::printedPdfText(
         *m_rig, [&] { EXPECT_EQ(Print_Invoice(s, kBuyer, kReceiver, kPayment), 1000); });
     testing::expectInOrder(
-        text, {"Invoice #: 1000", "Pat Buyer", "Lee Receiver", "MUG-5001", "CUP-5001", "MUG-5002",
-               "CUP-5002", "Subtotal: 40.00", "Total: 49.20"});
+        text, {"Order #: 5001", "Invoice #: 1000", "Pat Buyer", "Lee Receiver", "MUG-5001",
+               "CUP-5001", "MUG-5002", "CUP-5002", "Subtotal: 40.00", "Total: 49.20"});
     finish();
 }
 
