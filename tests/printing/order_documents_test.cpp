@@ -252,6 +252,16 @@ TEST_P(OrderDocumentsTest, AFirstSlipPrintsStraightToThePrinterAndStampsTheOrder
     finish();
 }
 
+TEST_P(OrderDocumentsTest, AnEmptySlipSettingPrintsTheStandardSlip) {
+    addOrder(kOrder);
+    core::Session& s = start();
+    s.setMemvar("dftpackingslip", Value(""));
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().front().layout, "PackSlp2");
+    finish();
+}
+
 TEST_P(OrderDocumentsTest, ABatchPrintDateStaysAndOnlyThePackedStampsChange) {
     addOrder(kOrder, {{"psprtdate", Value(kEarlier)}, {"psprttime", Value("09:15:00")}});
     core::Session& s = start();
