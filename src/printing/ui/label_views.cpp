@@ -79,4 +79,10 @@ void addLabelViews(platform::QtScreens& screens) {
     screens.addView<SkipLabs, SkipLabsView>();
 }
 
+void registerLabelViews(platform::Screens& screens) {
+    if (auto* qt = dynamic_cast<platform::QtScreens*>(&screens)) {
+        addLabelViews(*qt);
+    }
+}
+
 }  // namespace quorvane::printing
