@@ -27,6 +27,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/print_order.h"
+#include "printing/slip_forms.h"
 #include "shipping/order_shipped.h"
 
 namespace quorvane::printing {
@@ -213,6 +214,11 @@ std::string slipOrderMissingText(int64_t ordernum) {
            " in the ORDERS table.  Unable to print packing slip.";
 }
 
+std::string slipFormMissingText(std::string_view form) {
+    return "The packing slip form " + std::string(form) +
+           " is not one of the program's layouts.  Unable to print packing slip.";
+}
+
 std::string slipPaymentMissingText(int64_t paynum) {
     return "Payment no. " + std::to_string(paynum) +
            ":  Not found in the PAYMENTS table or it is invalid.  Unable to print packing slip.";
@@ -266,6 +272,14 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
         ui.message(slipPaymentMissingText(paynum));
         return -1;
     }
+    const Value* slipForm = session.memvar("dftpackingslip");
+    const std::string form =
+        slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm)) : std::string();
+    const std::string layout = packingSlipLayout(session.context().reportLayouts(), form);
+    if (layout.empty()) {
+        ui.message(slipFormMissingText(form));
+        return -1;
+    }
     // The customer stays locked, when it can be had, until the calling module ends.
     (void)core::openedTable(session, "cust", session.dataSet.datadir);
     (void)core::LockCust(session, custnum);
@@ -283,11 +297,6 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
     if (carrier == "~") {
         carrier.clear();
     }
-    const Value* slipForm = session.memvar("dftpackingslip");
-    const std::string form =
-        slipForm != nullptr ? platform::alltrim(platform::textOf(*slipForm)) : std::string();
-    // An empty setting stands for the standard slip, as the data-set opening sets it.
-    const std::string layout = form.empty() ? std::string(kPackSlp2Layout) : form;
     const platform::ReportOutcome outcome = runLayout(
         session, layout, session.area("itemp"), ReportRequest::Output::PrintDefault,
         documentValues(

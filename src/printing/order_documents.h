@@ -49,6 +49,8 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// "Payment no. <n>:  Not found in the PAYMENTS table or it is invalid.  Unable to print
 /// packing slip."
 [[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
+/// The refusal of a packing-slip form that names none of the declared layouts.
+[[nodiscard]] std::string slipFormMissingText(std::string_view form);
 
 /// The duplicate and shipped questions of a slip for the order's memory copy `order`: two
 /// when it was printed before (`packslpdt`), two when it has shipped (`shiptrack` or

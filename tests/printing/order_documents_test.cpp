@@ -122,6 +122,7 @@ protected:
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         s.area("datacfg")->goTop();
         s.setMemvar("dftpackingslip", Value("packslp1"));
+        registerPrintBatchLayouts(m_rig->context->reportLayouts());
         return s;
     }
 
@@ -259,6 +260,24 @@ TEST_P(OrderDocumentsTest, AnEmptySlipSettingPrintsTheStandardSlip) {
     EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports().front().layout, "PackSlp2");
+    finish();
+}
+
+TEST_P(OrderDocumentsTest, ASlipFormIsFoundByItsFileNameAndAnUnknownOneIsRefused) {
+    addOrder(kOrder);
+    core::Session& s = start();
+    s.setMemvar("dftpackingslip", Value("C:\\QX\\Custom\\PACKSLP1.FRX"));
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().front().layout, "packslp1");
+
+    addOrder(5002);
+    s.setMemvar("dftpackingslip", Value("C:\\QX\\Custom\\myslip.frx"));
+    EXPECT_EQ(Print_Packing_Slip(s, 5002), -1);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{slipFormMissingText("C:\\QX\\Custom\\myslip.frx")});
+    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_TRUE(order(5002).get("packslpdt").isEmpty());
     finish();
 }
 
@@ -422,7 +441,6 @@ TEST_P(OrderDocumentsTest, TheSlipReadsBackFromItsPdf) {
     QUORVANE_REQUIRE_PDFTOTEXT();
     addOrder(kOrder, {{"shiptocust", Value(kReceiver)}, {"shipvia", Value(2)}});
     core::Session& s = start();
-    registerPrintBatchLayouts(m_rig->context->reportLayouts());
     const std::string text =
         testing::printedPdfText(*m_rig, [&] { EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0); });
     testing::expectInOrder(text, {"Order #: 5001", "Overnight", "Next Day Air", "Pat Buyer",
