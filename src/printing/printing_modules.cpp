@@ -7,6 +7,8 @@
 #include "platform/store/value.h"
 #include "printing/batch_print_settings.h"
 #include "printing/group_selection_sz.h"
+#include "printing/labels.h"
+#include "printing/order_documents.h"
 #include "printing/order_procedures.h"
 #include "printing/order_selection.h"
 #include "printing/pack_station.h"
@@ -51,6 +53,15 @@ void registerPrintingModules(core::Modules& modules) {
     // The batch-printing filters screen, its three pickers and the settings screen.
     registerPrintFilterModules(modules);
     registerBatchPrintSettingsModules(modules);
+    // Single orders' documents and labels: the label program (the customer screen's label,
+    // the lists and the print batches run it by name) and the packing slip of an order.
+    modules.add("prtlabs", [](core::Session& session, const std::vector<platform::Value>&) {
+        (void)prtlabs(session);
+    });
+    modules.add("Print_Packing_Slip",
+                [](core::Session& session, const std::vector<platform::Value>& arguments) {
+                    (void)Print_Packing_Slip(session, arguments);
+                });
 }
 
 }  // namespace quorvane::printing

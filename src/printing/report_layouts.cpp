@@ -2,6 +2,7 @@
 
 #include "platform/report/report_layout.h"
 #include "printing/batch_details.h"
+#include "printing/document_layouts.h"
 #include "printing/print_batch_layouts.h"
 #include "printing/print_summary_layouts.h"
 
@@ -12,6 +13,7 @@ void registerPrintingLayouts(platform::ReportCatalog& catalog) {
     registerBatchDetailsLayouts(catalog);
     registerPrintBatchLayouts(catalog);
     registerPrintSummaryLayouts(catalog);
+    registerDocumentLayouts(catalog);
 }
 
 }  // namespace quorvane::printing

@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt/qt_screens.h"
 #include "printing/ui/batch_details_views.h"
+#include "printing/ui/label_views.h"
 #include "printing/ui/pack_station_views.h"
 #include "printing/ui/print_batches_views.h"
 #include "printing/ui/print_confirmation_view.h"
@@ -16,6 +17,7 @@ void registerPrintingViews(platform::Screens& screens) {
     if (qt == nullptr) {
         return;
     }
+    addLabelViews(*qt);
     addPrintConfirmationViews(*qt);
     addPackStationViews(*qt);
     registerPrintFiltersViews(*qt);
