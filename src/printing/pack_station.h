@@ -12,6 +12,7 @@
 #include "platform/store/record.h"
 #include "platform/store/value.h"
 #include "platform/ui/screens.h"
+#include "printing/order_documents.h"
 
 namespace quorvane::core {
 class Session;
@@ -40,9 +41,6 @@ inline constexpr std::string_view kGiftMessageCaption = "Print Gift Messages On:
 inline constexpr std::string_view kNotAuditedQuestion =
     "This order has not been audited or it was found to be incomplete after auditing.  "
     "Continue to print?";
-inline constexpr std::string_view kNoCompanyNameText =
-    "Unable to find a company name for the packing slip.  Please  enter a name in the DATACFG "
-    "table before continuing.";
 inline constexpr std::string_view kPrintedBeforeHead =
     "Warning! Warning! Warning! This order was previously printed by ";
 inline constexpr std::string_view kPrintedBeforeTail =
@@ -68,7 +66,6 @@ inline constexpr std::string_view kNoValidSlipText =
 inline constexpr std::string_view kStandardSlipForm = "packslp1";
 
 inline constexpr std::string_view kPackStationTrack = "PACK STATION";
-inline constexpr std::string_view kFutureHoldPackedOn = "FUTURE HOLD PACKED ON ";
 inline constexpr std::string_view kMarkedShippedHead =
     ":  Order was automatically marked as shipped by ";
 inline constexpr std::string_view kMarkedShippedTail =
