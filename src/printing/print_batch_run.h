@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,24 @@ struct BatchRunSteps {
     /// accepted.
     size_t ordersPerJob = 50;
 };
+
+/// The counts of the totals box over the batch's printed orders.
+struct BatchTotals {
+    int64_t first = 0;
+    int64_t last = 0;
+    int64_t printed = 0;
+    /// Grouped by department or by delivery date: the box shows group P alone.
+    bool grouped = false;
+    /// Printed orders by group letter.
+    std::map<char, int64_t> groups;
+};
+
+/// One line of the totals box: the label padded to 22 characters, the number right-aligned
+/// in ten.
+[[nodiscard]] std::string totalsLine(std::string_view label, int64_t count);
+
+/// The totals box's text, lines separated by carriage returns.
+[[nodiscard]] std::string batchTotalsText(const BatchTotals& totals);
 
 /// The print-batch run. `mode` "NEW" makes a batch of the `srchtemp` rows at "Yes" (marks
 /// and header committed before the first page) and stores its number in `batchno`; "REDO"
