@@ -399,6 +399,10 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
             return -1;
         }
         batchno = number;
+        // The number's check against the highest key may leave `psinfo` in another order.
+        (void)core::openedTable(session, "psinfo", session.dataSet.datadir,
+                                core::ModeClause::SHARED, "psbatchnum", {},
+                                core::OpenOrder::OnTag);
         ui.showWait(std::string(kGatheringData));
         const MarkingResult marked = markNewBatch(
             session, NewBatchMarks{.psbatchnum = batchno,

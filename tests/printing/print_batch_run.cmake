@@ -2,3 +2,6 @@
 # One order of a batch: the line table with its related sections, sets, ship-alone groups
 # and bins; the address blocks; the customer lock, the drop-ship test and the check digit.
 quorvane_store_test(print_order_test SOURCES print_order_test.cpp)
+# The print-batch run: a new batch printed in groups and stamped per accepted job, rush
+# only, the refusals, a refused job, a reprint, the totals box.
+quorvane_store_test(print_batch_run_test SOURCES print_batch_run_test.cpp)
