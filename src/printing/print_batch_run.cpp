@@ -48,8 +48,11 @@ std::string trimmed(const Value& value) {
 /// whole job was accepted; an order of a job that failed keeps no mark.
 class BatchJobs {
 public:
-    BatchJobs(core::Session& session, int64_t batchno, size_t perJob)
-        : m_session(session), m_batchno(batchno), m_perJob(std::max<size_t>(perJob, 1)) {}
+    BatchJobs(core::Session& session, int64_t batchno, const BatchRunSteps& steps)
+        : m_session(session),
+          m_batchno(batchno),
+          m_perJob(std::max<size_t>(steps.ordersPerJob, 1)),
+          m_printJob(steps.printJob) {}
 
     void add(PreparedOrder&& order) {
         if (m_failed) {
@@ -80,6 +83,14 @@ public:
 
 private:
     bool print(std::vector<PreparedOrder>& job) {
+        if (m_printJob) {
+            std::vector<platform::ReportRequest> documents;
+            for (PreparedOrder& order : job) {
+                documents.insert(documents.end(), order.requests.begin(), order.requests.end());
+            }
+            return documents.empty() ||
+                   m_printJob(m_session, documents) == platform::ReportOutcome::Done;
+        }
         platform::ReportService* reports = m_session.context().reports();
         size_t done = 0;
         for (PreparedOrder& order : job) {
@@ -131,6 +142,8 @@ private:
     core::Session& m_session;
     int64_t m_batchno;
     size_t m_perJob;
+    std::function<platform::ReportOutcome(core::Session&, std::vector<platform::ReportRequest>&)>
+        m_printJob;
     std::vector<PreparedOrder> m_pending;
     bool m_failed = false;
 };
@@ -401,8 +414,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         batchno = number;
         // The number's check against the highest key may leave `psinfo` in another order.
         (void)core::openedTable(session, "psinfo", session.dataSet.datadir,
-                                core::ModeClause::SHARED, "psbatchnum", {},
-                                core::OpenOrder::OnTag);
+                                core::ModeClause::SHARED, "psbatchnum", {}, core::OpenOrder::OnTag);
         ui.showWait(std::string(kGatheringData));
         const MarkingResult marked = markNewBatch(
             session, NewBatchMarks{.psbatchnum = batchno,
@@ -456,7 +468,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
 
     // The groups in print order; a job's orders are stamped once the job printed.
     session.part<PrintRunState>().simultaneous = simul;
-    BatchJobs jobs(session, batchno, steps.ordersPerJob);
+    BatchJobs jobs(session, batchno, steps);
     BatchPrintContext context{
         .batchno = batchno,
         .simul_prnt = simul,

@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/report/report_service.h"
 
 namespace quorvane::core {
 class Session;
@@ -57,6 +60,11 @@ struct BatchRunSteps {
     /// Orders printed in one print job; a job's orders are stamped only after the job was
     /// accepted.
     size_t ordersPerJob = 50;
+    /// Prints one job's documents, page after page; Done only when the whole job was
+    /// accepted. Empty: each document through the session's report service.
+    std::function<platform::ReportOutcome(core::Session&,
+                                          std::vector<platform::ReportRequest>& documents)>
+        printJob;
 };
 
 /// The counts of the totals box over the batch's printed orders.

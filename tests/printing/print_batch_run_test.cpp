@@ -16,7 +16,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/print_marks.h"
-#include "support/data_set_screen_fixture.h"
+#include "print_batch_fixture.h"
 
 namespace quorvane::printing {
 namespace {
@@ -24,7 +24,6 @@ namespace {
 using platform::Record;
 using platform::Table;
 using platform::Value;
-using Fields = std::vector<std::pair<std::string, Value>>;
 
 constexpr const char* kListQuestion = "Print PS Batch report first?";
 constexpr const char* kPickedQuestion = "Did all the picking tickets print properly?";
@@ -46,95 +45,8 @@ private:
     int m_accepted;
 };
 
-class PrintBatchRunTest : public testing::DataSetScreenTest {
+class PrintBatchRunTest : public PrintBatchTest {
 protected:
-    /// Ground method 1, overnight 2, second day 3; customer 7.
-    void SetUp() override {
-        DataSetScreenTest::SetUp();
-        appendRow(data(), "shipmeth",
-                  {{"smnum", Value(1)}, {"smtype", Value("G")}, {"smname", Value("Ground")}});
-        appendRow(data(), "shipmeth",
-                  {{"smnum", Value(2)}, {"smtype", Value("O")}, {"smname", Value("Next Day")}});
-        appendRow(data(), "shipmeth",
-                  {{"smnum", Value(3)}, {"smtype", Value("S")}, {"smname", Value("Two Day")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{7})}, {"lastname", Value("Plain")}});
-        for (const char* item : {"X", "WRAP"}) {
-            appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(item)}});
-            appendRow(data(), "skumast", {{"sku", Value(item)}, {"defaultdsc", Value("Thing")}});
-        }
-    }
-
-    core::Session& session(int client = 0) {
-        core::Session& s = begin();
-        s.startup.versioncode = client;
-        s.login.lastid = "ABC";
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-        core::OPENTABLE(s, "settings_batch_printing", s.dataSet.datadir);
-        Table& cfg = *s.area("cfg");
-        cfg.goTop();
-        cfg.replace("websalesid", Value("WEB"));
-        return s;
-    }
-
-    void order(int64_t ordernum, int lines, const Fields& own = {}) {
-        Fields fields = {{"ordernum", Value(ordernum)},
-                         {"custnum", Value(int64_t{7})},
-                         {"odr_type", Value("S")},
-                         {"processed", Value(true)},
-                         {"shipvia", Value(1)}};
-        fields.insert(fields.end(), own.begin(), own.end());
-        appendRow(data(), "orders", fields);
-        for (int i = 0; i < lines; ++i) {
-            appendRow(data(), "items",
-                      {{"ordernum", Value(ordernum)},
-                       {"itemnum", Value(ordernum * 10 + i)},
-                       {"item", Value("X")},
-                       {"quanto", Value(int64_t{1})}});
-        }
-    }
-
-    /// `srchtemp` with the orders' rows, those of `chosen` at "Yes".
-    void selection(core::Session& s, const std::vector<int64_t>& orders,
-                   const std::vector<int64_t>& chosen) {
-        s.closeArea("srchtemp");
-        Table& table = s.addArea(platform::WorkTable::create(
-            s.store().work(), s.store().registry().layout("srchtemp"), "srchtemp"));
-        auto stored = data().open(*m_registry.find("orders"), "orders_selection");
-        for (int64_t ordernum : orders) {
-            Record row(table.schema());
-            for (stored->goTop(); !stored->eof(); stored->skip()) {
-                if (stored->get("ordernum").integer() == ordernum) {
-                    platform::copyShared(stored->record(), row);
-                }
-            }
-            const bool yes = std::find(chosen.begin(), chosen.end(), ordernum) != chosen.end();
-            row.set("selected", Value(yes ? "Yes" : "No"));
-            (void)table.append(row);
-        }
-    }
-
-    Value stored(int64_t ordernum, const char* field) {
-        auto orders = data().open(*m_registry.find("orders"), "orders_field");
-        for (orders->goTop(); !orders->eof(); orders->skip()) {
-            if (orders->get("ordernum").integer() == ordernum) {
-                return orders->get(field);
-            }
-        }
-        ADD_FAILURE() << "no order " << ordernum;
-        return Value();
-    }
-
-    Value header(int64_t batchno, const char* field) {
-        auto psinfo = data().open(*m_registry.find("psinfo"), "psinfo_field");
-        for (psinfo->goTop(); !psinfo->eof(); psinfo->skip()) {
-            if (psinfo->get("psbatchnum").integer() == batchno) {
-                return psinfo->get(field);
-            }
-        }
-        return Value();
-    }
-
     /// Two overnight orders, one gift order and four single-item orders.
     std::vector<int64_t> sevenOrders() {
         order(1001, 1, {{"shipvia", Value(2)}});
