@@ -1,6 +1,7 @@
 #include "printing/print_batch_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,11 @@
 #include "platform/store/work_table.h"
 #include "printing/print_marks.h"
 #include "print_batch_fixture.h"
+#include "printing/print_batch_layouts.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
+#include "support/temp_dir.h"
 
 namespace quorvane::printing {
 namespace {
@@ -270,6 +276,248 @@ TEST_P(PrintBatchRunTest, AReprintPrintsTheChosenOrdersAgain) {
     EXPECT_EQ(stored(1005, "odrstatus"), before);
     EXPECT_EQ(platform::decimalOf(header(batchno, "totalprted")), platform::Decimal(3));
     finish();
+}
+
+// Simultaneous runs: collated prints each order's picking ticket then its slip from the
+// same rows; separate prints a group's tickets, then its slips. Either way an order is
+// stamped (with the slip's marks) once, after its slip.
+TEST_P(PrintBatchRunTest, SimultaneousRunsPrintBothDocuments) {
+    order(1004, 1);
+    order(1005, 1);
+    struct Case {
+        const char* name;
+        bool separate;
+        std::vector<std::string> documents;
+    };
+    const std::vector<Case> cases = {
+        {"collated",
+         false,
+         {"PickTicket 1004", "PackSlp2 1004", "PickTicket 1005", "PackSlp2 1005"}},
+        {"separate",
+         true,
+         {"PickTicket 1004", "PickTicket 1005", "PackSlp2 1004", "PackSlp2 1005"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto orders = data().open(*m_registry.find("orders"), "orders_reset");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            orders->replace({{"psbatchnum", Value(int64_t{0})},
+                             {"psprtdate", Value(platform::Date())},
+                             {"packslpid", Value("")},
+                             {"packslpdt", Value(platform::DateTime())}});
+        }
+        orders.reset();
+        core::Session& s = session();
+        Table& settings = *s.area("settings_batch_printing");
+        settings.goTop();
+        if (settings.eof()) {
+            (void)settings.appendBlank();
+        }
+        settings.replace({{"simul_prnt", Value(true)}, {"sep_batch", Value(c.separate)}});
+        selection(s, {1004, 1005}, {1004, 1005});
+        ui().expectYesNo(kListQuestion, false);
+        ui().expectYesNo(kPickedQuestion, true);
+        int64_t batchno = 0;
+        ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+        std::vector<std::string> documents;
+        for (const platform::RecordedReport& run : m_rig->reports.requests()) {
+            documents.push_back(run.layout + " " + run.values.at("ordernum").display());
+        }
+        EXPECT_EQ(documents, c.documents);
+        for (int64_t n : {1004, 1005}) {
+            EXPECT_FALSE(stored(n, "psprtdate").isEmpty());
+            EXPECT_EQ(platform::rtrim(stored(n, "packslpid").text()), "ABC");
+        }
+        EXPECT_EQ(platform::decimalOf(header(batchno, "totalprted")), platform::Decimal(2));
+        EXPECT_EQ(header(batchno, "simul_prnt"), Value(true));
+        finish();
+    }
+}
+
+// An order whose set cannot be exploded gets its history line and stays unprinted; an
+// order gone from `orders` gets its message; the run goes on with the others.
+TEST_P(PrintBatchRunTest, OrdersThatCannotPrintAreSkipped) {
+    appendRow(data(), "skus", {{"item", Value("KIT")}, {"sku", Value("KIT")}});
+    appendRow(data(), "skumast", {{"sku", Value("KIT")}, {"setsku", Value(true)}});
+    order(1004, 1);
+    appendRow(data(), "orders",
+              {{"ordernum", Value(int64_t{1005})},
+               {"custnum", Value(int64_t{7})},
+               {"shipvia", Value(1)}});
+    appendRow(data(), "items",
+              {{"ordernum", Value(int64_t{1005})},
+               {"itemnum", Value(int64_t{10050})},
+               {"item", Value("KIT")},
+               {"quanto", Value(int64_t{1})}});
+    core::Session& s = session();
+    selection(s, {1004, 1005, 1006}, {1004, 1005, 1006});
+    Table& chosen = *s.area("srchtemp");
+    chosen.goBottom();
+    chosen.replace("ordernum", Value(int64_t{9999}));
+    ui().expectYesNo(kListQuestion, false);
+    ui().expectYesNo(kPickedQuestion, true);
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "ERROR 1401: Unable to locate order no. 9999 in the ORDERS table."});
+    EXPECT_FALSE(stored(1004, "psprtdate").isEmpty());
+    EXPECT_TRUE(stored(1005, "psprtdate").isEmpty());
+    EXPECT_EQ(stored(1005, "psbatchnum"), Value(batchno));
+    EXPECT_EQ(stored(1005, "odrstatus").text(), "03/05/2024 - Unable to ship undefined set");
+    EXPECT_EQ(platform::decimalOf(header(batchno, "totalatt")), platform::Decimal(2));
+    EXPECT_EQ(platform::decimalOf(header(batchno, "totalprted")), platform::Decimal(1));
+    finish();
+}
+
+// A drop-ship order prints on the drop-ship form with the sums of its tracking rows.
+TEST_P(PrintBatchRunTest, ADropShipOrderPrintsOnItsForm) {
+    appendRow(data(), "adverts", {{"advert", Value("DS1")}, {"dropship", Value(true)}});
+    order(1004, 1,
+          {{"advert", Value("DS1")},
+           {"shipcost", Value(platform::Decimal(4))},
+           {"weight", Value(platform::Decimal(2))},
+           {"user1", Value("3")}});
+    order(1005, 1);
+    appendRow(data(), "fdxtknos",
+              {{"fd_orderno", Value(int64_t{1004})},
+               {"fd_shpcost", Value(platform::Decimal(6))},
+               {"fd_weight", Value(platform::Decimal(1))}});
+    core::Session& s = session();
+    selection(s, {1004, 1005}, {1004, 1005});
+    ui().expectYesNo(kListQuestion, false);
+    ui().expectYesNo("Did all the packing lists print properly?", true);
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPack, batchno), 0);
+    const auto& runs = m_rig->reports.requests();
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].layout, "VJ_drop_ship_form");
+    EXPECT_EQ(platform::decimalOf(runs[0].values.at("totalshipcost")), platform::Decimal(10));
+    EXPECT_EQ(platform::decimalOf(runs[0].values.at("totalshipweight")), platform::Decimal(3));
+    EXPECT_EQ(runs[0].values.at("no_of_cartons").text(), "3");
+    EXPECT_EQ(runs[1].layout, "PackSlp2");
+    EXPECT_EQ(platform::rtrim(stored(1005, "packslpid").text()), "ABC");
+    finish();
+}
+
+/// The text with each run of blanks made one blank, as the PDF's layout leaves it.
+std::string squeezed(const std::string& text) {
+    std::string result;
+    for (char ch : text) {
+        if (ch != ' ' || result.empty() || result.back() != ' ') {
+            result += ch;
+        }
+    }
+    return result;
+}
+
+// The documents read back from their PDF: order number, banners, both addresses and the
+// lines under their section headings, in order.
+TEST_P(PrintBatchRunTest, TheDocumentsReadBackFromThePdf) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    testing::ensureGuiApplication();
+    appendRow(data(), "cust",
+              {{"custnum", Value(int64_t{8})},
+               {"firstname", Value("Pat")},
+               {"lastname", Value("Plain")},
+               {"addr", Value("1 Main St")},
+               {"city", Value("Springfield")},
+               {"state", Value("IL")},
+               {"zipcode", Value("62701")}});
+    appendRow(data(), "cust",
+              {{"custnum", Value(int64_t{9})},
+               {"firstname", Value("Lee")},
+               {"lastname", Value("North")},
+               {"addr", Value("2 Bay Rd")},
+               {"city", Value("Dayton")},
+               {"state", Value("OH")},
+               {"zipcode", Value("45402")}});
+    appendRow(data(), "adverts", {{"advert", Value("DS1")}, {"dropship", Value(true)}});
+    for (const char* item : {"ALPHA", "BETA"}) {
+        appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(item)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(item)}, {"defaultdsc", Value(std::string(item) + " thing")}});
+    }
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* slip;
+        Fields fields;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"picking ticket",
+         "PICK",
+         "",
+         {{"shipvia", Value(2)}},
+         {"Picking Ticket", "Order #: 1004", "Overnight   Next Day", "Bill To:", "Pat Plain",
+          "1 Main St", "Springfield, IL  62701", "Ship To:", "Lee North", "2 Bay Rd",
+          "Dayton, OH  45402", "Items included in this shipment:", "ALPHA", "BETA"}},
+        {"packing slip",
+         "PACK",
+         "packslp1",
+         {{"shphold", Value(true)}, {"shpholddt", Value(platform::Date(2024, 3, 20))}},
+         {"Packing Slip", "Order #: 1004", "Ground   HOLD UNTIL 03/20/2024", "Pat Plain",
+          "Lee North", "Items included in this shipment:", "ALPHA", "BETA"}},
+        {"drop-ship form",
+         "PACK",
+         "",
+         {{"advert", Value("DS1")}, {"user1", Value("2")}},
+         {"Drop Ship Packing Slip", "Order #: 1004", "Ship From:", "Acme Goods",
+          "Ship To:", "Lee North", "2 Bay Rd", "Cartons: 2", "ALPHA", "BETA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTable("orders");
+        emptyTable("items");
+        Fields fields = c.fields;
+        fields.emplace_back("custnum", Value(int64_t{8}));
+        fields.emplace_back("shiptocust", Value(int64_t{9}));
+        order(1004, 0, fields);
+        for (const char* item : {"BETA", "ALPHA"}) {
+            appendRow(data(), "items",
+                      {{"ordernum", Value(int64_t{1004})},
+                       {"itemnum", Value(item[0] == 'A' ? int64_t{2} : int64_t{1})},
+                       {"item", Value(item)},
+                       {"quanto", Value(int64_t{1})}});
+        }
+        core::Session& s = session();
+        Table& datacfg = *s.area("datacfg");
+        datacfg.goTop();
+        if (datacfg.eof()) {
+            (void)datacfg.appendBlank();
+        }
+        datacfg.replace("co_name", Value("Acme Goods"));
+        if (*c.slip != '\0') {
+            s.setMemvar("dftpackingslip", Value(c.slip));
+        }
+        registerPrintBatchLayouts(m_rig->context->reportLayouts());
+        testing::TempDir dir;
+        const std::filesystem::path pdf = dir.path() / "document.pdf";
+        testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
+        m_rig->context->setReports(&service);
+        selection(s, {1004}, {1004});
+        ui().expectYesNo(kListQuestion, false);
+        ui().expectYesNo(std::string(c.kind) == "PICK"
+                             ? kPickedQuestion
+                             : "Did all the packing lists print properly?",
+                         true);
+        int64_t batchno = 0;
+        ASSERT_EQ(bchprtps(s, kRunNew, false, c.kind, batchno), 0);
+        m_rig->context->setReports(&m_rig->reports);
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << m_rig->ui.lastMessage();
+        int status = 0;
+        const std::string text = squeezed(testing::pdfText(pdf, status));
+        ASSERT_EQ(status, 0);
+        size_t at = 0;
+        for (const std::string& expected : c.expected) {
+            const size_t found = text.find(squeezed(expected), at);
+            EXPECT_NE(found, std::string::npos) << expected << "\n" << text;
+            if (found != std::string::npos) {
+                at = found;
+            }
+        }
+        finish();
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchRunTest);
