@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,13 +86,14 @@ protected:
         s.closeArea("srchtemp");
         platform::Table& table = s.addArea(platform::WorkTable::create(
             s.store().work(), s.store().registry().layout("srchtemp"), "srchtemp"));
-        auto stored = data().open(*m_registry.find("orders"), "orders_selection");
+        // Read through the session, so that a child workstation can make its own.
+        std::unique_ptr<platform::Table> stored =
+            core::openDataSetApart(s, "orders", "_selection", "ordernum");
         for (int64_t ordernum : orders) {
             platform::Record row(table.schema());
-            for (stored->goTop(); !stored->eof(); stored->skip()) {
-                if (stored->get("ordernum").integer() == ordernum) {
-                    platform::copyShared(stored->record(), row);
-                }
+            if (stored != nullptr &&
+                stored->seek(platform::Value(ordernum), platform::SeekMode::Exact)) {
+                platform::copyShared(stored->record(), row);
             }
             const bool yes = std::find(chosen.begin(), chosen.end(), ordernum) != chosen.end();
             row.set("selected", platform::Value(yes ? "Yes" : "No"));

@@ -1,6 +1,8 @@
 #include "printing/print_batch_run.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -517,6 +519,59 @@ TEST_P(PrintBatchRunTest, TheDocumentsReadBackFromThePdf) {
             }
         }
         finish();
+    }
+}
+
+// Two workstations run a new batch of the same chosen orders at once: each order goes into
+// one batch and prints once; a run that finds the other printing gets the PRBATCH message.
+TEST_P(PrintBatchRunTest, TwoWorkstationsNeverPrintAnOrderTwice) {
+    std::vector<int64_t> orders;
+    for (int64_t n = 2001; n <= 2040; ++n) {
+        order(n, 1);
+        orders.push_back(n);
+    }
+    testing::TempDir dir;
+    inChildWorkstations(2, [&](testing::ChildWorkstation& workstation, int c) {
+        core::Session& s = workstation.session;
+        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
+        selection(s, orders, orders);
+        workstation.ui.expectYesNo(kListQuestion, false);
+        workstation.ui.expectYesNo(kPickedQuestion, true);
+        const std::filesystem::path log = dir.path() / ("printed-" + std::to_string(c));
+        BatchRunSteps steps;
+        steps.ordersPerJob = 5;
+        steps.printJob = [&log](core::Session&, std::vector<platform::ReportRequest>& documents) {
+            std::FILE* file = std::fopen(log.c_str(), "a");
+            for (const platform::ReportRequest& document : documents) {
+                std::fprintf(file, "%s\n", document.values.at("ordernum").display().c_str());
+            }
+            std::fclose(file);
+            return platform::ReportOutcome::Done;
+        };
+        int64_t batchno = 0;
+        const int result = bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps);
+        const std::vector<std::string> shown =
+            workstation.ui.messages(platform::MessageKind::Message);
+        if (result == -1) {
+            return shown == std::vector<std::string>{std::string(kPrbatchLocked)} ? 0 : 5;
+        }
+        return result == 0 ? 0 : 6;
+    });
+    std::map<int64_t, int> prints;
+    for (int c = 0; c < 2; ++c) {
+        std::FILE* file = std::fopen((dir.path() / ("printed-" + std::to_string(c))).c_str(), "r");
+        char line[32];
+        while (file != nullptr && std::fgets(line, sizeof line, file) != nullptr) {
+            ++prints[std::atoll(line)];
+        }
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    }
+    for (int64_t n : orders) {
+        EXPECT_EQ(prints[n], 1) << n;
+        EXPECT_GT(stored(n, "psbatchnum").integer(), 0) << n;
+        EXPECT_FALSE(stored(n, "psprtdate").isEmpty()) << n;
     }
 }
 
