@@ -575,6 +575,54 @@ TEST_P(PrintBatchRunTest, TwoWorkstationsNeverPrintAnOrderTwice) {
     }
 }
 
+// The batch list before the documents (in sequence order) and the gift cards after them,
+// each through the print dialog when answered Yes.
+TEST_P(PrintBatchRunTest, TheBatchListAndTheGiftCards) {
+    const std::vector<int64_t> orders = sevenOrders();
+    core::Session& s = session();
+    selection(s, orders, orders);
+    ui().expectYesNo(kListQuestion, true);
+    ui().expectYesNo(kPickedQuestion, true);
+    ui().expectYesNo("Number of gift cards found in this batch:   1\r\rPrint them?", true);
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+    const auto& runs = m_rig->reports.requests();
+    ASSERT_EQ(runs.size(), 9U);
+    EXPECT_EQ(runs.front().layout, "batchps");
+    EXPECT_EQ(runs.front().output, platform::ReportRequest::Output::PrintDialog);
+    EXPECT_EQ(runs.front().values.at("bdate"), Value(s.clock().today()));
+    std::vector<int64_t> listed;
+    for (const Record& row : runs.front().records) {
+        listed.push_back(row.get("ordernum").integer());
+    }
+    EXPECT_EQ(listed, orders);
+    EXPECT_EQ(runs.back().layout, "giftcard");
+    ASSERT_EQ(runs.back().records.size(), 1U);
+    EXPECT_EQ(runs.back().records[0].get("ordernum").integer(), 1003);
+    finish();
+}
+
+// Clients 85 and 86 put every order of a new batch in group P; the totals box shows them
+// together.
+TEST_P(PrintBatchRunTest, ClientEightySixPrintsEveryOrderInGroupP) {
+    const std::vector<int64_t> orders = sevenOrders();
+    core::Session& s = session(86);
+    selection(s, orders, orders);
+    ui().expectYesNo(kListQuestion, false);
+    ui().expectYesNo(kPickedQuestion, true);
+    ui().expectYesNo("Print them?", false);
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+    for (int64_t n : orders) {
+        EXPECT_EQ(stored(n, "psgroup"), Value("P")) << n;
+    }
+    EXPECT_EQ(
+        ui().messages(platform::MessageKind::MessBgBl),
+        std::vector<std::string>{batchTotalsText(BatchTotals{
+            .first = 1001, .last = 1007, .printed = 7, .grouped = true, .groups = {{'P', 7}}})});
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchRunTest);
 
 }  // namespace
