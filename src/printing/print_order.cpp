@@ -277,9 +277,9 @@ namespace {
 /// `pickingOnly`), kept by the prepared order until its job has printed.
 Table* keepRows(core::Session& session, PreparedOrder& prepared, bool pickingOnly) {
     platform::Store& store = session.store();
-    static int64_t next = 0;
+    const int64_t next = ++session.part<PrintRunState>().keptDocuments;
     auto copy = platform::WorkTable::create(store.work(), store.registry().layout("itemp"),
-                                            "itemp_job" + std::to_string(++next % 1000));
+                                            "itemp_job" + std::to_string(next % 1000));
     Table* itemp = session.area("itemp");
     if (itemp != nullptr) {
         std::vector<Record> rows;

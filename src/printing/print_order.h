@@ -48,6 +48,8 @@ inline constexpr int kBuildLinesHook = 21;
 struct PrintRunState {
     /// A run prints picking tickets and packing slips in the same run.
     bool simultaneous = false;
+    /// Documents kept for the jobs of the run so far (names their rows' tables apart).
+    int64_t keptDocuments = 0;
 };
 
 /// The address texts `FillBillToShipToCursors` makes beside `billcust` and `tocust`.
