@@ -623,6 +623,25 @@ TEST_P(PrintBatchRunTest, ClientEightySixPrintsEveryOrderInGroupP) {
     finish();
 }
 
+// The support login in debug mode gets previews instead of the printer.
+TEST_P(PrintBatchRunTest, TheSupportLoginInDebugModePreviews) {
+    order(1004, 1);
+    core::Session& s = session();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    selection(s, {1004}, {1004});
+    // The support aid of the next numbers asks before it makes the batch counter.
+    ui().expectYesNo("Record not found in RECNOS table for psinfo / psbatchnum.", true);
+    ui().expectYesNo(kListQuestion, false);
+    ui().expectYesNo(kPickedQuestion, true);
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    EXPECT_EQ(m_rig->reports.requests()[0].output, platform::ReportRequest::Output::Preview);
+    EXPECT_FALSE(stored(1004, "psprtdate").isEmpty());
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchRunTest);
 
 }  // namespace
