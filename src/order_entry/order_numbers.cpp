@@ -15,6 +15,7 @@
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store.h"
+#include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
 namespace quorvane::order_entry {
@@ -36,12 +37,15 @@ constexpr int64_t kSubOrderLockSpace = int64_t{0x534F} << 32;
 /// customer's orders of the kind linked to the main order (the rule's own set), and any
 /// order already numbered as a sub-order of that kind and main order, so a number once
 /// given (to a row deleted since, or to another customer's row) is never given again. It
-/// reads the full table, deleted rows included; `?4` ... are the 99 possible numbers.
+/// reads the full table, deleted rows included; `?2` ... are the 99 possible numbers. Only
+/// the main order is sought on a key: the customer and the kind of the linked orders come
+/// back as columns 2 and 3 to be compared by the caller (column 1 is 1 for those rows), so
+/// the engine cannot choose the far less selective key on the customer or the kind.
 std::string subOrderNumbersSql(const platform::Database& data, const std::string& physical) {
     const std::string all = data.qualified(physical + "__all");
-    std::string sql = "SELECT ordernum FROM " + all +
-                      " WHERE backodrnum = ? AND custnum = ? AND odr_type = ? UNION ALL "
-                      "SELECT ordernum FROM " +
+    std::string sql = "SELECT ordernum, 1, custnum, odr_type FROM " + all +
+                      " WHERE backodrnum = ? UNION ALL "
+                      "SELECT ordernum, 0, 0, '' FROM " +
                       all + " WHERE ordernum IN (";
     for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
         sql += sub == 1 ? "?" : ", ?";
@@ -170,13 +174,17 @@ int64_t GetSubOdrNum(core::Session& session, OrderState& order, SubOrderCaller c
         connection.cached(subOrderNumbersSql(*data, data->physicalName(*orders)));
     read.reset();
     read.bind(1, Value(backodrnum));
-    read.bind(2, Value(order.whole("custnum")));
-    read.bind(3, Value(kind));
     for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
-        read.bind(3 + sub, Value(kindDigit * kKindPlace + sub * kSubPlace + mainOrder));
+        read.bind(1 + sub, Value(kindDigit * kKindPlace + sub * kSubPlace + mainOrder));
     }
+    const int64_t custnum = order.whole("custnum");
     int highest = -1;
     while (read.step()) {
+        const bool linked = read.columnInt(1) == 1;
+        if (linked && (read.columnInt(2) != custnum ||
+                       platform::rtrim(read.columnText(3)) != platform::rtrim(kind))) {
+            continue;
+        }
         highest = std::max(highest, subNumberOf(read.columnInt(0)));
     }
     read.reset();

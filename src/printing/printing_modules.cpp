@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "printing/order_procedures.h"
+#include "printing/print_batches.h"
 
 namespace quorvane::printing {
 
@@ -21,6 +22,12 @@ void registerPrintingModules(core::Modules& modules) {
                                                                              : std::string();
                     };
                     g_Open_DictKit_DBC(session, text(0), text(1));
+                });
+
+    // The print-batch history, from the shipping panel and the drop-ship vendor files.
+    modules.add("Batch_Print_batches",
+                [](core::Session& session, const std::vector<platform::Value>&) {
+                    batch_print_batches(session);
                 });
 }
 

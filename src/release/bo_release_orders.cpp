@@ -65,19 +65,25 @@ void fillUnshipped(core::Session& session, Table& control) {
     Table& orders = core::storedTable(session, "orders");
     const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
-    const std::string sql =
-        "SELECT COALESCE(SUM(" + i("quanto") + "), 0) FROM " + core::sqlSource(items) + " i JOIN " +
-        core::sqlSource(orders) + " o ON " + o("ordernum") + " = " + i("ordernum") + " WHERE " +
-        i("item") + " = ? AND ((" + o("odr_type") + " = ? AND " + o("released") + " = ?) OR " +
-        o("odr_type") + " <> ?) AND " + o("odr_type") + " <> ? AND " + o("historical") +
-        " = ? AND " + o("fxshipdate") + " = ? AND " + o("completed") + " = ? AND " +
-        o("odr_status") + " <> ?";
-    platform::Connection& connection = items.database().connection();
+    // One grouped pass over the lines, not a query per SKU: a SKU's query would be sought on
+    // the orders' flags as readily as on the line's item, and read every order each time.
+    std::unique_ptr<platform::Statement> read = items.database().connection().prepare(
+        "SELECT " + i("item") + ", COALESCE(SUM(" + i("quanto") + "), 0) FROM " +
+        core::sqlSource(items) + " i JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") +
+        " = " + i("ordernum") + " WHERE ((" + o("odr_type") + " = ? AND " + o("released") +
+        " = ?) OR " + o("odr_type") + " <> ?) AND " + o("odr_type") + " <> ? AND " +
+        o("historical") + " = ? AND " + o("fxshipdate") + " = ? AND " + o("completed") +
+        " = ? AND " + o("odr_status") + " <> ? GROUP BY " + i("item"));
+    read->bindAll({Value("B"), Value(true), Value("B"), Value("R"), Value(false),
+                   Value(platform::Date()), Value(false), Value("D")});
+    std::map<std::string, int64_t, std::less<>> unshipped;
+    while (read->step()) {
+        unshipped[platform::rtrim(read->columnText(0))] +=
+            platform::integerOf(read->column(1, platform::ValueKind::Number, 0));
+    }
     for (control.goTop(); !control.eof(); control.skip()) {
-        const std::optional<int64_t> units = connection.queryInt(
-            sql, {Value(trimmed(control.get("sku"))), Value("B"), Value(true), Value("B"),
-                  Value("R"), Value(false), Value(platform::Date()), Value(false), Value("D")});
-        control.replace("rel_notshp", Value(units.value_or(0)));
+        const auto units = unshipped.find(trimmed(control.get("sku")));
+        control.replace("rel_notshp", Value(units != unshipped.end() ? units->second : 0));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -593,16 +594,15 @@ TEST_P(BoReleaseTest, StoppedBetweenOrdersTheRestAreLeftAsTheyWere) {
     finish();
 }
 
-TEST_P(BoReleaseTest, TheGroupedAvailabilityEqualsTheFigureOfEachSku) {
-    core::Session& s = open();
+/// Orders of every kind the open and unshipped quantities count or leave out, plain and kit
+/// lines, a kit inside a kit.
+std::vector<BoOrder> ordersOfEveryKind() {
     const auto order = [](int64_t ordernum, const char* type, std::vector<BoLine> lines,
                           Fields more = {}) {
         more.emplace_back("odr_type", Value(type));
         return BoOrder{ordernum, kJan, std::move(lines), std::move(more)};
     };
-    // Orders of every kind the open quantity counts or leaves out, plain and kit lines, a kit
-    // inside a kit, a bom row given twice and one of a parent that is no set.
-    const std::vector<BoOrder> kinds = {
+    return {
         order(100, "S", {{1, "A", 2}, {2, "K", 3}, {3, "KK", 1}}),
         order(101, "S", {{11, "A", 5}}, {{"fxshipdate", Value(Date(2024, 3, 1))}}),
         order(102, "S", {{21, "A", 7}}, {{"shiptrack", Value("1Z")}}),
@@ -617,6 +617,40 @@ TEST_P(BoReleaseTest, TheGroupedAvailabilityEqualsTheFigureOfEachSku) {
         order(111, "Z", {{111, "B", 1, false, "0", "D"}, {112, "N", 3}}),
         order(112, "S", {{121, "A", 1}, {122, "P", 4}}),
     };
+}
+
+// The control table's unshipped units: the lines of live orders and released back orders
+// not yet shipped, whatever their tracking number; refunds, waiting back orders, shipped,
+// finished, historical and cancelled orders left out; a SKU without lines at 0.
+TEST_P(BoReleaseTest, TheControlTableCountsEachSkusUnshippedUnits) {
+    core::Session& s = open();
+    prepare({{"A", 50}}, {}, ordersOfEveryKind());
+    platform::Table& control = release::bo::freshWorkTable(s, "ControlTbl", "ControlTbl");
+    for (const char* sku : {"A", "B", "K", "KK", "N", "P", "Q"}) {
+        platform::Record row(control.schema());
+        row.set("sku", Value(sku));
+        (void)control.append(row);
+    }
+    release::bo::fillUnshipped(s, control);
+    std::map<std::string, int64_t> units;
+    for (control.goTop(); !control.eof(); control.skip()) {
+        units[platform::rtrim(control.get("sku").text())] =
+            platform::integerOf(control.get("rel_notshp"));
+    }
+    EXPECT_EQ(units, (std::map<std::string, int64_t>{{"A", 2 + 7 + 9 + 13 + 1},
+                                                     {"B", 1},
+                                                     {"K", 3},
+                                                     {"KK", 1},
+                                                     {"N", 3},
+                                                     {"P", 4},
+                                                     {"Q", 0}}));
+    finish();
+}
+
+TEST_P(BoReleaseTest, TheGroupedAvailabilityEqualsTheFigureOfEachSku) {
+    core::Session& s = open();
+    // A bom row given twice and one of a parent that is no set.
+    const std::vector<BoOrder> kinds = ordersOfEveryKind();
     const std::vector<std::pair<std::vector<Stock>, std::vector<Component>>> fixtures = {
         {{{"A", 50, 3},
           {"B", 20},
