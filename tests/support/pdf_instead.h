@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/report/print_job.h"
 #include "platform/report/report_service.h"
 
 namespace quorvane::testing {
@@ -18,6 +20,14 @@ public:
         toFile.output = platform::ReportRequest::Output::Pdf;
         toFile.pdfPath = m_path;
         return m_pdf.run(toFile);
+    }
+    /// A print job goes to the same file, as one PDF.
+    std::unique_ptr<platform::PrintJob> startJob(
+        const platform::PrintJobOptions& options) override {
+        platform::PrintJobOptions toFile = options;
+        toFile.output = platform::ReportRequest::Output::Pdf;
+        toFile.pdfPath = m_path;
+        return m_pdf.startJob(toFile);
     }
 
 private:

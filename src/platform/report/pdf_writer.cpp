@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include "platform/crash_point.h"
 #include "platform/files/atomic_file.h"
 #include "platform/report/page_painter.h"
 
@@ -69,7 +70,10 @@ bool writePdf(const ReportDocument& document, const std::string& path, std::stri
         {
             QPdfWriter writer(&device);
             writer.setResolution(kPdfResolution);
-            writer.setPageLayout(pageLayout(document.page));
+            const PageSetup* sheet = document.pages.empty()
+                                         ? &document.page
+                                         : &pageSetupOf(document, document.pages.front());
+            writer.setPageLayout(pageLayout(*sheet));
             writer.setTitle(QString::fromStdString(document.title));
             writer.setCreator(QStringLiteral("Quorvane"));
             QPainter painter;
@@ -80,12 +84,21 @@ bool writePdf(const ReportDocument& document, const std::string& path, std::stri
             const double scale = kPdfResolution / 72.0;
             bool first = true;
             for (const Page& page : document.pages) {
+                // A job of several layouts changes the sheet where its pages do.
+                if (const PageSetup& next = pageSetupOf(document, page); &next != sheet) {
+                    if (!first) {
+                        writer.setPageLayout(pageLayout(next));
+                    }
+                    sheet = &next;
+                }
                 if (!first && !writer.newPage()) {
                     error = "cannot start a new page in " + path;
                     return false;
                 }
                 first = false;
                 paintPage(painter, document, page, scale);
+                // Tests kill the writer here, with part of the file under its temporary name.
+                crashPoint("pdf.page");
             }
             painter.end();
         }

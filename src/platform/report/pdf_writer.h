@@ -13,6 +13,7 @@ inline constexpr int kPdfResolution = 1200;
 /// temporary name in the same folder and renamed over `path` when complete, so a reader
 /// never sees half a file and a failed write leaves an older file as it was. Needs a
 /// QGuiApplication (fonts). False with the reason in `error` when it cannot be written.
+/// Crash point "pdf.page": after the first page is drawn, before the file is complete.
 [[nodiscard]] bool writePdf(const ReportDocument& document, const std::string& path,
                             std::string& error);
 

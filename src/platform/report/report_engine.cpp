@@ -5,7 +5,9 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/store/table.h"
 
@@ -42,6 +44,25 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
         at += to.size();
+    }
+}
+
+// The lines of a text of several lines (a memo, an address block), without their carriage
+// returns; one line for a text without line breaks.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        std::string piece = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!piece.empty() && piece.back() == '\r') {
+            piece.pop_back();
+        }
+        lines.push_back(std::move(piece));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 1;
     }
 }
 
@@ -364,21 +385,24 @@ private:
             line.compute ? line.compute(m_values) : expandPlaceholders(line.text, m_values);
         replaceAll(text, kPageToken, std::to_string(page().number));
         double h = lineHeight(fontSpec);
-        TextItem item;
-        item.x = m_layout.page.margins.left;
-        item.y = y;
-        item.width = printableWidth();
-        item.height = h;
-        item.alignment = line.alignment;
-        item.font = font(fontSpec);
-        item.band = band;
-        item.groupLevel = groupLevel;
-        item.text = std::move(text);
-        y += h;
-        if (item.text.find(kPagesToken) != std::string::npos) {
-            m_pending.emplace_back(m_doc.pages.size() - 1, page().texts.size());
+        // A value of several lines (an address block) prints as that many lines.
+        for (std::string& piece : splitLines(text)) {
+            TextItem item;
+            item.x = m_layout.page.margins.left;
+            item.y = y;
+            item.width = printableWidth();
+            item.height = h;
+            item.alignment = line.alignment;
+            item.font = font(fontSpec);
+            item.band = band;
+            item.groupLevel = groupLevel;
+            item.text = std::move(piece);
+            y += h;
+            if (item.text.find(kPagesToken) != std::string::npos) {
+                m_pending.emplace_back(m_doc.pages.size() - 1, page().texts.size());
+            }
+            addText(std::move(item));
         }
-        addText(std::move(item));
     }
 
     void startPage() {
@@ -530,27 +554,41 @@ private:
     void detail(const Record& row) {
         const FontSpec& fontSpec = m_layout.fonts.detail;
         double h = lineHeight(fontSpec);
-        ensureSpace(h);
+        // A cell of several lines (a memo, a description block) makes the row that many
+        // lines high; the row stays whole on one page.
+        std::vector<std::vector<std::string>> texts(m_columns.size());
+        size_t lines = 1;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const ColumnPlan& c = m_columns[i];
+            texts[i] = splitLines(formatValue(m_cells[i], c.def->format, c.fieldDecimals));
+            while (texts[i].size() > 1 && rtrim(texts[i].back()).empty()) {
+                texts[i].pop_back();
+            }
+            lines = std::max(lines, texts[i].size());
+        }
+        ensureSpace(h * static_cast<double>(lines));
         int f = font(fontSpec);
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const ColumnPlan& c = m_columns[i];
-            TextItem item;
-            item.text = formatValue(m_cells[i], c.def->format, c.fieldDecimals);
-            if (item.text.empty()) {
-                continue;
+            for (size_t k = 0; k < texts[i].size(); ++k) {
+                TextItem item;
+                item.text = rtrim(texts[i][k]);
+                if (item.text.empty()) {
+                    continue;
+                }
+                item.x = c.x;
+                item.y = m_y + h * static_cast<double>(k);
+                item.width = c.width;
+                item.height = h;
+                item.alignment = c.alignment;
+                item.font = f;
+                item.band = BandKind::Detail;
+                item.column = c.name;
+                item.recno = row.recno();
+                page().texts.push_back(std::move(item));
             }
-            item.x = c.x;
-            item.y = m_y;
-            item.width = c.width;
-            item.height = h;
-            item.alignment = c.alignment;
-            item.font = f;
-            item.band = BandKind::Detail;
-            item.column = c.name;
-            item.recno = row.recno();
-            page().texts.push_back(std::move(item));
         }
-        m_y += h;
+        m_y += h * static_cast<double>(lines);
     }
 
     std::string totalText(const TotalPlan& t) const {

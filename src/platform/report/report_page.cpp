@@ -37,4 +37,8 @@ double PageSetup::height() const {
     return orientation == Orientation::Portrait ? portraitHeight() : portraitWidth();
 }
 
+const PageSetup& pageSetupOf(const ReportDocument& document, const Page& page) {
+    return page.setup ? *page.setup : document.page;
+}
+
 }  // namespace quorvane::platform

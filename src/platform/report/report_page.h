@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ struct LineItem {
 
 struct Page {
     int number = 1;  // 1-based
+    /// The sheet of this page when it is not the document's (a print job of several
+    /// layouts).
+    std::optional<PageSetup> setup;
     std::vector<TextItem> texts;
     std::vector<LineItem> lines;
 };
@@ -111,5 +115,8 @@ struct ReportDocument {
     std::vector<FontSpec> fonts{FontSpec{}};
     std::vector<Page> pages;
 };
+
+/// The sheet a page of a document prints on: its own, else the document's.
+[[nodiscard]] const PageSetup& pageSetupOf(const ReportDocument& document, const Page& page);
 
 }  // namespace quorvane::platform

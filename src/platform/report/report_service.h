@@ -14,6 +14,8 @@
 
 namespace quorvane::platform {
 
+class PrintJob;
+struct PrintJobOptions;
 class Table;
 class Ui;
 
@@ -54,6 +56,10 @@ class ReportService {
 public:
     virtual ~ReportService() = default;
     [[nodiscard]] virtual ReportOutcome run(const ReportRequest& request) = 0;
+    /// A print job: many requests sent as one output (see print_job.h). This default, for
+    /// services that lay out no pages of their own, runs each request through run() as it
+    /// is added, and finish() answers the worst outcome of those runs.
+    [[nodiscard]] virtual std::unique_ptr<PrintJob> startJob(const PrintJobOptions& options);
 };
 
 /// What the recording service keeps of a run: the request (without the table) and a copy
@@ -62,20 +68,50 @@ struct RecordedReport : ReportRequest {
     /// The schema the records refer to: a copy of the work table's own.
     std::shared_ptr<const TableSchema> schema;
     std::vector<Record> records;
+    /// The 1-based number of the print job the request was added to; 0 for a run().
+    int job = 0;
+};
+
+/// What the recording service keeps of a print job.
+struct RecordedJob {
+    ReportRequest::Output output = ReportRequest::Output::PrintDefault;
+    std::string pdfPath;
+    std::string title;
+    /// Requests added, also kept in requests() with this job's number.
+    int requests = 0;
+    bool finished = false;
+    /// What finish() answered; meaningful once finished.
+    ReportOutcome outcome = ReportOutcome::Done;
 };
 
 /// The report service of tests: keeps every request it was handed, in order.
 class RecordingReportService : public ReportService {
 public:
     ReportOutcome run(const ReportRequest& request) override;
+    /// Records each added request at once (with the job's number) and the job itself;
+    /// finish() answers the next scripted job outcome, else the outcome set.
+    std::unique_ptr<PrintJob> startJob(const PrintJobOptions& options) override;
 
     const std::vector<RecordedReport>& requests() const { return m_requests; }
-    void clear() { m_requests.clear(); }
-    /// What run() answers from now on (Done unless set).
+    const std::vector<RecordedJob>& jobs() const { return m_jobs; }
+    /// The requests of one job (1-based), in the order they were added.
+    std::vector<const RecordedReport*> jobRequests(int job) const;
+    void clear() {
+        m_requests.clear();
+        m_jobs.clear();
+    }
+    /// What run() and the jobs' finish() answer from now on (Done unless set).
     void setOutcome(ReportOutcome outcome) { m_outcome = outcome; }
+    /// What the next jobs' finish() answer, in order; after these, the outcome set.
+    void setJobOutcomes(std::vector<ReportOutcome> outcomes);
 
 private:
+    friend class RecordingPrintJob;
+    void record(const ReportRequest& request, int job);
+
     std::vector<RecordedReport> m_requests;
+    std::vector<RecordedJob> m_jobs;
+    std::vector<ReportOutcome> m_jobOutcomes;  // the next first
     ReportOutcome m_outcome = ReportOutcome::Done;
 };
 
@@ -88,6 +124,8 @@ public:
     PdfReportService(const ReportCatalog& catalog, Ui& ui, ReportPrinter* printer = nullptr);
 
     ReportOutcome run(const ReportRequest& request) override;
+    /// Lays out each added request at once and sends the joined pages from finish().
+    std::unique_ptr<PrintJob> startJob(const PrintJobOptions& options) override;
     void setPrinter(ReportPrinter* printer) { m_printer = printer; }
 
     /// The layout laid out into pages without any output; false (and no document) when the
@@ -95,6 +133,13 @@ public:
     [[nodiscard]] bool build(const ReportRequest& request, ReportDocument& document) const;
 
 private:
+    friend class PdfPrintJob;
+    // build() with the messages of a layout that is missing or does not fit its rows.
+    [[nodiscard]] bool layOut(const ReportRequest& request, ReportDocument& document) const;
+    // Sends a finished document to the file, the printer or the preview.
+    [[nodiscard]] ReportOutcome send(const ReportDocument& document, ReportRequest::Output output,
+                                     const std::string& pdfPath) const;
+
     const ReportCatalog& m_catalog;
     Ui& m_ui;
     ReportPrinter* m_printer;

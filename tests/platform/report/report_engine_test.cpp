@@ -19,6 +19,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
+#include "fake_printer.h"
 #include "support/file_support.h"
 #include "support/gui_application.h"
 #include "support/store_fixture.h"
@@ -489,22 +490,6 @@ TEST_P(ReportEngineTest, RecordingServiceKeepsRowsAndValuesAfterTheTableIsGone) 
     EXPECT_EQ(recorded.records.back().get("amount"),
               Value(Decimal::fromRaw(fixtureRow(999).cents * 10'000)));
 }
-
-class FakePrinter : public ReportPrinter {
-public:
-    PrintOutcome preview(const ReportDocument& document, bool printDialog) override {
-        calls.push_back(std::string("preview ") + (printDialog ? "dialog " : "") +
-                        std::to_string(document.pages.size()));
-        return answer;
-    }
-    PrintOutcome print(const ReportDocument& document, bool printDialog) override {
-        calls.push_back(std::string("print ") + (printDialog ? "dialog " : "") +
-                        std::to_string(document.pages.size()));
-        return answer;
-    }
-    PrintOutcome answer = PrintOutcome::Printed;
-    std::vector<std::string> calls;
-};
 
 struct OutputCase {
     const char* name;

@@ -32,7 +32,8 @@ constexpr int kShadow = 4;
 }  // namespace
 
 void setUpPrinter(QPrinter& printer, const ReportDocument& document) {
-    printer.setPageLayout(pageLayout(document.page));
+    printer.setPageLayout(pageLayout(
+        document.pages.empty() ? document.page : pageSetupOf(document, document.pages.front())));
     printer.setFullPage(true);
     printer.setDocName(qtText(document.title.empty() ? document.layout : document.title));
 }
@@ -51,6 +52,11 @@ PrintOutcome printDocument(const ReportDocument& document, QPrinter& printer) {
     printer.setFullPage(true);
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
 
+    const Page& start = document.pages[static_cast<size_t>(from)];
+    const PageSetup* sheet = &pageSetupOf(document, start);
+    if (start.setup) {
+        printer.setPageLayout(pageLayout(*sheet));
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return PrintOutcome::PrinterFault;
@@ -59,12 +65,20 @@ PrintOutcome printDocument(const ReportDocument& document, QPrinter& printer) {
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = from; i <= to; ++i) {
+            const Page& page = document.pages[static_cast<size_t>(i)];
+            // A job of several layouts changes the sheet where its pages do.
+            if (const PageSetup& next = pageSetupOf(document, page); &next != sheet) {
+                if (!first) {
+                    printer.setPageLayout(pageLayout(next));
+                }
+                sheet = &next;
+            }
             if (!first && !printer.newPage()) {
                 painter.end();
                 return PrintOutcome::PrinterFault;
             }
             first = false;
-            paintPage(painter, document, document.pages[static_cast<size_t>(i)], scale);
+            paintPage(painter, document, page, scale);
         }
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
@@ -103,6 +117,9 @@ ReportPageWidget::ReportPageWidget(const ReportDocument& document, QWidget* pare
 void ReportPageWidget::setPage(int index) {
     const int last = std::max(0, static_cast<int>(m_document.pages.size()) - 1);
     m_page = std::clamp(index, 0, last);
+    // The pages of a job may change the sheet.
+    updateGeometry();
+    resize(sizeHint());
     update();
 }
 
@@ -117,18 +134,23 @@ double ReportPageWidget::scale() const {
     return m_zoom * logicalDpiX() / 72.0;
 }
 
+const PageSetup& ReportPageWidget::sheet() const {
+    return m_document.pages.empty()
+               ? m_document.page
+               : pageSetupOf(m_document, m_document.pages[static_cast<size_t>(m_page)]);
+}
+
 QSize ReportPageWidget::sizeHint() const {
     const double s = scale();
-    return QSize(static_cast<int>(std::ceil(m_document.page.width() * s)) + 2 * kPaperGap,
-                 static_cast<int>(std::ceil(m_document.page.height() * s)) + 2 * kPaperGap);
+    return QSize(static_cast<int>(std::ceil(sheet().width() * s)) + 2 * kPaperGap,
+                 static_cast<int>(std::ceil(sheet().height() * s)) + 2 * kPaperGap);
 }
 
 void ReportPageWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Dark));
     const double s = scale();
-    const QRectF paper(kPaperGap, kPaperGap, m_document.page.width() * s,
-                       m_document.page.height() * s);
+    const QRectF paper(kPaperGap, kPaperGap, sheet().width() * s, sheet().height() * s);
     painter.fillRect(paper.translated(kShadow, kShadow), Qt::gray);
     painter.fillRect(paper, Qt::white);
     if (m_document.pages.empty()) {

@@ -49,6 +49,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The sheet of the page shown.
+    const PageSetup& sheet() const;
+
     const ReportDocument& m_document;
     int m_page = 0;
     double m_zoom = 1.0;

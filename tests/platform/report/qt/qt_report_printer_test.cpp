@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/report/pdf_writer.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
@@ -233,6 +235,50 @@ TEST_F(QtReportPrinterTest, NoDefaultPrinterIsAPrinterFault) {
     }
     QtReportPrinter printer;
     EXPECT_EQ(printer.print(threePages(), false), PrintOutcome::PrinterFault);
+}
+
+// A job of several layouts: its middle page has a sheet of its own.
+ReportDocument mixedSheets() {
+    ReportDocument document = threePages();
+    PageSetup label;
+    label.paper = PaperSize::Custom;
+    label.customWidth = 288.0;
+    label.customHeight = 432.0;
+    document.pages[1].setup = label;
+    return document;
+}
+
+TEST_F(QtReportPrinterTest, PagesOfAJobPrintOnTheirOwnSheets) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    const fs::path printed = m_dir.path() / "printed.pdf";
+    printToPdf(mixedSheets(), printed);
+    const fs::path written = m_dir.path() / "written.pdf";
+    std::string error;
+    ASSERT_TRUE(writePdf(mixedSheets(), written.string(), error)) << error;
+    for (const fs::path& file : {printed, written}) {
+        SCOPED_TRACE(file.string());
+        const std::string info = testing::commandOutput("/usr/bin/pdfinfo -f 1 -l 3 " +
+                                                        testing::shellQuoted(file.string()))
+                                     .value_or(std::string());
+        const std::regex size(R"(Page\s+(\d) size:\s+([\d.]+) x ([\d.]+) pts)");
+        std::vector<std::string> sizes;
+        for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
+             it != std::sregex_iterator(); ++it) {
+            sizes.push_back((*it)[1].str() + ":" +
+                            std::to_string(static_cast<int>(std::stod((*it)[2].str()) + 0.5)) +
+                            "x" +
+                            std::to_string(static_cast<int>(std::stod((*it)[3].str()) + 0.5)));
+        }
+        EXPECT_EQ(sizes, (std::vector<std::string>{"1:612x792", "2:288x432", "3:612x792"})) << info;
+        EXPECT_NE(pdfText(file).find("Heading of page 3"), std::string::npos);
+    }
+
+    ReportPageWidget widget(mixedSheets());
+    const QSize letter = widget.sizeHint();
+    widget.setPage(1);
+    EXPECT_LT(widget.sizeHint().width(), letter.width()) << "the preview shows the page's sheet";
+    widget.setPage(2);
+    EXPECT_EQ(widget.sizeHint(), letter);
 }
 
 }  // namespace
