@@ -15,6 +15,7 @@
 #include "core/table_open.h"
 #include "payments/payment_helpers.h"
 #include "platform/crash_point.h"
+#include "platform/report/print_job.h"
 #include "platform/report/report_service.h"
 #include "platform/store/decimal.h"
 #include "platform/store/lock_manager.h"
@@ -27,6 +28,7 @@
 #include "printing/print_marks.h"
 #include "printing/print_order.h"
 #include "printing/print_order_internal.h"
+#include "printing/print_summary.h"
 
 namespace quorvane::printing {
 
@@ -44,66 +46,77 @@ std::string trimmed(const Value& value) {
     return platform::alltrim(platform::textOf(value));
 }
 
-/// Prints the prepared orders in jobs and stamps a job's orders in one transaction once the
-/// whole job was accepted; an order of a job that failed keeps no mark.
+/// Prints the prepared orders in print jobs (one PDF file or one printer job each) and
+/// stamps a job's orders in one transaction once the whole job was accepted; the orders of
+/// a job that failed keep no mark, and no later job is started.
 class BatchJobs {
 public:
     BatchJobs(core::Session& session, int64_t batchno, const BatchRunSteps& steps)
         : m_session(session),
           m_batchno(batchno),
           m_perJob(std::max<size_t>(steps.ordersPerJob, 1)),
-          m_printJob(steps.printJob) {}
+          m_pdfFolder(steps.pdfFolder) {}
 
+    /// Lays the order's documents out into the current job at once (their rows may be
+    /// refilled afterwards) and keeps its stamps for the job's end.
     void add(PreparedOrder&& order) {
         if (m_failed) {
             return;
         }
+        if (m_job == nullptr && !start()) {
+            m_failed = true;
+            return;
+        }
+        for (const platform::ReportRequest& request : order.requests) {
+            (void)m_job->add(request);
+        }
+        order.requests.clear();
         m_pending.push_back(std::move(order));
+        if (m_jobs >= 3 && m_pending.size() == m_perJob / 2) {
+            platform::crashPoint("print_batch_mid_job");
+        }
         if (m_pending.size() >= m_perJob) {
             flush();
         }
     }
 
+    /// Ends the current job: sent, and its orders stamped once it was accepted.
     void flush() {
-        if (m_pending.empty()) {
+        if (m_job == nullptr) {
             return;
         }
-        std::vector<PreparedOrder> job = std::move(m_pending);
+        std::unique_ptr<platform::PrintJob> job = std::move(m_job);
+        std::vector<PreparedOrder> orders = std::move(m_pending);
         m_pending.clear();
-        if (!print(job)) {
+        if (job->finish() != platform::ReportOutcome::Done) {
             m_failed = true;
             return;
         }
         platform::crashPoint("print_batch_job_accepted");
-        stamp(job);
+        stamp(orders);
     }
 
     /// A job was refused: the orders after it were not printed.
     bool failed() const { return m_failed; }
 
 private:
-    bool print(std::vector<PreparedOrder>& job) {
-        if (m_printJob) {
-            std::vector<platform::ReportRequest> documents;
-            for (PreparedOrder& order : job) {
-                documents.insert(documents.end(), order.requests.begin(), order.requests.end());
-            }
-            return documents.empty() ||
-                   m_printJob(m_session, documents) == platform::ReportOutcome::Done;
-        }
+    bool start() {
         platform::ReportService* reports = m_session.context().reports();
-        size_t done = 0;
-        for (PreparedOrder& order : job) {
-            for (platform::ReportRequest& request : order.requests) {
-                if (reports == nullptr || reports->run(request) != platform::ReportOutcome::Done) {
-                    return false;
-                }
-            }
-            if (++done == job.size() / 2 + 1) {
-                platform::crashPoint("print_batch_mid_job");
-            }
+        if (reports == nullptr) {
+            return false;
         }
-        return true;
+        ++m_jobs;
+        platform::PrintJobOptions options;
+        options.title = "Print batch " + std::to_string(m_batchno);
+        if (!m_pdfFolder.empty()) {
+            options.output = platform::ReportRequest::Output::Pdf;
+            options.pdfPath = m_pdfFolder + "/batch-" + std::to_string(m_batchno) + "-job-" +
+                              std::to_string(m_jobs) + ".pdf";
+        } else if (m_session.isSupportLogin() && m_session.login.debugmode) {
+            options.output = platform::ReportRequest::Output::Preview;
+        }
+        m_job = reports->startJob(options);
+        return m_job != nullptr;
     }
 
     void stamp(const std::vector<PreparedOrder>& job) {
@@ -142,8 +155,9 @@ private:
     core::Session& m_session;
     int64_t m_batchno;
     size_t m_perJob;
-    std::function<platform::ReportOutcome(core::Session&, std::vector<platform::ReportRequest>&)>
-        m_printJob;
+    std::string m_pdfFolder;
+    std::unique_ptr<platform::PrintJob> m_job;
+    int m_jobs = 0;
     std::vector<PreparedOrder> m_pending;
     bool m_failed = false;
 };
@@ -462,8 +476,12 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
             printBatchList(session, batchno);
         }
     }
-    if (summary && steps.pickSummary) {
-        steps.pickSummary(session, batchno);
+    if (summary) {
+        if (steps.pickSummary) {
+            steps.pickSummary(session, batchno);
+        } else {
+            (void)prtsumps(session);
+        }
     }
 
     // The groups in print order; a job's orders are stamped once the job printed.

@@ -60,11 +60,9 @@ struct BatchRunSteps {
     /// Orders printed in one print job; a job's orders are stamped only after the job was
     /// accepted.
     size_t ordersPerJob = 50;
-    /// Prints one job's documents, page after page; Done only when the whole job was
-    /// accepted. Empty: each document through the session's report service.
-    std::function<platform::ReportOutcome(core::Session&,
-                                          std::vector<platform::ReportRequest>& documents)>
-        printJob;
+    /// A folder that takes each job as the PDF file batch-<number>-job-<n>.pdf instead of
+    /// the default printer.
+    std::string pdfFolder;
 };
 
 /// The counts of the totals box over the batch's printed orders.

@@ -48,8 +48,6 @@ inline constexpr int kBuildLinesHook = 21;
 struct PrintRunState {
     /// A run prints picking tickets and packing slips in the same run.
     bool simultaneous = false;
-    /// Documents kept for the jobs of the run so far (names their rows' tables apart).
-    int64_t keptDocuments = 0;
 };
 
 /// The address texts `FillBillToShipToCursors` makes beside `billcust` and `tocust`.
@@ -113,9 +111,9 @@ int FillBillToShipToCursors(core::Session& session, int64_t custnum, int64_t shi
 /// One order's documents as printed in a run: the requests and the stamps they leave.
 struct PreparedOrder {
     int64_t ordernum = 0;
+    /// The documents; their rows are read when they are added to the run's print job,
+    /// before the next order is prepared.
     std::vector<platform::ReportRequest> requests;
-    /// Rows of each request, kept until the job is printed (requests[i].rows points here).
-    std::vector<std::unique_ptr<platform::Table>> rows;
     std::vector<std::pair<std::string, platform::Value>> stamps;
     /// The order's `overnight` flag is set with the stamps.
     bool setOvernight = false;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@
 #include "platform/crash_point.h"
 #include "platform/report/report_service.h"
 #include "print_batch_fixture.h"
-#include "printing/print_batch_layouts.h"
 #include "printing/print_batch_run.h"
 #include "printing/print_marks.h"
 #include "support/gui_application.h"
@@ -35,44 +35,6 @@ using platform::Value;
 
 constexpr int kOrders = 200;
 constexpr int64_t kFirst = 5001;
-
-/// The print job of the test: each job's documents are written as PDF files into a folder
-/// of their own, which takes its final name only once every document of the job is there.
-class FolderJobs {
-public:
-    FolderJobs(platform::Ui& ui, fs::path folder)
-        : m_pdf(m_catalog, ui), m_folder(std::move(folder)) {
-        registerPrintBatchLayouts(m_catalog);
-    }
-
-    platform::ReportOutcome print(std::vector<platform::ReportRequest>& documents) {
-        const int job = ++m_jobs;
-        const fs::path part = m_folder / (".job-" + std::to_string(job));
-        fs::create_directories(part);
-        int n = 0;
-        for (platform::ReportRequest& document : documents) {
-            platform::ReportRequest toFile = document;
-            toFile.output = platform::ReportRequest::Output::Pdf;
-            toFile.pdfPath = (part / ("order-" + document.values.at("ordernum").display() + "-" +
-                                      std::to_string(++n) + ".pdf"))
-                                 .string();
-            if (m_pdf.run(toFile) != platform::ReportOutcome::Done) {
-                return platform::ReportOutcome::Failed;
-            }
-            if (job == 3 && n == 2) {
-                platform::crashPoint("print_batch_mid_job");
-            }
-        }
-        fs::rename(part, m_folder / ("job-" + std::to_string(job)));
-        return platform::ReportOutcome::Done;
-    }
-
-private:
-    platform::ReportCatalog m_catalog;
-    platform::PdfReportService m_pdf;
-    fs::path m_folder;
-    int m_jobs = 0;
-};
 
 class PrintBatchCrashTest : public PrintBatchTest {
 protected:
@@ -110,13 +72,11 @@ protected:
                 selection(s, allOrders(), allOrders());
                 ui().expectYesNo(std::string(kPrintBatchReportFirst), false);
                 ui().expectYesNo("Did all the picking tickets print properly?", true);
-                FolderJobs jobs(ui(), m_jobs.path());
+                platform::PdfReportService pdf(m_rig->context->reportLayouts(), ui());
+                m_rig->context->setReports(&pdf);
                 BatchRunSteps steps;
                 steps.ordersPerJob = 25;
-                steps.printJob = [&jobs](core::Session&,
-                                         std::vector<platform::ReportRequest>& documents) {
-                    return jobs.print(documents);
-                };
+                steps.pdfFolder = m_jobs.path().string();
                 int64_t batchno = 0;
                 status = bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps) == 0 &&
                                  ui().failures().empty()
@@ -135,18 +95,22 @@ protected:
         return platform::childOutcome(status);
     }
 
-    /// Order numbers of the documents of finished jobs; the half-written folders of a job
-    /// that died count for nothing.
-    std::set<int64_t> ordersInFinishedJobs(fs::path* sample) {
-        std::set<int64_t> orders;
-        for (const fs::directory_entry& job : fs::directory_iterator(m_jobs.path())) {
-            if (job.path().filename().string().rfind("job-", 0) != 0) {
+    /// Order numbers printed in the job files written whole (batch-<n>-job-<n>.pdf, read
+    /// back with pdftotext); a job that died half way left no such file.
+    std::multiset<int64_t> ordersInFinishedJobs() {
+        std::multiset<int64_t> orders;
+        const std::regex name(R"(batch-\d+-job-\d+\.pdf)");
+        const std::regex order(R"(Order #: (\d+))");
+        for (const fs::directory_entry& file : fs::directory_iterator(m_jobs.path())) {
+            if (!std::regex_match(file.path().filename().string(), name)) {
                 continue;
             }
-            for (const fs::directory_entry& file : fs::directory_iterator(job.path())) {
-                const std::string name = file.path().filename().string();
-                orders.insert(std::stoll(name.substr(6, name.find('-', 6) - 6)));
-                *sample = file.path();
+            int status = 0;
+            const std::string text = testing::pdfText(file.path(), status);
+            EXPECT_EQ(status, 0) << file.path();
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), order);
+                 it != std::sregex_iterator(); ++it) {
+                orders.insert(std::stoll((*it)[1].str()));
             }
         }
         return orders;
@@ -154,8 +118,7 @@ protected:
 
     /// What must hold after the run, whatever point it died at.
     void expectSafe(int64_t expectPrinted) {
-        fs::path sample;
-        const std::set<int64_t> finished = ordersInFinishedJobs(&sample);
+        const std::multiset<int64_t> finished = ordersInFinishedJobs();
         int64_t batch = 0;
         int64_t printed = 0;
         for (int64_t n : allOrders()) {
@@ -166,18 +129,12 @@ protected:
             if (!stored(n, "psprtdate").isEmpty()) {
                 ++printed;
                 EXPECT_EQ(finished.count(n), 1U);
+            } else {
+                EXPECT_LE(finished.count(n), 1U);
             }
         }
         EXPECT_GT(batch, 0);
         EXPECT_EQ(printed, expectPrinted);
-        if (!sample.empty()) {
-            int status = 0;
-            const std::string text = testing::pdfText(sample, status);
-            EXPECT_EQ(status, 0);
-            EXPECT_NE(text.find("Order #: " + sample.filename().string().substr(6, 4)),
-                      std::string::npos)
-                << text;
-        }
         // The batch's orders are claimed: a new batch of them finds nothing, and the run
         // lock is free for it.
         core::Session& s = session();

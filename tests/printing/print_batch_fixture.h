@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/print_batch_layouts.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::printing {
@@ -57,6 +58,7 @@ protected:
         core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
         core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
         core::OPENTABLE(s, "settings_batch_printing", s.dataSet.datadir);
+        registerPrintBatchLayouts(m_rig->context->reportLayouts());
         platform::Table& cfg = *s.area("cfg");
         cfg.goTop();
         cfg.replace("websalesid", platform::Value("WEB"));

@@ -136,8 +136,11 @@ TEST_P(PrintBatchRunTest, ANewBatchPrintsItsGroupsInSequenceAndStampsThem) {
               (std::vector<int64_t>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
     for (const platform::RecordedReport& run : m_rig->reports.requests()) {
         EXPECT_EQ(run.layout, "PickTicket");
-        EXPECT_EQ(run.output, platform::ReportRequest::Output::PrintDefault);
+        EXPECT_EQ(run.job, 1);
     }
+    ASSERT_EQ(m_rig->reports.jobs().size(), 1U);
+    EXPECT_EQ(m_rig->reports.jobs()[0].output, platform::ReportRequest::Output::PrintDefault);
+    EXPECT_TRUE(m_rig->reports.jobs()[0].finished);
     ASSERT_FALSE(m_rig->reports.requests().empty());
     EXPECT_EQ(m_rig->reports.requests()[0].values.at("specialshippingbanner").text(), "Overnight");
     EXPECT_EQ(m_rig->reports.requests()[0].values.at("shippingcarrierbanner").text(), "Next Day");
@@ -492,7 +495,6 @@ TEST_P(PrintBatchRunTest, TheDocumentsReadBackFromThePdf) {
         if (*c.slip != '\0') {
             s.setMemvar("dftpackingslip", Value(c.slip));
         }
-        registerPrintBatchLayouts(m_rig->context->reportLayouts());
         testing::TempDir dir;
         const std::filesystem::path pdf = dir.path() / "document.pdf";
         testing::PdfInstead service(m_rig->context->reportLayouts(), m_rig->ui, pdf.string());
@@ -537,19 +539,22 @@ TEST_P(PrintBatchRunTest, TwoWorkstationsNeverPrintAnOrderTwice) {
         selection(s, orders, orders);
         workstation.ui.expectYesNo(kListQuestion, false);
         workstation.ui.expectYesNo(kPickedQuestion, true);
-        const std::filesystem::path log = dir.path() / ("printed-" + std::to_string(c));
+        platform::RecordingReportService printer;
+        workstation.context.setReports(&printer);
         BatchRunSteps steps;
         steps.ordersPerJob = 5;
-        steps.printJob = [&log](core::Session&, std::vector<platform::ReportRequest>& documents) {
-            std::FILE* file = std::fopen(log.c_str(), "a");
-            for (const platform::ReportRequest& document : documents) {
-                std::fprintf(file, "%s\n", document.values.at("ordernum").display().c_str());
-            }
-            std::fclose(file);
-            return platform::ReportOutcome::Done;
-        };
         int64_t batchno = 0;
         const int result = bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps);
+        // What the jobs that were accepted printed, for the parent to count.
+        std::FILE* file = std::fopen((dir.path() / ("printed-" + std::to_string(c))).c_str(), "w");
+        for (const platform::RecordedReport& document : printer.requests()) {
+            const platform::RecordedJob& job =
+                printer.jobs().at(static_cast<size_t>(document.job) - 1);
+            if (job.finished && job.outcome == platform::ReportOutcome::Done) {
+                std::fprintf(file, "%s\n", document.values.at("ordernum").display().c_str());
+            }
+        }
+        std::fclose(file);
         const std::vector<std::string> shown =
             workstation.ui.messages(platform::MessageKind::Message);
         if (result == -1) {
@@ -636,8 +641,8 @@ TEST_P(PrintBatchRunTest, TheSupportLoginInDebugModePreviews) {
     ui().expectYesNo(kPickedQuestion, true);
     int64_t batchno = 0;
     ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
-    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
-    EXPECT_EQ(m_rig->reports.requests()[0].output, platform::ReportRequest::Output::Preview);
+    ASSERT_EQ(m_rig->reports.jobs().size(), 1U);
+    EXPECT_EQ(m_rig->reports.jobs()[0].output, platform::ReportRequest::Output::Preview);
     EXPECT_FALSE(stored(1004, "psprtdate").isEmpty());
     finish();
 }
