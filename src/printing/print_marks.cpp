@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -15,12 +16,15 @@
 #include "core/table_open.h"
 #include "inventory/item_tables.h"
 #include "payments/payment_helpers.h"
+#include "platform/crash_point.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
+#include "platform/store/dialect.h"
 #include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
@@ -70,6 +74,49 @@ bool logicalField(const Record& row, std::string_view field) {
 Table* psinfoTable(core::Session& session) {
     return core::openedTable(session, "psinfo", session.dataSet.datadir, core::ModeClause::Default,
                              "psbatchnum");
+}
+
+/// The group facts of an order record but its line counts.
+GroupFacts factsOfRow(core::Session& session, const Record& order, std::string shipMethodType) {
+    GroupFacts facts;
+    facts.shphold = logicalField(order, "shphold");
+    facts.overnight = logicalField(order, "overnight");
+    facts.shipMethodType = std::move(shipMethodType);
+    // With no web sales ID set up, no order is a web order (an empty ID matches nothing).
+    const std::string web = platform::alltrim(config::rowText(session, "cfg", "websalesid"));
+    facts.webOrder = !web.empty() && trimmedText(order.get("sales_id")) == web;
+    facts.backOrder = platform::upper(trimmedText(order.get("odr_type"))) == "B";
+    facts.holdDate = !order.get("holduntil").isEmpty();
+    facts.giftMessage = !trimmedText(order.get("giftmsg")).empty();
+    facts.dropship = logicalField(order, "dropship");
+    return facts;
+}
+
+/// The item of the order's first `items` row; empty when it has none.
+std::string firstLineItem(core::Session& session, int64_t ordernum) {
+    core::ApartTable items = core::dataSetApart(session, "items", "_marks", "ordernum");
+    if (!items || !items->seek(Value(ordernum), platform::SeekMode::Exact)) {
+        return {};
+    }
+    return trimmedText(items->get("item"));
+}
+
+/// The bin location of an item's SKU: `il_lot` of its `itemlots` row, through `skus`.
+std::string binOfItem(core::Session& session, const std::string& item) {
+    Table* skus = inventory::itemMap(session);
+    if (item.empty() || skus == nullptr) {
+        return {};
+    }
+    const auto rows = inventory::rowsByKey(*skus, "item", item, {"sku"}, 1);
+    if (rows.empty()) {
+        return {};
+    }
+    const std::string sku = platform::alltrim(platform::textOf(rows.front()[0]));
+    core::ApartTable itemlots = core::dataSetApart(session, "itemlots", "_marks", "il_item");
+    if (!itemlots || sku.empty() || !itemlots->seek(Value(sku), platform::SeekMode::Exact)) {
+        return {};
+    }
+    return trimmedText(itemlots->get("il_lot"));
 }
 
 }  // namespace
@@ -139,18 +186,9 @@ GroupRules groupRules(core::Session& session, bool byDept, bool separateSecondDa
 }
 
 GroupFacts groupFacts(core::Session& session, const Record& order) {
-    GroupFacts facts;
-    facts.shphold = logicalField(order, "shphold");
-    facts.overnight = logicalField(order, "overnight");
-    facts.shipMethodType =
-        platform::alltrim(payments::GetSMType(session, platform::integerOf(order.get("shipvia"))));
-    const std::string web = config::rowText(session, "cfg", "websalesid");
-    facts.webOrder = trimmedText(order.get("sales_id")) == platform::alltrim(web);
-    facts.backOrder = platform::upper(trimmedText(order.get("odr_type"))) == "B";
-    facts.holdDate = !order.get("holduntil").isEmpty();
-    facts.giftMessage = !trimmedText(order.get("giftmsg")).empty();
-    facts.dropship = logicalField(order, "dropship");
-
+    GroupFacts facts = factsOfRow(
+        session, order,
+        platform::alltrim(payments::GetSMType(session, platform::integerOf(order.get("shipvia")))));
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
     core::ApartTable items = core::dataSetApart(session, "items", "_marks", "ordernum");
     if (items) {
@@ -164,43 +202,8 @@ GroupFacts groupFacts(core::Session& session, const Record& order) {
     return facts;
 }
 
-std::vector<OrderGroupFacts> groupFactsOf(core::Session& session,
-                                          const std::vector<int64_t>& ordernums) {
-    std::vector<OrderGroupFacts> result;
-    result.reserve(ordernums.size());
-    core::ReusedApartTables reuse(session);
-    core::ApartTable orders = core::dataSetApart(session, "orders", "_marks", "ordernum");
-    for (int64_t ordernum : ordernums) {
-        OrderGroupFacts entry{.ordernum = ordernum};
-        if (orders && orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-            entry.found = true;
-            entry.facts = groupFacts(session, orders->record());
-        }
-        result.push_back(std::move(entry));
-    }
-    return result;
-}
-
 std::string binLocation(core::Session& session, int64_t ordernum) {
-    core::ApartTable items = core::dataSetApart(session, "items", "_marks", "ordernum");
-    if (!items || !items->seek(Value(ordernum), platform::SeekMode::Exact)) {
-        return {};
-    }
-    const std::string item = trimmedText(items->get("item"));
-    Table* skus = inventory::itemMap(session);
-    if (skus == nullptr) {
-        return {};
-    }
-    const auto rows = inventory::rowsByKey(*skus, "item", item, {"sku"}, 1);
-    if (rows.empty()) {
-        return {};
-    }
-    const std::string sku = platform::alltrim(platform::textOf(rows.front()[0]));
-    core::ApartTable itemlots = core::dataSetApart(session, "itemlots", "_marks", "il_item");
-    if (!itemlots || sku.empty() || !itemlots->seek(Value(sku), platform::SeekMode::Exact)) {
-        return {};
-    }
-    return trimmedText(itemlots->get("il_lot"));
+    return binOfItem(session, firstLineItem(session, ordernum));
 }
 
 std::vector<SequenceEntry> batchSequence(std::vector<SequenceEntry> entries, bool byDeliveryDate) {
@@ -399,9 +402,125 @@ bool findLocked(Table& orders, int64_t ordernum) {
 
 /// Frees the record locks a marking took, whatever became of it.
 struct HeldOrders {
-    Table& orders;
-    ~HeldOrders() { orders.unlockAll(); }
+    core::Session& session;
+    platform::LockTable table;
+    std::vector<int64_t> recnos;
+    ~HeldOrders() {
+        if (table.backend != nullptr && !recnos.empty()) {
+            session.locks().unlockRecords(table, recnos);
+        }
+    }
 };
+
+/// An order of the run as read, locked, for its marking.
+struct Candidate {
+    int64_t recno = 0;
+    Record row;
+    int64_t lines = 0;
+    bool giftWrapped = false;
+};
+
+/// The fields of `orders` the claim and the group tests read.
+constexpr std::array<const char*, 16> kCandidateFields{
+    "ordernum",  "psbatchnum", "psprtdate", "packslpdt", "packslpid", "fxshipdate",
+    "shiptrack", "shphold",    "overnight", "shipvia",   "sales_id",  "odr_type",
+    "holduntil", "giftmsg",    "dropship",  "psgroup"};
+
+/// How many order numbers one read asks for.
+constexpr size_t kOrdersPerRead = 400;
+
+/// The run's orders as stored, with their line counts, read a few hundred at a time and
+/// locked in the engine until the transaction ends (so what is judged is what is written).
+/// An order number found twice keeps its first row in table order.
+std::map<int64_t, Candidate> lockedCandidates(Table& orders,
+                                              const std::vector<int64_t>& ordernums) {
+    platform::Database& db = orders.database();
+    const platform::TableSchema& schema = orders.schema();
+    const platform::SchemaRegistry& registry = db.store().registry();
+    const platform::TableSchema* itemsSchema = registry.find("items");
+    std::string select = "SELECT o._recno";
+    for (const char* field : kCandidateFields) {
+        select += ", o." + schema.field(field)->column();
+    }
+    const std::string items = db.qualified(db.physicalName(*itemsSchema));
+    const std::string lineOrder = itemsSchema->field("ordernum")->column();
+    const std::string orderNumber = schema.field("ordernum")->column();
+    select += ", (SELECT count(*) FROM " + items + " i WHERE i." + lineOrder + " = o." +
+              orderNumber + "), (SELECT count(*) FROM " + items + " i WHERE i." + lineOrder +
+              " = o." + orderNumber + " AND i." + itemsSchema->field("gwcharge")->column() +
+              " = ?) FROM " + db.qualified(orders.physicalName() + "__all") +
+              " o WHERE o._deleted = ? AND o." + orderNumber + " IN (";
+
+    std::map<int64_t, Candidate> found;
+    for (size_t first = 0; first < ordernums.size(); first += kOrdersPerRead) {
+        const size_t count = std::min(kOrdersPerRead, ordernums.size() - first);
+        std::string sql = select;
+        for (size_t k = 0; k < count; ++k) {
+            sql += k == 0 ? "?" : ", ?";
+        }
+        sql += ") ORDER BY o._recno" + db.connection().dialect().lockRowsWaitingSuffix();
+        platform::Statement& statement = db.connection().cached(sql);
+        statement.bind(1, Value(true));
+        statement.bind(2, Value(false));
+        for (size_t k = 0; k < count; ++k) {
+            statement.bind(static_cast<int>(k) + 3, Value(ordernums[first + k]));
+        }
+        while (statement.step()) {
+            Candidate candidate{.recno = statement.columnInt(0), .row = Record(schema)};
+            int column = 1;
+            for (const char* field : kCandidateFields) {
+                const platform::FieldDef& def = *schema.field(field);
+                candidate.row.set(field, statement.column(column++, def.kind(), def.decimals));
+            }
+            candidate.lines = statement.columnInt(column++);
+            candidate.giftWrapped = statement.columnInt(column) > 0;
+            const int64_t ordernum = platform::integerOf(candidate.row.get("ordernum"));
+            found.emplace(ordernum, std::move(candidate));
+        }
+        statement.reset();
+    }
+    return found;
+}
+
+/// The record locks of the candidates, taken together where they can be; the record numbers
+/// locked. An order whose record another session holds is left out.
+std::set<int64_t> recordLocks(core::Session& session, Table& orders,
+                              const std::map<int64_t, Candidate>& candidates, HeldOrders& held) {
+    std::vector<int64_t> recnos;
+    for (const auto& [ordernum, candidate] : candidates) {
+        if (qualifiesForNewBatch(candidate.row)) {
+            recnos.push_back(candidate.recno);
+        }
+    }
+    if (orders.database().lockBackend() == nullptr) {
+        return {recnos.begin(), recnos.end()};
+    }
+    const platform::LockRetry once{.attempts = 1};
+    if (session.locks().lockRecords(held.table, recnos, once)) {
+        held.recnos = recnos;
+        return {recnos.begin(), recnos.end()};
+    }
+    // Someone holds one of them: each is tried on its own, the refused ones stay out.
+    std::set<int64_t> locked;
+    for (int64_t recno : recnos) {
+        if (session.locks().lockRecord(held.table, recno, platform::LockRetry{.attempts = 2})) {
+            locked.insert(recno);
+            held.recnos.push_back(recno);
+        }
+    }
+    return locked;
+}
+
+/// binLocation with each item's bin looked up once per run.
+std::string binOfFirstLine(core::Session& session, int64_t ordernum,
+                           std::map<std::string, std::string>& binsOfItems) {
+    const std::string item = firstLineItem(session, ordernum);
+    auto known = binsOfItems.find(item);
+    if (known == binsOfItems.end()) {
+        known = binsOfItems.emplace(item, binOfItem(session, item)).first;
+    }
+    return known->second;
+}
 
 }  // namespace
 
@@ -417,28 +536,54 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     std::vector<RunRow> rows = runRows(*bchpstmp);
 
     core::ReusedApartTables reuse(session);
-    HeldOrders held{*orders};
+    HeldOrders held{session, orders->lockTable(), {}};
     platform::Transaction transaction(orders->database().connection());
+    std::vector<int64_t> ordernums;
+    ordernums.reserve(rows.size());
+    for (const RunRow& row : rows) {
+        ordernums.push_back(row.entry.ordernum);
+    }
+    std::map<int64_t, Candidate> candidates = lockedCandidates(*orders, ordernums);
+    const std::set<int64_t> locked = recordLocks(session, *orders, candidates, held);
+
+    std::map<int64_t, std::string> methodTypes;
+    std::map<std::string, std::string> binsOfItems;
+    std::set<int64_t> seen;
     std::vector<RunRow> claimed;
     std::vector<int64_t> dropped;
     for (RunRow& row : rows) {
         const int64_t ordernum = row.entry.ordernum;
-        if (!findLocked(*orders, ordernum)) {
+        auto found = candidates.find(ordernum);
+        if (!seen.insert(ordernum).second) {
+            dropped.push_back(row.workRecno);
+            continue;
+        }
+        if (found == candidates.end()) {
             result.missing.push_back(ordernum);
             dropped.push_back(row.workRecno);
             continue;
         }
+        const Candidate& candidate = found->second;
         // An order another batch claimed meanwhile, or one a workstation holds, stays out.
-        if (!qualifiesForNewBatch(orders->record()) ||
-            !orders->lock(platform::LockRetry{.attempts = 2})) {
+        if (!qualifiesForNewBatch(candidate.row) || !locked.contains(candidate.recno)) {
             result.taken.push_back(ordernum);
             dropped.push_back(row.workRecno);
             continue;
         }
-        row.orderRecno = orders->recno();
-        row.entry.group = assignPrintGroup(rules, groupFacts(session, orders->record()));
+        row.orderRecno = candidate.recno;
+        const int64_t shipvia = platform::integerOf(candidate.row.get("shipvia"));
+        auto type = methodTypes.find(shipvia);
+        if (type == methodTypes.end()) {
+            type = methodTypes
+                       .emplace(shipvia, platform::alltrim(payments::GetSMType(session, shipvia)))
+                       .first;
+        }
+        GroupFacts facts = factsOfRow(session, candidate.row, type->second);
+        facts.lineCount = candidate.lines;
+        facts.giftWrap = candidate.giftWrapped;
+        row.entry.group = assignPrintGroup(rules, facts);
         if (row.entry.group == 'S') {
-            row.entry.itemlot = binLocation(session, ordernum);
+            row.entry.itemlot = binOfFirstLine(session, ordernum, binsOfItems);
         }
         claimed.push_back(row);
     }
@@ -488,20 +633,23 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     if (!created) {
         return result;
     }
+    platform::crashPoint("print_marks.new_batch_before_commit");
     transaction.commit();
+    platform::crashPoint("print_marks.new_batch_committed");
 
-    // The run's own table follows the stored marks only once they are committed.
+    // The run's own table follows the stored marks only once they are committed; rows of one
+    // group and location take their values together.
     dropWorkRows(*bchpstmp, dropped);
+    std::map<std::pair<char, std::string>, std::vector<int64_t>> alike;
     for (const RunRow& row : claimed) {
-        if (bchpstmp->go(row.workRecno)) {
-            bchpstmp->replace({
-                {"sort", Value(std::string(1, row.entry.group))},
-                {"itemlot", Value(row.entry.itemlot)},
-                {"psbatchnum", Value(marks.psbatchnum)},
-                {"psgroup", Value(std::string(1, row.entry.group))},
-                {"psbatchseq", Value(sequence[row.entry.ordernum])},
-            });
-        }
+        alike[{row.entry.group, row.entry.itemlot}].push_back(row.workRecno);
+    }
+    for (const auto& [key, recnos] : alike) {
+        const Value group(std::string(1, key.first));
+        bchpstmp->replaceRows(recnos, {{"sort", group},
+                                       {"itemlot", Value(key.second)},
+                                       {"psbatchnum", Value(marks.psbatchnum)},
+                                       {"psgroup", group}});
     }
     bchpstmp->goTop();
     result.done = true;
@@ -531,7 +679,6 @@ MarkingResult markReprint(core::Session& session) {
     std::vector<Readied> readied;
     std::vector<int64_t> dropped;
     core::ReusedApartTables reuse(session);
-    HeldOrders held{*orders};
     platform::Transaction transaction(orders->database().connection());
     for (const RunRow& row : rows) {
         const int64_t ordernum = row.entry.ordernum;
@@ -555,8 +702,12 @@ MarkingResult markReprint(core::Session& session) {
                                  Value(core::appendedLine(orders->get("odrstatus"), line)));
             changes.emplace_back("psprtdate", Value(Date()));
         }
-        if (!changes.empty()) {
-            orders->replace(changes);
+        // An order a workstation holds keeps its marks and stays out of the reprint; the
+        // write is refused before anything of it is stored.
+        if (!changes.empty() && !platform::unlessRecordLocked([&] { orders->replace(changes); })) {
+            result.taken.push_back(ordernum);
+            dropped.push_back(row.workRecno);
+            continue;
         }
         Readied entry{row.workRecno, group.front(), {}};
         if (entry.group == 'S') {

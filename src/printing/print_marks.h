@@ -50,7 +50,7 @@ struct GroupFacts {
     bool shphold = false;
     bool overnight = false;
     std::string shipMethodType;  // GetSMType of `shipvia`
-    bool webOrder = false;       // `sales_id` equals `cfg.websalesid`
+    bool webOrder = false;       // `sales_id` equals `cfg.websalesid` (when one is set)
     bool backOrder = false;      // `odr_type` "B"
     bool holdDate = false;       // `holduntil` not empty
     bool giftMessage = false;    // `giftmsg` not empty
@@ -69,16 +69,6 @@ struct GroupFacts {
 /// The facts of a stored order (a record of `orders`): its lines counted in `items`, its
 /// ship method's type, `cfg.websalesid`.
 [[nodiscard]] GroupFacts groupFacts(core::Session& session, const platform::Record& order);
-
-/// The facts of a batch's orders read in few statements: one entry per order number asked
-/// for, in that order; an order missing from `orders` gets `found` false.
-struct OrderGroupFacts {
-    int64_t ordernum = 0;
-    bool found = false;
-    GroupFacts facts;
-};
-[[nodiscard]] std::vector<OrderGroupFacts> groupFactsOf(core::Session& session,
-                                                        const std::vector<int64_t>& ordernums);
 
 /// The bin location of an order of group S: `il_lot` of the `itemlots` row of the SKU of
 /// the order's first `items` row (through `skus`); empty when there is none.
@@ -174,6 +164,7 @@ struct MarkingResult {
 /// `psgroup` (and `bchpstmp.sort`, with `itemlot` for group S) and `psbatchseq` from 1
 /// without gaps; the header is appended with `totalatt`, `sordernum` and `eordernum` of the
 /// claimed orders, today and now. Nothing is written when no order is left (`marked` 0).
+/// The record locks it takes on the orders are given back at its end.
 [[nodiscard]] MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks);
 
 /// The history line of an order chosen again for printing.
@@ -183,7 +174,8 @@ struct MarkingResult {
 /// Readies the run's orders of batch `psbatchnum` for a reprint, in one transaction: an empty
 /// `psgroup` becomes "N"; `bchpstmp.sort` takes the group (and `itemlot` for group S); an
 /// order with a `psprtdate` gets the reprint history line and loses `psprtdate` (in `orders`
-/// and `bchpstmp`; `psprttime` stays). Orders not found leave `bchpstmp`, in `missing`.
+/// and `bchpstmp`; `psprttime` stays). Orders not found leave `bchpstmp`, in `missing`;
+/// orders whose record another session holds keep their marks and leave it, in `taken`.
 [[nodiscard]] MarkingResult markReprint(core::Session& session);
 
 // --- run lock -----------------------------------------------------------------------------

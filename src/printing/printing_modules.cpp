@@ -6,6 +6,8 @@
 #include "core/session.h"
 #include "platform/store/value.h"
 #include "printing/order_procedures.h"
+#include "printing/pack_station.h"
+#include "printing/packer_report.h"
 #include "printing/print_batches.h"
 
 namespace quorvane::printing {
@@ -23,6 +25,14 @@ void registerPrintingModules(core::Modules& modules) {
                     };
                     g_Open_DictKit_DBC(session, text(0), text(1));
                 });
+
+    // The pack station of the shipping panel and the reports panel's packer productivity.
+    modules.add("pickstat", [](core::Session& session, const std::vector<platform::Value>&) {
+        pickstat(session);
+    });
+    modules.add("packerprod", [](core::Session& session, const std::vector<platform::Value>&) {
+        packerprod(session);
+    });
 
     // The print-batch history, from the shipping panel and the drop-ship vendor files.
     modules.add("Batch_Print_batches",

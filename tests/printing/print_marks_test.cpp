@@ -1,8 +1,11 @@
 #include "printing/print_marks.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,7 +17,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
-#include "support/data_set_screen_fixture.h"
+#include "printing/print_marks_fixture.h"
 
 namespace quorvane::printing {
 namespace {
@@ -22,121 +25,6 @@ namespace {
 using platform::Date;
 using platform::Table;
 using platform::Value;
-using Fields = std::vector<std::pair<std::string, Value>>;
-
-/// What a marking left on one order.
-struct Marks {
-    int64_t psbatchnum = 0;
-    std::string psgroup;
-    int64_t psbatchseq = 0;
-    friend bool operator==(const Marks&, const Marks&) = default;
-};
-
-void PrintTo(const Marks& m, std::ostream* os) {
-    *os << "{" << m.psbatchnum << ", '" << m.psgroup << "', " << m.psbatchseq << "}";
-}
-
-class PrintMarksTest : public testing::DataSetScreenTest {
-protected:
-    /// Ground method 1, overnight 2, second day 3.
-    void SetUp() override {
-        DataSetScreenTest::SetUp();
-        appendRow(data(), "shipmeth", {{"smnum", Value(1)}, {"smtype", Value("G")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(2)}, {"smtype", Value("O")}});
-        appendRow(data(), "shipmeth", {{"smnum", Value(3)}, {"smtype", Value("S")}});
-    }
-
-    core::Session& session() {
-        core::Session& s = begin();
-        core::OPENTABLE(s, "cfg", s.dataSet.originaldir);
-        core::OPENTABLE(s, "datacfg", s.dataSet.datadir);
-        setRow(s, "cfg", {{"websalesid", Value("WEB")}});
-        return s;
-    }
-
-    static void setRow(core::Session& s, const char* alias, const Fields& fields) {
-        Table* table = s.area(alias);
-        ASSERT_NE(table, nullptr) << alias;
-        table->goTop();
-        if (table->eof()) {
-            (void)table->appendBlank();
-        }
-        table->replace(fields);
-    }
-
-    /// An order on ground method 1 with `lines` lines of item `item`, then `own` fields.
-    void order(int64_t ordernum, int lines, const Fields& own = {}, const std::string& item = "X") {
-        Fields fields = {{"ordernum", Value(ordernum)},
-                         {"custnum", Value(int64_t{7})},
-                         {"odr_type", Value("S")},
-                         {"shipvia", Value(1)}};
-        fields.insert(fields.end(), own.begin(), own.end());
-        appendRow(data(), "orders", fields);
-        for (int i = 0; i < lines; ++i) {
-            appendRow(data(), "items",
-                      {{"ordernum", Value(ordernum)},
-                       {"itemnum", Value(ordernum * 10 + i)},
-                       {"item", Value(item)},
-                       {"it_status", Value(i == 0 ? "" : "R")}});
-        }
-    }
-
-    /// Item `item` of SKU `sku` stored at bin `lot`.
-    void binOf(const std::string& item, const std::string& sku, const std::string& lot) {
-        appendRow(data(), "skus", {{"item", Value(item)}, {"sku", Value(sku)}});
-        appendRow(data(), "itemlots", {{"il_item", Value(sku)}, {"il_lot", Value(lot)}});
-    }
-
-    /// The run's work table with one row per order number.
-    static Table& runTable(core::Session& s, const std::vector<int64_t>& ordernums) {
-        s.closeArea("bchpstmp");
-        Table& table = s.addArea(platform::WorkTable::create(
-            s.store().work(), s.store().registry().layout("bchpstmp"), "bchpstmp"));
-        for (int64_t ordernum : ordernums) {
-            platform::Record row(table.schema());
-            row.set("ordernum", Value(ordernum));
-            row.set("selected", Value("Yes"));
-            (void)table.append(row);
-        }
-        return table;
-    }
-
-    /// The marks of every stored order, by order number, read as an outside party.
-    std::map<int64_t, Marks> storedMarks() {
-        auto orders = data().open(*m_registry.find("orders"), "orders_read");
-        std::map<int64_t, Marks> marks;
-        for (orders->goTop(); !orders->eof(); orders->skip()) {
-            marks[orders->get("ordernum").integer()] =
-                Marks{orders->get("psbatchnum").integer(),
-                      platform::alltrim(orders->get("psgroup").text()),
-                      orders->get("psbatchseq").integer()};
-        }
-        return marks;
-    }
-
-    Value storedField(int64_t ordernum, const char* field) {
-        auto orders = data().open(*m_registry.find("orders"), "orders_field");
-        for (orders->goTop(); !orders->eof(); orders->skip()) {
-            if (orders->get("ordernum").integer() == ordernum) {
-                return orders->get(field);
-            }
-        }
-        ADD_FAILURE() << "no order " << ordernum;
-        return Value();
-    }
-
-    static std::vector<int64_t> workOrders(Table& table) {
-        std::vector<int64_t> result;
-        for (table.goTop(); !table.eof(); table.skip()) {
-            result.push_back(table.get("ordernum").integer());
-        }
-        return result;
-    }
-
-    static NewBatchMarks batch(int64_t number) {
-        return NewBatchMarks{.psbatchnum = number, .batch_type = "PICK"};
-    }
-};
 
 TEST_P(PrintMarksTest, ANewBatchIsGroupedAndNumberedWithoutGaps) {
     binOf("A", "SKU-A", "B-07");
@@ -217,7 +105,8 @@ TEST_P(PrintMarksTest, SeparatedSecondDayOrdersFormGroupTwoRightAfterO) {
 TEST_P(PrintMarksTest, SortByOrderNumberPutsEveryOrderInGroupN) {
     order(302, 1, {{"overnight", Value(true)}});
     order(300, 2, {{"giftmsg", Value("x")}});
-    order(301, 1, {{"shphold", Value(true)}});
+    // Cleared from an earlier batch: its old group and sequence are overwritten.
+    order(301, 1, {{"shphold", Value(true)}, {"psgroup", Value("W")}, {"psbatchseq", Value(9)}});
     core::Session& s = session();
     setRow(s, "datacfg", {{"ps_sortodr", Value(true)}});
     runTable(s, {302, 300, 301});
@@ -295,7 +184,10 @@ TEST_P(PrintMarksTest, AnOrderLockedByAnotherWorkstationStaysOut) {
     EXPECT_EQ(result.taken, (std::vector<int64_t>{601}));
     EXPECT_EQ(storedMarks().at(601), (Marks{0, "", 0}));
     EXPECT_EQ(storedMarks().at(600), (Marks{9, "S", 1}));
-    held->unlock();
+    // The marking gave its own record locks back.
+    ASSERT_TRUE(held->seek(Value(int64_t{600}), platform::SeekMode::Exact));
+    EXPECT_TRUE(held->lock(platform::LockRetry{.attempts = 1}));
+    held->unlockAll();
     finish();
 }
 
@@ -377,6 +269,38 @@ TEST_P(PrintMarksTest, AReprintUnmarksPrintedOrdersWithAHistoryLine) {
     finish();
 }
 
+TEST_P(PrintMarksTest, AReprintLeavesAnOrderHeldElsewhereAsItWas) {
+    order(950, 1,
+          {{"psbatchnum", Value(14)},
+           {"psgroup", Value("S")},
+           {"psprtdate", Value(Date(2024, 3, 1))},
+           {"psprttime", Value("09:15:00")}});
+    order(951, 1,
+          {{"psbatchnum", Value(14)},
+           {"psgroup", Value("S")},
+           {"psprtdate", Value(Date(2024, 3, 1))},
+           {"psprttime", Value("09:16:00")}});
+    core::Session& other = session();
+    Table* held = core::openedTable(other, "orders", other.dataSet.datadir,
+                                    core::ModeClause::Default, "ordernum");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->seek(Value(int64_t{951}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock(platform::LockRetry{.attempts = 1}));
+    core::Session& s = session();
+    Table& run = runTable(s, {950, 951});
+
+    const MarkingResult result = markReprint(s);
+
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.taken, (std::vector<int64_t>{951}));
+    EXPECT_EQ(workOrders(run), (std::vector<int64_t>{950}));
+    EXPECT_TRUE(storedField(950, "psprtdate").isEmpty());
+    EXPECT_EQ(storedField(951, "psprtdate").date(), Date(2024, 3, 1));
+    EXPECT_EQ(storedField(951, "odrstatus").text(), "");
+    held->unlock();
+    finish();
+}
+
 TEST_P(PrintMarksTest, TheHeaderIsRecountedFromThePrintedOrders) {
     core::Session& s = session();
     ASSERT_TRUE(CreatePSInfo(s, PsInfoHeader{.psbatchnum = 20,
@@ -438,6 +362,107 @@ TEST_P(PrintMarksTest, OneRunAtATimeOverADataSet) {
     EXPECT_TRUE(secondLock.take());
     // The messages are the caller's.
     EXPECT_TRUE(ui().shown().empty());
+}
+
+TEST_P(PrintMarksTest, ARunOfMoreOrdersThanOneReadTakesMarksEveryOne) {
+    std::vector<int64_t> all;
+    for (int64_t n = 1; n <= 410; ++n) {
+        order(n, 0);
+        all.push_back(411 - n);
+    }
+    core::Session& s = session();
+    runTable(s, all);
+
+    const MarkingResult result = markNewBatch(s, batch(70));
+
+    EXPECT_EQ(result.marked, 410);
+    EXPECT_TRUE(result.missing.empty());
+    int64_t expected = 0;
+    for (const auto& [ordernum, marks] : storedMarks()) {
+        EXPECT_EQ(marks, (Marks{70, "N", ++expected})) << ordernum;
+    }
+    EXPECT_EQ(expected, 410);
+    finish();
+}
+
+TEST_P(PrintMarksTest, TwoWorkstationsNeverPutOneOrderInTwoBatches) {
+    // Orders 1..10 are in both workstations' selections, 11..15 and 16..20 in one each.
+    for (int64_t n = 1; n <= 20; ++n) {
+        order(n, 1);
+    }
+    inChildWorkstations(2, [](testing::ChildWorkstation& ws, int index) {
+        core::Session& s = ws.session;
+        std::vector<int64_t> chosen;
+        for (int64_t n = 1; n <= 10; ++n) {
+            chosen.push_back(n);
+        }
+        for (int64_t n = 11 + index * 5; n < 16 + index * 5; ++n) {
+            chosen.push_back(n);
+        }
+        PrintRunLock lock(s);
+        // The other workstation's run ends soon: wait for it, as a user would try again.
+        for (int attempt = 0; !lock.take(); ++attempt) {
+            if (attempt > 20000) {
+                return 3;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        runTable(s, chosen);
+        const MarkingResult result = markNewBatch(s, batch(50 + index));
+        s.closeAll();
+        return result.done ? 0 : 1;
+    });
+
+    std::map<int64_t, int64_t> perBatch;
+    for (const auto& [ordernum, marks] : storedMarks()) {
+        EXPECT_TRUE(marks.psbatchnum == 50 || marks.psbatchnum == 51) << ordernum;
+        ++perBatch[marks.psbatchnum];
+        if (ordernum > 10) {
+            EXPECT_EQ(marks.psbatchnum, ordernum <= 15 ? 50 : 51) << ordernum;
+        }
+    }
+    core::Session& s = session();
+    for (const auto& [batchno, count] : perBatch) {
+        const std::unique_ptr<platform::Record> header = findPsInfo(s, batchno);
+        ASSERT_NE(header, nullptr) << batchno;
+        EXPECT_EQ(platform::integerOf(header->get("totalatt")), count) << batchno;
+    }
+    EXPECT_EQ(perBatch[50] + perBatch[51], 20);
+    EXPECT_EQ(std::min(perBatch[50], perBatch[51]), 5);
+    finish();
+}
+
+TEST_P(PrintMarksTest, TheFactsOfOneStoredOrder) {
+    binOf("A", "SKU-A", "B-07");
+    order(1, 3, {{"shipvia", Value(2)}, {"sales_id", Value("WEB")}, {"giftmsg", Value("Hi")}}, "A");
+    order(2, 1, {{"odr_type", Value("B")}, {"holduntil", Value(Date(2024, 4, 1))}}, "Z");
+    appendRow(data(), "items",
+              {{"ordernum", Value(int64_t{1})}, {"itemnum", Value(19)}, {"gwcharge", Value(true)}});
+    core::Session& s = session();
+    auto orders = data().open(*m_registry.find("orders"), "orders_facts");
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+
+    ASSERT_TRUE(orders->seek(Value(int64_t{1}), platform::SeekMode::Exact));
+    const GroupFacts first = groupFacts(s, orders->record());
+    EXPECT_EQ(first.lineCount, 4);
+    EXPECT_TRUE(first.giftWrap);
+    EXPECT_TRUE(first.giftMessage);
+    EXPECT_TRUE(first.webOrder);
+    EXPECT_EQ(first.shipMethodType, "O");
+    EXPECT_FALSE(first.backOrder);
+    EXPECT_EQ(binLocation(s, 1), "B-07");
+
+    ASSERT_TRUE(orders->seek(Value(int64_t{2}), platform::SeekMode::Exact));
+    const GroupFacts second = groupFacts(s, orders->record());
+    EXPECT_EQ(second.lineCount, 1);
+    EXPECT_FALSE(second.giftWrap);
+    EXPECT_TRUE(second.backOrder);
+    EXPECT_TRUE(second.holdDate);
+    EXPECT_EQ(second.shipMethodType, "G");
+    // An item without a SKU row, and an order without lines, have no bin.
+    EXPECT_EQ(binLocation(s, 2), "");
+    EXPECT_EQ(binLocation(s, 3), "");
+    finish();
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PrintMarksTest);
