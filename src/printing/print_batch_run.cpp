@@ -25,6 +25,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/print_confirmation.h"
 #include "printing/print_marks.h"
 #include "printing/print_order.h"
 #include "printing/print_order_internal.h"
@@ -535,6 +536,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         }
         if (steps.printConfirmation) {
             steps.printConfirmation(session, kind, lowest, batchno);
+        } else {
+            prtpschk(session, kind, lowest, batchno);
         }
     }
 

@@ -48,8 +48,8 @@ struct BatchRunChoices {
     bool usedatefilters = false;
 };
 
-/// The steps of neighbouring areas the run calls; empty ones are skipped. Callers pass the
-/// standard ones, tests scripted ones.
+/// The steps of neighbouring areas the run calls; empty ones run the standard step (the
+/// print confirmation `prtpschk`, the pick summary `prtsumps`). Tests pass scripted ones.
 struct BatchRunSteps {
     /// The print confirmation: document kind, the starting "Last Printed Order:" value and
     /// the batch number.

@@ -647,6 +647,28 @@ TEST_P(PrintBatchRunTest, TheSupportLoginInDebugModePreviews) {
     finish();
 }
 
+// Answered No, the print confirmation opens with the document kind and the batch's lowest
+// order number as the last printed order.
+TEST_P(PrintBatchRunTest, NotAllPrintedOpensThePrintConfirmation) {
+    order(1004, 1);
+    order(1005, 1);
+    core::Session& s = session();
+    selection(s, {1004, 1005}, {1004, 1005});
+    ui().expectYesNo(kListQuestion, false);
+    ui().expectYesNo(kPickedQuestion, false);
+    std::vector<std::string> opened;
+    BatchRunSteps steps;
+    steps.printConfirmation = [&](core::Session&, std::string_view kind, int64_t lastPrinted,
+                                  int64_t batchno) {
+        opened.push_back(std::string(kind) + " " + std::to_string(lastPrinted) + " " +
+                         std::to_string(batchno));
+    };
+    int64_t batchno = 0;
+    ASSERT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps), 0);
+    EXPECT_EQ(opened, std::vector<std::string>{"PICK 1004 " + std::to_string(batchno)});
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchRunTest);
 
 }  // namespace
