@@ -119,7 +119,13 @@ platform::ReportLayout orderDocument(std::string_view name, std::string title, b
     };
     if (dropShip) {
         addAddress(layout.pageHeader, "Ship From:", "shiptoaddr", "none_");
-        addAddress(layout.pageHeader, "Sold To:", "curbilltoaddr", "none_");
+        addAddress(layout.pageHeader, "Ship To:", "curbilltoaddr", "none_");
+        // The receiver's block names no person: the name goes above it.
+        layout.pageHeader.insert(
+            layout.pageHeader.end() - 7, computed([](const ReportValues& values) {
+                return platform::alltrim(valueText(values, "tocust.firstname") + " " +
+                                         valueText(values, "tocust.lastname"));
+            }));
         layout.pageHeader.push_back(
             text("Cartons: {no_of_cartons}    Weight: {totalshipweight}    Shipping: "
                  "{totalshipcost}"));

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/report/report_service.h"
 
 namespace quorvane::core {
 class Session;
@@ -44,8 +48,8 @@ struct BatchRunChoices {
     bool usedatefilters = false;
 };
 
-/// The steps of neighbouring areas the run calls; empty ones are skipped. Callers pass the
-/// standard ones, tests scripted ones.
+/// The steps of neighbouring areas the run calls; empty ones run the standard step (the
+/// print confirmation `prtpschk`, the pick summary `prtsumps`). Tests pass scripted ones.
 struct BatchRunSteps {
     /// The print confirmation: document kind, the starting "Last Printed Order:" value and
     /// the batch number.
@@ -56,7 +60,28 @@ struct BatchRunSteps {
     /// Orders printed in one print job; a job's orders are stamped only after the job was
     /// accepted.
     size_t ordersPerJob = 50;
+    /// A folder that takes each job as the PDF file batch-<number>-job-<n>.pdf instead of
+    /// the default printer.
+    std::string pdfFolder;
 };
+
+/// The counts of the totals box over the batch's printed orders.
+struct BatchTotals {
+    int64_t first = 0;
+    int64_t last = 0;
+    int64_t printed = 0;
+    /// Grouped by department or by delivery date: the box shows group P alone.
+    bool grouped = false;
+    /// Printed orders by group letter.
+    std::map<char, int64_t> groups;
+};
+
+/// One line of the totals box: the label padded to 22 characters, the number right-aligned
+/// in ten.
+[[nodiscard]] std::string totalsLine(std::string_view label, int64_t count);
+
+/// The totals box's text, lines separated by carriage returns.
+[[nodiscard]] std::string batchTotalsText(const BatchTotals& totals);
 
 /// The print-batch run. `mode` "NEW" makes a batch of the `srchtemp` rows at "Yes" (marks
 /// and header committed before the first page) and stores its number in `batchno`; "REDO"

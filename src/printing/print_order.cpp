@@ -22,6 +22,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/print_order_internal.h"
+#include "printing/slip_forms.h"
 
 namespace quorvane::printing {
 
@@ -273,30 +274,32 @@ std::map<std::string, Value> orderDocumentValues(core::Session& session, const R
 
 namespace {
 
-/// The order's documents' rows: a copy of `itemp` (only the lines not back-ordered when
-/// `pickingOnly`), kept by the prepared order until its job has printed.
-Table* keepRows(core::Session& session, PreparedOrder& prepared, bool pickingOnly) {
-    platform::Store& store = session.store();
-    static int64_t next = 0;
-    auto copy = platform::WorkTable::create(store.work(), store.registry().layout("itemp"),
-                                            "itemp_job" + std::to_string(++next % 1000));
+/// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
+/// lines not back-ordered, in the work area `itemp_pick` (refilled for each order; a print
+/// job reads a document's rows when the document is added).
+Table* documentRows(core::Session& session, bool pickingOnly) {
     Table* itemp = session.area("itemp");
-    if (itemp != nullptr) {
-        std::vector<Record> rows;
-        for (const Record& row : detail::rowsOf(*itemp)) {
-            if (!pickingOnly || !platform::logicalOf(row.get("bkodritem"))) {
-                Record kept(copy->schema());
-                platform::copyShared(row, kept);
-                rows.push_back(std::move(kept));
-            }
+    if (!pickingOnly || itemp == nullptr) {
+        if (itemp != nullptr) {
+            itemp->goTop();
         }
-        if (!rows.empty()) {
-            copy->appendAll(rows);
+        return itemp;
+    }
+    auto* picked = dynamic_cast<platform::WorkTable*>(session.area("itemp_pick"));
+    if (picked == nullptr) {
+        platform::Store& store = session.store();
+        session.closeArea("itemp_pick");
+        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
+            store.work(), store.registry().layout("itemp"), "itemp_pick")));
+    }
+    std::vector<Record> rows;
+    for (const Record& row : detail::rowsOf(*itemp)) {
+        if (!platform::logicalOf(row.get("bkodritem"))) {
+            rows.push_back(row);
         }
     }
-    copy->goTop();
-    prepared.rows.push_back(std::move(copy));
-    return prepared.rows.back().get();
+    detail::rewrite(*picked, rows);
+    return picked;
 }
 
 void appendHistory(core::Session& session, int64_t ordernum, const std::string& line) {
@@ -449,12 +452,14 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
             layout = std::string(kDropShipLayout);
             if (!dropShip) {
                 const Value* form = session.memvar("dftpackingslip");
-                layout =
-                    form != nullptr ? platform::alltrim(platform::textOf(*form)) : std::string();
+                layout = packingSlipLayout(session.context().reportLayouts(),
+                                           form != nullptr ? platform::textOf(*form) : "");
             }
-            if (layout.empty()) {
-                layout = std::string(kPackSlp2Layout);
-            }
+        }
+        if (layout.empty()) {
+            // A slip form that names no declared layout prints nothing: the order stays
+            // unprinted in its batch (the order selection refuses such a form beforehand).
+            continue;
         }
         const platform::ReportRequest::Output output =
             session.isSupportLogin() && session.login.debugmode
@@ -468,7 +473,7 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         auto request = [&](std::string_view name, bool pickingOnly) {
             platform::ReportRequest r;
             r.layout = std::string(name);
-            r.rows = keepRows(session, prepared, pickingOnly);
+            r.rows = documentRows(session, pickingOnly);
             r.values = values;
             r.output = output;
             prepared.requests.push_back(std::move(r));

@@ -111,9 +111,9 @@ int FillBillToShipToCursors(core::Session& session, int64_t custnum, int64_t shi
 /// One order's documents as printed in a run: the requests and the stamps they leave.
 struct PreparedOrder {
     int64_t ordernum = 0;
+    /// The documents; their rows are read when they are added to the run's print job,
+    /// before the next order is prepared.
     std::vector<platform::ReportRequest> requests;
-    /// Rows of each request, kept until the job is printed (requests[i].rows points here).
-    std::vector<std::unique_ptr<platform::Table>> rows;
     std::vector<std::pair<std::string, platform::Value>> stamps;
     /// The order's `overnight` flag is set with the stamps.
     bool setOvernight = false;

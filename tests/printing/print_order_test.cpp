@@ -390,6 +390,55 @@ TEST_P(PrintOrderTest, TheCustomerLockAndTheDropShipTest) {
     finish();
 }
 
+// The print marks a print leaves, by mode; a picking ticket of a simultaneous run leaves
+// none, since its packing slip stamps the order.
+TEST_P(PrintOrderTest, PrintStampsByMode) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool simultaneous;
+        bool dated;
+        bool slip;
+    };
+    const std::vector<Case> cases = {
+        {"picking ticket", "PICK", false, true, false},
+        {"packing slip", "PACK", false, true, true},
+        {"picking ticket of a simultaneous run", "PICK", true, false, false},
+        {"packing slip of a simultaneous run", "PACK", true, true, true},
+        {"a layout's name", "PickTicket", false, true, false},
+    };
+    addOrder(600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Session& s = start();
+        s.login.lastid = "ABC";
+        s.part<PrintRunState>().simultaneous = c.simultaneous;
+        Table* orders = core::openedTable(s, "orders", s.dataSet.datadir, core::ModeClause::Default,
+                                          "ordernum");
+        ASSERT_NE(orders, nullptr);
+        orders->replace({{"psprtdate", Value(platform::Date())},
+                         {"psprttime", Value("")},
+                         {"packslpid", Value("")},
+                         {"packslpdt", Value(platform::DateTime())}});
+        EXPECT_EQ(UpdatePSPrtVars(s, *orders, 4, c.mode), 0);
+        const Record row = orderRow(600);
+        EXPECT_EQ(row.get("psprtdate"), Value(c.dated ? s.clock().today() : platform::Date()));
+        EXPECT_EQ(platform::rtrim(row.get("psprttime").text()), c.dated ? "14:07:09" : "");
+        EXPECT_EQ(platform::rtrim(row.get("packslpid").text()), c.slip ? "ABC" : "");
+        EXPECT_EQ(row.get("packslpdt").isEmpty(), !c.slip);
+        finish();
+    }
+    core::Session& s = start();
+    Table* orders =
+        core::openedTable(s, "orders", s.dataSet.datadir, core::ModeClause::Default, "ordernum");
+    ASSERT_NE(orders, nullptr);
+    Record memory = orders->record();
+    EXPECT_EQ(UpdatePrtVars(s, *orders, &memory), 0);
+    EXPECT_EQ(orderRow(600).get("print_dt"), Value(s.clock().today()));
+    EXPECT_EQ(platform::rtrim(memory.get("print_tm").text()), "14:07:09");
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintOrderTest);
 
 }  // namespace
