@@ -86,6 +86,10 @@ std::string intlCaption(core::Session& session) {
 
 BatchPrintCalls standardPrintCalls() {
     BatchPrintCalls calls;
+    calls.run = [](core::Session& session, std::string_view mode, bool summary,
+                   std::string_view kind, int64_t& batchno, const BatchRunChoices& choices) {
+        return bchprtps(session, mode, summary, kind, batchno, choices, standardBatchRunSteps());
+    };
     calls.compartments = [](core::Session& session, std::string_view mode, int64_t batchno) {
         (void)batch_print_pick_compartments(session, mode, batchno);
     };

@@ -342,6 +342,16 @@ std::string orderMissingMessage(int64_t ordernum) {
            " in the ORDERS table.";
 }
 
+BatchRunSteps standardBatchRunSteps() {
+    BatchRunSteps steps;
+    steps.printConfirmation = [](core::Session& session, std::string_view kind, int64_t lastPrinted,
+                                 int64_t batchno) {
+        prtpschk(session, kind, lastPrinted, batchno);
+    };
+    steps.pickSummary = [](core::Session& session, int64_t) { (void)prtsumps(session); };
+    return steps;
+}
+
 std::string totalsLine(std::string_view label, int64_t count) {
     return platform::padRight(label, 22) + platform::padLeft(std::to_string(count), 10);
 }

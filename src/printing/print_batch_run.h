@@ -65,6 +65,10 @@ struct BatchRunSteps {
     std::string pdfFolder;
 };
 
+/// The steps a run from the screens takes: the confirmation screen `prtpschk` and the pick
+/// summary `prtsumps`.
+[[nodiscard]] BatchRunSteps standardBatchRunSteps();
+
 /// The counts of the totals box over the batch's printed orders.
 struct BatchTotals {
     int64_t first = 0;
