@@ -25,6 +25,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/batch_print_settings.h"
 #include "printing/print_confirmation.h"
 #include "printing/print_marks.h"
 #include "printing/print_order.h"
@@ -402,8 +403,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
     const int client = session.startup.versioncode;
     const bool delivery = isDeliveryClient(client);
     platform::Ui& ui = session.ui();
-    const bool customPrinting =
-        config::rowLogical(session, "settings_batch_printing", "prt_labels");
+    const bool customPrinting = batchPrintingOptionalFlag(session, "prt_labels").value_or(false);
 
     PrintRunLock runLock(session);
     if (!runLock.take()) {
@@ -478,8 +478,9 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
     // The batch list, for new batches only.
     if (isNew) {
         bool printList = false;
-        if (client == 64 && core::Field_Exsists(session, "settings_batch_printing", "prt_ps_bt")) {
-            printList = config::rowLogical(session, "settings_batch_printing", "prt_ps_bt");
+        if (const std::optional<bool> stored = batchPrintingOptionalFlag(session, "prt_ps_bt");
+            client == 64 && stored) {
+            printList = *stored;
         } else {
             printList = ui.yesno(std::string(kPrintBatchReportFirst), true);
         }

@@ -21,6 +21,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/batch_print_settings.h"
 #include "printing/print_order_internal.h"
 #include "printing/slip_forms.h"
 
@@ -357,8 +358,7 @@ void addDropShipValues(core::Session& session, const Record& order,
 }  // namespace
 
 int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintContext& context) {
-    const bool customPrinting =
-        config::rowLogical(session, "settings_batch_printing", "prt_labels");
+    const bool customPrinting = batchPrintingOptionalFlag(session, "prt_labels").value_or(false);
     const bool separatePacking = mode == "PACK" && context.simul_prnt && context.sep_batch;
     const bool collated = context.simul_prnt && !context.sep_batch;
     const int client = session.startup.versioncode;

@@ -607,6 +607,49 @@ TEST_P(PrintBatchRunTest, TheBatchListAndTheGiftCards) {
     finish();
 }
 
+// Client 64's installations may keep the batch list's answer in the settings row: when the
+// field is there it decides without the question; without it the question is asked.
+TEST_P(PrintBatchRunTest, ClientSixtyFourTakesTheBatchListAnswerFromItsSettings) {
+    const std::vector<int64_t> orders = sevenOrders();
+    const auto batchListPrinted = [&](core::Session& s) {
+        selection(s, orders, orders);
+        ui().expectYesNo(kPickedQuestion, true);
+        ui().expectYesNo("Print them?", false);
+        int64_t batchno = 0;
+        EXPECT_EQ(bchprtps(s, kRunNew, false, kKindPick, batchno), 0);
+        const auto& runs = m_rig->reports.requests();
+        const bool printed = !runs.empty() && runs.front().layout == "batchps";
+        finish();
+        return printed;
+    };
+    {
+        core::Session& s = session(64);
+        ui().expectYesNo(kListQuestion, true);
+        EXPECT_TRUE(batchListPrinted(s));
+    }
+    platform::Database& db = data();
+    const std::string table =
+        db.qualified(db.physicalName(*m_registry.find("settings_batch_printing")) + "__all");
+    const bool pg = db.connection().engine() == platform::Engine::Postgres;
+    db.connection().exec("ALTER TABLE " + table + " ADD COLUMN prt_ps_bt " +
+                         (pg ? "boolean NOT NULL DEFAULT false" : "INTEGER NOT NULL DEFAULT 0"));
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        db.connection().exec("UPDATE " + table + " SET prt_ps_bt = " +
+                             (stored ? (pg ? "true" : "1") : (pg ? "false" : "0")));
+        auto reset = data().open(*m_registry.find("orders"), "orders_reset");
+        for (reset->goTop(); !reset->eof(); reset->skip()) {
+            reset->replace({{"psbatchnum", Value(int64_t{0})},
+                            {"psprtdate", Value(platform::Date())},
+                            {"packslpid", Value("")},
+                            {"packslpdt", Value(platform::DateTime())}});
+        }
+        reset.reset();
+        core::Session& s = session(64);
+        EXPECT_EQ(batchListPrinted(s), stored);
+    }
+}
+
 // Clients 85 and 86 put every order of a new batch in group P; the totals box shows them
 // together.
 TEST_P(PrintBatchRunTest, ClientEightySixPrintsEveryOrderInGroupP) {
