@@ -89,14 +89,6 @@ std::vector<Value> filterValues(core::Session& session, std::string_view table,
     return values;
 }
 
-std::string placeholders(size_t count) {
-    std::string list;
-    for (size_t i = 0; i < count; ++i) {
-        list += i == 0 ? "?" : ", ?";
-    }
-    return list;
-}
-
 /// The key of the list in group order: the group (or the department) and the order number.
 std::string groupKey(const Record& row, bool byDept) {
     const std::string head =
@@ -305,20 +297,14 @@ std::vector<Record> queryCandidates(core::Session& session, const platform::Tabl
         if (choices.vl_drop_ships_only) {
             add(" AND " + o("dropship") + " = ?", {Value(true)});
         } else if (choices.usefilters) {
-            const std::vector<Value> methods =
-                filterValues(session, "temp_select_shipmeths_for_filter", "smnum");
-            if (!methods.empty()) {
-                sql += " AND " + o("shipvia") + " IN (" + placeholders(methods.size()) + ")";
-                params.insert(params.end(), methods.begin(), methods.end());
-            }
-            const std::string store = platform::alltrim(choices.vc_store20_radio_btn);
-            if (store == kStore20Only || store == kStore20Excluded) {
-                Table& source = core::storedTable(session, "source");
-                add(" AND EXISTS (SELECT 1 FROM " + core::sqlSource(source) + " s WHERE " +
-                        core::columnOf(source, "s", "src_num") + " = " + o("odr_source") + " AND " +
-                        core::columnOf(source, "s", "src_name") +
-                        (store == kStore20Only ? " = ?)" : " <> ?)"),
-                    {Value("STORE 20")});
+            for (const FilterCondition& condition :
+                 {shipMethodCondition(session, orders, "o"),
+                  storeCondition(session, orders, "o",
+                                 platform::alltrim(choices.vc_store20_radio_btn))}) {
+                if (!condition.empty()) {
+                    sql += " AND " + condition.sql;
+                    params.insert(params.end(), condition.params.begin(), condition.params.end());
+                }
             }
         }
         if (client == kDeliveryClient && choices.usedatefilters) {
@@ -342,10 +328,10 @@ public:
           m_lookups(session),
           m_lines(session),
           m_webSalesId(platform::alltrim(config::rowText(session, "cfg", "websalesid"))) {
-        for (const Value& sku : filterValues(session, "temp_select_skus_for_filter", "sku")) {
+        for (const Value& sku : filterValues(session, kSkuFilterTable, "sku")) {
             m_skus.insert(platform::rtrim(platform::textOf(sku)));
         }
-        for (const Value& state : filterValues(session, "temp_select_states_for_filter", "state")) {
+        for (const Value& state : filterValues(session, kStateFilterTable, "state")) {
             m_states.insert(platform::alltrim(platform::textOf(state)));
         }
     }
@@ -460,12 +446,6 @@ Table& newSrchtemp(core::Session& session) {
     table.addFieldTag("grouponum", "odrtag", false);
     table.addFieldTag("dlvy_order", "descline", false);
     return table;
-}
-
-void closeFilterTables(core::Session& session) {
-    for (std::string_view name : kFilterTables) {
-        session.closeArea(name);
-    }
 }
 
 /// `cfg.psbatchsiz`, read afresh; 0 becomes 200 and is stored.
@@ -626,7 +606,7 @@ int64_t selectNewBatchOrders(core::Session& session) {
         }
         dynamic_cast<platform::WorkTable&>(srchtemp).zap();
     }
-    closeFilterTables(session);
+    dropPrintFilterTables(session);
 
     for (Record& row : rows) {
         row.set("odrtag", Value(groupKey(row, choices.l_group_by_dept)));

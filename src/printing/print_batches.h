@@ -11,6 +11,7 @@
 #include "core/date_pickers.h"
 #include "platform/store/date.h"
 #include "platform/ui/screens.h"
+#include "printing/print_filters.h"
 
 namespace quorvane::core {
 class Session;
@@ -26,11 +27,6 @@ namespace quorvane::printing {
 /// The history work table and the selection work table of a new batch.
 inline constexpr std::string_view kPstemp = "pstemp";
 inline constexpr std::string_view kSrchtemp = "srchtemp";
-/// The three filter tables the batch-printing filters leave in the temp folder.
-inline constexpr std::array<std::string_view, 3> kFilterTables = {
-    "temp_select_skus_for_filter", "temp_select_states_for_filter",
-    "temp_select_shipmeths_for_filter"};
-
 // The history screen's texts.
 inline constexpr std::string_view kNewPrintBatch = "New print batch";
 inline constexpr std::string_view kNewPrintBatchTip =
@@ -57,11 +53,6 @@ inline constexpr std::string_view kIndexing = "Indexing...";
 /// The cap of a new batch when `cfg.psbatchsiz` is 0.
 inline constexpr int64_t kDefaultBatchSize = 200;
 
-/// The store choices of the filters (client 33).
-inline constexpr std::string_view kStoreNoChoice = "No Choice";
-inline constexpr std::string_view kStore20Only = "Store 20 Orders Only";
-inline constexpr std::string_view kStore20Excluded = "Exclude Store 20 Orders";
-
 /// `nordertype`: open orders or Pack & Hold.
 inline constexpr int kOpenOrders = 1;
 inline constexpr int kPackAndHold = 2;
@@ -83,7 +74,7 @@ struct NewBatchChoices {
     bool vl_drop_ships_only = false;
     int nordertype = kOpenOrders;
     bool usefilters = false;
-    std::string vc_store20_radio_btn = std::string(kStoreNoChoice);
+    std::string vc_store20_radio_btn = kNoStoreChoice;
     int pndomesticinternational = kDomesticOnly;
     bool l_group_by_dept = false;
     /// Client 85: the delivery-date filter and its inclusive bounds.

@@ -261,7 +261,7 @@ TEST_P(PrintBatchesTest, ShipMethodFilterAloneTakesEveryGroupWithoutLetters) {
     (void)selectNewBatchOrders(s);
     EXPECT_EQ(numbers(), (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(letters(), (Strings{"  ", "  "}));
-    for (std::string_view table : kFilterTables) {
+    for (std::string_view table : {kSkuFilterTable, kStateFilterTable, kShipMethodFilterTable}) {
         EXPECT_EQ(s.area(table), nullptr) << table;
     }
 }
