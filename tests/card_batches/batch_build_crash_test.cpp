@@ -4,9 +4,6 @@
 // Each build runs in a child process of its own: the crash point reads its variable once per
 // process, so the test's own process never builds.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +16,7 @@
 #include "card_batches/batch_build.h"
 #include "card_batches/batch_fixture.h"
 #include "platform/crash_point.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -32,36 +30,23 @@ protected:
         m_rig = nullptr;
         m_store.reset();
         const std::string datadir = m_config.home.string() + "/data/maindata";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                if (!crashAt.empty()) {
-                    ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
-                }
-                // The child's own store for the fixture's reads (the parent's went before the
-                // fork).
-                m_store = std::make_unique<platform::Store>(m_registry, m_config);
-                ChildWorkstation ws(m_registry, m_config,
-                                    platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
-                                    datadir);
-                ws.useTempdir();
-                ws.session.login.lastid = "ABC";
-                select(ws.session, ordernums);
-                startBatch(ws.session, 900);
-                status = card_batches::UpdCCBt(ws.session) == 0 ? 0 : 1;
-                ws.session.closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 2;
-            }
-            std::_Exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int outcome = testing::runChildUntilCrashPoint(crashAt, [&] {
+            // The child's own store for the fixture's reads (the parent's went before the
+            // fork).
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            ChildWorkstation ws(m_registry, m_config,
+                                platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9), datadir);
+            ws.useTempdir();
+            ws.session.login.lastid = "ABC";
+            select(ws.session, ordernums);
+            startBatch(ws.session, 900);
+            const int status = card_batches::UpdCCBt(ws.session) == 0 ? 0 : 1;
+            ws.session.closeAll();
+            return status;
+        });
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
         m_rig = &newDataSetSession("maindata");
-        return platform::childOutcome(status);
+        return outcome;
     }
 };
 

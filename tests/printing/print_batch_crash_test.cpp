@@ -3,9 +3,6 @@
 // order of the batch goes into a new batch, the unprinted ones wait in the batch for its
 // reprint, and the run lock is free.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +23,7 @@
 #include "support/gui_application.h"
 #include "support/outside_tools.h"
 #include "support/temp_dir.h"
+#include "support/child_processes.h"
 
 namespace quorvane::printing {
 namespace {
@@ -59,40 +57,28 @@ protected:
         m_sessions.clear();
         m_rig = nullptr;
         m_store.reset();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                if (!crashAt.empty()) {
-                    ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
-                }
-                testing::ensureGuiApplication();
-                m_store = std::make_unique<platform::Store>(m_registry, m_config);
-                core::Session& s = session();
-                selection(s, allOrders(), allOrders());
-                ui().expectYesNo(std::string(kPrintBatchReportFirst), false);
-                ui().expectYesNo("Did all the picking tickets print properly?", true);
-                platform::PdfReportService pdf(m_rig->context->reportLayouts(), ui());
-                m_rig->context->setReports(&pdf);
-                BatchRunSteps steps;
-                steps.ordersPerJob = 25;
-                steps.pdfFolder = m_jobs.path().string();
-                int64_t batchno = 0;
-                status = bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps) == 0 &&
-                                 ui().failures().empty()
-                             ? 0
-                             : 1;
-                s.closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 2;
-            }
-            std::_Exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int outcome = testing::runChildUntilCrashPoint(crashAt, [&] {
+            testing::ensureGuiApplication();
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            core::Session& s = session();
+            selection(s, allOrders(), allOrders());
+            ui().expectYesNo(std::string(kPrintBatchReportFirst), false);
+            ui().expectYesNo("Did all the picking tickets print properly?", true);
+            platform::PdfReportService pdf(m_rig->context->reportLayouts(), ui());
+            m_rig->context->setReports(&pdf);
+            BatchRunSteps steps;
+            steps.ordersPerJob = 25;
+            steps.pdfFolder = m_jobs.path().string();
+            int64_t batchno = 0;
+            const int status = bchprtps(s, kRunNew, false, kKindPick, batchno, {}, steps) == 0 &&
+                                       ui().failures().empty()
+                                   ? 0
+                                   : 1;
+            s.closeAll();
+            return status;
+        });
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        return platform::childOutcome(status);
+        return outcome;
     }
 
     /// Order numbers printed in the job files written whole (batch-<n>-job-<n>.pdf, read

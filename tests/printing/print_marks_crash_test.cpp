@@ -5,9 +5,6 @@
 // Each marking runs in a child process of its own: the crash point reads its variable once
 // per process, so this process never marks.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +18,7 @@
 #include "platform/crash_point.h"
 #include "printing/print_marks.h"
 #include "printing/print_marks_fixture.h"
+#include "support/child_processes.h"
 
 namespace quorvane::printing {
 namespace {
@@ -38,34 +36,23 @@ protected:
         m_rig = nullptr;
         m_store.reset();
         const std::string datadir = m_config.home.string() + "/data/maindata";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        const int outcome = testing::runChildUntilCrashPoint(crashAt, [&] {
+            testing::ChildWorkstation ws(m_registry, m_config,
+                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+            PrintRunLock lock(ws.session);
             int status = 3;
-            try {
-                if (!crashAt.empty()) {
-                    ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
-                }
-                testing::ChildWorkstation ws(
-                    m_registry, m_config, platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-                PrintRunLock lock(ws.session);
-                if (lock.take()) {
-                    runTable(ws.session, ordernums);
-                    status = markNewBatch(ws.session, batch(number)).marked ==
-                                     static_cast<int64_t>(ordernums.size())
-                                 ? 0
-                                 : 1;
-                }
-                ws.session.closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 2;
+            if (lock.take()) {
+                runTable(ws.session, ordernums);
+                status = markNewBatch(ws.session, batch(number)).marked ==
+                                 static_cast<int64_t>(ordernums.size())
+                             ? 0
+                             : 1;
             }
-            std::_Exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+            ws.session.closeAll();
+            return status;
+        });
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        return platform::childOutcome(status);
+        return outcome;
     }
 };
 

@@ -4,9 +4,6 @@
 // Each run is a child process of its own: the crash point reads its variable once per
 // process, so the test's own process never releases.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +15,7 @@
 #include "platform/crash_point.h"
 #include "release/bo_release.h"
 #include "release/bo_release_fixture.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -53,32 +51,20 @@ protected:
         m_sessions.clear();
         m_rig = nullptr;
         m_store.reset();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 3;
-            try {
-                if (!crashAt.empty()) {
-                    ::setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
-                }
-                m_store = std::make_unique<platform::Store>(m_registry, m_config);
-                core::Session& s = openOrderSession();
-                ui().expectYesNo("orders have been processed. Display Processing Log?", false);
-                status = release::bkorels(s, scripted(1)) == 0 && ui().failures().empty() &&
-                                 ui().remainingExpectations().empty()
-                             ? 0
-                             : 1;
-                s.closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 2;
-            }
-            std::_Exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int outcome = testing::runChildUntilCrashPoint(crashAt, [&] {
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            core::Session& s = openOrderSession();
+            ui().expectYesNo("orders have been processed. Display Processing Log?", false);
+            const int status = release::bkorels(s, scripted(1)) == 0 && ui().failures().empty() &&
+                                       ui().remainingExpectations().empty()
+                                   ? 0
+                                   : 1;
+            s.closeAll();
+            return status;
+        });
         m_store = std::make_unique<platform::Store>(m_registry, m_config);
         (void)openOrderSession();
-        return platform::childOutcome(status);
+        return outcome;
     }
 
     /// Order n (0-based) as it stands: untouched, or released under `batch`.

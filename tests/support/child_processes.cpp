@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/crash_point.h"
 
 namespace quorvane::testing {
 
@@ -34,6 +39,26 @@ void runInChildProcesses(int count, const std::function<int(int index)>& work) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
+}
+
+int runChildUntilCrashPoint(const std::string& crashAt, const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int status = 3;
+        try {
+            if (!crashAt.empty()) {
+                setenv(platform::kCrashPointVariable, crashAt.c_str(), 1);
+            }
+            status = work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            status = 2;
+        }
+        std::_Exit(status);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return platform::childOutcome(status);
 }
 
 KillPoint::KillPoint() {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 namespace quorvane::testing {
 
@@ -10,6 +11,14 @@ namespace quorvane::testing {
 /// separate workstations would run it. A child ends with the status `work` returns (2 when
 /// it throws). Waits for every child and fails the test for one that does not exit with 0.
 void runInChildProcesses(int count, const std::function<int(int index)>& work);
+
+/// Runs `work` in one forked child that dies at the crash point `crashAt` (none when empty):
+/// the child ends with the status `work` returns (2, with the exception's text on stderr,
+/// when it throws; no exit handlers run). Waits for it and returns what
+/// platform::childOutcome makes of its end. The caller lets go of its store before and makes
+/// it again after, so that only the child holds the data meanwhile.
+[[nodiscard]] int runChildUntilCrashPoint(const std::string& crashAt,
+                                          const std::function<int()>& work);
 
 /// A point in the work of a forked child at which the child is killed, as a workstation that
 /// dies in the middle of a write. Made before the fork; the child calls reached() at the
