@@ -417,8 +417,12 @@ void OrderMenu::run(Command command) {
             (void)print(order_entry::kPickingTicketDocument);
             break;
         case Command::PrintPackingDocument:
-        case Command::PrintPackingSlip:
             (void)print(order_entry::kPackingSlipDocument);
+            break;
+        case Command::PrintPackingSlip:
+            // The single-order slip program, with its own checks, questions and stamps.
+            (void)session.modules.run(session, "Print_Packing_Slip",
+                                      {Value(order.whole("ordernum"))});
             break;
         case Command::PrintLabel: {
             const int64_t shipto = order.whole("shiptocust");

@@ -315,6 +315,22 @@ TEST_P(OrderMenuTest, BarsRunTheirProcedures) {
     EXPECT_EQ(m->commands.log, std::vector<std::string>{});
 }
 
+// Print Packing Slip runs the single-order slip program with the order's number.
+TEST_P(OrderMenuTest, PrintPackingSlipRunsTheSlipProgramWithTheOrderNumber) {
+    core::Session& s = startSession();
+    std::vector<std::vector<platform::Value>> runs;
+    s.modules.add("Print_Packing_Slip",
+                  [&runs](core::Session&, const std::vector<platform::Value>& arguments) {
+                      runs.push_back(arguments);
+                  });
+    auto m = menuOn(s, 'S', {{"ordernum", whole(1000001)}});
+    EXPECT_TRUE(m->menu->choose("Process", 11));
+    ASSERT_EQ(runs.size(), 1U);
+    ASSERT_EQ(runs[0].size(), 1U);
+    EXPECT_EQ(platform::integerOf(runs[0][0]), 1000001);
+    EXPECT_EQ(m->commands.log, std::vector<std::string>{});
+}
+
 TEST_P(OrderMenuTest, TheOrderScreensOwnProceduresRunBehindTheBars) {
     core::Session& s = startSession();
     auto m = menuOn(s, 'S');
