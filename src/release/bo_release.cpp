@@ -99,19 +99,23 @@ StockIndex readStockIndex(core::Session& session) {
     std::unique_ptr<platform::Statement> read = skumast.database().connection().prepare(
         "SELECT " + m("sku") + ", " + m("onhand") + ", " + m("safetystk") + ", " + m("outofstk") +
         ", " + m("setsku") + " FROM " + core::sqlSource(skumast) + " m ORDER BY m._recno");
+    // The kinds are looked up once, not for every record.
     const auto kindOf = [&skumast](std::string_view f) { return core::fieldOf(skumast, f).kind(); };
+    const platform::ValueKind onhandKind = kindOf("onhand");
+    const platform::ValueKind safetyKind = kindOf("safetystk");
+    const platform::ValueKind outKind = kindOf("outofstk");
+    const platform::ValueKind setKind = kindOf("setsku");
     StockIndex index;
     while (read->step()) {
         std::string sku = platform::rtrim(read->columnText(0));
         if (sku.empty() || index.count(sku) != 0) {
             continue;
         }
-        index.emplace(
-            std::move(sku),
-            StockFacts{.onhand = platform::integerOf(read->column(1, kindOf("onhand"))),
-                       .safetystk = platform::integerOf(read->column(2, kindOf("safetystk"))),
-                       .outofstk = platform::logicalOf(read->column(3, kindOf("outofstk"))),
-                       .setsku = platform::logicalOf(read->column(4, kindOf("setsku")))});
+        index.emplace(std::move(sku),
+                      StockFacts{.onhand = platform::integerOf(read->column(1, onhandKind)),
+                                 .safetystk = platform::integerOf(read->column(2, safetyKind)),
+                                 .outofstk = platform::logicalOf(read->column(3, outKind)),
+                                 .setsku = platform::logicalOf(read->column(4, setKind))});
     }
     return index;
 }

@@ -79,10 +79,4 @@ void addLabelViews(platform::QtScreens& screens) {
     screens.addView<SkipLabs, SkipLabsView>();
 }
 
-void registerLabelViews(platform::Screens& screens) {
-    if (auto* qt = dynamic_cast<platform::QtScreens*>(&screens)) {
-        addLabelViews(*qt);
-    }
-}
-
 }  // namespace quorvane::printing

@@ -33,7 +33,5 @@ private:
 
 /// Adds the views of the label program to the Qt host.
 void addLabelViews(platform::QtScreens& screens);
-/// The same for the program's host: nothing for a host that is not the Qt one.
-void registerLabelViews(platform::Screens& screens);
 
 }  // namespace quorvane::printing
