@@ -62,6 +62,7 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shipping/report_layouts.h"
 #include "shipping/shipping_modules.h"
 #include "shipping/ui/shipping_views.h"
 
@@ -122,6 +123,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     card_batches::registerCardBatchLayouts(context.reportLayouts());
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
+    shipping::registerShippingLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
