@@ -143,4 +143,163 @@ struct ShipToCustomer {
 [[nodiscard]] ShipToCustomer shipToAddress(core::Session& session, int64_t shiptocust,
                                            const ShipToCustomer& billTo, bool& missing);
 
+// --- the selection ----------------------------------------------------------------------------
+
+/// One order a carrier file takes, as the selection read it: the order's fields, its ordering
+/// customer and (where the carrier joins it) its ship method.
+struct SelectedOrder {
+    int64_t ordernum = 0;
+    int64_t custnum = 0;
+    int64_t shiptocust = 0;
+    int64_t shipvia = 0;
+    bool overnight = false;
+    platform::Date holduntil;
+    std::string holdreason;
+    ShipToCustomer billTo;
+    std::string hcarrier, hcode, ship_code;
+};
+
+/// The orders of a carrier choice: one query over `orders` joined with the ordering customer
+/// (and the ship method, but for PowerShip), by the common conditions and the carrier's own,
+/// in record order. Shows a wait notice while it runs.
+[[nodiscard]] std::vector<SelectedOrder> selectCarrierOrders(core::Session& session,
+                                                             CarrierChoice choice,
+                                                             const SelectionScope& scope);
+
+/// The carrier word test: "FEDEX" compared in capitals and "UPS" as stored, each over the
+/// letters of the word only (a longer word that begins with them matches).
+[[nodiscard]] bool carrierWordMatches(CarrierChoice choice, std::string_view hcarrier);
+
+/// The count text of the FedEx writers: right-aligned in six characters with a comma between
+/// thousands ("     5", " 1,234").
+[[nodiscard]] std::string fedexCount(int64_t count);
+
+/// Text cut to `width` characters, or padded with blanks to it.
+[[nodiscard]] std::string padded(std::string_view text, size_t width);
+/// Text cut to at most `width` characters.
+[[nodiscard]] std::string cut(std::string_view text, size_t width);
+
+/// The width of a field as the registry declares it; `fallback` when the table or the field
+/// is not declared.
+[[nodiscard]] size_t declaredWidth(core::Session& session, std::string_view table,
+                                   std::string_view field, size_t fallback);
+
+// --- the screen and the program -----------------------------------------------------------------
+
+/// The screen state the writers read.
+struct ShipFilesState {
+    std::string shipcomp = std::string(kAllCarriersCaption);
+    std::string expfilename;
+    std::string expcsvfile;
+    bool chkcsvfile = true;
+    bool exportall = true;
+    bool maketxtfile = false;
+    platform::Date startdate;
+    platform::Date enddate;
+    std::string daterange = "Month To Date";
+
+    [[nodiscard]] SelectionScope scope() const { return {exportall, startdate, enddate}; }
+};
+
+/// What a writer leaves for the program `shipfles`.
+struct WriterResult {
+    std::string totalrecs = "0";
+    ExportFlags flags;
+    /// The order numbers of `shiptemp`, in its order: the orders the ship dates go on.
+    std::vector<int64_t> ordernums;
+};
+
+/// The rows of `shiptemp`, built afresh by each run and left in the session's work area
+/// `shiptemp`: each writer sets the columns of its carrier.
+void fillShiptemp(core::Session& session,
+                  const std::vector<std::vector<std::pair<std::string, platform::Value>>>& rows);
+
+/// The folder of a `cfg` setting with a backslash when it does not end in a separator.
+[[nodiscard]] std::string cfgFolder(core::Session& session, std::string_view field);
+
+/// The carrier path of a choice (step 2) from `cfg`: ".TXT" added to the FedEx Ground file when
+/// the path holds no full stop, `TRANS.IN` for PowerShip, the UPS file as stored.
+[[nodiscard]] std::string carrierFilePath(core::Session& session, CarrierChoice choice);
+/// The UPS CSV path from `cfg`, ".CSV" added when the path holds no full stop.
+[[nodiscard]] std::string upsCsvPath(core::Session& session);
+
+/// The session's work folder (`tempdir`) as a path of this machine.
+[[nodiscard]] std::filesystem::path workFolder(core::Session& session);
+
+/// The message of the program `shipfles` after its writer.
+[[nodiscard]] std::string shipfilesResultText(CarrierChoice choice, bool chkcsvfile,
+                                              const WriterResult& result);
+
+/// Sets `orders.ship_date` to today on every order named, in one transaction; an order not
+/// found shows " Error 324 - Order not found! " once the transaction committed. Returns the
+/// number of orders stamped.
+int64_t stampShipDates(core::Session& session, const std::vector<int64_t>& ordernums);
+
+/// The program `shipfles`: the carrier's writer, the result message and the ship dates (not
+/// when the export was abandoned). Returns 0.
+int shipfilesProgram(core::Session& session, const ShipFilesState& state);
+
+/// `chkpath`: whether the carrier file (and the CSV copy when asked for) can be created. Probes
+/// each folder with a file of its own, so a carrier file already there stays. Shows why not
+/// and returns false.
+[[nodiscard]] bool chkpath(core::Session& session, const ShipFilesState& state);
+
+inline constexpr std::string_view kShipFilesHeading = "Create Shipping Files";
+inline constexpr std::string_view kShipCompanyLabel = "  Shipping company to export for: ";
+inline constexpr std::string_view kExportFileLabel = "  File name (and directory) to export to: ";
+inline constexpr std::string_view kDateRangeLabel = "  Date Range of Orders: ";
+inline constexpr std::string_view kTestFileStatus =
+    "Creates a file used in testing the import feature.";
+inline constexpr std::string_view kExportStatus = "Export names.";
+inline constexpr std::string_view kCloseStatus = "Close screen.";
+inline constexpr std::string_view kOrderNotFoundText = " Error 324 - Order not found! ";
+
+/// The screen "Create Shipping Files" (launcher `shipfles`).
+class ShipFilesScreen : public platform::ScreenModel {
+public:
+    explicit ShipFilesScreen(core::Session& session);
+    static constexpr std::string_view kFormName = "shipfles";
+    std::string_view formName() const override { return kFormName; }
+
+    const ShipFilesState& state() const { return m_state; }
+    CarrierChoice choice() const;
+
+    /// Enabling rules.
+    bool createCsvEnabled() const;
+    bool saveCsvEnabled() const;
+    bool dateControlsEnabled() const { return !m_state.exportall; }
+
+    /// The carrier choice by caption: the paths are built again (step 2).
+    void chooseCarrier(CarrierChoice choice);
+    /// "Save DBF Export As:" and "Save CSV Export As:".
+    void saveDbfAs();
+    void saveCsvAs();
+    void setCreateCsv(bool on);
+    void setExportAll(bool on);
+    void setMakeTestFile(bool on) { m_state.maketxtfile = on; }
+    /// The names of the date-range list, and a choice from it.
+    static std::vector<std::string> dateRangeNames();
+    void chooseDateRange(std::string_view name);
+    void setStartDate(platform::Date date);
+    void setEndDate(platform::Date date);
+    /// A date typed in its box (MM/DD/YYYY); false, nothing changed, when it is no date.
+    [[nodiscard]] bool typeStartDate(std::string_view text);
+    [[nodiscard]] bool typeEndDate(std::string_view text);
+    void pickStartDate();
+    void pickEndDate();
+    /// The Export button: the folder check, the question and the program.
+    void exportNames();
+    void exitScreen() { close(); }
+
+private:
+    void rebuildPaths();
+
+    core::Session& m_session;
+    ShipFilesState m_state;
+    bool m_saveCsvEnabled = false;
+};
+
+/// Registers the module `shipfles` (the screen).
+void registerCarrierFileModules(core::Modules& modules);
+
 }  // namespace quorvane::shipping

@@ -1,5 +1,6 @@
 #include "shipping/shipping_modules.h"
 
+#include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
@@ -14,6 +15,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // Create Shipping Files: shipfles.
+    registerCarrierFileModules(modules);
 }
 
 }  // namespace quorvane::shipping
