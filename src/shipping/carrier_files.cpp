@@ -520,7 +520,7 @@ void fillShiptemp(core::Session& session,
 std::string cfgFolder(core::Session& session, std::string_view field) {
     std::string folder = platform::alltrim(config::rowText(session, "cfg", field));
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
-        folder += '\\';
+        folder += '/';
     }
     return folder;
 }
@@ -601,14 +601,14 @@ int64_t stampShipDates(core::Session& session, const std::vector<int64_t>& order
         }
     }
     bool stamped = false;
-    for (int attempt = 0; attempt < 50 && !stamped; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !stamped; ++attempt) {
         stamped = platform::unlessRecordLocked([&] {
             platform::Transaction tx(orders->database().connection());
             orders->replaceRows(recnos, {{"ship_date", Value(today)}});
             tx.commit();
         });
         if (!stamped) {
-            ::usleep(100 * 1000);
+            ::usleep(50 * 1000);
         }
     }
     for (int64_t i = 0; i < missing; ++i) {

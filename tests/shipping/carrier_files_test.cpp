@@ -1,6 +1,8 @@
 #include "shipping/carrier_files.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -754,6 +756,45 @@ TEST_P(CarrierFilesTest, AnOrderGoneBeforeTheStampIsReportedAndTheOthersStamped)
     EXPECT_EQ(stampShipDates(session(), {1000001, 424242, 1000003}), 2);
     EXPECT_EQ(messages(), (Strings{" Error 324 - Order not found! "}));
     EXPECT_EQ(stamped(), (std::vector<int64_t>{1000001, 1000003}));
+    finish();
+}
+
+TEST_P(CarrierFilesTest, TheShipDatesLandTogetherOrNotAtAll) {
+    open();
+    goldenData();
+    // Another workstation holds one of the exported orders.
+    testing::SessionRig& other = newDataSetSession();
+    platform::Table* held =
+        core::openedTable(*other.session, "orders", other.session->dataSet.datadir);
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->setOrder("ordernum"));
+    ASSERT_TRUE(held->seek(Value(int64_t{1000003}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock());
+    EXPECT_EQ(stampShipDates(session(), {1000001, 1000003, 1000004}), 0);
+    EXPECT_TRUE(stamped().empty());
+    EXPECT_EQ(messages().size(), 1U);
+    held->unlock();
+    EXPECT_EQ(stampShipDates(session(), {1000001, 1000003, 1000004}), 3);
+    EXPECT_EQ(stamped(), (std::vector<int64_t>{1000001, 1000003, 1000004}));
+    finish();
+}
+
+TEST_P(CarrierFilesTest, AFileLockedByAnotherProgramIsInUse) {
+    open();
+    const fs::path file = m_ship / "TRANS.IN";
+    testing::writeFile(file, "old");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(writeExportFile(file, "new"), EBUSY);
+    ::close(fd);
+    EXPECT_EQ(testing::readFile(file), "old");
+    EXPECT_EQ(writeExportFile(file, "new"), 0);
+    EXPECT_EQ(testing::readFile(file), "new");
+    EXPECT_EQ(writeExportFile(m_ship / "gone" / "TRANS.IN", "x"), ENOENT);
     finish();
 }
 
