@@ -13,9 +13,9 @@ namespace {
 std::vector<platform::FieldDef> impfileFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
-        {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
-        {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
-        {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
+        {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 10, 2},
+        {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 10, 2},
+        {"scost2", 'N', 10, 2},     {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
         {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
         {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
         {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
@@ -110,7 +110,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"carrier", 'C', 10, 0},
+                // As wide as the manifest formats' names, which key their rows.
+                {"carrier", 'C', 30, 0},
                 {"impfields", 'M', 10, 0},
                 {"expfields", 'M', 10, 0},
             },
@@ -222,7 +223,9 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "impfile",
         .database = DatabaseKind::Work,
-        .fields = impfileFields(),
+        // The exceptions row a staged row was taken back from, marked taken by its update.
+        .fields = platform::joinFields(
+            {impfileFields(), std::vector<platform::FieldDef>{{"exc_recno", 'N', 10, 0}}}),
     });
     registry.add(TableDef{
         .name = "quick_mark_tmp",
