@@ -500,12 +500,24 @@ void fillShiptemp(core::Session& session,
     platform::Store& store = session.store();
     platform::Table& shiptemp = session.addArea(
         platform::WorkTable::create(store.work(), store.registry().layout("shiptemp"), "shiptemp"));
+    // Every row of a run names the same columns in the same order: their places are looked
+    // up once.
+    std::vector<int> places;
     std::vector<platform::Record> records;
     records.reserve(rows.size());
+    const platform::Record blank(shiptemp.schema());
     for (const auto& row : rows) {
-        platform::Record record(shiptemp.schema());
-        for (const auto& [field, value] : row) {
-            record.set(field, value);
+        if (places.size() != row.size()) {
+            places.clear();
+            for (const auto& column : row) {
+                places.push_back(shiptemp.schema().fieldIndex(column.first));
+            }
+        }
+        platform::Record record = blank;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (places[i] >= 0) {
+                record.setAt(places[i], row[i].second);
+            }
         }
         records.push_back(std::move(record));
     }
