@@ -407,6 +407,40 @@ TEST_P(CarrierFilesTest, AllWritesEveryCarriersOrdersInTheFedexGroundLayout) {
     finish();
 }
 
+TEST_P(CarrierFilesTest, TheMethodCodeKeeps17CharactersOr18WithADateRange) {
+    open();
+    method(1, "FEDEX", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    customer(1, {{"lastname", Value("Lee")}, {"phone", Value("555 0101")}});
+    order(1, 1, 1);
+    const std::vector<SelectedOrder> selected =
+        selectCarrierOrders(session(), CarrierChoice::FedExGround, {});
+    ASSERT_EQ(selected.size(), 1U);
+    EXPECT_EQ(fedexGroundRows(session(), selected, false).at(0).fxshipvia, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(fedexGroundRows(session(), selected, true).at(0).fxshipvia, "ABCDEFGHIJKLMNOPQR");
+    finish();
+}
+
+TEST_P(CarrierFilesTest, AMissingShipToCustomerWarnsOnceAndShipsToTheBuyer) {
+    open();
+    goldenData();
+    const std::string warning = " Warning!  Ship To Customer not found ! Custnum =        999";
+    // PowerShip and UPS orders with a ship-to number that names no customer.
+    order(1000012, 105, 4, {{"shiptocust", Value(999)}});
+    order(1000013, 105, 2, {{"shiptocust", Value(999)}});
+    const std::vector<PowerShipRow> power =
+        powerShipRows(session(), selectCarrierOrders(session(), CarrierChoice::FedExPowerShip, {}));
+    ASSERT_EQ(power.size(), 3U);
+    EXPECT_EQ(power[2].address.lastname, "Haddad");
+    EXPECT_EQ(power[2].shiptocust, 999);
+    const std::vector<UpsRow> ups =
+        upsRows(session(), selectCarrierOrders(session(), CarrierChoice::UpsWorldShip, {}));
+    ASSERT_EQ(ups.size(), 4U);
+    EXPECT_EQ(ups[3].attention, "Omar Haddad");
+    EXPECT_EQ(ups[3].address.addr, "77 Lake Shore Dr");
+    EXPECT_EQ(messages(), (Strings{warning, warning}));
+    finish();
+}
+
 TEST_P(CarrierFilesTest, FedexTestFilesBothLayouts) {
     for (const bool formatted : {false, true}) {
         SCOPED_TRACE(formatted);
