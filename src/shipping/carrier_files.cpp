@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -603,11 +606,32 @@ int64_t stampShipDates(core::Session& session, const std::vector<int64_t>& order
         throw std::runtime_error("The orders table cannot be opened to stamp the ship dates.");
     }
     const Date today = session.clock().today();
+    // The record of each order number, as a seek on tag `ordernum` finds it (the first of
+    // its number), read a few hundred numbers at a time.
+    std::map<int64_t, int64_t> recnoOf;
+    const std::string number = core::columnOf(*orders, "o", "ordernum");
+    constexpr size_t kChunk = 500;
+    for (size_t first = 0; first < ordernums.size(); first += kChunk) {
+        const size_t count = std::min(kChunk, ordernums.size() - first);
+        std::string sql = "SELECT " + number + ", o._recno FROM " + core::sqlSource(*orders) +
+                          " o WHERE " + number + " IN (";
+        std::vector<Value> params;
+        for (size_t i = 0; i < count; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+            params.emplace_back(ordernums[first + i]);
+        }
+        sql += ") ORDER BY o._recno";
+        auto statement = orders->database().connection().prepare(sql);
+        statement->bindAll(params);
+        while (statement->step()) {
+            recnoOf.emplace(statement->columnInt(0), statement->columnInt(1));
+        }
+    }
     std::vector<int64_t> recnos;
     int64_t missing = 0;
     for (int64_t ordernum : ordernums) {
-        if (orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-            recnos.push_back(orders->recno());
+        if (auto found = recnoOf.find(ordernum); found != recnoOf.end()) {
+            recnos.push_back(found->second);
         } else {
             ++missing;
         }
