@@ -87,8 +87,8 @@ using platform::Engine;
 using platform::Value;
 
 int64_t printCount() {
-    static const int64_t count =
-        bench::countFromEnvironment("print_batch_bench", "QUORVANE_BENCH_PRINT_ORDERS", kDefaultOrders);
+    static const int64_t count = bench::countFromEnvironment(
+        "print_batch_bench", "QUORVANE_BENCH_PRINT_ORDERS", kDefaultOrders);
     return count;
 }
 
@@ -119,7 +119,8 @@ public:
     }
     platform::PrintOutcome print(const platform::ReportDocument& document, bool) override {
         std::string error;
-        const std::string path = (folder / fmt::format("job-{}.pdf", documents.size() + 1)).string();
+        const std::string path =
+            (folder / fmt::format("job-{}.pdf", documents.size() + 1)).string();
         if (!platform::writePdf(document, path, error)) {
             return platform::PrintOutcome::PrinterFault;
         }
@@ -251,13 +252,12 @@ private:
 
     void expectPrinted(int64_t batchno) {
         platform::Database& db = dataSet();
-        const int64_t stamped =
-            db.connection()
-                .queryInt("SELECT COUNT(*) FROM " + view("orders") + " WHERE " +
-                              col("orders", "psbatchnum") + " = ? AND " +
-                              col("orders", "psprtdate") + " <> ?",
-                          {Value(batchno), Value(platform::Date())})
-                .value_or(0);
+        const int64_t stamped = db.connection()
+                                    .queryInt("SELECT COUNT(*) FROM " + view("orders") + " WHERE " +
+                                                  col("orders", "psbatchnum") + " = ? AND " +
+                                                  col("orders", "psprtdate") + " <> ?",
+                                              {Value(batchno), Value(platform::Date())})
+                                    .value_or(0);
         if (stamped != printed) {
             throw std::runtime_error(fmt::format("{} of {} orders printed", stamped, printed));
         }
@@ -298,7 +298,8 @@ private:
             if (!set) {
                 platform::Record lot(itemlots->schema());
                 lot.set("il_item", Value(code));
-                lot.set("il_lot", Value(fmt::format("B{:02}-{:03}", code.size() % 7, masters.size())));
+                lot.set("il_lot",
+                        Value(fmt::format("B{:02}-{:03}", code.size() % 7, masters.size())));
                 lots.push_back(std::move(lot));
             }
         };
@@ -420,15 +421,14 @@ double PrintBatchBench::rawSelection() {
         }
     }
     const std::string sql =
-        "SELECT " + columns + " FROM " + view("orders") +
-        " o JOIN " + view("cust") + " c ON " + c("custnum") + " = " + o("custnum") + " WHERE " +
-        o("processed") + " = ?1 AND " + o("psprtdate") + " = ?2 AND " + o("psbatchnum") +
-        " = 0 AND " + o("packslpdt") + " = ?3 AND " + o("packslpid") + " = '' AND " +
-        o("fxshipdate") + " = ?2 AND " + o("shiptrack") + " = '' AND " + o("odr_status") +
-        " <> 'D' AND " + o("odr_type") + " <> 'R' AND " + c("active") + " = ?1 AND " +
-        o("pending") + " = ?4 AND " + o("holduntil") + " < ?5 AND " + o("completed") + " = ?4 AND " +
-        o("odr_type") + " <> 'E' AND " + o("shphold") + " = ?4 AND " + o("historical") +
-        " = ?4 ORDER BY " + o("ordernum");
+        "SELECT " + columns + " FROM " + view("orders") + " o JOIN " + view("cust") + " c ON " +
+        c("custnum") + " = " + o("custnum") + " WHERE " + o("processed") + " = ?1 AND " +
+        o("psprtdate") + " = ?2 AND " + o("psbatchnum") + " = 0 AND " + o("packslpdt") +
+        " = ?3 AND " + o("packslpid") + " = '' AND " + o("fxshipdate") + " = ?2 AND " +
+        o("shiptrack") + " = '' AND " + o("odr_status") + " <> 'D' AND " + o("odr_type") +
+        " <> 'R' AND " + c("active") + " = ?1 AND " + o("pending") + " = ?4 AND " + o("holduntil") +
+        " < ?5 AND " + o("completed") + " = ?4 AND " + o("odr_type") + " <> 'E' AND " +
+        o("shphold") + " = ?4 AND " + o("historical") + " = ?4 ORDER BY " + o("ordernum");
     const std::string counts = "SELECT i." + col("items", "ordernum") + ", COUNT(*) FROM " +
                                view("items") + " i JOIN " + view("orders") + " o ON " +
                                o("ordernum") + " = i." + col("items", "ordernum") + " WHERE " +
@@ -439,8 +439,8 @@ double PrintBatchBench::rawSelection() {
     const double seconds = secondsSince(start);
     if (static_cast<int64_t>(rows.size()) != candidates ||
         static_cast<int64_t>(lineCounts.size()) != candidates) {
-        throw std::runtime_error(fmt::format("raw selection: {} rows, {} counts", rows.size(),
-                                             lineCounts.size()));
+        throw std::runtime_error(
+            fmt::format("raw selection: {} rows, {} counts", rows.size(), lineCounts.size()));
     }
     return seconds;
 }
@@ -450,10 +450,10 @@ double PrintBatchBench::rawRun() {
     std::unique_ptr<bench::RawEngine> raw = this->raw();
     // The batch the store's run printed, in sequence order.
     std::vector<std::string> batch;
-    for (const auto& r : raw->rows("SELECT " + col("orders", "ordernum") + " FROM " +
-                                       view("orders") + " WHERE " + col("orders", "psbatchnum") +
-                                       " > 0 ORDER BY " + col("orders", "psbatchseq"),
-                                   {})) {
+    for (const auto& r :
+         raw->rows("SELECT " + col("orders", "ordernum") + " FROM " + view("orders") + " WHERE " +
+                       col("orders", "psbatchnum") + " > 0 ORDER BY " + col("orders", "psbatchseq"),
+                   {})) {
         batch.push_back(r.at(0));
     }
     if (static_cast<int64_t>(batch.size()) != printed) {
@@ -509,7 +509,8 @@ double PrintBatchBench::rawRun() {
     for (size_t first = 0, number = 0; first < batch.size(); first += kOrdersPerJob, ++number) {
         const std::vector<std::string> job(
             batch.begin() + static_cast<std::ptrdiff_t>(first),
-            batch.begin() + static_cast<std::ptrdiff_t>(std::min(first + kOrdersPerJob, batch.size())));
+            batch.begin() +
+                static_cast<std::ptrdiff_t>(std::min(first + kOrdersPerJob, batch.size())));
         const std::vector<Param> orderParams = numbers(job);
         const auto orders = raw->rows("SELECT * FROM " + view("orders") + " WHERE " +
                                           col("orders", "ordernum") + " IN " + in(job.size()),
@@ -526,16 +527,16 @@ double PrintBatchBench::rawRun() {
         for (const auto& member : family) {
             owners.push_back(member.at(0));
         }
-        const auto lines = raw->rows("SELECT * FROM " + view("items") + " WHERE " +
-                                         col("items", "ordernum") + " IN " + in(owners.size()) +
-                                         " ORDER BY " + col("items", "ordernum") + ", " +
-                                         col("items", "itemnum"),
-                                     numbers(owners));
+        const auto lines =
+            raw->rows("SELECT * FROM " + view("items") + " WHERE " + col("items", "ordernum") +
+                          " IN " + in(owners.size()) + " ORDER BY " + col("items", "ordernum") +
+                          ", " + col("items", "itemnum"),
+                      numbers(owners));
         std::set<std::string> codes;
-        for (const auto& r : raw->rows("SELECT DISTINCT " + col("items", "item") + " FROM " +
-                                           view("items") + " WHERE " + col("items", "ordernum") +
-                                           " IN " + in(owners.size()),
-                                       numbers(owners))) {
+        for (const auto& r :
+             raw->rows("SELECT DISTINCT " + col("items", "item") + " FROM " + view("items") +
+                           " WHERE " + col("items", "ordernum") + " IN " + in(owners.size()),
+                       numbers(owners))) {
             codes.insert(r.at(0));
         }
         const std::vector<Param> codeParams = texts(codes);
@@ -572,7 +573,8 @@ double PrintBatchBench::rawRun() {
 
         // The job's pages, as the run's printer got them.
         const Job& pages = jobs.at(number);
-        QFile file(QString::fromStdString((folder / fmt::format("job-{}.pdf", number + 1)).string()));
+        QFile file(
+            QString::fromStdString((folder / fmt::format("job-{}.pdf", number + 1)).string()));
         if (!file.open(QIODevice::WriteOnly)) {
             throw std::runtime_error("cannot write a raw job");
         }

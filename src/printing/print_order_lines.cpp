@@ -20,6 +20,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/print_job_reads.h"
 #include "printing/print_order.h"
 #include "printing/print_order_internal.h"
 
@@ -101,13 +102,18 @@ int64_t groupOf(const Record& row) {
                                    .as(platform::ValueKind::Integer));
 }
 
-/// The lines of `items` of one order, in line-number order.
-std::vector<Record> orderLines(Table& items, int64_t ordernum) {
+/// The lines of `items` of one order, in line-number order: as the run's print job read
+/// them, else from the store.
+std::vector<Record> orderLines(core::Session& session, Table& items, int64_t ordernum) {
     std::vector<Record> lines;
-    for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        lines.push_back(items.record());
+    if (std::optional<std::vector<Record>> read = session.part<JobReads>().takeLines(ordernum)) {
+        lines = std::move(*read);
+    } else {
+        for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
+             found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+             items.skip()) {
+            lines.push_back(items.record());
+        }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Record& a, const Record& b) {
         return platform::integerOf(a.get("itemnum")) < platform::integerOf(b.get("itemnum"));
@@ -121,20 +127,28 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
     const bool backOrder = platform::alltrim(platform::textOf(order.get("odr_type"))) == "B";
     const int64_t main = backOrder ? platform::integerOf(order.get("backodrnum")) : ordernum;
-    core::ApartTable orders = core::dataSetApart(session, "orders", "_family", "ordernum");
-    core::ApartTable children = core::dataSetApart(session, "orders", "_children", "backodrnum");
-    if (orders == nullptr || children == nullptr || main <= 0) {
+    if (main <= 0) {
         return {};
     }
     std::vector<Record> family;
-    if (orders->seek(Value(main), SeekMode::Exact)) {
-        family.push_back(orders->record());
-    }
-    for (bool found = children->seek(Value(main), SeekMode::Exact);
-         found && !children->eof() && platform::integerOf(children->get("backodrnum")) == main;
-         children->skip()) {
-        if (platform::integerOf(children->get("ordernum")) != main) {
-            family.push_back(children->record());
+    if (std::optional<std::vector<Record>> read = session.part<JobReads>().family(main)) {
+        family = std::move(*read);
+    } else {
+        core::ApartTable orders = core::dataSetApart(session, "orders", "_family", "ordernum");
+        core::ApartTable children =
+            core::dataSetApart(session, "orders", "_children", "backodrnum");
+        if (orders == nullptr || children == nullptr) {
+            return {};
+        }
+        if (orders->seek(Value(main), SeekMode::Exact)) {
+            family.push_back(orders->record());
+        }
+        for (bool found = children->seek(Value(main), SeekMode::Exact);
+             found && !children->eof() && platform::integerOf(children->get("backodrnum")) == main;
+             children->skip()) {
+            if (platform::integerOf(children->get("ordernum")) != main) {
+                family.push_back(children->record());
+            }
         }
     }
     std::stable_sort(family.begin(), family.end(), [](const Record& a, const Record& b) {
@@ -163,7 +177,7 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
         if (status != "B" && !includeShipped) {
             continue;
         }
-        for (const Record& line : orderLines(items, number)) {
+        for (const Record& line : orderLines(session, items, number)) {
             if (neverPrinted(platform::alltrim(platform::textOf(line.get("it_status"))))) {
                 continue;
             }
@@ -249,8 +263,29 @@ int ReplaceSetSkus(core::Session& session, Table& table) {
     if (work == nullptr) {
         return -1;
     }
-    (void)core::openedTable(session, "skus", session.dataSet.datadir);
-    (void)core::openedTable(session, "skumast", session.dataSet.datadir);
+    Table* skus = core::openedTable(session, "skus", session.dataSet.datadir);
+    Table* masters = core::openedTable(session, "skumast", session.dataSet.datadir);
+    // SetSKUSTables seeks on these orders and goes back to the table's own after each line:
+    // on them for the whole pass, each line's look-up keeps its reading statements.
+    struct KeepOrder {
+        Table* table;
+        std::string order;
+        KeepOrder(Table* t, std::string_view tag) : table(t) {
+            if (table != nullptr) {
+                order = table->order();
+                (void)table->setOrder(tag);
+            }
+        }
+        ~KeepOrder() {
+            if (table != nullptr) {
+                (void)table->setOrder(order);
+            }
+        }
+        KeepOrder(const KeepOrder&) = delete;
+        KeepOrder& operator=(const KeepOrder&) = delete;
+    };
+    const KeepOrder skusOrder(skus, "item");
+    const KeepOrder mastersOrder(masters, "sku");
     const bool keepSetLine = session.startup.versioncode == 53;
     std::vector<Record> kept;
     std::vector<Record> sets;
@@ -330,7 +365,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
         itemp = &detail::freshWorkTable(session, "itemp");
         std::vector<Record> rows;
         if (items != nullptr) {
-            for (const Record& line : orderLines(*items, ordernum)) {
+            for (const Record& line : orderLines(session, *items, ordernum)) {
                 const std::string status = textField(line, "it_status");
                 if (!neverPrinted(status)) {
                     rows.push_back(lineRow(itemp->schema(), line));
