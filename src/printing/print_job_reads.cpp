@@ -26,18 +26,15 @@ namespace {
 /// The rows of a stored table whose `field` is one of `numbers` (or, with `orField`, whose
 /// `orField` is), every field read, in record-number order: the order in which a seek on a
 /// tag of either field meets rows of the same key.
-std::vector<Record> rowsWithNumbers(Table& table, std::string_view field,
-                                    const std::set<int64_t>& numbers,
-                                    std::string_view orField = {}) {
+std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vector<Value> params,
+                                 std::string_view orField = {}) {
     std::vector<Record> rows;
-    if (numbers.empty()) {
+    if (params.empty()) {
         return rows;
     }
     std::string list;
-    std::vector<Value> params;
-    for (int64_t number : numbers) {
+    for (size_t i = 0; i < params.size(); ++i) {
         list += list.empty() ? "?" : ", ?";
-        params.emplace_back(number);
     }
     const platform::TableSchema& schema = table.schema();
     std::string sql = "SELECT _recno";
@@ -67,11 +64,68 @@ std::vector<Record> rowsWithNumbers(Table& table, std::string_view field,
     return rows;
 }
 
+std::vector<Record> rowsWithNumbers(Table& table, std::string_view field,
+                                    const std::set<int64_t>& numbers,
+                                    std::string_view orField = {}) {
+    return rowsWithKeys(table, field, std::vector<Value>(numbers.begin(), numbers.end()), orField);
+}
+
+/// A key as the look-ups keep it: a text as an exact seek compares it (without trailing
+/// blanks), a number as its digits.
+std::string keyText(const Value& key) {
+    return key.isText() ? platform::rtrim(key.text()) : std::to_string(platform::integerOf(key));
+}
+
 int64_t numberOf(const Record& row, std::string_view field) {
     return platform::integerOf(row.get(field));
 }
 
 }  // namespace
+
+JobReads::Snapshot JobReads::snapshotOf(Table& table) {
+    platform::WriteCounters& writes = table.database().connection().writes();
+    Snapshot s;
+    s.table = writes.table(core::sqlSource(table));
+    s.any = writes.any();
+    s.tableAt = *s.table;
+    s.anyAt = *s.any;
+    return s;
+}
+
+void JobReads::lookUp(core::Session& session, std::string_view table, std::string_view field,
+                      const std::set<std::string>& keys, bool numbers) {
+    core::ApartTable stored = core::dataSetApart(session, table, "_jobreads");
+    if (stored == nullptr) {
+        return;
+    }
+    Lookup& lookup = m_lookups[std::string(table)];
+    lookup.snapshot = snapshotOf(*stored);
+    std::vector<Value> params;
+    for (const std::string& key : keys) {
+        const Value value = numbers ? Value(static_cast<int64_t>(std::stoll(key))) : Value(key);
+        lookup.sought.insert(keyText(value));
+        params.push_back(value);
+    }
+    for (Record& row : rowsWithKeys(*stored, field, params)) {
+        // A seek meets the first row of a key.
+        lookup.rows.emplace(keyText(row.get(field)), std::move(row));
+    }
+}
+
+std::optional<std::optional<Record>> JobReads::find(std::string_view table,
+                                                    const Value& key) const {
+    const auto found = m_loaded ? m_lookups.find(table) : m_lookups.end();
+    if (found == m_lookups.end() || !found->second.snapshot.fresh()) {
+        return std::nullopt;
+    }
+    const Lookup& lookup = found->second;
+    const std::string wanted = keyText(key);
+    if (lookup.sought.count(wanted) == 0) {
+        return std::nullopt;
+    }
+    const auto row = lookup.rows.find(wanted);
+    return row == lookup.rows.end() ? std::optional<Record>() : std::optional<Record>(row->second);
+}
 
 void JobReads::clear() {
     m_loaded = false;
@@ -81,6 +135,7 @@ void JobReads::clear() {
     m_families.clear();
     m_lines.clear();
     m_customers.clear();
+    m_lookups.clear();
 }
 
 void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernums) {
@@ -91,17 +146,8 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
     if (orders == nullptr || items == nullptr || cust == nullptr) {
         return;
     }
-    const auto snapshot = [](Table& table) {
-        platform::WriteCounters& writes = table.database().connection().writes();
-        Snapshot s;
-        s.table = writes.table(core::sqlSource(table));
-        s.any = writes.any();
-        s.tableAt = *s.table;
-        s.anyAt = *s.any;
-        return s;
-    };
-    m_orders = snapshot(*orders);
-    m_cust = snapshot(*cust);
+    m_orders = snapshotOf(*orders);
+    m_cust = snapshotOf(*cust);
 
     const std::set<int64_t> wanted(ordernums.begin(), ordernums.end());
     std::set<int64_t> mains;
@@ -152,9 +198,32 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
         for (int64_t owner : owners) {
             m_lines[owner];
         }
+        std::set<std::string> codes;
+        std::set<std::string> itemnums;
         for (Record& row : rowsWithNumbers(*items, "ordernum", owners)) {
+            codes.insert(platform::alltrim(platform::textOf(row.get("item"))));
+            itemnums.insert(std::to_string(numberOf(row, "itemnum")));
             m_lines[numberOf(row, "ordernum")].push_back(std::move(row));
         }
+        // What the lines' look-ups seek: each line's SKU, the stock row and bin of the SKU
+        // and of a set's components, the line's gift certificate.
+        lookUp(session, "skus", "item", codes, false);
+        std::set<std::string> skus;
+        for (const auto& [item, row] : m_lookups["skus"].rows) {
+            skus.insert(platform::alltrim(platform::textOf(row.get("sku"))));
+        }
+        if (core::ApartTable bom = core::dataSetApart(session, "bom", "_jobreads");
+            bom != nullptr) {
+            std::vector<Value> parents(skus.begin(), skus.end());
+            std::set<std::string> components;
+            for (const Record& row : rowsWithKeys(*bom, "parentsku", parents)) {
+                components.insert(platform::alltrim(platform::textOf(row.get("compsku"))));
+            }
+            skus.insert(components.begin(), components.end());
+        }
+        lookUp(session, "skumast", "sku", skus, false);
+        lookUp(session, "itemlots", "il_item", skus, false);
+        lookUp(session, "giftcert", "gc_itemnum", itemnums, true);
     }
 
     for (int64_t custnum : customers) {

@@ -4,13 +4,20 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/record.h"
+#include "platform/store/value.h"
 
 namespace quorvane::core {
 class Session;
 }  // namespace quorvane::core
+
+namespace quorvane::platform {
+class Table;
+}  // namespace quorvane::platform
 
 namespace quorvane::printing {
 
@@ -44,6 +51,15 @@ public:
     /// when the job did not look for it or `cust` was written since.
     [[nodiscard]] std::optional<std::optional<platform::Record>> customer(int64_t custnum) const;
 
+    /// The first row of the stored table `table` whose `field` (the field of the tag the
+    /// printing seeks on) equals `key`, as an exact seek finds it: nullopt inside when the job
+    /// looked and found none; nullopt outside when the job did not look for that key in that
+    /// table or the table was written since. The job reads the SKUs (`skus` by `item`), stock
+    /// rows (`skumast` by `sku`), bins (`itemlots` by `il_item`) and gift certificates
+    /// (`giftcert` by `gc_itemnum`) of its lines and of the sets' components.
+    [[nodiscard]] std::optional<std::optional<platform::Record>> find(
+        std::string_view table, const platform::Value& key) const;
+
 private:
     /// The write counter of a stored table and its value when the job read it.
     struct Snapshot {
@@ -56,6 +72,9 @@ private:
         }
     };
 
+    /// The table's write counters as they stand.
+    static Snapshot snapshotOf(platform::Table& table);
+
     bool m_loaded = false;
     Snapshot m_orders;
     Snapshot m_cust;
@@ -63,6 +82,16 @@ private:
     std::map<int64_t, std::vector<platform::Record>> m_families;
     std::map<int64_t, std::vector<platform::Record>> m_lines;
     std::map<int64_t, std::optional<platform::Record>> m_customers;
+    /// Rows of a table by key: the keys looked for and the first row of each found.
+    struct Lookup {
+        Snapshot snapshot;
+        std::set<std::string> sought;
+        std::map<std::string, platform::Record> rows;
+    };
+    std::map<std::string, Lookup, std::less<>> m_lookups;
+
+    void lookUp(core::Session& session, std::string_view table, std::string_view field,
+                const std::set<std::string>& keys, bool numbers);
 };
 
 }  // namespace quorvane::printing

@@ -195,6 +195,19 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
     return rows;
 }
 
+/// The first row of a stored table (open apart as `table`, on the tag the key belongs to)
+/// with the key, as the print job read it, else by an exact seek.
+std::optional<Record> firstRow(core::Session& session, Table& table, std::string_view name,
+                               const Value& key) {
+    if (std::optional<std::optional<Record>> read = session.part<JobReads>().find(name, key)) {
+        return *read;
+    }
+    if (table.seek(key, SeekMode::Exact)) {
+        return table.record();
+    }
+    return std::nullopt;
+}
+
 std::string textField(const Record& row, const char* field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
@@ -401,16 +414,18 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
     for (Record& row : rows) {
         const bool backOrdered = platform::logicalOf(row.get("bkodritem"));
         std::string sku;
+        std::optional<Record> skuRow;
         if (!textField(row, "setsku").empty()) {
             sku = textField(row, "item");
-        } else if (skus != nullptr && skus->seek(Value(textField(row, "item")), SeekMode::Exact)) {
-            sku = textField(skus->record(), "sku");
+        } else if (skus != nullptr &&
+                   (skuRow = firstRow(session, *skus, "skus", Value(textField(row, "item"))))) {
+            sku = textField(*skuRow, "sku");
         } else {
             row.set("desc", Value(kSkuNotFound));
         }
         std::optional<Record> stock;
-        if (!sku.empty() && skumast != nullptr && skumast->seek(Value(sku), SeekMode::Exact)) {
-            stock = skumast->record();
+        if (!sku.empty() && skumast != nullptr) {
+            stock = firstRow(session, *skumast, "skumast", Value(sku));
         }
         if (stock) {
             row.set("desc", stock->get("defaultdsc"));
@@ -444,9 +459,11 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
         }
         row.set("itemtotal",
                 backOrdered && !orderIsBackOrder ? Value(Decimal()) : row.get("it_total"));
-        if (giftcert != nullptr &&
-            giftcert->seek(Value(platform::integerOf(row.get("itemnum"))), SeekMode::Exact)) {
-            const std::string number = textField(giftcert->record(), "gc_gcnum");
+        if (const std::optional<Record> certificate =
+                giftcert != nullptr ? firstRow(session, *giftcert, "giftcert",
+                                               Value(platform::integerOf(row.get("itemnum"))))
+                                    : std::nullopt) {
+            const std::string number = textField(*certificate, "gc_gcnum");
             row.set("it_gcnum", Value(number));
             row.set("desc", Value(textField(row, "desc") + " (GC# " +
                                   (number.empty() ? std::string("BLANK") : number) + ")"));
@@ -463,9 +480,11 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
             if (!expdate.isEmpty()) {
                 row.set("desc", Value(textField(row, "desc") + " Expected: " + expdate.toMdy()));
             }
-        } else if (!sku.empty() && itemlots != nullptr &&
-                   itemlots->seek(Value(sku), SeekMode::Exact)) {
-            row.set("il_lot", Value(" " + textField(itemlots->record(), "il_lot")));
+        } else if (const std::optional<Record> bin =
+                       !sku.empty() && itemlots != nullptr
+                           ? firstRow(session, *itemlots, "itemlots", Value(sku))
+                           : std::nullopt) {
+            row.set("il_lot", Value(" " + textField(*bin, "il_lot")));
         }
     }
     detail::rewrite(*itemp, rows);
@@ -473,8 +492,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
 
     // Ship-alone groups stay with the lines, so a reprint shows the same groups.
     if (!groupsWritten.empty()) {
-        std::unique_ptr<Table> lines =
-            core::openDataSetApart(session, "items", "_sagroup", "itemnum");
+        core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
         if (lines != nullptr) {
             platform::Transaction transaction(lines->database().connection());
             for (const auto& [itemnum, group] : groupsWritten) {
