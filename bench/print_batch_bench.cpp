@@ -35,18 +35,13 @@
 #include <utility>
 #include <vector>
 
-#include <QFile>
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
 
+#include "bare_pdf.h"
 #include "bench_session.h"
 #include "bench_support.h"
 #include "core/session.h"
 #include "core/table_open.h"
-#include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/report_page.h"
 #include "platform/report/report_printer.h"
@@ -459,26 +454,9 @@ double PrintBatchBench::rawRun() {
     if (static_cast<int64_t>(batch.size()) != printed) {
         throw std::runtime_error(fmt::format("raw run: {} orders in the batch", batch.size()));
     }
-    struct Line {
-        double x, y;
-        int font;
-        QString text;
-    };
-    struct Job {
-        std::vector<std::vector<Line>> pages;
-        const platform::ReportDocument* document;
-    };
-    std::vector<Job> jobs;
+    std::vector<bench::BarePages> jobs;
     for (const platform::ReportDocument& document : m_printer.documents) {
-        Job& job = jobs.emplace_back();
-        job.document = &document;
-        for (const platform::Page& page : document.pages) {
-            std::vector<Line>& lines = job.pages.emplace_back();
-            for (const platform::TextItem& item : page.texts) {
-                lines.push_back({item.x, item.y + item.height * 0.75, item.font,
-                                 QString::fromStdString(item.text)});
-            }
-        }
+        jobs.push_back(bench::barePages(document));
     }
     const auto in = [](size_t count) {
         std::string list = "(";
@@ -572,39 +550,10 @@ double PrintBatchBench::rawRun() {
         }
 
         // The job's pages, as the run's printer got them.
-        const Job& pages = jobs.at(number);
-        QFile file(
-            QString::fromStdString((folder / fmt::format("job-{}.pdf", number + 1)).string()));
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!bench::drawBarePdf((folder / fmt::format("job-{}.pdf", number + 1)).string(),
+                                m_printer.documents.at(number), jobs.at(number))) {
             throw std::runtime_error("cannot write a raw job");
         }
-        {
-            QPdfWriter writer(&file);
-            writer.setResolution(platform::kPdfResolution);
-            writer.setPageLayout(platform::pageLayout(pages.document->page));
-            QPainter painter(&writer);
-            const double scale = platform::kPdfResolution / 72.0;
-            std::vector<QFont> fonts;
-            for (const platform::FontSpec& fontSpec : pages.document->fonts) {
-                fonts.push_back(platform::pageFont(fontSpec, painter, scale));
-            }
-            bool firstPage = true;
-            for (const std::vector<Line>& page : pages.pages) {
-                if (!firstPage) {
-                    writer.newPage();
-                }
-                firstPage = false;
-                int current = -1;
-                for (const Line& text : page) {
-                    if (text.font != current) {
-                        painter.setFont(fonts[static_cast<size_t>(text.font)]);
-                        current = text.font;
-                    }
-                    painter.drawText(QPointF(text.x * scale, text.y * scale), text.text);
-                }
-            }
-        }
-        file.close();
     }
     return secondsSince(start);
 }
