@@ -426,18 +426,17 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         JobReads& reads;
         ~ForgetReads() { reads.clear(); }
     } forgetReads{reads};
-    // The writes of a job's orders (ship-alone groups, history lines, the job's stamps once
-    // it was accepted) land in one transaction with the job, committed when the job's last
-    // order was handed over: the orders' own commits are its savepoints.
+    // The writes of a job's orders (ship-alone groups, history lines) land in one
+    // transaction, whose savepoints the orders' own commits are; it is committed before the
+    // order that may send the job is handed over, so none stays open while the job prints.
     std::optional<platform::Transaction> jobWrites;
     size_t readUntil = 0;
     for (size_t at = 0; at < candidates.size(); ++at) {
         const BatchCandidate& candidate = candidates[at];
-        if (at >= readUntil) {
-            if (jobWrites) {
-                jobWrites->commit();
-            }
+        if (!jobWrites) {
             jobWrites.emplace(orders->database().connection());
+        }
+        if (at >= readUntil) {
             const size_t room =
                 std::max<size_t>(context.jobRoom ? context.jobRoom() : kOrdersReadTogether, 1);
             readUntil = std::min(candidates.size(), at + room);
@@ -547,6 +546,10 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         }
         prepared.stamps = psPrintStamps(session, stampMode);
         if (context.emit) {
+            if (!context.jobRoom || context.jobRoom() <= 1) {
+                jobWrites->commit();
+                jobWrites.reset();
+            }
             context.emit(std::move(prepared));
         }
         if (auto* itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"))) {
