@@ -352,19 +352,9 @@ bool Oosorder::checkSlip(bool& auditLine) {
         ui.message(std::string(order_entry::kPackingSlipUnprocessedText));
         return false;
     }
-    if (!snapshot("packslpdt").isEmpty()) {
-        if (!ui.yesno(std::string(kPrintedBeforeHead) + trimmed(snapshot("packslpid")) +
-                      std::string(kPrintedBeforeTail)) ||
-            !ui.yesno(std::string(kDuplicateSlipQuestion))) {
-            return false;
-        }
-    }
-    if (!trimmed(snapshot("shiptrack")).empty() || !snapshot("fxshipdate").isEmpty()) {
-        if (!ui.yesno(std::string(kShippedQuestion)) || !ui.yesno(std::string(kSureQuestion))) {
-            return false;
-        }
-    }
-    return true;
+    Table* snapshotTable = m_session.area(kSnapshot);
+    snapshotTable->goTop();
+    return slipAgainAllowed(m_session, snapshotTable->record());
 }
 
 bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
@@ -375,40 +365,16 @@ bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
     const Value* slip = m_session.memvar("dftpackingslip");
     std::string form = slip != nullptr ? trimmed(*slip) : std::string();
     if (form.empty()) {
-        form = "PackSlp2";
+        form = std::string(kDefaultPackingSlip);
     }
-    if (!order_entry::Valid_PS(m_session, form)) {
-        platform::Ui& ui = m_session.ui();
-        std::optional<std::string> chosen;
-        if (ui.yesno(std::string(kSlipFormNotFoundQuestion))) {
-            chosen = std::string(kStandardSlipForm);
-        } else if (ui.yesno(std::string(kSetSlipFormQuestion))) {
-            const std::string folder = core::joinFolder(m_session.dataSet.originaldir, "custom");
-            chosen = ui.openFile(std::string(kSelectSlipFormTitle), folder,
-                                 {{"Report layouts", "*.frx"}});
-            m_session.setCurrentFolder(m_session.dataSet.tempdir);
-            if (chosen && platform::alltrim(*chosen).empty()) {
-                chosen.reset();
-            }
-        }
-        if (!chosen) {
-            ui.message(std::string(kNoValidSlipText));
-            return false;
-        }
-        form = *chosen;
-        // The choice is the data set's from now on, whatever the print's outcome.
-        if (Table* datacfg = core::openedTable(m_session, "datacfg", m_session.dataSet.datadir);
-            datacfg != nullptr) {
-            datacfg->goTop();
-            if (!datacfg->eof()) {
-                datacfg->replace("packslipfm", Value(form));
-            }
-        }
-        m_session.setMemvar("dftpackingslip", Value(form));
+    const std::optional<std::string> checked = checkedPackingSlipForm(m_session, form);
+    if (!checked) {
+        return false;
     }
+    form = *checked;
     layout = packingSlipLayout(m_session.context().reportLayouts(), form);
     if (layout.empty()) {
-        m_session.ui().message(std::string(kNoValidSlipText));
+        m_session.ui().message(std::string(kNoValidSlip));
         return false;
     }
     return true;
@@ -440,8 +406,7 @@ void Oosorder::printPackingSlip() {
         {
             const platform::KeptPlace kept(orders);
             if (!orders.seek(Value(number), platform::SeekMode::Exact)) {
-                m_session.ui().message(std::string(kUnableToLocateHead) + std::to_string(number) +
-                                       std::string(kUnableToLocateTail));
+                m_session.ui().message(slipOrderMissingText(number));
                 return;
             }
         }

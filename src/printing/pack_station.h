@@ -41,30 +41,6 @@ inline constexpr std::string_view kGiftMessageCaption = "Print Gift Messages On:
 inline constexpr std::string_view kNotAuditedQuestion =
     "This order has not been audited or it was found to be incomplete after auditing.  "
     "Continue to print?";
-inline constexpr std::string_view kPrintedBeforeHead =
-    "Warning! Warning! Warning! This order was previously printed by ";
-inline constexpr std::string_view kPrintedBeforeTail =
-    ".  Are you sure you want to print the packing slip?";
-inline constexpr std::string_view kDuplicateSlipQuestion =
-    "This will be a duplicate packing slip.  Are you sure you want to print the packing slip "
-    "again?";
-inline constexpr std::string_view kShippedQuestion =
-    "Warning! Warning! Warning! This order has been shipped.  Are you sure you want to print "
-    "the packing slip?";
-inline constexpr std::string_view kSureQuestion =
-    "Are you sure you want to print the packing slip?";
-inline constexpr std::string_view kUnableToLocateHead = "Unable to locate order # ";
-inline constexpr std::string_view kUnableToLocateTail =
-    " in the ORDERS table.  Unable to print packing slip.";
-inline constexpr std::string_view kSlipFormNotFoundQuestion =
-    "The packing slip form was not found.  Set to default?";
-inline constexpr std::string_view kSetSlipFormQuestion =
-    "Would you like to set the packing slip form?";
-inline constexpr std::string_view kSelectSlipFormTitle = "Select Packing Slip Form:";
-inline constexpr std::string_view kNoValidSlipText =
-    " No valid packing slip was selected. Aborting printing. ";
-inline constexpr std::string_view kStandardSlipForm = "packslp1";
-
 inline constexpr std::string_view kPackStationTrack = "PACK STATION";
 inline constexpr std::string_view kMarkedShippedHead =
     ":  Order was automatically marked as shipped by ";
