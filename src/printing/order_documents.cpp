@@ -214,6 +214,23 @@ std::string slipOrderMissingText(int64_t ordernum) {
            " in the ORDERS table.  Unable to print packing slip.";
 }
 
+std::string slipNotStampedText(int64_t ordernum, SlipNotStamped why, bool shipping) {
+    std::string reason;
+    switch (why) {
+        case SlipNotStamped::Locked:
+            reason = "the order is locked by another user";
+            break;
+        case SlipNotStamped::Cancelled:
+            reason = "the order was cancelled in the meantime";
+            break;
+        case SlipNotStamped::Gone:
+            reason = "the order is no longer in the ORDERS table";
+            break;
+    }
+    return "The packing slip of order # " + std::to_string(ordernum) + " printed, but " + reason +
+           ": it is not marked as packed" + (shipping ? " or shipped." : ".");
+}
+
 std::string slipFormMissingText(std::string_view form) {
     return "The packing slip form " + std::string(form) +
            " is not one of the program's layouts.  Unable to print packing slip.";
@@ -312,9 +329,7 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
         return -1;
     }
     if (!stampPrintedSlip(session, *ordernum, type == "O")) {
-        ui.message("The packing slip of order # " + std::to_string(*ordernum) +
-                   " printed, but the order is locked by another user: it is not marked as "
-                   "packed.");
+        ui.message(slipNotStampedText(*ordernum, SlipNotStamped::Locked));
     }
     session.select(kept);
     return 0;

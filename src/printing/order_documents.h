@@ -49,6 +49,16 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// "Payment no. <n>:  Not found in the PAYMENTS table or it is invalid.  Unable to print
 /// packing slip."
 [[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
+/// Why a slip that printed left its order without its stamps.
+enum class SlipNotStamped {
+    Locked,     // another user holds the order
+    Cancelled,  // the order was cancelled while the slip printed
+    Gone,       // the order is no longer in ORDERS
+};
+/// "The packing slip of order # <n> printed, but <why>: it is not marked as packed." (with
+/// " or shipped" before the stop when `shipping`).
+[[nodiscard]] std::string slipNotStampedText(int64_t ordernum, SlipNotStamped why,
+                                             bool shipping = false);
 /// The refusal of a packing-slip form that names none of the declared layouts.
 [[nodiscard]] std::string slipFormMissingText(std::string_view form);
 

@@ -21,6 +21,7 @@
 #include "payments/payment_helpers.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
@@ -488,15 +489,21 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
 
     Table& orders = ordersByNumber(m_session);
     const platform::KeptPlace kept(orders);
+    const bool marking = packStationMarksShipped(m_session);
+    // The slip is out: an order that cannot take its stamps now is said to be left so.
+    const auto notStamped = [&](SlipNotStamped why, bool shipping) {
+        m_session.ui().message(slipNotStampedText(number, why, shipping));
+    };
     if (!orders.seek(Value(number), platform::SeekMode::Exact)) {
+        notStamped(SlipNotStamped::Gone, marking);
         return;
     }
     const bool hold = platform::logicalOf(orders.get("shphold"));
-    if (!hold && packStationMarksShipped(m_session)) {
+    if (!hold && marking) {
         // The recorder reads the ship fields again under the row's write lock and moves the
         // stock only for an order still unshipped, in the one transaction of the stamps. The
         // row is written with a single write's own lock, as every other stamp here.
-        (void)shipping::recordShipment(
+        const shipping::ShipmentAnswer answer = shipping::recordShipment(
             m_session, number, shipping::ShipmentLock::None, [&](Table& row, bool shippedNow) {
                 std::string history = trimmed(row.get("odrstatus"));
                 std::vector<std::pair<std::string, Value>> fields;
@@ -509,23 +516,44 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
                 }
                 packed(row, std::move(history), std::move(fields));
             });
+        switch (answer) {
+            case shipping::ShipmentAnswer::Cancelled:
+                notStamped(SlipNotStamped::Cancelled, true);
+                break;
+            case shipping::ShipmentAnswer::Locked:
+                notStamped(SlipNotStamped::Locked, true);
+                break;
+            case shipping::ShipmentAnswer::NotFound:
+                notStamped(SlipNotStamped::Gone, true);
+                break;
+            case shipping::ShipmentAnswer::ShippedNow:
+            case shipping::ShipmentAnswer::AlreadyShipped:
+                break;
+        }
         return;
     }
     const int64_t recno = orders.recno();
-    platform::Transaction transaction(orders.database().connection());
-    if (!orders.goLockingRow(recno)) {
-        return;
+    bool written = false;
+    const bool free = platform::unlessRecordLocked([&] {
+        platform::Transaction transaction(orders.database().connection());
+        if (!orders.goLockingRow(recno)) {
+            return;
+        }
+        std::string history = trimmed(orders.get("odrstatus"));
+        std::vector<std::pair<std::string, Value>> fields;
+        if (platform::logicalOf(orders.get("shphold"))) {
+            fields.emplace_back("fxshipdate", Value(today));
+            fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
+            history = core::appendedLine(Value(history),
+                                         std::string(kFutureHoldPackedOn) + today.toMdy());
+        }
+        packed(orders, std::move(history), std::move(fields));
+        transaction.commit();
+        written = true;
+    });
+    if (!written) {
+        notStamped(free ? SlipNotStamped::Gone : SlipNotStamped::Locked, false);
     }
-    std::string history = trimmed(orders.get("odrstatus"));
-    std::vector<std::pair<std::string, Value>> fields;
-    if (platform::logicalOf(orders.get("shphold"))) {
-        fields.emplace_back("fxshipdate", Value(today));
-        fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
-        history =
-            core::appendedLine(Value(history), std::string(kFutureHoldPackedOn) + today.toMdy());
-    }
-    packed(orders, std::move(history), std::move(fields));
-    transaction.commit();
 }
 
 void Oosorder::printGiftCard() {
