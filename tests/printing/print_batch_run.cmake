@@ -8,3 +8,6 @@ quorvane_store_test(print_order_test SOURCES print_order_test.cpp)
 #A 200 - order new batch printed to a folder of PDF jobs by a child killed after the marking,
 #mid - job, after a job was accepted and before its stamps, and at the end of the run.
         quorvane_store_test(print_batch_crash_test SOURCES print_batch_crash_test.cpp)
+# What a run hands a client: the custom printing of hook 12 and client 68's extra order
+# fields.
+quorvane_store_test(print_batch_clients_test SOURCES print_batch_clients_test.cpp)
