@@ -142,4 +142,10 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
 [[nodiscard]] std::map<std::string, platform::Value> orderDocumentValues(
     core::Session& session, const platform::Record& order, const OrderAddresses& addresses);
 
+/// Client 68's extra order fields: the order's `orders_kbt_marketing` row (tag `ordernum`)
+/// added to `values` as "orders_kbt_marketing.<field>". Nothing when the order has no row
+/// there or the data set has no such table.
+void addExtraOrderFields(core::Session& session, int64_t ordernum,
+                         std::map<std::string, platform::Value>& values);
+
 }  // namespace quorvane::printing

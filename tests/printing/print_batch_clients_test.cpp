@@ -181,6 +181,54 @@ TEST_P(PrintBatchClientsTest, HookTwelvePrintsEachOrderInsteadWhenTheSettingsAsk
     }
 }
 
+// Client 68 keeps extra fields of its orders in `orders_kbt_marketing`: a run hands the
+// printed order's row to its documents; an order without a row gets none, and another
+// client's run hands nothing of the table.
+TEST_P(PrintBatchClientsTest, ClientSixtyEightsExtraOrderFieldsGoToTheDocuments) {
+    for (const int64_t n : {1001, 1002, 1011}) {
+        order(n, 1);
+    }
+    // The data-set opening makes the table for client 68 only.
+    data().createTable(*m_registry.find("orders_kbt_marketing"));
+    for (const int64_t n : {1001, 1011}) {
+        appendRow(data(), "orders_kbt_marketing",
+                  {{"ordernum", Value(n)},
+                   {"orderid", Value("KB-" + std::to_string(n))},
+                   {"lettertext", Value("Dear Pat,\r\nthank you.")},
+                   {"shiptoaddr", Value("Pat Plain\r\n1 Elm St")},
+                   {"clientcode", Value("AB")}});
+    }
+    const auto extraFields = [this] {
+        Strings shown;
+        for (const platform::RecordedReport& request : m_rig->reports.requests()) {
+            std::string line = std::to_string(request.values.at("ordernum").integer());
+            for (const char* field : {"orderid", "lettertext", "shiptoaddr", "clientcode"}) {
+                const auto found =
+                    request.values.find(std::string("orders_kbt_marketing.") + field);
+                line +=
+                    "|" + (found == request.values.end() ? std::string("-")
+                                                         : platform::rtrim(found->second.text()));
+            }
+            shown.push_back(line);
+        }
+        return shown;
+    };
+    {
+        core::Session& s = session(68);
+        (void)run(s, {1001, 1002}, kKindPack);
+        EXPECT_EQ(extraFields(), (Strings{"1001|KB-1001|Dear Pat,\r\nthank you.|Pat "
+                                          "Plain\r\n1 Elm St|AB",
+                                          "1002|-|-|-|-"}));
+        finish();
+    }
+    {
+        core::Session& s = session(0);
+        (void)run(s, {1011}, kKindPack);
+        EXPECT_EQ(extraFields(), (Strings{"1011|-|-|-|-"}));
+        finish();
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(PrintBatchClientsTest);
 
 }  // namespace
