@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "card_batches/batch_reports.h"
 #include "config/settings.h"
 #include "core/custom_code.h"
 #include "core/record_locks.h"
@@ -255,6 +256,8 @@ void BatchOrderList::printReport() {
         platform::ReportRequest request;
         request.layout = std::string(kChosenOrdersLayout);
         request.output = platform::ReportRequest::Output::PrintDialog;
+        request.values[std::string(card_batches::kSelectedOrdersTitleValue)] =
+            Value(std::string(kChosenOrdersTitle));
         request.values["note"] = Value(std::string());
         request.values["usedaterange"] = Value(false);
         (void)core::reportOverRows(

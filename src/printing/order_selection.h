@@ -31,6 +31,8 @@ inline constexpr std::string_view kExitTooltip = "Exit Batch Print Picking Ticke
 inline constexpr std::string_view kReportQuestion = "Print report of the selected orders?";
 /// The report of the chosen orders of a selection.
 inline constexpr std::string_view kChosenOrdersLayout = "stemp";
+/// The title that report prints for a print batch's selection.
+inline constexpr std::string_view kChosenOrdersTitle = "Orders Selected for the Print Batch";
 
 /// "Print " + the display word + "s for selected orders?".
 [[nodiscard]] std::string printQuestion(core::Session& session);
@@ -102,7 +104,7 @@ public:
     void setPackingsummary(bool on) { m_packingsummary = on; }
     void setSeparateSecondDay(bool on) { m_separateSecondDay = on; }
     /// "Print Report": the question, then `stemp` of the chosen rows shown, in list order,
-    /// with the printer dialog.
+    /// with the printer dialog, under the title kChosenOrdersTitle.
     void printReport();
     /// "Print Labels": `prtlabs` in order mode; the list returns to the current order.
     void printLabels();
