@@ -132,32 +132,6 @@ platform::WorkTable& emptyWorkTable(core::Session& session, std::string_view ali
     return *work;
 }
 
-/// The customer lines the layouts print, as values "<prefix>name", "<prefix>company" ...
-void addAddressValues(std::map<std::string, Value>& values, const std::string& prefix,
-                      const Table& table) {
-    if (table.eof()) {
-        return;
-    }
-    const Record& row = table.record();
-    auto text = [&](const char* field) {
-        return platform::alltrim(platform::textOf(row.get(field)));
-    };
-    std::string name = text("firstname");
-    if (!text("lastname").empty()) {
-        name += (name.empty() ? "" : " ") + text("lastname");
-    }
-    values[prefix + "name"] = Value(name);
-    values[prefix + "company"] = Value(text("company"));
-    std::string street = text("addr");
-    if (!text("addr2").empty()) {
-        street += " - " + text("addr2");
-    }
-    values[prefix + "street"] = Value(street);
-    values[prefix + "place"] = Value(text("city") + (text("city").empty() ? "" : ", ") +
-                                     text("state") + " " + text("zipcode"));
-    values[prefix + "country"] = Value(text("country"));
-}
-
 /// What every document prints of the order's header.
 constexpr const char* kHeaderFields[] = {
     "ordernum",   "odr_date", "custnum",  "shiptocust", "odr_type",  "advert",     "catnum",
@@ -192,14 +166,8 @@ platform::ReportOutcome runDocument(core::Session& session, const OrderState& or
             request.values[field] = order.get(field);
         }
     }
-    if (Table* bill = session.area("billcust")) {
-        bill->goTop();
-        addAddressValues(request.values, "bill_", *bill);
-    }
-    if (Table* ship = session.area("tocust")) {
-        ship->goTop();
-        addAddressValues(request.values, "ship_", *ship);
-    }
+    addAddressLines(session, request.values, "billcust", "bill_");
+    addAddressLines(session, request.values, "tocust", "ship_");
     for (auto& [name, value] : values) {
         request.values[name] = std::move(value);
     }
@@ -275,6 +243,36 @@ void stampInvoiceDate(core::Session& session, const OrderState& order) {
 }
 
 }  // namespace
+
+void addAddressLines(core::Session& session, std::map<std::string, Value>& values,
+                     std::string_view alias, const std::string& prefix) {
+    Table* table = session.area(alias);
+    if (table == nullptr) {
+        return;
+    }
+    table->goTop();
+    if (table->eof()) {
+        return;
+    }
+    const Record& row = table->record();
+    auto text = [&](const char* field) {
+        return platform::alltrim(platform::textOf(row.get(field)));
+    };
+    std::string name = text("firstname");
+    if (!text("lastname").empty()) {
+        name += (name.empty() ? "" : " ") + text("lastname");
+    }
+    values[prefix + "name"] = Value(name);
+    values[prefix + "company"] = Value(text("company"));
+    std::string street = text("addr");
+    if (!text("addr2").empty()) {
+        street += " - " + text("addr2");
+    }
+    values[prefix + "street"] = Value(street);
+    values[prefix + "place"] = Value(text("city") + (text("city").empty() ? "" : ", ") +
+                                     text("state") + " " + text("zipcode"));
+    values[prefix + "country"] = Value(text("country"));
+}
 
 std::string_view printQuestion(char document) {
     switch (document) {

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/report/report_layout.h"
+#include "platform/store/value.h"
 
 namespace quorvane::core {
 class Session;
@@ -85,6 +88,13 @@ using PrintSaveGate = std::function<bool()>;
 /// number could be drawn (or no `orders` row is current); the row then keeps no number.
 /// The table keeps its order and row; its filter is cleared.
 [[nodiscard]] int64_t Get_Invoice_Num(core::Session& session);
+
+/// The address lines the order screen's layouts print, from the first row of the work
+/// table `alias` (`billcust`, `tocust`): "<prefix>name", "<prefix>company",
+/// "<prefix>street", "<prefix>place" and "<prefix>country". Nothing when it is not open or
+/// empty.
+void addAddressLines(core::Session& session, std::map<std::string, platform::Value>& values,
+                     std::string_view alias, const std::string& prefix);
 
 /// Registers the layouts of the order documents.
 void registerOrderPrintingLayouts(platform::ReportCatalog& catalog);

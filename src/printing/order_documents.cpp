@@ -63,36 +63,6 @@ std::string text(const Record& row, std::string_view field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
 
-/// The address lines the order screen's layouts print, as "<prefix>name",
-/// "<prefix>company", "<prefix>street", "<prefix>place" and "<prefix>country".
-void addAddressLines(core::Session& session, platform::ReportValues& values, std::string_view alias,
-                     const std::string& prefix) {
-    Table* table = session.area(alias);
-    if (table == nullptr) {
-        return;
-    }
-    table->goTop();
-    if (table->eof()) {
-        return;
-    }
-    const Record& row = table->record();
-    std::string name = text(row, "firstname");
-    if (!text(row, "lastname").empty()) {
-        name += (name.empty() ? "" : " ") + text(row, "lastname");
-    }
-    values[prefix + "name"] = Value(name);
-    values[prefix + "company"] = Value(text(row, "company"));
-    std::string street = text(row, "addr");
-    if (!text(row, "addr2").empty()) {
-        street += " - " + text(row, "addr2");
-    }
-    values[prefix + "street"] = Value(street);
-    const std::string city = text(row, "city");
-    values[prefix + "place"] =
-        Value(city + (city.empty() ? "" : ", ") + text(row, "state") + " " + text(row, "zipcode"));
-    values[prefix + "country"] = Value(text(row, "country"));
-}
-
 /// What an order document hands its layout besides its rows: the values of one order's
 /// documents (the order's, payment's, ship method's, bill-to and ship-to fields), the
 /// address lines, and `extra` over them.
@@ -100,8 +70,8 @@ platform::ReportValues documentValues(core::Session& session, const Record& orde
                                       const OrderAddresses& addresses,
                                       platform::ReportValues extra) {
     platform::ReportValues values = orderDocumentValues(session, order, addresses);
-    addAddressLines(session, values, "billcust", "bill_");
-    addAddressLines(session, values, "tocust", "ship_");
+    order_entry::addAddressLines(session, values, "billcust", "bill_");
+    order_entry::addAddressLines(session, values, "tocust", "ship_");
     for (auto& [name, value] : extra) {
         values[name] = std::move(value);
     }
