@@ -148,7 +148,9 @@ public:
     void tagOutOfStock();
     /// "Print Packing Slip": the checks, the print through the print dialog, and only once
     /// the print was accepted the stamps (and, when set so, the shipped mark) in one
-    /// transaction; then the gift card when asked for.
+    /// transaction; then the gift card when asked for. An order that cannot take its stamps
+    /// once the slip printed (cancelled meanwhile, held by another user, gone) is left as it
+    /// was, and the packer is told so (slipNotStampedText).
     void printPackingSlip();
     void exit() { close(); }
 

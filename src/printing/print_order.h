@@ -134,7 +134,8 @@ struct BatchPrintContext {
 /// `context`, in `psbatchseq` order, mode "PICK" or "PACK". Orders with a print date are
 /// skipped (except in the packing-slip pass of a separate simultaneous run); an order whose
 /// set cannot be exploded gets its history line; one whose customer cannot be locked is
-/// passed over. Each order's documents go to `context.emit`. Returns 0.
+/// passed over. Client 68's documents also get the order's extra fields
+/// (addExtraOrderFields). Each order's documents go to `context.emit`. Returns 0.
 int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintContext& context);
 
 /// The values a layout of one order is handed: the order's, its payment's, ship method's,
