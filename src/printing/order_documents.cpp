@@ -139,14 +139,16 @@ bool slipAgainAllowed(core::Session& session, const Record& order) {
     return true;
 }
 
-bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) {
+std::optional<SlipNotStamped> stampPrintedSlip(core::Session& session, int64_t ordernum,
+                                               bool overnight) {
     Table& orders = core::storedTable(session, "orders");
     const platform::KeptPlace kept(orders);
     if (!orders.setOrder("ordernum") || !orders.seek(Value(ordernum), platform::SeekMode::Exact)) {
-        return false;
+        return SlipNotStamped::Gone;
     }
     const int64_t recno = orders.recno();
-    return platform::unlessRecordLocked([&] {
+    bool written = false;
+    const bool free = platform::unlessRecordLocked([&] {
         platform::Transaction transaction(orders.database().connection());
         if (!orders.goLockingRow(recno)) {
             return;
@@ -176,7 +178,12 @@ bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) 
         orders.replace(fields);
         (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum, false, true);
         transaction.commit();
+        written = true;
     });
+    if (written) {
+        return std::nullopt;
+    }
+    return free ? SlipNotStamped::Gone : SlipNotStamped::Locked;
 }
 
 std::string slipOrderMissingText(int64_t ordernum) {
@@ -298,8 +305,9 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
     if (outcome != platform::ReportOutcome::Done) {
         return -1;
     }
-    if (!stampPrintedSlip(session, *ordernum, type == "O")) {
-        ui.message(slipNotStampedText(*ordernum, SlipNotStamped::Locked));
+    if (const std::optional<SlipNotStamped> why =
+            stampPrintedSlip(session, *ordernum, type == "O")) {
+        ui.message(slipNotStampedText(*ordernum, *why));
     }
     session.select(kept);
     return 0;

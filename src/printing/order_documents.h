@@ -49,6 +49,14 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// "Payment no. <n>:  Not found in the PAYMENTS table or it is invalid.  Unable to print
 /// packing slip."
 [[nodiscard]] std::string slipPaymentMissingText(int64_t paynum);
+/// The refusal of a packing-slip form that names none of the declared layouts.
+[[nodiscard]] std::string slipFormMissingText(std::string_view form);
+
+/// The duplicate and shipped questions of a slip for the order's memory copy `order`: two
+/// when it was printed before (`packslpdt`), two when it has shipped (`shiptrack` or
+/// `fxshipdate`); false at the first No.
+[[nodiscard]] bool slipAgainAllowed(core::Session& session, const platform::Record& order);
+
 /// Why a slip that printed left its order without its stamps.
 enum class SlipNotStamped {
     Locked,     // another user holds the order
@@ -59,21 +67,14 @@ enum class SlipNotStamped {
 /// " or shipped" before the stop when `shipping`).
 [[nodiscard]] std::string slipNotStampedText(int64_t ordernum, SlipNotStamped why,
                                              bool shipping = false);
-/// The refusal of a packing-slip form that names none of the declared layouts.
-[[nodiscard]] std::string slipFormMissingText(std::string_view form);
-
-/// The duplicate and shipped questions of a slip for the order's memory copy `order`: two
-/// when it was printed before (`packslpdt`), two when it has shipped (`shiptrack` or
-/// `fxshipdate`); false at the first No.
-[[nodiscard]] bool slipAgainAllowed(core::Session& session, const platform::Record& order);
-
 /// The stamps of a printed slip, written under the order row's engine lock in one
 /// transaction with the club dates: packed by and at, the first print date and time, the
 /// overnight flag when `overnight` and, for a Pack & Hold order whose tracking field is
 /// empty or already holds the placeholder, "FUTURE HOLD" with today's ship date and its
-/// history line. False (nothing written) when the order row is gone or another session
-/// holds it.
-[[nodiscard]] bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight);
+/// history line. nullopt when written; else why nothing was written (the order row is gone
+/// or another session holds it).
+[[nodiscard]] std::optional<SlipNotStamped> stampPrintedSlip(core::Session& session,
+                                                             int64_t ordernum, bool overnight);
 
 /// Prints the packing slip of one processed order straight to the printer and stamps the
 /// order as packed. `ordernum` empty stands for a call without an argument. Refusals show
