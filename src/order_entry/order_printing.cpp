@@ -361,7 +361,13 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
                                             order.whole("shiptocust"), document, memory, addresses);
     const bool firstWorkOrder = document == kWorkOrderDocument && !order.flag("printed");
     bool gwbannerflag = false;
-    (void)printing::UpdateItemLotTable(session, order.vars, lotKind, gwbannerflag);
+    if (printing::UpdateItemLotTable(session, order.vars, lotKind, gwbannerflag) == -1) {
+        // A set whose components cannot be listed would leave the ticket short of its
+        // items: it is not printed, as a batch leaves such an order unprinted.
+        ui.message(std::string(kUndefinedSetText) + std::string(kPickingTicketNotPrintedText));
+        emptyWorkTable(session, "itemp");
+        return true;
+    }
     OrderRows rows(session, order);
     std::map<std::string, Value> values{{"gwbannerflag", Value(gwbannerflag)},
                                         {"batchno", Value(int64_t{-1})},

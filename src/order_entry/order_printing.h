@@ -53,6 +53,7 @@ inline constexpr std::string_view kPickingTicketAgainQuestion =
     "To prevent duplicate orders, there should only be one picking ticket printed per order. "
     "Are you sure you want to print it again?";
 inline constexpr std::string_view kPickingTicketNotPrintedText = " Picking Ticket was NOT printed.";
+inline constexpr std::string_view kUndefinedSetText = "Unable to ship undefined set.";
 inline constexpr std::string_view kPrintAbortedText = "Print aborted.";
 inline constexpr std::string_view kNoInvoiceNumberText =
     "ERROR: Unable to get a unique invoice number";

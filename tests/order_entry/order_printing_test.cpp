@@ -449,6 +449,53 @@ TEST_P(OrderDocumentsTest, StampsComeOnlyOnceThePrintWasAccepted) {
     finish();
 }
 
+// The order screen's documents are built by the print batches' line procedure: a picking
+// ticket lists a set's components, a packing slip keeps the set whole, and a set whose
+// components are not defined leaves the ticket unprinted and the order unstamped.
+TEST_P(OrderDocumentsTest, SetsPrintAsTheBatchesPrintThem) {
+    core::Session& s = start();
+    stock("KIT0", "Empty kit", "5.00", {{"setsku", yes()}});
+    const auto withSet = [&](const char* set) {
+        ShownOrder order = shown(s, {{"processed", yes()}});
+        addLine(s, {{"item", text(set)},
+                    {"desc", text("Kit")},
+                    {"quanto", whole(2)},
+                    {"it_unlist", money("25.00")},
+                    {"sortorder", whole(3)}});
+        return order;
+    };
+    const auto items = [&] {
+        std::vector<std::string> rows;
+        for (const platform::Record& row : reports().back().records) {
+            rows.push_back(platform::rtrim(platform::textOf(row.get("item"))) + " x" +
+                           std::to_string(platform::integerOf(row.get("quanto"))));
+        }
+        return rows;
+    };
+    {
+        ShownOrder order = withSet("KIT1");
+        ui().expectYesNo("Print Picking Ticket?", true);
+        EXPECT_TRUE(order_entry::PrintForm(*order, 'T', order.gate()));
+        ASSERT_EQ(reports().size(), 1U);
+        // In bin order: A100's bin BIN-7 comes after the parts without one.
+        EXPECT_EQ(items(), (std::vector<std::string>{"C1 x4", "C2 x2", "A100 x2"}));
+        ui().expectYesNo("Print Packing Slip?", true);
+        ui().expectYesNo("Are you sure you want to print it again?", true);
+        EXPECT_TRUE(order_entry::PrintForm(*order, 'P', order.gate()));
+        ASSERT_EQ(reports().size(), 2U);
+        EXPECT_EQ(items(), (std::vector<std::string>{"KIT1 x2", "A100 x2"}));
+    }
+    ui().clear();
+    ShownOrder undefined = withSet("KIT0");
+    ui().expectYesNo("Print Picking Ticket?", true);
+    EXPECT_TRUE(order_entry::PrintForm(*undefined, 'T', undefined.gate()));
+    EXPECT_EQ(reports().size(), 2U);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Unable to ship undefined set. Picking Ticket "
+                                                   "was NOT printed."});
+    EXPECT_TRUE(storedOrder((*undefined).nordernum).get("psprtdate").isEmpty());
+    finish();
+}
+
 TEST_P(OrderDocumentsTest, AnUnknownDocumentEndsTheCommand) {
     core::Session& s = start();
     ShownOrder order = shown(s);
