@@ -76,7 +76,9 @@ using PrintSaveGate = std::function<bool()>;
 /// are stamped on the `orders` row, its `COrdsTmp` row and the memory copy only once the
 /// report service accepted the document or a client program printed it: a cancelled or
 /// failed print stamps nothing. A duplicate packing slip or picking ticket is printed only
-/// after a warning and a second question. Afterwards the memory copy is reloaded from the
+/// after a warning and a second question; a picking ticket of an order with a set whose
+/// components are not defined is not printed (kUndefinedSetText and
+/// kPickingTicketNotPrintedText). Afterwards the memory copy is reloaded from the
 /// order's `COrdsTmp` row (the customer number kept). True when the order was saved,
 /// printed or not; false when it was refused before the save, could not be saved, or the
 /// letter names no document.
