@@ -1,7 +1,10 @@
 #include "shipping/shipping_modules.h"
 
 #include "shipping/charge_bands.h"
+#include "shipping/harvey_cps.h"
+#include "shipping/quick_mark.h"
 #include "shipping/ship_methods.h"
+#include "shipping/shipping_report.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -14,6 +17,12 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // The quick mark: Quick_Mark_Open.
+    registerQuickMarkModules(modules);
+    // Harvey CPS: harvey.
+    registerHarveyModules(modules);
+    // The shipping report: Shipping_Report.
+    registerShippingReportModules(modules);
 }
 
 }  // namespace quorvane::shipping
