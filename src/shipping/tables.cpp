@@ -80,7 +80,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
             {
                 {"qmbatchnum", 'N', 10, 0},
                 {"marked", 'L', 1, 0},
-                {"mrk_comm", 'C', 50, 0},
+                // Holds the longest reason whole.
+                {"mrk_comm", 'C', 70, 0},
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
                 {"lastname", 'C', 40, 0},
