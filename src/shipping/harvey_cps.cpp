@@ -335,15 +335,20 @@ HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyR
             session, row.ordernum, ShipmentLock::Order, [&](Table& order, bool shippedNow) {
                 static_cast<void>(shippedNow);
                 const std::string own = trimmed(order, "shiptrack");
+                // A shipment the order already records (its own number with a ship date, or
+                // a package listed): applying a file again adds no second history line.
+                bool repeated = false;
                 if (own.empty() || own == platform::rtrim(tracking)) {
+                    repeated = !own.empty() && !order.get("fxshipdate").isEmpty();
                     order.replace({{"shiptrack", Value(tracking)},
                                    {"fxshipdate", Value(today)},
                                    {"shipcost", Value(row.shipcost)},
                                    {"weight", Value(row.weight)}});
                 } else {
                     // A further package, listed once however often the file is applied.
-                    if (!fdxtknos->seek(Value(odrnotknoKey(row.ordernum, tracking)),
-                                        platform::SeekMode::Exact)) {
+                    repeated = fdxtknos->seek(Value(odrnotknoKey(row.ordernum, tracking)),
+                                              platform::SeekMode::Exact);
+                    if (!repeated) {
                         Record package(fdxtknos->schema());
                         package.set("fd_orderno", Value(row.ordernum));
                         package.set("fd_trackno", Value(tracking));
@@ -364,10 +369,13 @@ HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyR
                     if (const std::optional<int64_t> unknown = unknownMethod(*shipmeth)) {
                         order.replace("shipvia", Value(*unknown));
                     }
-                    order.replace("odrstatus", Value(core::appendedLine(
-                                                   order.get("odrstatus"),
-                                                   "Shipped via " + platform::alltrim(row.carrier) +
-                                                       " in CPS.")));
+                    if (!repeated) {
+                        order.replace(
+                            "odrstatus",
+                            Value(core::appendedLine(
+                                order.get("odrstatus"),
+                                "Shipped via " + platform::alltrim(row.carrier) + " in CPS.")));
+                    }
                 }
             });
         switch (answer) {
@@ -377,11 +385,10 @@ HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyR
                 break;
             case ShipmentAnswer::Cancelled:
                 ++counts.refused;
-                core::AddRecordToErrorLogDBF(session, 0,
-                                             "Harvey CPS import: order " +
-                                                 std::to_string(row.ordernum) +
-                                                 " is cancelled and was not marked shipped.",
-                                             "", "cps_import", 0, "harvey", false);
+                core::AddRecordToErrorLogDBF(
+                    session, 0,
+                    "Cancelled order " + std::to_string(row.ordernum) + " not marked shipped (CPS)",
+                    "", "cps_import", 0, "harvey", false);
                 break;
             case ShipmentAnswer::Locked:
                 ++counts.inUse;

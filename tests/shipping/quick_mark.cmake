@@ -2,3 +2,11 @@
 # The quick mark: the ship-method condition's groups of 24, the run screen's list, typed
 # orders and their refusals, Process and its batch rows, the run lock, the batch screens.
 quorvane_store_test(quick_mark_test SOURCES quick_mark_test.cpp)
+# Harvey CPS: the export against its golden file, the fake peer's answer imported (its stock
+# moved once, packages listed once, ship methods by carrier and service, cancelled orders
+# logged), the backup's golden file and the backup applied again, held orders, bad files, and
+# an import killed at its writes and run again.
+quorvane_store_test(harvey_cps_test SOURCES harvey_cps_test.cpp)
+target_compile_definitions(harvey_cps_test PRIVATE
+    QUORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/quick_mark"
+    QUORVANE_PEER_DIR="${CMAKE_CURRENT_SOURCE_DIR}/peers")
