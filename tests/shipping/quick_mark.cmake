@@ -10,3 +10,7 @@ quorvane_store_test(harvey_cps_test SOURCES harvey_cps_test.cpp)
 target_compile_definitions(harvey_cps_test PRIVATE
     QUORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/quick_mark"
     QUORVANE_PEER_DIR="${CMAKE_CURRENT_SOURCE_DIR}/peers")
+# The shipping report: packages summed and listed after the order's own, the method and
+# source, the report's order and its groups, year ends across archived years, "All", and its
+# messages.
+quorvane_store_test(shipping_report_test SOURCES shipping_report_test.cpp)
