@@ -1,5 +1,6 @@
 #include "shipping/shipping_modules.h"
 
+#include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/harvey_cps.h"
 #include "shipping/quick_mark.h"
@@ -17,6 +18,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // Create Shipping Files: shipfles.
+    registerCarrierFileModules(modules);
     // The quick mark: Quick_Mark_Open.
     registerQuickMarkModules(modules);
     // Harvey CPS: harvey.

@@ -13,9 +13,9 @@ namespace {
 std::vector<platform::FieldDef> impfileFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 10, 0},   {"onum2", 'N', 10, 0},     {"ext_onum", 'C', 15, 0},
-        {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 6, 2},
-        {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 5, 2},
-        {"scost2", 'N', 5, 2},      {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
+        {"trackingno", 'C', 22, 0}, {"zone", 'C', 3, 0},       {"weight", 'N', 10, 2},
+        {"unknown", 'C', 5, 0},     {"carrier", 'C', 10, 0},   {"shipcost", 'N', 10, 2},
+        {"scost2", 'N', 10, 2},     {"cdate", 'C', 10, 0},     {"packer", 'C', 4, 0},
         {"shipdate", 'D', 8, 0},    {"imported", 'D', 8, 0},   {"clientcode", 'C', 5, 0},
         {"filler1", 'C', 10, 0},    {"filler2", 'C', 10, 0},   {"filler3", 'C', 10, 0},
         {"filler4", 'C', 10, 0},    {"filler5", 'C', 10, 0},   {"service", 'C', 5, 0},
@@ -111,7 +111,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"carrier", 'C', 10, 0},
+                // As wide as the manifest formats' names, which key their rows.
+                {"carrier", 'C', 30, 0},
                 {"impfields", 'M', 10, 0},
                 {"expfields", 'M', 10, 0},
             },
@@ -223,7 +224,9 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
     registry.add(TableDef{
         .name = "impfile",
         .database = DatabaseKind::Work,
-        .fields = impfileFields(),
+        // The exceptions row a staged row was taken back from, marked taken by its update.
+        .fields = platform::joinFields(
+            {impfileFields(), std::vector<platform::FieldDef>{{"exc_recno", 'N', 10, 0}}}),
     });
     registry.add(TableDef{
         .name = "quick_mark_tmp",
@@ -409,17 +412,19 @@ std::vector<platform::FieldDef> shipzoneFields() {
     };
 }
 
+// The carrier files' selection in every variant: each column as wide as the widest variant
+// needs (the PowerShip and UPS rows keep the customer's fields at their own widths).
 platform::TableLayout shiptempLayout() {
     return {
         .name = "shiptemp",
         .fields =
             {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shiptocust", 'N', 10, 0}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 40, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 20, 0},
                 {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 18, 0},   {"account", 'N', 1, 0},
                 {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
                 {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
                 {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},

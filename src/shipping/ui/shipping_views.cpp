@@ -1,8 +1,10 @@
 #include "shipping/ui/shipping_views.h"
 
+#include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
+#include "shipping/ui/carrier_file_views.h"
 #include "shipping/ui/charge_band_views.h"
 #include "shipping/ui/ship_method_views.h"
 #include "shipping/ui/tracking_number_views.h"
@@ -18,6 +20,8 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
+    // Create Shipping Files.
+    screens.addView<ShipFilesScreen, ShipFilesView>();
 }
 
 }  // namespace quorvane::shipping
