@@ -17,7 +17,6 @@
 #include "core/work_selections.h"
 #include "payments/card_helpers.h"
 #include "platform/files/atomic_file.h"
-#include "platform/files/delimited_file.h"
 #include "platform/report/report_layout.h"
 #include "platform/store/connection.h"
 #include "platform/store/database.h"
@@ -26,6 +25,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "shipping/order_shipped.h"
+#include "shipping/ship_file_layouts.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -63,26 +63,6 @@ std::string inQuotes(std::string_view text) {
 std::string fileNamePart(std::string_view path) {
     const size_t slash = path.find_last_of("\\/");
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-/// A value of the result file as a whole number: its digits when it reads as one, else 0
-/// (a title line's "Order" matches no order).
-int64_t wholeNumber(std::string_view text) {
-    const std::string value = platform::alltrim(std::string(text));
-    if (value.empty() || value.size() > 18) {
-        return 0;
-    }
-    for (char c : value) {
-        if (c < '0' || c > '9') {
-            return 0;
-        }
-    }
-    return std::stoll(value);
-}
-
-Decimal amount(std::string_view text) {
-    const std::optional<Decimal> value = Decimal::parse(platform::alltrim(std::string(text)));
-    return value ? value->round(2) : Decimal();
 }
 
 /// The first ship method whose `hcarrier` key begins with the carrier, "@@" and the service;
@@ -265,52 +245,35 @@ std::string harveyBackupText(const std::vector<HarveyResultRow>& rows) {
     return text;
 }
 
-bool readHarveyResult(const std::filesystem::path& file, std::vector<HarveyResultRow>& rows,
-                      std::string& error) {
+bool readHarveyResult(core::Session& session, const std::filesystem::path& file,
+                      std::vector<HarveyResultRow>& rows, std::string& error) {
     rows.clear();
-    platform::DelimitedFormat format = platform::DelimitedFormat::asciiCommaDelimited();
-    format.strictQuotes = false;
-    format.trimUnquoted = true;
-    std::string bytes;
-    if (!platform::readFileBytes(file, bytes)) {
-        error = "Unable to read " + file.string() + ".";
+    session.closeArea(kCpsImportTable);
+    Table& staging = session.addArea(platform::WorkTable::create(
+        session.store().work(), session.store().registry().layout(std::string(kCpsImportTable)),
+        std::string(kCpsImportTable)));
+    const ListReading reading = readFileByList(staging, file,
+                                               {"ordernum", "trackingno", "weight", "shipcost",
+                                                "carrier", "service", "cpsdescrip", "dvpmethod"});
+    if (!reading.ok) {
+        error = reading.error;
+        session.closeArea(kCpsImportTable);
         return false;
     }
-    if (const int64_t line = platform::unbalancedQuoteLine(bytes); line > 0) {
-        error = file.string() + ", line " + std::to_string(line) + ": a quote is not closed.";
-        return false;
-    }
-    platform::DelimitedReader reader =
-        platform::DelimitedReader::fromBytes(std::move(bytes), file.string(), format);
-    if (!reader.open()) {
-        error = reader.error();
-        return false;
-    }
-    platform::DelimitedRecord record;
-    for (;;) {
-        const platform::DelimitedReader::Result result = reader.next(record);
-        if (result == platform::DelimitedReader::Result::End) {
-            return true;
-        }
-        if (result == platform::DelimitedReader::Result::Error) {
-            error = reader.error();
-            rows.clear();
-            return false;
-        }
-        const auto value = [&record](size_t at) {
-            return at < record.size() ? record[at] : std::string();
-        };
+    for (staging.goTop(); !staging.eof(); staging.skip()) {
         HarveyResultRow row;
-        row.ordernum = wholeNumber(value(0));
-        row.trackingno = cut(platform::alltrim(value(1)), 18);
-        row.weight = amount(value(2));
-        row.shipcost = amount(value(3));
-        row.carrier = cut(platform::alltrim(value(4)), 5);
-        row.service = cut(platform::alltrim(value(5)), 5);
-        row.cpsdescrip = cut(platform::alltrim(value(6)), 30);
-        row.dvpmethod = cut(platform::alltrim(value(7)), 20);
+        row.ordernum = platform::integerOf(staging.get("ordernum"));
+        row.trackingno = trimmed(staging, "trackingno");
+        row.weight = platform::decimalOf(staging.get("weight"));
+        row.shipcost = platform::decimalOf(staging.get("shipcost"));
+        row.carrier = trimmed(staging, "carrier");
+        row.service = trimmed(staging, "service");
+        row.cpsdescrip = trimmed(staging, "cpsdescrip");
+        row.dvpmethod = trimmed(staging, "dvpmethod");
         rows.push_back(std::move(row));
     }
+    session.closeArea(kCpsImportTable);
+    return true;
 }
 
 HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyResultRow>& rows) {
@@ -544,7 +507,7 @@ void HarveyCps::importResult() {
         }
         std::vector<HarveyResultRow> rows;
         std::string error;
-        if (!readHarveyResult(name, rows, error)) {
+        if (!readHarveyResult(m_session, name, rows, error)) {
             ui.message(error);
             return;
         }

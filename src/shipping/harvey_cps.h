@@ -103,9 +103,10 @@ struct HarveyImportCounts {
 [[nodiscard]] std::string harveyExportText(const std::vector<HarveyExportRow>& rows);
 /// The bytes of the backup: one CR LF line of the eight columns per row.
 [[nodiscard]] std::string harveyBackupText(const std::vector<HarveyResultRow>& rows);
-/// The rows of a result file; false with `error` (naming the file and the line) when it
-/// cannot be read.
-[[nodiscard]] bool readHarveyResult(const std::filesystem::path& file,
+/// The rows of a result file, read by the staging reader into `cps_impfile` (text cut to
+/// the columns' widths); false with `error` (naming the file and the line) when it cannot
+/// be read.
+[[nodiscard]] bool readHarveyResult(core::Session& session, const std::filesystem::path& file,
                                     std::vector<HarveyResultRow>& rows, std::string& error);
 /// Applies the rows in order, each order in one transaction of its own (locked, its stock
 /// moved once, a package listed once); fills `cpsdescrip` and `dvpmethod`.

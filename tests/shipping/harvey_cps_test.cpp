@@ -334,7 +334,7 @@ TEST_P(HarveyCpsTest, AnImportKilledAtAnyWriteAndRunAgainRecordsEachShipmentOnce
     peerAnswers(m_folder / "tocps.TXT");
     std::vector<shipping::HarveyResultRow> rows;
     std::string error;
-    ASSERT_TRUE(shipping::readHarveyResult(resultFile(), rows, error)) << error;
+    ASSERT_TRUE(shipping::readHarveyResult(begin(), resultFile(), rows, error)) << error;
     int writes = 0;
     {
         core::Session& s = begin();
@@ -376,7 +376,8 @@ TEST_P(HarveyCpsTest, AnImportKilledAtAnyWriteAndRunAgainRecordsEachShipmentOnce
     }
 }
 
-TEST(HarveyCpsNames, ExtensionsBackupNamesAndCutValues) {
+TEST_P(HarveyCpsTest, ExtensionsBackupNamesAndCutValues) {
+    core::Session& s = begin();
     EXPECT_EQ(shipping::harveyExportPath("/x/orders"), "/x/orders.TXT");
     EXPECT_EQ(shipping::harveyExportPath("/x.dir/orders"), "/x.dir/orders.TXT");
     EXPECT_EQ(shipping::harveyExportPath("/x/orders.csv"), "/x/orders.csv");
@@ -388,7 +389,7 @@ TEST(HarveyCpsNames, ExtensionsBackupNamesAndCutValues) {
                "\"ninth\"\r\n\r\n13\r\n");
     std::vector<shipping::HarveyResultRow> rows;
     std::string error;
-    ASSERT_TRUE(shipping::readHarveyResult(file, rows, error)) << error;
+    ASSERT_TRUE(shipping::readHarveyResult(s, file, rows, error)) << error;
     fs::remove(file);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].trackingno, "1Z1234567890123456");
