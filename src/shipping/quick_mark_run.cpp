@@ -57,31 +57,31 @@ std::optional<std::string> typedOrderRefusal(const Table& orders, bool custFound
     // A cancelled order (status "D") is refused with the cancelled type's text: marking it
     // shipped would move the stock of goods that never leave.
     if (type == "C" || status == "D") {
-        return std::string(kOrderCancelledText);
+        return std::string(kQmOrderCancelledText);
     }
     if (type == "D") {
-        return std::string(kOrderDeletedText);
+        return std::string(kQmOrderDeletedText);
     }
     if (status == "H") {
-        return std::string(kOrderOnHoldText);
+        return std::string(kQmOrderOnHoldText);
     }
     if (platform::logicalOf(orders.get("shphold"))) {
-        return std::string(kOrderShipHoldText);
+        return std::string(kQmOrderShipHoldText);
     }
     if (platform::logicalOf(orders.get("pending"))) {
-        return std::string(kOrderPendingText);
+        return std::string(kQmOrderPendingText);
     }
     if (type == "B" && !platform::logicalOf(orders.get("released"))) {
-        return std::string(kOrderBackorderedText);
+        return std::string(kQmOrderBackorderedText);
     }
     if (!platform::logicalOf(orders.get("processed"))) {
-        return std::string(kOrderNotProcessedText);
+        return std::string(kQmOrderNotProcessedText);
     }
     if (!orders.get("fxshipdate").isEmpty()) {
-        return std::string(kOrderShippedText);
+        return std::string(kQmOrderShippedText);
     }
     if (platform::logicalOf(orders.get("historical"))) {
-        return std::string(kOrderHistoricalText);
+        return std::string(kQmOrderHistoricalText);
     }
     if (!custFound) {
         return "Corresponding customer ( cust #" +
@@ -335,7 +335,7 @@ void QuickMarkRun::enterOrder() {
         }
         std::optional<std::string> refusal;
         if (!orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-            refusal = std::string(kOrderNotFoundText);
+            refusal = std::string(kQmOrderNotFoundText);
         } else {
             const bool custFound = cust->seek(orders->get("custnum"), platform::SeekMode::Exact);
             const int64_t shipvia = platform::integerOf(orders->get("shipvia"));
@@ -344,7 +344,7 @@ void QuickMarkRun::enterOrder() {
             refusal = typedOrderRefusal(*orders, custFound, methodFound);
         }
         if (refusal) {
-            m_session.ui().message(*refusal + std::string(kAnotherOrderText));
+            m_session.ui().message(*refusal + std::string(kQmAnotherOrderText));
             return;
         }
         Record row(table->schema());
@@ -372,7 +372,7 @@ void QuickMarkRun::report() {
     guarded([this] {
         Table* table = work();
         if (table == nullptr || table->count() == 0) {
-            m_session.ui().message(std::string(kNothingToReportText));
+            m_session.ui().message(std::string(kQmNothingToReportText));
             return;
         }
         platform::ReportRequest request;
@@ -393,7 +393,7 @@ std::string QuickMarkRun::markOrder(int64_t qmbatchnum, const QuickMarkRow& row)
     Table* doclist = core::dataSetTable(m_session, "qmrk_batch_doc_list");
     Table* fdxtknos = core::dataSetTable(m_session, "fdxtknos");
     if (orders == nullptr || cust == nullptr || doclist == nullptr || fdxtknos == nullptr) {
-        return std::string(kNotInOrdersReason);
+        return std::string(kQmNotInOrdersReason);
     }
     Record listed(doclist->schema());
     listed.set("qmbatchnum", Value(qmbatchnum));
@@ -411,13 +411,13 @@ std::string QuickMarkRun::markOrder(int64_t qmbatchnum, const QuickMarkRow& row)
     };
 
     if (!orders->seek(Value(row.ordernum), platform::SeekMode::Exact)) {
-        return notMarked(kNotInOrdersReason);
+        return notMarked(kQmNotInOrdersReason);
     }
     const int64_t custnum = platform::integerOf(orders->get("custnum"));
     platform::HeldRecordLock customer;
     if (!cust->seek(Value(custnum), platform::SeekMode::Exact) ||
         !customer.take(*cust, cust->recno(), platform::LockRetry{.attempts = kCustomerLockTries})) {
-        return notMarked(kCustomerNotLockedReason);
+        return notMarked(kQmCustomerNotLockedReason);
     }
 
     const Date today = m_session.clock().today();
@@ -455,19 +455,19 @@ std::string QuickMarkRun::markOrder(int64_t qmbatchnum, const QuickMarkRow& row)
         case ShipmentAnswer::AlreadyShipped:
             return {};
         case ShipmentAnswer::Cancelled:
-            return notMarked(kOrderCancelledText);
+            return notMarked(kQmOrderCancelledText);
         case ShipmentAnswer::NotFound:
-            return notMarked(kNotInOrdersReason);
+            return notMarked(kQmNotInOrdersReason);
         case ShipmentAnswer::Locked:
             break;
     }
-    return notMarked(kCustomerNotLockedReason);
+    return notMarked(kQmCustomerNotLockedReason);
 }
 
 void QuickMarkRun::process() {
     guarded([this] {
         platform::Ui& ui = m_session.ui();
-        if (!ui.yesno(std::string(kMarkSelectedQuestion))) {
+        if (!ui.yesno(std::string(kQmMarkSelectedQuestion))) {
             return;
         }
         std::vector<QuickMarkRow> chosen;
@@ -477,12 +477,12 @@ void QuickMarkRun::process() {
             }
         }
         if (chosen.empty()) {
-            ui.message(std::string(kNothingSelectedText));
+            ui.message(std::string(kQmNothingSelectedText));
             return;
         }
         const int64_t qmbatchnum = core::GetRecNo(m_session, "Qmrkbtch", "qmbatchnum");
         if (qmbatchnum == -1) {
-            ui.message(std::string(kNoBatchNumberText));
+            ui.message(std::string(kQmNoBatchNumberText));
             return;
         }
         Table* qmrkbtch = core::dataSetTable(m_session, "qmrkbtch");

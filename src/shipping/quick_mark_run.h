@@ -28,37 +28,38 @@ inline constexpr std::string_view kQuickMarkLockWaitText =
     "trying.";
 inline constexpr std::string_view kTrackingTextStart = "Quick Mark by ";
 /// The refusals of a typed order number, in the order they are tested.
-inline constexpr std::string_view kOrderNotFoundText =
+inline constexpr std::string_view kQmOrderNotFoundText =
     "The order number entered cannot be found in the master order table. ";
-inline constexpr std::string_view kOrderCancelledText =
+inline constexpr std::string_view kQmOrderCancelledText =
     "The order number entered has been CANCELLED.";
-inline constexpr std::string_view kOrderDeletedText = "The order number entered has been DELETED.";
-inline constexpr std::string_view kOrderOnHoldText = "The order number entered is on HOLD.";
-inline constexpr std::string_view kOrderShipHoldText =
+inline constexpr std::string_view kQmOrderDeletedText =
+    "The order number entered has been DELETED.";
+inline constexpr std::string_view kQmOrderOnHoldText = "The order number entered is on HOLD.";
+inline constexpr std::string_view kQmOrderShipHoldText =
     "The order number entered is on SHIPMENT HOLD.";
-inline constexpr std::string_view kOrderPendingText =
+inline constexpr std::string_view kQmOrderPendingText =
     "The order number entered is on PENDING HOLD.";
-inline constexpr std::string_view kOrderBackorderedText =
+inline constexpr std::string_view kQmOrderBackorderedText =
     "The order number entered is BACKORDERED and has not been RELEASED.";
-inline constexpr std::string_view kOrderNotProcessedText =
+inline constexpr std::string_view kQmOrderNotProcessedText =
     "The order number entered has not been processed.";
-inline constexpr std::string_view kOrderShippedText =
+inline constexpr std::string_view kQmOrderShippedText =
     "The order number entered has already been shipped.";
-inline constexpr std::string_view kOrderHistoricalText = "This is an historical order.";
-inline constexpr std::string_view kAnotherOrderText = "  Please enter another order number.";
-inline constexpr std::string_view kNothingToReportText =
+inline constexpr std::string_view kQmOrderHistoricalText = "This is an historical order.";
+inline constexpr std::string_view kQmAnotherOrderText = "  Please enter another order number.";
+inline constexpr std::string_view kQmNothingToReportText =
     "There are no orders in the current batch to report.";
-inline constexpr std::string_view kMarkSelectedQuestion =
+inline constexpr std::string_view kQmMarkSelectedQuestion =
     "Mark all the selected orders as shipped?";
-inline constexpr std::string_view kNothingSelectedText =
+inline constexpr std::string_view kQmNothingSelectedText =
     "No documents were selected to process.  Mark at least one item on the list with a 'Yes' "
     "before proceeding.";
-inline constexpr std::string_view kNoBatchNumberText =
+inline constexpr std::string_view kQmNoBatchNumberText =
     "Dravik is unable to assign a batch number for this . Quick Mark Batch.  Please notify the "
     "programmer.";
 /// The reasons of an order of the batch that was not marked.
-inline constexpr std::string_view kNotInOrdersReason = "Order number not found in ORDERS table";
-inline constexpr std::string_view kCustomerNotLockedReason =
+inline constexpr std::string_view kQmNotInOrdersReason = "Order number not found in ORDERS table";
+inline constexpr std::string_view kQmCustomerNotLockedReason =
     "Customer record could not be locked.  Order was not marked shipped.";
 /// The layout "Report" previews.
 inline constexpr std::string_view kQuickMarkRunLayout = "Quick_Mark_Batch2";

@@ -14,3 +14,7 @@ target_compile_definitions(harvey_cps_test PRIVATE
 # source, the report's order and its groups, year ends across archived years, "All", and its
 # messages.
 quorvane_store_test(shipping_report_test SOURCES shipping_report_test.cpp)
+# The quick mark on Qt off screen: numbers keyed one after another into the run screen, a
+# refusal keeping the number, Process; the empty-screen box disabling the method list.
+quorvane_store_test(quick_mark_views_test SOURCES quick_mark_views_test.cpp
+    LINKS quorvane_ui Qt6::Test)
