@@ -24,8 +24,10 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "shipping/carrier_files.h"
 #include "shipping/order_shipped.h"
 #include "shipping/ship_file_layouts.h"
+#include "shipping/shipping_text.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -42,17 +44,6 @@ constexpr std::string_view kExportTable = "shiptemp";
 
 Date firstExportDay() {
     return Date(1980, 1, 1);
-}
-
-std::string trimmed(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
-}
-
-std::string cut(std::string text, size_t width) {
-    if (text.size() > width) {
-        text.resize(width);
-    }
-    return text;
 }
 
 std::string inQuotes(std::string_view text) {
@@ -98,7 +89,7 @@ std::optional<std::string> methodName(Table& shipmeth, int64_t smnum) {
     if (!shipmeth.setOrder("smnum") || !shipmeth.seek(Value(smnum), platform::SeekMode::Exact)) {
         return std::nullopt;
     }
-    return trimmed(shipmeth, "smname");
+    return fieldText(shipmeth, "smname");
 }
 
 /// `cpstypes` of the program folder on its `type` order; nullptr when the installation has
@@ -183,18 +174,18 @@ std::vector<HarveyExportRow> harveyExportRows(core::Session& session, Date begin
         return rows;
     }
     const auto address = [](const Table& who, HarveyExportRow& row) {
-        const std::string first = trimmed(who, "firstname");
-        const std::string last = trimmed(who, "lastname");
-        const std::string company = trimmed(who, "company");
+        const std::string first = fieldText(who, "firstname");
+        const std::string last = fieldText(who, "lastname");
+        const std::string company = fieldText(who, "company");
         const std::string person = first + " " + last;
         row.name = company.empty() ? person : company;
         row.attn = company.empty() ? std::string() : person;
-        row.addr = trimmed(who, "addr");
-        row.addr2 = trimmed(who, "addr2");
-        row.city = trimmed(who, "city");
-        row.state = trimmed(who, "state");
-        row.zipcode = trimmed(who, "zipcode");
-        row.country = trimmed(who, "country");
+        row.addr = fieldText(who, "addr");
+        row.addr2 = fieldText(who, "addr2");
+        row.city = fieldText(who, "city");
+        row.state = fieldText(who, "state");
+        row.zipcode = fieldText(who, "zipcode");
+        row.country = fieldText(who, "country");
     };
     for (const Found& order : found) {
         HarveyExportRow row;
@@ -206,13 +197,13 @@ std::vector<HarveyExportRow> harveyExportRows(core::Session& session, Date begin
             continue;
         }
         address(*customers, row);
-        row.phone = trimmed(*customers, "phone");
-        row.hcarrier = trimmed(*methods, "hcarrier");
-        row.hcode = trimmed(*methods, "hcode");
+        row.phone = fieldText(*customers, "phone");
+        row.hcarrier = fieldText(*methods, "hcarrier");
+        row.hcode = fieldText(*methods, "hcode");
         if (order.shiptocust > 0 &&
             customers->seek(Value(order.shiptocust), platform::SeekMode::Exact)) {
             address(*customers, row);
-            row.phone = payments::NumbersOnly(trimmed(*customers, "phone"));
+            row.phone = payments::NumbersOnly(fieldText(*customers, "phone"));
         }
         rows.push_back(std::move(row));
     }
@@ -263,13 +254,13 @@ bool readHarveyResult(core::Session& session, const std::filesystem::path& file,
     for (staging.goTop(); !staging.eof(); staging.skip()) {
         HarveyResultRow row;
         row.ordernum = platform::integerOf(staging.get("ordernum"));
-        row.trackingno = trimmed(staging, "trackingno");
+        row.trackingno = fieldText(staging, "trackingno");
         row.weight = platform::decimalOf(staging.get("weight"));
         row.shipcost = platform::decimalOf(staging.get("shipcost"));
-        row.carrier = trimmed(staging, "carrier");
-        row.service = trimmed(staging, "service");
-        row.cpsdescrip = trimmed(staging, "cpsdescrip");
-        row.dvpmethod = trimmed(staging, "dvpmethod");
+        row.carrier = fieldText(staging, "carrier");
+        row.service = fieldText(staging, "service");
+        row.cpsdescrip = fieldText(staging, "cpsdescrip");
+        row.dvpmethod = fieldText(staging, "dvpmethod");
         rows.push_back(std::move(row));
     }
     session.closeArea(kCpsImportTable);
@@ -297,7 +288,7 @@ HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyR
         const ShipmentAnswer answer = recordShipment(
             session, row.ordernum, ShipmentLock::Order, [&](Table& order, bool shippedNow) {
                 static_cast<void>(shippedNow);
-                const std::string own = trimmed(order, "shiptrack");
+                const std::string own = fieldText(order, "shiptrack");
                 // A shipment the order already records (its own number with a ship date, or
                 // a package listed): applying a file again adds no second history line.
                 bool repeated = false;
@@ -362,12 +353,12 @@ HarveyImportCounts applyHarveyResult(core::Session& session, std::vector<HarveyR
         if (answer == ShipmentAnswer::Locked || answer == ShipmentAnswer::NotFound) {
             continue;
         }
-        row.dvpmethod = cut(present.value_or(std::string()), 20);
+        row.dvpmethod = cutText(present.value_or(std::string()), 20);
         if (types != nullptr) {
             const std::string key = platform::alltrim(row.carrier) + platform::alltrim(row.service);
             const platform::KeptPlace kept(*types);
             if (!key.empty() && types->seek(Value(key), platform::SeekMode::Exact)) {
-                row.cpsdescrip = cut(trimmed(*types, "descr"), 30);
+                row.cpsdescrip = cutText(fieldText(*types, "descr"), 30);
             }
         }
     }
@@ -381,10 +372,10 @@ std::string harveyBackupPath(std::string_view fromcps, Date today) {
 
 // --- the screen -----------------------------------------------------------------------------
 
-HarveyCps::HarveyCps(core::Session& session) : m_session(session) {
+HarveyCps::HarveyCps(core::Session& session)
+    : m_session(session), m_dates(session, core::ReportRange::MonthToDate, firstExportDay()) {
     m_exportName = platform::alltrim(config::rowText(session, "cfg", "tocps"));
     m_importName = platform::alltrim(config::rowText(session, "cfg", "fromcps"));
-    chooseRange(core::ReportRange::MonthToDate);
 }
 
 void HarveyCps::saveExportAs() {
@@ -405,43 +396,19 @@ void HarveyCps::chooseImportFile() {
     });
 }
 
-void HarveyCps::chooseRange(core::ReportRange range) {
-    m_range = range;
-    const core::DateRange dates =
-        core::reportRange(range, m_session.clock().today(), {m_begin, m_end}, firstExportDay());
-    m_begin = dates.begin;
-    m_end = dates.end;
-}
-
-void HarveyCps::setBegdate(Date date) {
-    m_begin = date;
-    m_range = core::ReportRange::Custom;
-}
-
-void HarveyCps::setEnddate(Date date) {
-    m_end = date;
-    m_range = core::ReportRange::Custom;
-}
-
 void HarveyCps::pickBegdate() {
-    guarded([this] {
-        core::dateselt(m_session, m_begin);
-        m_range = core::ReportRange::Custom;
-    });
+    guarded([this] { m_dates.pickBegin(); });
 }
 
 void HarveyCps::pickEnddate() {
-    guarded([this] {
-        core::dateselt(m_session, m_end);
-        m_range = core::ReportRange::Custom;
-    });
+    guarded([this] { m_dates.pickEnd(); });
 }
 
 void HarveyCps::exportOrders() {
     guarded([this] {
         platform::Ui& ui = m_session.ui();
         m_focusSaveAs = false;
-        if (!harveyValidExportName(m_exportName)) {
+        if (!harveyValidExportName(exportPath(m_session, m_exportName).string())) {
             ui.messblue(std::string(kHarveyBadExportText));
             m_focusSaveAs = true;
             return;
@@ -450,14 +417,15 @@ void HarveyCps::exportOrders() {
             return;
         }
         const Date today = m_session.clock().today();
-        const Date begin = m_exportAll ? firstExportDay() : m_begin;
-        const Date end = m_exportAll ? today : m_end;
+        const Date begin = m_exportAll ? firstExportDay() : m_dates.begin();
+        const Date end = m_exportAll ? today : m_dates.end();
         const std::vector<HarveyExportRow> rows = harveyExportRows(m_session, begin, end);
         if (rows.empty()) {
             ui.message(std::string(kHarveyNothingToExportText));
             return;
         }
-        if (!writeWhole(m_session, harveyExportPath(m_exportName), harveyExportText(rows))) {
+        if (!writeWhole(m_session, harveyExportPath(exportPath(m_session, m_exportName).string()),
+                        harveyExportText(rows))) {
             return;
         }
         if (!ui.yesno(std::to_string(rows.size()) + " " + std::string(kHarveyExportedText) +
@@ -500,7 +468,7 @@ void HarveyCps::importResult() {
     guarded([this] {
         platform::Ui& ui = m_session.ui();
         std::error_code exists;
-        const std::string name = platform::alltrim(m_importName);
+        const std::string name = exportPath(m_session, m_importName).string();
         if (name.empty() || !std::filesystem::is_regular_file(name, exists)) {
             ui.message(std::string(kHarveyNoImportFileText));
             return;
@@ -520,8 +488,14 @@ void HarveyCps::importResult() {
             return;
         }
         const HarveyImportCounts counts = applyHarveyResult(m_session, rows);
-        const std::string backup = harveyBackupPath(config::rowText(m_session, "cfg", "fromcps"),
-                                                    m_session.clock().today());
+        // The backup goes beside the setting's result file; a setting without a folder puts
+        // it beside the file imported, never into the program's working folder.
+        std::string fromcps = config::rowText(m_session, "cfg", "fromcps");
+        if (core::GetFileDir(platform::alltrim(fromcps)).empty()) {
+            fromcps = name;
+        }
+        const std::string backup =
+            harveyBackupPath(exportPath(m_session, fromcps).string(), m_session.clock().today());
         const bool backedUp = writeWhole(m_session, backup, harveyBackupText(rows));
         if (ui.yesno(std::string(kHarveyImportDoneText) + "\r\r" +
                      std::string(kHarveySeeImportQuestion))) {

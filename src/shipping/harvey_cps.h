@@ -8,6 +8,7 @@
 
 #include "core/date_pickers.h"
 #include "core/modules.h"
+#include "shipping/report_dates.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -134,12 +135,12 @@ public:
     void setExportAll(bool on) { m_exportAll = on; }
     /// The range controls are enabled while "Export all open orders?" is cleared.
     bool rangeEnabled() const { return !m_exportAll; }
-    platform::Date begdate() const { return m_begin; }
-    platform::Date enddate() const { return m_end; }
-    core::ReportRange range() const { return m_range; }
-    void chooseRange(core::ReportRange range);
-    void setBegdate(platform::Date date);
-    void setEnddate(platform::Date date);
+    platform::Date begdate() const { return m_dates.begin(); }
+    platform::Date enddate() const { return m_dates.end(); }
+    core::ReportRange range() const { return m_dates.range(); }
+    void chooseRange(core::ReportRange range) { m_dates.choose(range); }
+    void setBegdate(platform::Date date) { m_dates.setBegin(date); }
+    void setEnddate(platform::Date date) { m_dates.setEnd(date); }
     void pickBegdate();
     void pickEnddate();
 
@@ -156,9 +157,7 @@ private:
     std::string m_exportName;
     std::string m_importName;
     bool m_exportAll = true;
-    platform::Date m_begin;
-    platform::Date m_end;
-    core::ReportRange m_range = core::ReportRange::MonthToDate;
+    ReportDates m_dates;
     bool m_focusSaveAs = false;
 };
 

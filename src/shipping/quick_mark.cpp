@@ -14,6 +14,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "shipping/quick_mark_run.h"
+#include "shipping/shipping_text.h"
 
 namespace quorvane::shipping {
 
@@ -27,10 +28,6 @@ constexpr std::string_view kDetailsTable = "qmrk_batch_details";
 constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
                                        "May",       "June",     "July",     "August",
                                        "September", "October",  "November", "December"};
-
-std::string trimmed(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
-}
 
 }  // namespace
 
@@ -104,9 +101,9 @@ void QuickMarkOpen::reload() {
         row.qmbatchnum = platform::integerOf(qmrkbtch->get("qmbatchnum"));
         const Value& when = qmrkbtch->get("qmdatetime");
         row.qmdatetime = when.isDateTime() ? when.dateTime() : platform::DateTime();
-        row.printedby = trimmed(*qmrkbtch, "printedby");
+        row.printedby = fieldText(*qmrkbtch, "printedby");
         row.btch_count = platform::integerOf(qmrkbtch->get("btch_count"));
-        row.batch_comm = trimmed(*qmrkbtch, "batch_comm");
+        row.batch_comm = fieldText(*qmrkbtch, "batch_comm");
         m_batches.push_back(std::move(row));
     }
 }
@@ -144,8 +141,8 @@ QuickMarkSelect::QuickMarkSelect(core::Session& session) : m_session(session) {
     }
     for (shipmeth->goTop(); !shipmeth->eof(); shipmeth->skip()) {
         m_methods.push_back(ShipMethodChoice{platform::integerOf(shipmeth->get("smnum")),
-                                             trimmed(*shipmeth, "smname"),
-                                             trimmed(*shipmeth, "smtype"), false});
+                                             fieldText(*shipmeth, "smname"),
+                                             fieldText(*shipmeth, "smtype"), false});
     }
 }
 
@@ -230,7 +227,7 @@ QuickMarkBatch::QuickMarkBatch(core::Session& session, int64_t qmbatchnum) : m_s
     }
     const Value& when = qmrkbtch->get("qmdatetime");
     m_batch.qmdatetime = when.isDateTime() ? when.dateTime() : platform::DateTime();
-    m_batch.printedby = trimmed(*qmrkbtch, "printedby");
+    m_batch.printedby = fieldText(*qmrkbtch, "printedby");
     m_batch.btch_count = platform::integerOf(qmrkbtch->get("btch_count"));
     m_batch.batch_comm = platform::textOf(qmrkbtch->get("batch_comm"));
     m_opened = true;

@@ -20,6 +20,7 @@
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
 #include "shipping/order_shipped.h"
+#include "shipping/shipping_text.h"
 
 namespace quorvane::shipping {
 
@@ -37,23 +38,12 @@ constexpr int64_t kRunLockRecno = 2'000'000'000;
 constexpr int kCustomerLockTries = 11;
 constexpr std::chrono::milliseconds kLockWaitPause{250};
 
-std::string trimmed(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
-}
-
-std::string cut(std::string text, size_t width) {
-    if (text.size() > width) {
-        text.resize(width);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> typedOrderRefusal(const Table& orders, bool custFound,
                                              bool methodFound) {
-    const std::string type = trimmed(orders, "odr_type");
-    const std::string status = trimmed(orders, "odr_status");
+    const std::string type = fieldText(orders, "odr_type");
+    const std::string status = fieldText(orders, "odr_status");
     // A cancelled order (status "D") is refused with the cancelled type's text: marking it
     // shipped would move the stock of goods that never leave.
     if (type == "C" || status == "D") {
@@ -138,7 +128,8 @@ QuickMarkRun::QuickMarkRun(core::Session& session, ShipMethodCondition condition
         m_lock.reset();
         return;
     }
-    m_tracking = cut(std::string(kTrackingTextStart) + session.login.lastid, kTrackingTextWidth);
+    m_tracking =
+        cutText(std::string(kTrackingTextStart) + session.login.lastid, kTrackingTextWidth);
     fill(condition, printedOnly);
     m_opened = true;
     reopen();
@@ -222,11 +213,11 @@ void QuickMarkRun::reloadRows() {
         QuickMarkRow row;
         row.ordernum = platform::integerOf(table->get("ordernum"));
         row.custnum = platform::integerOf(table->get("custnum"));
-        row.lastname = trimmed(*table, "lastname");
-        row.firstname = trimmed(*table, "firstname");
-        row.state = trimmed(*table, "state");
-        row.smname = trimmed(*table, "smname");
-        row.selected = platform::upper(trimmed(*table, "selected")) == "YES";
+        row.lastname = fieldText(*table, "lastname");
+        row.firstname = fieldText(*table, "firstname");
+        row.state = fieldText(*table, "state");
+        row.smname = fieldText(*table, "smname");
+        row.selected = platform::upper(fieldText(*table, "selected")) == "YES";
         m_rows.push_back(std::move(row));
         m_recnos.push_back(table->recno());
     }
@@ -297,11 +288,11 @@ void QuickMarkRun::allNo() {
 }
 
 void QuickMarkRun::setTrackingText(std::string text) {
-    m_tracking = cut(std::move(text), kTrackingTextWidth);
+    m_tracking = cutText(std::move(text), kTrackingTextWidth);
 }
 
 void QuickMarkRun::setBatchComment(std::string text) {
-    m_comment = cut(std::move(text), kBatchCommentWidth);
+    m_comment = cutText(std::move(text), kBatchCommentWidth);
 }
 
 void QuickMarkRun::enterOrder() {
@@ -425,7 +416,7 @@ std::string QuickMarkRun::markOrder(int64_t qmbatchnum, const QuickMarkRow& row)
     const ShipmentAnswer answer = recordShipment(
         m_session, row.ordernum, ShipmentLock::Customer, [&](Table& order, bool shippedNow) {
             static_cast<void>(shippedNow);
-            if (trimmed(order, "shiptrack").empty()) {
+            if (fieldText(order, "shiptrack").empty()) {
                 order.replace({{"fxshipdate", Value(today)}, {"shiptrack", Value(tracking)}});
             } else {
                 order.replace("fxshipdate", Value(today));

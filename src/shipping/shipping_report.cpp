@@ -15,6 +15,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/ui.h"
+#include "shipping/shipping_text.h"
 
 namespace quorvane::shipping {
 
@@ -27,10 +28,6 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kWorkTable = "temp_shipping";
-
-std::string trimmed(const Table& table, std::string_view field) {
-    return platform::rtrim(platform::textOf(table.get(field)));
-}
 
 Date dateOf(const Value& value) {
     return value.isDate() || value.isDateTime() ? value.date() : Date();
@@ -132,25 +129,25 @@ Table& gatherShippedOrders(core::Session& session, Date begin, Date end) {
         const int64_t ordernum = platform::integerOf(into.get("ordernum"));
         Decimal cost = platform::decimalOf(into.get("shipcost"));
         Decimal weight = platform::decimalOf(into.get("weight"));
-        std::string tracks = trimmed(into, "shiptrack");
+        std::string tracks = fieldText(into, "shiptrack");
         if (packages != nullptr && ordernum > 0 &&
             packages->seek(Value(ordernum), platform::SeekMode::Exact)) {
             for (; !packages->eof() && platform::integerOf(packages->get("fd_orderno")) == ordernum;
                  packages->skip()) {
                 cost = cost + platform::decimalOf(packages->get("fd_shpcost"));
                 weight = weight + platform::decimalOf(packages->get("fd_weight"));
-                const std::string track = trimmed(*packages, "fd_trackno");
+                const std::string track = fieldText(*packages, "fd_trackno");
                 tracks += (tracks.empty() ? "" : "\r") + track;
             }
         }
         std::string method(kSmnumNotFound);
         if (methods != nullptr && methods->seek(into.get("shipvia"), platform::SeekMode::Exact)) {
-            method = trimmed(*methods, "smname");
+            method = fieldText(*methods, "smname");
         }
         std::string sourceName;
         if (sources != nullptr &&
             sources->seek(into.get("odr_source"), platform::SeekMode::Exact)) {
-            sourceName = trimmed(*sources, "src_name");
+            sourceName = fieldText(*sources, "src_name");
         }
         into.replace({{"shpng_actl", Value(cost)},
                       {"weight_ttl", Value(weight)},
@@ -165,41 +162,15 @@ Table& gatherShippedOrders(core::Session& session, Date begin, Date end) {
 
 // --- the screen -----------------------------------------------------------------------------
 
-ShippingReport::ShippingReport(core::Session& session) : m_session(session) {
-    m_begin = session.clock().today();
-    m_end = m_begin;
-}
-
-void ShippingReport::chooseRange(core::ReportRange range) {
-    m_range = range;
-    const core::DateRange dates =
-        core::reportRange(range, m_session.clock().today(), {m_begin, m_end}, Date());
-    m_begin = dates.begin;
-    m_end = dates.end;
-}
-
-void ShippingReport::setBegdate(Date date) {
-    m_begin = date;
-    m_range = core::ReportRange::Custom;
-}
-
-void ShippingReport::setEnddate(Date date) {
-    m_end = date;
-    m_range = core::ReportRange::Custom;
-}
+ShippingReport::ShippingReport(core::Session& session)
+    : m_session(session), m_dates(session, core::ReportRange::Today, Date()) {}
 
 void ShippingReport::pickBegdate() {
-    guarded([this] {
-        core::dateselt(m_session, m_begin);
-        m_range = core::ReportRange::Custom;
-    });
+    guarded([this] { m_dates.pickBegin(); });
 }
 
 void ShippingReport::pickEnddate() {
-    guarded([this] {
-        core::dateselt(m_session, m_end);
-        m_range = core::ReportRange::Custom;
-    });
+    guarded([this] { m_dates.pickEnd(); });
 }
 
 void ShippingReport::preview() {
@@ -215,12 +186,12 @@ void ShippingReport::runreport(bool print) {
         platform::Ui& ui = m_session.ui();
         m_focusEnd = false;
         m_lastRows.clear();
-        if (m_end.isEmpty()) {
+        if (m_dates.end().isEmpty()) {
             ui.message(std::string(kShippingNoEndText));
             m_focusEnd = true;
             return;
         }
-        Table& rows = gatherShippedOrders(m_session, m_begin, m_end);
+        Table& rows = gatherShippedOrders(m_session, m_dates.begin(), m_dates.end());
         if (rows.count() == 0) {
             ui.message(std::string(kShippingNoDataText));
             m_session.closeArea(kWorkTable);
@@ -230,10 +201,10 @@ void ShippingReport::runreport(bool print) {
             ShippedOrderLine line;
             line.ordernum = platform::integerOf(rows.get("ordernum"));
             line.fxshipdate = dateOf(rows.get("fxshipdate"));
-            line.ship_meth = trimmed(rows, "ship_meth");
-            line.src_name = trimmed(rows, "src_name");
-            line.firstname = trimmed(rows, "firstname");
-            line.lastname = trimmed(rows, "lastname");
+            line.ship_meth = fieldText(rows, "ship_meth");
+            line.src_name = fieldText(rows, "src_name");
+            line.firstname = fieldText(rows, "firstname");
+            line.lastname = fieldText(rows, "lastname");
             line.shpng_actl = platform::decimalOf(rows.get("shpng_actl"));
             line.weight_ttl = platform::decimalOf(rows.get("weight_ttl"));
             line.track_nos = platform::textOf(rows.get("track_nos"));

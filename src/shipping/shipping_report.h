@@ -7,6 +7,7 @@
 
 #include "core/date_pickers.h"
 #include "core/modules.h"
+#include "shipping/report_dates.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
 #include "platform/ui/screens.h"
@@ -67,13 +68,13 @@ public:
     /// "Today", both dates today.
     explicit ShippingReport(core::Session& session);
 
-    platform::Date begdate() const { return m_begin; }
-    platform::Date enddate() const { return m_end; }
-    core::ReportRange range() const { return m_range; }
+    platform::Date begdate() const { return m_dates.begin(); }
+    platform::Date enddate() const { return m_dates.end(); }
+    core::ReportRange range() const { return m_dates.range(); }
     /// "All" gives an empty begin date and today.
-    void chooseRange(core::ReportRange range);
-    void setBegdate(platform::Date date);
-    void setEnddate(platform::Date date);
+    void chooseRange(core::ReportRange range) { m_dates.choose(range); }
+    void setBegdate(platform::Date date) { m_dates.setBegin(date); }
+    void setEnddate(platform::Date date) { m_dates.setEnd(date); }
     void pickBegdate();
     void pickEnddate();
 
@@ -90,9 +91,7 @@ private:
     void runreport(bool print);
 
     core::Session& m_session;
-    platform::Date m_begin;
-    platform::Date m_end;
-    core::ReportRange m_range = core::ReportRange::Today;
+    ReportDates m_dates;
     bool m_focusEnd = false;
     std::vector<ShippedOrderLine> m_lastRows;
 };

@@ -1,5 +1,9 @@
 #include "shipping/quick_mark.h"
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +12,9 @@
 #include "core/work_selections.h"
 #include "platform/report/report_service.h"
 #include "quick_mark_fixture.h"
+#include "shipping/order_shipped.h"
 #include "shipping/quick_mark_run.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -557,6 +563,79 @@ TEST_P(QuickMarkTest, ABatchFromTheRunIsListedByTheMainScreen) {
     EXPECT_EQ(open.batches()[0].btch_count, 1);
     EXPECT_EQ(open.batches()[0].printedby, "JOE");
     finish();
+}
+
+TEST_P(QuickMarkTest, AProcessKilledAtAnyWriteLeavesEachOrderWholeWithItsBatchRow) {
+    const auto seedOrders = [this] {
+        for (const char* table : {"orders", "items", "qmrkbtch", "qmrk_batch_doc_list"}) {
+            emptyTable(table);
+        }
+        auto skumast = data().open(*m_registry.find("skumast"), "skumast_k");
+        skumast->goTop();
+        skumast->replace({{"onhand", Value(int64_t{10})}, {"reserved", Value(int64_t{10})}});
+        for (int64_t n : {101, 102, 103}) {
+            addOrder(n, 1, 1);
+        }
+    };
+    const auto runBatch = [this](core::Session& session, platform::ScriptedUi& ui) {
+        QuickMarkRun run(session, ShipMethodCondition({1}), -1, false);
+        run.allYes();
+        ui.expectYesNo("Mark all", true);
+        run.process();
+    };
+    seedOrders();
+    int writes = 0;
+    {
+        core::Session& s = begin();
+        s.part<shipping::OrderShippedState>().beforeWrite = [&writes](int) { ++writes; };
+        runBatch(s, ui());
+    }
+    ASSERT_GE(writes, 9);
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    for (int k = 0; k < writes; ++k) {
+        SCOPED_TRACE("killed at write " + std::to_string(k));
+        m_sessions.clear();
+        m_rig = nullptr;
+        seedOrders();
+        m_store.reset();
+        KillPoint point;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ChildWorkstation workstation(m_registry, m_config,
+                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+            readySession(workstation.session);
+            int seen = 0;
+            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
+                if (seen++ == k) {
+                    point.reached();
+                }
+            };
+            runBatch(workstation.session, workstation.ui);
+            ::_exit(3);
+        }
+        ASSERT_TRUE(point.killAt(pid));
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        // Every order marked has its batch row, every other is untouched, and the stock
+        // moved once per marked order.
+        int64_t marked = 0;
+        std::vector<std::string> expected;
+        for (int64_t n : {101, 102, 103}) {
+            if (!orderField(n, "fxshipdate").isEmpty()) {
+                ++marked;
+                EXPECT_EQ(orderText(n, "shiptrack"), "Quick Mark by JOE") << n;
+                expected.push_back(std::to_string(n) + "|T|");
+            } else {
+                EXPECT_EQ(orderText(n, "shiptrack"), "") << n;
+            }
+        }
+        std::vector<std::string> listed;
+        for (const std::string& row : docList()) {
+            listed.push_back(row.substr(row.find('|') + 1));
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(stockP(), (std::pair<int64_t, int64_t>{10 - marked, 10 - marked}));
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(QuickMarkTest);
