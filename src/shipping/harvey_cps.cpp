@@ -390,7 +390,8 @@ void HarveyCps::saveExportAs() {
 void HarveyCps::chooseImportFile() {
     guarded([this] {
         if (std::optional<std::string> chosen = m_session.ui().openFile(
-                std::string(kHarveyFilePrompt), m_importName, {{"Harvey CPS files", "*.DAT"}})) {
+                std::string(kHarveyFilePrompt), core::GetFileDir(m_importName),
+                {{"Harvey CPS files", "*.DAT"}})) {
             m_importName = *chosen;
         }
     });

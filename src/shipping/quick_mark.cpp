@@ -313,6 +313,11 @@ void QuickMarkBatch::printDetails() {
     });
 }
 
+void QuickMarkBatch::exit() {
+    m_session.closeArea("qmrk_batch_doc_list");
+    close();
+}
+
 QuickMarkDetailsBrowse::QuickMarkDetailsBrowse(core::Session& session)
     : TableGrid(session, std::string(kFormName), std::string(kDetailsTable)) {
     core::TableGridRules rules;

@@ -184,7 +184,8 @@ public:
     void viewDetails();
     /// "Print Details": the layout over the batch's rows, or kNoDetailText when none.
     void printDetails();
-    void exit() { close(); }
+    /// The exit button: closes the screen and `qmrk_batch_doc_list`.
+    void exit();
 
     /// The batch's rows in the work table `qmrk_batch_details`, in stored order; nullptr
     /// without `qmrk_batch_doc_list`.

@@ -532,6 +532,16 @@ TEST_P(QuickMarkTest, TheBatchScreenShowsItsHeaderAndPrintsItsRows) {
     EXPECT_EQ(platform::textOf(report.values.at("batchnum")), "7");
     EXPECT_EQ(platform::textOf(report.values.at("batchdate")), "March 5, 2024");
 
+    size_t browsed = 0;
+    screens().expectForm<shipping::QuickMarkDetailsBrowse>(
+        [&browsed](shipping::QuickMarkDetailsBrowse& grid) {
+            browsed = grid.rowCount();
+            EXPECT_TRUE(grid.readOnly());
+            grid.exit();
+        });
+    batch.viewDetails();
+    EXPECT_EQ(browsed, 2u);
+
     shipping::QuickMarkBatch empty(s, 8);
     empty.printDetails();
     EXPECT_EQ(messages(), std::vector<std::string>{"No detail records found to print"});
