@@ -542,29 +542,22 @@ void harvey(core::Session& session) {
 }
 
 void registerHarveyLayouts(platform::ReportCatalog& catalog) {
-    const auto column = [](std::string caption, std::string field, double width) {
-        platform::ReportColumn made;
-        made.caption = std::move(caption);
-        made.field = std::move(field);
-        made.width = width;
-        return made;
-    };
     platform::ReportLayout layout;
     layout.name = std::string(kCpsImportLayout);
     layout.title = {platform::TextLine{.text = "Harvey CPS Import"}};
     layout.page.orientation = platform::Orientation::Landscape;
-    platform::ReportColumn weight = column("Weight", "weight", 55);
+    platform::ReportColumn weight = layoutColumn("Weight", "weight", 55);
     weight.format.decimals = 2;
-    platform::ReportColumn cost = column("Cost", "shipcost", 60);
+    platform::ReportColumn cost = layoutColumn("Cost", "shipcost", 60);
     cost.format.decimals = 2;
-    layout.columns = {column("Order", "ordernum", 70),
-                      column("Tracking #", "trackingno", 120),
+    layout.columns = {layoutColumn("Order", "ordernum", 70),
+                      layoutColumn("Tracking #", "trackingno", 120),
                       std::move(weight),
                       std::move(cost),
-                      column("Carrier", "carrier", 45),
-                      column("Service", "service", 45),
-                      column("Description", "cpsdescrip", 160),
-                      column("Ship Method", "dvpmethod", 120)};
+                      layoutColumn("Carrier", "carrier", 45),
+                      layoutColumn("Service", "service", 45),
+                      layoutColumn("Description", "cpsdescrip", 160),
+                      layoutColumn("Ship Method", "dvpmethod", 120)};
     layout.totals = {{"ordernum", platform::Aggregate::Count},
                      {"shipcost", platform::Aggregate::Sum}};
     layout.totalsLabel = "Records";

@@ -335,35 +335,23 @@ void Quick_Mark_Open(core::Session& session) {
     session.closeArea("qmrkbtch");
 }
 
-namespace {
-
-platform::ReportColumn column(std::string caption, std::string field, double width) {
-    platform::ReportColumn made;
-    made.caption = std::move(caption);
-    made.field = std::move(field);
-    made.width = width;
-    return made;
-}
-
-}  // namespace
-
 void registerQuickMarkLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout batch;
     batch.name = std::string(kQuickMarkBatchLayout);
     batch.title = {platform::TextLine{.text = "Quick Mark Batch {batchnum}"},
                    platform::TextLine{.text = "{batchdate}  {batchtime}"}};
     batch.pageHeader = {platform::TextLine{.text = "Documents: {documents}   {batchcomm}"}};
-    platform::ReportColumn marked = column("Marked", "marked", 44);
+    platform::ReportColumn marked = layoutColumn("Marked", "marked", 44);
     marked.format.trueText = "Yes";
     marked.format.falseText = "No";
-    batch.columns = {column("Order", "ordernum", 70),
-                     column("Cust", "custnum", 60),
-                     column("Last Name", "lastname", 100),
-                     column("First Name", "firstname", 90),
-                     column("State", "state", 40),
-                     column("Ship Via", "smname", 100),
+    batch.columns = {layoutColumn("Order", "ordernum", 70),
+                     layoutColumn("Cust", "custnum", 60),
+                     layoutColumn("Last Name", "lastname", 100),
+                     layoutColumn("First Name", "firstname", 90),
+                     layoutColumn("State", "state", 40),
+                     layoutColumn("Ship Via", "smname", 100),
                      std::move(marked),
-                     column("Reason", "mrk_comm", 220)};
+                     layoutColumn("Reason", "mrk_comm", 220)};
     batch.page.orientation = platform::Orientation::Landscape;
     batch.totals = {{"ordernum", platform::Aggregate::Count}};
     batch.totalsLabel = "Documents";
@@ -373,10 +361,11 @@ void registerQuickMarkLayouts(platform::ReportCatalog& catalog) {
     run.name = std::string(kQuickMarkRunLayout);
     run.title = {platform::TextLine{.text = "Quick Mark As Shipped"},
                  platform::TextLine{.text = "Orders: {count}   {batchcomm}"}};
-    run.columns = {column("Order", "ordernum", 70),      column("Cust", "custnum", 60),
-                   column("Last Name", "lastname", 110), column("First Name", "firstname", 100),
-                   column("State", "state", 40),         column("Ship Via", "smname", 110),
-                   column("Select", "selected", 40)};
+    run.columns = {
+        layoutColumn("Order", "ordernum", 70),      layoutColumn("Cust", "custnum", 60),
+        layoutColumn("Last Name", "lastname", 110), layoutColumn("First Name", "firstname", 100),
+        layoutColumn("State", "state", 40),         layoutColumn("Ship Via", "smname", 110),
+        layoutColumn("Select", "selected", 40)};
     run.totals = {{"ordernum", platform::Aggregate::Count}};
     run.totalsLabel = "Orders";
     catalog.add(std::move(run));

@@ -226,28 +226,21 @@ void Shipping_Report(core::Session& session) {
 }
 
 void registerShippingReportLayouts(platform::ReportCatalog& catalog) {
-    const auto column = [](std::string caption, std::string field, double width) {
-        platform::ReportColumn made;
-        made.caption = std::move(caption);
-        made.field = std::move(field);
-        made.width = width;
-        return made;
-    };
     platform::ReportLayout layout;
     layout.name = std::string(kShippingReportLayout);
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {platform::TextLine{.text = std::string(kShippingReportTitle)}};
-    platform::ReportColumn cost = column("Shipping", "shpng_actl", 60);
+    platform::ReportColumn cost = layoutColumn("Shipping", "shpng_actl", 60);
     cost.format.decimals = 2;
-    platform::ReportColumn weight = column("Weight", "weight_ttl", 55);
+    platform::ReportColumn weight = layoutColumn("Weight", "weight_ttl", 55);
     weight.format.decimals = 2;
-    platform::ReportColumn name = column("Customer", "", 150);
+    platform::ReportColumn name = layoutColumn("Customer", "", 150);
     name.name = "customer";
     name.expression = [](const Record& row, const platform::ReportValues&) {
         return Value(platform::rtrim(platform::textOf(row.get("lastname"))) + ", " +
                      platform::rtrim(platform::textOf(row.get("firstname"))));
     };
-    platform::ReportColumn tracks = column("Tracking Numbers", "", 170);
+    platform::ReportColumn tracks = layoutColumn("Tracking Numbers", "", 170);
     tracks.name = "tracking";
     tracks.expression = [](const Record& row, const platform::ReportValues&) {
         std::string text = platform::textOf(row.get("track_nos"));
@@ -258,8 +251,8 @@ void registerShippingReportLayouts(platform::ReportCatalog& catalog) {
         }
         return Value(text);
     };
-    layout.columns = {column("Ship Date", "fxshipdate", 62),
-                      column("Order #", "ordernum", 66),
+    layout.columns = {layoutColumn("Ship Date", "fxshipdate", 62),
+                      layoutColumn("Order #", "ordernum", 66),
                       std::move(name),
                       std::move(cost),
                       std::move(weight),

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/report/report_layout.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 
@@ -20,6 +22,15 @@ inline std::string cutText(std::string text, size_t width) {
         text.resize(width);
     }
     return text;
+}
+
+/// A column of a shipping layout showing a field.
+inline platform::ReportColumn layoutColumn(std::string caption, std::string field, double width) {
+    platform::ReportColumn made;
+    made.caption = std::move(caption);
+    made.field = std::move(field);
+    made.width = width;
+    return made;
 }
 
 }  // namespace quorvane::shipping

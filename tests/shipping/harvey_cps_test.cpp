@@ -335,43 +335,20 @@ TEST_P(HarveyCpsTest, AnImportKilledAtAnyWriteAndRunAgainRecordsEachShipmentOnce
     std::vector<shipping::HarveyResultRow> rows;
     std::string error;
     ASSERT_TRUE(shipping::readHarveyResult(begin(), resultFile(), rows, error)) << error;
-    int writes = 0;
-    {
-        core::Session& s = begin();
-        s.part<shipping::OrderShippedState>().beforeWrite = [&writes](int) { ++writes; };
+    const Work apply = [&rows](core::Session& session, platform::ScriptedUi&) {
         std::vector<shipping::HarveyResultRow> copy = rows;
-        (void)shipping::applyHarveyResult(s, copy);
-    }
+        (void)shipping::applyHarveyResult(session, copy);
+    };
+    const int writes = writesOf(apply);
     ASSERT_GT(writes, 20);
-    const std::string datadir = m_config.home.string() + "/data/maindata";
     for (int k = 0; k < writes; k += 3) {
         SCOPED_TRACE("killed at write " + std::to_string(k));
         m_sessions.clear();
         m_rig = nullptr;
         clearAll();
-        m_store.reset();
-        KillPoint point;
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ChildWorkstation workstation(m_registry, m_config,
-                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-            readySession(workstation.session);
-            int seen = 0;
-            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
-                if (seen++ == k) {
-                    point.reached();
-                }
-            };
-            std::vector<shipping::HarveyResultRow> copy = rows;
-            (void)shipping::applyHarveyResult(workstation.session, copy);
-            ::_exit(3);
-        }
-        ASSERT_TRUE(point.killAt(pid));
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        ASSERT_TRUE(killedAtWrite(k, apply));
         core::Session& again = begin();
-        std::vector<shipping::HarveyResultRow> copy = rows;
-        (void)shipping::applyHarveyResult(again, copy);
+        apply(again, ui());
         expectImported();
     }
 }

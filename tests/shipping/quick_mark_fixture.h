@@ -1,6 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +14,8 @@
 #include "core/table_open.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "shipping/order_shipped.h"
+#include "support/child_processes.h"
 #include "support/data_set_screen_fixture.h"
 
 namespace quorvane::testing {
@@ -121,6 +128,49 @@ protected:
         }
         return rows;
     }
+    /// Runs `work` on a workstation of its own in a child process killed at the recorder's
+    /// `k`-th write (counted over every order the work records, from 0); the fixture's
+    /// sessions and store are let go meanwhile and the store is made again afterwards. False,
+    /// the test failed, when the child ended before that write.
+    using Work = std::function<void(core::Session& session, platform::ScriptedUi& ui)>;
+    [[nodiscard]] bool killedAtWrite(int k, const Work& work) {
+        m_sessions.clear();
+        m_rig = nullptr;
+        m_store.reset();
+        KillPoint point;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            ADD_FAILURE() << "fork failed";
+            return false;
+        }
+        if (pid == 0) {
+            ChildWorkstation workstation(m_registry, m_config,
+                                         platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+                                         m_config.home.string() + "/data/maindata");
+            readySession(workstation.session);
+            int seen = 0;
+            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
+                if (seen++ == k) {
+                    point.reached();
+                }
+            };
+            work(workstation.session, workstation.ui);
+            ::_exit(3);  // never reached: the parent kills it first
+        }
+        const bool killed = point.killAt(pid);
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        return killed;
+    }
+    /// How many writes the recorder makes for `work` in a session of the fixture.
+    int writesOf(const Work& work) {
+        int writes = 0;
+        core::Session& s = begin();
+        s.part<shipping::OrderShippedState>().beforeWrite = [&writes](int) { ++writes; };
+        work(s, ui());
+        s.part<shipping::OrderShippedState>().beforeWrite = nullptr;
+        return writes;
+    }
+
     /// A table's rows as the fixture's store reads them.
     int64_t rowCount(const std::string& table) {
         return data().open(*m_registry.find(table), table + "_count")->count();

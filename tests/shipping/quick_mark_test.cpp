@@ -587,45 +587,21 @@ TEST_P(QuickMarkTest, AProcessKilledAtAnyWriteLeavesEachOrderWholeWithItsBatchRo
             addOrder(n, 1, 1);
         }
     };
-    const auto runBatch = [this](core::Session& session, platform::ScriptedUi& ui) {
+    const Work runBatch = [](core::Session& session, platform::ScriptedUi& ui) {
         QuickMarkRun run(session, ShipMethodCondition({1}), -1, false);
         run.allYes();
         ui.expectYesNo("Mark all", true);
         run.process();
     };
     seedOrders();
-    int writes = 0;
-    {
-        core::Session& s = begin();
-        s.part<shipping::OrderShippedState>().beforeWrite = [&writes](int) { ++writes; };
-        runBatch(s, ui());
-    }
+    const int writes = writesOf(runBatch);
     ASSERT_GE(writes, 9);
-    const std::string datadir = m_config.home.string() + "/data/maindata";
     for (int k = 0; k < writes; ++k) {
         SCOPED_TRACE("killed at write " + std::to_string(k));
         m_sessions.clear();
         m_rig = nullptr;
         seedOrders();
-        m_store.reset();
-        KillPoint point;
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ChildWorkstation workstation(m_registry, m_config,
-                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-            readySession(workstation.session);
-            int seen = 0;
-            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
-                if (seen++ == k) {
-                    point.reached();
-                }
-            };
-            runBatch(workstation.session, workstation.ui);
-            ::_exit(3);
-        }
-        ASSERT_TRUE(point.killAt(pid));
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        ASSERT_TRUE(killedAtWrite(k, runBatch));
         // Every order marked has its batch row, every other is untouched, and the stock
         // moved once per marked order.
         int64_t marked = 0;
