@@ -144,6 +144,14 @@ protected:
         ASSERT_EQ(status, 0);
     }
     fs::path resultFile() const { return m_folder / "result.dat"; }
+    /// The export of the open orders, then the peer's answer to it as the import file.
+    void exportAndAnswer(core::Session& session) {
+        HarveyCps screen(session);
+        ui().expectYesNo("Export Orders", true);
+        ui().expectYesNo("DVP Orders exported", false);
+        screen.exportOrders();
+        peerAnswers(m_folder / "tocps.TXT");
+    }
 
     /// What the import leaves on the orders: "order|shiptrack|ship date|cost|weight|via".
     std::vector<std::string> shipped() {
@@ -244,13 +252,7 @@ TEST_P(HarveyCpsTest, ARangeOfOrderDatesAndTheNamesRefused) {
 TEST_P(HarveyCpsTest, TheImportRecordsEachShipmentOnceAndKeepsABackup) {
     QUORVANE_REQUIRE_PYTHON();
     core::Session& s = begin();
-    {
-        HarveyCps screen(s);
-        ui().expectYesNo("Export Orders", true);
-        ui().expectYesNo("DVP Orders exported", false);
-        screen.exportOrders();
-    }
-    peerAnswers(m_folder / "tocps.TXT");
+    exportAndAnswer(s);
     HarveyCps screen(s);
     ui().expectYesNo("12 records found in the Harvey CPS file.\r\rImport Data?", true);
     ui().expectYesNo("CPS Import completed.\r\rDo you want to see a list of imported orders?",
@@ -324,14 +326,7 @@ TEST_P(HarveyCpsTest, AnOrderHeldElsewhereKeepsTheFileForTheNextImport) {
 
 TEST_P(HarveyCpsTest, AnImportKilledAtAnyWriteAndRunAgainRecordsEachShipmentOnce) {
     QUORVANE_REQUIRE_PYTHON();
-    {
-        core::Session& s = begin();
-        HarveyCps screen(s);
-        ui().expectYesNo("Export Orders", true);
-        ui().expectYesNo("DVP Orders exported", false);
-        screen.exportOrders();
-    }
-    peerAnswers(m_folder / "tocps.TXT");
+    exportAndAnswer(begin());
     std::vector<shipping::HarveyResultRow> rows;
     std::string error;
     ASSERT_TRUE(shipping::readHarveyResult(begin(), resultFile(), rows, error)) << error;
