@@ -4,12 +4,17 @@
 #include "shipping/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "shipping/harvey_cps.h"
+#include "shipping/quick_mark.h"
+#include "shipping/shipping_report.h"
 
 namespace quorvane::shipping {
 
 void registerShippingLayouts(platform::ReportCatalog& catalog) {
     // Each shipping interface adds its layouts here, one line each.
-    static_cast<void>(catalog);
+    registerQuickMarkLayouts(catalog);
+    registerHarveyLayouts(catalog);
+    registerShippingReportLayouts(catalog);
 }
 
 }  // namespace quorvane::shipping
