@@ -1,6 +1,7 @@
 #include "shipping/shipping_modules.h"
 
 #include "shipping/charge_bands.h"
+#include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
 
@@ -14,6 +15,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // The FedEx confirmation import: impfedex.
+    registerFedexImportModules(modules);
 }
 
 }  // namespace quorvane::shipping

@@ -2,3 +2,9 @@
 # Staging of returned files by a column list, the field-layout lookup and the exceptions
 # table with its take-back, both engines.
 quorvane_store_test(ship_file_layouts_test SOURCES ship_file_layouts_test.cpp)
+# The FedEx confirmation import: the fake peer's answers in every scenario applied once,
+# client 33's fixed-width records, external numbers, a locked order, a kill at any write.
+quorvane_store_test(fedex_import_test SOURCES fedex_import_test.cpp)
+target_compile_definitions(fedex_import_test PRIVATE
+    QUORVANE_SHIPPING_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/imports"
+    QUORVANE_SHIPPING_PEERS="${CMAKE_CURRENT_SOURCE_DIR}/peers")
