@@ -3,6 +3,7 @@
 
 #include "shipping/report_layouts.h"
 
+#include "shipping/ups_import.h"
 #include "platform/report/report_layout.h"
 
 namespace quorvane::shipping {
@@ -10,6 +11,8 @@ namespace quorvane::shipping {
 void registerShippingLayouts(platform::ReportCatalog& catalog) {
     // Each shipping interface adds its layouts here, one line each.
     static_cast<void>(catalog);
+    // The UPS Manual Update's report.
+    registerUpsImportLayouts(catalog);
 }
 
 }  // namespace quorvane::shipping

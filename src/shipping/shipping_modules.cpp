@@ -3,6 +3,7 @@
 #include "shipping/charge_bands.h"
 #include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
+#include "shipping/ups_import.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -17,6 +18,8 @@ void registerShippingModules(core::Modules& modules) {
     registerTrackingNumberModules(modules);
     // The FedEx confirmation import: impfedex.
     registerFedexImportModules(modules);
+    // The UPS confirmation import and its Manual Update: impups.
+    registerUpsImportModules(modules);
 }
 
 }  // namespace quorvane::shipping

@@ -357,6 +357,8 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"shipto", 'L', 1, 0},
                 {"multiple", 'L', 1, 0},
             },
+        // The report's order: customer number, then last name.
+        .tags = {{"custlast", "str(custnum,10)+lastname"}},
     });
 }
 

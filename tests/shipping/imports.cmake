@@ -8,3 +8,10 @@ quorvane_store_test(fedex_import_test SOURCES fedex_import_test.cpp)
 target_compile_definitions(fedex_import_test PRIVATE
     QUORVANE_SHIPPING_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/imports"
     QUORVANE_SHIPPING_PEERS="${CMAKE_CURRENT_SOURCE_DIR}/peers")
+# The UPS confirmation import (the fake peer's DBF and CSV answers applied once), the
+# references and pickup dates, the file-type and folder rules, and the Manual Update's
+# matching, placing through the recorder and report rows.
+quorvane_store_test(ups_import_test SOURCES ups_import_test.cpp)
+target_compile_definitions(ups_import_test PRIVATE
+    QUORVANE_SHIPPING_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/imports"
+    QUORVANE_SHIPPING_PEERS="${CMAKE_CURRENT_SOURCE_DIR}/peers")

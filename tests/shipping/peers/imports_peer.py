@@ -125,9 +125,11 @@ def write_ups_dbf(opts):
     answer.open(dbf.READ_WRITE)
     try:
         m, d, y = opts.date.split("/")
-        for order, track, cost, weight in packages([d for _, d in refs], opts):
+        # WorldShip writes the pickup date with a two-digit year.
+        pickup = "%s/%s/%s" % (m, d, y[2:])
+        for order, track, cost, weight in packages([n for _, n in refs], opts):
             ref = by_order.get(order, "*" + order)
-            answer.append((ref, "%s/%s/%s" % (m, d, y), track, float(weight), float(cost)))
+            answer.append((ref, pickup, track, float(weight), float(cost)))
         if opts.malformed:
             answer.append(("ACME SUPPLY CO", "garbage", "TRKBAD", 0.0, 0.0))
             answer.append(("*ABCDEF", "13/45/2024", "TRKBAD2", 1.0, 1.0))
@@ -142,7 +144,7 @@ def write_ups_csv(opts):
         w = csv.writer(f, lineterminator="\r\n", quoting=csv.QUOTE_ALL)
         if opts.title:
             w.writerow(["Reference", "Tracking", "Cost", "Weight"])
-        for order, track, cost, weight in packages([d for _, d in refs], opts):
+        for order, track, cost, weight in packages([n for _, n in refs], opts):
             w.writerow([by_order.get(order, "*" + order), track, cost, weight])
         if opts.malformed:
             f.write("short\r\n")
