@@ -443,11 +443,7 @@ void FedexImport::importRows() {
         Table* notFound = m_session.area(kShipRecordNotFound);
         if (notFound != nullptr && notFound->count() > 0 &&
             m_session.ui().yesno(std::string(kNotAllFoundQuestion))) {
-            core::TableGridRules rules;
-            rules.readOnly = true;
-            core::TableGrid grid(m_session, "ship_record_not_found_browse",
-                                 std::string(kShipRecordNotFound));
-            grid.setRules(rules);
+            NotFoundBrowse grid(m_session);
             m_session.screens().show(grid);
         }
         (void)m_session.closeArea(kShipRecordNotFound);
@@ -475,6 +471,13 @@ StagedRowsBrowse::~StagedRowsBrowse() {
     if (Table* staging = m_session.area(kShipinfoAlias)) {
         staging->setFilter(std::function<bool(const Record&)>());
     }
+}
+
+NotFoundBrowse::NotFoundBrowse(core::Session& session)
+    : core::TableGrid(session, std::string(kFormName), std::string(kShipRecordNotFound)) {
+    core::TableGridRules rules;
+    rules.readOnly = true;
+    setRules(rules);
 }
 
 void impfedex(core::Session& session) {

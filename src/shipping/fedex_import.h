@@ -158,6 +158,13 @@ private:
     core::Session& m_session;
 };
 
+/// The read-only grid of the confirmations whose order was not found.
+class NotFoundBrowse : public core::TableGrid {
+public:
+    explicit NotFoundBrowse(core::Session& session);
+    static constexpr std::string_view kFormName = "ship_record_not_found_browse";
+};
+
 /// The launcher `impfedex`.
 void impfedex(core::Session& session);
 

@@ -15,3 +15,5 @@ quorvane_store_test(ups_import_test SOURCES ups_import_test.cpp)
 target_compile_definitions(ups_import_test PRIVATE
     QUORVANE_SHIPPING_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/imports"
     QUORVANE_SHIPPING_PEERS="${CMAKE_CURRENT_SOURCE_DIR}/peers")
+# The FedEx and UPS import screens on Qt: enabling, Evaluate then Import, the file type.
+quorvane_store_test(import_views_test SOURCES import_views_test.cpp LINKS quorvane_ui Qt6::Test)

@@ -1,11 +1,14 @@
 #include "shipping/ui/shipping_views.h"
 
 #include "shipping/charge_bands.h"
+#include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
 #include "shipping/ui/charge_band_views.h"
+#include "shipping/ui/import_views.h"
 #include "shipping/ui/ship_method_views.h"
 #include "shipping/ui/tracking_number_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::shipping {
 
@@ -18,6 +21,11 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
+    // The FedEx and UPS confirmation imports, their staged rows and not-found list.
+    screens.addView<FedexImport, FedexImportView>();
+    screens.addView<UpsImport, UpsImportView>();
+    screens.addView<StagedRowsBrowse, core::TableGridView>();
+    screens.addView<NotFoundBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::shipping
