@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "shipping/fedex_import.h"
+#include "shipping/order_shipped.h"
 #include "platform/files/dbf_file.h"
 #include "platform/store/table.h"
 #include "shipping/import_fixture.h"
+#include "support/child_processes.h"
 
 namespace quorvane::testing {
 namespace {
@@ -178,6 +182,87 @@ TEST_P(UpsImportTest, AFileOfTheOtherTypeIsRefusedAndTheFolderQuestionStoresTheT
     screen.evaluate();
     EXPECT_EQ(m_rig->ui.lastMessage(), shipping::kUpsWrongTypeText);
     EXPECT_EQ(screen.waiting(), 0);
+}
+
+TEST_P(UpsImportTest, ADbfWithoutWeightOrChargeStagesZeros) {
+    const std::filesystem::path file = workFile("bare.dbf");
+    platform::DbfWriter writer(
+        file, {{"consignee_", 'C', 35, 0}, {"pickup_dat", 'C', 10, 0}, {"tracking_n", 'C', 25, 0}},
+        platform::DbfFormat::DBase3, Date(2024, 3, 5));
+    writer.append(std::vector<Value>{Value("*1001"), Value("03/04/24"), Value("1ZBARE")});
+    writer.append(std::vector<Value>{Value("COMPANY"), Value("03/04/24"), Value("1ZCO")});
+    writer.commit();
+    core::Session& s = openSession();
+    platform::Table* staging = shipping::openShipinfoStaging(s);
+    ASSERT_NE(staging, nullptr);
+    ASSERT_EQ(shipping::evaluateUpsFile(s, *staging, file, shipping::UpsFileType::Dbf), 1);
+    staging->goTop();
+    EXPECT_EQ(platform::alltrim(staging->get("ordernum").text()), "1001");
+    EXPECT_EQ(platform::decimalOf(staging->get("weight")), Decimal(0));
+    EXPECT_EQ(platform::decimalOf(staging->get("shipcost")), Decimal(0));
+    EXPECT_EQ(staging->get("fxshipdate").date(), Date(2024, 3, 4));
+}
+
+// A workstation killed at any write of the UPS Import, then the Import run again: each
+// order's stock moved once, one package row per order and tracking number.
+TEST_P(UpsImportTest, AKillAtAnyWriteAndARerunApplyEachPackageOnce) {
+    const std::filesystem::path file = answer("ups-dbf", "--second 1001 --duplicate 1002");
+    const auto evaluate = [&] {
+        core::Session& s = openSession();
+        platform::Table* staging = shipping::openShipinfoStaging(s);
+        EXPECT_NE(staging, nullptr);
+        EXPECT_EQ(shipping::evaluateUpsFile(s, *staging, file, shipping::UpsFileType::Dbf), 8);
+        return staging;
+    };
+    int writes = 0;
+    {
+        platform::Table* staging = evaluate();
+        m_rig->session->part<shipping::OrderShippedState>().beforeWrite = [&](int) { ++writes; };
+        (void)shipping::impups(*m_rig->session, *staging);
+    }
+    const Tracking finalTracking = shipped();
+    const Packages finalPackages = packages();
+    ASSERT_GT(writes, 5);
+    const std::string datadir = m_config.home.string() + "/data/maindata";
+    for (int k = 1; k < writes; k += 3) {
+        SCOPED_TRACE("killed before write " + std::to_string(k));
+        clearData();
+        seedOrders();
+        (void)evaluate();
+        m_sessions.clear();
+        m_rig = nullptr;
+        m_store.reset();
+        KillPoint point;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ChildWorkstation workstation(m_registry, m_config,
+                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+            workstation.session.dataSet.originaldir = m_config.home.string();
+            workstation.useTempdir();
+            prepare(workstation.session);
+            int seen = 0;
+            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
+                if (seen++ == k) {
+                    point.reached();
+                }
+            };
+            if (platform::Table* staging = shipping::openShipinfoStaging(workstation.session)) {
+                (void)shipping::impups(workstation.session, *staging);
+            }
+            ::_exit(3);  // never reached: the parent kills it first
+        }
+        ASSERT_TRUE(point.killAt(pid));
+        m_store = std::make_unique<platform::Store>(m_registry, m_config);
+        core::Session& s = openSession();
+        platform::Table* staging = shipping::openShipinfoStaging(s);
+        ASSERT_NE(staging, nullptr);
+        (void)shipping::impups(s, *staging);
+        EXPECT_EQ(shipped(), finalTracking);
+        EXPECT_EQ(packages(), finalPackages);
+        EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
+        EXPECT_EQ(errorLog().size(), 1U);
+    }
 }
 
 struct ReferenceCase {
