@@ -1,5 +1,6 @@
 #include "shipping/shipping_modules.h"
 
+#include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
@@ -16,6 +17,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // Create Shipping Files: shipfles.
+    registerCarrierFileModules(modules);
     // The FedEx confirmation import: impfedex.
     registerFedexImportModules(modules);
     // The UPS confirmation import and its Manual Update: impups.

@@ -388,17 +388,19 @@ std::vector<platform::FieldDef> shipzoneFields() {
     };
 }
 
+// The carrier files' selection in every variant: each column as wide as the widest variant
+// needs (the PowerShip and UPS rows keep the customer's fields at their own widths).
 platform::TableLayout shiptempLayout() {
     return {
         .name = "shiptemp",
         .fields =
             {
-                {"shiptocust", 'N', 12, 2}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
-                {"custname", 'C', 30, 0},   {"shcompany", 'C', 30, 0},   {"contact", 'C', 30, 0},
-                {"shaddr", 'C', 30, 0},     {"shaddr2", 'C', 30, 0},     {"citystate", 'C', 50, 0},
-                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 15, 0},
+                {"shiptocust", 'N', 10, 0}, {"ordernum", 'N', 11, 0},    {"pkgid", 'C', 20, 0},
+                {"custname", 'C', 30, 0},   {"shcompany", 'C', 40, 0},   {"contact", 'C', 30, 0},
+                {"shaddr", 'C', 40, 0},     {"shaddr2", 'C', 40, 0},     {"citystate", 'C', 50, 0},
+                {"shcity", 'C', 20, 0},     {"shstate", 'C', 2, 0},      {"shphone", 'C', 20, 0},
                 {"shzipcode", 'C', 10, 0},  {"shcountry", 'C', 20, 0},   {"filler", 'C', 1, 0},
-                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 17, 0},   {"account", 'N', 1, 0},
+                {"shipvia", 'C', 25, 0},    {"fxshipvia", 'C', 18, 0},   {"account", 'N', 1, 0},
                 {"commdesc", 'C', 3, 0},    {"email", 'C', 200, 0},      {"email_flag", 'C', 1, 0},
                 {"custnum", 'N', 10, 0},    {"shlastname", 'C', 25, 0},  {"shfirstnam", 'C', 25, 0},
                 {"shfax", 'C', 50, 0},      {"holduntil", 'D', 8, 0},    {"holdreason", 'C', 50, 0},

@@ -1,9 +1,11 @@
 #include "shipping/ui/shipping_views.h"
 
+#include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
+#include "shipping/ui/carrier_file_views.h"
 #include "shipping/ui/charge_band_views.h"
 #include "shipping/ui/import_views.h"
 #include "shipping/ui/ship_method_views.h"
@@ -21,6 +23,8 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
+    // Create Shipping Files.
+    screens.addView<ShipFilesScreen, ShipFilesView>();
     // The FedEx and UPS confirmation imports, their staged rows and not-found list.
     screens.addView<FedexImport, FedexImportView>();
     screens.addView<UpsImport, UpsImportView>();
