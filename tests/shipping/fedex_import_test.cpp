@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shipping/fedex_ground.h"
 #include "shipping/order_shipped.h"
 #include "shipping/ship_file_layouts.h"
 #include "platform/store/table.h"
@@ -51,13 +52,43 @@ protected:
         return refs;
     }
 
+    /// The FedEx Ground rows of orders 1001 to 1005.
+    static std::vector<shipping::FedexGroundRow> groundRows() {
+        std::vector<shipping::FedexGroundRow> rows;
+        for (int64_t n = 1001; n <= 1005; ++n) {
+            shipping::FedexGroundRow row;
+            row.ordernum = n;
+            row.pkgid = std::to_string(n);
+            row.custname = "JOHN SMITH";
+            row.contact = row.custname;
+            row.shcompany = "'";
+            row.shaddr = "1 MAIN ST";
+            row.shcity = "SPRINGFIELD";
+            row.citystate = "SPRINGFIELD          IL";
+            row.shstate = "IL";
+            row.shzipcode = "62701";
+            row.shcountry = "USA";
+            row.shphone = "2175551234";
+            row.fxshipvia = "G";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    /// The order file as the FedEx Ground writer writes it.
+    std::filesystem::path orderFile(bool client33) {
+        std::string bytes;
+        for (const shipping::FedexGroundRow& row : groundRows()) {
+            bytes += shipping::fedexGroundLine(row, client33);
+        }
+        return writeFile(client33 ? "fedex_orders_33.txt" : "fedex_orders.txt", bytes);
+    }
+
     /// The peer's answer for the order file, with `arguments`.
     std::filesystem::path answer(const std::string& arguments, bool client33 = false) {
         const std::filesystem::path file = workFile("fedex_answer.txt");
-        runPeer(std::string(client33 ? "fedex33 " : "fedex ") +
-                sourceData(client33 ? "fedex_ground_orders_33.txt" : "fedex_ground_orders.txt")
-                    .string() +
-                " " + file.string() + " " + arguments);
+        runPeer(std::string(client33 ? "fedex33 " : "fedex ") + orderFile(client33).string() + " " +
+                file.string() + " " + arguments);
         return file;
     }
 
@@ -191,7 +222,7 @@ TEST_P(FedexImportTest, ClientThirtyThreeReadsFixedWidthRecordsWithEightDigitDat
     const std::filesystem::path file = answer("--second 1002 --malformed", true);
     core::Session& s = openSession(33);
     const auto [staged, refs] = importOnScreen(s, file, true);
-    EXPECT_EQ(staged, 5);
+    EXPECT_EQ(staged, 8);
     // The short line holds no reference: dropped without listing.
     EXPECT_EQ(refs, (std::vector<std::string>{"ABCDEF"}));
     EXPECT_EQ(shipped().at(1001), "TRK1001A");
@@ -201,6 +232,27 @@ TEST_P(FedexImportTest, ClientThirtyThreeReadsFixedWidthRecordsWithEightDigitDat
     ASSERT_TRUE(orders->setOrder("ordernum"));
     ASSERT_TRUE(orders->seek(Value(int64_t{1002}), platform::SeekMode::Exact));
     EXPECT_EQ(orders->get("fxshipdate").date(), Date(2024, 3, 4));
+}
+
+// The writer's test confirmation file, in the staging table's own layout, is read by client
+// 33's import: every order takes the test tracking number, weight and cost.
+TEST_P(FedexImportTest, TheWritersTestFileImportsForClientThirtyThree) {
+    core::Session& s = openSession(33);
+    const std::vector<shipping::FedexGroundRow> rows = groundRows();
+    const std::filesystem::path file =
+        writeFile(std::string(shipping::kFedexFormatTestFile),
+                  shipping::fedexFormatTestFile(s, rows, Date(2024, 3, 4)));
+    const auto [staged, refs] = importOnScreen(s, file, false);
+    EXPECT_EQ(staged, 5);
+    EXPECT_EQ(refs, std::vector<std::string>{});
+    auto orders = data().open(*m_registry.find("orders"), "orders");
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+    ASSERT_TRUE(orders->seek(Value(int64_t{1001}), platform::SeekMode::Exact));
+    EXPECT_FALSE(platform::alltrim(orders->get("shiptrack").text()).empty());
+    EXPECT_EQ(orders->get("fxshipdate").date(), Date(2024, 3, 4));
+    EXPECT_EQ(platform::decimalOf(orders->get("shipcost")), Decimal::parseOrThrow("150.23"));
+    EXPECT_EQ(platform::decimalOf(orders->get("weight")), Decimal(160));
+    EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
 }
 
 struct DateCase {

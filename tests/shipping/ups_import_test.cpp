@@ -10,6 +10,7 @@
 
 #include "shipping/fedex_import.h"
 #include "shipping/order_shipped.h"
+#include "shipping/ups_worldship.h"
 #include "platform/files/dbf_file.h"
 #include "platform/store/table.h"
 #include "shipping/import_fixture.h"
@@ -45,39 +46,37 @@ protected:
                         {"fxshipdate", Value(Date(2024, 2, 1))}});
     }
 
-    /// The UPS WorldShip order file of orders 1001 to 1006, prefix "*".
-    std::filesystem::path orderFile() {
-        const std::filesystem::path file = workFile("ups_orders.dbf");
-        std::vector<FieldDef> fields = {
-            {"account_no", 'C', 11, 0}, {"address_1", 'C', 40, 0}, {"address_2", 'C', 40, 0},
-            {"address_3", 'C', 33, 0},  {"city", 'C', 20, 0},      {"state_prov", 'C', 2, 0},
-            {"ordernum", 'C', 29, 0},   {"attention", 'C', 31, 0}, {"country_id", 'C', 3, 0},
-            {"csz_status", 'N', 1, 0},  {"name", 'C', 40, 0},      {"postal_cod", 'C', 10, 0},
-            {"telephone", 'C', 20, 0},  {"email", 'C', 60, 0},     {"ordernum2", 'C', 14, 0},
-            {"residentl", 'C', 1, 0},   {"ok2email", 'C', 1, 0},   {"ship_code", 'C', 150, 0},
-        };
-        platform::DbfWriter writer(file, fields, platform::DbfFormat::DBase3, Date(2024, 3, 5));
+    /// The UPS WorldShip rows of orders 1001 to 1006.
+    static std::vector<shipping::UpsRow> upsRows() {
+        std::vector<shipping::UpsRow> rows;
         for (int64_t n = 1001; n <= 1006; ++n) {
-            const std::string ref = "*" + std::to_string(n);
-            const std::vector<Value> values = {Value(""),
-                                               Value("1 MAIN ST"),
-                                               Value(""),
-                                               Value(""),
-                                               Value("SPRINGFIELD"),
-                                               Value("IL"),
-                                               Value(ref),
-                                               Value("JOHN SMITH"),
-                                               Value(""),
-                                               Value(int64_t{1}),
-                                               Value("JOHN SMITH"),
-                                               Value("62701"),
-                                               Value("(217) 555-1234"),
-                                               Value(""),
-                                               Value(ref),
-                                               Value("T"),
-                                               Value("F"),
-                                               Value("GND")};
-            writer.append(values);
+            shipping::UpsRow row;
+            row.ordernum = n;
+            row.custnum = 7;
+            row.address.addr = "1 MAIN ST";
+            row.address.city = "SPRINGFIELD";
+            row.address.state = "IL";
+            row.address.zipcode = "62701";
+            row.address.phone = "(217) 555-1234";
+            row.attention = "JOHN SMITH";
+            row.residentl = "T";
+            row.ok2email = "F";
+            row.ship_code = "GND";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    /// The UPS WorldShip order file of orders 1001 to 1006 as the writer makes it, prefix "*".
+    std::filesystem::path orderFile() {
+        SessionRig& rig = newDataSetSession();
+        core::Session& s = *rig.session;
+        prepare(s);
+        const std::filesystem::path file = workFile("ups_orders.dbf");
+        const std::vector<FieldDef> fields = shipping::upsTableFields(s);
+        platform::DbfWriter writer(file, fields, platform::DbfFormat::DBase3, Date(2024, 3, 5));
+        for (const shipping::UpsRow& row : upsRows()) {
+            writer.append(shipping::upsTableValues(fields, row, shipping::upsOrderPrefix(s)));
         }
         writer.commit();
         return file;
@@ -263,6 +262,19 @@ TEST_P(UpsImportTest, AKillAtAnyWriteAndARerunApplyEachPackageOnce) {
         EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
         EXPECT_EQ(errorLog().size(), 1U);
     }
+}
+
+// The writer's test confirmation file goes in as a CSV answer: each order takes the test
+// tracking text.
+TEST_P(UpsImportTest, TheWritersTestFileImportsAsACsvAnswer) {
+    const std::filesystem::path file =
+        writeFile(std::string(shipping::kUpsTestFile), shipping::upsTestFile(upsRows()));
+    core::Session& s = openSession();
+    EXPECT_EQ(importOnScreen(s, file, shipping::UpsFileType::Csv, 6), closing(6, 4));
+    EXPECT_EQ(shipped().at(1001), shipping::kUpsTestTrack);
+    EXPECT_EQ(shipped().at(1004), "");
+    EXPECT_EQ(shipped().at(1006), "OLD1006");
+    EXPECT_EQ(packages(), (Packages{{{1006, std::string(shipping::kUpsTestTrack)}, "0.00/0.00"}}));
 }
 
 struct ReferenceCase {
