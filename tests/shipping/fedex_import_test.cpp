@@ -255,6 +255,40 @@ TEST_P(FedexImportTest, TheWritersTestFileImportsForClientThirtyThree) {
     EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
 }
 
+TEST_P(FedexImportTest, TheFolderCheckAndTheBrowseOfTheWaitingRows) {
+    setInstallationRow("cfg", {{"importdir", Value("/no/such/folder")}});
+    core::Session& s = openSession();
+    shipping::FedexImport screen(s);
+    screen.chooseFile();
+    EXPECT_EQ(m_rig->ui.lastMessage(), shipping::kFedexBadImportDirText);
+    EXPECT_EQ(screen.file(), "");
+
+    screen.setFile(answer("--title").string());
+    screen.evaluate();
+    ASSERT_EQ(screen.waiting(), 6);
+    // A UPS row staged beside them is not FedEx's to show.
+    platform::Table* staging = s.area(shipping::kShipinfoAlias);
+    ASSERT_NE(staging, nullptr);
+    platform::Record ups(staging->schema());
+    ups.set("viaups", Value(true));
+    ups.set("ordernum", Value("1001"));
+    (void)staging->append(ups);
+    m_rig->screens.expectForm<shipping::StagedRowsBrowse>([&](shipping::StagedRowsBrowse& grid) {
+        EXPECT_FALSE(grid.readOnly());
+        ASSERT_EQ(grid.rowCount(), 6U);
+        const auto& fields = grid.fields();
+        const size_t column = static_cast<size_t>(
+            std::find(fields.begin(), fields.end(), "ordernum") - fields.begin());
+        EXPECT_EQ(grid.cell(0, column), "Reference");
+        // The title line's reference made right goes straight into the staging table.
+        EXPECT_TRUE(grid.edit(0, column, "1002"));
+        grid.exit();
+    });
+    screen.browse();
+    staging->goTop();
+    EXPECT_EQ(platform::alltrim(staging->get("ordernum").text()), "1002");
+}
+
 struct DateCase {
     const char* text;
     bool client33;
