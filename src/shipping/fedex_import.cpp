@@ -367,23 +367,62 @@ ImportPass fedeximp(core::Session& session, Table& staging) {
 
 // --- the screen -----------------------------------------------------------------------------
 
-FedexImport::FedexImport(core::Session& session) : m_session(session) {}
+ConfirmationImport::ConfirmationImport(core::Session& session, bool viaUps)
+    : m_session(session), m_viaUps(viaUps) {}
 
-FedexImport::~FedexImport() {
+ConfirmationImport::~ConfirmationImport() {
     (void)m_session.closeArea(kShipinfoAlias);
     (void)m_session.closeArea(kShipRecordNotFound);
 }
 
+std::string ConfirmationImport::importFolder(Table*& cfg) const {
+    cfg = settingsRow(m_session, "cfg", m_session.dataSet.originaldir);
+    const std::string folder = cfg == nullptr || cfg->eof()
+                                   ? std::string()
+                                   : platform::alltrim(cfg->get("importdir").text());
+    if (folder.empty()) {
+        return {};
+    }
+    const std::string local = core::localFolder(m_session, folder);
+    std::error_code ec;
+    return std::filesystem::is_directory(local, ec) ? local : std::string();
+}
+
+void ConfirmationImport::evaluateWith(const std::function<void(Table& staging)>& stage) {
+    guarded([&] {
+        if (m_file.empty()) {
+            return;
+        }
+        if (Table* staging = openShipinfoStaging(m_session)) {
+            stage(*staging);
+            recount();
+        }
+    });
+}
+
+void ConfirmationImport::recount() {
+    Table* staging = m_session.area(kShipinfoAlias);
+    m_waiting = staging == nullptr ? 0 : waitingShipinfoRows(*staging, m_viaUps);
+}
+
+void ConfirmationImport::browse() {
+    guarded([&] {
+        if (m_waiting <= 0) {
+            return;
+        }
+        StagedRowsBrowse grid(m_session, m_viaUps);
+        m_session.screens().show(grid);
+        recount();
+    });
+}
+
+FedexImport::FedexImport(core::Session& session) : ConfirmationImport(session, false) {}
+
 void FedexImport::chooseFile() {
     guarded([&] {
-        Table* cfg = settingsRow(m_session, "cfg", m_session.dataSet.originaldir);
-        const std::string folder = cfg == nullptr || cfg->eof()
-                                       ? std::string()
-                                       : platform::alltrim(cfg->get("importdir").text());
-        const std::string local =
-            folder.empty() ? std::string() : core::localFolder(m_session, folder);
-        std::error_code ec;
-        if (local.empty() || !std::filesystem::is_directory(local, ec)) {
+        Table* cfg = nullptr;
+        const std::string local = importFolder(cfg);
+        if (local.empty()) {
             m_session.ui().message(platform::MessageKind::Message,
                                    std::string(kFedexBadImportDirText));
             return;
@@ -397,33 +436,7 @@ void FedexImport::chooseFile() {
 }
 
 void FedexImport::evaluate() {
-    guarded([&] {
-        if (m_file.empty()) {
-            return;
-        }
-        Table* staging = openShipinfoStaging(m_session);
-        if (staging == nullptr) {
-            return;
-        }
-        (void)evaluateFedexFile(m_session, *staging, m_file);
-        recount();
-    });
-}
-
-void FedexImport::recount() {
-    Table* staging = m_session.area(kShipinfoAlias);
-    m_waiting = staging == nullptr ? 0 : waitingShipinfoRows(*staging, false);
-}
-
-void FedexImport::browse() {
-    guarded([&] {
-        if (m_waiting <= 0) {
-            return;
-        }
-        StagedRowsBrowse grid(m_session, false);
-        m_session.screens().show(grid);
-        recount();
-    });
+    evaluateWith([&](Table& staging) { (void)evaluateFedexFile(m_session, staging, m_file); });
 }
 
 void FedexImport::importRows() {
@@ -449,10 +462,6 @@ void FedexImport::importRows() {
         (void)m_session.closeArea(kShipRecordNotFound);
         recount();
     });
-}
-
-void FedexImport::exit() {
-    close();
 }
 
 StagedRowsBrowse::StagedRowsBrowse(core::Session& session, bool viaUps)

@@ -107,43 +107,63 @@ void addPackage(core::Session& session, int64_t ordernum, std::string_view track
 /// row; an order locked elsewhere leaves its row waiting. Asks nothing: the screen asks.
 ImportPass fedeximp(core::Session& session, platform::Table& staging);
 
+/// What the FedEx and UPS import screens share: the chosen file, the count of the staged
+/// rows of their import that wait, the Browse of those rows, the exit. The staging table
+/// closes with the screen.
+class ConfirmationImport : public platform::ScreenModel {
+public:
+    ~ConfirmationImport() override;
+    ConfirmationImport(const ConfirmationImport&) = delete;
+    ConfirmationImport& operator=(const ConfirmationImport&) = delete;
+
+    /// Sets the path as the file dialog would.
+    void setFile(std::string path) { m_file = std::move(path); }
+    const std::string& file() const { return m_file; }
+    /// "Browse": the waiting rows in an editable grid.
+    void browse();
+    void exit() { close(); }
+
+    [[nodiscard]] int64_t waiting() const { return m_waiting; }
+    [[nodiscard]] std::string countText() const { return stagedCountText(m_waiting); }
+    [[nodiscard]] bool evaluateEnabled() const { return !m_file.empty(); }
+    [[nodiscard]] bool browseEnabled() const { return m_waiting > 0; }
+    [[nodiscard]] bool importEnabled() const { return m_waiting > 0; }
+
+protected:
+    ConfirmationImport(core::Session& session, bool viaUps);
+    /// The folder `cfg.importdir` names, as this workstation reaches it; empty when it names
+    /// no existing folder. `cfg` is the settings row's table (nullptr when not open).
+    [[nodiscard]] std::string importFolder(platform::Table*& cfg) const;
+    /// Evaluate's frame: the staging table opened exclusively, `stage` run on it, the rows
+    /// counted again.
+    void evaluateWith(const std::function<void(platform::Table& staging)>& stage);
+    void recount();
+
+    core::Session& m_session;
+    std::string m_file;
+    int64_t m_waiting = 0;
+
+private:
+    bool m_viaUps;
+};
+
 /// The screen "Import Federal Express Shipping information" (`impfedex`).
-class FedexImport : public platform::ScreenModel {
+class FedexImport : public ConfirmationImport {
 public:
     explicit FedexImport(core::Session& session);
-    ~FedexImport() override;
-    FedexImport(const FedexImport&) = delete;
-    FedexImport& operator=(const FedexImport&) = delete;
 
     static constexpr std::string_view kFormName = "impfedex";
     std::string_view formName() const override { return kFormName; }
 
     /// "Import File:": the folder check, then the file dialog.
     void chooseFile();
-    /// Sets the path as the file dialog would.
-    void setFile(std::string path) { m_file = std::move(path); }
-    const std::string& file() const { return m_file; }
-
     void evaluate();
-    /// "Browse": the waiting rows in an editable grid.
-    void browse();
     /// "Import": asks, applies, reports.
     void importRows();
-    void exit();
 
-    [[nodiscard]] int64_t waiting() const { return m_waiting; }
-    [[nodiscard]] std::string countText() const { return stagedCountText(m_waiting); }
     [[nodiscard]] int64_t handledSinceOpening() const { return m_handled; }
-    [[nodiscard]] bool evaluateEnabled() const { return !m_file.empty(); }
-    [[nodiscard]] bool browseEnabled() const { return m_waiting > 0; }
-    [[nodiscard]] bool importEnabled() const { return m_waiting > 0; }
 
 private:
-    void recount();
-
-    core::Session& m_session;
-    std::string m_file;
-    int64_t m_waiting = 0;
     int64_t m_handled = 0;
 };
 

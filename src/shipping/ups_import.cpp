@@ -65,14 +65,6 @@ bool startsWith(std::string_view text, std::string_view start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-Table* settingsRow(core::Session& session, std::string_view name, std::string_view folder) {
-    Table* table = core::openedTable(session, name, folder);
-    if (table != nullptr && table->eof()) {
-        table->goTop();
-    }
-    return table;
-}
-
 /// The stored form of a telephone number, as the picture "(999) 999-9999" lays it out.
 std::string pictureTelephone(int64_t number) {
     const std::string digits = std::to_string(number);
@@ -442,21 +434,13 @@ bool upsman(core::Session& session, const std::filesystem::path& file) {
 
 // --- the screen -----------------------------------------------------------------------------
 
-UpsImport::UpsImport(core::Session& session) : m_session(session) {}
-
-UpsImport::~UpsImport() {
-    (void)m_session.closeArea(kShipinfoAlias);
-}
+UpsImport::UpsImport(core::Session& session) : ConfirmationImport(session, true) {}
 
 void UpsImport::chooseFile() {
     guarded([&] {
-        Table* cfg = settingsRow(m_session, "cfg", m_session.dataSet.originaldir);
-        const std::string folder = cfg == nullptr || cfg->eof()
-                                       ? std::string()
-                                       : platform::alltrim(cfg->get("importdir").text());
-        std::string local = folder.empty() ? std::string() : core::localFolder(m_session, folder);
-        std::error_code ec;
-        if (local.empty() || !std::filesystem::is_directory(local, ec)) {
+        Table* cfg = nullptr;
+        std::string local = importFolder(cfg);
+        if (local.empty()) {
             if (!m_session.ui().yesno(std::string(kUpsBadImportDirQuestion))) {
                 return;
             }
@@ -476,33 +460,8 @@ void UpsImport::chooseFile() {
 }
 
 void UpsImport::evaluate() {
-    guarded([&] {
-        if (m_file.empty()) {
-            return;
-        }
-        Table* staging = openShipinfoStaging(m_session);
-        if (staging == nullptr) {
-            return;
-        }
-        (void)evaluateUpsFile(m_session, *staging, m_file, m_type);
-        recount();
-    });
-}
-
-void UpsImport::recount() {
-    Table* staging = m_session.area(kShipinfoAlias);
-    m_waiting = staging == nullptr ? 0 : waitingShipinfoRows(*staging, true);
-}
-
-void UpsImport::browse() {
-    guarded([&] {
-        if (m_waiting <= 0) {
-            return;
-        }
-        StagedRowsBrowse grid(m_session, true);
-        m_session.screens().show(grid);
-        recount();
-    });
+    evaluateWith(
+        [&](Table& staging) { (void)evaluateUpsFile(m_session, staging, m_file, m_type); });
 }
 
 void UpsImport::importRows() {

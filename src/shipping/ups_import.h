@@ -84,12 +84,9 @@ UpsImportPass impups(core::Session& session, platform::Table& staging);
 bool upsman(core::Session& session, const std::filesystem::path& file);
 
 /// The screen "Import UPS Shipping information" (`impups`).
-class UpsImport : public platform::ScreenModel {
+class UpsImport : public ConfirmationImport {
 public:
     explicit UpsImport(core::Session& session);
-    ~UpsImport() override;
-    UpsImport(const UpsImport&) = delete;
-    UpsImport& operator=(const UpsImport&) = delete;
 
     static constexpr std::string_view kFormName = "impups";
     std::string_view formName() const override { return kFormName; }
@@ -98,31 +95,16 @@ public:
     UpsFileType fileType() const { return m_type; }
     /// "Import File:": the folder question, then the file dialog of the chosen type.
     void chooseFile();
-    void setFile(std::string path) { m_file = std::move(path); }
-    const std::string& file() const { return m_file; }
-
     void evaluate();
-    void browse();
     void importRows();
     void manualUpdate();
-    void exit() { close(); }
 
-    [[nodiscard]] int64_t waiting() const { return m_waiting; }
-    [[nodiscard]] std::string countText() const { return stagedCountText(m_waiting); }
-    [[nodiscard]] bool evaluateEnabled() const { return !m_file.empty(); }
-    [[nodiscard]] bool browseEnabled() const { return m_waiting > 0; }
-    [[nodiscard]] bool importEnabled() const { return m_waiting > 0; }
     [[nodiscard]] bool manualUpdateEnabled() const {
         return m_type == UpsFileType::Csv && !m_file.empty();
     }
 
 private:
-    void recount();
-
-    core::Session& m_session;
     UpsFileType m_type = UpsFileType::Dbf;
-    std::string m_file;
-    int64_t m_waiting = 0;
 };
 
 /// The launcher `impups`.
