@@ -384,64 +384,29 @@ TEST_P(FedexImportTest, AnOrderLockedElsewhereWaitsForTheNextImport) {
 // shipped once, its stock moved once, one package row per order and tracking number.
 TEST_P(FedexImportTest, AKillAtAnyWriteAndARerunApplyEachPackageOnce) {
     const std::filesystem::path file = answer("--second 1001 --duplicate 1003");
-    int writes = 0;
-    {
-        core::Session& s = openSession();
-        platform::Table* staging = shipping::openShipinfoStaging(s);
-        ASSERT_NE(staging, nullptr);
-        ASSERT_EQ(shipping::evaluateFedexFile(s, *staging, file), 7);
-        s.part<shipping::OrderShippedState>().beforeWrite = [&](int) { ++writes; };
-        (void)shipping::fedeximp(s, *staging);
-    }
-    const Tracking finalTracking = shipped();
-    const Packages finalPackages = packages();
-    ASSERT_GT(writes, 5);
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    for (int k = 0; k < writes; k += 2) {
-        SCOPED_TRACE("killed before write " + std::to_string(k));
-        clearData();
-        seedOrders();
-        {
+    killAtEachWriteThenRerun(
+        [&] {
+            clearData();
+            seedOrders();
             core::Session& s = openSession();
             platform::Table* staging = shipping::openShipinfoStaging(s);
             ASSERT_NE(staging, nullptr);
             ASSERT_EQ(shipping::evaluateFedexFile(s, *staging, file), 7);
-        }
-        m_sessions.clear();
-        m_rig = nullptr;
-        m_store.reset();
-        KillPoint point;
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ChildWorkstation workstation(m_registry, m_config,
-                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-            workstation.session.dataSet.originaldir = m_config.home.string();
-            workstation.useTempdir();
-            prepare(workstation.session);
-            int seen = 0;
-            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
-                if (seen++ == k) {
-                    point.reached();
-                }
-            };
-            platform::Table* staging = shipping::openShipinfoStaging(workstation.session);
-            if (staging != nullptr) {
-                (void)shipping::fedeximp(workstation.session, *staging);
-            }
-            ::_exit(3);  // never reached: the parent kills it first
-        }
-        ASSERT_TRUE(point.killAt(pid));
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        core::Session& s = openSession();
-        platform::Table* staging = shipping::openShipinfoStaging(s);
-        ASSERT_NE(staging, nullptr);
-        (void)shipping::fedeximp(s, *staging);
-        EXPECT_EQ(shipped(), finalTracking);
-        EXPECT_EQ(packages(), finalPackages);
-        EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
-        EXPECT_EQ(errorLog().size(), 1U);
-    }
+            m_sessions.clear();
+            m_rig = nullptr;
+        },
+        [](core::Session& s, platform::Table& staging) { (void)shipping::fedeximp(s, staging); },
+        [&] {
+            EXPECT_EQ(shipped(), (Tracking{{1001, "TRK1001A"},
+                                           {1002, "TRK1002A"},
+                                           {1003, "TRK1003A"},
+                                           {1004, ""},
+                                           {1005, "TRK1005A"}}));
+            EXPECT_EQ(packages(), (Packages{{{1001, "TRK1001B"}, "5.00/1.25"}}));
+            EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
+            EXPECT_EQ(errorLog().size(), 1U);
+        },
+        2);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(FedexImportTest);

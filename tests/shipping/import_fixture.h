@@ -1,6 +1,9 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +20,9 @@
 #include "platform/store/database.h"
 #include "platform/store/store.h"
 #include "platform/store/table.h"
+#include "shipping/fedex_import.h"
+#include "shipping/order_shipped.h"
+#include "support/child_processes.h"
 #include "support/installation_fixture.h"
 
 #ifndef QUORVANE_SHIPPING_PEERS
@@ -174,6 +180,63 @@ protected:
             all.push_back(platform::alltrim(table->get("er_message").text()));
         }
         return all;
+    }
+
+    /// The kill test of an import: `stage` seeds the data and stages the answer; `apply`
+    /// applies the staged rows on a session. A clean run counts the shipment writes; then,
+    /// for every `step`th write, a workstation is killed before it and the import is run
+    /// again, and `check` sees the result, which must be the clean run's.
+    void killAtEachWriteThenRerun(
+        const std::function<void()>& stage,
+        const std::function<void(core::Session&, platform::Table&)>& apply,
+        const std::function<void()>& check, int step) {
+        const auto applyOn = [&](core::Session& s) {
+            platform::Table* staging = shipping::openShipinfoStaging(s);
+            ASSERT_NE(staging, nullptr);
+            apply(s, *staging);
+        };
+        int writes = 0;
+        stage();
+        {
+            core::Session& s = openSession();
+            s.part<shipping::OrderShippedState>().beforeWrite = [&](int) { ++writes; };
+            applyOn(s);
+        }
+        check();
+        ASSERT_GT(writes, 5);
+        const std::string datadir = m_config.home.string() + "/data/maindata";
+        for (int k = 0; k < writes; k += step) {
+            SCOPED_TRACE("killed before write " + std::to_string(k));
+            stage();
+            m_sessions.clear();
+            m_rig = nullptr;
+            m_store.reset();
+            KillPoint point;
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ChildWorkstation workstation(
+                    m_registry, m_config, platform::DateTime(platform::Date(2024, 3, 5), 14, 7, 9),
+                    datadir);
+                workstation.session.dataSet.originaldir = m_config.home.string();
+                workstation.useTempdir();
+                prepare(workstation.session);
+                int seen = 0;
+                workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
+                    if (seen++ == k) {
+                        point.reached();
+                    }
+                };
+                if (platform::Table* staging = shipping::openShipinfoStaging(workstation.session)) {
+                    apply(workstation.session, *staging);
+                }
+                ::_exit(3);  // never reached: the parent kills it first
+            }
+            ASSERT_TRUE(point.killAt(pid));
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            applyOn(openSession());
+            check();
+        }
     }
 
     SessionRig* m_rig = nullptr;

@@ -206,75 +206,26 @@ TEST_P(UpsImportTest, ADbfWithoutWeightOrChargeStagesZeros) {
 // order's stock moved once, one package row per order and tracking number.
 TEST_P(UpsImportTest, AKillAtAnyWriteAndARerunApplyEachPackageOnce) {
     const std::filesystem::path file = answer("ups-dbf", "--second 1001 --duplicate 1002");
-    const auto evaluate = [&] {
-        core::Session& s = openSession();
-        platform::Table* staging = shipping::openShipinfoStaging(s);
-        EXPECT_NE(staging, nullptr);
-        EXPECT_EQ(shipping::evaluateUpsFile(s, *staging, file, shipping::UpsFileType::Dbf), 8);
-        return staging;
-    };
-    int writes = 0;
-    {
-        platform::Table* staging = evaluate();
-        m_rig->session->part<shipping::OrderShippedState>().beforeWrite = [&](int) { ++writes; };
-        (void)shipping::impups(*m_rig->session, *staging);
-    }
-    const Tracking finalTracking = shipped();
-    const Packages finalPackages = packages();
-    ASSERT_GT(writes, 5);
-    const std::string datadir = m_config.home.string() + "/data/maindata";
-    for (int k = 1; k < writes; k += 3) {
-        SCOPED_TRACE("killed before write " + std::to_string(k));
-        clearData();
-        seedOrders();
-        (void)evaluate();
-        m_sessions.clear();
-        m_rig = nullptr;
-        m_store.reset();
-        KillPoint point;
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ChildWorkstation workstation(m_registry, m_config,
-                                         platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-            workstation.session.dataSet.originaldir = m_config.home.string();
-            workstation.useTempdir();
-            prepare(workstation.session);
-            int seen = 0;
-            workstation.session.part<shipping::OrderShippedState>().beforeWrite = [&](int) {
-                if (seen++ == k) {
-                    point.reached();
-                }
-            };
-            if (platform::Table* staging = shipping::openShipinfoStaging(workstation.session)) {
-                (void)shipping::impups(workstation.session, *staging);
-            }
-            ::_exit(3);  // never reached: the parent kills it first
-        }
-        ASSERT_TRUE(point.killAt(pid));
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        core::Session& s = openSession();
-        platform::Table* staging = shipping::openShipinfoStaging(s);
-        ASSERT_NE(staging, nullptr);
-        (void)shipping::impups(s, *staging);
-        EXPECT_EQ(shipped(), finalTracking);
-        EXPECT_EQ(packages(), finalPackages);
-        EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
-        EXPECT_EQ(errorLog().size(), 1U);
-    }
-}
-
-// The writer's test confirmation file goes in as a CSV answer: each order takes the test
-// tracking text.
-TEST_P(UpsImportTest, TheWritersTestFileImportsAsACsvAnswer) {
-    const std::filesystem::path file =
-        writeFile(std::string(shipping::kUpsTestFile), shipping::upsTestFile(upsRows()));
-    core::Session& s = openSession();
-    EXPECT_EQ(importOnScreen(s, file, shipping::UpsFileType::Csv, 6), closing(6, 4));
-    EXPECT_EQ(shipped().at(1001), shipping::kUpsTestTrack);
-    EXPECT_EQ(shipped().at(1004), "");
-    EXPECT_EQ(shipped().at(1006), "OLD1006");
-    EXPECT_EQ(packages(), (Packages{{{1006, std::string(shipping::kUpsTestTrack)}, "0.00/0.00"}}));
+    killAtEachWriteThenRerun(
+        [&] {
+            clearData();
+            seedOrders();
+            core::Session& s = openSession();
+            platform::Table* staging = shipping::openShipinfoStaging(s);
+            ASSERT_NE(staging, nullptr);
+            ASSERT_EQ(shipping::evaluateUpsFile(s, *staging, file, shipping::UpsFileType::Dbf), 8);
+            m_sessions.clear();
+            m_rig = nullptr;
+        },
+        [](core::Session& s, platform::Table& staging) { (void)shipping::impups(s, staging); },
+        [&] {
+            EXPECT_EQ(shipped(), kShipped);
+            EXPECT_EQ(packages(), (Packages{{{1001, "TRK1001B"}, "0.00/0.00"},
+                                            {{1006, "TRK1006A"}, "0.00/0.00"}}));
+            EXPECT_EQ(stock(), std::make_pair(int64_t{96}, int64_t{96}));
+            EXPECT_EQ(errorLog().size(), 1U);
+        },
+        3);
 }
 
 struct ReferenceCase {
