@@ -350,6 +350,28 @@ TEST_P(UpsManualTest, EachRowIsPlacedOrReportedWithItsReason) {
                     }));
 }
 
+TEST_P(UpsManualTest, AnOrderLockedElsewhereIsNotPlaced) {
+    core::Session& other = openSession();
+    platform::Table* held = core::openedTable(other, "orders", other.dataSet.datadir,
+                                              core::ModeClause::Default, "ordernum");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->seek(Value(int64_t{2001}), platform::SeekMode::Exact));
+    ASSERT_TRUE(held->lock());
+    const std::filesystem::path file =
+        writeFile("ups_locked.csv", line("", "JOHN SMITH", "", "", "", "2175551234", "1ZLOCK"));
+    core::Session& s = openSession();
+    s.lockRetry = platform::LockRetry{.attempts = 2};
+    m_rig->ui.expectYesNo("Ready to display report?", true);
+    EXPECT_TRUE(shipping::upsman(s, file));
+    EXPECT_EQ(shipped().at(2001), "");
+    EXPECT_EQ(stock(), std::make_pair(int64_t{100}, int64_t{100}));
+    ASSERT_EQ(m_rig->reports.requests().size(), 1U);
+    ASSERT_EQ(m_rig->reports.requests().front().records.size(), 1U);
+    EXPECT_EQ(
+        platform::rtrim(m_rig->reports.requests().front().records.front().get("reason").text()),
+        "Not found in Orders table");
+}
+
 TEST_P(UpsManualTest, NothingToReportSaysSo) {
     const std::filesystem::path file =
         writeFile("ups_one.csv", line("", "JOHN SMITH", "", "", "", "2175551234", "1ZONE"));
