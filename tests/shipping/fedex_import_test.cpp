@@ -23,33 +23,13 @@ namespace {
 using platform::Date;
 using platform::Decimal;
 using platform::Value;
-using Packages = std::map<std::pair<int64_t, std::string>, std::string>;
-using Tracking = std::map<int64_t, std::string>;
 
 /// Orders 1001 to 1005: 1004 cancelled, 1005 packed and held ("FUTURE HOLD").
 class FedexImportTest : public ImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        seedOrders();
-    }
-
-    void seedOrders() {
-        for (int64_t n : {1001, 1002, 1003}) {
-            addOrder(n);
-        }
-        addOrder(1004, {{"odr_status", Value("D")}});
-        addOrder(1005, {{"shphold", Value(true)}, {"shiptrack", Value("FUTURE HOLD")}});
-    }
-
-    static std::vector<std::string> notFoundRefs(core::Session& s) {
-        std::vector<std::string> refs;
-        if (platform::Table* t = s.area(shipping::kShipRecordNotFound)) {
-            for (t->goTop(); !t->eof(); t->skip()) {
-                refs.push_back(platform::alltrim(t->get("ordernum").text()));
-            }
-        }
-        return refs;
+        seedAnsweredOrders();
     }
 
     /// The FedEx Ground rows of orders 1001 to 1005.
@@ -164,7 +144,7 @@ TEST_P(FedexImportTest, ThePeersAnswerIsAppliedOnceWhateverIsImportedAgain) {
     for (const FedexScenario& c : fedexScenarios()) {
         SCOPED_TRACE(c.name);
         clearData();
-        seedOrders();
+        seedAnsweredOrders();
         const std::filesystem::path file = answer(c.peerArguments);
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE("pass " + std::to_string(pass));
@@ -387,7 +367,7 @@ TEST_P(FedexImportTest, AKillAtAnyWriteAndARerunApplyEachPackageOnce) {
     killAtEachWriteThenRerun(
         [&] {
             clearData();
-            seedOrders();
+            seedAnsweredOrders();
             core::Session& s = openSession();
             platform::Table* staging = shipping::openShipinfoStaging(s);
             ASSERT_NE(staging, nullptr);

@@ -34,6 +34,11 @@
 
 namespace quorvane::testing {
 
+/// The further packages of orders: (order, tracking number) -> "cost/weight".
+using Packages = std::map<std::pair<int64_t, std::string>, std::string>;
+/// Each order's tracking number.
+using Tracking = std::map<int64_t, std::string>;
+
 /// A data set with one stock item P (100 on hand, 100 reserved) sold in catalog 1, and
 /// orders of one line of P each; the carrier peer's files in the workstation folder.
 class ImportTest : public InstallationTest {
@@ -97,6 +102,17 @@ protected:
                    {"it_total", platform::Value(platform::Decimal(10))}});
     }
 
+    /// Orders 1001 to 1005 of the carriers' answers: 1004 cancelled, 1005 packed and held
+    /// ("FUTURE HOLD").
+    void seedAnsweredOrders() {
+        for (int64_t n : {1001, 1002, 1003}) {
+            addOrder(n);
+        }
+        addOrder(1004, {{"odr_status", platform::Value("D")}});
+        addOrder(1005, {{"shphold", platform::Value(true)},
+                        {"shiptrack", platform::Value("FUTURE HOLD")}});
+    }
+
     /// Opens what the data-set opening would for the imports.
     static void prepare(core::Session& s) {
         s.login.lastid = "JOE";
@@ -148,8 +164,8 @@ protected:
     }
 
     /// Each order's tracking number.
-    std::map<int64_t, std::string> shipped() {
-        std::map<int64_t, std::string> all;
+    Tracking shipped() {
+        Tracking all;
         auto orders = data().open(*m_registry.find("orders"), "orders");
         for (orders->goTop(); !orders->eof(); orders->skip()) {
             all[platform::integerOf(orders->get("ordernum"))] =
@@ -159,8 +175,8 @@ protected:
     }
 
     /// The further packages: (order, tracking number) -> "cost/weight".
-    std::map<std::pair<int64_t, std::string>, std::string> packages() {
-        std::map<std::pair<int64_t, std::string>, std::string> all;
+    Packages packages() {
+        Packages all;
         auto table = data().open(*m_registry.find("fdxtknos"), "fdxtknos");
         for (table->goTop(); !table->eof(); table->skip()) {
             const auto key = std::make_pair(platform::integerOf(table->get("fd_orderno")),

@@ -23,8 +23,6 @@ using platform::Date;
 using platform::Decimal;
 using platform::FieldDef;
 using platform::Value;
-using Packages = std::map<std::pair<int64_t, std::string>, std::string>;
-using Tracking = std::map<int64_t, std::string>;
 
 /// Orders 1001 to 1006: 1004 cancelled, 1005 packed and held ("FUTURE HOLD"), 1006 on
 /// shipment hold with a tracking number of its own.
@@ -36,11 +34,7 @@ protected:
     }
 
     void seedOrders() {
-        for (int64_t n : {1001, 1002, 1003}) {
-            addOrder(n);
-        }
-        addOrder(1004, {{"odr_status", Value("D")}});
-        addOrder(1005, {{"shphold", Value(true)}, {"shiptrack", Value("FUTURE HOLD")}});
+        seedAnsweredOrders();
         addOrder(1006, {{"shphold", Value(true)},
                         {"shiptrack", Value("OLD1006")},
                         {"fxshipdate", Value(Date(2024, 2, 1))}});

@@ -61,15 +61,11 @@ FedexImportView::FedexImportView(FedexImport& model, QWidget* parent)
     platform::addButtonRow(*layout, {m_browse, m_import, exit});
     platform::chainTabOrder({choose, m_evaluate, m_browse, m_import, exit});
 
-    connect(choose, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.chooseFile(); }); });
-    connect(m_evaluate, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.evaluate(); }); });
-    connect(m_browse, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.browse(); }); });
-    connect(m_import, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.importRows(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
+    connectCommand(choose, [this] { m_model.chooseFile(); });
+    connectCommand(m_evaluate, [this] { m_model.evaluate(); });
+    connectCommand(m_browse, [this] { m_model.browse(); });
+    connectCommand(m_import, [this] { m_model.importRows(); });
+    connectCommand(exit, [this] { m_model.exit(); });
     refresh();
 }
 
@@ -120,17 +116,12 @@ UpsImportView::UpsImportView(UpsImport& model, QWidget* parent)
             command([this] { m_model.setFileType(UpsFileType::Csv); });
         }
     });
-    connect(choose, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.chooseFile(); }); });
-    connect(m_evaluate, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.evaluate(); }); });
-    connect(m_browse, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.browse(); }); });
-    connect(m_import, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.importRows(); }); });
-    connect(m_manual, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.manualUpdate(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { command([this] { m_model.exit(); }); });
+    connectCommand(choose, [this] { m_model.chooseFile(); });
+    connectCommand(m_evaluate, [this] { m_model.evaluate(); });
+    connectCommand(m_browse, [this] { m_model.browse(); });
+    connectCommand(m_import, [this] { m_model.importRows(); });
+    connectCommand(m_manual, [this] { m_model.manualUpdate(); });
+    connectCommand(exit, [this] { m_model.exit(); });
     refresh();
 }
 
