@@ -7,6 +7,7 @@
 #include "shipping/harvey_cps.h"
 #include "shipping/quick_mark.h"
 #include "shipping/shipping_report.h"
+#include "shipping/ups_import.h"
 
 namespace quorvane::shipping {
 
@@ -15,6 +16,8 @@ void registerShippingLayouts(platform::ReportCatalog& catalog) {
     registerQuickMarkLayouts(catalog);
     registerHarveyLayouts(catalog);
     registerShippingReportLayouts(catalog);
+    // The UPS Manual Update's report.
+    registerUpsImportLayouts(catalog);
 }
 
 }  // namespace quorvane::shipping

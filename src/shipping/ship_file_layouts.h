@@ -122,7 +122,9 @@ int64_t takeBackImportExceptions(core::Session& session, platform::Table& stagin
 /// taken (`imported` today, `impaptdt` now, `imp_comp` true) when it is still pending, under
 /// the row's engine lock. False, with nothing written, when it is no longer pending (another
 /// import took it first): the staged row is then not to be applied. True for recno 0 (a row
-/// of the file).
+/// of the file). A taken-back row that is not applied for another reason (its order not
+/// found, another data set's code, recorded again as an exception) is marked the same way
+/// in the transaction of what is done with it instead, so that it is not taken back again.
 [[nodiscard]] bool takeImportException(core::Session& session, int64_t recno);
 
 /// Records a staged row in the exceptions table with all its staged fields as they stand

@@ -2,10 +2,12 @@
 
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
+#include "shipping/fedex_import.h"
 #include "shipping/harvey_cps.h"
 #include "shipping/quick_mark.h"
 #include "shipping/ship_methods.h"
 #include "shipping/shipping_report.h"
+#include "shipping/ups_import.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -26,6 +28,10 @@ void registerShippingModules(core::Modules& modules) {
     registerHarveyModules(modules);
     // The shipping report: Shipping_Report.
     registerShippingReportModules(modules);
+    // The FedEx confirmation import: impfedex.
+    registerFedexImportModules(modules);
+    // The UPS confirmation import and its Manual Update: impups.
+    registerUpsImportModules(modules);
 }
 
 }  // namespace quorvane::shipping

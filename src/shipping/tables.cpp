@@ -383,16 +383,19 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"shipto", 'L', 1, 0},
                 {"multiple", 'L', 1, 0},
             },
+        // The report's order: customer number, then last name.
+        .tags = {{"custlast", "str(custnum,10)+lastname"}},
     });
 }
 
 }  // namespace
 
-// shiptrack is as wide as orders.shiptrack, which it is copied into.
+// shiptrack is as wide as orders.shiptrack, which it is copied into; shipcost holds FedEx's
+// total charge in cents, so any total its field holds fits.
 std::vector<platform::FieldDef> shipinfoFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'C', 29, 0},  {"shiptrack", 'C', 30, 0}, {"fxshipdate", 'D', 8, 0},
-        {"shipcost", 'N', 12, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
+        {"shipcost", 'N', 15, 2},  {"weight", 'N', 10, 2},    {"processed", 'L', 1, 0},
         {"viaups", 'L', 1, 0},     {"imported", 'D', 8, 0},   {"name", 'C', 50, 0},
         {"phone", 'C', 60, 0},     {"refnotes", 'C', 50, 0},  {"fg_shpdate", 'C', 50, 0},
         {"fg_odrnum", 'C', 50, 0}, {"fg_weight", 'N', 10, 2}, {"fg_total", 'N', 12, 2},

@@ -24,10 +24,12 @@ class OrderShippedServerTest : public ItemMapTest {
 protected:
     void SetUp() override {
         ItemMapTest::SetUp();
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("A")},
-                                  {"qty", Value(int64_t{2})}});
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("B")},
-                                  {"qty", Value(int64_t{1})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("A")}, {"qty", Value(int64_t{2})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("B")}, {"qty", Value(int64_t{1})}});
         for (const char* item : {"P", "SET"}) {
             appendRow(data(), "catgskus", {{"catnum", Value(int64_t{1})}, {"item", Value(item)}});
         }
@@ -50,14 +52,18 @@ protected:
     }
     /// Order `ordernum` of one P (10.00) and one SET (30.00), not yet shipped.
     void addOrder(int64_t ordernum) {
-        appendRow(data(), "orders", {{"ordernum", Value(ordernum)}, {"odr_type", Value("S")},
-                                     {"catnum", Value(int64_t{1})}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(ordernum)},
+                   {"odr_type", Value("S")},
+                   {"catnum", Value(int64_t{1})}});
         int64_t n = 0;
-        for (const auto& [item, total] : std::vector<std::pair<const char*, int64_t>>{
-                 {"P", 10}, {"SET", 30}}) {
+        for (const auto& [item, total] :
+             std::vector<std::pair<const char*, int64_t>>{{"P", 10}, {"SET", 30}}) {
             appendRow(data(), "items",
-                      {{"itemnum", Value(ordernum * 10 + ++n)}, {"ordernum", Value(ordernum)},
-                       {"item", Value(item)}, {"quanto", Value(int64_t{1})},
+                      {{"itemnum", Value(ordernum * 10 + ++n)},
+                       {"ordernum", Value(ordernum)},
+                       {"item", Value(item)},
+                       {"quanto", Value(int64_t{1})},
                        {"it_total", Value(platform::Decimal(total))}});
         }
     }
@@ -86,10 +92,9 @@ TEST_P(OrderShippedServerTest, AShipmentMovesTheStockWhereItIsKept) {
         addOrder(ordernum);
         core::Session& s = session();
         auto ship = [&] {
-            return shipping::recordShipment(s, ordernum, shipping::ShipmentLock::Order,
-                                            [](Table& orders, bool) {
-                                                orders.replace("shiptrack", Value("TRK1"));
-                                            });
+            return shipping::recordShipment(
+                s, ordernum, shipping::ShipmentLock::Order,
+                [](Table& orders, bool) { orders.replace("shiptrack", Value("TRK1")); });
         };
         EXPECT_EQ(ship(), shipping::ShipmentAnswer::ShippedNow);
         EXPECT_EQ(ship(), shipping::ShipmentAnswer::AlreadyShipped);

@@ -60,10 +60,12 @@ protected:
             appendRow(data(), "skus",
                       {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
         }
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("A")},
-                                  {"qty", Value(int64_t{2})}});
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("B")},
-                                  {"qty", Value(int64_t{1})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("A")}, {"qty", Value(int64_t{2})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("B")}, {"qty", Value(int64_t{1})}});
         for (int64_t catnum : {1, 2}) {
             for (const char* item : {"P", "SET"}) {
                 appendRow(data(), "catgskus", {{"catnum", Value(catnum)}, {"item", Value(item)}});
@@ -89,8 +91,11 @@ protected:
     platform::Database& data() { return *store().dataSet("maindata"); }
 
     void addStock(const std::string& sku, int64_t onhand, int64_t reserved, bool set) {
-        appendRow(data(), "skumast", {{"sku", Value(sku)}, {"onhand", Value(onhand)},
-                                      {"reserved", Value(reserved)}, {"setsku", Value(set)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(sku)},
+                   {"onhand", Value(onhand)},
+                   {"reserved", Value(reserved)},
+                   {"setsku", Value(set)}});
     }
     void setStock(const std::string& sku, int64_t onhand, int64_t reserved) {
         auto skumast = data().open(*m_registry.find("skumast"), "skumast");
@@ -103,17 +108,22 @@ protected:
     /// An order of catalog 1 with its lines, numbered ordernum * 10 + 1, 2 ...
     void addOrder(int64_t ordernum, const std::string& type, const std::vector<Line>& lines,
                   const Fields& more = {}) {
-        Fields fields = {{"ordernum", Value(ordernum)}, {"odr_type", Value(type)},
-                         {"catnum", Value(int64_t{1})}, {"custnum", Value(int64_t{7})}};
+        Fields fields = {{"ordernum", Value(ordernum)},
+                         {"odr_type", Value(type)},
+                         {"catnum", Value(int64_t{1})},
+                         {"custnum", Value(int64_t{7})}};
         fields.insert(fields.end(), more.begin(), more.end());
         appendRow(data(), "orders", fields);
         int64_t n = 0;
         for (const Line& l : lines) {
             appendRow(data(), "items",
-                      {{"itemnum", Value(ordernum * 10 + ++n)}, {"ordernum", Value(ordernum)},
-                       {"item", Value(l.item)}, {"quanto", Value(l.quanto)},
+                      {{"itemnum", Value(ordernum * 10 + ++n)},
+                       {"ordernum", Value(ordernum)},
+                       {"item", Value(l.item)},
+                       {"quanto", Value(l.quanto)},
                        {"it_total", Value(platform::Decimal(l.total))},
-                       {"it_status", Value(l.status)}, {"backorderd", Value(l.backorderd)}});
+                       {"it_status", Value(l.status)},
+                       {"backorderd", Value(l.backorderd)}});
             if (l.deleted) {
                 auto items = data().open(*m_registry.find("items"), "items");
                 items->goBottom();
@@ -233,8 +243,8 @@ std::vector<RoutineCase> routineCases() {
                    {.item = "P", .quanto = 2, .total = 20}},
          .counts = {{"P", {7, 7}}},
          .catalog = {{"1|P", "3,30,-1,-10"}},
-         .log = {"P|5|0,0,0|10,-1,9" + kRes, "P|5|10,-1,9|0,0,0" + kOh,
-                 "P|5|0,0,0|9,-2,7" + kRes, "P|5|9,-2,7|0,0,0" + kOh},
+         .log = {"P|5|0,0,0|10,-1,9" + kRes, "P|5|10,-1,9|0,0,0" + kOh, "P|5|0,0,0|9,-2,7" + kRes,
+                 "P|5|9,-2,7|0,0,0" + kOh},
          .stamped = {51, 52}},
         {.name = "a set of 2 A and 1 B at quantity 3 moves its components",
          .lines = {{.item = "SET", .quanto = 3, .total = 90}},
@@ -301,9 +311,8 @@ TEST_P(OrderShippedTest, TheRoutineMovesEachCaseAsItShould) {
         addOrder(5, c.type, c.lines);
         const std::map<std::string, Counts> start = counts();
         core::Session& s = openSession(c.noNeginv);
-        Table* orders = core::openedTable(s, "orders", s.dataSet.datadir,
-                                          core::ModeClause::Default, "ordernum", {},
-                                          core::OpenOrder::OnTag);
+        Table* orders = core::openedTable(s, "orders", s.dataSet.datadir, core::ModeClause::Default,
+                                          "ordernum", {}, core::OpenOrder::OnTag);
         ASSERT_NE(orders, nullptr);
         ASSERT_TRUE(orders->seek(Value(int64_t{5}), platform::SeekMode::Exact));
         s.select("orders");
@@ -328,7 +337,6 @@ TEST_P(OrderShippedTest, TheRoutineMovesEachCaseAsItShould) {
     }
 }
 
-
 /// Writes the confirmation's ship fields as an import does: the tracking number into an
 /// empty `shiptrack`, with the ship date.
 shipping::ShipFieldsWriter confirmation(const std::string& track, int* calls = nullptr) {
@@ -337,8 +345,8 @@ shipping::ShipFieldsWriter confirmation(const std::string& track, int* calls = n
             ++*calls;
         }
         if (platform::alltrim(orders.get("shiptrack").text()).empty()) {
-            orders.replace({{"shiptrack", Value(track)},
-                            {"fxshipdate", Value(platform::Date(2024, 3, 5))}});
+            orders.replace(
+                {{"shiptrack", Value(track)}, {"fxshipdate", Value(platform::Date(2024, 3, 5))}});
         }
     };
 }
@@ -353,16 +361,16 @@ TEST_P(OrderShippedTest, RecordedTwiceMovesOnce) {
     addOrder(5, "S", kTwoLines);
     core::Session& s = openSession();
     int calls = 0;
-    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
-                                       confirmation("TRK1", &calls)),
-              shipping::ShipmentAnswer::ShippedNow);
-    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
-                                       confirmation("TRK2", &calls)),
-              shipping::ShipmentAnswer::AlreadyShipped);
+    EXPECT_EQ(
+        shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1", &calls)),
+        shipping::ShipmentAnswer::ShippedNow);
+    EXPECT_EQ(
+        shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK2", &calls)),
+        shipping::ShipmentAnswer::AlreadyShipped);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(counts(), kMovedOnce);
-    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "1,10,0,0"},
-                                                                 {"1|SET", "3,60,0,0"}}));
+    EXPECT_EQ(catalogRows(),
+              (std::map<std::string, std::string>{{"1|P", "1,10,0,0"}, {"1|SET", "3,60,0,0"}}));
     EXPECT_EQ(logRows().size(), 6U);  // P, A and B: reserved and on hand each
     EXPECT_EQ(platform::rtrim(firstRowValue(data(), "orders", "shiptrack").text()), "TRK1");
     EXPECT_EQ(shipping::recordShipment(s, 99, shipping::ShipmentLock::Order, confirmation("X")),
@@ -374,10 +382,10 @@ TEST_P(OrderShippedTest, RecordedTwiceMovesOnce) {
 // and takes the placeholder's place. Without `shphold` the placeholder counts as shipped.
 TEST_P(OrderShippedTest, FutureHoldMovesAtTheFirstRealConfirmation) {
     addOrder(5, "S", kTwoLines,
-             {{"shphold", Value(true)}, {"shiptrack", Value(std::string(shipping::kFutureHold))},
+             {{"shphold", Value(true)},
+              {"shiptrack", Value(std::string(shipping::kFutureHold))},
               {"fxshipdate", Value(platform::Date(2024, 3, 1))}});
-    addOrder(6, "S", {{.item = "P"}},
-             {{"shiptrack", Value(std::string(shipping::kFutureHold))}});
+    addOrder(6, "S", {{.item = "P"}}, {{"shiptrack", Value(std::string(shipping::kFutureHold))}});
     core::Session& s = openSession();
     EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
               shipping::ShipmentAnswer::ShippedNow);
@@ -397,16 +405,16 @@ TEST_P(OrderShippedTest, CancelledAndLockedOrdersAreRefused) {
     const std::map<std::string, Counts> start = counts();
     core::Session& s = openSession();
     int calls = 0;
-    EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
-                                       confirmation("TRK1", &calls)),
-              shipping::ShipmentAnswer::Cancelled);
+    EXPECT_EQ(
+        shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1", &calls)),
+        shipping::ShipmentAnswer::Cancelled);
     auto other = data().open(*m_registry.find("orders"), "orders");
     ASSERT_TRUE(other->setOrder("ordernum"));
     ASSERT_TRUE(other->seek(Value(int64_t{6}), platform::SeekMode::Exact));
     ASSERT_TRUE(other->lock(platform::LockRetry{1}));
-    EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::Order,
-                                       confirmation("TRK2", &calls)),
-              shipping::ShipmentAnswer::Locked);
+    EXPECT_EQ(
+        shipping::recordShipment(s, 6, shipping::ShipmentLock::Order, confirmation("TRK2", &calls)),
+        shipping::ShipmentAnswer::Locked);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(counts(), start);
     EXPECT_EQ(logRows(), std::vector<std::string>{});
@@ -430,8 +438,8 @@ TEST_P(OrderShippedTest, ALockedCatalogRowStillCounts) {
     EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
               shipping::ShipmentAnswer::ShippedNow);
     other->unlock();
-    EXPECT_EQ(catalogRows(), (std::map<std::string, std::string>{{"1|P", "1,10,0,0"},
-                                                                 {"1|SET", "3,60,0,0"}}));
+    EXPECT_EQ(catalogRows(),
+              (std::map<std::string, std::string>{{"1|P", "1,10,0,0"}, {"1|SET", "3,60,0,0"}}));
     EXPECT_EQ(counts(), kMovedOnce);
     EXPECT_TRUE(m_rig->ui.shown().empty());
 }
@@ -463,9 +471,9 @@ TEST_P(OrderShippedTest, AKillBeforeAnyWriteLeavesOneMoveAfterTheRerun) {
     int writes = 0;
     {
         core::Session& s = openSession();
-        ASSERT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
-                                           confirmation("TRK1")),
-                  shipping::ShipmentAnswer::ShippedNow);
+        ASSERT_EQ(
+            shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
+            shipping::ShipmentAnswer::ShippedNow);
         writes = s.part<shipping::OrderShippedState>().writes;
     }
     ASSERT_GT(writes, 10);
@@ -503,9 +511,9 @@ TEST_P(OrderShippedTest, AKillBeforeAnyWriteLeavesOneMoveAfterTheRerun) {
         EXPECT_EQ(stamped(), std::set<int64_t>{});
         EXPECT_TRUE(platform::alltrim(firstRowValue(data(), "orders", "shiptrack").text()).empty());
         core::Session& s = openSession();
-        EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::Order,
-                                           confirmation("TRK1")),
-                  shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(
+            shipping::recordShipment(s, 5, shipping::ShipmentLock::Order, confirmation("TRK1")),
+            shipping::ShipmentAnswer::ShippedNow);
         EXPECT_EQ(counts(), kMovedOnce);
         EXPECT_EQ(logRows().size(), 6U);
         EXPECT_EQ(stamped(), (std::set<int64_t>{51, 52}));

@@ -193,6 +193,43 @@ TEST_P(ShipFileLayoutsTest, APendingExceptionIsTakenOnceByTheUpdateThatAppliesIt
     EXPECT_EQ(shipping::takeBackImportExceptions(s, again), 0);
 }
 
+// Two workstations that took back the same pending row at once: exactly one of them gets to
+// apply it.
+TEST_P(ShipFileLayoutsTest, TwoImportsAtOnceTakeAPendingRowOnce) {
+    int64_t recno = 0;
+    {
+        core::Session& s = openSession();
+        platform::Record row(shipping::createImpfile(s).schema());
+        row.set("ordernum", Value(int64_t{1001}));
+        recno = shipping::recordImportException(s, row);
+    }
+    ASSERT_GT(recno, 0);
+    const std::string flags = (m_config.workstation / "taken").string();
+    std::filesystem::create_directories(flags);
+    inChildWorkstations(2, [&](ChildWorkstation& w, int index) {
+        platform::Table& staging = shipping::createImpfile(w.session);
+        // One that starts after the other applied the row finds nothing pending.
+        if (shipping::takeBackImportExceptions(w.session, staging) == 0) {
+            return 0;
+        }
+        staging.goTop();
+        if (shipping::takeImportException(
+                w.session, platform::integerOf(staging.get(shipping::kExceptionRecnoField)))) {
+            std::ofstream(flags + "/" + std::to_string(index)) << "taken";
+        }
+        return 0;
+    });
+    int taken = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(flags)) {
+        (void)entry;
+        ++taken;
+    }
+    EXPECT_EQ(taken, 1);
+    auto exceptions = data().open(*m_registry.find("Ship_import_exceptions"), "x");
+    exceptions->goTop();
+    EXPECT_TRUE(exceptions->get("imp_comp").logical());
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ShipFileLayoutsTest);
 
 }  // namespace

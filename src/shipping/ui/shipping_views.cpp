@@ -4,13 +4,16 @@
 
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
+#include "shipping/fedex_import.h"
 #include "shipping/ship_methods.h"
 #include "shipping/tracking_numbers.h"
 #include "shipping/ui/carrier_file_views.h"
 #include "shipping/ui/charge_band_views.h"
+#include "shipping/ui/import_views.h"
 #include "shipping/ui/ship_method_views.h"
 #include "shipping/ui/quick_mark_views.h"
 #include "shipping/ui/tracking_number_views.h"
+#include "core/ui/table_grid_view.h"
 
 namespace quorvane::shipping {
 
@@ -33,6 +36,11 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShippingReport, ShippingReportView>();
     // Create Shipping Files.
     screens.addView<ShipFilesScreen, ShipFilesView>();
+    // The FedEx and UPS confirmation imports, their staged rows and not-found list.
+    screens.addView<FedexImport, FedexImportView>();
+    screens.addView<UpsImport, UpsImportView>();
+    screens.addView<StagedRowsBrowse, core::TableGridView>();
+    screens.addView<NotFoundBrowse, core::TableGridView>();
 }
 
 }  // namespace quorvane::shipping
