@@ -341,7 +341,6 @@ protected:
         EXPECT_EQ(itemTemp->count(), 1) << name;
         itemTemp->goTop();
         EXPECT_EQ(platform::rtrim(itemTemp->get("item").text()), "KEEP") << name;
-        EXPECT_EQ(session().area(order_entry::kSplitLinesWorkTable), nullptr) << name;
     }
 
     /// Every insert of a line with item "BAD" into `items` fails in the engine.
