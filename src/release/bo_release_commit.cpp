@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "payments/payment_records.h"
 #include "platform/crash_point.h"
 #include "platform/report/report_service.h"
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
 #include "platform/store/row_select.h"
@@ -215,30 +217,31 @@ public:
     /// ReleaseFailure (the caller rolls back) when the split or the new payment fails.
     Outcome release(const ChosenOrder& chosen, Record& row) {
         const int64_t ordernum = chosen.ordernum;
-        (void)m_orders.setOrder("ordernum");
-        if (!m_orders.seek(Value(ordernum), SeekMode::Exact)) {
-            return Outcome::Missing;
-        }
-        const int64_t orderRecno = m_orders.recno();
-        std::vector<Record> lines = storedLines(ordernum);
-        if (!stillChosen(chosen, lines)) {
-            note(row, changedNote(ordernum));
-            return Outcome::Changed;
-        }
-        // The order and all its lines are held while they are written, one lock each for all
-        // their writes; the order and its lines are read again once the locks are taken, and
-        // everything below works from those reads.
+        int64_t orderRecno = 0;
         std::vector<int64_t> lineRecnos;
-        for (const Record& line : lines) {
-            lineRecnos.push_back(line.recno());
+        if (const auto known = m_recnos.find(ordernum); known != m_recnos.end()) {
+            orderRecno = known->second.order;
+            lineRecnos = known->second.lines;
+        } else {
+            (void)m_orders.setOrder("ordernum");
+            if (!m_orders.seek(Value(ordernum), SeekMode::Exact)) {
+                return Outcome::Missing;
+            }
+            orderRecno = m_orders.recno();
+            for (const Record& line : storedLines(ordernum)) {
+                lineRecnos.push_back(line.recno());
+            }
         }
-        const platform::HeldRecordLocks orderLock(m_orders, {orderRecno});
-        const platform::HeldRecordLocks lineLocks(m_items, lineRecnos);
+        // The order and all its lines are held while they are written, taken in one request for
+        // all their writes; the order and its lines are read once the locks are taken, and
+        // everything below works from those reads.
+        const platform::HeldRecordLocks locks({{&m_orders, {orderRecno}}, {&m_items, lineRecnos}});
         if (!m_orders.go(orderRecno)) {
             return Outcome::Missing;
         }
-        lines = storedLines(ordernum);
-        if (!stillChosen(chosen, lines)) {
+        std::vector<Record> lines = storedLines(ordernum);
+        if (platform::integerOf(m_orders.get("ordernum")) != ordernum ||
+            !stillChosen(chosen, lines)) {
             note(row, changedNote(ordernum));
             return Outcome::Changed;
         }
@@ -283,6 +286,37 @@ public:
         }
         split(ordernum, lines, row);
         return Outcome::Released;
+    }
+
+    /// Reads, in one statement, the record numbers of the chosen orders and of their lines,
+    /// so that each order's locks are taken before any of its rows is read. An order not
+    /// found here (changed since) is sought when its turn comes.
+    void readRecnos(const std::vector<ChosenOrder>& chosen) {
+        std::set<int64_t> wanted;
+        for (const ChosenOrder& order : chosen) {
+            wanted.insert(order.ordernum);
+        }
+        const auto i = [this](std::string_view f) { return core::columnOf(m_items, "i", f); };
+        const auto o = [this](std::string_view f) { return core::columnOf(m_orders, "o", f); };
+        std::unique_ptr<platform::Statement> read = m_orders.database().connection().prepare(
+            "SELECT o._recno, " + o("ordernum") + ", COALESCE(i._recno, 0) FROM " +
+            core::sqlSource(m_orders) + " o LEFT JOIN " + core::sqlSource(m_items) + " i ON " +
+            i("ordernum") + " = " + o("ordernum") + " WHERE " + o("odr_type") + " = ? AND " +
+            o("released") + " = ? AND " + o("processed") + " = ? ORDER BY 1, 3");
+        read->bindAll({Value("B"), Value(false), Value(false)});
+        while (read->step()) {
+            const int64_t ordernum = read->columnInt(1);
+            if (!wanted.contains(ordernum)) {
+                continue;
+            }
+            KnownRecnos& known = m_recnos[ordernum];
+            if (known.order == 0) {
+                known.order = read->columnInt(0);
+            }
+            if (const int64_t line = read->columnInt(2); line > 0) {
+                known.lines.push_back(line);
+            }
+        }
     }
 
 private:
@@ -524,6 +558,11 @@ private:
     Table& m_payments;
     Table& m_log;
     std::vector<std::string_view> m_lineFields;
+    struct KnownRecnos {
+        int64_t order = 0;
+        std::vector<int64_t> lines;
+    };
+    std::map<int64_t, KnownRecnos> m_recnos;
     // Writes to the current order not yet written (flushWrites).
     std::vector<std::pair<std::string, Value>> m_writes;
 };
@@ -602,6 +641,7 @@ BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
     const ReleaseSettings settings = readSettings(session);
     const std::vector<ChosenOrder> chosen = chosenOrders(session);
     OrderRelease release(session, settings, batch);
+    release.readRecnos(chosen);
     Table& orders = core::storedTable(session, "orders");
     platform::Connection& connection = orders.database().connection();
     const int64_t total = static_cast<int64_t>(chosen.size());
