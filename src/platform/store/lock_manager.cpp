@@ -163,20 +163,7 @@ bool LockManager::lockRecords(const LockTable& table, const std::vector<int64_t>
 }
 
 void LockManager::unlockRecords(const LockTable& table, const std::vector<int64_t>& recnos) {
-    std::vector<int64_t> freed;
-    for (const int64_t recno : recnos) {
-        auto it = m_records.find(RecordKey{table, recno});
-        if (it == m_records.end() || --it->second > 0) {
-            continue;
-        }
-        m_records.erase(it);
-        if (!isWorkstation(table, recno)) {
-            freed.push_back(recno);
-        }
-    }
-    if (!freed.empty()) {
-        table.backend->unlockRecords(table.key, freed);
-    }
+    unlockRecordSets({{table, recnos}});
 }
 
 bool LockManager::lockRecordSets(
