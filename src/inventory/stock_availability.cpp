@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "inventory/stock_counters.h"
 #include "core/session.h"
@@ -266,6 +268,90 @@ int64_t QtyOrdered(Session& session, std::string_view sku, std::string_view type
     return total;
 }
 
+namespace {
+
+/// A row of the work table KeptWorkQuantities keeps.
+struct KeptQuantity {
+    int64_t recno = 0;
+    int64_t qty = 0;
+    bool changed = false;
+};
+
+struct KeptQuantitiesState {
+    Table* table = nullptr;
+    std::string skuField;
+    std::string qtyField;
+    std::map<std::string, KeptQuantity, std::less<>> rows;
+};
+
+/// The kept quantities of `work`, when a KeptWorkQuantities keeps them; else nullptr.
+KeptQuantitiesState* keptQuantities(Session& session, const Table* work, std::string_view skuField,
+                                    std::string_view qtyField) {
+    KeptQuantitiesState& state = session.part<KeptQuantitiesState>();
+    return state.table != nullptr && state.table == work && state.skuField == skuField &&
+                   state.qtyField == qtyField
+               ? &state
+               : nullptr;
+}
+
+/// The quantity of the work table's row of the SKU: from the kept rows, or by a seek.
+std::optional<int64_t> rowQuantity(Table& work, KeptQuantitiesState* kept,
+                                   std::string_view skuField, std::string_view qtyField,
+                                   const std::string& sku) {
+    if (kept != nullptr) {
+        const auto at = kept->rows.find(sku);
+        return at == kept->rows.end() ? std::nullopt : std::optional<int64_t>(at->second.qty);
+    }
+    if (!findRow(work, skuField, sku)) {
+        return std::nullopt;
+    }
+    return platform::integerOf(work.get(qtyField));
+}
+
+}  // namespace
+
+KeptWorkQuantities::KeptWorkQuantities(Session& session, std::string_view table,
+                                       std::string_view skuField, std::string_view qtyField)
+    : m_session(session) {
+    KeptQuantitiesState& state = session.part<KeptQuantitiesState>();
+    if (state.table != nullptr) {
+        throw std::logic_error("KeptWorkQuantities: the session keeps a work table already");
+    }
+    Table* work = session.area(table);
+    if (work == nullptr) {
+        return;
+    }
+    RowPlace place(*work);
+    (void)work->setOrder("");
+    for (work->goTop(); !work->eof(); work->skip()) {
+        (void)state.rows.emplace(
+            textOf(work->get(skuField)),
+            KeptQuantity{work->recno(), platform::integerOf(work->get(qtyField)), false});
+    }
+    state.table = work;
+    state.skuField = std::string(skuField);
+    state.qtyField = std::string(qtyField);
+}
+
+KeptWorkQuantities::~KeptWorkQuantities() {
+    KeptQuantitiesState& state = m_session.part<KeptQuantitiesState>();
+    state.table = nullptr;
+    state.rows.clear();
+}
+
+void KeptWorkQuantities::write() {
+    KeptQuantitiesState& state = m_session.part<KeptQuantitiesState>();
+    if (state.table == nullptr) {
+        return;
+    }
+    for (auto& [sku, row] : state.rows) {
+        if (row.changed) {
+            state.table->replaceRows({row.recno}, {{state.qtyField, Value(row.qty)}});
+            row.changed = false;
+        }
+    }
+}
+
 int64_t GotSome(Session& session, std::string_view sku, std::string_view mode,
                 std::string_view table, std::string_view skuField, std::string_view qtyField) {
     Table* work = session.area(table);
@@ -273,13 +359,16 @@ int64_t GotSome(Session& session, std::string_view sku, std::string_view mode,
         return 0;
     }
     const bool support = session.login.lastid == "QX" && session.login.debugmode;
+    KeptQuantitiesState* kept = keptQuantities(session, work, skuField, qtyField);
     RowPlace place(*work);
     int64_t result = 0;
     bool first = true;
     for (const KitChild& child : GetChildren(session, sku)) {
         int64_t allows = 0;
-        if (findRow(*work, skuField, child.compsku) && child.qty > 0) {
-            allows = floorDiv(platform::integerOf(work->get(qtyField)), child.qty);
+        const std::optional<int64_t> quantity =
+            rowQuantity(*work, kept, skuField, qtyField, child.compsku);
+        if (quantity && child.qty > 0) {
+            allows = floorDiv(*quantity, child.qty);
             result = first ? allows : std::min(result, allows);
         } else if (support) {
             continue;
@@ -305,12 +394,21 @@ void UpdChildQty(Session& session, std::string_view sku, int64_t quantity, std::
     if (work == nullptr || (operation != "+" && operation != "-")) {
         return;
     }
+    KeptQuantitiesState* kept = keptQuantities(session, work, skuField, qtyField);
     RowPlace place(*work);
     for (const KitChild& child : GetChildren(session, sku)) {
+        const int64_t change = quantity * child.qty;
+        if (kept != nullptr) {
+            const auto at = kept->rows.find(child.compsku);
+            if (at != kept->rows.end()) {
+                at->second.qty += operation == "+" ? change : -change;
+                at->second.changed = true;
+            }
+            continue;
+        }
         if (!findRow(*work, skuField, child.compsku)) {
             continue;
         }
-        const int64_t change = quantity * child.qty;
         const int64_t now = platform::integerOf(work->get(qtyField));
         work->replace(qtyField, Value(operation == "+" ? now + change : now - change));
     }

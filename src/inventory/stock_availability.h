@@ -50,6 +50,27 @@ private:
     core::Session& m_session;
 };
 
+/// While one lives, GotSome and UpdChildQty read and change the quantities of the work
+/// table open under `table` in memory: its rows are read once when it starts (each SKU
+/// standing for its first row, as a seek finds it), and write() stores every changed
+/// quantity back into its row, one write a row. For a run that makes many allocations over
+/// a work table of its own that nothing else reads meanwhile. Quantities not written are
+/// forgotten when it ends. One at a time per session (std::logic_error otherwise).
+class KeptWorkQuantities {
+public:
+    KeptWorkQuantities(core::Session& session, std::string_view table, std::string_view skuField,
+                       std::string_view qtyField);
+    ~KeptWorkQuantities();
+    KeptWorkQuantities(const KeptWorkQuantities&) = delete;
+    KeptWorkQuantities& operator=(const KeptWorkQuantities&) = delete;
+
+    /// Writes the changed quantities into their rows.
+    void write();
+
+private:
+    core::Session& m_session;
+};
+
 /// "INV": on hand − reserved − safety stock; "BKR": on hand − the open orders' quantity −
 /// safety stock. 0 for a SKU without a stock record or another mode.
 [[nodiscard]] int64_t GetAvail(core::Session& session, std::string_view sku, std::string_view mode);

@@ -44,9 +44,15 @@ constexpr int64_t kSubOrderLockSpace = int64_t{0x534F} << 32;
 std::string subOrderNumbersSql(const platform::Database& data, const std::string& physical) {
     const std::string all = data.qualified(physical + "__all");
     std::string sql = "SELECT ordernum, 1, custnum, odr_type FROM " + all +
-                      " WHERE backodrnum = ? UNION ALL "
-                      "SELECT ordernum, 0, 0, '' FROM " +
-                      all + " WHERE ordernum IN (";
+                      " WHERE backodrnum = ? UNION ALL SELECT ordernum, 0, 0, '' FROM ";
+    if (data.connection().engine() == platform::Engine::Postgres) {
+        // Without table statistics PostgreSQL takes a list of 99 numbers in one condition for
+        // most of the table and reads the whole table at every split; one look-up a number
+        // on the order-number key stays as quick however many orders there are.
+        return sql + "unnest(?::int8[]) AS k(n) CROSS JOIN LATERAL (SELECT ordernum FROM " + all +
+               " WHERE ordernum = k.n OFFSET 0) AS taken";
+    }
+    sql += all + " WHERE ordernum IN (";
     for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
         sql += sub == 1 ? "?" : ", ?";
     }
@@ -174,8 +180,17 @@ int64_t GetSubOdrNum(core::Session& session, OrderState& order, SubOrderCaller c
         connection.cached(subOrderNumbersSql(*data, data->physicalName(*orders)));
     read.reset();
     read.bind(1, Value(backodrnum));
-    for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
-        read.bind(1 + sub, Value(kindDigit * kKindPlace + sub * kSubPlace + mainOrder));
+    if (connection.engine() == platform::Engine::Postgres) {
+        std::string numbers = "{";
+        for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
+            numbers += (sub == 1 ? "" : ",") +
+                       std::to_string(kindDigit * kKindPlace + sub * kSubPlace + mainOrder);
+        }
+        read.bind(2, Value(numbers + "}"));
+    } else {
+        for (int sub = 1; sub <= kHighestSubNumber; ++sub) {
+            read.bind(1 + sub, Value(kindDigit * kKindPlace + sub * kSubPlace + mainOrder));
+        }
     }
     const int64_t custnum = order.whole("custnum");
     int highest = -1;

@@ -19,7 +19,6 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
-#include "platform/store/work_table.h"
 #include "platform/ui/deferred_ui.h"
 #include "platform/ui/ui.h"
 
@@ -62,31 +61,57 @@ void invalidParameters(Session& session, std::string_view procedure) {
     session.ui().message("Invalid parameter(s).  " + std::string(procedure));
 }
 
-bool lineIsActive(const Table& lines) {
-    return isActiveLine(platform::textOf(lines.get("it_status")));
-}
-
-bool lineIsBackOrdered(const Table& lines) {
-    return platform::logicalOf(lines.get("backorderd"));
-}
-
-/// The working copy made afresh from the stored lines of an order: the active back-ordered
-/// ones (the lines that move), or every line that is not back-ordered.
-void fillLines(Table& items, platform::WorkTable& lines, int64_t ordernum, bool moving) {
-    lines.zap();
+/// The stored lines of an order, read through `items` on its `ordernum` tag.
+std::vector<Record> storedLinesOf(Table& items, int64_t ordernum) {
+    std::vector<Record> lines;
     for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
          found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
          items.skip()) {
-        const bool backOrdered = platform::logicalOf(items.get("backorderd"));
-        const bool take =
-            moving ? backOrdered && isActiveLine(platform::textOf(items.get("it_status")))
-                   : !backOrdered;
+        lines.push_back(items.record());
+    }
+    return lines;
+}
+
+/// The working copy (laid out as `layout`) of an order's stored lines: the active
+/// back-ordered ones (the lines that move), or every line that is not back-ordered.
+std::vector<Record> workingCopy(const platform::TableSchema& layout,
+                                const std::vector<Record>& stored, bool moving) {
+    std::vector<Record> lines;
+    for (const Record& line : stored) {
+        const bool backOrdered = platform::logicalOf(line.get("backorderd"));
+        const bool take = moving
+                              ? backOrdered && isActiveLine(platform::textOf(line.get("it_status")))
+                              : !backOrdered;
         if (take) {
-            Record row(lines.schema());
-            copyShared(items.record(), row);
-            (void)lines.append(row);
+            Record row(layout);
+            copyShared(line, row);
+            lines.push_back(std::move(row));
         }
     }
+    return lines;
+}
+
+/// The rows of a table, each a copy, from its top; the table keeps its place.
+std::vector<Record> rowsOf(Table& table) {
+    const platform::KeptPlace kept(table);
+    std::vector<Record> rows;
+    for (table.goTop(); !table.eof(); table.skip()) {
+        rows.push_back(table.record());
+    }
+    return rows;
+}
+
+Decimal subTotalOf(char kind, const std::vector<Record>& lines) {
+    Decimal sum;
+    if (kind != kZeroValueOrder) {
+        for (const Record& line : lines) {
+            if (isActiveLine(platform::textOf(line.get("it_status"))) &&
+                (kind == kBackOrder || !platform::logicalOf(line.get("backorderd")))) {
+                sum += platform::decimalOf(line.get("it_total"));
+            }
+        }
+    }
+    return sum;
 }
 
 /// The error-log texts of an order that lacks its customer, main order or own number; the
@@ -131,14 +156,12 @@ int64_t mainOrderFor(int64_t ordernum) {
     return kindOfOrderNumber(ordernum) == '\0' ? ordernum : mainOrderOf(ordernum);
 }
 
-/// The active lines' totals of an order as stored.
-Decimal activeLineSum(Table& items, int64_t ordernum) {
+/// The active lines' totals of an order's stored lines.
+Decimal activeLineSum(const std::vector<Record>& lines) {
     Decimal sum;
-    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        if (isActiveLine(platform::textOf(items.get("it_status")))) {
-            sum += platform::decimalOf(items.get("it_total"));
+    for (const Record& line : lines) {
+        if (isActiveLine(platform::textOf(line.get("it_status")))) {
+            sum += platform::decimalOf(line.get("it_total"));
         }
     }
     return sum;
@@ -165,16 +188,15 @@ void taxSplitOrder(OrderState& order, Decimal taxable) {
     order.set("tax", Value((taxable * rate / Decimal(100)).round(2)));
 }
 
-/// The taxable lines' totals of an order as stored (back-ordered lines only on a back order).
-Decimal taxableLineSum(Table& items, int64_t ordernum, bool backOrder) {
+/// The taxable lines' totals of an order's stored lines (back-ordered lines only on a back
+/// order).
+Decimal taxableLineSum(const std::vector<Record>& lines, bool backOrder) {
     Decimal sum;
-    for (bool found = items.seek(Value(ordernum), platform::SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        if (isActiveLine(platform::textOf(items.get("it_status"))) &&
-            platform::logicalOf(items.get("taxable")) &&
-            (backOrder || !platform::logicalOf(items.get("backorderd")))) {
-            sum += platform::decimalOf(items.get("it_total"));
+    for (const Record& line : lines) {
+        if (isActiveLine(platform::textOf(line.get("it_status"))) &&
+            platform::logicalOf(line.get("taxable")) &&
+            (backOrder || !platform::logicalOf(line.get("backorderd")))) {
+            sum += platform::decimalOf(line.get("it_total"));
         }
     }
     return sum;
@@ -198,54 +220,15 @@ void moveCertificates(Table& giftcert, int64_t from, int64_t to) {
 
 }  // namespace
 
-int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
-    (void)session;
-    const char kind = order.code("odr_type");
-    Decimal sum;
-    if (kind != kZeroValueOrder) {
-        platform::KeptPlace kept(lines);
-        for (lines.goTop(); !lines.eof(); lines.skip()) {
-            if (lineIsActive(lines) && (kind == kBackOrder || !lineIsBackOrdered(lines))) {
-                sum += platform::decimalOf(lines.get("it_total"));
-            }
-        }
-    }
-    order.set("subtotal", Value(sum - order.number("odr_disc")));
-    return 0;
-}
+namespace {
 
-int OdrTax(Session& session, OrderState& order, Table& lines) {
-    (void)session;
-    const char kind = order.code("odr_type");
-    Decimal taxable;
-    {
-        platform::KeptPlace kept(lines);
-        for (lines.goTop(); !lines.eof(); lines.skip()) {
-            if (lineIsActive(lines) && platform::logicalOf(lines.get("taxable")) &&
-                (kind == kBackOrder || !lineIsBackOrdered(lines))) {
-                taxable += platform::decimalOf(lines.get("it_total"));
-            }
-        }
-    }
-    taxSplitOrder(order, taxable);
-    return 0;
-}
-
-int OdrTotal(Session& session, OrderState& order) {
-    (void)session;
-    order.set(
-        "odr_total",
-        Value(
-            (order.number("subtotal") + order.number("tax") + order.number("shipping")).round(2)));
-    return 0;
-}
-
-int BkoItems(Session& session, OrderState& order, Table& lines) {
+/// BkoItems over a working copy in memory; each line notes its new numbers.
+int moveLines(Session& session, OrderState& order, std::vector<Record>& lines) {
     if (order.whole("ordernum") < 1) {
         invalidParameters(session, "BkoItems");
         return -1;
     }
-    const int64_t count = lines.count();
+    const auto count = static_cast<int64_t>(lines.size());
     if (count == 0) {
         return 0;
     }
@@ -261,8 +244,8 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
     core::ApartTable giftcert = core::dataSetApart(session, "giftcert", "_bko", "gc_itemnum");
     const int64_t ordernum = order.whole("ordernum");
     int64_t itemnum = first;
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        const int64_t old = platform::integerOf(lines.get("itemnum"));
+    for (Record& line : lines) {
+        const int64_t old = platform::integerOf(line.get("itemnum"));
         if (old > 0) {
             if (!items->seek(Value(old), platform::SeekMode::Exact)) {
                 throw OrderWriteError("Order line " + std::to_string(old) + " was not found.");
@@ -273,17 +256,48 @@ int BkoItems(Session& session, OrderState& order, Table& lines) {
             }
         }
         Record row(items->schema());
-        copyShared(lines.record(), row);
+        copyShared(line, row);
         row.set("itemnum", Value(itemnum));
         row.set("ordernum", Value(ordernum));
         (void)items->append(row);
-        lines.replace({{"itemnum", Value(itemnum)}, {"ordernum", Value(ordernum)}});
+        line.set("itemnum", Value(itemnum));
+        line.set("ordernum", Value(ordernum));
         ++itemnum;
     }
     return 0;
 }
 
-bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
+void subTotalOver(OrderState& order, const std::vector<Record>& lines) {
+    order.set("subtotal",
+              Value(subTotalOf(order.code("odr_type"), lines) - order.number("odr_disc")));
+}
+
+void taxOver(OrderState& order, const std::vector<Record>& lines) {
+    taxSplitOrder(order, taxableLineSum(lines, order.code("odr_type") == kBackOrder));
+}
+
+/// The stored lines of the two orders a split leaves: the order keeps every line but the
+/// moved ones; the back order's are the moved lines as written.
+void noteSplitLines(const std::vector<Record>& stored, const std::vector<Record>& moved,
+                    const platform::TableSchema& layout, SplitLines& split) {
+    split.order.clear();
+    split.backOrder.clear();
+    for (const Record& line : stored) {
+        const bool wasMoved = platform::logicalOf(line.get("backorderd")) &&
+                              isActiveLine(platform::textOf(line.get("it_status")));
+        if (!wasMoved) {
+            split.order.push_back(line);
+        }
+    }
+    for (const Record& line : moved) {
+        Record row(layout);
+        copyShared(line, row);
+        split.backOrder.push_back(std::move(row));
+    }
+}
+
+bool splitOrder(Session& session, OrderState& order, const std::vector<Record>* handed,
+                int64_t* newOrdernum, SplitLines* splitLines) {
     const KeptSelection keptSelection(session);
     if (newOrdernum != nullptr) {
         *newOrdernum = -1;
@@ -294,14 +308,17 @@ bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
         return false;
     }
     const int64_t orderRecno = orders->recno();
-    core::ApartTable items = core::dataSetApart(session, "items", "_split", "ordernum");
-    if (items == nullptr) {
-        invalidParameters(session, "SplitOrder");
-        return false;
+    core::ApartTable items;
+    if (handed == nullptr) {
+        items = core::dataSetApart(session, "items", "_split", "ordernum");
+        if (items == nullptr) {
+            invalidParameters(session, "SplitOrder");
+            return false;
+        }
     }
-    platform::Store& store = session.store();
-    std::unique_ptr<platform::WorkTable> lines = platform::WorkTable::create(
-        store.work(), store.registry().layout(kLinesWorkTable), std::string(kSplitLinesWorkTable));
+    const std::shared_ptr<const platform::TableSchema> layoutOwned =
+        session.store().registry().layout(kLinesWorkTable);
+    const platform::TableSchema& layout = *layoutOwned;
 
     std::vector<std::string> diagnostics;
     int64_t boRecno = 0;
@@ -315,22 +332,24 @@ bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
         diagnostics = splitDiagnostics(order);
         const int64_t ordernum = order.whole("ordernum");
         const bool emptyParent = order.code("odr_type") == kEmptyParent;
+        const std::vector<Record> stored =
+            handed != nullptr ? *handed : storedLinesOf(*items, ordernum);
 
         OrderState backOrder = order;
         settleBackOrderHeader(session, backOrder, mainOrderFor(ordernum), emptyParent);
-        fillLines(*items, *lines, ordernum, true);
-        if (lines->count() == 0) {
+        std::vector<Record> moved = workingCopy(layout, stored, true);
+        if (moved.empty()) {
             return false;
         }
         if (GetSubOdrNum(session, backOrder, SubOrderCaller::BatchSplit) < 0) {
             session.ui().message(std::string(kSplitNoNumberText));
             return false;
         }
-        if (BkoItems(session, backOrder, *lines) < 0) {
+        if (moveLines(session, backOrder, moved) < 0) {
             return false;
         }
-        (void)OdrSubTotal(session, backOrder, *lines);
-        (void)OdrTax(session, backOrder, *lines);
+        subTotalOver(backOrder, moved);
+        taxOver(backOrder, moved);
         (void)OdrTotal(session, backOrder);
         Record row(orders->schema());
         backOrder.writeTo(row);
@@ -340,17 +359,20 @@ bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
             throw OrderWriteError("Order was not found.");
         }
         order.readFrom(orders->record());
-        fillLines(*items, *lines, ordernum, false);
+        const std::vector<Record> kept = workingCopy(layout, stored, false);
         if (emptyParent) {
             order.set("shipping", Value(Decimal()));
         }
-        (void)OdrSubTotal(session, order, *lines);
-        (void)OdrTax(session, order, *lines);
+        subTotalOver(order, kept);
+        taxOver(order, kept);
         (void)OdrTotal(session, order);
         orders->replace({{"subtotal", order.get("subtotal")},
                          {"tax", order.get("tax")},
                          {"odr_total", order.get("odr_total")},
                          {"shipping", order.get("shipping")}});
+        if (splitLines != nullptr) {
+            noteSplitLines(stored, moved, session.store().registry().get("items"), *splitLines);
+        }
         transaction.commit();
         return true;
     };
@@ -386,14 +408,18 @@ bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
     return true;
 }
 
-int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t backOrdernum) {
+int shareDiscount(Session& session, OrderState& order, int64_t ordernum, int64_t backOrdernum,
+                  const SplitLines* handed) {
     if (ordernum < 1 || backOrdernum < 1 || ordernum == backOrdernum) {
         invalidParameters(session, "SplitOdrDisc");
         return -1;
     }
     core::ApartTable orders = core::dataSetApart(session, "orders", "_disc", "ordernum");
-    core::ApartTable items = core::dataSetApart(session, "items", "_disc", "ordernum");
-    if (orders == nullptr || items == nullptr) {
+    core::ApartTable items;
+    if (handed == nullptr) {
+        items = core::dataSetApart(session, "items", "_disc", "ordernum");
+    }
+    if (orders == nullptr || (handed == nullptr && items == nullptr)) {
         return 0;
     }
     platform::Transaction transaction(orders->database().connection());
@@ -406,8 +432,12 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
         return 0;
     }
     const int64_t backOrderRecno = orders->recno();
-    const Decimal orderSum = activeLineSum(*items, ordernum);
-    const Decimal backOrderSum = activeLineSum(*items, backOrdernum);
+    const std::array<std::vector<Record>, 2> lines =
+        handed != nullptr ? std::array<std::vector<Record>, 2>{handed->order, handed->backOrder}
+                          : std::array<std::vector<Record>, 2>{storedLinesOf(*items, ordernum),
+                                                               storedLinesOf(*items, backOrdernum)};
+    const Decimal orderSum = activeLineSum(lines[0]);
+    const Decimal backOrderSum = activeLineSum(lines[1]);
     const Decimal all = orderSum + backOrderSum;
     if (all == Decimal()) {
         return 0;
@@ -420,8 +450,9 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
     const std::array<Decimal, 2> shares = {orderShare, backOrderShare};
     const std::array<Decimal, 2> sums = {orderSum, backOrderSum};
     std::vector<OrderState> shared;
-    for (size_t i = 0; i < recnos.size(); ++i) {
-        if (!orders->go(recnos[i])) {
+    // The back order first: the table stands on it after the seeks.
+    for (size_t i : {size_t{1}, size_t{0}}) {
+        if (orders->recno() != recnos[i] && !orders->go(recnos[i])) {
             return 0;
         }
         // Each order is taxed again on its own share: taxed on the whole discount, as the
@@ -430,8 +461,7 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
         one.readFrom(orders->record());
         one.set("odr_disc", Value(shares[i]));
         one.set("subtotal", Value(sums[i] - shares[i]));
-        taxSplitOrder(
-            one, taxableLineSum(*items, one.whole("ordernum"), one.code("odr_type") == kBackOrder));
+        taxSplitOrder(one, taxableLineSum(lines[i], one.code("odr_type") == kBackOrder));
         (void)OdrTotal(session, one);
         orders->replace({{"odr_disc", one.get("odr_disc")},
                          {"subtotal", one.get("subtotal")},
@@ -448,6 +478,65 @@ int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t 
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int OdrSubTotal(Session& session, OrderState& order, Table& lines) {
+    (void)session;
+    subTotalOver(order, rowsOf(lines));
+    return 0;
+}
+
+int OdrTax(Session& session, OrderState& order, Table& lines) {
+    (void)session;
+    taxOver(order, rowsOf(lines));
+    return 0;
+}
+
+int OdrTotal(Session& session, OrderState& order) {
+    (void)session;
+    order.set(
+        "odr_total",
+        Value(
+            (order.number("subtotal") + order.number("tax") + order.number("shipping")).round(2)));
+    return 0;
+}
+
+int BkoItems(Session& session, OrderState& order, Table& lines) {
+    std::vector<Record> copy = rowsOf(lines);
+    std::vector<int64_t> recnos;
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        recnos.push_back(lines.recno());
+    }
+    const int result = moveLines(session, order, copy);
+    if (result == 0) {
+        for (size_t i = 0; i < copy.size(); ++i) {
+            if (lines.go(recnos[i])) {
+                lines.replace(
+                    {{"itemnum", copy[i].get("itemnum")}, {"ordernum", copy[i].get("ordernum")}});
+            }
+        }
+    }
+    return result;
+}
+
+bool SplitOrder(Session& session, OrderState& order, int64_t* newOrdernum) {
+    return splitOrder(session, order, nullptr, newOrdernum, nullptr);
+}
+
+bool SplitOrder(Session& session, OrderState& order, const std::vector<Record>& storedLines,
+                int64_t* newOrdernum, SplitLines* splitLines) {
+    return splitOrder(session, order, &storedLines, newOrdernum, splitLines);
+}
+
+int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t backOrdernum) {
+    return shareDiscount(session, order, ordernum, backOrdernum, nullptr);
+}
+
+int SplitOdrDisc(Session& session, OrderState& order, int64_t ordernum, int64_t backOrdernum,
+                 const SplitLines& lines) {
+    return shareDiscount(session, order, ordernum, backOrdernum, &lines);
 }
 
 }  // namespace quorvane::order_entry

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "platform/store/record.h"
 
 namespace quorvane::platform {
 class Table;
@@ -14,10 +17,6 @@ class Session;
 namespace quorvane::order_entry {
 
 class OrderState;
-
-/// The alias of the split's own working copy of the lines it handles (laid out as
-/// `ItemTemp`); open only while a split runs, so the caller's `ItemTemp` is never touched.
-inline constexpr std::string_view kSplitLinesWorkTable = "split_lines";
 
 /// The split's message when no back-order number could be drawn.
 inline constexpr std::string_view kSplitNoNumberText =
@@ -36,8 +35,25 @@ inline constexpr std::string_view kSplitNoNumberText =
 /// then holds the order's own fields with `ordernum` -1, `orders` stands on the order and
 /// `*newOrdernum` is -1. Without a current `orders` row: "Invalid parameter(s).  SplitOrder",
 /// false, `order` untouched. The caller's selected area is selected again in every case.
+/// The split works on its own copy of the lines in memory, so the caller's `ItemTemp` is
+/// never touched.
 [[nodiscard]] bool SplitOrder(core::Session& session, OrderState& order,
                               int64_t* newOrdernum = nullptr);
+
+/// The stored lines of an order and of the back order split off it, as the split left them
+/// (records of `items`).
+struct SplitLines {
+    std::vector<platform::Record> order;
+    std::vector<platform::Record> backOrder;
+};
+
+/// As SplitOrder, for a caller that has read the order's stored lines already, under its
+/// locks and in its transaction: `storedLines` are the order's live `items` rows as stored
+/// now, each with its record number; they are not read again. When split, `splitLines`
+/// (when given) gets both orders' lines, for SplitOdrDisc.
+[[nodiscard]] bool SplitOrder(core::Session& session, OrderState& order,
+                              const std::vector<platform::Record>& storedLines,
+                              int64_t* newOrdernum, SplitLines* splitLines);
 
 /// Shares the order discount of order `ordernum` between it and its new back order
 /// `backOrdernum` by their active lines' totals: the order's share rounded to cents, the
@@ -48,6 +64,10 @@ inline constexpr std::string_view kSplitNoNumberText =
 /// "Invalid parameter(s).  SplitOdrDisc" for numbers below 1 or twice the same.
 [[nodiscard]] int SplitOdrDisc(core::Session& session, OrderState& order, int64_t ordernum,
                                int64_t backOrdernum);
+/// As SplitOdrDisc, with both orders' stored lines handed over (as SplitOrder left them)
+/// rather than read again.
+[[nodiscard]] int SplitOdrDisc(core::Session& session, OrderState& order, int64_t ordernum,
+                               int64_t backOrdernum, const SplitLines& lines);
 
 /// Writes the lines of the working copy `lines` into `items` as lines of `order`'s
 /// `ordernum`: every line number is drawn first in one block (GetItemnums), then each line's

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,8 +23,10 @@
 #include "payments/payment_records.h"
 #include "platform/crash_point.h"
 #include "platform/report/report_service.h"
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
+#include "platform/store/row_select.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -185,7 +188,11 @@ public:
           m_orders(core::storedTable(session, "orders")),
           m_items(core::storedTable(session, "items")),
           m_payments(core::storedTable(session, "payments")),
-          m_log(core::storedTable(session, "bkrellog")) {}
+          m_log(core::storedTable(session, "bkrellog")) {
+        for (const platform::FieldDef& field : m_items.schema().fields()) {
+            m_lineFields.emplace_back(field.name);
+        }
+    }
 
     /// The order's log row, filled as the release goes.
     Record log(int64_t ordernum) const {
@@ -210,35 +217,46 @@ public:
     /// ReleaseFailure (the caller rolls back) when the split or the new payment fails.
     Outcome release(const ChosenOrder& chosen, Record& row) {
         const int64_t ordernum = chosen.ordernum;
-        (void)m_orders.setOrder("ordernum");
-        if (!m_orders.seek(Value(ordernum), SeekMode::Exact)) {
+        int64_t orderRecno = 0;
+        std::vector<int64_t> lineRecnos;
+        if (const auto known = m_recnos.find(ordernum); known != m_recnos.end()) {
+            orderRecno = known->second.order;
+            lineRecnos = known->second.lines;
+        } else {
+            (void)m_orders.setOrder("ordernum");
+            if (!m_orders.seek(Value(ordernum), SeekMode::Exact)) {
+                return Outcome::Missing;
+            }
+            orderRecno = m_orders.recno();
+            for (const Record& line : storedLines(ordernum)) {
+                lineRecnos.push_back(line.recno());
+            }
+        }
+        // The order and all its lines are held while they are written, taken in one request for
+        // all their writes; the order and its lines are read once the locks are taken, and
+        // everything below works from those reads.
+        const platform::HeldRecordLocks locks({{&m_orders, {orderRecno}}, {&m_items, lineRecnos}});
+        if (!m_orders.go(orderRecno)) {
             return Outcome::Missing;
         }
+        std::vector<Record> lines = storedLines(ordernum);
+        if (platform::integerOf(m_orders.get("ordernum")) != ordernum ||
+            !stillChosen(chosen, lines)) {
+            note(row, changedNote(ordernum));
+            return Outcome::Changed;
+        }
         const int64_t custnum = platform::integerOf(m_orders.get("custnum"));
-        const int64_t orderRecno = m_orders.recno();
-        std::vector<int64_t> lineRecnos;
-        (void)m_items.setOrder("itemnum");
-        for (const auto& [itemnum, wasBackordered] : chosen.lines) {
-            if (!m_items.seek(Value(itemnum), SeekMode::Exact) ||
-                platform::integerOf(m_items.get("ordernum")) != ordernum ||
-                !bo::isCandidate(m_session, m_orders.record(), m_items.record()) ||
-                platform::logicalOf(m_items.get("backorderd")) != wasBackordered) {
-                note(row, changedNote(ordernum));
-                return Outcome::Changed;
+        std::vector<int64_t> cleared;
+        for (Record& line : lines) {
+            if (isChosen(chosen, platform::integerOf(line.get("itemnum")))) {
+                cleared.push_back(line.recno());
+                line.set("backorderd", Value(false));
             }
-            lineRecnos.push_back(m_items.recno());
         }
-        // The order and its chosen lines are held while they are written, one lock each for
-        // all their writes; every row written below is read again after the locks are taken.
-        const platform::HeldRecordLocks orderLock(m_orders, {orderRecno});
-        const platform::HeldRecordLocks lineLocks(m_items, lineRecnos);
-        for (const auto& [itemnum, wasBackordered] : chosen.lines) {
-            (void)m_items.seek(Value(itemnum), SeekMode::Exact);
-            m_items.replace("backorderd", Value(false));
-        }
+        m_items.replaceRows(cleared, {{"backorderd", Value(false)}});
 
         note(row, note1(ordernum, custnum));
-        {
+        if (shipBundleWrites(platform::logicalOf(m_orders.get("shpcmplt")), lines)) {
             // The rule reads every row its table shows: the filter keeps that to this order's
             // lines, read through the order's tag.
             (void)m_items.setOrder("ordernum");
@@ -250,13 +268,12 @@ public:
             } filterOff{m_items};
             printing::ShipBundle(m_session, platform::logicalOf(m_orders.get("shpcmplt")), "items",
                                  ordernum);
+            lines = storedLines(ordernum);
         }
         note(row, note2(ordernum, custnum));
-        const auto [backordered, shipping] = lineCounts(ordernum);
-        (void)m_orders.setOrder("ordernum");
-        (void)m_orders.seek(Value(ordernum), SeekMode::Exact);
+        const auto [backordered, shipping] = lineCounts(lines);
         if (backordered == 0 || !m_settings.usebkodrs) {
-            releaseWhole(ordernum, row);
+            releaseWhole(row);
             return Outcome::Released;
         }
         if (shipping == 0) {
@@ -267,23 +284,105 @@ public:
             note(row, std::string(kBkoSettled));
             return Outcome::Settled;
         }
-        split(ordernum, row);
+        split(ordernum, lines, row);
         return Outcome::Released;
     }
 
-private:
-    /// The order's active lines still back-ordered, and the others.
-    std::pair<int64_t, int64_t> lineCounts(int64_t ordernum) {
-        int64_t backordered = 0;
-        int64_t other = 0;
-        (void)m_items.setOrder("ordernum");
-        for (bool found = m_items.seek(Value(ordernum), SeekMode::Exact);
-             found && !m_items.eof() && platform::integerOf(m_items.get("ordernum")) == ordernum;
-             m_items.skip()) {
-            if (trimmed(m_items.get("it_status")) == "D") {
+    /// Reads, in one statement, the record numbers of the chosen orders and of their lines,
+    /// so that each order's locks are taken before any of its rows is read. An order not
+    /// found here (changed since) is sought when its turn comes.
+    void readRecnos(const std::vector<ChosenOrder>& chosen) {
+        std::set<int64_t> wanted;
+        for (const ChosenOrder& order : chosen) {
+            wanted.insert(order.ordernum);
+        }
+        const auto i = [this](std::string_view f) { return core::columnOf(m_items, "i", f); };
+        const auto o = [this](std::string_view f) { return core::columnOf(m_orders, "o", f); };
+        std::unique_ptr<platform::Statement> read = m_orders.database().connection().prepare(
+            "SELECT o._recno, " + o("ordernum") + ", COALESCE(i._recno, 0) FROM " +
+            core::sqlSource(m_orders) + " o LEFT JOIN " + core::sqlSource(m_items) + " i ON " +
+            i("ordernum") + " = " + o("ordernum") + " WHERE " + o("odr_type") + " = ? AND " +
+            o("released") + " = ? AND " + o("processed") + " = ? ORDER BY 1, 3");
+        read->bindAll({Value("B"), Value(false), Value(false)});
+        while (read->step()) {
+            const int64_t ordernum = read->columnInt(1);
+            if (!wanted.contains(ordernum)) {
                 continue;
             }
-            (platform::logicalOf(m_items.get("backorderd")) ? backordered : other) += 1;
+            KnownRecnos& known = m_recnos[ordernum];
+            if (known.order == 0) {
+                known.order = read->columnInt(0);
+            }
+            if (const int64_t line = read->columnInt(2); line > 0) {
+                known.lines.push_back(line);
+            }
+        }
+    }
+
+private:
+    /// The order's live lines as stored now, in one read, each with its record number.
+    std::vector<Record> storedLines(int64_t ordernum) {
+        const std::vector<std::vector<Value>> rows = platform::selectNumberedRows(
+            m_items.database(), m_items.schema(), m_items.physicalName(),
+            {{"ordernum", Value(ordernum)}}, m_lineFields);
+        std::vector<Record> lines;
+        lines.reserve(rows.size());
+        for (const std::vector<Value>& cells : rows) {
+            Record line(m_items.schema());
+            line.setRecno(platform::integerOf(cells[0]));
+            for (size_t i = 0; i < m_lineFields.size(); ++i) {
+                line.set(m_lineFields[i], cells[i + 1]);
+            }
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+
+    static bool isChosen(const ChosenOrder& chosen, int64_t itemnum) {
+        return std::any_of(chosen.lines.begin(), chosen.lines.end(),
+                           [itemnum](const auto& line) { return line.first == itemnum; });
+    }
+
+    /// Whether every chosen line is still a line of the order, a candidate, and as
+    /// back-ordered as when it was listed.
+    bool stillChosen(const ChosenOrder& chosen, const std::vector<Record>& lines) const {
+        for (const auto& [itemnum, wasBackordered] : chosen.lines) {
+            const auto line = std::find_if(lines.begin(), lines.end(), [itemnum](const Record& r) {
+                return platform::integerOf(r.get("itemnum")) == itemnum;
+            });
+            if (line == lines.end() || !bo::isCandidate(m_session, m_orders.record(), *line) ||
+                platform::logicalOf(line->get("backorderd")) != wasBackordered) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether ShipBundle would write a line of these: it holds the lines not back-ordered
+    /// of a ship-complete order of several lines with one short, and otherwise releases the
+    /// held ones. Lines it would leave as they are need no call.
+    static bool shipBundleWrites(bool shipComplete, const std::vector<Record>& lines) {
+        const auto flag = [](const Record& line, std::string_view field) {
+            return platform::logicalOf(line.get(field));
+        };
+        const bool anyShort = std::any_of(lines.begin(), lines.end(), [&](const Record& line) {
+            return flag(line, "backorderd") && !flag(line, "schold");
+        });
+        const bool hold = shipComplete && lines.size() > 1 && anyShort;
+        return std::any_of(lines.begin(), lines.end(), [&](const Record& line) {
+            return hold ? !flag(line, "backorderd") : flag(line, "schold");
+        });
+    }
+
+    /// The order's active lines still back-ordered, and the others.
+    static std::pair<int64_t, int64_t> lineCounts(const std::vector<Record>& lines) {
+        int64_t backordered = 0;
+        int64_t other = 0;
+        for (const Record& line : lines) {
+            if (trimmed(line.get("it_status")) == "D") {
+                continue;
+            }
+            (platform::logicalOf(line.get("backorderd")) ? backordered : other) += 1;
         }
         return {backordered, other};
     }
@@ -292,8 +391,37 @@ private:
     std::string today() const { return m_session.clock().today().toMdy(); }
     std::string moment() const { return order_dialogs::historyDateTime(m_session.clock().now()); }
 
+    /// Sets a field of the current order among the writes gathered for it.
+    void write(std::string_view field, const Value& value) {
+        for (auto& [name, pending] : m_writes) {
+            if (name == field) {
+                pending = value;
+                return;
+            }
+        }
+        m_writes.emplace_back(std::string(field), value);
+    }
+
+    /// A field of the current order as the gathered writes leave it.
+    Value written(std::string_view field) const {
+        for (const auto& [name, pending] : m_writes) {
+            if (name == field) {
+                return pending;
+            }
+        }
+        return m_orders.get(field);
+    }
+
+    /// Writes the gathered fields into the current order, in one write.
+    void flushWrites() {
+        if (!m_writes.empty()) {
+            m_orders.replace(m_writes);
+            m_writes.clear();
+        }
+    }
+
     void appendStatus(const std::string& line) {
-        m_orders.replace("odrstatus", Value(appended(m_orders.get("odrstatus"), line)));
+        write("odrstatus", Value(appended(written("odrstatus"), line)));
     }
 
     Decimal recomputedTotal() const {
@@ -304,9 +432,9 @@ private:
     }
 
     void markReleased() {
-        m_orders.replace({{"released", Value(true)},
-                          {"releasdate", Value(m_session.clock().today())},
-                          {"user2", Value(std::to_string(m_batch))}});
+        write("released", Value(true));
+        write("releasdate", Value(m_session.clock().today()));
+        write("user2", Value(std::to_string(m_batch)));
     }
 
     bool findPayment(int64_t paynum) {
@@ -320,9 +448,9 @@ private:
             return;
         }
         const bool settle = mop != "Y";
-        m_orders.replace({{"processed", Value(true)}});
+        write("processed", Value(true));
         if (settle) {
-            m_orders.replace({{"settled", Value(true)}});
+            write("settled", Value(true));
         }
         if (findPayment(platform::integerOf(m_orders.get("paynum")))) {
             m_payments.replace("payprocdt", Value(m_session.clock().today()));
@@ -352,13 +480,13 @@ private:
             note(row, "Unable to locate pay # " + std::to_string(paynum) + tail);
             return;
         }
-        m_orders.replace({{"processed", Value(true)}, {"settled", Value(true)}});
+        write("processed", Value(true));
+        write("settled", Value(true));
         m_payments.replace({{"payprocdt", Value(m_session.clock().today())},
                             {"paysettldt", Value(m_session.clock().today())}});
     }
 
-    void releaseWhole(int64_t ordernum, Record& row) {
-        (void)ordernum;
+    void releaseWhole(Record& row) {
         markReleased();
         appendStatus("Entire order was released by the B/O release program on " + moment() +
                      " by " + user());
@@ -366,16 +494,19 @@ private:
         note(row, "Entire order was released.  Process completed.");
         paymentStamps();
         noPaymentStamps(row);
+        flushWrites();
     }
 
-    void split(int64_t ordernum, Record& row) {
+    void split(int64_t ordernum, const std::vector<Record>& lines, Record& row) {
         Table* area = m_session.area("orders");
         if (area != &m_orders) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
         order_entry::OrderState state(m_session);
         int64_t newOrder = -1;
-        if (!order_entry::SplitOrder(m_session, state, &newOrder) || newOrder <= 0) {
+        order_entry::SplitLines splitLines;
+        if (!order_entry::SplitOrder(m_session, state, lines, &newOrder, &splitLines) ||
+            newOrder <= 0) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
         // The split leaves the orders on the new back order: it is held for its writes below,
@@ -383,7 +514,7 @@ private:
         const platform::HeldRecordLocks newOrderLock(m_orders, {m_orders.recno()});
         note(row, note3(newOrder));
         row.set("splitbo_no", Value(newOrder));
-        if (order_entry::SplitOdrDisc(m_session, state, ordernum, newOrder) != 0) {
+        if (order_entry::SplitOdrDisc(m_session, state, ordernum, newOrder, splitLines) != 0) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
 
@@ -391,10 +522,12 @@ private:
         if (!m_orders.seek(Value(newOrder), SeekMode::Exact)) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
-        m_orders.replace("odr_total", Value(recomputedTotal()));
+        write("odr_total", Value(recomputedTotal()));
         appendStatus("This back order was created by the B/O release program on " + today() +
                      " by " + user() + ".  This new back order was split from back order:  " +
                      std::to_string(ordernum));
+        // The payment takes the back order's total as written.
+        flushWrites();
         if (!payments::Create_Payment_Record(m_session, newOrder, false)) {
             throw ReleaseFailure("Unable to release order record " + messageNumber(ordernum));
         }
@@ -402,7 +535,7 @@ private:
         (void)m_orders.setOrder("ordernum");
         (void)m_orders.seek(Value(ordernum), SeekMode::Exact);
         markReleased();
-        m_orders.replace("odr_total", Value(recomputedTotal()));
+        write("odr_total", Value(recomputedTotal()));
         paymentStamps();
         appendStatus(
             "Back order was released by B/O release program on:  " + moment() + " by " + user() +
@@ -411,6 +544,7 @@ private:
             std::to_string(newOrder) +
             ".  Order was tagged with back order release batch no.:  " + std::to_string(m_batch));
         noPaymentStamps(row);
+        flushWrites();
         row.set("released", Value(true));
         row.set("split", Value(true));
         note(row, "Order split and released.  Process completed.");
@@ -423,6 +557,14 @@ private:
     Table& m_items;
     Table& m_payments;
     Table& m_log;
+    std::vector<std::string_view> m_lineFields;
+    struct KnownRecnos {
+        int64_t order = 0;
+        std::vector<int64_t> lines;
+    };
+    std::map<int64_t, KnownRecnos> m_recnos;
+    // Writes to the current order not yet written (flushWrites).
+    std::vector<std::pair<std::string, Value>> m_writes;
 };
 
 /// The orders of the lines at "Yes", each once, in order-number order; also kept in
@@ -499,6 +641,7 @@ BoReleaseRun releaseChosen(core::Session& session, int64_t batch) {
     const ReleaseSettings settings = readSettings(session);
     const std::vector<ChosenOrder> chosen = chosenOrders(session);
     OrderRelease release(session, settings, batch);
+    release.readRecnos(chosen);
     Table& orders = core::storedTable(session, "orders");
     platform::Connection& connection = orders.database().connection();
     const int64_t total = static_cast<int64_t>(chosen.size());

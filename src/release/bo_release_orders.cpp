@@ -245,23 +245,29 @@ bool OdrsToRelease(core::Session& session, const BoReleaseScreens& screens) {
     }
     std::vector<Record> listed;
     listed.reserve(lines.size());
-    for (Candidate& line : lines) {
-        const std::string sku = trimmed(line.row.get("sku"));
-        int64_t avail = 0;
-        if (inventory::ReleaseThis(session, sku, line.quanto, avail)) {
-            line.row.set("selrls", Value(std::string(bo::kYes)));
-            inventory::UpdChildQty(session, sku, line.quanto, "TempSkuList", "sku", "qty", "-");
+    {
+        // The free quantities are kept in memory while the lines are allocated, and stored once
+        // the last line has had its share.
+        inventory::KeptWorkQuantities free(session, "TempSkuList", "sku", "qty");
+        for (Candidate& line : lines) {
+            const std::string sku = trimmed(line.row.get("sku"));
+            int64_t avail = 0;
+            if (inventory::ReleaseThis(session, sku, line.quanto, avail)) {
+                line.row.set("selrls", Value(std::string(bo::kYes)));
+                inventory::UpdChildQty(session, sku, line.quanto, "TempSkuList", "sku", "qty", "-");
+            }
+            if (avail > kMostAvail) {
+                core::AddRecordToErrorLogDBF(
+                    session, 0,
+                    "Tried to fill BKODRTMP.AVAIL field with too large of value:  " +
+                        std::to_string(avail),
+                    "", "OdrsToRelease", 0, "BKORELS");
+                avail = kMostAvail;
+            }
+            line.row.set("avail", Value(avail));
+            listed.push_back(std::move(line.row));
         }
-        if (avail > kMostAvail) {
-            core::AddRecordToErrorLogDBF(
-                session, 0,
-                "Tried to fill BKODRTMP.AVAIL field with too large of value:  " +
-                    std::to_string(avail),
-                "", "OdrsToRelease", 0, "BKORELS");
-            avail = kMostAvail;
-        }
-        line.row.set("avail", Value(avail));
-        listed.push_back(std::move(line.row));
+        free.write();
     }
     // The list is read by nothing above: its rows go in one write.
     list.appendAll(listed);

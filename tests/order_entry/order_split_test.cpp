@@ -341,7 +341,6 @@ protected:
         EXPECT_EQ(itemTemp->count(), 1) << name;
         itemTemp->goTop();
         EXPECT_EQ(platform::rtrim(itemTemp->get("item").text()), "KEEP") << name;
-        EXPECT_EQ(session().area(order_entry::kSplitLinesWorkTable), nullptr) << name;
     }
 
     /// Every insert of a line with item "BAD" into `items` fails in the engine.
@@ -361,11 +360,29 @@ protected:
         }
     }
 
+    void expectTheEdgeCases(bool handed);
+
+    /// The order's stored lines as a caller that read them hands them to the split.
+    std::vector<platform::Record> storedLines(int64_t ordernum) {
+        auto items = data().open(*m_registry.find("items"), "items_read");
+        std::vector<platform::Record> lines;
+        (void)items->setOrder("ordernum");
+        for (bool found = items->seek(Value(ordernum), platform::SeekMode::Exact);
+             found && !items->eof() && items->get("ordernum").integer() == ordernum;
+             items->skip()) {
+            lines.push_back(items->record());
+        }
+        return lines;
+    }
+
     SessionRig* m_rig = nullptr;
 };
 
-TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
+/// The split reading the order's lines itself, and the split and the discount share given the
+/// lines as a caller read them, must store the same.
+void OrderSplitTest::expectTheEdgeCases(bool handed) {
     for (const SplitCase& c : kSplitCases) {
+        const std::string name = c.name + std::string(handed ? " (lines handed)" : "");
         clearAll();
         std::set<int64_t> seeded;
         for (const Order& order : c.orders) {
@@ -383,30 +400,44 @@ TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
         Table& orders = standOn(c.split);
         OrderState order(session());
         int64_t number = 0;
-        const bool result = order_entry::SplitOrder(session(), order, &number);
-        EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(number, c.backOrder) << c.name;
-        EXPECT_EQ(ui().messages(MessageKind::Message), c.messages) << c.name;
-        EXPECT_EQ(session().selected(), "cust") << c.name;
-        expectCallersItemTempUntouched(c.name);
+        order_entry::SplitLines split;
+        const bool result = handed ? order_entry::SplitOrder(session(), order, storedLines(c.split),
+                                                             &number, &split)
+                                   : order_entry::SplitOrder(session(), order, &number);
+        EXPECT_EQ(result, c.result) << name;
+        EXPECT_EQ(number, c.backOrder) << name;
+        EXPECT_EQ(ui().messages(MessageKind::Message), c.messages) << name;
+        EXPECT_EQ(session().selected(), "cust") << name;
+        expectCallersItemTempUntouched(name);
         if (c.result) {
-            EXPECT_EQ(order.whole("ordernum"), c.backOrder) << c.name;
-            EXPECT_EQ(order.text("odr_type"), "B") << c.name;
-            EXPECT_EQ(orders.get("ordernum").integer(), c.backOrder) << c.name;
+            EXPECT_EQ(order.whole("ordernum"), c.backOrder) << name;
+            EXPECT_EQ(order.text("odr_type"), "B") << name;
+            EXPECT_EQ(orders.get("ordernum").integer(), c.backOrder) << name;
         } else {
-            EXPECT_EQ(order.whole("ordernum"), -1) << c.name;
-            EXPECT_EQ(orders.get("ordernum").integer(), c.split) << c.name;
+            EXPECT_EQ(order.whole("ordernum"), -1) << name;
+            EXPECT_EQ(orders.get("ordernum").integer(), c.split) << name;
         }
         if (c.shareDiscount) {
-            EXPECT_EQ(order_entry::SplitOdrDisc(session(), order, c.split, c.backOrder), 0);
-            EXPECT_EQ(order.number("odr_disc"), money("4.00")) << c.name;
-            EXPECT_EQ(order.number("tax"), money("3.60")) << c.name;
-            EXPECT_EQ(order.number("odr_total"), money("39.60")) << c.name;
+            EXPECT_EQ(handed
+                          ? order_entry::SplitOdrDisc(session(), order, c.split, c.backOrder, split)
+                          : order_entry::SplitOdrDisc(session(), order, c.split, c.backOrder),
+                      0);
+            EXPECT_EQ(order.number("odr_disc"), money("4.00")) << name;
+            EXPECT_EQ(order.number("tax"), money("3.60")) << name;
+            EXPECT_EQ(order.number("odr_total"), money("39.60")) << name;
         }
-        EXPECT_EQ(orderRows(), c.result ? c.ordersAfter : ordersBefore) << c.name;
-        EXPECT_EQ(itemRows(seeded), c.result ? c.itemsAfter : itemsBefore) << c.name;
-        EXPECT_EQ(errorLog(), asStored(c.errorLog)) << c.name;
+        EXPECT_EQ(orderRows(), c.result ? c.ordersAfter : ordersBefore) << name;
+        EXPECT_EQ(itemRows(seeded), c.result ? c.itemsAfter : itemsBefore) << name;
+        EXPECT_EQ(errorLog(), asStored(c.errorLog)) << name;
     }
+}
+
+TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSay) {
+    expectTheEdgeCases(false);
+}
+
+TEST_P(OrderSplitTest, SplitsAsTheEdgeCasesSayWithTheLinesHanded) {
+    expectTheEdgeCases(true);
 }
 
 TEST_P(OrderSplitTest, NewLineNumbersAreDistinctAndAboveEveryStoredOne) {

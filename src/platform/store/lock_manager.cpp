@@ -148,9 +148,8 @@ bool LockManager::lockRecords(const LockTable& table, const std::vector<int64_t>
     needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
     if (!needed.empty()) {
         int64_t first = 0;
-        if (!attempt(describe(table, needed.front()), retry, [&] {
-                return table.backend->tryLockRecords(table.key, needed, first);
-            })) {
+        if (!attempt(describe(table, needed.front()), retry,
+                     [&] { return table.backend->tryLockRecords(table.key, needed, first); })) {
             if (refused != nullptr) {
                 *refused = first;
             }
@@ -164,19 +163,99 @@ bool LockManager::lockRecords(const LockTable& table, const std::vector<int64_t>
 }
 
 void LockManager::unlockRecords(const LockTable& table, const std::vector<int64_t>& recnos) {
-    std::vector<int64_t> freed;
-    for (const int64_t recno : recnos) {
-        auto it = m_records.find(RecordKey{table, recno});
-        if (it == m_records.end() || --it->second > 0) {
-            continue;
+    unlockRecordSets({{table, recnos}});
+}
+
+bool LockManager::lockRecordSets(
+    const std::vector<std::pair<LockTable, std::vector<int64_t>>>& sets, LockRetry retry) {
+    if (sets.empty()) {
+        return true;
+    }
+    LockBackend* backend = sets.front().first.backend;
+    RecordSets needed;
+    for (const auto& [table, recnos] : sets) {
+        requireBackend(table);
+        if (table.backend != backend) {
+            throw std::invalid_argument("record locks of tables of different lock backends");
         }
-        m_records.erase(it);
-        if (!isWorkstation(table, recno)) {
-            freed.push_back(recno);
+        std::vector<int64_t> wanted;
+        for (const int64_t recno : recnos) {
+            if (!m_records.contains(RecordKey{table, recno}) && !isWorkstation(table, recno)) {
+                wanted.push_back(recno);
+            }
+        }
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        if (!wanted.empty()) {
+            needed.emplace_back(table.key, std::move(wanted));
         }
     }
-    if (!freed.empty()) {
-        table.backend->unlockRecords(table.key, freed);
+    if (!needed.empty()) {
+        const LockTable* first = nullptr;
+        for (const auto& [table, recnos] : sets) {
+            if (table.key == needed.front().first) {
+                first = &table;
+                break;
+            }
+        }
+        uint64_t refusedTable = 0;
+        int64_t refused = 0;
+        if (!attempt(describe(*first, needed.front().second.front()), retry,
+                     [&] { return backend->tryLockRecordSets(needed, refusedTable, refused); })) {
+            return false;
+        }
+    }
+    for (const auto& [table, recnos] : sets) {
+        for (const int64_t recno : recnos) {
+            ++m_records[RecordKey{table, recno}];
+        }
+    }
+    return true;
+}
+
+void LockManager::unlockRecordSets(
+    const std::vector<std::pair<LockTable, std::vector<int64_t>>>& sets) {
+    RecordSets freed;
+    LockBackend* backend = nullptr;
+    for (const auto& [table, recnos] : sets) {
+        std::vector<int64_t> gone;
+        for (const int64_t recno : recnos) {
+            auto it = m_records.find(RecordKey{table, recno});
+            if (it == m_records.end() || --it->second > 0) {
+                continue;
+            }
+            m_records.erase(it);
+            if (!isWorkstation(table, recno)) {
+                gone.push_back(recno);
+            }
+        }
+        if (!gone.empty()) {
+            backend = table.backend;
+            freed.emplace_back(table.key, std::move(gone));
+        }
+    }
+    if (backend != nullptr) {
+        backend->unlockRecordSets(freed);
+    }
+}
+
+bool LockBackend::tryLockRecordSets(const RecordSets& sets, uint64_t& refusedTable,
+                                    int64_t& refused) {
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (!tryLockRecords(sets[i].first, sets[i].second, refused)) {
+            refusedTable = sets[i].first;
+            for (size_t j = 0; j < i; ++j) {
+                unlockRecords(sets[j].first, sets[j].second);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void LockBackend::unlockRecordSets(const RecordSets& sets) {
+    for (const auto& [table, recnos] : sets) {
+        unlockRecords(table, recnos);
     }
 }
 

@@ -17,6 +17,9 @@ namespace quorvane::platform {
 /// SQLite, its OID on PostgreSQL). All calls are non-blocking; a key out of the backend's
 /// range and any engine failure throw StoreError(Engine). Callers take each record lock once
 /// and free it once (LockManager counts re-entry): engines differ on repeated grants.
+/// Record numbers of several tables, each under the backend's key of its table.
+using RecordSets = std::vector<std::pair<uint64_t, std::vector<int64_t>>>;
+
 class LockBackend {
 public:
     virtual ~LockBackend() = default;
@@ -30,6 +33,13 @@ public:
                                               int64_t& refused);
     /// Frees several records this session holds; the default frees them one by one.
     virtual void unlockRecords(uint64_t table, const std::vector<int64_t>& recnos);
+    /// tryLockRecords for records of several tables at once: true when every one was
+    /// granted; otherwise none is kept and `refusedTable`/`refused` name the first refused
+    /// record. The default asks table by table.
+    [[nodiscard]] virtual bool tryLockRecordSets(const RecordSets& sets, uint64_t& refusedTable,
+                                                 int64_t& refused);
+    /// unlockRecords for several tables; the default frees them table by table.
+    virtual void unlockRecordSets(const RecordSets& sets);
     /// Shared locks are held by every session that has the table open; an exclusive lock
     /// is refused while any other session holds either kind. A backend holds at most one
     /// kind per table: asking for the other kind converts the held lock (a refused upgrade
@@ -75,6 +85,10 @@ public:
     [[nodiscard]] bool tryLockRecords(uint64_t table, const std::vector<int64_t>& recnos,
                                       int64_t& refused) override;
     void unlockRecords(uint64_t table, const std::vector<int64_t>& recnos) override;
+    /// One statement for the records of every table, both ways.
+    [[nodiscard]] bool tryLockRecordSets(const RecordSets& sets, uint64_t& refusedTable,
+                                         int64_t& refused) override;
+    void unlockRecordSets(const RecordSets& sets) override;
     [[nodiscard]] bool tryLockTable(uint64_t table, bool exclusive) override;
     void unlockTable(uint64_t table, bool exclusive) override;
 
@@ -136,6 +150,13 @@ public:
                                    LockRetry retry, int64_t* refused = nullptr);
     /// unlockRecord for each record, the backend's locks freed in one request.
     void unlockRecords(const LockTable& table, const std::vector<int64_t>& recnos);
+    /// lockRecords for records of several tables of one backend, all or none, the records
+    /// not yet held asked for in one request per attempt. std::invalid_argument when the
+    /// tables have different backends.
+    [[nodiscard]] bool lockRecordSets(
+        const std::vector<std::pair<LockTable, std::vector<int64_t>>>& sets, LockRetry retry);
+    /// unlockRecords for several tables of one backend, freed in one request.
+    void unlockRecordSets(const std::vector<std::pair<LockTable, std::vector<int64_t>>>& sets);
     /// Every record lock of one table, except the workstation lock.
     void unlockTable(const LockTable& table);
     /// Every record lock of the session except the workstation lock.

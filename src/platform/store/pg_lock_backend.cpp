@@ -21,6 +21,13 @@ constexpr const char* kTryRecords =
     "WITH ORDINALITY AS k(r, n) ORDER BY k.n";
 constexpr const char* kUnlockRecords =
     "SELECT count(*) FROM unnest(?::int8[]) AS k(r) WHERE pg_advisory_unlock(?::int4, k.r::int4)";
+// Records of several tables in one statement, as above: pairs of table and record.
+constexpr const char* kTryRecordSets =
+    "SELECT k.t, k.r, pg_try_advisory_lock(k.t::int4, k.r::int4)::int4 FROM "
+    "unnest(?::int8[], ?::int8[]) WITH ORDINALITY AS k(t, r, n) ORDER BY k.n";
+constexpr const char* kUnlockRecordSets =
+    "SELECT count(*) FROM unnest(?::int8[], ?::int8[]) AS k(t, r) WHERE "
+    "pg_advisory_unlock(k.t::int4, k.r::int4)";
 constexpr const char* kTryExclusive = "SELECT pg_try_advisory_lock(?::int8)::int4";
 constexpr const char* kTryShared = "SELECT pg_try_advisory_lock_shared(?::int8)::int4";
 constexpr const char* kUnlockExclusive = "SELECT pg_advisory_unlock(?::int8)::int4";
@@ -149,6 +156,96 @@ void PgLockBackend::unlockRecords(uint64_t table, const std::vector<int64_t>& re
     }
     const auto [oid, array] = recordKeys(table, recnos);
     unlockAll(*m_connection, oid, array, recnos.size());
+}
+
+namespace {
+
+/// The records of several tables as two int8[] literals of the same length (table keys and
+/// record numbers), each checked as recordKey checks it; and how many records they hold.
+struct RecordPairs {
+    Value tables;
+    Value records;
+    size_t count = 0;
+};
+
+RecordPairs recordPairs(const RecordSets& sets) {
+    std::string tables = "{";
+    std::string records = "{";
+    size_t count = 0;
+    for (const auto& [table, recnos] : sets) {
+        for (const int64_t recno : recnos) {
+            const std::vector<Value> key = recordKey(table, recno);
+            const char* comma = count == 0 ? "" : ",";
+            tables += comma + std::to_string(key[0].integer());
+            records += comma + std::to_string(recno);
+            ++count;
+        }
+    }
+    return {Value(tables + "}"), Value(records + "}"), count};
+}
+
+void unlockPairs(Connection& connection, const RecordPairs& pairs) {
+    Statement& st = connection.cached(kUnlockRecordSets);
+    st.reset();
+    st.bind(1, pairs.tables);
+    st.bind(2, pairs.records);
+    if (!st.step()) {
+        throw StoreError(StoreErrorCode::Engine, "no result from an advisory unlock");
+    }
+    const int64_t freed = st.columnInt(0);
+    st.reset();
+    if (freed != static_cast<int64_t>(pairs.count)) {
+        throw StoreError(StoreErrorCode::Engine, "advisory lock was not held at unlock");
+    }
+}
+
+}  // namespace
+
+bool PgLockBackend::tryLockRecordSets(const RecordSets& sets, uint64_t& refusedTable,
+                                      int64_t& refused) {
+    const RecordPairs pairs = recordPairs(sets);
+    if (pairs.count == 0) {
+        return true;
+    }
+    Statement& st = m_connection->cached(kTryRecordSets);
+    st.reset();
+    st.bind(1, pairs.tables);
+    st.bind(2, pairs.records);
+    // The answers come in the order asked, so the n-th names the n-th record of the sets.
+    std::vector<std::pair<size_t, size_t>> order;
+    for (size_t set = 0; set < sets.size(); ++set) {
+        for (size_t i = 0; i < sets[set].second.size(); ++i) {
+            order.emplace_back(set, i);
+        }
+    }
+    RecordSets granted;
+    bool all = true;
+    size_t n = 0;
+    while (st.step()) {
+        const auto [set, i] = order.at(n++);
+        if (st.columnInt(2) != 0) {
+            if (granted.empty() || granted.back().first != sets[set].first) {
+                granted.emplace_back(sets[set].first, std::vector<int64_t>{});
+            }
+            granted.back().second.push_back(sets[set].second[i]);
+        } else if (all) {
+            all = false;
+            refusedTable = sets[set].first;
+            refused = sets[set].second[i];
+        }
+    }
+    st.reset();
+    if (!all && !granted.empty()) {
+        unlockPairs(*m_connection, recordPairs(granted));
+    }
+    return all;
+}
+
+void PgLockBackend::unlockRecordSets(const RecordSets& sets) {
+    const RecordPairs pairs = recordPairs(sets);
+    if (pairs.count > 0) {
+        unlockPairs(*m_connection, pairs);
+    }
 }
 
 bool PgLockBackend::tryLockTable(uint64_t table, bool exclusive) {

@@ -204,8 +204,8 @@ void Table::addFieldTag(std::string_view name, std::string_view field, bool desc
     }
     const FieldDef& def = m_schema->fields()[static_cast<size_t>(index)];
     auto tag = std::make_unique<CompiledTag>();
-    tag->def = TagDef{.name = std::string(alltrim(name)), .expression = def.name,
-                      .descending = descending};
+    tag->def = TagDef{
+        .name = std::string(alltrim(name)), .expression = def.name, .descending = descending};
     tag->key = KeyExpression::compile(def.name, *m_schema);
     tag->keyKind = tag->key->kind();
     tag->keyWidth = tag->key->width();
@@ -305,8 +305,7 @@ const Value& Table::orderKey() const {
             m_orderKey = m_rowSource->value(
                 m_rowIndex, static_cast<size_t>(m_fieldBase) + fields + n, m_tag->keyKind, 6);
         } else {
-            m_orderKey =
-                n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
+            m_orderKey = n < m_hiddenKeys.size() ? m_hiddenKeys[n] : m_tag->key->evaluate(m_record);
         }
     }
     m_orderKeyKnown = true;
@@ -727,10 +726,10 @@ bool Table::seek(const Value& key, SeekMode mode) {
                     const bool first = orderKey().text() == trimmed;
                     size_t keep = 1;
                     while (keep < m_ahead.recnos.size() &&
-                           (m_ahead.rows->value(keep, static_cast<size_t>(m_fieldBase) + keyAt,
-                                                ValueKind::Text, 0)
-                                .text() ==
-                            trimmed) == first) {
+                           (m_ahead.rows
+                                ->value(keep, static_cast<size_t>(m_fieldBase) + keyAt,
+                                        ValueKind::Text, 0)
+                                .text() == trimmed) == first) {
                         ++keep;
                     }
                     m_ahead.recnos.resize(keep);
@@ -929,13 +928,11 @@ void Table::writeFields(const std::vector<std::pair<int, Value>>& changes) {
             continue;
         }
         const std::vector<int>& reads = t.key->fields();
-        const bool touched = std::any_of(reads.begin(), reads.end(), [&](int f) {
-            return written[static_cast<size_t>(f)];
-        });
+        const bool touched = std::any_of(reads.begin(), reads.end(),
+                                         [&](int f) { return written[static_cast<size_t>(f)]; });
         if (touched) {
             affected.push_back(position);
-            readsUnwritten = readsUnwritten ||
-                             std::any_of(reads.begin(), reads.end(), [&](int f) {
+            readsUnwritten = readsUnwritten || std::any_of(reads.begin(), reads.end(), [&](int f) {
                                  return !written[static_cast<size_t>(f)];
                              });
         }
@@ -1136,9 +1133,10 @@ void Table::add(const std::vector<std::pair<std::string, Value>>& deltas) {
     m_bof = bof;
     m_found = found;
     // A hidden key that reads a moved field is written from the row as it now stands.
-    const bool keyed = std::any_of(
-        m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
-            return t.hiddenColumn && std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
+    const bool keyed =
+        std::any_of(m_schema->tags().begin(), m_schema->tags().end(), [&](const CompiledTag& t) {
+            return t.hiddenColumn &&
+                   std::any_of(changes.begin(), changes.end(), [&](const auto& c) {
                        const std::vector<int>& reads = t.key->fields();
                        return std::find(reads.begin(), reads.end(), c.first) != reads.end();
                    });
@@ -1255,29 +1253,44 @@ bool HeldRecordLock::take(Table& table, int64_t recno, LockRetry retry) {
 }
 
 HeldRecordLocks::HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos)
-    : m_table(table) {
-    Database& db = table.database();
+    : HeldRecordLocks(std::vector<std::pair<Table*, std::vector<int64_t>>>{{&table, recnos}}) {}
+
+HeldRecordLocks::HeldRecordLocks(const std::vector<std::pair<Table*, std::vector<int64_t>>>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    Database& db = rows.front().first->database();
     if (db.lockBackend() == nullptr) {
         return;
     }
-    const LockTable lockTable = table.lockTable();
-    std::vector<int64_t> wanted = recnos;
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    for (int64_t recno : wanted) {
-        if (!db.locks().holdsRecord(lockTable, recno)) {
-            m_taken.push_back(recno);
+    for (const auto& [table, recnos] : rows) {
+        if (&table->database() != &db) {
+            throw std::invalid_argument("record locks of tables of different databases");
+        }
+        const LockTable lockTable = table->lockTable();
+        std::vector<int64_t> wanted = recnos;
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::vector<int64_t> taken;
+        for (int64_t recno : wanted) {
+            if (!db.locks().holdsRecord(lockTable, recno)) {
+                taken.push_back(recno);
+            }
+        }
+        if (!taken.empty()) {
+            m_taken.emplace_back(lockTable, std::move(taken));
         }
     }
-    if (!m_taken.empty() && !db.locks().lockRecords(lockTable, m_taken, kWriteLockRetry)) {
+    if (!m_taken.empty() && !db.locks().lockRecordSets(m_taken, kWriteLockRetry)) {
         m_taken.clear();
         throw StoreError(StoreErrorCode::RecordLocked, "Record is in use by another.");
     }
+    m_database = &db;
 }
 
 HeldRecordLocks::~HeldRecordLocks() {
-    if (!m_taken.empty()) {
-        m_table.database().locks().unlockRecords(m_table.lockTable(), m_taken);
+    if (m_database != nullptr && !m_taken.empty()) {
+        m_database->locks().unlockRecordSets(m_taken);
     }
 }
 

@@ -347,13 +347,17 @@ private:
 class HeldRecordLocks {
 public:
     HeldRecordLocks(Table& table, const std::vector<int64_t>& recnos);
+    /// The same for rows of several tables of one database (say an order and its lines),
+    /// taken in one request and given back in one.
+    explicit HeldRecordLocks(const std::vector<std::pair<Table*, std::vector<int64_t>>>& rows);
     ~HeldRecordLocks();
     HeldRecordLocks(const HeldRecordLocks&) = delete;
     HeldRecordLocks& operator=(const HeldRecordLocks&) = delete;
 
 private:
-    Table& m_table;
-    std::vector<int64_t> m_taken;
+    Database* m_database = nullptr;
+    // The rows locked here, by table.
+    std::vector<std::pair<LockTable, std::vector<int64_t>>> m_taken;
 };
 
 }  // namespace quorvane::platform

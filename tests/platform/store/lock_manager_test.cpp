@@ -396,6 +396,37 @@ TEST_P(LockManagerTest, SeveralRecordsAreLockedAllOrNone) {
     EXPECT_FALSE(other->lockRecord(key(1), 2));
 }
 
+TEST_P(LockManagerTest, RecordsOfSeveralTablesAreLockedAllOrNone) {
+    auto other = child();
+    ASSERT_TRUE(other->lockRecord(key(2), 5));
+    ASSERT_TRUE(m_locks->lockRecord(table(1), 2, kOnce));  // held before the request
+    const std::vector<std::pair<LockTable, std::vector<int64_t>>> sets = {
+        {table(1), {2, 3}}, {table(2), {4, 5}}, {table(3), {5}}};
+    EXPECT_FALSE(m_locks->lockRecordSets(sets, kOnce));
+    EXPECT_EQ(m_locks->recordLockCount(), 1);
+    EXPECT_TRUE(other->lockRecord(key(1), 3));  // none of the others was kept
+    EXPECT_TRUE(other->lockRecord(key(2), 4));
+    EXPECT_TRUE(other->lockRecord(key(3), 5));
+    for (const auto& [table, recno] : {std::pair{1, 3}, {2, 4}, {2, 5}, {3, 5}}) {
+        other->unlockRecord(key(table), recno);
+    }
+
+    ASSERT_TRUE(m_locks->lockRecordSets(sets, kOnce));
+    EXPECT_EQ(m_locks->recordLockCount(), 5);
+    EXPECT_FALSE(other->lockRecord(key(1), 3));
+    EXPECT_FALSE(other->lockRecord(key(2), 5));
+    EXPECT_FALSE(other->lockRecord(key(3), 5));
+    EXPECT_TRUE(other->lockRecord(key(1), 5));  // the same number of another table is free
+    other->unlockRecord(key(1), 5);
+    m_locks->unlockRecordSets(sets);
+    EXPECT_TRUE(m_locks->holdsRecord(table(1), 2));  // its earlier grant stays
+    EXPECT_EQ(m_locks->recordLockCount(), 1);
+    EXPECT_TRUE(other->lockRecord(key(1), 3));
+    EXPECT_TRUE(other->lockRecord(key(2), 5));
+    EXPECT_TRUE(other->lockRecord(key(3), 5));
+    EXPECT_FALSE(other->lockRecord(key(1), 2));
+}
+
 TEST_P(LockManagerTest, ReleaseAllKeepsWorkstationAndTableLocks) {
     auto other = child();
     ASSERT_TRUE(m_locks->lockWorkstation(table(1), 4, kOnce));
