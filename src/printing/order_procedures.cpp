@@ -74,6 +74,10 @@ std::string rootInOneRead(Table& skus, Table& skumast, const std::string& item) 
 
 }  // namespace
 
+ShipBundleRule shipBundleRule(bool shipComplete, size_t lines, size_t shortLines) {
+    return {.hold = shipComplete && lines > 1 && shortLines > 0};
+}
+
 void ShipBundle(core::Session& session, bool shipComplete, std::string_view table,
                 std::optional<int64_t> ordernum) {
     Table* lines = lineTable(session, table);
@@ -123,11 +127,10 @@ void ShipBundle(core::Session& session, bool shipComplete, std::string_view tabl
         scope.push_back(line);
     }
 
-    const bool hold = shipComplete && scope.size() > 1 && shortLines > 0;
+    const ShipBundleRule rule = shipBundleRule(shipComplete, scope.size(), shortLines);
     for (const Line& line : scope) {
-        const bool change = hold ? !line.backorderd : line.schold;
-        if (change && lines->go(line.recno)) {
-            lines->replace({{"backorderd", Value(hold)}, {"schold", Value(hold)}});
+        if (rule.changes(line.backorderd, line.schold) && lines->go(line.recno)) {
+            lines->replace({{"backorderd", Value(rule.hold)}, {"schold", Value(rule.hold)}});
         }
     }
     if (transaction) {

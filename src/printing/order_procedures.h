@@ -29,6 +29,17 @@ namespace quorvane::printing {
 void ShipBundle(core::Session& session, bool shipComplete, std::string_view table = "ItemTemp",
                 std::optional<int64_t> ordernum = std::nullopt);
 
+/// ShipBundle's rule for one order: whether it holds the lines or releases them, judged on
+/// the number of lines and of those back-ordered and not held, and which lines it writes.
+struct ShipBundleRule {
+    bool hold = false;
+    /// Whether a line with these flags is written.
+    [[nodiscard]] bool changes(bool backorderd, bool schold) const {
+        return hold ? !backorderd : schold;
+    }
+};
+[[nodiscard]] ShipBundleRule shipBundleRule(bool shipComplete, size_t lines, size_t shortLines);
+
 /// Text in the current user's letter case (`logins.case4save`): the one case routine of
 /// order entry, named here with the other order procedures.
 using order_entry::Change_Case;

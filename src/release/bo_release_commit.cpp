@@ -358,19 +358,19 @@ private:
         return true;
     }
 
-    /// Whether ShipBundle would write a line of these: it holds the lines not back-ordered
-    /// of a ship-complete order of several lines with one short, and otherwise releases the
-    /// held ones. Lines it would leave as they are need no call.
+    /// Whether ShipBundle would write a line of these: lines it would leave as they are
+    /// need no call.
     static bool shipBundleWrites(bool shipComplete, const std::vector<Record>& lines) {
         const auto flag = [](const Record& line, std::string_view field) {
             return platform::logicalOf(line.get(field));
         };
-        const bool anyShort = std::any_of(lines.begin(), lines.end(), [&](const Record& line) {
+        const auto shortLines = std::count_if(lines.begin(), lines.end(), [&](const Record& line) {
             return flag(line, "backorderd") && !flag(line, "schold");
         });
-        const bool hold = shipComplete && lines.size() > 1 && anyShort;
+        const printing::ShipBundleRule rule =
+            printing::shipBundleRule(shipComplete, lines.size(), static_cast<size_t>(shortLines));
         return std::any_of(lines.begin(), lines.end(), [&](const Record& line) {
-            return hold ? !flag(line, "backorderd") : flag(line, "schold");
+            return rule.changes(flag(line, "backorderd"), flag(line, "schold"));
         });
     }
 
