@@ -1,0 +1,1 @@
+#include "shipping/starship_export.h"
