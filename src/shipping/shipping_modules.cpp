@@ -3,6 +3,7 @@
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
+#include "shipping/starship_screen.h"
 #include "shipping/tracking_numbers.h"
 
 namespace quorvane::shipping {
@@ -15,6 +16,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // The StarShip screen and the compact edition's shipping-manifest screen.
+    registerStarShipModules(modules);
     // Create Shipping Files: shipfles.
     registerCarrierFileModules(modules);
 }
