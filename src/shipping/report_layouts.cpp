@@ -4,12 +4,13 @@
 #include "shipping/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "shipping/starship_export.h"
 
 namespace quorvane::shipping {
 
 void registerShippingLayouts(platform::ReportCatalog& catalog) {
     // Each shipping interface adds its layouts here, one line each.
-    static_cast<void>(catalog);
+    registerStarShipLayouts(catalog);
 }
 
 }  // namespace quorvane::shipping

@@ -10,6 +10,10 @@
 #include "platform/store/date.h"
 #include "platform/store/schema.h"
 
+namespace quorvane::platform {
+class ReportCatalog;
+}  // namespace quorvane::platform
+
 namespace quorvane::shipping {
 
 // --- the texts of the StarShip export -------------------------------------------------------
@@ -66,6 +70,8 @@ struct StarShipChoices {
 /// The layout of the export work table `starship_export` (the columns above, the manifest's
 /// fillers among them), at the widths of the `cust` and `shipmeth` fields they come from.
 [[nodiscard]] platform::TableLayout starshipExportLayout(const platform::SchemaRegistry& registry);
+/// Adds the layouts `CpsExport` and `starship_import_list`.
+void registerStarShipLayouts(platform::ReportCatalog& catalog);
 /// Declares the work table `starship_export`.
 void registerStarShipTables(platform::SchemaRegistry& registry);
 

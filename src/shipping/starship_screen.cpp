@@ -220,6 +220,10 @@ void ShipManifestScreen::mapFieldsFor(bool exportSide) {
     }
 }
 
+void ShipManifestScreen::setTextFileOpener(std::function<void(const std::filesystem::path&)> open) {
+    m_session.part<ManifestState>().openTextFile = std::move(open);
+}
+
 void ShipManifestScreen::exportNameChosen(const std::string& name) {
     writeManifestSetting(m_session, "expfname", name);
 }

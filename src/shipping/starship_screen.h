@@ -116,6 +116,8 @@ public:
     bool importShipping();
     /// "Map Fields" by the export (true) or the import side.
     void mapFieldsFor(bool exportSide);
+    /// How the desktop opens a text file (the view's own way); kept for the session.
+    void setTextFileOpener(std::function<void(const std::filesystem::path&)> open);
 
 private:
     void exportNameChosen(const std::string& name) override;

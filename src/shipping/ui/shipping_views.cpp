@@ -7,6 +7,7 @@
 #include "shipping/ui/carrier_file_views.h"
 #include "shipping/ui/charge_band_views.h"
 #include "shipping/ui/ship_method_views.h"
+#include "shipping/ui/starship_views.h"
 #include "shipping/ui/tracking_number_views.h"
 
 namespace quorvane::shipping {
@@ -20,6 +21,10 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
+    // The StarShip and shipping-manifest screens and Settings - Starship.
+    screens.addView<StarShipScreen, StarShipView>();
+    screens.addView<ShipManifestScreen, ShipManifestView>();
+    screens.addView<StarShipSettings, StarShipSettingsView>();
     // Create Shipping Files.
     screens.addView<ShipFilesScreen, ShipFilesView>();
 }
