@@ -1,5 +1,6 @@
 #include "shipping/starship_export.h"
 #include "shipping/starship_import.h"
+#include "shipping/starship_screen.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -580,6 +581,150 @@ TEST_P(StarShipTest, AKilledImportRunAgainMovesEachOrdersStockOnce) {
     }
 }
 
+// --- the shipping-manifest screen -----------------------------------------------------------
+
+TEST_P(StarShipTest, TheManifestSettingsRowIsMadeAndTheFormatKept) {
+    core::Session& s = openSession();
+    {
+        shipping::ShipManifestScreen screen(s);
+        EXPECT_FALSE(screen.format().has_value());
+        EXPECT_EQ(screen.exportFileName(), "");
+        EXPECT_EQ(screen.createFile(), 0);
+        EXPECT_EQ(m_rig->ui.lastMessage(), std::string(shipping::kInvalidExportFileText));
+        EXPECT_EQ(screen.focus(), shipping::ShippingInterfaceScreen::Focus::SaveExportAs);
+        screen.setFormat(shipping::ManifestFormat::Stamps);
+        m_rig->ui.expectSaveFile(exportFile().string(), "Starship CPS File:");
+        screen.saveExportAs();
+        screen.exit();
+    }
+    EXPECT_EQ(rowsOf("settings_shipping"), 1);
+    shipping::ShipManifestScreen again(s);
+    EXPECT_EQ(again.format(), shipping::ManifestFormat::Stamps);
+    EXPECT_EQ(again.exportFileName(), exportFile().string());
+}
+
+TEST_P(StarShipTest, TheManifestFileFollowsItsFormat) {
+    appendRow(data(), "Ship_files_field_layouts",
+              {{"carrier", Value("Generic")}, {"expfields", Value("ordernum, filler1 ,name")}});
+    struct Case {
+        shipping::ManifestFormat format;
+        bool uspsOnly;
+        const char* golden;
+        int64_t rows;
+    };
+    core::Session& s = openSession();
+    for (const Case& c :
+         {Case{shipping::ManifestFormat::Endicia, false, "manifest_endicia.txt", 6},
+          Case{shipping::ManifestFormat::Stamps, true, "manifest_stamps_usps.txt", 1},
+          Case{shipping::ManifestFormat::WindowBook, false, "manifest_windowbook.txt", 6},
+          Case{shipping::ManifestFormat::Generic, false, "manifest_generic_filler.txt", 6}}) {
+        SCOPED_TRACE(c.golden);
+        shipping::writeManifestSetting(s, "fileformat", shipping::manifestFormatCaption(c.format));
+        m_rig->ui.expectYesNo(" orders exported for Shipment.", false);
+        EXPECT_EQ(shipping::exportManifest(s, exportFile().string(), {}, c.uspsOnly), c.rows);
+        EXPECT_EQ(readFile(exportFile()), readFile(kData / "starship" / c.golden));
+    }
+}
+
+TEST_P(StarShipTest, WithoutAFormatTheManifestSaysSwitchNotFound) {
+    core::Session& s = openSession();
+    EXPECT_EQ(shipping::exportManifest(s, exportFile().string(), {}, false), 0);
+    EXPECT_EQ(m_rig->ui.lastMessage(), "Switch not found");
+    EXPECT_FALSE(std::filesystem::exists(exportFile()));
+    writeFile(returnFile(), "1001,\"X\",1,1,20240304\r\n");
+    EXPECT_FALSE(shipping::importManifest(s, returnFile().string()));
+    const std::vector<std::string> shown = m_rig->ui.messages(platform::MessageKind::Message);
+    ASSERT_GE(shown.size(), 2U);
+    EXPECT_EQ(shown[shown.size() - 2], "Error! Format not found...");
+    EXPECT_EQ(shown.back(), "No records found in Ship file.");
+    EXPECT_EQ(shipped().at(1001).shiptrack, "");
+}
+
+TEST_P(StarShipTest, AnEndiciaReturnWithTitlesAppliesByOrderNumberAndKeepsItsBackup) {
+    core::Session& s = openSession();
+    shipping::writeManifestSetting(s, "fileformat", "endicia");
+    writeFile(returnFile(), readFile(kData / "starship" / "manifest_endicia_return.txt"));
+    m_rig->ui.expectYesNo("3 records found in the Ship file.", true);
+    m_rig->ui.expectYesNo("Ship Import completed.", false);
+    ASSERT_TRUE(shipping::importManifest(s, returnFile().string()));
+    EXPECT_EQ(shipped().at(1001), (Shipped{"EN1", "20240304", "4.50", 1, true}));
+    EXPECT_EQ(shipped().at(1007), (Shipped{"EN7", "20240305", "3.00", 1, true}));
+    EXPECT_EQ(readFile(m_folder / ("Ship_" + today() + ".TXT")),
+              readFile(kData / "starship" / "manifest_endicia_backup.txt"));
+    EXPECT_EQ(readFile(returnFile()), "\r\n");
+}
+
+TEST_P(StarShipTest, AStampsReturnDropsLinesWithoutAnOrder) {
+    core::Session& s = openSession();
+    shipping::writeManifestSetting(s, "fileformat", "Stamps.com");
+    writeFile(returnFile(),
+              "ordernum,trackingno,weight,shipcost,shipdate\r\n"
+              "1002,\"ST2\",1,2.5,20240303\r\n");
+    m_rig->ui.expectYesNo("1 records found in the Ship file.", true);
+    m_rig->ui.expectYesNo("Ship Import completed.", false);
+    ASSERT_TRUE(shipping::importManifest(s, returnFile().string()));
+    EXPECT_EQ(shipped().at(1002).fxshipdate, "20240303");
+}
+
+// --- the StarShip screen --------------------------------------------------------------------
+
+TEST_P(StarShipTest, TheScreensControlsFollowTheirBoxes) {
+    core::Session& s = openSession();
+    shipping::StarShipScreen screen(s);
+    EXPECT_TRUE(screen.exportAll());
+    EXPECT_FALSE(screen.datesEnabled());
+    EXPECT_EQ(screen.dateRange(), "Month To Date");
+    EXPECT_EQ(screen.startDate(), Date(2024, 3, 1));
+    screen.setExportAll(false);
+    EXPECT_TRUE(screen.datesEnabled());
+    screen.setDateRange("Today");
+    EXPECT_EQ(screen.startDate(), Date(2024, 3, 5));
+    screen.setStartDate(Date(2024, 3, 1));
+    EXPECT_EQ(screen.dateRange(), "Custom");
+    screen.setWindowBook(true);
+    screen.setMultipleDataSets(true);
+    EXPECT_FALSE(screen.windowBook());
+    EXPECT_FALSE(screen.windowBookEnabled());
+    screen.setMultipleDataSets(false);
+    EXPECT_TRUE(screen.windowBookEnabled());
+    // The export's question; a no writes nothing.
+    m_rig->ui.expectSaveFile(exportFile().string(), "Starship CPS File:");
+    screen.saveExportAs();
+    m_rig->ui.expectYesNo("Export Orders to Starship?", false);
+    EXPECT_EQ(screen.exportToStarship(), 0);
+    EXPECT_FALSE(std::filesystem::exists(exportFile()));
+}
+
+TEST_P(StarShipTest, AChosenImportFileMayBecomeTheDefault) {
+    core::Session& s = openSession();
+    shipping::StarShipScreen screen(s);
+    const std::string chosen = (m_folder / "answer.txt").string();
+    m_rig->ui.expectOpenFile(chosen, "Star Ship File");
+    m_rig->ui.expectYesNo(" Make this file the default? ", true);
+    screen.chooseImportFile();
+    EXPECT_EQ(screen.importFileName(), chosen);
+    EXPECT_EQ(config::rowText(s, "cfg", "fromcps"), chosen);
+    m_rig->ui.expectOpenFile(std::string(90, 'x'), "Star Ship File");
+    screen.chooseImportFile();
+    EXPECT_EQ(m_rig->ui.lastMessage(), std::string(shipping::kFileNameTooLongText));
+}
+
+TEST_P(StarShipTest, TheSettingsScreenKeepsThreeCapitals) {
+    core::Session& s = openSession();
+    {
+        shipping::StarShipSettings settings(s);
+        EXPECT_TRUE(settings.updateShipViaEnabled());
+        settings.setClientCode("abcd");
+        EXPECT_EQ(settings.clientCode(), "ABC");
+        settings.setUpdateShipVia(true);
+        settings.save();
+        EXPECT_TRUE(settings.closed());
+    }
+    shipping::StarShipSettings again(s);
+    EXPECT_EQ(again.clientCode(), "ABC");
+    EXPECT_TRUE(again.updateShipVia());
+}
+
 QUORVANE_INSTANTIATE_ENGINES(StarShipTest);
 
 // --- client codes 53 and 68 -----------------------------------------------------------------
@@ -649,6 +794,59 @@ TEST_P(StarShipClient68Test, TheDataSetCodeLeadsAndOnlyItsRowsApply) {
     ASSERT_TRUE(importReturn(s, backup));
     EXPECT_EQ(shipped(), once);
     EXPECT_EQ(stock(), stockOnce);
+}
+
+TEST_P(StarShipClient68Test, SeveralDataSetsTakeTheirOwnRowsAndTheFirstIsOpenAgain) {
+    platform::Database& second = fullDataSet("second");
+    platform::Database& third = fullDataSet("third");
+    seed(second);
+    seed(third);
+    const std::string home = m_config.home.string() + "/data/";
+    appendRow(store().installation(), "datasets",
+              {{"setname", Value("Second")},
+               {"directory", Value(home + "second")},
+               {"data_code", Value("AB")},
+               {"active", Value(true)}});
+    appendRow(store().installation(), "datasets",
+              {{"setname", Value("Third")},
+               {"directory", Value(home + "third")},
+               {"data_code", Value("CD")},
+               {"active", Value(true)}});
+    core::Session& s = openSession();
+    writeFile(returnFile(),
+              "0,0,\"AB1001\",\"T-AB\",\"\",1,\"\",\"\",2,0,\"03/04/2024\",\"\",,,\"\"\r\n"
+              "0,0,\"CD1002\",\"T-CD\",\"\",1,\"\",\"\",2,0,\"03/04/2024\",\"\",,,\"\"\r\n"
+              "0,0,\"ZZ1003\",\"T-ZZ\",\"\",1,\"\",\"\",2,0,\"03/04/2024\",\"\",,,\"\"\r\n");
+    m_rig->ui.expectYesNo("3 records found in the Starship file.", true);
+    ASSERT_TRUE(shipping::importFromStarShip(s, returnFile().string(), false, true));
+    EXPECT_NE(m_rig->ui.lastMessage().find("# of Directories Updated:  2\r# of Directories Skipped "
+                                           "(Data sets with same code):  0\r# of Directories "
+                                           "Skipped (Data set not found using code):  1"),
+              std::string::npos)
+        << m_rig->ui.lastMessage();
+    const auto shipTrack = [this](platform::Database& db, int64_t ordernum) {
+        auto orders = db.open(*m_registry.find("orders"), "orders");
+        for (orders->goTop(); !orders->eof(); orders->skip()) {
+            if (orders->get("ordernum").integer() == ordernum) {
+                return platform::rtrim(orders->get("shiptrack").text());
+            }
+        }
+        return std::string("?");
+    };
+    EXPECT_EQ(shipTrack(second, 1001), "T-AB");
+    EXPECT_EQ(shipTrack(third, 1002), "T-CD");
+    EXPECT_EQ(shipTrack(data(), 1001), "");
+    EXPECT_EQ(shipTrack(data(), 1003), "");
+    EXPECT_EQ(firstRowValue(second, "datacfg", "data_code").text(), "AB");
+    // The screen's own data set is open again.
+    Table* orders = s.area("orders");
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(orders->setOrder("ordernum"));
+    ASSERT_TRUE(orders->seek(Value(int64_t{1001}), platform::SeekMode::Exact));
+    EXPECT_EQ(platform::rtrim(orders->get("shiptrack").text()), "");
+    EXPECT_EQ(config::rowText(s, "datacfg", "data_code"), "");
+    // The import file is left as it was.
+    EXPECT_NE(readFile(returnFile()), "\r\n");
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StarShipClient68Test);
