@@ -194,17 +194,21 @@ StagedFile stageManifestFile(core::Session& session, const std::filesystem::path
         staged.ok = true;
         return staged;
     }
+    const platform::Date today = session.clock().today();
+    const StagedRowFill complete = [today](Record& row) {
+        completeStagedRow(row, today, true, kManifestNoTracking);
+    };
     const auto withOrder = [](const Record& row) {
         return platform::integerOf(row.get("ordernum")) != 0;
     };
     ListReading reading;
     switch (*format) {
         case ManifestFormat::Endicia:
-            reading = readFileByList(staging, file, fiveColumns());
+            reading = readFileByList(staging, file, fiveColumns(), {}, complete);
             break;
         case ManifestFormat::Stamps:
         case ManifestFormat::WindowBook:
-            reading = readFileByList(staging, file, fiveColumns(), withOrder);
+            reading = readFileByList(staging, file, fiveColumns(), withOrder, complete);
             break;
         case ManifestFormat::Generic:
             reading = readFileByList(staging, file,
@@ -220,9 +224,6 @@ StagedFile stageManifestFile(core::Session& session, const std::filesystem::path
     staged.error = reading.error;
     staged.rows = reading.staged;
     staged.asked = reading.staged;
-    if (reading.ok) {
-        completeStagedRows(session, true, kManifestNoTracking);
-    }
     return staged;
 }
 

@@ -92,10 +92,12 @@ int64_t packagesOf(Table& fdxtknos, int64_t ordernum, const std::string* trackno
         where += " AND " + core::columnOf(fdxtknos, "f", "fd_trackno") + " = ?";
         params.emplace_back(*trackno);
     }
-    auto statement = fdxtknos.database().connection().prepare(
+    platform::Statement& statement = fdxtknos.database().connection().cached(
         "SELECT COUNT(*) FROM " + core::sqlSource(fdxtknos) + " f WHERE " + where);
-    statement->bindAll(params);
-    return statement->step() ? statement->columnInt(0) : 0;
+    statement.bindAll(params);
+    const int64_t count = statement.step() ? statement.columnInt(0) : 0;
+    statement.reset();
+    return count;
 }
 
 /// The ship method whose import code equals `carrier`; 0 when none.
@@ -137,8 +139,9 @@ void applyRow(core::Session& session, Table& orders, const Record& row, bool met
     const Date shipDate = rowDate.isEmpty() ? session.clock().today() : rowDate;
     const std::string track = platform::alltrim(orders.get("shiptrack").text());
     Table& fdxtknos = core::storedTable(session, "fdxtknos");
-    if (track.empty() || sameTrackingNumber(track, trackingno)) {
-        std::vector<std::pair<std::string, Value>> fields;
+    std::vector<std::pair<std::string, Value>> fields;
+    const bool sameOrFirst = track.empty() || sameTrackingNumber(track, trackingno);
+    if (sameOrFirst) {
         // The first shipment takes the row's date (the recorder moved the stock); an order
         // with a tracking number and no date takes it too, today when the row has none.
         if (orders.get("fxshipdate").isEmpty()) {
@@ -163,26 +166,31 @@ void applyRow(core::Session& session, Table& orders, const Record& row, bool met
                 fields.emplace_back("shipvia", Value(method));
             }
         }
+    } else if (packagesOf(fdxtknos, ordernum, &trackingno) == 0) {
+        Record package(fdxtknos.schema());
+        package.set("fd_orderno", Value(ordernum));
+        package.set("fd_trackno", Value(trackingno));
+        package.set("fd_shpcost", row.get("shipcost"));
+        package.set("fd_weight", row.get("weight"));
+        package.set("fd_packer", Value(text(row, "packer")));
+        package.set("fd_shipdt", Value(shipDate));
+        (void)fdxtknos.append(package);
+    }
+    const bool tracked = sameOrFirst ? !trackingno.empty() : !track.empty();
+    const int64_t pkgs = (tracked ? 1 : 0) + packagesOf(fdxtknos, ordernum);
+    if (platform::integerOf(orders.get("num_pkgs")) != pkgs) {
+        fields.emplace_back("num_pkgs", Value(pkgs));
+    }
+    // One write of the order's fields; the completed test reads the row as written.
+    if (!fields.empty()) {
         orders.replace(fields);
+    }
+    if (sameOrFirst && !platform::logicalOf(orders.get("completed"))) {
         session.select("orders");
         if (order_entry::Is_Order_Completed(session)) {
             orders.replace("completed", Value(true));
         }
-    } else {
-        if (packagesOf(fdxtknos, ordernum, &trackingno) == 0) {
-            Record package(fdxtknos.schema());
-            package.set("fd_orderno", Value(ordernum));
-            package.set("fd_trackno", Value(trackingno));
-            package.set("fd_shpcost", row.get("shipcost"));
-            package.set("fd_weight", row.get("weight"));
-            package.set("fd_packer", Value(text(row, "packer")));
-            package.set("fd_shipdt", Value(shipDate));
-            (void)fdxtknos.append(package);
-        }
     }
-    const bool tracked = !platform::alltrim(orders.get("shiptrack").text()).empty();
-    const int64_t packages = packagesOf(fdxtknos, ordernum);
-    orders.replace("num_pkgs", Value((tracked ? 1 : 0) + packages));
     (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum, false, true);
 }
 
@@ -271,55 +279,44 @@ bool splitDataSetReference(std::string_view extOnum, int64_t& ordernum, std::str
     return false;
 }
 
-void completeStagedRows(core::Session& session, bool cdateAsDtos, std::string_view noTracking) {
-    Table* staging = session.area(kImpfile);
-    if (staging == nullptr) {
-        return;
-    }
-    const Date today = session.clock().today();
-    platform::Transaction transaction(staging->database().connection());
-    for (staging->goTop(); !staging->eof(); staging->skip()) {
-        std::vector<std::pair<std::string, Value>> fields;
-        Date shipdate = dateOf(staging->get("shipdate"));
-        const std::string cdate = platform::alltrim(staging->get("cdate").text());
-        if (cdateAsDtos && shipdate.isEmpty() && !cdate.empty()) {
-            if (const auto read = Date::parseDtos(cdate.substr(0, 8)); read.has_value()) {
-                shipdate = *read;
-                fields.emplace_back("shipdate", Value(shipdate));
-            }
-        }
-        if (shipdate.isEmpty()) {
-            fields.emplace_back("shipdate", Value(today));
-        }
-        if (platform::alltrim(staging->get("trackingno").text()).empty()) {
-            fields.emplace_back("trackingno", Value(std::string(noTracking)));
-        }
-        if (!fields.empty()) {
-            staging->replace(fields);
+void completeStagedRow(Record& row, Date today, bool cdateAsDtos, std::string_view noTracking) {
+    Date shipdate = dateOf(row.get("shipdate"));
+    const std::string cdate = platform::alltrim(platform::textOf(row.get("cdate")));
+    if (cdateAsDtos && shipdate.isEmpty() && !cdate.empty()) {
+        if (const auto read = Date::parseDtos(cdate.substr(0, 8)); read.has_value()) {
+            shipdate = *read;
         }
     }
-    transaction.commit();
+    row.set("shipdate", Value(shipdate.isEmpty() ? today : shipdate));
+    if (platform::alltrim(platform::textOf(row.get("trackingno"))).empty()) {
+        row.set("trackingno", Value(std::string(noTracking)));
+    }
 }
 
 StagedFile stageStarShipFile(core::Session& session, const std::filesystem::path& file,
                              bool windowBook) {
     Table& staging = createImpfile(session);
     const int client = session.startup.versioncode;
+    const Date today = session.clock().today();
+    const auto complete = [today, windowBook](Record& row) {
+        completeStagedRow(row, today, !windowBook, kStarShipNoTracking);
+    };
     ListReading reading;
     if (client == kHyphenReferenceClient) {
         reading = readFileByList(
             staging, file, clientFiftyThreeFields(),
             [](const Record& row) { return !platform::alltrim(text(row, "ext_onum")).empty(); },
-            [](Record& row) {
+            [&complete](Record& row) {
                 const int64_t ordernum = hyphenReferenceOrder(text(row, "ext_onum"));
                 row.set("ordernum", Value(ordernum));
                 row.set("onum2", Value(ordernum));
+                complete(row);
             });
     } else if (client == kDataSetCodeReferenceClient) {
         reading = readFileByList(
             staging, file, stagingFields(),
             [](const Record& row) { return !platform::alltrim(text(row, "ext_onum")).empty(); },
-            [](Record& row) {
+            [&complete](Record& row) {
                 int64_t ordernum = 0;
                 std::string clientcode;
                 if (splitDataSetReference(platform::alltrim(text(row, "ext_onum")), ordernum,
@@ -334,6 +331,7 @@ StagedFile stageStarShipFile(core::Session& session, const std::filesystem::path
                         row.set("shipdate", Value(*read));
                     }
                 }
+                complete(row);
             });
     } else {
         reading = readFileByList(
@@ -343,10 +341,11 @@ StagedFile stageStarShipFile(core::Session& session, const std::filesystem::path
                 return platform::integerOf(row.get("ordernum")) != 0 ||
                        platform::integerOf(row.get("onum2")) != 0;
             },
-            [](Record& row) {
+            [&complete](Record& row) {
                 if (platform::integerOf(row.get("onum2")) == 0) {
                     row.set("onum2", row.get("ordernum"));
                 }
+                complete(row);
             });
     }
     StagedFile staged;
@@ -355,9 +354,6 @@ StagedFile stageStarShipFile(core::Session& session, const std::filesystem::path
     staged.rows = reading.staged;
     staged.asked =
         client == kDataSetCodeReferenceClient ? reading.staged + reading.dropped : reading.staged;
-    if (reading.ok) {
-        completeStagedRows(session, !windowBook, kStarShipNoTracking);
-    }
     return staged;
 }
 

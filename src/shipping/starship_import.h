@@ -79,8 +79,11 @@ struct StagedFile {
 /// without a tracking number.
 [[nodiscard]] StagedFile stageStarShipFile(core::Session& session,
                                            const std::filesystem::path& file, bool windowBook);
-/// The common date and tracking rules after staging (`cdateAsDtos` for step 3).
-void completeStagedRows(core::Session& session, bool cdateAsDtos, std::string_view noTracking);
+/// The date and tracking rules of a row as it is staged: `cdate` as eight digits year, month,
+/// day where `shipdate` is empty (with `cdateAsDtos`), then `today` where still empty, and
+/// `noTracking` for a row without a tracking number.
+void completeStagedRow(platform::Record& row, platform::Date today, bool cdateAsDtos,
+                       std::string_view noTracking);
 
 /// What an order update did.
 struct OrderUpdateCounts {
