@@ -7,8 +7,10 @@
 // writes in the same transactions: the staging rows in one transaction; then per package
 // BEGIN; the order read under its row lock; its customer; for the first package the line,
 // its SKU, the catalog counters, the stock row under its lock and its reserved and on-hand
-// decrements, the line stamp and the ship fields; for a second package the package look-up
-// and its `fdxtknos` row; the package count and `num_pkgs`; COMMIT.
+// decrements, the line re-read and stamped, the settings the stock move and the completion
+// test read, and the ship fields; the customer's record lock around it (PostgreSQL: an
+// advisory lock; SQLite's file lock costs no statement); for a second package the package
+// look-up and its `fdxtknos` row; the package count and `num_pkgs`; COMMIT.
 //
 // FedEx Ground export: the same number of open orders written by shipping::fedexGroundRows
 // and fedexGroundLine against the raw query of orders, customers and ship methods with the
@@ -226,6 +228,19 @@ public:
                      "UPDATE " + all("orders") + " SET " + col("orders", "num_pkgs") +
                          " = ? WHERE _recno = ?",
                      2);
+        raw->prepare("settings",
+                     "SELECT " + col("datacfg", "inv_log") + ", " + col("datacfg", "comp_crit") +
+                         " FROM " + view("datacfg") + " ORDER BY _recno LIMIT 1",
+                     0);
+        raw->prepare(
+            "line",
+            "SELECT " + col("items", "inv_adj_dt") + " FROM " + view("items") + " WHERE _recno = ?",
+            1);
+        if (pg) {
+            // The customer's record lock, as the store takes it on this engine.
+            raw->prepare("lockCust", "SELECT pg_try_advisory_lock(1, ?)", 1);
+            raw->prepare("unlockCust", "SELECT pg_advisory_unlock(1, ?)", 1);
+        }
         const std::string text = returnFile(orders + 1, 2 * orders);
         const Param trueParam{pg ? "true" : "1", !pg};
         const auto start = Clock::now();
@@ -250,12 +265,17 @@ public:
             if (!raw->first("order", {order}, &head)) {
                 throw std::runtime_error("order " + row[0] + " is missing");
             }
-            (void)raw->first("cust", {{head.at(1), true}});
+            std::vector<std::string> customer;
+            (void)raw->first("cust", {{head.at(1), true}}, &customer);
+            if (pg) {
+                (void)raw->first("lockCust", {{customer.at(0), true}});
+            }
             const std::string track = platform::alltrim(head.at(2));
             const bool pending =
                 track.empty() && (head.at(3).empty() || head.at(3) == "0001-01-01");
             if (track.empty() || track == row[1]) {
                 if (pending) {
+                    (void)raw->first("settings", {});
                     for (const auto& line :
                          raw->rows("SELECT _recno, " + col("items", "item") + ", " +
                                        col("items", "quanto") + ", " + col("items", "it_total") +
@@ -282,6 +302,7 @@ public:
                             {{"2024-03-05 14:07:09"}, {line.at(2), true}, {line.at(0), true}});
                     }
                 }
+                (void)raw->first("settings", {});
                 (void)raw->run("ship", {{row[5]},
                                         {row[1]},
                                         {row[3]},
@@ -302,6 +323,9 @@ public:
             (void)raw->run(
                 "pkgs", {{std::to_string(1 + std::stoll(count.at(0))), true}, {head.at(0), true}});
             raw->commit();
+            if (pg) {
+                (void)raw->first("unlockCust", {{customer.at(0), true}});
+            }
         }
         return secondsSince(start);
     }
