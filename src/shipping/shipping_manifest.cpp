@@ -181,6 +181,7 @@ ShipImportKind manifestImportKind() {
     kind.backupPrefix = "Ship_";
     kind.completedText = "Ship Import completed.";
     kind.fillers = true;
+    kind.deleteQuestion = "Delete the Ship import file?";
     return kind;
 }
 

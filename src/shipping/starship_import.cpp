@@ -548,6 +548,11 @@ OrderUpdateCounts starship_import(core::Session& session, const std::filesystem:
     if (staging != nullptr && openImportExceptions(session) != nullptr) {
         (void)takeBackImportExceptions(session, *staging);
     }
+    const bool support = supportDebug(session);
+    if (support && staging != nullptr) {
+        StagedRowsBrowse browse(session);
+        session.screens().show(browse);
+    }
     const OrderUpdateCounts counts =
         update_orders_table(session, config::rowText(session, "datacfg", "data_code"), kind);
     (void)writeImportBackup(session, kind);
@@ -555,6 +560,9 @@ OrderUpdateCounts starship_import(core::Session& session, const std::filesystem:
         showImportList(session, kind);
     }
     closeImpfile(session);
+    if (support && !session.ui().yesno(kind.deleteQuestion)) {
+        return counts;
+    }
     // The file StarShip writes next starts from an empty one.
     (void)writeWholeFile(file, "\r\n");
     return counts;
@@ -698,8 +706,9 @@ bool importFromStarShip(core::Session& session, std::string_view fileName, bool 
     }
     bool imported = false;
     if (staged.rows > 0 || staged.asked > 0) {
-        if (supportDebug(session) || platform::upper(session.login.lastid) == "QX") {
-            session.select(kImpfile);
+        if (platform::upper(platform::alltrim(session.login.lastid)) == "QX") {
+            StagedRowsBrowse browse(session);
+            session.screens().show(browse);
         }
         if (session.ui().yesno(std::to_string(staged.asked) +
                                std::string(kStarShipRecordsFoundText) + "\r\r" +
@@ -716,6 +725,13 @@ bool importFromStarShip(core::Session& session, std::string_view fileName, bool 
     }
     closeImpfile(session);
     return imported;
+}
+
+StagedRowsBrowse::StagedRowsBrowse(core::Session& session)
+    : TableGrid(session, std::string(kFormName), std::string(kImpfile)) {
+    core::TableGridRules rules;
+    rules.readOnly = true;
+    setRules(std::move(rules));
 }
 
 void registerStarShipImportTables(platform::SchemaRegistry& registry) {

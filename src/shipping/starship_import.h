@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/table_grid.h"
 #include "platform/store/date.h"
 #include "platform/store/record.h"
 
@@ -51,6 +52,8 @@ struct ShipImportKind {
     std::string completedText = std::string(kStarShipImportCompleted);
     /// The manifest's staging carries the fillers, which its backup writes too.
     bool fillers = false;
+    /// The support user's question before the import file is emptied.
+    std::string deleteQuestion = "Delete the StarShip import file?";
 };
 
 /// The StarShip import as the StarShip screen runs it.
@@ -132,6 +135,13 @@ MultiDataSetCounts shipping_import_for_multi_datasets(core::Session& session);
 /// The Import button of the StarShip screen. False when nothing was imported.
 bool importFromStarShip(core::Session& session, std::string_view fileName, bool windowBook,
                         bool multipleDataSets);
+
+/// The support login's view of the staged rows: `impfile` in a read-only grid.
+class StagedRowsBrowse : public core::TableGrid {
+public:
+    explicit StagedRowsBrowse(core::Session& session);
+    static constexpr std::string_view kFormName = "impfile_browse";
+};
 
 /// Declares the work table of the list of imported orders.
 void registerStarShipImportTables(platform::SchemaRegistry& registry);

@@ -460,6 +460,39 @@ TEST_P(StarShipTest, AMissingFileSaysSo) {
     EXPECT_EQ(m_rig->ui.lastMessage(), "StarShip import file not found.");
 }
 
+TEST_P(StarShipTest, AnUnbalancedQuoteNamesTheFileAndAppliesNothing) {
+    core::Session& s = openSession();
+    writeFile(returnFile(),
+              "1001,,\"T1\",,1,,,2,0,\"20240304\",,,\r\n"
+              "1002,,\"T2,,1,,,2,0,\"20240304\",,,\r\n");
+    EXPECT_FALSE(shipping::importFromStarShip(s, returnFile().string(), false, false));
+    EXPECT_NE(m_rig->ui.lastMessage().find(returnFile().string()), std::string::npos)
+        << m_rig->ui.lastMessage();
+    EXPECT_EQ(shipped().at(1001).shiptrack, "");
+    EXPECT_NE(readFile(returnFile()), "\r\n");
+}
+
+TEST_P(StarShipTest, TheSupportLoginSeesTheStagedRowsAndMayKeepTheFile) {
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    writeFile(returnFile(), "1001,,\"T1\",,1,,,2,0,\"20240304\",,,\r\n");
+    int64_t shownRows = 0;
+    const auto browse = [&shownRows](shipping::StagedRowsBrowse& grid) {
+        shownRows = static_cast<int64_t>(grid.rowCount());
+        grid.close();
+    };
+    m_rig->screens.expectForm<shipping::StagedRowsBrowse>(browse);
+    m_rig->ui.expectYesNo("records found in the Starship file.", true);
+    m_rig->screens.expectForm<shipping::StagedRowsBrowse>(browse);
+    m_rig->ui.expectYesNo("StarShip Import completed.", false);
+    m_rig->ui.expectYesNo("Delete the StarShip import file?", false);
+    ASSERT_TRUE(shipping::importFromStarShip(s, returnFile().string(), false, false));
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(shipped().at(1001).shiptrack, "T1");
+    EXPECT_NE(readFile(returnFile()), "\r\n");
+}
+
 TEST_P(StarShipTest, AFileOfTitlesOnlySaysNoRecords) {
     core::Session& s = openSession();
     writeFile(returnFile(), "ordernum,onum2,trackingno\r\n\r\n");

@@ -1,5 +1,6 @@
 #include "shipping/ui/shipping_views.h"
 
+#include "core/ui/table_grid_view.h"
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
@@ -25,6 +26,7 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<StarShipScreen, StarShipView>();
     screens.addView<ShipManifestScreen, ShipManifestView>();
     screens.addView<StarShipSettings, StarShipSettingsView>();
+    screens.addView<StagedRowsBrowse, core::TableGridView>();
     // Create Shipping Files.
     screens.addView<ShipFilesScreen, ShipFilesView>();
 }
