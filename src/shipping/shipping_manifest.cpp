@@ -4,7 +4,6 @@
 
 #include "config/settings.h"
 #include "core/folders.h"
-#include "core/report_services.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
 #include "platform/store/record.h"
@@ -162,15 +161,7 @@ int64_t exportManifest(core::Session& session, std::string_view fileName,
         }
         (void)writeTestReturnFile(session, rows, "ship_test_import_file_", true);
     }
-    const int64_t count = static_cast<int64_t>(rows.size());
-    if (session.ui().yesno(std::to_string(count) + std::string(kManifestExportedText) + "\r" +
-                           std::string(kSeeExportListQuestion))) {
-        Table& table = fillStarShipExportTable(session, rows);
-        platform::ReportRequest request;
-        request.layout = std::string(kCpsExportLayout);
-        (void)core::reportOverRows(session, request, table, {});
-    }
-    return count;
+    return offerExportList(session, rows, std::string(kManifestExportedText) + "\r");
 }
 
 ShipImportKind manifestImportKind() {

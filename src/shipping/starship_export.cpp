@@ -471,8 +471,13 @@ int64_t export_to_starship(core::Session& session, std::string_view fileName,
     if (supportDebug(session)) {
         (void)writeTestReturnFile(session, rows, "starship_test_import_file_", false);
     }
+    return offerExportList(session, rows, std::string(kStarShipExportedText) + "\r\r");
+}
+
+int64_t offerExportList(core::Session& session, const std::vector<StarShipRow>& rows,
+                        const std::string& exported) {
     const int64_t count = static_cast<int64_t>(rows.size());
-    if (session.ui().yesno(std::to_string(count) + std::string(kStarShipExportedText) + "\r\r" +
+    if (session.ui().yesno(std::to_string(count) + exported +
                            std::string(kSeeExportListQuestion))) {
         Table& table = fillStarShipExportTable(session, rows);
         platform::ReportRequest request;

@@ -125,6 +125,11 @@ std::filesystem::path writeTestReturnFile(core::Session& session,
                                           const std::vector<StarShipRow>& rows,
                                           std::string_view prefix, bool header);
 
+/// After writing: the count, `exported` (its text and line breaks) and the question whose yes
+/// previews `CpsExport` over the rows. Returns the count.
+int64_t offerExportList(core::Session& session, const std::vector<StarShipRow>& rows,
+                        const std::string& exported);
+
 /// True for the support login "QX" in debug mode.
 [[nodiscard]] bool supportDebug(core::Session& session);
 
