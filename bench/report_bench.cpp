@@ -17,14 +17,10 @@
 #include <system_error>
 #include <vector>
 
-#include <QFile>
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
 
-#include "platform/report/page_painter.h"
+#include "bare_pdf.h"
+
 #include "platform/report/pdf_writer.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_layout.h"
@@ -172,53 +168,13 @@ void benchEngine(benchmark::State& state, ReportBench& bench) {
 
 // The same strings at the same places, fonts switched as the items need, and nothing else.
 void benchBare(benchmark::State& state, ReportBench& bench) {
-    struct Line {
-        double x, y;
-        int font;
-        QString text;
-    };
-    std::vector<std::vector<Line>> pages;
-    for (const platform::Page& page : bench.document.pages) {
-        std::vector<Line>& lines = pages.emplace_back();
-        for (const platform::TextItem& item : page.texts) {
-            lines.push_back({item.x, item.y + item.height * 0.75, item.font,
-                             QString::fromStdString(item.text)});
-        }
-    }
+    const bench::BarePages pages = bench::barePages(bench.document);
     for (auto _ : state) {
         auto start = Clock::now();
-        QFile file(QString::fromStdString(bench.file("bare.pdf").string()));
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!bench::drawBarePdf(bench.file("bare.pdf").string(), bench.document, pages)) {
             state.SkipWithError("cannot write bare.pdf");
             return;
         }
-        {
-            QPdfWriter writer(&file);
-            writer.setResolution(platform::kPdfResolution);
-            writer.setPageLayout(platform::pageLayout(bench.document.page));
-            QPainter painter(&writer);
-            const double scale = platform::kPdfResolution / 72.0;
-            std::vector<QFont> fonts;
-            for (const platform::FontSpec& fontSpec : bench.document.fonts) {
-                fonts.push_back(platform::pageFont(fontSpec, painter, scale));
-            }
-            bool first = true;
-            for (const std::vector<Line>& lines : pages) {
-                if (!first) {
-                    writer.newPage();
-                }
-                first = false;
-                int current = -1;
-                for (const Line& line : lines) {
-                    if (line.font != current) {
-                        painter.setFont(fonts[static_cast<size_t>(line.font)]);
-                        current = line.font;
-                    }
-                    painter.drawText(QPointF(line.x * scale, line.y * scale), line.text);
-                }
-            }
-        }
-        file.close();
         bench.bareSeconds = secondsSince(start);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/next_numbers.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "payments/payment_helpers.h"
 #include "platform/crash_point.h"
 #include "platform/report/print_job.h"
@@ -100,6 +101,9 @@ public:
 
     /// A job was refused: the orders after it were not printed.
     bool failed() const { return m_failed; }
+
+    /// Orders the current job (or the next one) takes before it is sent.
+    size_t room() const { return m_perJob - std::min(m_pending.size(), m_perJob); }
 
 private:
     bool start() {
@@ -197,30 +201,24 @@ bool buildRunTable(core::Session& session, bool overnightOnly) {
     return !rows.empty();
 }
 
-/// The run's orders as they stand in `orders` after the marking.
-struct BatchOrder {
-    int64_t ordernum = 0;
-    char group = ' ';
-    bool printed = false;
-    Record row;
-};
-
-std::vector<BatchOrder> runOrders(core::Session& session) {
-    std::vector<BatchOrder> result;
+/// True while an order of the run's work table is in `group` in `orders` without a print
+/// date: one query.
+bool groupWaiting(core::Session& session, char group) {
     Table* run = session.area("bchpstmp");
     core::ApartTable orders = core::dataSetApart(session, "orders", "_run", "ordernum");
     if (run == nullptr || orders == nullptr) {
-        return result;
+        return false;
     }
-    for (const Record& row : detail::rowsOf(*run)) {
-        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
-        if (orders->seek(Value(ordernum), SeekMode::Exact)) {
-            const std::string group = platform::textOf(orders->get("psgroup"));
-            result.push_back({ordernum, group.empty() ? ' ' : group[0],
-                              !orders->get("psprtdate").isEmpty(), orders->record()});
-        }
-    }
-    return result;
+    const auto o = [&orders](std::string_view f) { return core::columnOf(*orders, "o", f); };
+    const std::string b = core::columnOf(*run, "b", "ordernum");
+    // An order number's first row in `orders` is the order, as a seek finds it.
+    auto statement = orders->database().connection().prepare(
+        "SELECT 1 FROM " + core::sqlSource(*run) + " b JOIN " + core::sqlSource(*orders) +
+        " o ON " + o("ordernum") + " = " + b + " AND o._recno = (SELECT MIN(f._recno) FROM " +
+        core::sqlSource(*orders) + " f WHERE " + core::columnOf(*orders, "f", "ordernum") + " = " +
+        b + ") WHERE " + o("psgroup") + " = ? AND " + o("psprtdate") + " = ?");
+    statement->bindAll({Value(std::string(1, group)), Value(platform::Date())});
+    return statement->step();
 }
 
 /// Every order of the batch, read from `orders`.
@@ -503,7 +501,8 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         .batchno = batchno,
         .simul_prnt = simul,
         .sep_batch = separate,
-        .emit = [&jobs](PreparedOrder&& order) { jobs.add(std::move(order)); }};
+        .emit = [&jobs](PreparedOrder&& order) { jobs.add(std::move(order)); },
+        .jobRoom = [&jobs] { return jobs.room(); }};
     const bool separateSecondDay = isNew ? choices.l_separate_second_day : true;
     for (char group : kPrintOrder) {
         if (group == '2' && !separateSecondDay) {
@@ -512,10 +511,7 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
         ui.showWait("Searching for " +
                     std::string(printGroupName(group, choices.l_separate_second_day, delivery)) +
                     "...");
-        const std::vector<BatchOrder> orders = runOrders(session);
-        const bool waiting = std::any_of(orders.begin(), orders.end(), [&](const BatchOrder& o) {
-            return o.group == group && !o.printed;
-        });
+        const bool waiting = groupWaiting(session, group);
         ui.clearWait();
         if (!waiting || jobs.failed()) {
             continue;

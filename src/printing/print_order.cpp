@@ -13,6 +13,7 @@
 #include "core/record_locks.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "payments/payment_helpers.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
@@ -22,6 +23,7 @@
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/batch_print_settings.h"
+#include "printing/print_job_reads.h"
 #include "printing/print_order_internal.h"
 #include "printing/slip_forms.h"
 
@@ -40,6 +42,12 @@ std::string trimmed(const Record& row, std::string_view field) {
 }
 
 std::optional<Record> customerRow(core::Session& session, int64_t custnum) {
+    if (custnum > 0) {
+        if (std::optional<std::optional<Record>> read =
+                session.part<JobReads>().customer(custnum)) {
+            return *read;
+        }
+    }
     core::ApartTable cust = core::dataSetApart(session, "cust", "_prt", "custnum");
     if (cust == nullptr || custnum <= 0 || !cust->seek(Value(custnum), SeekMode::Exact)) {
         return std::nullopt;
@@ -355,6 +363,45 @@ void addDropShipValues(core::Session& session, const Record& order,
     values["curbilltoaddr"] = Value(joinLines(receiver));
 }
 
+/// Orders read together when the caller does not say how many its print job takes.
+constexpr size_t kOrdersReadTogether = 50;
+
+/// An order of the run's work table waiting in the batch and group being printed.
+struct BatchCandidate {
+    int64_t ordernum = 0;
+    std::string dept;
+};
+
+/// The orders of `bchpstmp` that `orders` has in the batch and group (and, unless
+/// `printedToo`, without a print date), in `psbatchseq` order and within one number in the
+/// work table's order: one query.
+std::vector<BatchCandidate> batchCandidates(Table& run, Table& orders, int64_t batchno, char group,
+                                            bool printedToo) {
+    const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
+    const auto b = [&run](std::string_view f) { return core::columnOf(run, "b", f); };
+    std::string sql =
+        "SELECT " + b("ordernum") + ", " + b("dept") + " FROM " + core::sqlSource(run) +
+        " b JOIN " + core::sqlSource(orders) + " o ON " + o("ordernum") + " = " + b("ordernum") +
+        " AND o._recno = (SELECT MIN(f._recno) FROM " + core::sqlSource(orders) + " f WHERE " +
+        core::columnOf(orders, "f", "ordernum") + " = " + b("ordernum") + ") WHERE " +
+        o("psbatchnum") + " = ? AND " + o("psgroup") + " = ?";
+    std::vector<Value> params{Value(batchno), Value(std::string(1, group))};
+    if (!printedToo) {
+        sql += " AND " + o("psprtdate") + " = ?";
+        params.emplace_back(platform::Date());
+    }
+    sql += " ORDER BY " + o("psbatchseq") + ", " +
+           (run.order() == "ordernum" ? b("ordernum") + ", " : std::string()) + "b._recno";
+    auto statement = orders.database().connection().prepare(sql);
+    statement->bindAll(params);
+    std::vector<BatchCandidate> candidates;
+    while (statement->step()) {
+        candidates.push_back({statement->columnInt(0), platform::textOf(statement->column(
+                                                           1, core::fieldOf(run, "dept").kind()))});
+    }
+    return candidates;
+}
+
 }  // namespace
 
 int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintContext& context) {
@@ -364,38 +411,46 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
     const int client = session.startup.versioncode;
     core::ReusedApartTables reused(session);
 
-    struct Candidate {
-        int64_t seq;
-        int64_t ordernum;
-        std::string dept;
-    };
-    std::vector<Candidate> candidates;
     core::ApartTable orders = core::dataSetApart(session, "orders", "_batch", "ordernum");
     Table* run = session.area("bchpstmp");
     if (orders == nullptr || run == nullptr) {
         return 0;
     }
-    for (const Record& row : detail::rowsOf(*run)) {
-        const int64_t ordernum = platform::integerOf(row.get("ordernum"));
-        if (!orders->seek(Value(ordernum), SeekMode::Exact) ||
-            platform::integerOf(orders->get("psbatchnum")) != context.batchno ||
-            platform::textOf(orders->get("psgroup")) != std::string(1, context.group)) {
-            continue;
-        }
-        if (!separatePacking && !orders->get("psprtdate").isEmpty()) {
-            continue;
-        }
-        candidates.push_back({platform::integerOf(orders->get("psbatchseq")), ordernum,
-                              platform::textOf(row.get("dept"))});
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.seq < b.seq; });
+    const std::vector<BatchCandidate> candidates =
+        batchCandidates(*run, *orders, context.batchno, context.group, separatePacking);
 
-    for (const Candidate& candidate : candidates) {
-        if (!orders->seek(Value(candidate.ordernum), SeekMode::Exact)) {
+    // Each print job's orders, their families, lines and customers are read in one query a
+    // table, just before the job's first order; a reading of anything else goes to the store.
+    JobReads& reads = session.part<JobReads>();
+    struct ForgetReads {
+        JobReads& reads;
+        ~ForgetReads() { reads.clear(); }
+    } forgetReads{reads};
+    // The writes of a job's orders (ship-alone groups, history lines) land in one
+    // transaction, whose savepoints the orders' own commits are; it is committed before the
+    // order that may send the job is handed over, so none stays open while the job prints.
+    std::optional<platform::Transaction> jobWrites;
+    size_t readUntil = 0;
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        const BatchCandidate& candidate = candidates[at];
+        if (!jobWrites) {
+            jobWrites.emplace(orders->database().connection());
+        }
+        if (at >= readUntil) {
+            const size_t room =
+                std::max<size_t>(context.jobRoom ? context.jobRoom() : kOrdersReadTogether, 1);
+            readUntil = std::min(candidates.size(), at + room);
+            std::vector<int64_t> numbers;
+            for (size_t next = at; next < readUntil; ++next) {
+                numbers.push_back(candidates[next].ordernum);
+            }
+            reads.load(session, numbers);
+        }
+        const Record* read = reads.order(candidate.ordernum);
+        if (read == nullptr && !orders->seek(Value(candidate.ordernum), SeekMode::Exact)) {
             continue;
         }
-        Record order = orders->record();
+        Record order = read != nullptr ? *read : orders->record();
         const bool wasUnprinted = order.get("psprtdate").isEmpty();
         bool gwbannerflag = false;
         OrderAddresses addresses;
@@ -491,11 +546,18 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         }
         prepared.stamps = psPrintStamps(session, stampMode);
         if (context.emit) {
+            if (!context.jobRoom || context.jobRoom() <= 1) {
+                jobWrites->commit();
+                jobWrites.reset();
+            }
             context.emit(std::move(prepared));
         }
         if (auto* itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"))) {
             itemp->zap();
         }
+    }
+    if (jobWrites) {
+        jobWrites->commit();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -128,6 +129,8 @@ struct BatchPrintContext {
     bool sep_batch = false;
     /// Takes one order's prepared documents; the run prints and stamps them in jobs.
     std::function<void(PreparedOrder&&)> emit;
+    /// How many more orders the current print job takes before it is sent; empty: 50.
+    std::function<size_t()> jobRoom;
 };
 
 /// Prints the orders of the run's work table `bchpstmp` in the batch and group of

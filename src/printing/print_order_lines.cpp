@@ -20,6 +20,7 @@
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
+#include "printing/print_job_reads.h"
 #include "printing/print_order.h"
 #include "printing/print_order_internal.h"
 
@@ -101,13 +102,18 @@ int64_t groupOf(const Record& row) {
                                    .as(platform::ValueKind::Integer));
 }
 
-/// The lines of `items` of one order, in line-number order.
-std::vector<Record> orderLines(Table& items, int64_t ordernum) {
+/// The lines of `items` of one order, in line-number order: as the run's print job read
+/// them, else from the store.
+std::vector<Record> orderLines(core::Session& session, Table& items, int64_t ordernum) {
     std::vector<Record> lines;
-    for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
-         found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
-         items.skip()) {
-        lines.push_back(items.record());
+    if (std::optional<std::vector<Record>> read = session.part<JobReads>().takeLines(ordernum)) {
+        lines = std::move(*read);
+    } else {
+        for (bool found = items.seek(Value(ordernum), SeekMode::Exact);
+             found && !items.eof() && platform::integerOf(items.get("ordernum")) == ordernum;
+             items.skip()) {
+            lines.push_back(items.record());
+        }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Record& a, const Record& b) {
         return platform::integerOf(a.get("itemnum")) < platform::integerOf(b.get("itemnum"));
@@ -121,20 +127,28 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
     const bool backOrder = platform::alltrim(platform::textOf(order.get("odr_type"))) == "B";
     const int64_t main = backOrder ? platform::integerOf(order.get("backodrnum")) : ordernum;
-    core::ApartTable orders = core::dataSetApart(session, "orders", "_family", "ordernum");
-    core::ApartTable children = core::dataSetApart(session, "orders", "_children", "backodrnum");
-    if (orders == nullptr || children == nullptr || main <= 0) {
+    if (main <= 0) {
         return {};
     }
     std::vector<Record> family;
-    if (orders->seek(Value(main), SeekMode::Exact)) {
-        family.push_back(orders->record());
-    }
-    for (bool found = children->seek(Value(main), SeekMode::Exact);
-         found && !children->eof() && platform::integerOf(children->get("backodrnum")) == main;
-         children->skip()) {
-        if (platform::integerOf(children->get("ordernum")) != main) {
-            family.push_back(children->record());
+    if (std::optional<std::vector<Record>> read = session.part<JobReads>().family(main)) {
+        family = std::move(*read);
+    } else {
+        core::ApartTable orders = core::dataSetApart(session, "orders", "_family", "ordernum");
+        core::ApartTable children =
+            core::dataSetApart(session, "orders", "_children", "backodrnum");
+        if (orders == nullptr || children == nullptr) {
+            return {};
+        }
+        if (orders->seek(Value(main), SeekMode::Exact)) {
+            family.push_back(orders->record());
+        }
+        for (bool found = children->seek(Value(main), SeekMode::Exact);
+             found && !children->eof() && platform::integerOf(children->get("backodrnum")) == main;
+             children->skip()) {
+            if (platform::integerOf(children->get("ordernum")) != main) {
+                family.push_back(children->record());
+            }
         }
     }
     std::stable_sort(family.begin(), family.end(), [](const Record& a, const Record& b) {
@@ -163,7 +177,7 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
         if (status != "B" && !includeShipped) {
             continue;
         }
-        for (const Record& line : orderLines(items, number)) {
+        for (const Record& line : orderLines(session, items, number)) {
             if (neverPrinted(platform::alltrim(platform::textOf(line.get("it_status"))))) {
                 continue;
             }
@@ -179,6 +193,19 @@ std::vector<Record> relatedRows(core::Session& session, const platform::TableSch
         }
     }
     return rows;
+}
+
+/// The first row of a stored table (open apart as `table`, on the tag the key belongs to)
+/// with the key, as the print job read it, else by an exact seek.
+std::optional<Record> firstRow(core::Session& session, Table& table, std::string_view name,
+                               const Value& key) {
+    if (std::optional<std::optional<Record>> read = session.part<JobReads>().find(name, key)) {
+        return *read;
+    }
+    if (table.seek(key, SeekMode::Exact)) {
+        return table.record();
+    }
+    return std::nullopt;
 }
 
 std::string textField(const Record& row, const char* field) {
@@ -249,8 +276,29 @@ int ReplaceSetSkus(core::Session& session, Table& table) {
     if (work == nullptr) {
         return -1;
     }
-    (void)core::openedTable(session, "skus", session.dataSet.datadir);
-    (void)core::openedTable(session, "skumast", session.dataSet.datadir);
+    Table* skus = core::openedTable(session, "skus", session.dataSet.datadir);
+    Table* masters = core::openedTable(session, "skumast", session.dataSet.datadir);
+    // SetSKUSTables seeks on these orders and goes back to the table's own after each line:
+    // on them for the whole pass, each line's look-up keeps its reading statements.
+    struct KeepOrder {
+        Table* table;
+        std::string order;
+        KeepOrder(Table* t, std::string_view tag) : table(t) {
+            if (table != nullptr) {
+                order = table->order();
+                (void)table->setOrder(tag);
+            }
+        }
+        ~KeepOrder() {
+            if (table != nullptr) {
+                (void)table->setOrder(order);
+            }
+        }
+        KeepOrder(const KeepOrder&) = delete;
+        KeepOrder& operator=(const KeepOrder&) = delete;
+    };
+    const KeepOrder skusOrder(skus, "item");
+    const KeepOrder mastersOrder(masters, "sku");
     const bool keepSetLine = session.startup.versioncode == 53;
     std::vector<Record> kept;
     std::vector<Record> sets;
@@ -330,7 +378,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
         itemp = &detail::freshWorkTable(session, "itemp");
         std::vector<Record> rows;
         if (items != nullptr) {
-            for (const Record& line : orderLines(*items, ordernum)) {
+            for (const Record& line : orderLines(session, *items, ordernum)) {
                 const std::string status = textField(line, "it_status");
                 if (!neverPrinted(status)) {
                     rows.push_back(lineRow(itemp->schema(), line));
@@ -366,16 +414,18 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
     for (Record& row : rows) {
         const bool backOrdered = platform::logicalOf(row.get("bkodritem"));
         std::string sku;
+        std::optional<Record> skuRow;
         if (!textField(row, "setsku").empty()) {
             sku = textField(row, "item");
-        } else if (skus != nullptr && skus->seek(Value(textField(row, "item")), SeekMode::Exact)) {
-            sku = textField(skus->record(), "sku");
+        } else if (skus != nullptr &&
+                   (skuRow = firstRow(session, *skus, "skus", Value(textField(row, "item"))))) {
+            sku = textField(*skuRow, "sku");
         } else {
             row.set("desc", Value(kSkuNotFound));
         }
         std::optional<Record> stock;
-        if (!sku.empty() && skumast != nullptr && skumast->seek(Value(sku), SeekMode::Exact)) {
-            stock = skumast->record();
+        if (!sku.empty() && skumast != nullptr) {
+            stock = firstRow(session, *skumast, "skumast", Value(sku));
         }
         if (stock) {
             row.set("desc", stock->get("defaultdsc"));
@@ -409,9 +459,11 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
         }
         row.set("itemtotal",
                 backOrdered && !orderIsBackOrder ? Value(Decimal()) : row.get("it_total"));
-        if (giftcert != nullptr &&
-            giftcert->seek(Value(platform::integerOf(row.get("itemnum"))), SeekMode::Exact)) {
-            const std::string number = textField(giftcert->record(), "gc_gcnum");
+        if (const std::optional<Record> certificate =
+                giftcert != nullptr ? firstRow(session, *giftcert, "giftcert",
+                                               Value(platform::integerOf(row.get("itemnum"))))
+                                    : std::nullopt) {
+            const std::string number = textField(*certificate, "gc_gcnum");
             row.set("it_gcnum", Value(number));
             row.set("desc", Value(textField(row, "desc") + " (GC# " +
                                   (number.empty() ? std::string("BLANK") : number) + ")"));
@@ -428,9 +480,11 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
             if (!expdate.isEmpty()) {
                 row.set("desc", Value(textField(row, "desc") + " Expected: " + expdate.toMdy()));
             }
-        } else if (!sku.empty() && itemlots != nullptr &&
-                   itemlots->seek(Value(sku), SeekMode::Exact)) {
-            row.set("il_lot", Value(" " + textField(itemlots->record(), "il_lot")));
+        } else if (const std::optional<Record> bin =
+                       !sku.empty() && itemlots != nullptr
+                           ? firstRow(session, *itemlots, "itemlots", Value(sku))
+                           : std::nullopt) {
+            row.set("il_lot", Value(" " + textField(*bin, "il_lot")));
         }
     }
     detail::rewrite(*itemp, rows);
@@ -438,8 +492,7 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
 
     // Ship-alone groups stay with the lines, so a reprint shows the same groups.
     if (!groupsWritten.empty()) {
-        std::unique_ptr<Table> lines =
-            core::openDataSetApart(session, "items", "_sagroup", "itemnum");
+        core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
         if (lines != nullptr) {
             platform::Transaction transaction(lines->database().connection());
             for (const auto& [itemnum, group] : groupsWritten) {

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -500,12 +503,24 @@ void fillShiptemp(core::Session& session,
     platform::Store& store = session.store();
     platform::Table& shiptemp = session.addArea(
         platform::WorkTable::create(store.work(), store.registry().layout("shiptemp"), "shiptemp"));
+    // Every row of a run names the same columns in the same order: their places are looked
+    // up once.
+    std::vector<int> places;
     std::vector<platform::Record> records;
     records.reserve(rows.size());
+    const platform::Record blank(shiptemp.schema());
     for (const auto& row : rows) {
-        platform::Record record(shiptemp.schema());
-        for (const auto& [field, value] : row) {
-            record.set(field, value);
+        if (places.size() != row.size()) {
+            places.clear();
+            for (const auto& column : row) {
+                places.push_back(shiptemp.schema().fieldIndex(column.first));
+            }
+        }
+        platform::Record record = blank;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (places[i] >= 0) {
+                record.setAt(places[i], row[i].second);
+            }
         }
         records.push_back(std::move(record));
     }
@@ -520,7 +535,7 @@ void fillShiptemp(core::Session& session,
 std::string cfgFolder(core::Session& session, std::string_view field) {
     std::string folder = platform::alltrim(config::rowText(session, "cfg", field));
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
-        folder += '\\';
+        folder += '/';
     }
     return folder;
 }
@@ -591,24 +606,45 @@ int64_t stampShipDates(core::Session& session, const std::vector<int64_t>& order
         throw std::runtime_error("The orders table cannot be opened to stamp the ship dates.");
     }
     const Date today = session.clock().today();
+    // The record of each order number, as a seek on tag `ordernum` finds it (the first of
+    // its number), read a few hundred numbers at a time.
+    std::map<int64_t, int64_t> recnoOf;
+    const std::string number = core::columnOf(*orders, "o", "ordernum");
+    constexpr size_t kChunk = 500;
+    for (size_t first = 0; first < ordernums.size(); first += kChunk) {
+        const size_t count = std::min(kChunk, ordernums.size() - first);
+        std::string sql = "SELECT " + number + ", o._recno FROM " + core::sqlSource(*orders) +
+                          " o WHERE " + number + " IN (";
+        std::vector<Value> params;
+        for (size_t i = 0; i < count; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+            params.emplace_back(ordernums[first + i]);
+        }
+        sql += ") ORDER BY o._recno";
+        auto statement = orders->database().connection().prepare(sql);
+        statement->bindAll(params);
+        while (statement->step()) {
+            recnoOf.emplace(statement->columnInt(0), statement->columnInt(1));
+        }
+    }
     std::vector<int64_t> recnos;
     int64_t missing = 0;
     for (int64_t ordernum : ordernums) {
-        if (orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
-            recnos.push_back(orders->recno());
+        if (auto found = recnoOf.find(ordernum); found != recnoOf.end()) {
+            recnos.push_back(found->second);
         } else {
             ++missing;
         }
     }
     bool stamped = false;
-    for (int attempt = 0; attempt < 50 && !stamped; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !stamped; ++attempt) {
         stamped = platform::unlessRecordLocked([&] {
             platform::Transaction tx(orders->database().connection());
             orders->replaceRows(recnos, {{"ship_date", Value(today)}});
             tx.commit();
         });
         if (!stamped) {
-            ::usleep(100 * 1000);
+            ::usleep(50 * 1000);
         }
     }
     for (int64_t i = 0; i < missing; ++i) {

@@ -214,7 +214,8 @@ struct WriterResult {
 void fillShiptemp(core::Session& session,
                   const std::vector<std::vector<std::pair<std::string, platform::Value>>>& rows);
 
-/// The folder of a `cfg` setting with a backslash when it does not end in a separator.
+/// The folder of a `cfg` setting, joined to its file with `/` when it does not end in a
+/// separator.
 [[nodiscard]] std::string cfgFolder(core::Session& session, std::string_view field);
 
 /// The carrier path of a choice (step 2) from `cfg`: ".TXT" added to the FedEx Ground file when

@@ -166,10 +166,19 @@ std::string fedexFormatTestFile(core::Session& session, const std::vector<FedexG
                 continue;
             }
             const Value value = column.value(row);
-            if (field->kind() == platform::ValueKind::Text) {
-                bytes += padded(platform::textOf(value), static_cast<size_t>(field->width));
-            } else {
-                bytes += rightNumber(platform::decimalOf(value), *field);
+            const size_t width = static_cast<size_t>(field->width);
+            switch (field->kind()) {
+                case platform::ValueKind::Integer:
+                case platform::ValueKind::Number:
+                    bytes += rightNumber(platform::decimalOf(value), *field);
+                    break;
+                case platform::ValueKind::Date:
+                    // A date field takes the date as eight digits, as the text one holds it.
+                    bytes += padded(platform::textOf(value), 8);
+                    break;
+                default:
+                    bytes += padded(platform::textOf(value), width);
+                    break;
             }
         }
         bytes += "\r\n";

@@ -8,3 +8,6 @@ quorvane_store_test(print_order_test SOURCES print_order_test.cpp)
 #A 200 - order new batch printed to a folder of PDF jobs by a child killed after the marking,
 #mid - job, after a job was accepted and before its stamps, and at the end of the run.
         quorvane_store_test(print_batch_crash_test SOURCES print_batch_crash_test.cpp)
+# A print job reads its orders' rows together: the documents are those each order would
+# print reading its own rows, in one job, in jobs of two and without the job's line copies.
+quorvane_store_test(print_job_reads_test SOURCES print_job_reads_test.cpp)

@@ -293,6 +293,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, SqliteOpti
         }
         exec("PRAGMA synchronous=" + std::to_string(options.synchronous));
         exec("PRAGMA case_sensitive_like=ON");
+        exec("PRAGMA temp.journal_mode=MEMORY");
     } catch (...) {
         sqlite3_close_v2(m_db);
         throw;
