@@ -143,16 +143,10 @@ int64_t exportManifest(core::Session& session, std::string_view fileName,
         return 0;
     }
     const std::vector<std::string> columns = manifestExportColumns(session, *format);
-    std::string bytes = manifestHeader(columns);
-    for (const StarShipRow& row : rows) {
-        bytes += starshipLine(row, columns);
-    }
-    const std::filesystem::path path = shippingFilePath(session, fileName);
-    if (!writeWholeFile(path, bytes)) {
-        session.ui().message(platform::MessageKind::Message,
-                             "Unable to write the export file " + path.string() + ".");
+    if (!writeExportRows(session, fileName, manifestHeader(columns), rows, columns)) {
         return 0;
     }
+    const std::filesystem::path path = shippingFilePath(session, fileName);
     if (supportDebug(session)) {
         if (session.ui().yesno(std::string(kOpenExportFileQuestion))) {
             if (const auto& open = session.part<ManifestState>().openTextFile; open) {

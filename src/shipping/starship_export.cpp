@@ -457,8 +457,19 @@ int64_t export_to_starship(core::Session& session, std::string_view fileName,
         session.ui().message(platform::MessageKind::MessBlue, std::string(kNoDataSetCodeText));
         return 0;
     }
-    const std::vector<std::string> columns = starshipColumns(client, windowBook);
-    std::string bytes;
+    if (!writeExportRows(session, fileName, {}, rows, starshipColumns(client, windowBook))) {
+        return 0;
+    }
+    if (supportDebug(session)) {
+        (void)writeTestReturnFile(session, rows, "starship_test_import_file_", false);
+    }
+    return offerExportList(session, rows, std::string(kStarShipExportedText) + "\r\r");
+}
+
+bool writeExportRows(core::Session& session, std::string_view fileName, const std::string& header,
+                     const std::vector<StarShipRow>& rows,
+                     const std::vector<std::string>& columns) {
+    std::string bytes = header;
     for (const StarShipRow& row : rows) {
         bytes += starshipLine(row, columns);
     }
@@ -466,12 +477,9 @@ int64_t export_to_starship(core::Session& session, std::string_view fileName,
     if (!writeWholeFile(path, bytes)) {
         session.ui().message(platform::MessageKind::Message,
                              "Unable to write the export file " + path.string() + ".");
-        return 0;
+        return false;
     }
-    if (supportDebug(session)) {
-        (void)writeTestReturnFile(session, rows, "starship_test_import_file_", false);
-    }
-    return offerExportList(session, rows, std::string(kStarShipExportedText) + "\r\r");
+    return true;
 }
 
 int64_t offerExportList(core::Session& session, const std::vector<StarShipRow>& rows,

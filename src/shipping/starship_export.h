@@ -125,6 +125,12 @@ std::filesystem::path writeTestReturnFile(core::Session& session,
                                           const std::vector<StarShipRow>& rows,
                                           std::string_view prefix, bool header);
 
+/// Writes the file of the rows (`header` first, then a line per row by the columns) whole;
+/// false, with a message naming the file, when it could not be written.
+[[nodiscard]] bool writeExportRows(core::Session& session, std::string_view fileName,
+                                   const std::string& header, const std::vector<StarShipRow>& rows,
+                                   const std::vector<std::string>& columns);
+
 /// After writing: the count, `exported` (its text and line breaks) and the question whose yes
 /// previews `CpsExport` over the rows. Returns the count.
 int64_t offerExportList(core::Session& session, const std::vector<StarShipRow>& rows,
