@@ -24,6 +24,11 @@ inline constexpr std::string_view kBatchReportExtendedLayout = "BATCH_CC_REPORT_
 inline constexpr std::string_view kFailedRowsLayout = "CCFailed";
 inline constexpr std::string_view kLostRowsLayout = "CCLost";
 inline constexpr std::string_view kSelectedOrdersLayout = "stemp";
+/// The title the chosen orders' report prints unless its caller hands another as the value
+/// kSelectedOrdersTitleValue (a print batch's selection does).
+inline constexpr std::string_view kSelectedOrdersTitle =
+    "Orders Selected for the Credit Card Batch";
+inline constexpr std::string_view kSelectedOrdersTitleValue = "reporttitle";
 
 /// The work table of the batch report screen, and the one the failed and lost rows are
 /// printed from.

@@ -166,7 +166,15 @@ void addLostRows(platform::ReportCatalog& catalog) {
 void addSelectedOrders(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kSelectedOrdersLayout);
-    layout.title = {line("Orders Selected for the Credit Card Batch")};
+    TextLine title;
+    title.compute = [](const platform::ReportValues& values) {
+        const auto given = values.find(std::string(kSelectedOrdersTitleValue));
+        const std::string text = given == values.end()
+                                     ? std::string()
+                                     : platform::alltrim(platform::textOf(given->second));
+        return text.empty() ? std::string(kSelectedOrdersTitle) : text;
+    };
+    layout.title = {std::move(title)};
     layout.columns = {
         column("Order #", "ordernum", 62),
         column("Cust #", "custnum", 58),

@@ -1,10 +1,7 @@
 #include "order_entry/order_printing.h"
 
-#include <algorithm>
 #include <map>
-#include <memory>
 #include <stdexcept>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +16,11 @@
 #include "order_entry/order_state.h"
 #include "order_entry/order_totals.h"
 #include "payments/payment_helpers.h"
+#include "printing/print_order.h"
 #include "platform/report/report_service.h"
 #include "platform/store/record.h"
 #include "platform/store/table.h"
+#include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 
@@ -42,9 +41,7 @@ public:
         m_orders =
             core::openedTable(session, "orders", session.dataSet.datadir, core::ModeClause::Default,
                               "ordernum", {}, core::OpenOrder::OnTag);
-        if (m_orders != nullptr && ordernum > 0) {
-            (void)m_orders->seek(Value(ordernum), platform::SeekMode::Exact);
-        }
+        seekOrder();
         Table& tab = orderWorkTable(session, kOrdersWorkTable);
         for (tab.goTop(); !tab.eof(); tab.skip()) {
             if (platform::integerOf(tab.get("ordernum")) == ordernum) {
@@ -73,6 +70,24 @@ public:
         }
     }
 
+    /// The stamps of an accepted print, on the stored row in one transaction with the
+    /// replenishment club's dates when `clubDates`.
+    void stampPrinted(const std::vector<std::pair<std::string, Value>>& fields, bool clubDates) {
+        // A client program run for the print may have moved the table.
+        seekOrder();
+        if (!stored()) {
+            stamp(fields);
+            return;
+        }
+        platform::Transaction transaction(m_orders->database().connection());
+        stamp(fields);
+        if (clubDates) {
+            (void)clubs::Update_Last_Dates_And_Next_Due_Date(m_session, m_order.whole("ordernum"),
+                                                             false, true);
+        }
+        transaction.commit();
+    }
+
     /// The memory copy read back from the order's `COrdsTmp` row, the customer number kept.
     void reload() {
         Table* tab = workRow();
@@ -85,6 +100,14 @@ public:
     }
 
 private:
+    void seekOrder() {
+        const int64_t ordernum = m_order.whole("ordernum");
+        if (m_orders != nullptr && ordernum > 0) {
+            (void)m_orders->setOrder("ordernum");
+            (void)m_orders->seek(Value(ordernum), platform::SeekMode::Exact);
+        }
+    }
+
     Table* workRow() {
         if (m_workRow == 0) {
             return nullptr;
@@ -109,41 +132,6 @@ platform::WorkTable& emptyWorkTable(core::Session& session, std::string_view ali
     return *work;
 }
 
-/// The customer's `cust` row, read apart from the work areas.
-std::optional<Record> customerRow(core::Session& session, int64_t custnum) {
-    std::unique_ptr<Table> cust = core::openDataSetApart(session, "cust", "_print", "custnum");
-    if (cust == nullptr || custnum <= 0 || !cust->seek(Value(custnum), platform::SeekMode::Exact)) {
-        return std::nullopt;
-    }
-    return cust->record();
-}
-
-/// The customer lines the layouts print, as values "<prefix>name", "<prefix>company" ...
-void addAddressValues(std::map<std::string, Value>& values, const std::string& prefix,
-                      const Table& table) {
-    if (table.eof()) {
-        return;
-    }
-    const Record& row = table.record();
-    auto text = [&](const char* field) {
-        return platform::alltrim(platform::textOf(row.get(field)));
-    };
-    std::string name = text("firstname");
-    if (!text("lastname").empty()) {
-        name += (name.empty() ? "" : " ") + text("lastname");
-    }
-    values[prefix + "name"] = Value(name);
-    values[prefix + "company"] = Value(text("company"));
-    std::string street = text("addr");
-    if (!text("addr2").empty()) {
-        street += " - " + text("addr2");
-    }
-    values[prefix + "street"] = Value(street);
-    values[prefix + "place"] = Value(text("city") + (text("city").empty() ? "" : ", ") +
-                                     text("state") + " " + text("zipcode"));
-    values[prefix + "country"] = Value(text("country"));
-}
-
 /// What every document prints of the order's header.
 constexpr const char* kHeaderFields[] = {
     "ordernum",   "odr_date", "custnum",  "shiptocust", "odr_type",  "advert",     "catnum",
@@ -160,12 +148,14 @@ platform::ReportRequest::Output outputFor(core::Session& session, bool previewFo
     return platform::ReportRequest::Output::PrintDialog;
 }
 
-void runDocument(core::Session& session, const OrderState& order, std::string_view layout,
-                 Table* rows, platform::ReportRequest::Output output,
-                 std::map<std::string, Value> values) {
+/// Runs one document; Done only when the report service accepted it.
+platform::ReportOutcome runDocument(core::Session& session, const OrderState& order,
+                                    std::string_view layout, Table* rows,
+                                    platform::ReportRequest::Output output,
+                                    std::map<std::string, Value> values) {
     platform::ReportService* reports = session.context().reports();
     if (reports == nullptr) {
-        return;
+        return platform::ReportOutcome::Failed;
     }
     platform::ReportRequest request;
     request.layout = std::string(layout);
@@ -176,14 +166,8 @@ void runDocument(core::Session& session, const OrderState& order, std::string_vi
             request.values[field] = order.get(field);
         }
     }
-    if (Table* bill = session.area("billcust")) {
-        bill->goTop();
-        addAddressValues(request.values, "bill_", *bill);
-    }
-    if (Table* ship = session.area("tocust")) {
-        ship->goTop();
-        addAddressValues(request.values, "ship_", *ship);
-    }
+    addAddressLines(session, request.values, "billcust", "bill_");
+    addAddressLines(session, request.values, "tocust", "ship_");
     for (auto& [name, value] : values) {
         request.values[name] = std::move(value);
     }
@@ -196,7 +180,7 @@ void runDocument(core::Session& session, const OrderState& order, std::string_vi
     if (rows != nullptr) {
         rows->goTop();
     }
-    (void)reports->run(request);
+    return reports->run(request);
 }
 
 /// The replacing hook of the client's custom code: true when a client program printed.
@@ -222,26 +206,73 @@ std::string nowText(core::Session& session) {
     return session.clock().now().timeText();
 }
 
-/// The collected amount an invoice shows: the payment's `collected` on a settled order;
-/// the payment's first invoice date is set to today when it has none.
-platform::Decimal collectedForInvoice(core::Session& session, const OrderState& order) {
+/// The order's payment row, positioned; nullptr when the order has none or it is missing.
+Table* paymentOf(core::Session& session, const OrderState& order) {
     const int64_t paynum = order.whole("paynum");
-    if (paynum <= 0 || !order.flag("settled")) {
-        return platform::Decimal();
+    if (paynum <= 0) {
+        return nullptr;
     }
     Table* payments =
         core::openedTable(session, "payments", session.dataSet.datadir, core::ModeClause::Default,
                           "paynum", {}, core::OpenOrder::OnTag);
     if (payments == nullptr || !payments->seek(Value(paynum), platform::SeekMode::Exact)) {
+        return nullptr;
+    }
+    return payments;
+}
+
+/// The collected amount an invoice shows: the payment's `collected` on a settled order.
+platform::Decimal collectedForInvoice(core::Session& session, const OrderState& order) {
+    if (!order.flag("settled")) {
         return platform::Decimal();
     }
-    if (payments->get("invoice_dt").isEmpty()) {
-        payments->replace("invoice_dt", Value(session.clock().today()));
+    Table* payment = paymentOf(session, order);
+    return payment == nullptr ? platform::Decimal()
+                              : platform::decimalOf(payment->get("collected"));
+}
+
+/// A settled order's payment gets its first invoice date once an invoice was printed.
+void stampInvoiceDate(core::Session& session, const OrderState& order) {
+    if (!order.flag("settled")) {
+        return;
     }
-    return platform::decimalOf(payments->get("collected"));
+    if (Table* payment = paymentOf(session, order);
+        payment != nullptr && payment->get("invoice_dt").isEmpty()) {
+        payment->replace("invoice_dt", Value(session.clock().today()));
+    }
 }
 
 }  // namespace
+
+void addAddressLines(core::Session& session, std::map<std::string, Value>& values,
+                     std::string_view alias, const std::string& prefix) {
+    Table* table = session.area(alias);
+    if (table == nullptr) {
+        return;
+    }
+    table->goTop();
+    if (table->eof()) {
+        return;
+    }
+    const Record& row = table->record();
+    auto text = [&](const char* field) {
+        return platform::alltrim(platform::textOf(row.get(field)));
+    };
+    std::string name = text("firstname");
+    if (!text("lastname").empty()) {
+        name += (name.empty() ? "" : " ") + text("lastname");
+    }
+    values[prefix + "name"] = Value(name);
+    values[prefix + "company"] = Value(text("company"));
+    std::string street = text("addr");
+    if (!text("addr2").empty()) {
+        street += " - " + text("addr2");
+    }
+    values[prefix + "street"] = Value(street);
+    values[prefix + "place"] = Value(text("city") + (text("city").empty() ? "" : ", ") +
+                                     text("state") + " " + text("zipcode"));
+    values[prefix + "country"] = Value(text("country"));
+}
 
 std::string_view printQuestion(char document) {
     switch (document) {
@@ -256,55 +287,6 @@ std::string_view printQuestion(char document) {
         default:
             return {};
     }
-}
-
-void FillBillToShipToCursors(core::Session& session, OrderState& order, char document) {
-    platform::WorkTable& bill = emptyWorkTable(session, "billcust");
-    platform::WorkTable& ship = emptyWorkTable(session, "tocust");
-    const int64_t custnum = order.whole("custnum");
-    const int64_t shipto = order.whole("shiptocust");
-    if (std::optional<Record> buyer = customerRow(session, custnum)) {
-        Record row(bill.schema());
-        copyShared(*buyer, row);
-        (void)bill.append(row);
-        std::optional<Record> receiver = shipto > 0 ? customerRow(session, shipto) : buyer;
-        if (!receiver) {
-            receiver = buyer;
-        }
-        Record shipRow(ship.schema());
-        copyShared(*receiver, shipRow);
-        (void)ship.append(shipRow);
-    }
-    if (document == kWorkOrderDocument && !order.flag("printed")) {
-        OrderRows rows(session, order);
-        rows.stamp({{"printed", Value(true)}});
-    }
-}
-
-void UpdateItemLotTable(core::Session& session, std::string_view kind) {
-    (void)kind;
-    platform::WorkTable& itemp = emptyWorkTable(session, "itemp");
-    Table& lines = lineTable(session);
-    const Table::Position kept = lines.position();
-    std::vector<std::pair<int64_t, Record>> rows;
-    for (lines.goTop(); !lines.eof(); lines.skip()) {
-        if (!isActiveLine(platform::textOf(lines.get("it_status"))) ||
-            platform::alltrim(platform::textOf(lines.get("item"))).empty()) {
-            continue;
-        }
-        Record row(itemp.schema());
-        copyShared(lines.record(), row);
-        row.set("bkodritem", Value(platform::logicalOf(lines.get("backorderd"))));
-        rows.emplace_back(platform::integerOf(lines.get("sortorder")), std::move(row));
-    }
-    lines.restore(kept);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [sort, row] : rows) {
-        (void)sort;
-        (void)itemp.append(row);
-    }
-    itemp.goTop();
 }
 
 int64_t Get_Invoice_Num(core::Session& session) {
@@ -371,25 +353,53 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
     const char* lotKind = document == kPackingSlipDocument     ? "PACK"
                           : document == kPickingTicketDocument ? "PICK"
                                                                : "";
-    FillBillToShipToCursors(session, order, document);
-    UpdateItemLotTable(session, lotKind);
+    // The address tables and the line table are those every document of one order prints
+    // from. The work order's first print marks the order printed, but only once accepted.
+    platform::Record memory = order.vars;
+    printing::OrderAddresses addresses;
+    (void)printing::FillBillToShipToCursors(session, order.whole("custnum"),
+                                            order.whole("shiptocust"), document, memory, addresses);
+    const bool firstWorkOrder = document == kWorkOrderDocument && !order.flag("printed");
+    bool gwbannerflag = false;
+    if (printing::UpdateItemLotTable(session, order.vars, lotKind, gwbannerflag) == -1) {
+        // A set whose components cannot be listed would leave the ticket short of its
+        // items: it is not printed, as a batch leaves such an order unprinted.
+        ui.message(std::string(kUndefinedSetText) + std::string(kPickingTicketNotPrintedText));
+        emptyWorkTable(session, "itemp");
+        return true;
+    }
     OrderRows rows(session, order);
-    std::map<std::string, Value> values{{"gwbannerflag", Value(false)},
-                                        {"batchno", Value(int64_t{-1})}};
+    std::map<std::string, Value> values{{"gwbannerflag", Value(gwbannerflag)},
+                                        {"batchno", Value(int64_t{-1})},
+                                        {"gc_bill_to_cust", Value(addresses.gc_bill_to_cust)},
+                                        {"gc_ship_to_cust", Value(addresses.gc_ship_to_cust)},
+                                        {"gc_billto_country", Value(addresses.gc_billto_country)},
+                                        {"gc_shipto_country", Value(addresses.gc_shipto_country)}};
     const platform::Date today = session.clock().today();
+    // A document counts as printed when the report service accepted it or the client's own
+    // program printed it; the stamps come only then.
+    const auto accepted = [](platform::ReportOutcome outcome) {
+        return outcome == platform::ReportOutcome::Done;
+    };
 
     switch (document) {
         case kWorkOrderDocument: {
-            rows.stamp({{"print_dt", Value(today)}, {"print_tm", Value(nowText(session))}});
             Table& lines = lineTable(session);
             lines.setFilter([](const Record& line) {
                 return isActiveLine(platform::textOf(line.get("it_status")));
             });
-            if (!hookTookOver(session, kWorkOrderHook)) {
-                runDocument(session, order, kWorkOrderLayout, &lines, outputFor(session, true),
-                            values);
-            }
+            const bool printed = hookTookOver(session, kWorkOrderHook) ||
+                                 accepted(runDocument(session, order, kWorkOrderLayout, &lines,
+                                                      outputFor(session, true), values));
             lines.setFilter(std::function<bool(const Record&)>());
+            if (printed) {
+                std::vector<std::pair<std::string, Value>> fields{
+                    {"print_dt", Value(today)}, {"print_tm", Value(nowText(session))}};
+                if (firstWorkOrder) {
+                    fields.emplace_back("printed", Value(true));
+                }
+                rows.stampPrinted(fields, false);
+            }
             break;
         }
         case kPackingSlipDocument: {
@@ -399,12 +409,10 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
                 break;
             }
             values["psprinted"] = Value(first);
-            rows.stamp({{"psprtdate", Value(today)},
-                        {"psprttime", Value(nowText(session))},
-                        {"packslpid", Value(session.login.lastid)},
-                        {"packslpdt", Value(session.clock().now())}});
-            runDocument(session, order, kPackingSlipLayout, session.area("itemp"),
-                        outputFor(session, false), values);
+            if (accepted(runDocument(session, order, kPackingSlipLayout, session.area("itemp"),
+                                     outputFor(session, false), values))) {
+                rows.stampPrinted(printing::psPrintStamps(session, "PACK"), false);
+            }
             break;
         }
         case kPickingTicketDocument: {
@@ -415,9 +423,6 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
                 break;
             }
             values["psprinted"] = Value(first);
-            rows.stamp({{"psprtdate", Value(today)}, {"psprttime", Value(nowText(session))}});
-            (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, order.whole("ordernum"),
-                                                             false, true);
             std::string hold;
             if (Table* stored = rows.orders();
                 stored != nullptr && platform::logicalOf(stored->get("shphold"))) {
@@ -432,9 +437,10 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
             values["packandholdbanner"] = Value(hold);
             values["specialshippingbanner"] = Value(special);
             values["shippingcarrierbanner"] = Value(std::string("UPS"));
-            if (!hookTookOver(session, kPickingTicketHook)) {
-                runDocument(session, order, kPickingTicketLayout, session.area("itemp"),
-                            outputFor(session, false), values);
+            if (hookTookOver(session, kPickingTicketHook) ||
+                accepted(runDocument(session, order, kPickingTicketLayout, session.area("itemp"),
+                                     outputFor(session, false), values))) {
+                rows.stampPrinted(printing::psPrintStamps(session, "PICK"), true);
             }
             break;
         }
@@ -449,12 +455,14 @@ bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate
                 ui.message(std::string(kPrintAbortedText));
                 break;
             }
+            // The number is the order's from now on, printed or not: it is on the invoice.
             rows.stamp({{"invoice_no", Value(number)}});
             values["vl_use_orders_table"] = Value(true);
             values["vn_collected"] = Value(collectedForInvoice(session, order));
-            if (!hookTookOver(session, kInvoiceHook)) {
-                runDocument(session, order, kInvoiceLayout, &lineTable(session),
-                            outputFor(session, true), values);
+            if (hookTookOver(session, kInvoiceHook) ||
+                accepted(runDocument(session, order, kInvoiceLayout, &lineTable(session),
+                                     outputFor(session, true), values))) {
+                stampInvoiceDate(session, order);
             }
             break;
         }

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/report/report_layout.h"
+#include "platform/store/value.h"
 
 namespace quorvane::core {
 class Session;
@@ -50,6 +53,7 @@ inline constexpr std::string_view kPickingTicketAgainQuestion =
     "To prevent duplicate orders, there should only be one picking ticket printed per order. "
     "Are you sure you want to print it again?";
 inline constexpr std::string_view kPickingTicketNotPrintedText = " Picking Ticket was NOT printed.";
+inline constexpr std::string_view kUndefinedSetText = "Unable to ship undefined set.";
 inline constexpr std::string_view kPrintAbortedText = "Print aborted.";
 inline constexpr std::string_view kNoInvoiceNumberText =
     "ERROR: Unable to get a unique invoice number";
@@ -64,13 +68,20 @@ using PrintSaveGate = std::function<bool()>;
 
 /// Prints one document ('W', 'P', 'T' or 'I') of the order shown on `screen`: the totals
 /// are recomputed, a packing slip of an unprocessed or shipped order is refused, the order
-/// is saved through `saveGate`, the operator is asked, the print dates (and the invoice
-/// number) are stamped on the `orders` row, its `COrdsTmp` row and the memory copy, and the
-/// layout runs, unless the client's custom-code hook replaced it. A duplicate packing slip
-/// or picking ticket is printed only after a warning and a second question. Afterwards the
-/// memory copy is reloaded from the order's `COrdsTmp` row (the customer number kept).
-/// True when the order was saved, printed or not; false when it was refused before the
-/// save, could not be saved, or the letter names no document.
+/// is saved through `saveGate`, the operator is asked, the address and line tables are
+/// built by printing's FillBillToShipToCursors and UpdateItemLotTable, and the layout runs
+/// unless the client's custom-code hook replaced it. An invoice's number is drawn before
+/// the print (it is printed on it) and stays. The print marks (work-order print date and
+/// `printed`, pick/pack print date, packer, club dates, the payment's first invoice date)
+/// are stamped on the `orders` row, its `COrdsTmp` row and the memory copy only once the
+/// report service accepted the document or a client program printed it: a cancelled or
+/// failed print stamps nothing. A duplicate packing slip or picking ticket is printed only
+/// after a warning and a second question; a picking ticket of an order with a set whose
+/// components are not defined is not printed (kUndefinedSetText and
+/// kPickingTicketNotPrintedText). Afterwards the memory copy is reloaded from the
+/// order's `COrdsTmp` row (the customer number kept). True when the order was saved,
+/// printed or not; false when it was refused before the save, could not be saved, or the
+/// letter names no document.
 [[nodiscard]] bool PrintForm(OrderScreen& screen, char document, const PrintSaveGate& saveGate);
 
 /// Gives the current row of the `orders` work area its invoice number: the number it has,
@@ -81,14 +92,12 @@ using PrintSaveGate = std::function<bool()>;
 /// The table keeps its order and row; its filter is cleared.
 [[nodiscard]] int64_t Get_Invoice_Num(core::Session& session);
 
-/// Builds the bill-to and ship-to work tables `billcust` and `tocust` from the customer and
-/// the ship-to customer (the customer when there is none). The work order's first print
-/// ('W' on an order not yet printed) sets `printed` on the `orders` row and in memory.
-void FillBillToShipToCursors(core::Session& session, OrderState& order, char document);
-
-/// Builds `itemp`, the printable lines of the shown order (not removed, not no longer
-/// available, with an item) from `ItemTemp`. `kind` is "PACK", "PICK" or empty.
-void UpdateItemLotTable(core::Session& session, std::string_view kind);
+/// The address lines the order screen's layouts print, from the first row of the work
+/// table `alias` (`billcust`, `tocust`): "<prefix>name", "<prefix>company",
+/// "<prefix>street", "<prefix>place" and "<prefix>country". Nothing when it is not open or
+/// empty.
+void addAddressLines(core::Session& session, std::map<std::string, platform::Value>& values,
+                     std::string_view alias, const std::string& prefix);
 
 /// Registers the layouts of the order documents.
 void registerOrderPrintingLayouts(platform::ReportCatalog& catalog);

@@ -63,36 +63,6 @@ std::string text(const Record& row, std::string_view field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
 
-/// The address lines the order screen's layouts print, as "<prefix>name",
-/// "<prefix>company", "<prefix>street", "<prefix>place" and "<prefix>country".
-void addAddressLines(core::Session& session, platform::ReportValues& values, std::string_view alias,
-                     const std::string& prefix) {
-    Table* table = session.area(alias);
-    if (table == nullptr) {
-        return;
-    }
-    table->goTop();
-    if (table->eof()) {
-        return;
-    }
-    const Record& row = table->record();
-    std::string name = text(row, "firstname");
-    if (!text(row, "lastname").empty()) {
-        name += (name.empty() ? "" : " ") + text(row, "lastname");
-    }
-    values[prefix + "name"] = Value(name);
-    values[prefix + "company"] = Value(text(row, "company"));
-    std::string street = text(row, "addr");
-    if (!text(row, "addr2").empty()) {
-        street += " - " + text(row, "addr2");
-    }
-    values[prefix + "street"] = Value(street);
-    const std::string city = text(row, "city");
-    values[prefix + "place"] =
-        Value(city + (city.empty() ? "" : ", ") + text(row, "state") + " " + text(row, "zipcode"));
-    values[prefix + "country"] = Value(text(row, "country"));
-}
-
 /// What an order document hands its layout besides its rows: the values of one order's
 /// documents (the order's, payment's, ship method's, bill-to and ship-to fields), the
 /// address lines, and `extra` over them.
@@ -100,8 +70,8 @@ platform::ReportValues documentValues(core::Session& session, const Record& orde
                                       const OrderAddresses& addresses,
                                       platform::ReportValues extra) {
     platform::ReportValues values = orderDocumentValues(session, order, addresses);
-    addAddressLines(session, values, "billcust", "bill_");
-    addAddressLines(session, values, "tocust", "ship_");
+    order_entry::addAddressLines(session, values, "billcust", "bill_");
+    order_entry::addAddressLines(session, values, "tocust", "ship_");
     for (auto& [name, value] : extra) {
         values[name] = std::move(value);
     }
@@ -169,14 +139,16 @@ bool slipAgainAllowed(core::Session& session, const Record& order) {
     return true;
 }
 
-bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) {
+std::optional<SlipNotStamped> stampPrintedSlip(core::Session& session, int64_t ordernum,
+                                               bool overnight) {
     Table& orders = core::storedTable(session, "orders");
     const platform::KeptPlace kept(orders);
     if (!orders.setOrder("ordernum") || !orders.seek(Value(ordernum), platform::SeekMode::Exact)) {
-        return false;
+        return SlipNotStamped::Gone;
     }
     const int64_t recno = orders.recno();
-    return platform::unlessRecordLocked([&] {
+    bool written = false;
+    const bool free = platform::unlessRecordLocked([&] {
         platform::Transaction transaction(orders.database().connection());
         if (!orders.goLockingRow(recno)) {
             return;
@@ -206,12 +178,34 @@ bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight) 
         orders.replace(fields);
         (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum, false, true);
         transaction.commit();
+        written = true;
     });
+    if (written) {
+        return std::nullopt;
+    }
+    return free ? SlipNotStamped::Gone : SlipNotStamped::Locked;
 }
 
 std::string slipOrderMissingText(int64_t ordernum) {
     return "Unable to locate order # " + std::to_string(ordernum) +
            " in the ORDERS table.  Unable to print packing slip.";
+}
+
+std::string slipNotStampedText(int64_t ordernum, SlipNotStamped why, bool shipping) {
+    std::string reason;
+    switch (why) {
+        case SlipNotStamped::Locked:
+            reason = "the order is locked by another user";
+            break;
+        case SlipNotStamped::Cancelled:
+            reason = "the order was cancelled in the meantime";
+            break;
+        case SlipNotStamped::Gone:
+            reason = "the order is no longer in the ORDERS table";
+            break;
+    }
+    return "The packing slip of order # " + std::to_string(ordernum) + " printed, but " + reason +
+           ": it is not marked as packed" + (shipping ? " or shipped." : ".");
 }
 
 std::string slipFormMissingText(std::string_view form) {
@@ -311,10 +305,9 @@ int Print_Packing_Slip(core::Session& session, std::optional<int64_t> ordernum) 
     if (outcome != platform::ReportOutcome::Done) {
         return -1;
     }
-    if (!stampPrintedSlip(session, *ordernum, type == "O")) {
-        ui.message("The packing slip of order # " + std::to_string(*ordernum) +
-                   " printed, but the order is locked by another user: it is not marked as "
-                   "packed.");
+    if (const std::optional<SlipNotStamped> why =
+            stampPrintedSlip(session, *ordernum, type == "O")) {
+        ui.message(slipNotStampedText(*ordernum, *why));
     }
     session.select(kept);
     return 0;

@@ -57,13 +57,24 @@ inline constexpr std::string_view kInvoiceLayoutName = "invoice";
 /// `fxshipdate`); false at the first No.
 [[nodiscard]] bool slipAgainAllowed(core::Session& session, const platform::Record& order);
 
+/// Why a slip that printed left its order without its stamps.
+enum class SlipNotStamped {
+    Locked,     // another user holds the order
+    Cancelled,  // the order was cancelled while the slip printed
+    Gone,       // the order is no longer in ORDERS
+};
+/// "The packing slip of order # <n> printed, but <why>: it is not marked as packed." (with
+/// " or shipped" before the stop when `shipping`).
+[[nodiscard]] std::string slipNotStampedText(int64_t ordernum, SlipNotStamped why,
+                                             bool shipping = false);
 /// The stamps of a printed slip, written under the order row's engine lock in one
 /// transaction with the club dates: packed by and at, the first print date and time, the
 /// overnight flag when `overnight` and, for a Pack & Hold order whose tracking field is
 /// empty or already holds the placeholder, "FUTURE HOLD" with today's ship date and its
-/// history line. False (nothing written) when the order row is gone or another session
-/// holds it.
-[[nodiscard]] bool stampPrintedSlip(core::Session& session, int64_t ordernum, bool overnight);
+/// history line. nullopt when written; else why nothing was written (the order row is gone
+/// or another session holds it).
+[[nodiscard]] std::optional<SlipNotStamped> stampPrintedSlip(core::Session& session,
+                                                             int64_t ordernum, bool overnight);
 
 /// Prints the packing slip of one processed order straight to the printer and stamps the
 /// order as packed. `ordernum` empty stands for a call without an argument. Refusals show

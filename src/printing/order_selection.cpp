@@ -2,16 +2,15 @@
 
 #include <map>
 #include <stdexcept>
-#include <optional>
 #include <set>
 #include <utility>
 
+#include "card_batches/batch_reports.h"
 #include "config/settings.h"
 #include "core/custom_code.h"
 #include "core/record_locks.h"
 #include "core/report_services.h"
 #include "core/session.h"
-#include "order_entry/order_services.h"
 #include "payments/payment_helpers.h"
 #include "platform/report/report_service.h"
 #include "platform/store/table.h"
@@ -47,19 +46,6 @@ void writeDatacfg(core::Session& session, std::string_view field, const Value& v
         return;
     }
     datacfg->replace(field, value);
-}
-
-/// The packing slip chosen becomes the data set's and the one the run prints.
-void useSlipForm(core::Session& session, const std::string& form) {
-    writeDatacfg(session, "packslipfm", Value(form));
-    session.setMemvar("dftpackingslip", Value(form));
-}
-
-/// True when the text fits the settings row's field whole.
-bool fitsDatacfg(core::Session& session, std::string_view field, const std::string& text) {
-    Table* datacfg = session.area("datacfg");
-    const platform::FieldDef* def = datacfg == nullptr ? nullptr : datacfg->schema().field(field);
-    return def != nullptr && platform::charCount(text) <= static_cast<size_t>(def->width);
 }
 
 }  // namespace
@@ -270,6 +256,8 @@ void BatchOrderList::printReport() {
         platform::ReportRequest request;
         request.layout = std::string(kChosenOrdersLayout);
         request.output = platform::ReportRequest::Output::PrintDialog;
+        request.values[std::string(card_batches::kSelectedOrdersTitleValue)] =
+            Value(std::string(kChosenOrdersTitle));
         request.values["note"] = Value(std::string());
         request.values["usedaterange"] = Value(false);
         (void)core::reportOverRows(
@@ -322,27 +310,8 @@ BatchRunChoices OrderSelection::runChoices() const {
 }
 
 bool OrderSelection::checkPackingSlip() {
-    const std::string form = config::rowText(m_session, "datacfg", "packslipfm");
-    if (order_entry::Valid_PS(m_session, form)) {
-        return true;
-    }
-    platform::Ui& ui = m_session.ui();
-    if (ui.yesno(std::string(kSlipNotFound))) {
-        useSlipForm(m_session, std::string(kDefaultSlipForm));
-        return true;
-    }
-    if (ui.yesno(std::string(kSetSlipQuestion))) {
-        const std::string folder = m_session.dataSet.originaldir + "/Custom";
-        const std::optional<std::string> chosen =
-            ui.openFile(std::string(kSelectSlipTitle), folder, {{"Report files", "*.frx"}});
-        m_session.setCurrentFolder(m_session.dataSet.tempdir);
-        if (chosen && !chosen->empty() && fitsDatacfg(m_session, "packslipfm", *chosen)) {
-            useSlipForm(m_session, *chosen);
-            return true;
-        }
-    }
-    ui.message(std::string(kNoValidSlip));
-    return false;
+    return checkedPackingSlipForm(m_session, config::rowText(m_session, "datacfg", "packslipfm"))
+        .has_value();
 }
 
 void OrderSelection::print() {

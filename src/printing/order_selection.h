@@ -8,6 +8,7 @@
 
 #include "platform/ui/screens.h"
 #include "printing/print_batch_run.h"
+#include "printing/slip_forms.h"
 
 namespace quorvane::core {
 class Session;
@@ -28,16 +29,10 @@ inline constexpr std::string_view kSelectedCaption = "Number of Orders Selected:
 inline constexpr std::string_view kPrintTooltip = "Print Picking Tickes for Selected Orders";
 inline constexpr std::string_view kExitTooltip = "Exit Batch Print Picking Tickets";
 inline constexpr std::string_view kReportQuestion = "Print report of the selected orders?";
-inline constexpr std::string_view kSlipNotFound =
-    "The packing slip form was not found.  Set to default?";
-inline constexpr std::string_view kSetSlipQuestion = "Would you like to set the packing slip form?";
-inline constexpr std::string_view kSelectSlipTitle = "Select Packing Slip Form:";
-inline constexpr std::string_view kNoValidSlip =
-    " No valid packing slip was selected. Aborting printing. ";
-/// The standard packing slip a missing form is set back to.
-inline constexpr std::string_view kDefaultSlipForm = "packslp1";
 /// The report of the chosen orders of a selection.
 inline constexpr std::string_view kChosenOrdersLayout = "stemp";
+/// The title that report prints for a print batch's selection.
+inline constexpr std::string_view kChosenOrdersTitle = "Orders Selected for the Print Batch";
 
 /// "Print " + the display word + "s for selected orders?".
 [[nodiscard]] std::string printQuestion(core::Session& session);
@@ -109,7 +104,7 @@ public:
     void setPackingsummary(bool on) { m_packingsummary = on; }
     void setSeparateSecondDay(bool on) { m_separateSecondDay = on; }
     /// "Print Report": the question, then `stemp` of the chosen rows shown, in list order,
-    /// with the printer dialog.
+    /// with the printer dialog, under the title kChosenOrdersTitle.
     void printReport();
     /// "Print Labels": `prtlabs` in order mode; the list returns to the current order.
     void printLabels();

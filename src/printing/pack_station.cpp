@@ -21,6 +21,7 @@
 #include "payments/payment_helpers.h"
 #include "platform/store/database.h"
 #include "platform/store/store.h"
+#include "platform/store/store_error.h"
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/work_table.h"
@@ -352,19 +353,9 @@ bool Oosorder::checkSlip(bool& auditLine) {
         ui.message(std::string(order_entry::kPackingSlipUnprocessedText));
         return false;
     }
-    if (!snapshot("packslpdt").isEmpty()) {
-        if (!ui.yesno(std::string(kPrintedBeforeHead) + trimmed(snapshot("packslpid")) +
-                      std::string(kPrintedBeforeTail)) ||
-            !ui.yesno(std::string(kDuplicateSlipQuestion))) {
-            return false;
-        }
-    }
-    if (!trimmed(snapshot("shiptrack")).empty() || !snapshot("fxshipdate").isEmpty()) {
-        if (!ui.yesno(std::string(kShippedQuestion)) || !ui.yesno(std::string(kSureQuestion))) {
-            return false;
-        }
-    }
-    return true;
+    Table* snapshotTable = m_session.area(kSnapshot);
+    snapshotTable->goTop();
+    return slipAgainAllowed(m_session, snapshotTable->record());
 }
 
 bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
@@ -375,40 +366,16 @@ bool Oosorder::chooseLayout(bool dropShip, std::string& layout) {
     const Value* slip = m_session.memvar("dftpackingslip");
     std::string form = slip != nullptr ? trimmed(*slip) : std::string();
     if (form.empty()) {
-        form = "PackSlp2";
+        form = std::string(kDefaultPackingSlip);
     }
-    if (!order_entry::Valid_PS(m_session, form)) {
-        platform::Ui& ui = m_session.ui();
-        std::optional<std::string> chosen;
-        if (ui.yesno(std::string(kSlipFormNotFoundQuestion))) {
-            chosen = std::string(kStandardSlipForm);
-        } else if (ui.yesno(std::string(kSetSlipFormQuestion))) {
-            const std::string folder = core::joinFolder(m_session.dataSet.originaldir, "custom");
-            chosen = ui.openFile(std::string(kSelectSlipFormTitle), folder,
-                                 {{"Report layouts", "*.frx"}});
-            m_session.setCurrentFolder(m_session.dataSet.tempdir);
-            if (chosen && platform::alltrim(*chosen).empty()) {
-                chosen.reset();
-            }
-        }
-        if (!chosen) {
-            ui.message(std::string(kNoValidSlipText));
-            return false;
-        }
-        form = *chosen;
-        // The choice is the data set's from now on, whatever the print's outcome.
-        if (Table* datacfg = core::openedTable(m_session, "datacfg", m_session.dataSet.datadir);
-            datacfg != nullptr) {
-            datacfg->goTop();
-            if (!datacfg->eof()) {
-                datacfg->replace("packslipfm", Value(form));
-            }
-        }
-        m_session.setMemvar("dftpackingslip", Value(form));
+    const std::optional<std::string> checked = checkedPackingSlipForm(m_session, form);
+    if (!checked) {
+        return false;
     }
+    form = *checked;
     layout = packingSlipLayout(m_session.context().reportLayouts(), form);
     if (layout.empty()) {
-        m_session.ui().message(std::string(kNoValidSlipText));
+        m_session.ui().message(std::string(kNoValidSlip));
         return false;
     }
     return true;
@@ -440,8 +407,7 @@ void Oosorder::printPackingSlip() {
         {
             const platform::KeptPlace kept(orders);
             if (!orders.seek(Value(number), platform::SeekMode::Exact)) {
-                m_session.ui().message(std::string(kUnableToLocateHead) + std::to_string(number) +
-                                       std::string(kUnableToLocateTail));
+                m_session.ui().message(slipOrderMissingText(number));
                 return;
             }
         }
@@ -523,15 +489,21 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
 
     Table& orders = ordersByNumber(m_session);
     const platform::KeptPlace kept(orders);
+    const bool marking = packStationMarksShipped(m_session);
+    // The slip is out: an order that cannot take its stamps now is said to be left so.
+    const auto notStamped = [&](SlipNotStamped why, bool shipping) {
+        m_session.ui().message(slipNotStampedText(number, why, shipping));
+    };
     if (!orders.seek(Value(number), platform::SeekMode::Exact)) {
+        notStamped(SlipNotStamped::Gone, marking);
         return;
     }
     const bool hold = platform::logicalOf(orders.get("shphold"));
-    if (!hold && packStationMarksShipped(m_session)) {
+    if (!hold && marking) {
         // The recorder reads the ship fields again under the row's write lock and moves the
         // stock only for an order still unshipped, in the one transaction of the stamps. The
         // row is written with a single write's own lock, as every other stamp here.
-        (void)shipping::recordShipment(
+        const shipping::ShipmentAnswer answer = shipping::recordShipment(
             m_session, number, shipping::ShipmentLock::None, [&](Table& row, bool shippedNow) {
                 std::string history = trimmed(row.get("odrstatus"));
                 std::vector<std::pair<std::string, Value>> fields;
@@ -544,23 +516,44 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
                 }
                 packed(row, std::move(history), std::move(fields));
             });
+        switch (answer) {
+            case shipping::ShipmentAnswer::Cancelled:
+                notStamped(SlipNotStamped::Cancelled, true);
+                break;
+            case shipping::ShipmentAnswer::Locked:
+                notStamped(SlipNotStamped::Locked, true);
+                break;
+            case shipping::ShipmentAnswer::NotFound:
+                notStamped(SlipNotStamped::Gone, true);
+                break;
+            case shipping::ShipmentAnswer::ShippedNow:
+            case shipping::ShipmentAnswer::AlreadyShipped:
+                break;
+        }
         return;
     }
     const int64_t recno = orders.recno();
-    platform::Transaction transaction(orders.database().connection());
-    if (!orders.goLockingRow(recno)) {
-        return;
+    bool written = false;
+    const bool free = platform::unlessRecordLocked([&] {
+        platform::Transaction transaction(orders.database().connection());
+        if (!orders.goLockingRow(recno)) {
+            return;
+        }
+        std::string history = trimmed(orders.get("odrstatus"));
+        std::vector<std::pair<std::string, Value>> fields;
+        if (platform::logicalOf(orders.get("shphold"))) {
+            fields.emplace_back("fxshipdate", Value(today));
+            fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
+            history = core::appendedLine(Value(history),
+                                         std::string(kFutureHoldPackedOn) + today.toMdy());
+        }
+        packed(orders, std::move(history), std::move(fields));
+        transaction.commit();
+        written = true;
+    });
+    if (!written) {
+        notStamped(free ? SlipNotStamped::Gone : SlipNotStamped::Locked, false);
     }
-    std::string history = trimmed(orders.get("odrstatus"));
-    std::vector<std::pair<std::string, Value>> fields;
-    if (platform::logicalOf(orders.get("shphold"))) {
-        fields.emplace_back("fxshipdate", Value(today));
-        fields.emplace_back("shiptrack", Value(std::string(shipping::kFutureHold)));
-        history =
-            core::appendedLine(Value(history), std::string(kFutureHoldPackedOn) + today.toMdy());
-    }
-    packed(orders, std::move(history), std::move(fields));
-    transaction.commit();
 }
 
 void Oosorder::printGiftCard() {

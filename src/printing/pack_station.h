@@ -41,30 +41,6 @@ inline constexpr std::string_view kGiftMessageCaption = "Print Gift Messages On:
 inline constexpr std::string_view kNotAuditedQuestion =
     "This order has not been audited or it was found to be incomplete after auditing.  "
     "Continue to print?";
-inline constexpr std::string_view kPrintedBeforeHead =
-    "Warning! Warning! Warning! This order was previously printed by ";
-inline constexpr std::string_view kPrintedBeforeTail =
-    ".  Are you sure you want to print the packing slip?";
-inline constexpr std::string_view kDuplicateSlipQuestion =
-    "This will be a duplicate packing slip.  Are you sure you want to print the packing slip "
-    "again?";
-inline constexpr std::string_view kShippedQuestion =
-    "Warning! Warning! Warning! This order has been shipped.  Are you sure you want to print "
-    "the packing slip?";
-inline constexpr std::string_view kSureQuestion =
-    "Are you sure you want to print the packing slip?";
-inline constexpr std::string_view kUnableToLocateHead = "Unable to locate order # ";
-inline constexpr std::string_view kUnableToLocateTail =
-    " in the ORDERS table.  Unable to print packing slip.";
-inline constexpr std::string_view kSlipFormNotFoundQuestion =
-    "The packing slip form was not found.  Set to default?";
-inline constexpr std::string_view kSetSlipFormQuestion =
-    "Would you like to set the packing slip form?";
-inline constexpr std::string_view kSelectSlipFormTitle = "Select Packing Slip Form:";
-inline constexpr std::string_view kNoValidSlipText =
-    " No valid packing slip was selected. Aborting printing. ";
-inline constexpr std::string_view kStandardSlipForm = "packslp1";
-
 inline constexpr std::string_view kPackStationTrack = "PACK STATION";
 inline constexpr std::string_view kMarkedShippedHead =
     ":  Order was automatically marked as shipped by ";
@@ -172,7 +148,9 @@ public:
     void tagOutOfStock();
     /// "Print Packing Slip": the checks, the print through the print dialog, and only once
     /// the print was accepted the stamps (and, when set so, the shipped mark) in one
-    /// transaction; then the gift card when asked for.
+    /// transaction; then the gift card when asked for. An order that cannot take its stamps
+    /// once the slip printed (cancelled meanwhile, held by another user, gone) is left as it
+    /// was, and the packer is told so (slipNotStampedText).
     void printPackingSlip();
     void exit() { close(); }
 

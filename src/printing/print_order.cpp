@@ -281,6 +281,15 @@ std::map<std::string, Value> orderDocumentValues(core::Session& session, const R
     return values;
 }
 
+void addExtraOrderFields(core::Session& session, int64_t ordernum,
+                         std::map<std::string, Value>& values) {
+    core::ApartTable extra =
+        core::dataSetApart(session, "orders_kbt_marketing", "_prt", "ordernum");
+    if (extra != nullptr && ordernum > 0 && extra->seek(Value(ordernum), SeekMode::Exact)) {
+        putFields(values, "orders_kbt_marketing.", extra->record());
+    }
+}
+
 namespace {
 
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
@@ -499,6 +508,9 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         const bool dropShip = IS_Drop_ship(session, order);
         if (dropShip) {
             addDropShipValues(session, order, values);
+        }
+        if (client == 68) {
+            addExtraOrderFields(session, candidate.ordernum, values);
         }
 
         const bool slip = mode == "PACK" || collated;

@@ -137,12 +137,19 @@ struct BatchPrintContext {
 /// `context`, in `psbatchseq` order, mode "PICK" or "PACK". Orders with a print date are
 /// skipped (except in the packing-slip pass of a separate simultaneous run); an order whose
 /// set cannot be exploded gets its history line; one whose customer cannot be locked is
-/// passed over. Each order's documents go to `context.emit`. Returns 0.
+/// passed over. Client 68's documents also get the order's extra fields
+/// (addExtraOrderFields). Each order's documents go to `context.emit`. Returns 0.
 int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintContext& context);
 
 /// The values a layout of one order is handed: the order's, its payment's, ship method's,
 /// `billcust`'s and `tocust`'s fields and the address texts.
 [[nodiscard]] std::map<std::string, platform::Value> orderDocumentValues(
     core::Session& session, const platform::Record& order, const OrderAddresses& addresses);
+
+/// Client 68's extra order fields: the order's `orders_kbt_marketing` row (tag `ordernum`)
+/// added to `values` as "orders_kbt_marketing.<field>". Nothing when the order has no row
+/// there or the data set has no such table.
+void addExtraOrderFields(core::Session& session, int64_t ordernum,
+                         std::map<std::string, platform::Value>& values);
 
 }  // namespace quorvane::printing

@@ -4,6 +4,9 @@
 #include "shipping/report_layouts.h"
 
 #include "platform/report/report_layout.h"
+#include "shipping/harvey_cps.h"
+#include "shipping/quick_mark.h"
+#include "shipping/shipping_report.h"
 #include "shipping/starship_export.h"
 
 namespace quorvane::shipping {
@@ -11,6 +14,9 @@ namespace quorvane::shipping {
 void registerShippingLayouts(platform::ReportCatalog& catalog) {
     // Each shipping interface adds its layouts here, one line each.
     registerStarShipLayouts(catalog);
+    registerQuickMarkLayouts(catalog);
+    registerHarveyLayouts(catalog);
+    registerShippingReportLayouts(catalog);
 }
 
 }  // namespace quorvane::shipping

@@ -2,7 +2,10 @@
 
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
+#include "shipping/harvey_cps.h"
+#include "shipping/quick_mark.h"
 #include "shipping/ship_methods.h"
+#include "shipping/shipping_report.h"
 #include "shipping/starship_screen.h"
 #include "shipping/tracking_numbers.h"
 
@@ -20,6 +23,12 @@ void registerShippingModules(core::Modules& modules) {
     registerStarShipModules(modules);
     // Create Shipping Files: shipfles.
     registerCarrierFileModules(modules);
+    // The quick mark: Quick_Mark_Open.
+    registerQuickMarkModules(modules);
+    // Harvey CPS: harvey.
+    registerHarveyModules(modules);
+    // The shipping report: Shipping_Report.
+    registerShippingReportModules(modules);
 }
 
 }  // namespace quorvane::shipping

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "platform/store/date.h"
 #include "platform/store/schema.h"
+#include "shipping/harvey_cps.h"
 
 namespace quorvane::platform {
 class ReportCatalog;
@@ -35,8 +36,8 @@ inline constexpr std::string_view kSaveExportPrompt = "Starship CPS File:";
 inline constexpr int kHyphenReferenceClient = 53;
 inline constexpr int kDataSetCodeReferenceClient = 68;
 
-/// The report layout over the export rows, and the work table it prints.
-inline constexpr std::string_view kCpsExportLayout = "CpsExport";
+/// The work table the export rows are printed from by the layout kCpsExportLayout
+/// ("CpsExport", named in harvey_cps.h, whose export previews it too).
 inline constexpr std::string_view kStarShipExportTable = "starship_export";
 
 /// One row of the StarShip (or manifest) export: an order, or a copy of it for one of its

@@ -81,7 +81,8 @@ void registerCarrierTables(platform::SchemaRegistry& registry) {
             {
                 {"qmbatchnum", 'N', 10, 0},
                 {"marked", 'L', 1, 0},
-                {"mrk_comm", 'C', 50, 0},
+                // Holds the longest reason whole.
+                {"mrk_comm", 'C', 70, 0},
                 {"ordernum", 'N', 11, 0},
                 {"custnum", 'N', 10, 0},
                 {"lastname", 'C', 40, 0},
@@ -276,7 +277,32 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"ship_meth", 'C', 50, 0},
             },
         }),
-        .tags = order_entry::ordersTags(),
+        .tags = platform::joinTags({
+            order_entry::ordersTags(),
+            std::vector<platform::TagDef>{
+                // The report's order: ship date, method name in capitals, order number.
+                {"shipped", "dtos(fxshipdate)+upper(ship_meth)+str(ordernum,10)"},
+                // The printout's groups: source, then method, each in the report's order.
+                {"srcmeth", "upper(src_name)+upper(ship_meth)+dtos(fxshipdate)+str(ordernum,10)"},
+            },
+        }),
+    });
+    // The Harvey CPS result file's columns; the numbers as wide as the order's own fields, so
+    // a cost or weight CPS writes reaches the order and the backup whole.
+    registry.add(TableDef{
+        .name = "cps_impfile",
+        .database = DatabaseKind::Work,
+        .fields =
+            {
+                {"ordernum", 'N', 10, 0},
+                {"trackingno", 'C', 18, 0},
+                {"weight", 'N', 10, 2},
+                {"shipcost", 'N', 12, 2},
+                {"carrier", 'C', 5, 0},
+                {"service", 'C', 5, 0},
+                {"cpsdescrip", 'C', 30, 0},
+                {"dvpmethod", 'C', 20, 0},
+            },
     });
     registry.add(platform::fromLayout(shiptempLayout(),
                                       {.name = "temp_shiptemp", .database = DatabaseKind::Work}));

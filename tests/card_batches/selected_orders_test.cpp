@@ -1,15 +1,21 @@
 #include "card_batches/selected_orders.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_reports.h"
 #include "card_batches/batch_state.h"
 #include "card_batches/screens_fixture.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "platform/report/report_layout.h"
 #include "platform/store/value.h"
+#include "support/gui_application.h"
+#include "support/outside_tools.h"
+#include "support/pdf_instead.h"
 
 namespace quorvane::testing {
 namespace {
@@ -157,6 +163,28 @@ TEST_P(SelectedOrdersTest, ReportLabelsAndViewOrder) {
     screen.viewOrder();
     EXPECT_EQ(ui().lastMessage(), "Unable to locate customer no.");
     EXPECT_EQ(opened.size(), 2U);
+}
+
+// The chosen orders' report keeps the card batch's title (the print batches hand their own).
+TEST_P(SelectedOrdersTest, TheReportPrintsTheCardBatchTitle) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    ensureGuiApplication();
+    chooseFour();
+    cb::SelectedOrders screen(session());
+    const std::filesystem::path pdf = m_config.home / "stemp.pdf";
+    platform::ReportCatalog catalog;
+    card_batches::registerCardBatchLayouts(catalog);
+    PdfInstead writer(catalog, ui(), pdf.string());
+    m_rig->context->setReports(&writer);
+    ui().expectYesNo("Print report of the selected orders?", true);
+    screen.printReport();
+    m_rig->context->setReports(&m_rig->reports);
+    int status = 0;
+    const std::string text = pdfText(pdf, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(text.find(std::string(cb::kSelectedOrdersTitle)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Print Batch"), std::string::npos) << text;
+    EXPECT_NE(text.find("101"), std::string::npos) << text;
 }
 
 TEST_P(SelectedOrdersTest, LockingDropsTheRowsOfCustomersLockedElsewhere) {

@@ -367,6 +367,135 @@ TEST_P(OrderDocumentsTest, TheInvoiceShowsTheCollectedAmountOfASettledOrderOnly)
     finish();
 }
 
+/// One document and the stamps its print leaves once accepted, as "field=value" of the
+/// stored order ("payments.invoice_dt" of its payment).
+struct AcceptedCase {
+    char document;
+    const char* question;
+    std::vector<std::string> stamps;
+};
+
+// A print the report service refuses or the operator cancels stamps nothing; only an
+// accepted one leaves the print dates, the packer and the payment's invoice date.
+TEST_P(OrderDocumentsTest, StampsComeOnlyOnceThePrintWasAccepted) {
+    core::Session& s = start();
+    appendRow(data(), "payments", {{"paynum", whole(7)}, {"collected", money("24.00")}});
+    const std::string today = s.clock().today().toMdy();
+    const AcceptedCase cases[] = {
+        {'W', "Print Work Order?", {"print_dt=" + today, "printed=true"}},
+        {'P', "Print Packing Slip?", {"psprtdate=" + today, "packslpid=JOE"}},
+        {'T', "Print Picking Ticket?", {"psprtdate=" + today}},
+        {'I', "Print Invoice?", {"payments.invoice_dt=" + today}},
+    };
+    const auto shownStamps = [&](int64_t ordernum, const AcceptedCase& c) {
+        const platform::Record row = storedOrder(ordernum);
+        std::vector<std::string> shown;
+        for (const std::string& stamp : c.stamps) {
+            const std::string field = stamp.substr(0, stamp.find('='));
+            platform::Value value;
+            if (field == "payments.invoice_dt") {
+                auto payments = data().open(*m_registry.find("payments"), "payments_fix");
+                for (payments->goTop(); !payments->eof(); payments->skip()) {
+                    if (payments->get("paynum").integer() == 7) {
+                        value = payments->get("invoice_dt");
+                    }
+                }
+            } else {
+                value = row.get(field);
+            }
+            const std::string text = value.isLogical() ? (value.logical() ? "true" : "false")
+                                     : value.isEmpty() ? std::string()
+                                     : value.isDate()  ? value.date().toMdy()
+                                                       : platform::rtrim(platform::textOf(value));
+            shown.push_back(field + "=" + text);
+        }
+        return shown;
+    };
+    for (const AcceptedCase& c : cases) {
+        for (const platform::ReportOutcome outcome :
+             {platform::ReportOutcome::Cancelled, platform::ReportOutcome::Failed,
+              platform::ReportOutcome::Done}) {
+            SCOPED_TRACE(std::string(1, c.document) + " " +
+                         std::to_string(static_cast<int>(outcome)));
+            m_rig->reports.clear();
+            m_rig->reports.setOutcome(outcome);
+            ShownOrder order =
+                shown(s, {{"processed", yes()}, {"paynum", whole(7)}, {"settled", yes()}});
+            ui().expectYesNo(c.question, true);
+            EXPECT_TRUE(order_entry::PrintForm(*order, c.document, order.gate()));
+            EXPECT_EQ(reports().size(), 1U);
+            const int64_t ordernum = (*order).nordernum;
+            if (outcome == platform::ReportOutcome::Done) {
+                EXPECT_EQ(shownStamps(ordernum, c), c.stamps);
+            } else {
+                for (const std::string& stamp : shownStamps(ordernum, c)) {
+                    EXPECT_TRUE(stamp.ends_with("=") || stamp.ends_with("=false")) << stamp;
+                }
+                // Nor does the memory copy keep a stamp.
+                EXPECT_TRUE((*order).order().get("psprtdate").isEmpty());
+                EXPECT_TRUE((*order).order().get("print_dt").isEmpty());
+                EXPECT_FALSE((*order).order().flag("printed"));
+            }
+            if (c.document == 'I') {
+                // The number is on the printed invoice: the order keeps it either way.
+                EXPECT_GT(invoiceOf(ordernum), 0);
+            }
+            if (c.document == 'P' && outcome == platform::ReportOutcome::Done) {
+                EXPECT_EQ((*order).order().get("psprtdate"), Value(s.clock().today()));
+            }
+        }
+    }
+    m_rig->reports.setOutcome(platform::ReportOutcome::Done);
+    finish();
+}
+
+// The order screen's documents are built by the print batches' line procedure: a picking
+// ticket lists a set's components, a packing slip keeps the set whole, and a set whose
+// components are not defined leaves the ticket unprinted and the order unstamped.
+TEST_P(OrderDocumentsTest, SetsPrintAsTheBatchesPrintThem) {
+    core::Session& s = start();
+    stock("KIT0", "Empty kit", "5.00", {{"setsku", yes()}});
+    const auto withSet = [&](const char* set) {
+        ShownOrder order = shown(s, {{"processed", yes()}});
+        addLine(s, {{"item", text(set)},
+                    {"desc", text("Kit")},
+                    {"quanto", whole(2)},
+                    {"it_unlist", money("25.00")},
+                    {"sortorder", whole(3)}});
+        return order;
+    };
+    const auto items = [&] {
+        std::vector<std::string> rows;
+        for (const platform::Record& row : reports().back().records) {
+            rows.push_back(platform::rtrim(platform::textOf(row.get("item"))) + " x" +
+                           std::to_string(platform::integerOf(row.get("quanto"))));
+        }
+        return rows;
+    };
+    {
+        ShownOrder order = withSet("KIT1");
+        ui().expectYesNo("Print Picking Ticket?", true);
+        EXPECT_TRUE(order_entry::PrintForm(*order, 'T', order.gate()));
+        ASSERT_EQ(reports().size(), 1U);
+        // In bin order: A100's bin BIN-7 comes after the parts without one.
+        EXPECT_EQ(items(), (std::vector<std::string>{"C1 x4", "C2 x2", "A100 x2"}));
+        ui().expectYesNo("Print Packing Slip?", true);
+        ui().expectYesNo("Are you sure you want to print it again?", true);
+        EXPECT_TRUE(order_entry::PrintForm(*order, 'P', order.gate()));
+        ASSERT_EQ(reports().size(), 2U);
+        EXPECT_EQ(items(), (std::vector<std::string>{"KIT1 x2", "A100 x2"}));
+    }
+    ui().clear();
+    ShownOrder undefined = withSet("KIT0");
+    ui().expectYesNo("Print Picking Ticket?", true);
+    EXPECT_TRUE(order_entry::PrintForm(*undefined, 'T', undefined.gate()));
+    EXPECT_EQ(reports().size(), 2U);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Unable to ship undefined set. Picking Ticket "
+                                                   "was NOT printed."});
+    EXPECT_TRUE(storedOrder((*undefined).nordernum).get("psprtdate").isEmpty());
+    finish();
+}
+
 TEST_P(OrderDocumentsTest, AnUnknownDocumentEndsTheCommand) {
     core::Session& s = start();
     ShownOrder order = shown(s);

@@ -1,6 +1,7 @@
 #include "printing/order_documents.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -465,6 +466,36 @@ TEST_P(OrderDocumentsTest, AnOrderHeldByAnotherWorkstationPrintsButIsNotStampedH
     for (const char* f : {"packslpdt", "packslpid", "psprtdate", "shiptrack", "fxshipdate"}) {
         EXPECT_TRUE(after.get(f).isEmpty()) << f;
     }
+    finish();
+}
+
+/// A report service that accepts the slip and, while it prints, lets another user remove
+/// every order.
+class RemovingReports : public platform::ReportService {
+public:
+    explicit RemovingReports(std::function<void()> remove) : m_remove(std::move(remove)) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        layouts.push_back(request.layout);
+        m_remove();
+        return platform::ReportOutcome::Done;
+    }
+    std::vector<std::string> layouts;
+
+private:
+    std::function<void()> m_remove;
+};
+
+TEST_P(OrderDocumentsTest, AnOrderRemovedWhileItsSlipPrintsIsSaidToBeUnstamped) {
+    addOrder(kOrder);
+    core::Session& s = start();
+    RemovingReports removing([this] { emptyTable("orders"); });
+    m_rig->context->setReports(&removing);
+    EXPECT_EQ(Print_Packing_Slip(s, kOrder), 0);
+    m_rig->context->setReports(&m_rig->reports);
+    EXPECT_EQ(removing.layouts, std::vector<std::string>{"packslp1"});
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "The packing slip of order # 5001 printed, but the order is no "
+                              "longer in the ORDERS table: it is not marked as packed."});
     finish();
 }
 

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_reports.h"
 #include "core/session.h"
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/store/work_table.h"
 #include "printing/batch_details.h"
 #include "printing/batch_details_fixture.h"
+#include "printing/document_pdf.h"
 #include "printing/print_batches.h"
 
 namespace quorvane::printing {
@@ -283,6 +285,23 @@ TEST_P(OrderSelectionTest, PrintReportTakesTheChosenRowsShownInListOrder) {
     EXPECT_EQ(requests[0].output, platform::ReportRequest::Output::PrintDialog);
     ASSERT_EQ(requests[0].records.size(), 1U);
     EXPECT_EQ(requests[0].records[0].get("ordernum").integer(), 4001);
+    finish();
+}
+
+// The card batches' report of chosen orders prints for a print batch under a title of its
+// own, with the chosen orders shown.
+TEST_P(OrderSelectionTest, PrintReportCarriesThePrintBatchTitle) {
+    QUORVANE_REQUIRE_PDFTOTEXT();
+    core::Session& s = begin();
+    card_batches::registerCardBatchLayouts(m_rig->context->reportLayouts());
+    fill(s);
+    OrderSelection& screen = open(s);
+    ui().expectYesNo(std::string(kReportQuestion), true);
+    const std::string text =
+        quorvane::testing::printedPdfText(*m_rig, [&] { screen.printReport(); });
+    quorvane::testing::expectInOrder(text, {"Orders Selected for the Print Batch", "4001", "4002"});
+    EXPECT_EQ(text.find("Credit Card"), std::string::npos) << text;
+    EXPECT_EQ(text.find("4003"), std::string::npos) << text;
     finish();
 }
 

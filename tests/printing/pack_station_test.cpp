@@ -4,12 +4,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/record_locks.h"
 #include "printing/pack_station_fixture.h"
 #include "release/oos_items.h"
 
@@ -514,6 +517,100 @@ TEST_P(PackStationModelTest, TwoStationsPrintingOneOrderAtOnceMoveItsStockOnce) 
     const std::string history = orderField(kPacked, "odrstatus").text();
     EXPECT_EQ(std::count(history.begin(), history.end(), '\r'), 1) << history;
     EXPECT_EQ(orderField(kPacked, "shiptrack").text(), "PACK STATION");
+}
+
+/// A report service that accepts every document and, while the slip prints, lets another
+/// user act on the order.
+class MeanwhileReports : public platform::ReportService {
+public:
+    explicit MeanwhileReports(std::function<void()> meanwhile)
+        : m_meanwhile(std::move(meanwhile)) {}
+    platform::ReportOutcome run(const platform::ReportRequest& request) override {
+        layouts.push_back(request.layout);
+        if (m_meanwhile) {
+            std::exchange(m_meanwhile, nullptr)();
+        }
+        return platform::ReportOutcome::Done;
+    }
+    std::vector<std::string> layouts;
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+/// What another user does to the order while its slip prints, and what the packer is told.
+struct MeanwhileCase {
+    const char* name;
+    bool markShipped;
+    enum class Act { Cancel, Lock, Remove } act;
+    const char* message;
+};
+
+const MeanwhileCase kMeanwhile[] = {
+    {"cancelled, the recorder refuses", true, MeanwhileCase::Act::Cancel,
+     "The packing slip of order # 5001 printed, but the order was cancelled in the meantime: it "
+     "is not marked as packed or shipped."},
+    {"held by another user, the recorder cannot write", true, MeanwhileCase::Act::Lock,
+     "The packing slip of order # 5001 printed, but the order is locked by another user: it is "
+     "not marked as packed or shipped."},
+    {"held by another user, only packed", false, MeanwhileCase::Act::Lock,
+     "The packing slip of order # 5001 printed, but the order is locked by another user: it is "
+     "not marked as packed."},
+    // Last: the order is gone for the cases after it.
+    {"removed", true, MeanwhileCase::Act::Remove,
+     "The packing slip of order # 5001 printed, but the order is no longer in the ORDERS table: "
+     "it is not marked as packed or shipped."},
+};
+
+// The slip printed, but the order could not take its stamps: the packer is told, and the
+// order, its history and the stock stay as they were.
+TEST_P(PackStationModelTest, AnAcceptedSlipWhoseOrderCannotBeStampedIsSaidSo) {
+    for (const MeanwhileCase& c : kMeanwhile) {
+        SCOPED_TRACE(c.name);
+        markShipped(c.markShipped);
+        setOrderFields(kPacked, {{"odr_status", Value("")}});
+        SessionRig& other = newDataSetSession();
+        core::Session& o = *other.session;
+        platform::Table* held = nullptr;
+        MeanwhileReports reports([&] {
+            switch (c.act) {
+                case MeanwhileCase::Act::Cancel:
+                    setOrderFields(kPacked, {{"odr_status", Value("D")}});
+                    break;
+                case MeanwhileCase::Act::Lock:
+                    held = core::openedTable(o, "orders", o.dataSet.datadir);
+                    ASSERT_NE(held, nullptr);
+                    ASSERT_TRUE(held->setOrder("ordernum"));
+                    ASSERT_TRUE(held->seek(Value(kPacked), platform::SeekMode::Exact));
+                    ASSERT_TRUE(core::Locked(o, *held, 0));
+                    break;
+                case MeanwhileCase::Act::Remove:
+                    emptyTable("orders");
+                    break;
+            }
+        });
+        core::Session& s = station();
+        m_rig->context->setReports(&reports);
+        atStation(s, kPacked, [](Oosorder& order) {
+            order.printPackingSlip();
+            order.exit();
+        });
+        EXPECT_EQ(reports.layouts, std::vector<std::string>{"packslp1"});
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        if (c.act != MeanwhileCase::Act::Remove) {
+            EXPECT_EQ(orderField(kPacked, "shiptrack").text(), "");
+            EXPECT_TRUE(orderField(kPacked, "fxshipdate").isEmpty());
+            EXPECT_TRUE(orderField(kPacked, "packslpdt").isEmpty());
+            EXPECT_EQ(orderField(kPacked, "odrstatus").text(), "03/01/2024 keyed by ABC");
+        }
+        EXPECT_EQ(stock("P"), "10/10");
+        EXPECT_EQ(stock("A"), "10/10");
+        if (held != nullptr) {
+            core::QX_Unlock_All(o);
+        }
+        m_rig->context->setReports(&m_rig->reports);
+        finish();
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(PackStationModelTest);

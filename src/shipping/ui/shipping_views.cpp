@@ -1,6 +1,7 @@
 #include "shipping/ui/shipping_views.h"
 
 #include "core/ui/table_grid_view.h"
+
 #include "shipping/carrier_files.h"
 #include "shipping/charge_bands.h"
 #include "shipping/ship_methods.h"
@@ -8,6 +9,7 @@
 #include "shipping/ui/carrier_file_views.h"
 #include "shipping/ui/charge_band_views.h"
 #include "shipping/ui/ship_method_views.h"
+#include "shipping/ui/quick_mark_views.h"
 #include "shipping/ui/starship_views.h"
 #include "shipping/ui/tracking_number_views.h"
 
@@ -27,6 +29,14 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipManifestScreen, ShipManifestView>();
     screens.addView<StarShipSettings, StarShipSettingsView>();
     screens.addView<StagedRowsBrowse, core::TableGridView>();
+    // The quick mark, Harvey CPS and the shipping report.
+    screens.addView<QuickMarkOpen, QuickMarkOpenView>();
+    screens.addView<QuickMarkSelect, QuickMarkSelectView>();
+    screens.addView<QuickMarkBatch, QuickMarkBatchView>();
+    screens.addView<QuickMarkDetailsBrowse, core::TableGridView>();
+    screens.addView<QuickMarkRun, QuickMarkRunView>();
+    screens.addView<HarveyCps, HarveyCpsView>();
+    screens.addView<ShippingReport, ShippingReportView>();
     // Create Shipping Files.
     screens.addView<ShipFilesScreen, ShipFilesView>();
 }
