@@ -7,8 +7,9 @@
 #include "shipping/quick_mark.h"
 #include "shipping/ship_methods.h"
 #include "shipping/shipping_report.h"
-#include "shipping/ups_import.h"
+#include "shipping/starship_screen.h"
 #include "shipping/tracking_numbers.h"
+#include "shipping/ups_import.h"
 
 namespace quorvane::shipping {
 
@@ -20,6 +21,8 @@ void registerShippingModules(core::Modules& modules) {
     registerShipMethodModules(modules);
     // The tracking numbers of an order (the order screen's "Shipping Info").
     registerTrackingNumberModules(modules);
+    // The StarShip screen and the compact edition's shipping-manifest screen.
+    registerStarShipModules(modules);
     // Create Shipping Files: shipfles.
     registerCarrierFileModules(modules);
     // The quick mark: Quick_Mark_Open.

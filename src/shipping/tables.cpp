@@ -1,6 +1,7 @@
 #include "shipping/tables.h"
 
 #include "order_entry/tables.h"
+#include "shipping/starship_export.h"
 
 namespace quorvane::shipping {
 
@@ -457,6 +458,7 @@ void registerTables(platform::SchemaRegistry& registry) {
     registerCarrierTables(registry);
     registerDataSetTables(registry);
     registerWorkTables(registry);
+    registerStarShipTables(registry);
 }
 
 }  // namespace quorvane::shipping

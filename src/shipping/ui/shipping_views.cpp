@@ -12,6 +12,7 @@
 #include "shipping/ui/import_views.h"
 #include "shipping/ui/ship_method_views.h"
 #include "shipping/ui/quick_mark_views.h"
+#include "shipping/ui/starship_views.h"
 #include "shipping/ui/tracking_number_views.h"
 #include "core/ui/table_grid_view.h"
 
@@ -26,6 +27,11 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
+    // The StarShip and shipping-manifest screens and Settings - Starship.
+    screens.addView<StarShipScreen, StarShipView>();
+    screens.addView<ShipManifestScreen, ShipManifestView>();
+    screens.addView<StarShipSettings, StarShipSettingsView>();
+    screens.addView<StarShipStagedRows, core::TableGridView>();
     // The quick mark, Harvey CPS and the shipping report.
     screens.addView<QuickMarkOpen, QuickMarkOpenView>();
     screens.addView<QuickMarkSelect, QuickMarkSelectView>();
