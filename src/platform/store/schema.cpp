@@ -1,5 +1,6 @@
 #include "platform/store/schema.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -20,7 +21,44 @@ void requireIdentifier(const std::string& name, const std::string& what) {
     }
 }
 
+// As upper() does to one character; unsigned, as std::string compares them.
+unsigned char upperChar(char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
 }  // namespace
+
+bool CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = upperChar(a[i]);
+        const unsigned char y = upperChar(b[i]);
+        if (x != y) {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
+}
+
+std::string_view trimmedName(std::string_view name) {
+    const size_t b = name.find_first_not_of(' ');
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    return name.substr(b, name.find_last_not_of(' ') - b + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (upperChar(a[i]) != upperChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 ValueKind FieldDef::kind() const {
     switch (type) {
@@ -262,6 +300,7 @@ TableDef fromLayout(const TableLayout& layout, TableDef def) {
 TableSchema::TableSchema(TableDef def)
     : m_def(std::move(def)), m_sqlName(lower(alltrim(m_def.name))) {
     requireIdentifier(m_sqlName, "table");
+    std::set<std::string> declared;
     for (size_t i = 0; i < m_def.fields.size(); ++i) {
         FieldDef& f = m_def.fields[i];
         (void)f.kind();  // rejects an unknown type letter
@@ -275,10 +314,12 @@ TableSchema::TableSchema(TableDef def)
         if (f.type == 'I' || f.type == 'L' || f.type == 'D' || f.type == 'T' || f.type == 'M') {
             f.decimals = 0;
         }
-        if (!m_fieldIndex.emplace(upper(f.name), static_cast<int>(i)).second) {
+        if (!declared.insert(upper(f.name)).second) {
             throw std::logic_error("field " + f.name + " declared twice in " + m_def.name);
         }
+        m_fieldIndex.emplace_back(upper(f.name), static_cast<int>(i));
     }
+    std::sort(m_fieldIndex.begin(), m_fieldIndex.end());
     for (const TagDef& tag : m_def.tags) {
         CompiledTag compiled;
         compiled.def = tag;
@@ -298,7 +339,7 @@ TableSchema::TableSchema(TableDef def)
             compiled.hiddenColumn = true;
         }
         for (const CompiledTag& other : m_tags) {
-            if (upper(other.def.name) == upper(tag.name)) {
+            if (sameName(other.def.name, tag.name)) {
                 throw std::logic_error("tag " + tag.name + " declared twice in " + m_def.name);
             }
         }
@@ -307,8 +348,12 @@ TableSchema::TableSchema(TableDef def)
 }
 
 int TableSchema::fieldIndex(std::string_view name) const {
-    auto it = m_fieldIndex.find(upper(alltrim(name)));
-    return it == m_fieldIndex.end() ? -1 : it->second;
+    const std::string_view wanted = trimmedName(name);
+    auto it = std::lower_bound(m_fieldIndex.begin(), m_fieldIndex.end(), wanted,
+                               [](const std::pair<std::string, int>& entry, std::string_view n) {
+                                   return CaseBlindLess{}(entry.first, n);
+                               });
+    return it != m_fieldIndex.end() && sameName(it->first, wanted) ? it->second : -1;
 }
 
 const FieldDef* TableSchema::field(std::string_view name) const {
@@ -317,9 +362,9 @@ const FieldDef* TableSchema::field(std::string_view name) const {
 }
 
 const CompiledTag* TableSchema::tag(std::string_view name) const {
-    std::string wanted = upper(alltrim(name));
+    const std::string_view wanted = trimmedName(name);
     for (const CompiledTag& t : m_tags) {
-        if (upper(t.def.name) == wanted) {
+        if (sameName(t.def.name, wanted)) {
             return &t;
         }
     }
@@ -354,7 +399,7 @@ const TableSchema& SchemaRegistry::add(TableDef def) {
 }
 
 const TableSchema* SchemaRegistry::find(std::string_view name) const {
-    auto it = m_tables.find(upper(alltrim(name)));
+    auto it = m_tables.find(trimmedName(name));
     return it == m_tables.end() ? nullptr : it->second.get();
 }
 

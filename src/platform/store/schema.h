@@ -41,6 +41,18 @@ struct FieldDef {
 /// A lower-case identifier as SQL text, quoted when either engine reserves the word.
 std::string sqlIdentifier(std::string_view name);
 
+/// Orders names as their upper-case forms compare (ASCII letters only), without making them:
+/// a map of upper-case names keyed with it finds a name in any case.
+struct CaseBlindLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+/// True when the two names are the same but for the case of ASCII letters.
+bool sameName(std::string_view a, std::string_view b);
+/// The name without the blanks either side, as alltrim() gives it, without a copy.
+std::string_view trimmedName(std::string_view name);
+
 /// One index tag with its xBase key expression. A tag whose key is one field is a plain
 /// index; any other key gets a hidden key column that the store computes on every write.
 struct TagDef {
@@ -138,7 +150,9 @@ private:
     TableDef m_def;
     std::string m_sqlName;
     std::vector<CompiledTag> m_tags;
-    std::map<std::string, int, std::less<>> m_fieldIndex;  // upper-case name -> index
+    // Upper-case name and index of every field, sorted by name, so a look-up by name (every
+    // field access by name) searches it without making a string.
+    std::vector<std::pair<std::string, int>> m_fieldIndex;
 };
 
 /// The catalog of every table, work-table layout and their tags, declared once in C++.
@@ -159,8 +173,8 @@ public:
     std::vector<const TableSchema*> tables(DatabaseKind kind) const;
 
 private:
-    std::map<std::string, std::unique_ptr<TableSchema>, std::less<>> m_tables;  // upper name
-    std::map<std::pair<DatabaseKind, uint32_t>, std::string> m_lockIds;         // table by lock id
+    std::map<std::string, std::unique_ptr<TableSchema>, CaseBlindLess> m_tables;  // upper name
+    std::map<std::pair<DatabaseKind, uint32_t>, std::string> m_lockIds;  // table by lock id
 };
 
 }  // namespace quorvane::platform

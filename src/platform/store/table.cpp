@@ -102,7 +102,7 @@ std::string Table::source() const {
     return m_showDeleted ? stored() : m_database.qualified(m_physical);
 }
 
-void Table::buildSql() {
+void Table::buildOrderReads(OrderReads& reads) const {
     const std::string head = "SELECT " + selectList() + " FROM " + source();
     const std::string key = m_tag != nullptr ? m_tag->column : "_recno";
     const bool desc = m_tag != nullptr && m_tag->def.descending;
@@ -122,26 +122,31 @@ void Table::buildSql() {
             condition.empty() || filter.empty() ? condition + filter : condition + " AND " + filter;
         return all.empty() ? all : " WHERE " + all;
     };
-    m_sql.top = head + where("") + " ORDER BY " + asc;
-    m_sql.bottom = head + where("") + " ORDER BY " + rev;
+    reads.top = head + where("") + " ORDER BY " + asc;
+    reads.bottom = head + where("") + " ORDER BY " + rev;
     if (m_tag != nullptr) {
-        m_sql.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
-        m_sql.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
-        m_sql.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?") + " ORDER BY " + asc;
-        m_sql.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
-        m_sql.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
-        m_sql.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
-        m_sql.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
-        m_sql.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
-        m_sql.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
-        m_sql.seekEqOrRange = head + " WHERE (" + key + " = ? OR (" + key + " >= ? AND " + key +
+        reads.next = head + where("(" + key + ", _recno) " + gt + " (?, ?)") + " ORDER BY " + asc;
+        reads.prev = head + where("(" + key + ", _recno) " + lt + " (?, ?)") + " ORDER BY " + rev;
+        reads.nextSameKey = head + where(key + " = ? AND _recno " + gt + " ?") + " ORDER BY " + asc;
+        reads.nextLaterKeys = head + where(key + " " + gt + " ?") + " ORDER BY " + asc;
+        reads.prevSameKey = head + where(key + " = ? AND _recno " + lt + " ?") + " ORDER BY " + rev;
+        reads.prevEarlierKeys = head + where(key + " " + lt + " ?") + " ORDER BY " + rev;
+        reads.seekEq = head + " WHERE " + key + " = ? ORDER BY " + asc;
+        reads.seekRange = head + " WHERE " + key + " >= ? AND " + key + " < ? ORDER BY " + asc;
+        reads.seekFrom = head + " WHERE " + key + " >= ? ORDER BY " + asc;
+        reads.seekEqOrRange = head + " WHERE (" + key + " = ? OR (" + key + " >= ? AND " + key +
                               " < ?)) ORDER BY " + asc;
     } else {
-        m_sql.next = head + where("_recno > ?") + " ORDER BY _recno";
-        m_sql.prev = head + where("_recno < ?") + " ORDER BY _recno DESC";
-        m_sql.seekEq = m_sql.seekRange = m_sql.seekFrom = m_sql.seekEqOrRange = {};
+        reads.next = head + where("_recno > ?") + " ORDER BY _recno";
+        reads.prev = head + where("_recno < ?") + " ORDER BY _recno DESC";
+        reads.seekEq = reads.seekRange = reads.seekFrom = reads.seekEqOrRange = {};
     }
-    m_reads.clear();
+}
+
+void Table::buildSql() {
+    m_orderReads.clear();
+    m_reads = nullptr;
+    useOrderReads();
     dropReadAhead();
     m_sql.go = "SELECT " + selectList() + " FROM " + stored() + " WHERE _recno = ?";
     m_sql.goLocking = m_sql.go + m_database.connection().dialect().lockRowsWaitingSuffix();
@@ -169,6 +174,14 @@ void Table::buildSql() {
     }
 }
 
+void Table::useOrderReads() {
+    auto [it, added] = m_orderReads.try_emplace(m_tag);
+    if (added) {
+        buildOrderReads(it->second);
+    }
+    m_reads = &it->second;
+}
+
 std::vector<std::string> Table::tagNames() const {
     std::vector<std::string> names;
     for (const CompiledTag& t : m_schema->tags()) {
@@ -184,9 +197,9 @@ const CompiledTag* Table::findTag(std::string_view name) const {
     if (const CompiledTag* t = m_schema->tag(name); t != nullptr) {
         return t;
     }
-    const std::string wanted = upper(alltrim(name));
+    const std::string_view wanted = trimmedName(name);
     for (const auto& t : m_addedTags) {
-        if (upper(t->def.name) == wanted) {
+        if (sameName(t->def.name, wanted)) {
             return t.get();
         }
     }
@@ -226,13 +239,12 @@ bool Table::setOrder(std::string_view tag) {
         m_tag = t;
         m_order = t->def.name;
     }
-    // The reading statements follow the order only; setting the order it has already keeps
-    // them (rows read ahead are still dropped, as on every change of order).
-    if (m_tag != before || m_sql.top.empty()) {
-        buildSql();
-    } else {
-        dropReadAhead();
+    // The reading statements follow the order only; each order's are kept while the filter
+    // and deleted-mark setting stand (rows read ahead are dropped on every change of order).
+    if (m_tag != before || m_reads == nullptr) {
+        useOrderReads();
     }
+    dropReadAhead();
     refreshOrderKey();
     return true;
 }
@@ -341,45 +353,46 @@ bool Table::fetch(Statement& st) {
 }
 
 Statement& Table::read(Read kind, int rows) {
-    Statement*& kept = m_reads[{kind, rows}];
+    OrderReads& reads = *m_reads;
+    Statement*& kept = reads.statements[{kind, rows}];
     if (kept == nullptr) {
         const std::string* base = nullptr;
         switch (kind) {
             case Read::Top:
-                base = &m_sql.top;
+                base = &reads.top;
                 break;
             case Read::Bottom:
-                base = &m_sql.bottom;
+                base = &reads.bottom;
                 break;
             case Read::Next:
-                base = &m_sql.next;
+                base = &reads.next;
                 break;
             case Read::Prev:
-                base = &m_sql.prev;
+                base = &reads.prev;
                 break;
             case Read::SeekEq:
-                base = &m_sql.seekEq;
+                base = &reads.seekEq;
                 break;
             case Read::SeekRange:
-                base = &m_sql.seekRange;
+                base = &reads.seekRange;
                 break;
             case Read::SeekFrom:
-                base = &m_sql.seekFrom;
+                base = &reads.seekFrom;
                 break;
             case Read::SeekEqOrRange:
-                base = &m_sql.seekEqOrRange;
+                base = &reads.seekEqOrRange;
                 break;
             case Read::NextSameKey:
-                base = &m_sql.nextSameKey;
+                base = &reads.nextSameKey;
                 break;
             case Read::NextLaterKeys:
-                base = &m_sql.nextLaterKeys;
+                base = &reads.nextLaterKeys;
                 break;
             case Read::PrevSameKey:
-                base = &m_sql.prevSameKey;
+                base = &reads.prevSameKey;
                 break;
             case Read::PrevEarlierKeys:
-                base = &m_sql.prevEarlierKeys;
+                base = &reads.prevEarlierKeys;
                 break;
         }
         Connection& c = m_database.connection();

@@ -198,17 +198,31 @@ private:
         uint64_t anyWrites = 0;
     };
 
-    struct Sql {
-        // The reads (top to prev, the seeks) have no LIMIT: read() adds one per batch size.
-        std::string top, bottom, next, prev, go, count, reccount, insert;
+    /// The reads of one order under the filter and deleted-mark setting as they are, and
+    /// their statements.
+    struct OrderReads {
+        // No LIMIT: read() adds one per batch size.
+        std::string top, bottom, next, prev;
         std::string seekEq, seekRange, seekFrom, seekEqOrRange;
-        std::string goLocking;  // go with the engine's row lock
         // Where the engine splits keyset reads: next and prev as their two ranges (the rest
         // of the current key, the keys after it), each read on its own.
         std::string nextSameKey, nextLaterKeys, prevSameKey, prevEarlierKeys;
+        std::map<std::pair<Read, int>, Statement*> statements;  // kept by the connection's cache
     };
 
+    /// The statements that do not follow the order.
+    struct Sql {
+        std::string go, count, reccount, insert;
+        std::string goLocking;  // go with the engine's row lock
+    };
+
+    /// Builds the SQL afresh for the filter and deleted-mark setting, forgetting the reads of
+    /// every order.
     void buildSql();
+    /// Makes the reads of the controlling order current, built on its first use since the
+    /// last buildSql().
+    void useOrderReads();
+    void buildOrderReads(OrderReads& reads) const;
     /// A declared tag, else one added by addFieldTag(); nullptr when there is neither.
     const CompiledTag* findTag(std::string_view name) const;
     /// `values` when it is a record of this table, else `scratch` (a record of this table)
@@ -291,7 +305,10 @@ private:
     std::shared_ptr<const StoredRows> m_spareRows;
     int m_fieldBase = 2;  // first field's column in a select
     Sql m_sql;
-    std::map<std::pair<Read, int>, Statement*> m_reads;  // kept by the connection's cache
+    // The reads of each order used since the filter or deleted-mark setting last changed, so
+    // going back and forth between tags builds nothing again; the entries' addresses stay.
+    std::map<const CompiledTag*, OrderReads> m_orderReads;
+    OrderReads* m_reads = nullptr;  // of the controlling order
     ReadAhead m_ahead;
     int m_readAheadMax = 1000;
     const uint64_t* m_tableWrites = nullptr;  // the connection's counters (writes())

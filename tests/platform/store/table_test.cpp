@@ -332,9 +332,8 @@ TEST_P(TableTest, GoLockingRowReadsTheRowAsStoredAndKeepsItLockedForTheTransacti
             // Another transaction asking for the row without waiting is refused.
             Transaction theirTx(db.connection());
             try {
-                Statement& st =
-                    db.connection().cached("SELECT _recno FROM " + stored + " WHERE _recno = ?" +
-                                           refusing);
+                Statement& st = db.connection().cached("SELECT _recno FROM " + stored +
+                                                       " WHERE _recno = ?" + refusing);
                 st.bind(1, Value(int64_t{1}));
                 (void)st.step();
                 FAIL() << "the row was not locked";
@@ -350,7 +349,125 @@ TEST_P(TableTest, GoLockingRowReadsTheRowAsStoredAndKeepsItLockedForTheTransacti
     EXPECT_EQ(cust().get("lastname").text(), "B");
 }
 
+// Each order's reads are kept while the table goes between tags: they must follow the filter,
+// the deleted-mark setting, the rows written and the tags added since they were first used.
+TEST_P(TableTest, OrdersTakenAgainFollowTheFilterDeletedRowsAndWritesSinceFirstUse) {
+    add(3, "Cole", "Ann", "5");
+    add(1, "Abel", "Bo", "0");
+    add(2, "Baker", "Cy", "5");
+    auto walkIn = [&](std::string_view tag) {
+        EXPECT_TRUE(cust().setOrder(tag));
+        return walk(cust());
+    };
+    EXPECT_EQ(walkIn("custnum"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 2, 1}));
+    EXPECT_EQ(walkIn("name"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(walkIn(""), (std::vector<int64_t>{3, 1, 2}));
+
+    cust().setFilter(TableFilter{{{"balance", Comparison::Greater, Value("1")}}, {}});
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 2}));
+    EXPECT_EQ(walkIn("custnum"), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(walkIn(""), (std::vector<int64_t>{3, 2}));
+    cust().setFilter(nullptr);
+
+    ASSERT_TRUE(cust().setOrder("custnum"));
+    ASSERT_TRUE(cust().seek(Value(int64_t{2})));
+    cust().deleteRecord();
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 1}));
+    cust().setShowDeleted(true);
+    EXPECT_EQ(walkIn("custnum"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 2, 1}));
+    cust().setShowDeleted(false);
+    EXPECT_EQ(walkIn("custnum"), (std::vector<int64_t>{1, 3}));
+
+    add(0, "Zed", "Al", "5");
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 1, 0}));
+    EXPECT_EQ(walkIn("name"), (std::vector<int64_t>{1, 3, 0}));
+    EXPECT_EQ(walkIn("custnum"), (std::vector<int64_t>{0, 1, 3}));
+
+    cust().addFieldTag("byfirst", "firstname", false);
+    EXPECT_EQ(walkIn("byfirst"), (std::vector<int64_t>{0, 3, 1}));
+    EXPECT_EQ(walkIn("newest"), (std::vector<int64_t>{3, 1, 0}));
+    EXPECT_EQ(walkIn(" BYFIRST "), (std::vector<int64_t>{0, 3, 1}));
+    EXPECT_EQ(cust().order(), "byfirst");
+    EXPECT_FALSE(cust().setOrder("nosuchtag"));
+    EXPECT_EQ(cust().order(), "byfirst");
+
+    // Another opening keeps its own reads and sees the same rows.
+    auto again = dataSet().open(cust().schema(), "c2");
+    ASSERT_TRUE(again->setOrder("newest"));
+    EXPECT_EQ(walk(*again), (std::vector<int64_t>{3, 1, 0}));
+}
+
+// A change of order keeps the row; a seek and the steps from it use the order now set, with a
+// filter standing across the changes.
+TEST_P(TableTest, BackAndForthBetweenTagsKeepsTheRowAndSeeksInTheOrderSet) {
+    for (int i = 1; i <= 8; ++i) {
+        add(i, i % 2 == 0 ? "Even" : "Odd", "x", i > 2 ? "5" : "0");
+    }
+    cust().setFilter(TableFilter{{{"balance", Comparison::Greater, Value("1")}}, {}});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(cust().setOrder("custnum"));
+        ASSERT_TRUE(cust().seek(Value(int64_t{5})));
+        const int64_t at = cust().recno();
+        ASSERT_TRUE(cust().setOrder("newest"));
+        EXPECT_EQ(cust().recno(), at);
+        cust().skip();
+        EXPECT_EQ(cust().get("custnum").integer(), 4);
+        ASSERT_TRUE(cust().setOrder("lastname"));
+        EXPECT_EQ(cust().get("custnum").integer(), 4);
+        cust().skip();
+        EXPECT_EQ(cust().get("custnum").integer(), 6);
+        ASSERT_TRUE(cust().seek(Value("Odd")));
+        EXPECT_EQ(cust().get("custnum").integer(), 3);
+        ASSERT_TRUE(cust().setOrder("newest"));
+        EXPECT_FALSE(cust().seek(Value(int64_t{2})));  // stored, but filtered out
+        cust().goTop();
+        EXPECT_EQ(cust().get("custnum").integer(), 8);
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(TableTest);
+
+// Field and tag look-ups by name ignore case and the blanks either side, and nothing else.
+TEST(TableSchemaNames, FindFieldsAndTagsCaseBlindAndNothingElse) {
+    TableSchema s(TableDef{"Names",
+                           DatabaseKind::DataSet,
+                           {{"zeta", 'C', 4, 0},
+                            {"last", 'C', 4, 0},
+                            {"lastname", 'C', 4, 0},
+                            {"a1", 'N', 4, 0},
+                            {"A_b", 'C', 4, 0}},
+                           {{"byLast", "lastname"}}});
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"zeta", 0},     {"ZETA", 0},       {"  Zeta  ", 0}, {"last", 1}, {"LastName", 2},
+        {"lastnam", -1}, {"lastnamex", -1}, {"a1", 3},       {"A1", 3},   {"a_B", 4},
+        {"a b", -1},     {"", -1},          {"   ", -1},     {"zet", -1}, {"\tzeta", -1},
+    };
+    for (const auto& [name, index] : cases) {
+        EXPECT_EQ(s.fieldIndex(name), index) << "'" << name << "'";
+    }
+    EXPECT_EQ(s.field(" LASTNAME")->name, "lastname");
+    EXPECT_EQ(s.field("nope"), nullptr);
+    ASSERT_NE(s.tag(" BYLAST "), nullptr);
+    EXPECT_EQ(s.tag("bylast")->def.name, "byLast");
+    EXPECT_EQ(s.tag("bylas"), nullptr);
+
+    EXPECT_THROW(TableSchema(TableDef{
+                     "twice", DatabaseKind::DataSet, {{"one", 'C', 4, 0}, {"ONE", 'C', 4, 0}}, {}}),
+                 std::logic_error);
+
+    SchemaRegistry r;
+    r.add(TableDef{"Orders", DatabaseKind::DataSet, {{"num", 'N', 6, 0}}, {}});
+    r.add(TableDef{"ord", DatabaseKind::DataSet, {{"num", 'N', 6, 0}}, {}});
+    ASSERT_NE(r.find(" oRDers "), nullptr);
+    EXPECT_EQ(r.find("ORDERS")->name(), "Orders");
+    EXPECT_EQ(r.find("ORD")->name(), "ord");
+    EXPECT_EQ(r.find("orde"), nullptr);
+    EXPECT_THROW(r.add(TableDef{"ORDERS", DatabaseKind::DataSet, {{"num", 'N', 6, 0}}, {}}),
+                 std::logic_error);
+}
 
 }  // namespace
 }  // namespace quorvane::platform
