@@ -448,6 +448,11 @@ int ReplaceSetSkus(core::Session& session, Table& table) {
 
 int UpdateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
                        bool& gwbannerflag) {
+    return detail::updateItemLotTable(session, order, mode, gwbannerflag, false);
+}
+
+int detail::updateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
+                               bool& gwbannerflag, bool byLotItem) {
     const int client = session.startup.versioncode;
     const bool allModesRelated = client == 53 || client == 85 || client == 86;
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
@@ -574,7 +579,9 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
             row.set("il_lot", Value(" " + textField(*bin, "il_lot")));
         }
     }
-    sortRows(rows, false);
+    // Sorted on the longer key alone, rows come out as sorted on the shorter key first: rows
+    // that tie on the longer key tie on the shorter one too.
+    sortRows(rows, byLotItem);
     detail::rewrite(*itemp, rows);
 
     // Ship-alone groups stay with the lines, so a reprint shows the same groups.
