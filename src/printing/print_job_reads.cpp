@@ -256,6 +256,17 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
             kept = std::move(row);
         }
     }
+    // The countries the address blocks name.
+    std::set<std::string> countries;
+    for (const auto& [custnum, row] : m_customers) {
+        if (row) {
+            if (std::string code = platform::alltrim(platform::textOf(row->get("country")));
+                !code.empty()) {
+                countries.insert(std::move(code));
+            }
+        }
+    }
+    lookUp(session, "country", "countrycd", countries, false);
     m_loaded = true;
 }
 

@@ -59,6 +59,10 @@ std::string countryName(core::Session& session, const std::string& code) {
     if (code.empty()) {
         return {};
     }
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("country", Value(code))) {
+        return *read ? platform::alltrim(platform::textOf((*read)->get("countrynm"))) : code;
+    }
     core::ApartTable country = core::dataSetApart(session, "country", "_prt", "countrycd");
     if (country != nullptr && country->seek(Value(code), SeekMode::Exact)) {
         return platform::alltrim(platform::textOf(country->get("countrynm")));
