@@ -127,6 +127,18 @@ std::optional<std::optional<Record>> JobReads::find(std::string_view table,
     return row == lookup.rows.end() ? std::optional<Record>() : std::optional<Record>(row->second);
 }
 
+std::optional<std::vector<Record>> JobReads::components(std::string_view parentsku) const {
+    if (!m_loaded || !m_bomAt.fresh()) {
+        return std::nullopt;
+    }
+    const std::string wanted = keyText(Value(std::string(parentsku)));
+    if (m_bomSought.count(wanted) == 0) {
+        return std::nullopt;
+    }
+    const auto found = m_bom.find(wanted);
+    return found == m_bom.end() ? std::vector<Record>() : found->second;
+}
+
 void JobReads::clear() {
     m_loaded = false;
     m_orders = {};
@@ -136,6 +148,9 @@ void JobReads::clear() {
     m_lines.clear();
     m_customers.clear();
     m_lookups.clear();
+    m_bomAt = {};
+    m_bomSought.clear();
+    m_bom.clear();
 }
 
 void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernums) {
@@ -214,10 +229,16 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
         }
         if (core::ApartTable bom = core::dataSetApart(session, "bom", "_jobreads");
             bom != nullptr) {
-            std::vector<Value> parents(skus.begin(), skus.end());
+            m_bomAt = snapshotOf(*bom);
+            std::vector<Value> parents;
+            for (const std::string& sku : skus) {
+                parents.emplace_back(sku);
+                m_bomSought.insert(keyText(Value(sku)));
+            }
             std::set<std::string> components;
-            for (const Record& row : rowsWithKeys(*bom, "parentsku", parents)) {
+            for (Record& row : rowsWithKeys(*bom, "parentsku", parents)) {
                 components.insert(platform::alltrim(platform::textOf(row.get("compsku"))));
+                m_bom[keyText(row.get("parentsku"))].push_back(std::move(row));
             }
             skus.insert(components.begin(), components.end());
         }
@@ -235,6 +256,17 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
             kept = std::move(row);
         }
     }
+    // The countries the address blocks name.
+    std::set<std::string> countries;
+    for (const auto& [custnum, row] : m_customers) {
+        if (row) {
+            if (std::string code = platform::alltrim(platform::textOf(row->get("country")));
+                !code.empty()) {
+                countries.insert(std::move(code));
+            }
+        }
+    }
+    lookUp(session, "country", "countrycd", countries, false);
     m_loaded = true;
 }
 

@@ -56,9 +56,15 @@ public:
     /// looked and found none; nullopt outside when the job did not look for that key in that
     /// table or the table was written since. The job reads the SKUs (`skus` by `item`), stock
     /// rows (`skumast` by `sku`), bins (`itemlots` by `il_item`) and gift certificates
-    /// (`giftcert` by `gc_itemnum`) of its lines and of the sets' components.
+    /// (`giftcert` by `gc_itemnum`) of its lines and of the sets' components, and the
+    /// countries (`country` by `countrycd`) of its customers.
     [[nodiscard]] std::optional<std::optional<platform::Record>> find(
         std::string_view table, const platform::Value& key) const;
+    /// The `bom` rows of the set `parentsku` in the store's order (empty when it has none);
+    /// nullopt when the job did not read that set's components or `bom` was written since.
+    /// The job reads them for the SKUs of its lines.
+    [[nodiscard]] std::optional<std::vector<platform::Record>> components(
+        std::string_view parentsku) const;
 
 private:
     /// The write counter of a stored table and its value when the job read it.
@@ -89,6 +95,10 @@ private:
         std::map<std::string, platform::Record> rows;
     };
     std::map<std::string, Lookup, std::less<>> m_lookups;
+    /// The `bom` rows by set SKU, for the SKUs looked for.
+    Snapshot m_bomAt;
+    std::set<std::string, std::less<>> m_bomSought;
+    std::map<std::string, std::vector<platform::Record>, std::less<>> m_bom;
 
     void lookUp(core::Session& session, std::string_view table, std::string_view field,
                 const std::set<std::string>& keys, bool numbers);

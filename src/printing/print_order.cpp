@@ -59,6 +59,10 @@ std::string countryName(core::Session& session, const std::string& code) {
     if (code.empty()) {
         return {};
     }
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("country", Value(code))) {
+        return *read ? platform::alltrim(platform::textOf((*read)->get("countrynm"))) : code;
+    }
     core::ApartTable country = core::dataSetApart(session, "country", "_prt", "countrycd");
     if (country != nullptr && country->seek(Value(code), SeekMode::Exact)) {
         return platform::alltrim(platform::textOf(country->get("countrynm")));
@@ -468,7 +472,8 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
                                       addresses);
         const std::string_view lineMode =
             client == 53 || client == 85 || client == 86 ? std::string_view("PICK") : mode;
-        if (UpdateItemLotTable(session, order, lineMode, gwbannerflag) == -1) {
+        // `itemp` comes in the documents' order (sortLines with the lot and item).
+        if (detail::updateItemLotTable(session, order, lineMode, gwbannerflag, true) == -1) {
             appendHistory(session, candidate.ordernum,
                           session.clock().today().toMdy() + std::string(kUndefinedSetLine));
             continue;
@@ -502,9 +507,6 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
         values["psprinted"] = Value(wasUnprinted);
         values["vc_dept"] = Value(candidate.dept);
         values["batchno"] = Value(context.batchno);
-        if (auto* itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"))) {
-            detail::sortLines(*itemp, true);
-        }
         const bool dropShip = IS_Drop_ship(session, order);
         if (dropShip) {
             addDropShipValues(session, order, values);

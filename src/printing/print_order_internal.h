@@ -29,6 +29,9 @@ void rewrite(platform::WorkTable& table, const std::vector<platform::Record>& ro
 /// `itemp` in the order `order1` (order number, status, ship-alone group, bin location),
 /// or with `byLotItem` in `lotitem` (status, ship-alone group, set group, bin, item).
 void sortLines(platform::WorkTable& itemp, bool byLotItem);
+/// UpdateItemLotTable with `itemp` written in the order sortLines gives with `byLotItem`.
+[[nodiscard]] int updateItemLotTable(core::Session& session, const platform::Record& order,
+                                     std::string_view mode, bool& gwbannerflag, bool byLotItem);
 
 inline platform::Date dateOf(const platform::Value& value) {
     return value.isDate() || value.isDateTime() ? value.date() : platform::Date();

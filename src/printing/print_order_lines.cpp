@@ -212,6 +212,40 @@ std::string textField(const Record& row, const char* field) {
     return platform::alltrim(platform::textOf(row.get(field)));
 }
 
+/// Line rows in the order the documents print them: by order, status, ship-alone group,
+/// (with `byLotItem`, set group,) bin and (with `byLotItem`) item; rows that tie keep theirs.
+void sortRows(std::vector<Record>& rows, bool byLotItem) {
+    auto key = [byLotItem](const Record& row) {
+        std::vector<std::string> parts{
+            platform::padLeft(std::to_string(platform::integerOf(row.get("ordernum"))), 10),
+            platform::textOf(row.get("status")),
+            platform::padLeft(std::to_string(groupOf(row)), 10)};
+        if (byLotItem) {
+            parts.push_back(
+                platform::padRight(platform::rtrim(platform::textOf(row.get("setgroup"))), 19));
+        }
+        parts.push_back(
+            platform::padRight(platform::rtrim(platform::textOf(row.get("il_lot"))), 10));
+        if (byLotItem) {
+            parts.push_back(platform::rtrim(platform::textOf(row.get("item"))));
+        }
+        return parts;
+    };
+    std::vector<std::pair<std::vector<std::string>, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        keys.emplace_back(key(rows[i]), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Record> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [parts, at] : keys) {
+        sorted.push_back(std::move(rows[at]));
+    }
+    rows = std::move(sorted);
+}
+
 }  // namespace
 
 namespace detail {
@@ -248,82 +282,128 @@ void rewrite(platform::WorkTable& table, const std::vector<Record>& rows) {
 
 void sortLines(platform::WorkTable& itemp, bool byLotItem) {
     std::vector<Record> rows = rowsOf(itemp);
-    auto key = [byLotItem](const Record& row) {
-        std::vector<std::string> parts{
-            platform::padLeft(std::to_string(platform::integerOf(row.get("ordernum"))), 10),
-            platform::textOf(row.get("status")),
-            platform::padLeft(std::to_string(groupOf(row)), 10)};
-        if (byLotItem) {
-            parts.push_back(
-                platform::padRight(platform::rtrim(platform::textOf(row.get("setgroup"))), 19));
-        }
-        parts.push_back(
-            platform::padRight(platform::rtrim(platform::textOf(row.get("il_lot"))), 10));
-        if (byLotItem) {
-            parts.push_back(platform::rtrim(platform::textOf(row.get("item"))));
-        }
-        return parts;
-    };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Record& a, const Record& b) { return key(a) < key(b); });
+    sortRows(rows, byLotItem);
     rewrite(itemp, rows);
 }
 
 }  // namespace detail
 
-int ReplaceSetSkus(core::Session& session, Table& table) {
-    auto* work = dynamic_cast<platform::WorkTable*>(&table);
-    if (work == nullptr) {
-        return -1;
+namespace {
+
+/// Holds a table on a tag and sets its own order back at the end.
+class KeepOrder {
+public:
+    KeepOrder(Table* table, std::string_view tag) : m_table(table) {
+        if (m_table != nullptr) {
+            m_order = m_table->order();
+            (void)m_table->setOrder(tag);
+        }
     }
-    Table* skus = core::openedTable(session, "skus", session.dataSet.datadir);
-    Table* masters = core::openedTable(session, "skumast", session.dataSet.datadir);
-    // SetSKUSTables seeks on these orders and goes back to the table's own after each line:
-    // on them for the whole pass, each line's look-up keeps its reading statements.
-    struct KeepOrder {
-        Table* table;
-        std::string order;
-        KeepOrder(Table* t, std::string_view tag) : table(t) {
-            if (table != nullptr) {
-                order = table->order();
-                (void)table->setOrder(tag);
+    ~KeepOrder() {
+        if (m_table != nullptr) {
+            (void)m_table->setOrder(m_order);
+        }
+    }
+    KeepOrder(const KeepOrder&) = delete;
+    KeepOrder& operator=(const KeepOrder&) = delete;
+
+private:
+    Table* m_table;
+    std::string m_order;
+};
+
+/// Reads the stock rows of the line items for the sets pass: as the print job read them, else
+/// through the session's `skus` and `skumast` areas (as SetSKUSTables seeks them).
+class SetStockReader {
+public:
+    explicit SetStockReader(core::Session& session) : m_session(session) {}
+
+    /// The stock row of the item; nullopt when its SKU or stock row is missing.
+    std::optional<Record> stockOf(const std::string& item) {
+        JobReads& reads = m_session.part<JobReads>();
+        if (const std::optional<std::optional<Record>> sku = reads.find("skus", Value(item))) {
+            if (!*sku) {
+                return std::nullopt;
+            }
+            if (const std::optional<std::optional<Record>> stock =
+                    reads.find("skumast", Value(textField(**sku, "sku")))) {
+                return *stock;
             }
         }
-        ~KeepOrder() {
-            if (table != nullptr) {
-                (void)table->setOrder(order);
-            }
+        if (!m_areas) {
+            // SetSKUSTables seeks on these orders and goes back to the table's own after each
+            // line: on them for the whole pass, each look-up keeps its reading statements.
+            Table* skus = core::openedTable(m_session, "skus", m_session.dataSet.datadir);
+            Table* masters = core::openedTable(m_session, "skumast", m_session.dataSet.datadir);
+            m_skusOrder.emplace(skus, "item");
+            m_mastersOrder.emplace(masters, "sku");
+            m_areas = true;
         }
-        KeepOrder(const KeepOrder&) = delete;
-        KeepOrder& operator=(const KeepOrder&) = delete;
-    };
-    const KeepOrder skusOrder(skus, "item");
-    const KeepOrder mastersOrder(masters, "sku");
+        if (inventory::SetSKUSTables(m_session, item) != "OK") {
+            return std::nullopt;
+        }
+        return m_session.area("skumast")->record();
+    }
+
+    /// The components of the set whose stock row is `stock`, as GetChildren gives them.
+    std::vector<inventory::KitChild> childrenOf(const std::string& setSku) {
+        const std::optional<std::vector<Record>> rows =
+            m_session.part<JobReads>().components(setSku);
+        if (!rows) {
+            return inventory::GetChildren(m_session, setSku);
+        }
+        std::vector<inventory::KitChild> children;
+        for (const Record& row : *rows) {
+            children.push_back({platform::textOf(row.get("compsku")), platform::rtrim(setSku),
+                                platform::integerOf(row.get("qty"))});
+        }
+        if (children.empty()) {
+            children.emplace_back();
+        }
+        return children;
+    }
+
+private:
+    core::Session& m_session;
+    bool m_areas = false;
+    std::optional<KeepOrder> m_skusOrder;
+    std::optional<KeepOrder> m_mastersOrder;
+};
+
+/// Replaces the set lines of `rows` by their components (after the other lines). -1 when a
+/// line's SKU or stock row is missing or a set has no components: the sets handled so far
+/// stay removed and their components are not added.
+int replaceSetRows(core::Session& session, std::vector<Record>& rows) {
+    SetStockReader reader(session);
     const bool keepSetLine = session.startup.versioncode == 53;
     std::vector<Record> kept;
     std::vector<Record> sets;
-    const std::vector<Record> rows = detail::rowsOf(table);
     int result = 0;
     size_t n = 0;
     for (; n < rows.size(); ++n) {
         const Record& row = rows[n];
-        if (inventory::SetSKUSTables(session, textField(row, "item")) != "OK") {
+        const std::optional<Record> stock = reader.stockOf(textField(row, "item"));
+        if (!stock) {
             result = -1;
             break;
         }
-        Table& skumast = *session.area("skumast");
-        if (!platform::logicalOf(skumast.get("setsku"))) {
+        if (!platform::logicalOf(stock->get("setsku"))) {
             kept.push_back(row);
             continue;
         }
-        const std::string setSku = platform::alltrim(platform::textOf(skumast.get("sku")));
-        const std::string setDesc = platform::textOf(skumast.get("defaultdsc"));
-        const std::vector<inventory::KitChild> children = inventory::GetChildren(session, setSku);
+        const std::string setSku = platform::alltrim(platform::textOf(stock->get("sku")));
+        const std::string setDesc = platform::textOf(stock->get("defaultdsc"));
+        const std::vector<inventory::KitChild> children = reader.childrenOf(setSku);
         if (children.size() == 1 && platform::alltrim(children[0].compsku).empty()) {
             result = -1;
             break;
         }
-        std::vector<Record> components;
+        if (keepSetLine) {
+            Record parent = row;
+            parent.set("setgroup", Value(setSku));
+            parent.set("setparent", Value(true));
+            kept.push_back(std::move(parent));
+        }
         for (const inventory::KitChild& child : children) {
             Record part = row;
             part.set("item", Value(platform::alltrim(child.compsku)));
@@ -337,32 +417,42 @@ int ReplaceSetSkus(core::Session& session, Table& table) {
                 part.set(zero, Value(Decimal()));
             }
             part.set("descline", Value(descline(part)));
-            components.push_back(std::move(part));
+            sets.push_back(std::move(part));
         }
-        if (keepSetLine) {
-            Record parent = row;
-            parent.set("setgroup", Value(setSku));
-            parent.set("setparent", Value(true));
-            kept.push_back(std::move(parent));
-        }
-        sets.insert(sets.end(), std::make_move_iterator(components.begin()),
-                    std::make_move_iterator(components.end()));
     }
     if (result == -1) {
-        // The sets handled so far stay removed; their components are not added.
         for (size_t rest = n; rest < rows.size(); ++rest) {
-            kept.push_back(rows[rest]);
+            kept.push_back(std::move(rows[rest]));
         }
-        detail::rewrite(*work, kept);
+        rows = std::move(kept);
         return -1;
     }
-    kept.insert(kept.end(), sets.begin(), sets.end());
-    detail::rewrite(*work, kept);
+    kept.insert(kept.end(), std::make_move_iterator(sets.begin()),
+                std::make_move_iterator(sets.end()));
+    rows = std::move(kept);
     return 0;
+}
+
+}  // namespace
+
+int ReplaceSetSkus(core::Session& session, Table& table) {
+    auto* work = dynamic_cast<platform::WorkTable*>(&table);
+    if (work == nullptr) {
+        return -1;
+    }
+    std::vector<Record> rows = detail::rowsOf(table);
+    const int result = replaceSetRows(session, rows);
+    detail::rewrite(*work, rows);
+    return result;
 }
 
 int UpdateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
                        bool& gwbannerflag) {
+    return detail::updateItemLotTable(session, order, mode, gwbannerflag, false);
+}
+
+int detail::updateItemLotTable(core::Session& session, const Record& order, std::string_view mode,
+                               bool& gwbannerflag, bool byLotItem) {
     const int client = session.startup.versioncode;
     const bool allModesRelated = client == 53 || client == 85 || client == 86;
     const int64_t ordernum = platform::integerOf(order.get("ordernum"));
@@ -370,13 +460,17 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
 
     core::ReusedApartTables reused(session);
     core::ApartTable items = core::dataSetApart(session, "items", "_lines", "ordernum");
+    // The rows are built here and written to `itemp` once, at the end.
     platform::WorkTable* itemp = nullptr;
+    std::vector<Record> rows;
     if (core::Check_For_Custom_Code(session, kBuildLinesHook, client)) {
         itemp = dynamic_cast<platform::WorkTable*>(session.area("itemp"));
+        if (itemp != nullptr) {
+            rows = detail::rowsOf(*itemp);
+        }
     }
     if (itemp == nullptr) {
         itemp = &detail::freshWorkTable(session, "itemp");
-        std::vector<Record> rows;
         if (items != nullptr) {
             for (const Record& line : orderLines(session, *items, ordernum)) {
                 const std::string status = textField(line, "it_status");
@@ -385,18 +479,17 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
                 }
             }
         }
-        detail::rewrite(*itemp, rows);
     }
     if ((mode == "PACK" || allModesRelated) && items != nullptr) {
-        std::vector<Record> rows = detail::rowsOf(*itemp);
         std::vector<Record> related = relatedRows(session, itemp->schema(), order, *items);
         if (Table* bk = &detail::freshWorkTable(session, "bk_itemp"); !related.empty()) {
             bk->appendAll(related);
         }
-        rows.insert(rows.end(), related.begin(), related.end());
-        detail::rewrite(*itemp, rows);
+        rows.insert(rows.end(), std::make_move_iterator(related.begin()),
+                    std::make_move_iterator(related.end()));
     }
-    if (mode == "PICK" && ReplaceSetSkus(session, *itemp) == -1) {
+    if (mode == "PICK" && replaceSetRows(session, rows) == -1) {
+        detail::rewrite(*itemp, rows);
         return -1;
     }
 
@@ -405,7 +498,6 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
     core::ApartTable itemlots = core::dataSetApart(session, "itemlots", "_lines", "il_item");
     core::ApartTable giftcert = core::dataSetApart(session, "giftcert", "_lines", "gc_itemnum");
     const platform::Date today = session.clock().today();
-    std::vector<Record> rows = detail::rowsOf(*itemp);
     int64_t highestGroup = 0;
     for (const Record& row : rows) {
         highestGroup = std::max(highestGroup, groupOf(row));
@@ -487,8 +579,10 @@ int UpdateItemLotTable(core::Session& session, const Record& order, std::string_
             row.set("il_lot", Value(" " + textField(*bin, "il_lot")));
         }
     }
+    // Sorted on the longer key alone, rows come out as sorted on the shorter key first: rows
+    // that tie on the longer key tie on the shorter one too.
+    sortRows(rows, byLotItem);
     detail::rewrite(*itemp, rows);
-    detail::sortLines(*itemp, false);
 
     // Ship-alone groups stay with the lines, so a reprint shows the same groups.
     if (!groupsWritten.empty()) {
