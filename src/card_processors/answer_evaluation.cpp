@@ -530,8 +530,15 @@ void applyDeclinedAnswer(PairUnit& unit) {
         return;
     }
     int64_t attempt = 0;
-    if (!settles || unit.oneFlow) {
-        (void)MarkPending_over_cctries(session, paynum, attempt);
+    bool runTries = !settles || unit.oneFlow;
+    if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
+        runTries = !settles;
+    } else if (unit.style.triesRule == AnswerStyle::TriesRule::Always) {
+        runTries = true;
+    }
+    if (runTries) {
+        (void)MarkPending_over_cctries(session, paynum, attempt, unit.style.triesTimesWord,
+                                       unit.style.triesSentence);
     }
     Fields payment = {{"payvalidcc", Value(false)}};
     if (settles) {
@@ -584,7 +591,7 @@ void applyApprovedAnswer(PairUnit& unit) {
     const bool settles = rowSettles(unit.rows);
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     const char avs = unit.pair.avsLetter;
-    if (unit.verifyAddress && avs != 'X' && avs != 'Y' && !settles) {
+    if (unit.verifyAddress && unit.style.verifyAddress && avs != 'X' && avs != 'Y' && !settles) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
     }
@@ -695,6 +702,10 @@ void applyApprovedAnswer(PairUnit& unit) {
         return;
     }
     Fields order = {{"validcc", Value(true)}};
+    if (unit.style.releaseRequestHold) {
+        order.emplace_back("pending", Value(false));
+        order.emplace_back("holdreason", Value(""));
+    }
     if (settles) {
         order.emplace_back("settled", Value(true));
         order.emplace_back("icvsettled", Value(true));
@@ -717,7 +728,9 @@ void applyApprovedAnswer(PairUnit& unit) {
             write(unit.orders, {{"completed", Value(true)}});
         }
     }
-    releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
+    if (unit.style.releaseClub) {
+        releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
+    }
 }
 
 void applyUnknownAnswer(PairUnit& unit) {
@@ -742,8 +755,10 @@ void applyUnknownAnswer(PairUnit& unit) {
 }
 
 void applyStandardAnswer(PairUnit& unit) {
-    unit.history.push_back(
-        historyLine(unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    if (unit.style.answerFileLine) {
+        unit.history.push_back(historyLine(
+            unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    }
     switch (unit.pair.code) {
         case AnswerCode::Declined:
             applyDeclinedAnswer(unit);
