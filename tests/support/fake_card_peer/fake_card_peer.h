@@ -69,6 +69,8 @@ void recordCharge(const PeerRun& run, const std::string& line);
 void publish(const std::filesystem::path& target, const std::string& bytes);
 /// Sleeps for ms milliseconds.
 void pauseMs(int ms);
+/// The lines of a request whose lines end with CR LF, empty lines left out.
+std::vector<std::string> crlfLines(const std::string& text);
 
 /// The request file a mode looks for, when one is there.
 using FindRequest = std::optional<std::filesystem::path> (*)(const PeerRun& run);

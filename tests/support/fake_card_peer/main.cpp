@@ -106,6 +106,21 @@ void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > at) {
+            lines.push_back(text.substr(at, end - at));
+        }
+        at = end + 2;
+    }
+    return lines;
+}
+
 int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {
     int answered = 0;
     std::set<std::string> handled;  // requests answered while they stay in place, by text
