@@ -417,6 +417,26 @@ TEST_P(EchonlineTest, ASettlementRowIsSettledWithNoAmountAndItsDeclineCountsItsT
                       "returned in the answer file."));
 }
 
+TEST_P(EchonlineTest, InOnePassASettlementApprovalAlsoAuthorizes) {
+    setInstallationRow("cfg", {{"dfsettlecc", flag(true)}});
+    fixture(true);
+    ASSERT_EQ(write(), 4);
+    ASSERT_EQ(evaluate(kHeading + answerLine("105", "A", "ONE0105"), false, true), 0);
+    const platform::Record r = rowOf(3001);
+    EXPECT_TRUE(r.get("settled").logical());
+    EXPECT_TRUE(r.get("processed").logical());
+    EXPECT_EQ(textIn(r, "approval"), "ONE0105");
+    EXPECT_EQ(textIn(r, "settlapp"), "ONE0105");
+    const platform::Record payment = paymentRow(3001);
+    EXPECT_EQ(textIn(payment, "payapprov"), "ONE0105");
+    EXPECT_EQ(textIn(payment, "paysettlap"), "ONE0105");
+    EXPECT_TRUE(payment.get("payvalidcc").logical());
+    const platform::Record order = orderRow(3001);
+    EXPECT_TRUE(order.get("processed").logical());
+    EXPECT_TRUE(order.get("settled").logical());
+    EXPECT_FALSE(order.get("pending").logical());
+}
+
 TEST_P(EchonlineTest, RowsItCannotApplyGetTheirMessagesAndNothingOfThem) {
     fixture();
     ASSERT_EQ(write(), 4);

@@ -362,6 +362,29 @@ TEST_P(PsoBillingTest, ASettlementIsSettledWithNoAmountAndNoAddressCheck) {
                       "returned in the answer file."));
 }
 
+TEST_P(PsoBillingTest, InOnePassASettlementApprovalAlsoAuthorizesAndResultsApplyOnce) {
+    setInstallationRow("cfg", {{"dfsettlecc", flag(true)}});
+    fixture(true);
+    ASSERT_EQ(write(), 6);
+    const std::string results = kHeading + resultLine("SUCCESS", "3001", "ONE3001") +
+                                resultLine("FAILURE", "3002", "R05");
+    ASSERT_EQ(evaluate(results, true, true), 0);
+    const platform::Record r = rowOf(3001);
+    EXPECT_TRUE(r.get("settled").logical());
+    EXPECT_TRUE(r.get("processed").logical());
+    EXPECT_EQ(textIn(r, "approval"), "ONE3001");
+    EXPECT_EQ(textIn(paymentRow(3001), "payapprov"), "ONE3001");
+    EXPECT_EQ(textIn(paymentRow(3001), "icvstatus"),
+              "PSOBilling settled on 03/05/2024 At 14:07:09 by User: ABC");
+    const std::string declined = textIn(orderRow(3002), "odrstatus");
+    const std::string payment = textIn(paymentRow(3001), "icvstatus");
+    ASSERT_EQ(evaluate(results, true, true, outsideFolder() / "again.txt"), 0);
+    EXPECT_EQ(textIn(orderRow(3002), "odrstatus"), declined);
+    EXPECT_EQ(textIn(paymentRow(3001), "icvstatus"), payment);
+    EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 1);
+    EXPECT_EQ(header(kOutsideBatch)->get("failedcnt").integer(), 1);
+}
+
 TEST_P(PsoBillingTest, TheResultsAreKeptAsABackupAndThePickedFolderIsRemembered) {
     fixture();
     ASSERT_EQ(write(), 6);
