@@ -1,6 +1,8 @@
 #include "card_processors/echonline.h"
 
 #include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "card_processors/batch_contract.h"
 #include "card_processors/outside_requests.h"
@@ -82,6 +84,33 @@ int64_t sendFile(Session& session, const OutsideProcessor& processor, const fs::
                : request.sentcnt;
 }
 
+/// A request staged by a run that stopped before putting it in place: published when its rows
+/// were marked sent, else deleted. The batch's own files, and the credit files of every credits
+/// batch (whose number only the staged name still tells).
+void recoverEchoRequests(Session& session, const fs::path& folder, int64_t batchno) {
+    (void)recoverRequestFile(session, folder / echoSaleFileName(batchno), batchno);
+    (void)recoverRequestFile(session, folder / echoCreditFileName(batchno), batchno);
+    constexpr std::string_view kCreditStaged = "_ECHO_CREDIT.TXT.b";
+    std::vector<int64_t> creditBatches;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t digits = name.find_first_not_of("0123456789");
+        if (digits == 0 || digits == std::string::npos || digits > 18 ||
+            name.compare(digits, kCreditStaged.size(), kCreditStaged) != 0 ||
+            !name.ends_with(".staged")) {
+            continue;
+        }
+        const int64_t credits = std::stoll(name.substr(0, digits));
+        if (credits != batchno) {
+            creditBatches.push_back(credits);
+        }
+    }
+    for (int64_t credits : creditBatches) {
+        (void)recoverRequestFile(session, folder / echoCreditFileName(credits), credits);
+    }
+}
+
 std::string alreadySentText(std::string_view procsetlfield) {
     return "Every un" + std::string(procsetlfield) +
            " order of this batch was sent to Echonline already and waits for its answer; "
@@ -144,6 +173,7 @@ int64_t cc_requestfile_echonline(Session& session, int64_t batchno, std::string_
     if (!folder) {
         return fail();
     }
+    recoverEchoRequests(session, *folder, batchno);
     if (!ui.yesno(" Create Credit Card request file? ")) {
         return fail();
     }

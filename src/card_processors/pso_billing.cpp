@@ -119,6 +119,8 @@ int64_t cc_requestfile_psobilling(Session& session, int64_t batchno, std::string
         ui.message(std::string(kAccountMissing));
         return -1;
     }
+    // A request staged by a run that stopped before putting it in place.
+    (void)recoverRequestFile(session, *folder / psoRequestFileName(batchno), batchno);
     if (!ui.yesno(" Create PSO Billing Credit Card request file? ")) {
         return -1;
     }

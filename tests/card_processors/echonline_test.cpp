@@ -16,6 +16,7 @@
 #include "card_processors/echonline.h"
 #include "card_processors/outside_fixture.h"
 #include "card_processors/pso_billing.h"
+#include "card_processors/request_staging.h"
 #include "support/fake_card_peer/peer_process.h"
 
 namespace quorvane::testing {
@@ -301,6 +302,27 @@ TEST_P(EchonlineTest, ASentRowIsNeverWrittenAgainAndItsFileNeverReplaced) {
     EXPECT_TRUE(shown("was sent to Echonline already and waits for its answer"));
     EXPECT_EQ(fileBytes(saleFile()), first);
     EXPECT_EQ(textIn(orderRow(3001), "odrstatus"), firstStatus);
+}
+
+TEST_P(EchonlineTest, AStagedRequestIsPutInPlaceWhenMarkedAndDroppedWhenNot) {
+    fixture();
+    const auto marked = card_processors::stagedRequestFor(saleFile(), kOutsideBatch, 105);
+    const auto unmarked = card_processors::stagedRequestFor(creditFile(91), 91, 102);
+    std::string error;
+    ASSERT_TRUE(card_processors::stageRequest(marked, "staged sale\r\n", error));
+    ASSERT_TRUE(card_processors::stageRequest(unmarked, "staged credit\r\n", error));
+    for (int64_t ordernum : {3001, 3002, 3003, 3007}) {
+        update("ccbatch", "ordernum", whole(ordernum), {{"senttoicv", flag(true)}});
+    }
+    // Only the credit is left to send; the marked sales' file is put in place as staged.
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(fileBytes(saleFile()), "staged sale\r\n");
+    EXPECT_TRUE(shown("marked sent before the program stopped, is now in place"));
+    EXPECT_FALSE(fs::exists(marked.staged));
+    EXPECT_FALSE(fs::exists(unmarked.staged));
+    EXPECT_FALSE(fs::exists(creditFile(91)));
+    expectGolden(creditFile(creditsBatch()), kData / "credit.txt");
+    EXPECT_EQ(batchRun(session()).ln_credits_sentcnt, 1);
 }
 
 // --- the evaluator ---------------------------------------------------------------------------------

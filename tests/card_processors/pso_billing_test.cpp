@@ -15,6 +15,7 @@
 #include "card_processors/batch_contract.h"
 #include "card_processors/outside_fixture.h"
 #include "card_processors/pso_billing.h"
+#include "card_processors/request_staging.h"
 #include "support/fake_card_peer/peer_process.h"
 
 namespace quorvane::testing {
@@ -194,6 +195,16 @@ TEST_P(PsoBillingTest, TheRequestHoldsEveryRowWithACustomerInOrderNumberOrder) {
               0u)
         << blue.back();
     EXPECT_NE(blue.back().find("3006"), std::string::npos);
+}
+
+TEST_P(PsoBillingTest, AStagedRequestNeverMarkedIsDroppedAndTheBatchSentAfresh) {
+    fixture();
+    const auto staged = card_processors::stagedRequestFor(requestFile(), kOutsideBatch, 105);
+    std::string error;
+    ASSERT_TRUE(card_processors::stageRequest(staged, "half a request", error));
+    EXPECT_EQ(write(), 6);
+    EXPECT_FALSE(fs::exists(staged.staged));
+    expectGolden(requestFile(), kData / "request.txt");
 }
 
 TEST_P(PsoBillingTest, TheWriterRefusesWithItsMessagesBeforeChangingAnything) {
