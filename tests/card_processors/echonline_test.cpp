@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_send.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/echonline.h"
@@ -578,6 +579,59 @@ TEST_P(EchonlineTest, CrOnlyLinesExtraAndMissingColumnsAndOverWideValuesAreRead)
     ASSERT_EQ(evaluate(answer, false, true), 0);
     EXPECT_EQ(textIn(rowOf(3001), "approval"), "AP,0105-TO");
     EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "));
+}
+
+// --- the batch screen ------------------------------------------------------------------------------
+
+TEST_P(EchonlineTest, TheBatchScreenHoldsBothBatchesAndTheAnswerReleasesThem) {
+    fixture();
+    select({3001, 3002, 3003, 3004, 3005, 3006, 3007});
+    batchRun(session()).fromcustpscreen = true;
+    card_batches::BatchRequestInputs inputs;
+    inputs.processor = "Echonline";
+    inputs.cardTypes = "All CC Types";
+    bool built = true;
+    ui().expectYesNo("Create Credit Card request file?", true);
+    ASSERT_EQ(card_batches::createRequestFile(session(), kOutsideBatch, inputs, built),
+              card_batches::RequestOutcome::OnHold);
+    const int64_t credits = creditsBatch();
+    const platform::Record sales = *header(kOutsideBatch);
+    EXPECT_TRUE(sales.get("createdreq").logical());
+    EXPECT_TRUE(sales.get("onhold").logical());
+    EXPECT_EQ(sales.get("sentcnt").integer(), 4);
+    ASSERT_EQ(rowsWhere("ccbhinfo", "ccbatchno", whole(credits)).size(), 1u);
+    const platform::Record creditHeader = *header(credits);
+    EXPECT_TRUE(creditHeader.get("createdreq").logical());
+    EXPECT_TRUE(creditHeader.get("onhold").logical());
+    EXPECT_EQ(creditHeader.get("sentcnt").integer(), 1);
+    EXPECT_EQ(textIn(creditHeader, "ccprocess"), "Echonline");
+
+    const fs::path file = outsideFolder() / "answer.txt";
+    writeBytes(file, kHeading + answerLine("105", "A", "AP1") + answerLine("101", "A", "AP2") +
+                         answerLine("104", "A", "AP3") + answerLine("107", "A", "AP4"));
+    ui().expectOpenFile(file.string(), "Open CC Answer file:");
+    ASSERT_EQ(card_batches::evaluateBatchAnswer(session(), kOutsideBatch,
+                                                card_batches::BatchScreenKind::Batch),
+              card_batches::EvaluateOutcome::Applied);
+    const platform::Record answered = *header(kOutsideBatch);
+    EXPECT_TRUE(answered.get("procans").logical());
+    EXPECT_FALSE(answered.get("onhold").logical());
+    EXPECT_EQ(answered.get("successcnt").integer(), 4);
+    EXPECT_TRUE(header(credits)->get("onhold").logical());
+    for (int64_t ordernum : {3001, 3002, 3003, 3007}) {
+        EXPECT_FALSE(orderRow(ordernum).get("pending").logical()) << ordernum;
+        EXPECT_EQ(orderRow(ordernum).get("ccbatchnum").integer(), kOutsideBatch) << ordernum;
+    }
+    // The screen's selection shows the approved orders processed.
+    platform::Table* selection = session().area("srchtemp");
+    ASSERT_NE(selection, nullptr);
+    bool processed = false;
+    for (selection->goTop(); !selection->eof(); selection->skip()) {
+        if (selection->get("ordernum").integer() == 3001) {
+            processed = selection->get("processed").logical();
+        }
+    }
+    EXPECT_TRUE(processed);
 }
 
 // --- the peer --------------------------------------------------------------------------------------
