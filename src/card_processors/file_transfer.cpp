@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "platform/crypto/pgp.h"
 #include "platform/net/ftp_client.h"
+#include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
@@ -94,9 +95,19 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     if (pgp.findKey(userId, false, keyError).empty()) {
         return failedWith(session, keyError);
     }
-    // The pass phrase leaves the vault only when GnuPG asks for it.
+    // The pass phrase leaves the vault only when GnuPG asks for it; one still stored in the
+    // clear moves into the vault at this first use.
     std::string secretError;
     const platform::PassphraseSource passphrase = [&]() -> std::optional<platform::Secret> {
+        if (platform::Table* datacfg = session.area("datacfg")) {
+            if (datacfg->eof()) {
+                datacfg->goTop();
+            }
+            if (!datacfg->eof() && !config::moveDatacfgSecretsToVault(session, *datacfg)) {
+                secretError = "The pass phrase could not be moved into the card vault.";
+                return std::nullopt;
+            }
+        }
         std::optional<platform::Secret> phrase =
             config::datacfgSecret(session, "pgppssword", secretError);
         if (phrase) {
