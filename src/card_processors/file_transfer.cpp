@@ -68,13 +68,14 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     }
     std::error_code error;
     if (!fs::is_directory(keyFolder, error)) {
-        return failedWith(session, "The PGP key folder (datacfg.pgpkeydir) " + keyFolder +
-                                       " does not exist.");
+        return failedWith(
+            session, "The PGP key folder (datacfg.pgpkeydir) " + keyFolder + " does not exist.");
     }
     const std::string ringName = setting(session, "pgppubkr");
     if (!ringName.empty() && !plainFileName(ringName)) {
-        return failedWith(session, "The public key ring (datacfg.pgppubkr) must name a file in "
-                                   "the PGP key folder.");
+        return failedWith(session,
+                          "The public key ring (datacfg.pgppubkr) must name a file in "
+                          "the PGP key folder.");
     }
     std::string userId = platform::alltrim(cuserid);
     if (userId.empty()) {
@@ -117,8 +118,8 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     };
     const platform::PgpResult result = pgp.decryptFile(source, destination, passphrase);
     if (!result.ok) {
-        return failedWith(session, secretError.empty() ? result.error
-                                                       : result.error + " " + secretError);
+        return failedWith(session,
+                          secretError.empty() ? result.error : result.error + " " + secretError);
     }
     return true;
 }

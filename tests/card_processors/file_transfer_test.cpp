@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "card_batches/batch_fixture.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "support/ftp_peer.h"
 #include "support/gpg_home.h"
+#include "support/file_support.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::card_processors {
@@ -24,16 +23,8 @@ namespace fs = std::filesystem;
 using platform::MessageKind;
 using platform::Secret;
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::readFile;
+using testing::writeFile;
 
 struct RemoteNameCase {
     const char* name;
@@ -119,14 +110,14 @@ TEST_P(FileTransferTest, FtpSendsAndFetchesWithTrimmedLoginAndNoMessage) {
     EXPECT_TRUE(ftptransfer(session(), m_ftp, " ftp.harrow.test ", " shop ",
                             Secret(std::string(kFtpPassword) + "  "), "in/ ",
                             "  " + local("B12.AUTH").string() + " "));
-    EXPECT_EQ(fileText(remote() / "in" / "B12.AUTH"), std::string("\x01\x02\r\n", 4));
+    EXPECT_EQ(readFile(remote() / "in" / "B12.AUTH"), std::string("\x01\x02\r\n", 4));
     ASSERT_EQ(m_ftp.calls().size(), 1u);
     EXPECT_EQ(m_ftp.calls()[0].kind, "put");
     EXPECT_EQ(m_ftp.calls()[0].remoteName, "in/B12.AUTH");
 
     // A folder setting without its separator: the file lands beside the folder.
-    EXPECT_TRUE(ftptransfer(session(), m_ftp, "ftp.harrow.test", "shop", Secret(kFtpPassword),
-                            "in", local("B12.AUTH").string()));
+    EXPECT_TRUE(ftptransfer(session(), m_ftp, "ftp.harrow.test", "shop", Secret(kFtpPassword), "in",
+                            local("B12.AUTH").string()));
     EXPECT_TRUE(fs::exists(remote() / "inB12.AUTH"));
 
     // A fetch replaces the local file.
@@ -134,7 +125,7 @@ TEST_P(FileTransferTest, FtpSendsAndFetchesWithTrimmedLoginAndNoMessage) {
     writeFile(local("B12.RESP.PGP"), "older");
     EXPECT_TRUE(ftptransfer(session(), m_ftp, "ftp.harrow.test", "shop", Secret(kFtpPassword),
                             "in/", local("B12.RESP.PGP").string(), true));
-    EXPECT_EQ(fileText(local("B12.RESP.PGP")), "answer bytes");
+    EXPECT_EQ(readFile(local("B12.RESP.PGP")), "answer bytes");
     EXPECT_TRUE(ui().shown().empty());
 }
 
@@ -147,11 +138,10 @@ TEST_P(FileTransferTest, FtpFailuresShowTheClientsTextAndNeverThePassword) {
         bool get;
         const char* shownPart;
     };
-    for (const Case& c : {Case{"RefusedLogin", "Wrong-Pass-5", "B12.AUTH", false, "530"},
-                          Case{"MissingRemoteFile", kFtpPassword, "none.RESP.PGP", true,
-                               "Remote file not found"},
-                          Case{"MissingLocalFile", kFtpPassword, "absent.AUTH", false,
-                               "absent.AUTH"}}) {
+    for (const Case& c :
+         {Case{"RefusedLogin", "Wrong-Pass-5", "B12.AUTH", false, "530"},
+          Case{"MissingRemoteFile", kFtpPassword, "none.RESP.PGP", true, "Remote file not found"},
+          Case{"MissingLocalFile", kFtpPassword, "absent.AUTH", false, "absent.AUTH"}}) {
         SCOPED_TRACE(c.name);
         const size_t before = ui().messages(MessageKind::Message).size();
         EXPECT_FALSE(ftptransfer(session(), m_ftp, "ftp.harrow.test", "shop", Secret(c.password),
@@ -179,7 +169,7 @@ TEST_P(FileTransferTest, FtpThroughTheProgramsClientReachesARealServer) {
     writeFile(local("ASWC0105.txt"), "billing\r\n");
     EXPECT_TRUE(ftptransfer(session(), client, peer.hostName(), peer.user(),
                             Secret(peer.password()), "send/", local("ASWC0105.txt").string()));
-    EXPECT_EQ(fileText(peer.root() / "send" / "ASWC0105.txt"), "billing\r\n");
+    EXPECT_EQ(readFile(peer.root() / "send" / "ASWC0105.txt"), "billing\r\n");
     EXPECT_FALSE(ftptransfer(session(), client, peer.hostName(), peer.user(),
                              Secret("not-" + peer.password()), "send/",
                              local("ASWC0105.txt").string()));
@@ -193,13 +183,13 @@ TEST_P(FileTransferTest, PgpEncryptsForTheProcessorAndDecryptsItsAnswerWithTheSt
     EXPECT_TRUE(pgpcryptocx(session(), " " + local("B12.AUT1").string() + " ",
                             local("B12.AUTH").string(), false, "ostrander"));
     ASSERT_TRUE(m_peer.gpgDecrypt(local("B12.AUTH"), local("peer.AUT1"), kPeerPhrase));
-    EXPECT_EQ(fileText(local("peer.AUT1")), "4111111111111111 request\r\n");
+    EXPECT_EQ(readFile(local("peer.AUT1")), "4111111111111111 request\r\n");
 
     writeFile(local("peer.RESP"), "answer line\r\n");
     ASSERT_TRUE(m_peer.gpgEncrypt(local("peer.RESP"), local("B12.RESP.PGP"), "cards@shop.test"));
-    EXPECT_TRUE(pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(),
-                            true));
-    EXPECT_EQ(fileText(local("B12.RESP")), "answer line\r\n");
+    EXPECT_TRUE(
+        pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(), true));
+    EXPECT_EQ(readFile(local("B12.RESP")), "answer line\r\n");
     EXPECT_TRUE(ui().shown().empty());
 }
 
@@ -207,14 +197,14 @@ TEST_P(FileTransferTest, APassPhraseStillInTheClearMovesIntoTheVaultAtItsFirstUs
     makeKeys();
     // A row written before the vault: the field holds the Scrambled phrase itself, which
     // starts with a blank ("S" is code 83) that reading it must keep.
-    setDataSetRow("datacfg", {{"pgppssword", text(core::Scramble(kOurPhrase))},
-                              {"pgppssword_enc", text("")}});
+    setDataSetRow("datacfg",
+                  {{"pgppssword", text(core::Scramble(kOurPhrase))}, {"pgppssword_enc", text("")}});
     writeFile(local("peer.RESP"), "answer line\r\n");
     ASSERT_TRUE(m_peer.gpgEncrypt(local("peer.RESP"), local("B12.RESP.PGP"), "cards@shop.test"));
-    EXPECT_TRUE(pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(),
-                            true))
+    EXPECT_TRUE(
+        pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(), true))
         << ui().lastMessage();
-    EXPECT_EQ(fileText(local("B12.RESP")), "answer line\r\n");
+    EXPECT_EQ(readFile(local("B12.RESP")), "answer line\r\n");
     platform::Table& datacfg = *session().area("datacfg");
     datacfg.goTop();
     datacfg.refresh();
@@ -231,26 +221,26 @@ TEST_P(FileTransferTest, PgpFailuresShowTheLibrarysTextAndNeverThePassPhrase) {
     ASSERT_TRUE(m_peer.gpgEncrypt(local("peer.RESP"), local("B12.RESP.PGP"), "cards@shop.test"));
     writeFile(local("damaged.PGP"), "no pgp data here");
 
-    EXPECT_FALSE(pgpcryptocx(session(), local("B12.RESP.PGP").string(),
-                             local("B12.RESP").string(), true));
+    EXPECT_FALSE(
+        pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(), true));
     EXPECT_NE(ui().lastMessage().find("Bad passphrase"), std::string::npos) << ui().lastMessage();
     EXPECT_FALSE(fs::exists(local("B12.RESP")));
 
-    EXPECT_FALSE(pgpcryptocx(session(), local("B12.AUT1").string(), local("x.AUTH").string(),
-                             false, "nobody"));
+    EXPECT_FALSE(pgpcryptocx(session(), local("B12.AUT1").string(), local("x.AUTH").string(), false,
+                             "nobody"));
     EXPECT_NE(ui().lastMessage().find("\"nobody\""), std::string::npos) << ui().lastMessage();
     EXPECT_FALSE(fs::exists(local("x.AUTH")));
 
     storePassPhrase(kOurPhrase);
-    EXPECT_FALSE(pgpcryptocx(session(), local("damaged.PGP").string(), local("d.RESP").string(),
-                             true));
+    EXPECT_FALSE(
+        pgpcryptocx(session(), local("damaged.PGP").string(), local("d.RESP").string(), true));
     EXPECT_NE(ui().lastMessage().find("PGP decryption failed"), std::string::npos)
         << ui().lastMessage();
     EXPECT_FALSE(fs::exists(local("d.RESP")));
 
     // Decryption needs the installation's own secret key.
-    EXPECT_FALSE(pgpcryptocx(session(), local("B12.RESP.PGP").string(),
-                             local("B12.RESP").string(), true, "ostrander"));
+    EXPECT_FALSE(pgpcryptocx(session(), local("B12.RESP.PGP").string(), local("B12.RESP").string(),
+                             true, "ostrander"));
     EXPECT_NE(ui().lastMessage().find("No PGP secret key"), std::string::npos)
         << ui().lastMessage();
 
@@ -270,7 +260,8 @@ TEST_P(FileTransferTest, PgpSettingsThatCannotServeFailWithAClearMessage) {
     };
     const std::string home = m_ours.path().string();
     for (const Case& c :
-         {Case{"NoKeyFolder", "", "harrow.pkr", "u", "The PGP key folder (datacfg.pgpkeydir) is not set."},
+         {Case{"NoKeyFolder", "", "harrow.pkr", "u",
+               "The PGP key folder (datacfg.pgpkeydir) is not set."},
           Case{"MissingKeyFolder", home + "/absent", "harrow.pkr", "u",
                "The PGP key folder (datacfg.pgpkeydir) " + home + "/absent does not exist."},
           Case{"RingOutsideTheFolder", home, "../harrow.pkr", "u",
@@ -283,8 +274,8 @@ TEST_P(FileTransferTest, PgpSettingsThatCannotServeFailWithAClearMessage) {
         setDataSetRow("datacfg", {{"pgpkeydir", text(c.keyFolder)},
                                   {"pgppubkr", text(c.ring)},
                                   {"pgpuser", text(c.user)}});
-        EXPECT_FALSE(pgpcryptocx(session(), local("B12.AUT1").string(),
-                                 local("B12.AUTH").string(), false));
+        EXPECT_FALSE(
+            pgpcryptocx(session(), local("B12.AUT1").string(), local("B12.AUTH").string(), false));
         EXPECT_EQ(ui().lastMessage(), c.message);
         EXPECT_FALSE(fs::exists(local("B12.AUTH")));
     }
@@ -292,8 +283,8 @@ TEST_P(FileTransferTest, PgpSettingsThatCannotServeFailWithAClearMessage) {
     setDataSetRow("datacfg", {{"pgpkeydir", text(home)},
                               {"pgppubkr", text("absent.pkr")},
                               {"pgpuser", text("ostrander")}});
-    EXPECT_FALSE(pgpcryptocx(session(), local("B12.AUT1").string(), local("B12.AUTH").string(),
-                             false));
+    EXPECT_FALSE(
+        pgpcryptocx(session(), local("B12.AUT1").string(), local("B12.AUTH").string(), false));
     EXPECT_NE(ui().lastMessage().find("absent.pkr does not exist"), std::string::npos)
         << ui().lastMessage();
 }
