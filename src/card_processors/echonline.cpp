@@ -161,7 +161,8 @@ std::string echoRequestLine(const EchoRequestLine& line) {
 
 // --- the writer -------------------------------------------------------------------------------
 
-int64_t cc_requestfile_echonline(Session& session, int64_t batchno, std::string_view procsetlfield) {
+int64_t cc_requestfile_echonline(Session& session, int64_t batchno,
+                                 std::string_view procsetlfield) {
     platform::Ui& ui = session.ui();
     BatchRun& run = batchRun(session);
     const auto fail = [&run] {
@@ -250,10 +251,11 @@ int64_t cc_requestfile_echonline(Session& session, int64_t batchno, std::string_
 
     std::string closing;
     if (split->saleCount > 0 && split->creditCount > 0) {
-        closing = " Echonline sale and credit export files have been created. \rSales "
-                  "transactions were sent in batch #" +
-                  std::to_string(batchno) + "\rCredit transactions were sent in batch #" +
-                  std::to_string(split->creditsBatchno);
+        closing =
+            " Echonline sale and credit export files have been created. \rSales "
+            "transactions were sent in batch #" +
+            std::to_string(batchno) + "\rCredit transactions were sent in batch #" +
+            std::to_string(split->creditsBatchno);
     } else if (split->saleCount > 0) {
         closing = " Echonline sale export file has been created. ";
     } else if (split->creditCount > 0) {

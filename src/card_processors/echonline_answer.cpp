@@ -72,9 +72,8 @@ PairRules echoRules(Session& session, int64_t batchno, std::string_view procsetl
     };
     rules.keyText = [](const AnswerPair& pair) { return "of row " + pair.resultText; };
     const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    rules.updateReturnCounts =
-        card_batches::returnCountsDue(session, "Echonline", header.settlebtch,
-                                      card_batches::screenOfFlagWord(procsetlfield));
+    rules.updateReturnCounts = card_batches::returnCountsDue(
+        session, "Echonline", header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));
     return rules;
 }
 
@@ -82,22 +81,24 @@ PairRules echoRules(Session& session, int64_t batchno, std::string_view procsetl
 
 const AnswerLayout& echoAnswerLayout() {
     static const AnswerLayout layout{
-        ',',
-        true,
-        {
-            {1, "file_id", 20},
-            {2, "date", 10},
-            {3, "time", 10},
-            {4, "tc", 10},
-            {5, "cc_num", 20},
-            {6, "expdt", 4},
-            {7, "amount", 9, ColumnKind::Number},
-            {8, "status", 1},
-            {9, "authcode", 10},
-            {10, "avsstatus", 1},
-            {11, "echo_onum", 20},
-            {12, "batchid", 10},
-        }};
+        .separator = ',',
+        .quotes = true,
+        .columns =
+            {
+                {1, "file_id", 20},
+                {2, "date", 10},
+                {3, "time", 10},
+                {4, "tc", 10},
+                {5, "cc_num", 20},
+                {6, "expdt", 4},
+                {7, "amount", 9, ColumnKind::Number},
+                {8, "status", 1},
+                {9, "authcode", 10},
+                {10, "avsstatus", 1},
+                {11, "echo_onum", 20},
+                {12, "batchid", 10},
+            },
+    };
     return layout;
 }
 
@@ -146,8 +147,8 @@ int cc_echonline_evaluate_ans(Session& session, int64_t batchno, std::string_vie
     }
     if (fs::exists(*answer, ec)) {
         const BackupMask mask{',', {}};
-        if (!writeMaskedBackup(*answer, answer->parent_path() / echoAnswerBackupName(batchno),
-                               mask, error)) {
+        if (!writeMaskedBackup(*answer, answer->parent_path() / echoAnswerBackupName(batchno), mask,
+                               error)) {
             ui.message("The answer file was applied but could not be kept as " +
                        echoAnswerBackupName(batchno) + ": " + error +
                        "  It stays in its folder; evaluating it again applies nothing twice.");

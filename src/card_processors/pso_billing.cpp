@@ -107,7 +107,8 @@ std::string psoRequestLine(const PsoRequestLine& line) {
     return text + "\r\n";
 }
 
-int64_t cc_requestfile_psobilling(Session& session, int64_t batchno, std::string_view procsetlfield) {
+int64_t cc_requestfile_psobilling(Session& session, int64_t batchno,
+                                  std::string_view procsetlfield) {
     platform::Ui& ui = session.ui();
     const std::optional<fs::path> folder =
         outsideFolder(session, "settings_ccbatch", "psob_dir", kFolderMissing);

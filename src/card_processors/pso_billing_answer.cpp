@@ -83,8 +83,8 @@ void applyResult(PairUnit& unit) {
         std::string(style.avsHistoryHead) + (code.empty() ? "" : code.substr(0, code.size() - 1));
     style.avsHistoryHead = head;
     style.avsText = [code](char) { return psoAvsText(code); };
-    PairUnit inner{unit.session, unit.batchno, unit.pair, style, unit.rows, unit.payments,
-                   unit.orders};
+    PairUnit inner{unit.session, unit.batchno,  unit.pair,  style,
+                   unit.rows,    unit.payments, unit.orders};
     inner.oneFlow = unit.oneFlow;
     inner.verifyAddress = unit.verifyAddress;
     inner.fromcustpscreen = unit.fromcustpscreen;
@@ -99,10 +99,10 @@ PairRules psoRules(Session& session, int64_t batchno, std::string_view procsetlf
     rules.style = &psoStyle();
     rules.decode = [](Session&, const RawPair& raw, AnswerPair& pair, std::vector<std::string>&) {
         const AnswerRecord record = readAnswerColumns(raw.line1, psoResultsLayout());
-        pair.code = startsWith(platform::upper(platform::alltrim(record.text("paystatus"))),
-                               "FAILURE")
-                        ? AnswerCode::Declined
-                        : AnswerCode::Approved;
+        pair.code =
+            startsWith(platform::upper(platform::alltrim(record.text("paystatus"))), "FAILURE")
+                ? AnswerCode::Declined
+                : AnswerCode::Approved;
         pair.text = platform::rtrim(record.text("apprv_code"));
         pair.resultText = platform::alltrim(record.text("avs_code"));
         pair.avsLetter = pair.resultText.empty() ? '\0' : pair.resultText.front();
@@ -122,9 +122,8 @@ PairRules psoRules(Session& session, int64_t batchno, std::string_view procsetlf
     };
     rules.apply = applyResult;
     const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    rules.updateReturnCounts =
-        card_batches::returnCountsDue(session, "PSOBilling", header.settlebtch,
-                                      card_batches::screenOfFlagWord(procsetlfield));
+    rules.updateReturnCounts = card_batches::returnCountsDue(
+        session, "PSOBilling", header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));
     return rules;
 }
 
@@ -151,34 +150,36 @@ void storePickedFolder(Session& session, const fs::path& answer) {
 
 const AnswerLayout& psoResultsLayout() {
     static const AnswerLayout layout{
-        '\t',
-        false,
-        {
-            {1, "paystatus", 10},
-            {2, "transid", 10},
-            {3, "refno", 14},
-            {4, "amount", 10},
-            {5, "type_", 10},
-            {6, "lastname", 20},
-            {7, "firstname", 20},
-            {8, "cctype", 10},
-            {9, "last4cc", 10},
-            {10, "avs_code", 10},
-            {11, "apprv_code", 20},
-            {12, "rescode", 10},
-            {13, "paynum", 10, ColumnKind::Number},
-        }};
+        .separator = '\t',
+        .quotes = false,
+        .columns =
+            {
+                {1, "paystatus", 10},
+                {2, "transid", 10},
+                {3, "refno", 14},
+                {4, "amount", 10},
+                {5, "type_", 10},
+                {6, "lastname", 20},
+                {7, "firstname", 20},
+                {8, "cctype", 10},
+                {9, "last4cc", 10},
+                {10, "avs_code", 10},
+                {11, "apprv_code", 20},
+                {12, "rescode", 10},
+                {13, "paynum", 10, ColumnKind::Number},
+            },
+    };
     return layout;
 }
 
 std::string psoAvsText(std::string_view code) {
     const std::string trimmed = platform::alltrim(code);
     static const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
-        {"X", "Exact match, 9-digit zip"},  {"Y", "Exact match, 5-digit zip"},
-        {"A", "Address match only"},        {"W", "9-digit zip match only"},
-        {"Z", "5-digit zip match only"},    {"N", "No address nor zip match"},
-        {"U", "Address unavailable"},       {"R", "Issuer system unavailable"},
-        {"E", "Not a mail/phone order"},    {"S", "Service not supported"},
+        {"X", "Exact match, 9-digit zip"}, {"Y", "Exact match, 5-digit zip"},
+        {"A", "Address match only"},       {"W", "9-digit zip match only"},
+        {"Z", "5-digit zip match only"},   {"N", "No address nor zip match"},
+        {"U", "Address unavailable"},      {"R", "Issuer system unavailable"},
+        {"E", "Not a mail/phone order"},   {"S", "Service not supported"},
     };
     for (const auto& [letter, text] : kTexts) {
         if (trimmed == letter) {

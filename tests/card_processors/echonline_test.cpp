@@ -326,7 +326,8 @@ TEST_P(EchonlineTest, AStagedRequestIsPutInPlaceWhenMarkedAndDroppedWhenNot) {
     EXPECT_EQ(batchRun(session()).ln_credits_sentcnt, 1);
 }
 
-// --- the evaluator ---------------------------------------------------------------------------------
+// --- the evaluator
+// ---------------------------------------------------------------------------------
 
 TEST_P(EchonlineTest, AnswerRowsApproveDeclineAndReleaseTheWritersHold) {
     fixture();
@@ -335,8 +336,14 @@ TEST_P(EchonlineTest, AnswerRowsApproveDeclineAndReleaseTheWritersHold) {
     const int64_t credits = creditsBatch();
     // Payment 3003 failed twice before in batch 40: its decline reaches the limit of 3.
     for (int64_t id : {401, 402}) {
-        addBatchRow(40, {.id = id, .ordernum = 3003, .paynum = 3003, .custnum = 13, .code = "C5",
-                         .amount = "25.00", .card = kMaster},
+        addBatchRow(40,
+                    {.id = id,
+                     .ordernum = 3003,
+                     .paynum = 3003,
+                     .custnum = 13,
+                     .code = "C5",
+                     .amount = "25.00",
+                     .card = kMaster},
                     false, {{"failed", flag(true)}, {"senttoicv", flag(true)}});
     }
     const std::string answer = kHeading + answerLine("105", "A", "AP0105", "N") +
@@ -411,18 +418,19 @@ TEST_P(EchonlineTest, AnswerRowsApproveDeclineAndReleaseTheWritersHold) {
     EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 3);
     EXPECT_EQ(header(kOutsideBatch)->get("failedcnt").integer(), 2);
     EXPECT_TRUE(header(kOutsideBatch)->get("procans").logical());
-    EXPECT_TRUE(shown("Echonline batch file processing complete.\rTotal number of records "
-                      "successfully processed: 4"));
+    EXPECT_TRUE(
+        shown("Echonline batch file processing complete.\rTotal number of records "
+              "successfully processed: 4"));
 }
 
 TEST_P(EchonlineTest, ASettlementRowIsSettledWithNoAmountAndItsDeclineCountsItsTries) {
     fixture(true);
     ASSERT_EQ(write(), 4);
     setDataSetRow("datacfg", {{"badcctries", whole(1)}});
-    ASSERT_EQ(evaluate(kHeading + answerLine("105", "A", "SET0105") +
-                           answerLine("101", "D", "NO0101"),
-                       true, true),
-              0);
+    ASSERT_EQ(
+        evaluate(kHeading + answerLine("105", "A", "SET0105") + answerLine("101", "D", "NO0101"),
+                 true, true),
+        0);
     const platform::Record settled = rowOf(3001);
     EXPECT_TRUE(settled.get("settled").logical());
     EXPECT_EQ(textIn(settled, "settlapp"), "SET0105");
@@ -436,8 +444,9 @@ TEST_P(EchonlineTest, ASettlementRowIsSettledWithNoAmountAndItsDeclineCountsItsT
     const platform::Record declined = orderRow(3002);
     EXPECT_TRUE(declined.get("pending").logical());
     EXPECT_NE(textIn(declined, "odrstatus").find("Order was not unpended"), std::string::npos);
-    EXPECT_TRUE(shown("ERROR 450: There were 2 orders that were sent to Echonline but were not "
-                      "returned in the answer file."));
+    EXPECT_TRUE(
+        shown("ERROR 450: There were 2 orders that were sent to Echonline but were not "
+              "returned in the answer file."));
 }
 
 TEST_P(EchonlineTest, InOnePassASettlementApprovalAlsoAuthorizes) {
@@ -464,12 +473,22 @@ TEST_P(EchonlineTest, RowsItCannotApplyGetTheirMessagesAndNothingOfThem) {
     fixture();
     ASSERT_EQ(write(), 4);
     // Batch 60 of another processor, sent; batch 61 of Echonline, already answered.
-    addBatchRow(60, {.id = 601, .ordernum = 3002, .paynum = 3002, .custnum = 12, .code = "C1",
-                     .amount = "12.34"},
+    addBatchRow(60,
+                {.id = 601,
+                 .ordernum = 3002,
+                 .paynum = 3002,
+                 .custnum = 12,
+                 .code = "C1",
+                 .amount = "12.34"},
                 false, {{"senttoicv", flag(true)}});
     addHeader(60, {{"ccprocess", text("ICVerify")}});
-    addBatchRow(61, {.id = 611, .ordernum = 3002, .paynum = 3002, .custnum = 12, .code = "C1",
-                     .amount = "12.34"},
+    addBatchRow(61,
+                {.id = 611,
+                 .ordernum = 3002,
+                 .paynum = 3002,
+                 .custnum = 12,
+                 .code = "C1",
+                 .amount = "12.34"},
                 false, {{"senttoicv", flag(true)}, {"processed", flag(true)}});
     addHeader(61, {{"ccprocess", text("Echonline")}});
     const std::string before = textIn(orderRow(3002), "odrstatus");
@@ -513,12 +532,14 @@ TEST_P(EchonlineTest, EmptyAndHeadingOnlyAnswersApplyNothingAndReportEveryRowLos
     ASSERT_EQ(write(), 4);
     ASSERT_EQ(evaluate("", false, true), 0);
     EXPECT_FALSE(shown("processing complete"));
-    EXPECT_TRUE(shown("ERROR 450: There were 4 orders that were sent to Echonline but were not "
-                      "returned in the answer file."));
+    EXPECT_TRUE(
+        shown("ERROR 450: There were 4 orders that were sent to Echonline but were not "
+              "returned in the answer file."));
     ui().clear();
     ASSERT_EQ(evaluate(kHeading, false, true, kOutsideBatch, "heading.txt"), 0);
-    EXPECT_TRUE(shown("Echonline batch file processing complete.\rTotal number of records "
-                      "successfully processed: 6"));
+    EXPECT_TRUE(
+        shown("Echonline batch file processing complete.\rTotal number of records "
+              "successfully processed: 6"));
     EXPECT_FALSE(rowOf(3001).get("processed").logical());
     EXPECT_TRUE(orderRow(3001).get("pending").logical());
 }
@@ -573,15 +594,17 @@ TEST_P(EchonlineTest, CrOnlyLinesExtraAndMissingColumnsAndOverWideValuesAreRead)
     fixture();
     ASSERT_EQ(write(), 4);
     std::string answer = "FILE_ID,DATE\r";
-    answer += "\"F\",\"d\",\"t\",\"EV\",\"c\",\"1229\",1,\"A\",\"AP,0105-TOO-LONG\",\"\",\"E\","
-              "\"105\",\"more\",\"and more\"\r";
+    answer +=
+        "\"F\",\"d\",\"t\",\"EV\",\"c\",\"1229\",1,\"A\",\"AP,0105-TOO-LONG\",\"\",\"E\","
+        "\"105\",\"more\",\"and more\"\r";
     answer += "\"F\",\"d\",\"t\",\"EV\",\"c\",\"1229\",1,\"D\"\r";
     ASSERT_EQ(evaluate(answer, false, true), 0);
     EXPECT_EQ(textIn(rowOf(3001), "approval"), "AP,0105-TO");
     EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "));
 }
 
-// --- the batch screen ------------------------------------------------------------------------------
+// --- the batch screen
+// ------------------------------------------------------------------------------
 
 TEST_P(EchonlineTest, TheBatchScreenHoldsBothBatchesAndTheAnswerReleasesThem) {
     fixture();
@@ -634,7 +657,8 @@ TEST_P(EchonlineTest, TheBatchScreenHoldsBothBatchesAndTheAnswerReleasesThem) {
     EXPECT_TRUE(processed);
 }
 
-// --- the peer --------------------------------------------------------------------------------------
+// --- the peer
+// --------------------------------------------------------------------------------------
 
 TEST_P(EchonlineTest, AWholeBatchAgainstTheFakePeerChargesEachCardOnce) {
     fixture();
@@ -665,10 +689,9 @@ TEST_P(EchonlineTest, AWholeBatchAgainstTheFakePeerChargesEachCardOnce) {
     const std::vector<std::string> ledger = peer.ledger();
     EXPECT_EQ(ledger.size(), 5u);
     for (const char* id : {" 105 ", " 101 ", " 104 ", " 107 ", " 102 "}) {
-        EXPECT_EQ(std::count_if(ledger.begin(), ledger.end(),
-                                [&](const std::string& line) {
-                                    return line.find(id) != std::string::npos;
-                                }),
+        EXPECT_EQ(std::count_if(
+                      ledger.begin(), ledger.end(),
+                      [&](const std::string& line) { return line.find(id) != std::string::npos; }),
                   1)
             << id;
     }

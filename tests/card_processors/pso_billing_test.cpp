@@ -127,8 +127,7 @@ protected:
         return cc_requestfile_psobilling(session(), batchno, batchRun(session()).procsetlfield);
     }
 
-    int evaluate(const std::string& text, bool failedAsked, bool lostAsked,
-                 const fs::path& file) {
+    int evaluate(const std::string& text, bool failedAsked, bool lostAsked, const fs::path& file) {
         fs::create_directories(file.parent_path());
         writeBytes(file, text);
         ui().expectOpenFile(file.string(), "Open CC Answer file:");
@@ -168,7 +167,7 @@ TEST_P(PsoBillingTest, TheRequestHoldsEveryRowWithACustomerInOrderNumberOrder) {
     ASSERT_EQ(::stat(requestFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
     const std::vector<std::pair<int64_t, const char*>> types = {
-        {3001, "Sales"}, {3002, "Sales"},     {3003, "Sales"}, {3004, "Credit"},
+        {3001, "Sales"},     {3002, "Sales"}, {3003, "Sales"}, {3004, "Credit"},
         {3005, "Authorize"}, {3006, "Sales"}, {3007, "Sales"}};
     for (const auto& [ordernum, type] : types) {
         EXPECT_EQ(textIn(rowOf(ordernum), "transtype"), type) << ordernum;
@@ -189,9 +188,8 @@ TEST_P(PsoBillingTest, TheRequestHoldsEveryRowWithACustomerInOrderNumberOrder) {
     EXPECT_FALSE(orderRow(3006).get("pending").logical());
     const std::vector<std::string> blue = ui().messages(platform::MessageKind::MessBlue);
     ASSERT_FALSE(blue.empty());
-    EXPECT_EQ(blue.back().rfind(" Request file has been created. \r\r File is: " +
-                                    requestFile().string(),
-                                0),
+    EXPECT_EQ(blue.back().rfind(
+                  " Request file has been created. \r\r File is: " + requestFile().string(), 0),
               0u)
         << blue.back();
     EXPECT_NE(blue.back().find("3006"), std::string::npos);
@@ -252,7 +250,11 @@ TEST_P(PsoBillingTest, TheWriterRefusesWithItsMessagesBeforeChangingAnything) {
 
 TEST_P(PsoBillingTest, ABatchWhoseRowsHaveNoCustomerWritesNothingAndMarksNothing) {
     fixture();
-    addBatchRow(58, {.id = 201, .ordernum = 3006, .paynum = 3006, .custnum = 99, .code = "C1",
+    addBatchRow(58, {.id = 201,
+                     .ordernum = 3006,
+                     .paynum = 3006,
+                     .custnum = 99,
+                     .code = "C1",
                      .amount = "10.00"});
     addHeader(58, {{"ccprocess", text("PSOBilling")}});
     EXPECT_EQ(write(58), 0);
@@ -261,7 +263,8 @@ TEST_P(PsoBillingTest, ABatchWhoseRowsHaveNoCustomerWritesNothingAndMarksNothing
     EXPECT_FALSE(fs::exists(requestFile(58)));
 }
 
-// --- the evaluator ---------------------------------------------------------------------------------
+// --- the evaluator
+// ---------------------------------------------------------------------------------
 
 TEST_P(PsoBillingTest, ResultLinesApproveDeclineCheckAddressesAfterTheReleaseAndCountTries) {
     fixture();
@@ -269,20 +272,22 @@ TEST_P(PsoBillingTest, ResultLinesApproveDeclineCheckAddressesAfterTheReleaseAnd
     setDataSetRow("datacfg", {{"pendavspar", flag(true)}});
     ASSERT_EQ(write(), 6);
     for (int64_t id : {401, 402}) {
-        addBatchRow(40, {.id = id, .ordernum = 3007, .paynum = 3007, .custnum = 15, .code = "C1",
-                         .amount = "120.00"},
+        addBatchRow(40,
+                    {.id = id,
+                     .ordernum = 3007,
+                     .paynum = 3007,
+                     .custnum = 15,
+                     .code = "C1",
+                     .amount = "120.00"},
                     false, {{"failed", flag(true)}, {"senttoicv", flag(true)}});
     }
-    const std::string results = kHeading + "\r\n" + "PENDING\t1\t\t\t\t\t\t\t\t\t\t\t3002\r\n" +
-                                resultLine("SUCCESS", "3001", "AP3001", "N") +
-                                resultLine("success", "3002", "AP3002", "Z") +
-                                resultLine("Success", "3003", "AP3003", "") +
-                                resultLine("FAILURE", "3004", "R05") +
-                                resultLine("SUCCESS", "3005", "AP3005", "Y") +
-                                resultLine("failure", "3007", "R51") +
-                                resultLine("SUCCESS", "9999", "AP9999") +
-                                resultLine("SUCCESS", "x1", "APX") +
-                                resultLine("SUCCESS", "3001", "AP-AGAIN");
+    const std::string results =
+        kHeading + "\r\n" + "PENDING\t1\t\t\t\t\t\t\t\t\t\t\t3002\r\n" +
+        resultLine("SUCCESS", "3001", "AP3001", "N") +
+        resultLine("success", "3002", "AP3002", "Z") + resultLine("Success", "3003", "AP3003", "") +
+        resultLine("FAILURE", "3004", "R05") + resultLine("SUCCESS", "3005", "AP3005", "Y") +
+        resultLine("failure", "3007", "R51") + resultLine("SUCCESS", "9999", "AP9999") +
+        resultLine("SUCCESS", "x1", "APX") + resultLine("SUCCESS", "3001", "AP-AGAIN");
     ASSERT_EQ(evaluate(results, true, false), 0);
 
     struct Expected {
@@ -344,14 +349,17 @@ TEST_P(PsoBillingTest, ResultLinesApproveDeclineCheckAddressesAfterTheReleaseAnd
                   .find("Credit Card failed: 3 time.    - Date:  03/05/2024 Time:  14:07:09   by: "
                         "ABC"),
               std::string::npos);
-    EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch No.: 57 "
-                      "/ Payment No. 9999"));
-    EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch No.: 57 "
-                      "/ Payment No. 0"));
+    EXPECT_TRUE(
+        shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch No.: 57 "
+              "/ Payment No. 9999"));
+    EXPECT_TRUE(
+        shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch No.: 57 "
+              "/ Payment No. 0"));
     EXPECT_TRUE(shown("more than once"));
     EXPECT_EQ(textIn(rowOf(3001), "approval"), "AP3001");
-    EXPECT_TRUE(shown("PSO Billing batch file processing complete.\rTotal number of records "
-                      "successfully processed: 5"));
+    EXPECT_TRUE(
+        shown("PSO Billing batch file processing complete.\rTotal number of records "
+              "successfully processed: 5"));
     EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 4);
     EXPECT_EQ(header(kOutsideBatch)->get("failedcnt").integer(), 2);
 }
@@ -369,16 +377,17 @@ TEST_P(PsoBillingTest, ASettlementIsSettledWithNoAmountAndNoAddressCheck) {
               "PSOBilling settled on 03/05/2024 At 14:07:09 by User: ABC");
     EXPECT_FALSE(orderRow(3001).get("pending").logical());
     EXPECT_EQ(textIn(orderRow(3001), "odrstatus").find("verification code"), std::string::npos);
-    EXPECT_TRUE(shown("ERROR 450: There were 5 orders that were sent to PSO Billing but were not "
-                      "returned in the answer file."));
+    EXPECT_TRUE(
+        shown("ERROR 450: There were 5 orders that were sent to PSO Billing but were not "
+              "returned in the answer file."));
 }
 
 TEST_P(PsoBillingTest, InOnePassASettlementApprovalAlsoAuthorizesAndResultsApplyOnce) {
     setInstallationRow("cfg", {{"dfsettlecc", flag(true)}});
     fixture(true);
     ASSERT_EQ(write(), 6);
-    const std::string results = kHeading + resultLine("SUCCESS", "3001", "ONE3001") +
-                                resultLine("FAILURE", "3002", "R05");
+    const std::string results =
+        kHeading + resultLine("SUCCESS", "3001", "ONE3001") + resultLine("FAILURE", "3002", "R05");
     ASSERT_EQ(evaluate(results, true, true), 0);
     const platform::Record r = rowOf(3001);
     EXPECT_TRUE(r.get("settled").logical());
@@ -435,7 +444,8 @@ TEST_P(PsoBillingTest, EmptyAndBadResultsFiles) {
     EXPECT_FALSE(rowOf(3001).get("processed").logical());
 }
 
-// --- the peer --------------------------------------------------------------------------------------
+// --- the peer
+// --------------------------------------------------------------------------------------
 
 TEST_P(PsoBillingTest, AWholeBatchAgainstTheFakePeerChargesEachCardOnce) {
     fixture();

@@ -98,12 +98,12 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
         const auto line = [&](const std::string& id, const std::string& status,
                               const std::string& authcode, const std::string& avs) {
             const std::string dollars =
-                cents.size() > 2 ? cents.substr(0, cents.size() - 2) + "." +
-                                       cents.substr(cents.size() - 2)
-                                 : "0." + std::string(2 - cents.size(), '0') + cents;
+                cents.size() > 2
+                    ? cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2)
+                    : "0." + std::string(2 - cents.size(), '0') + cents;
             return quoted("ECHO" + values[0]) + "," + quoted("03/05/2024") + "," +
-                   quoted("14:07:09") + "," + quoted(values[1]) + "," + quoted(masked(card)) +
-                   "," + quoted(values[3]) + "," + dollars + "," + quoted(status) + "," +
+                   quoted("14:07:09") + "," + quoted(values[1]) + "," + quoted(masked(card)) + "," +
+                   quoted(values[3]) + "," + dollars + "," + quoted(status) + "," +
                    quoted(authcode) + "," + quoted(avs) + "," +
                    quoted("EO" + std::to_string(++onum)) + "," + quoted(id) + "\r\n";
         };
