@@ -15,7 +15,7 @@
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/echonline.h"
-#include "card_processors/outside_fixture.h"
+#include "card_processors/picked_answer_fixture.h"
 #include "card_processors/pso_billing.h"
 #include "card_processors/request_staging.h"
 #include "support/fake_card_peer/peer_process.h"
@@ -109,10 +109,10 @@ std::string answerLine(const std::string& id, const std::string& status,
            status + "\",\"" + authcode + "\",\"" + avs + "\",\"EO1\",\"" + id + "\"\r\n";
 }
 
-class EchonlineTest : public OutsideBatchTest {
+class EchonlineTest : public PickedAnswerTest {
 protected:
     void SetUp() override {
-        OutsideBatchTest::SetUp();
+        PickedAnswerTest::SetUp();
         setDataSetRow("datacfg", {{"echo_id", text("ECHOMERCH1")}});
     }
 
@@ -141,27 +141,10 @@ protected:
         const fs::path file = outsideFolder() / name;
         writeBytes(file, text);
         ui().expectOpenFile(file.string(), "Open CC Answer file:");
-        if (failedAsked) {
-            ui().expectYesNo("that were not processed.  Print report of these?", false);
-        }
-        if (lostAsked) {
-            ui().expectYesNo("Print a report of these 'lost' orders?", false);
-        }
+        expectClosingQuestions(failedAsked, lostAsked);
         return cc_echonline_evaluate_ans(session(), batchno, batchRun(session()).procsetlfield);
     }
 
-    bool shown(const std::string& part) { return shownTexts().find(part) != std::string::npos; }
-
-    /// The fixture batch's row of an order (wherever the writer moved it).
-    platform::Record rowOf(int64_t ordernum) {
-        for (const OutsideFixtureRow& values : fixtureRows()) {
-            if (values.ordernum == ordernum) {
-                return row("ccbatch", "ccbatchid", whole(values.id));
-            }
-        }
-        ADD_FAILURE() << "no fixture row for order " << ordernum;
-        return row("ccbatch", "ordernum", whole(ordernum));
-    }
     int64_t creditsBatch() { return rowOf(3004).get("ccbatchnum").integer(); }
 };
 

@@ -13,7 +13,7 @@
 
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
-#include "card_processors/outside_fixture.h"
+#include "card_processors/picked_answer_fixture.h"
 #include "card_processors/pso_billing.h"
 #include "card_processors/request_staging.h"
 #include "support/fake_card_peer/peer_process.h"
@@ -101,10 +101,10 @@ std::string resultLine(const std::string& status, const std::string& paynum,
            "\t00\t" + paynum + "\r\n";
 }
 
-class PsoBillingTest : public OutsideBatchTest {
+class PsoBillingTest : public PickedAnswerTest {
 protected:
     void SetUp() override {
-        OutsideBatchTest::SetUp();
+        PickedAnswerTest::SetUp();
         setDataSetRow("settings_ccbatch", {{"psob_acctn", text("PSO-ACCT-77")}});
     }
 
@@ -131,29 +131,12 @@ protected:
         fs::create_directories(file.parent_path());
         writeBytes(file, text);
         ui().expectOpenFile(file.string(), "Open CC Answer file:");
-        if (failedAsked) {
-            ui().expectYesNo("that were not processed.  Print report of these?", false);
-        }
-        if (lostAsked) {
-            ui().expectYesNo("Print a report of these 'lost' orders?", false);
-        }
+        expectClosingQuestions(failedAsked, lostAsked);
         return cc_psobilling_evaluate_ans(session(), kOutsideBatch,
                                           batchRun(session()).procsetlfield);
     }
     int evaluate(const std::string& text, bool failedAsked, bool lostAsked) {
         return evaluate(text, failedAsked, lostAsked, outsideFolder() / "results.txt");
-    }
-
-    bool shown(const std::string& part) { return shownTexts().find(part) != std::string::npos; }
-    /// The fixture batch's row of an order (wherever the writer moved it).
-    platform::Record rowOf(int64_t ordernum) {
-        for (const OutsideFixtureRow& values : fixtureRows()) {
-            if (values.ordernum == ordernum) {
-                return row("ccbatch", "ccbatchid", whole(values.id));
-            }
-        }
-        ADD_FAILURE() << "no fixture row for order " << ordernum;
-        return row("ccbatch", "ordernum", whole(ordernum));
     }
 };
 

@@ -66,21 +66,12 @@ std::string masked(const std::string& card) {
 }
 
 bool answer(const PeerRun& run, const fs::path& request, const std::string& text) {
-    std::vector<std::vector<std::string>> lines;
-    std::vector<const ScriptLine*> chosen;
-    for (const std::string& requestLine : crlfLines(text)) {
-        std::vector<std::string> values = valuesOf(requestLine);
-        values.resize(std::max<size_t>(values.size(), 9));
-        const ScriptLine* script = scriptFor(run, values[2]);
-        if (script == nullptr) {
-            return false;
-        }
-        if (script->behaviour == "untaken") {
-            return true;
-        }
-        lines.push_back(values);
-        chosen.push_back(script);
+    const ScriptedLines scripted = scriptedLines(run, text, valuesOf, 9, 2);
+    if (scripted.unknownCard || scripted.untaken) {
+        return !scripted.unknownCard;
     }
+    const std::vector<std::vector<std::string>>& lines = scripted.values;
+    const std::vector<const ScriptLine*>& chosen = scripted.scripts;
     std::string answerText =
         "FILE_ID,DATE,TIME,TC,CC_NUM,EXPDT,AMOUNT,STATUS,AUTHCODE,AVSSTATUS,ECHO_ONUM,BATCHID\r\n";
     int onum = 0;

@@ -4,6 +4,7 @@
 
 #include "support/fake_card_peer/fake_card_peer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -119,6 +120,28 @@ std::vector<std::string> crlfLines(const std::string& text) {
         at = end + 2;
     }
     return lines;
+}
+
+ScriptedLines scriptedLines(const PeerRun& run, const std::string& text,
+                            std::vector<std::string> (*split)(const std::string& line),
+                            size_t width, size_t cardValue) {
+    ScriptedLines scripted;
+    for (const std::string& line : crlfLines(text)) {
+        std::vector<std::string> values = split(line);
+        values.resize(std::max(values.size(), width));
+        const ScriptLine* script = scriptFor(run, values[cardValue]);
+        if (script == nullptr) {
+            scripted.unknownCard = true;
+            return scripted;
+        }
+        if (script->behaviour == "untaken") {
+            scripted.untaken = true;
+            return scripted;
+        }
+        scripted.values.push_back(std::move(values));
+        scripted.scripts.push_back(script);
+    }
+    return scripted;
 }
 
 int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {

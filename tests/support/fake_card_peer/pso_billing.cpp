@@ -56,21 +56,12 @@ std::vector<std::string> tabValues(const std::string& line) {
 }
 
 bool answer(const PeerRun& run, const fs::path& request, const std::string& text) {
-    std::vector<std::vector<std::string>> lines;
-    std::vector<const ScriptLine*> chosen;
-    for (const std::string& requestLine : crlfLines(text)) {
-        std::vector<std::string> values = tabValues(requestLine);
-        values.resize(std::max<size_t>(values.size(), 39));
-        const ScriptLine* script = scriptFor(run, values[14]);
-        if (script == nullptr) {
-            return false;
-        }
-        if (script->behaviour == "untaken") {
-            return true;
-        }
-        lines.push_back(values);
-        chosen.push_back(script);
+    const ScriptedLines scripted = scriptedLines(run, text, tabValues, 39, 14);
+    if (scripted.unknownCard || scripted.untaken) {
+        return !scripted.unknownCard;
     }
+    const std::vector<std::vector<std::string>>& lines = scripted.values;
+    const std::vector<const ScriptLine*>& chosen = scripted.scripts;
     std::string results =
         "Status\tTransID\tRefNo\tAmount\tType\tLastName\tFirstName\tCCType\tLast4\tAVS\t"
         "Approval\tResCode\tPayNum\r\n";
