@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "card_processors/outside_fixture.h"
 
@@ -12,6 +13,12 @@ namespace quorvane::testing {
 
 class PickedAnswerTest : public OutsideBatchTest {
 protected:
+    /// Every question a test expected was asked.
+    void TearDown() override {
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+        OutsideBatchTest::TearDown();
+    }
+
     /// True when some text the Ui showed holds `part`.
     bool shown(const std::string& part) { return shownTexts().find(part) != std::string::npos; }
 
