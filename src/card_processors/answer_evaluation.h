@@ -126,6 +126,40 @@ struct AnswerStyle {
     std::function<std::string(char, const std::string&)> avsHoldCode;
     /// The letters that count as partial address failures.
     std::string_view partialLetters = "AWZ";
+
+    // The file processors' variants of the branches; the defaults are the ICVerify steps.
+    /// Decline: the attempt number when the payment's tries did not reach the limit in this
+    /// pair (1; some evaluators write 0), right-aligned in `attemptWidth` characters (0:
+    /// plain digits).
+    int64_t attemptUnderLimit = 1;
+    int attemptWidth = 0;
+    /// Decline: the tries are counted only when the row does not settle, one pass or not.
+    bool triesUnlessSettling = false;
+    /// `MarkPending_over_cctries`' words after the count, and whether its closing sentence
+    /// follows the user ID.
+    std::string_view triesTimesWord = " time(s).   ";
+    bool triesSentence = true;
+    /// Decline: the line the order's history (its surrounding blanks dropped) gets after a
+    /// carriage return once `validcc` is cleared, before the decline hold; none when empty.
+    std::string_view declineOrderNote;
+    /// Decline: no decline hold for an order already processed on a row that settles.
+    bool noHoldWhenProcessedSettles = false;
+    /// Approval: the address check runs at all, and for which letters (empty: any but "X"
+    /// and "Y"); its line quotes the AVS letter itself rather than the last character of
+    /// the result text.
+    bool avsCheck = true;
+    std::string_view avsLetters;
+    bool avsQuotesLetter = false;
+    /// Approval: the order's row of `srchtemp` is marked (when run from the batch screen).
+    bool markSelection = true;
+    /// Approval: the order leaves the request's pending hold (`pending` false, `holdreason`
+    /// emptied, the hold code kept) before its marks are set.
+    bool releasePendingHold = false;
+    /// Approval: the order's replenishment club is released.
+    bool releaseClub = true;
+    /// Approval: the head of the order's line when the customer-account part fails.
+    std::string_view accountErrorHead =
+        " Error during ICV Settlement attempt - trying to add Payment on Account entry. Error: ";
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();
@@ -162,9 +196,10 @@ struct PairUnit {
 
 /// The standard branches of an answer (ICVerify, PC Charge), on the unit's row: the row,
 /// payment and order written; messages -244/-245/242/243/Error 245 for missing rows, after
-/// which the branch ends where it stands.
-void applyDeclinedAnswer(PairUnit& unit);
-void applyApprovedAnswer(PairUnit& unit);
+/// which the branch ends where it stands. True when the branch ran to its end (no payment or
+/// order was missing).
+bool applyDeclinedAnswer(PairUnit& unit);
+bool applyApprovedAnswer(PairUnit& unit);
 /// The unknown-code branch: the message (with the support telephone), the order pended; the
 /// row, payment and counts are left as they were.
 void applyUnknownAnswer(PairUnit& unit);

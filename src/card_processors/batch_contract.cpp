@@ -3,8 +3,11 @@
 #include <array>
 #include <string>
 
+#include "card_processors/authorize_net.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
+#include "card_processors/total_trans.h"
+#include "card_processors/triad.h"
 #include "core/session.h"
 #include "platform/store/value.h"
 
@@ -39,10 +42,13 @@ const std::array<ProcessorPair, 11> kPairs = {
     laterPair("Nextday Funding", true),
     laterPair("NCharge", true),
     laterPair("Echonline", true),
-    laterPair("Authorize.Net", true),
+    ProcessorPair{"Authorize.Net", &cc_requestfile_authorize_net, &cc_authorize_net_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     laterPair("PSOBilling", false),
-    laterPair("Triad", false),
-    laterPair("Total Trans", false),
+    ProcessorPair{"Triad", &cc_requestfile_triad, &cc_triad_evaluate_ans_marrowby,
+                  ExchangeKind::AnswerLater, true, false},
+    ProcessorPair{"Total Trans", &cc_requestfile_total_trans,
+                  &cc_total_trans_evaluate_ans_marrowby, ExchangeKind::AnswerLater, true, false},
 };
 
 constexpr ProcessorPair kHarrowgateRequest = laterPair("Harrowgate", true);

@@ -106,6 +106,68 @@ void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> splitValues(const std::string& line, char separator) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == separator && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+std::optional<std::filesystem::path> fileNamed(const PeerRun& run, const std::string& prefix,
+                                               const std::string& suffix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(run.folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.size() >= prefix.size() + suffix.size() &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string maskedCard(const std::string& card) {
+    return card.size() <= 4 ? card : "XXXX" + card.substr(card.size() - 4);
+}
+
+std::string spaced(const std::string& word) {
+    std::string text = word;
+    for (char& c : text) {
+        if (c == '_') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {
     int answered = 0;
     std::set<std::string> handled;  // requests answered while they stay in place, by text
