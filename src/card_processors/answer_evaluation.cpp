@@ -117,17 +117,14 @@ std::string historyLine(Session& session, std::string_view head) {
 
 // --- answer files ------------------------------------------------------------------------------
 
-std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std::string& text,
-                                                    std::string& error) {
+std::optional<std::vector<std::string>> readAnswerFileLines(const std::string& file,
+                                                           std::string& text,
+                                                           std::string& error) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
     if (ec || !in) {
         error = "ERROR 1001: Cannot open answer file!";
-        return std::nullopt;
-    }
-    if (size == 0) {
-        error = "ERROR 1002: Answer file is empty!";
         return std::nullopt;
     }
     if (size > kLargestBatchAnswer) {
@@ -163,14 +160,23 @@ std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std
     while (!lines.empty() && platform::alltrim(lines.back()).empty()) {
         lines.pop_back();
     }
-    if (lines.empty()) {
+    return lines;
+}
+
+std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std::string& text,
+                                                    std::string& error) {
+    std::optional<std::vector<std::string>> lines = readAnswerFileLines(file, text, error);
+    if (!lines) {
+        return std::nullopt;
+    }
+    if (lines->empty()) {
         error = "ERROR 1002: Answer file is empty!";
         return std::nullopt;
     }
     std::vector<RawPair> pairs;
-    pairs.reserve(lines.size() / 2 + 1);
-    for (size_t i = 0; i < lines.size(); i += 2) {
-        pairs.push_back(RawPair{lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string(),
+    pairs.reserve(lines->size() / 2 + 1);
+    for (size_t i = 0; i < lines->size(); i += 2) {
+        pairs.push_back(RawPair{(*lines)[i], i + 1 < lines->size() ? (*lines)[i + 1] : std::string(),
                                 static_cast<int64_t>(i) + 1});
     }
     return pairs;

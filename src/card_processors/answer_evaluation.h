@@ -65,6 +65,14 @@ struct RawPair {
     int64_t lineNumber = 0;
 };
 
+/// The lines of an answer file (CR LF, LF or CR alone ending a line; tabs allowed), trailing
+/// empty lines dropped; an empty file gives none. nullopt with `error` ('ERROR 1001: Cannot
+/// open answer file!', or a clear one for a file larger than kLargestBatchAnswer or holding
+/// zero bytes or other control bytes). `text` receives the whole file's text.
+[[nodiscard]] std::optional<std::vector<std::string>> readAnswerFileLines(const std::string& file,
+                                                                          std::string& text,
+                                                                          std::string& error);
+
 /// The lines of an answer file in pairs. Lines end with CR LF, LF or CR alone; trailing empty
 /// lines are dropped. nullopt with `error` the message ('ERROR 1001: Cannot open answer
 /// file!', 'ERROR 1002: Answer file is empty!', or a clear one for a file larger than
