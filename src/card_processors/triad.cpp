@@ -225,7 +225,9 @@ int64_t cc_requestfile_triad(Session& session, int64_t batchno, std::string_view
     if (!payments::safeFileNamePart(session, company, "The company name (datacfg.co_name)")) {
         return -1;
     }
-    setTransactionTypes(session, batchno, mixedCaseTransactionType);
+    if (!setTransactionTypes(session, batchno, mixedCaseTransactionType)) {
+        return -1;
+    }
 
     const std::string leftOpen = leftOpenNote(rows, kTriad.name);
     if (rows.rows.empty()) {

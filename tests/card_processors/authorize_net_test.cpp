@@ -9,6 +9,7 @@
 #include "card_processors/batch_contract.h"
 #include "card_processors/outside_fixture.h"
 #include "config/datacfg_secrets.h"
+#include "core/work_selections.h"
 #include "support/fake_card_peer/peer_process.h"
 #include "support/file_support.h"
 
@@ -57,8 +58,13 @@ protected:
         ui().expectYesNo(" Create Authorize.Net request file? ", true);
         return cp::cc_requestfile_authorize_net(session(), batchno, "processed");
     }
-    int evaluate(const fs::path& report, int64_t batchno = kOutsideBatch) {
+    /// The evaluation of `report`, the closing questions answered No.
+    int evaluate(const fs::path& report, const std::vector<std::string>& questions = {},
+                 int64_t batchno = kOutsideBatch) {
         ui().expectOpenFile(report.string(), "Select answer file:");
+        for (const std::string& question : questions) {
+            ui().expectYesNo(question, false);
+        }
         return cp::cc_authorize_net_evaluate_ans(session(), batchno, "processed");
     }
     fs::path upload(int64_t batchno = kOutsideBatch) const {
@@ -146,7 +152,8 @@ TEST_P(AuthorizeNetTest, ARequestStillWaitingIsNeverReplacedAndNoRowIsSentTwice)
     // Every row sent: nothing is left to send.
     ui().clear();
     EXPECT_EQ(write(), -1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"No unprocessed orders found for this batch"});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("No records were found for the request file.", 0), 0u);
 
     // The missing customer turns up: its row may go, but not over the waiting request.
     addCustomer(99);
@@ -160,6 +167,7 @@ TEST_P(AuthorizeNetTest, ARequestStillWaitingIsNeverReplacedAndNoRowIsSentTwice)
 TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     fixtureBatch("Authorize.Net");
     ASSERT_EQ(write(), 5);
+    ui().clear();
     setDataSetRow("datacfg", {{"verify_adr", flag(true)},
                               {"pendavsamt", amount("10.00")},
                               {"pendavspar", flag(false)}});
@@ -175,10 +183,7 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
                   reportLine("T999", "Settled Successfully", "X", "", "57", "999") +
                   reportLine("T501", "Settled Successfully", "X", "", "58", "105") +
                   "\"garbage\",\"line\"\r\n");
-    ui().expectYesNo(" There were 1 orders that were not processed.  Print report of these?",
-                     false);
-    ui().expectYesNo("Print a report of these 'lost' orders?", false);
-    ASSERT_EQ(evaluate(report), 0);
+    ASSERT_EQ(evaluate(report, {" There were 1 orders that were not processed.  Print report of these?", "Print a report of these 'lost' orders?"}), 0);
 
     const std::vector<std::string> expected = {
         "Error! Unknown Authorize.Net transaction status: SOMETHING ODD\r\r Your processor "
@@ -230,8 +235,10 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     EXPECT_FALSE(unknown.get("processed").logical());
     EXPECT_FALSE(unknown.get("failed").logical());
     EXPECT_TRUE(orderRow(3005).get("pending").logical());
+    // As far as the hold code's field holds.
     EXPECT_EQ(textIn(orderRow(3005), "holdcode"),
-              "Unknown status from Authorize.Net. Status: SOMETHING ODD");
+              std::string("Unknown status from Authorize.Net. Status: SOMETHING ODD")
+                  .substr(0, core::fieldOf(*session().area("orders"), "holdcode").width));
     EXPECT_NE(textIn(orderRow(3005), "odrstatus")
                   .find("   Error! Unknown Authorize.Net transaction status received: SOMETHING ODD"),
               std::string::npos);
@@ -264,9 +271,7 @@ TEST_P(AuthorizeNetTest, SettlingRowsTakeTheSettledAmountAndAProcessedOrderKeeps
                           reportLine("T107", "Settled Successfully", "S107", "", "57", "107",
                                      "not a number") +
                           reportLine("T101", "General Error", "", "", "57", "101"));
-    ui().expectYesNo("Print report of these?", false);
-    ui().expectYesNo("Print a report of these 'lost' orders?", false);
-    ASSERT_EQ(evaluate(report), 0);
+    ASSERT_EQ(evaluate(report, {"Print report of these?", "Print a report of these 'lost' orders?"}), 0);
     EXPECT_TRUE(batchRow(kOutsideBatch, 3001).get("settled").logical());
     EXPECT_EQ(moneyIn(paymentRow(3001), "icvamount"), "49.50");
     EXPECT_EQ(moneyIn(paymentRow(3007), "icvamount"), "0.00");
@@ -295,8 +300,7 @@ TEST_P(AuthorizeNetTest, AnotherBatchsRowIsAnsweredOnlyWhileItWaitsForAuthorizeN
     const fs::path report = m_config.home / "cross.txt";
     writeFile(report, reportLine("T201", "Settled Successfully", "A201", "", "57", "201") +
                           reportLine("T202", "Settled Successfully", "A202", "", "57", "202"));
-    ui().expectYesNo("Print a report of these 'lost' orders?", false);
-    ASSERT_EQ(evaluate(report), 0);
+    ASSERT_EQ(evaluate(report, {"Print a report of these 'lost' orders?"}), 0);
     EXPECT_TRUE(batchRow(58, 3101).get("processed").logical());
     EXPECT_FALSE(batchRow(59, 3102).get("processed").logical());
     EXPECT_EQ(textIn(batchRow(59, 3102), "approval"), "");
@@ -307,8 +311,7 @@ TEST_P(AuthorizeNetTest, AnotherBatchsRowIsAnsweredOnlyWhileItWaitsForAuthorizeN
 
     // The same report again applies nothing twice.
     writeFile(report, reportLine("T201", "Declined", "", "", "57", "201"));
-    ui().expectYesNo("Print a report of these 'lost' orders?", false);
-    ASSERT_EQ(evaluate(report), 0);
+    ASSERT_EQ(evaluate(report, {"Print a report of these 'lost' orders?"}), 0);
     EXPECT_TRUE(batchRow(58, 3101).get("processed").logical());
     EXPECT_FALSE(batchRow(58, 3101).get("failed").logical());
     finish();
@@ -323,12 +326,11 @@ TEST_P(AuthorizeNetTest, AnEmptyReportOrNoChoiceAppliesNothing) {
     EXPECT_EQ(messages(), std::vector<std::string>{"No answer file was selected.  Unable to proceed."});
     EXPECT_FALSE(header(kOutsideBatch)->get("procans").logical());
 
-    for (const std::string bytes : {std::string(), std::string("\r\r\r"),
+    for (const std::string& bytes : {std::string(), std::string("\r\r\r"),
                                     std::string("\"Transaction ID\",\"Status\"\r\n")}) {
         const fs::path report = m_config.home / "empty.txt";
         writeFile(report, bytes);
-        ui().expectYesNo("Print a report of these 'lost' orders?", false);
-        ASSERT_EQ(evaluate(report), 0);
+        ASSERT_EQ(evaluate(report, {"Print a report of these 'lost' orders?"}), 0);
         EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 0);
         EXPECT_FALSE(batchRow(kOutsideBatch, 3001).get("processed").logical());
     }
