@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "card_processors/batch_contract.h"
+#include "card_processors/carried_files.h"
 #include "card_processors/outside_requests.h"
 #include "config/datacfg_secrets.h"
 #include "core/memo_lines.h"
@@ -107,13 +108,7 @@ std::string authNetTransactionType(std::string_view code) {
 std::string authNetUploadLine(const std::vector<std::string>& values) {
     std::string line;
     for (const std::string& value : values) {
-        line += line.empty() ? "\"" : ",\"";
-        for (char c : platform::rtrim(value)) {
-            if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-                line += c;
-            }
-        }
-        line += '"';
+        line += (line.empty() ? "\"" : ",\"") + cleanFileValue(value) + "\"";
     }
     return line + "\r\n";
 }
@@ -136,10 +131,6 @@ const OutsideProcessor kAuthNet{
     .holdOrders = false,
 };
 
-std::string textOf(const platform::Record& record, std::string_view field) {
-    return record.has(field) ? platform::rtrim(platform::textOf(record.get(field))) : std::string();
-}
-
 /// The 25 values of a row's upload line.
 std::vector<std::string> uploadValues(Session& session, int64_t batchno, const RequestRow& row) {
     const platform::Record& batchRow = row.row;
@@ -148,28 +139,28 @@ std::vector<std::string> uploadValues(Session& session, int64_t batchno, const R
     return {
         std::to_string(batchno),
         "",
-        platform::alltrim(textOf(batchRow, "codr_total")),
+        platform::alltrim(fieldText(batchRow, "codr_total")),
         "CC",
         authNetTransactionType(code),
         "",
         transidToSendBack(session, code, row.ordernum()),
         payments::clearCardNumber(session, batchRow, "cardnum"),
-        mmyyFromYymm(platform::alltrim(textOf(batchRow, "exp"))),
+        mmyyFromYymm(platform::alltrim(fieldText(batchRow, "exp"))),
         "",
         "",
         "",
         "",
         std::to_string(platform::integerOf(batchRow.get("custnum"))),
-        textOf(customer, "firstname"),
-        textOf(customer, "lastname"),
-        textOf(customer, "company"),
-        textOf(customer, "addr"),
-        textOf(customer, "city"),
-        textOf(customer, "state"),
-        textOf(customer, "zipcode"),
-        textOf(customer, "phone"),
-        textOf(customer, "fax"),
-        textOf(customer, "email"),
+        fieldText(customer, "firstname"),
+        fieldText(customer, "lastname"),
+        fieldText(customer, "company"),
+        fieldText(customer, "addr"),
+        fieldText(customer, "city"),
+        fieldText(customer, "state"),
+        fieldText(customer, "zipcode"),
+        fieldText(customer, "phone"),
+        fieldText(customer, "fax"),
+        fieldText(customer, "email"),
         std::to_string(row.ccbatchid()),
     };
 }
@@ -219,33 +210,26 @@ int64_t cc_requestfile_authorize_net(Session& session, int64_t batchno,
         return -1;
     }
     // C5 and C6 have no type in the gateway's file: they are left open and named.
-    const RequestRows rows = requestRows(session, batchno, procsetlfield, [](const RequestRow& r) {
-        return !authNetTransactionType(r.code()).empty();
-    });
-    if (rows.openCount() == 0) {
-        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
+    const std::optional<RequestRows> open =
+        openRequestRows(session, batchno, procsetlfield,
+                        [](const RequestRow& r) { return !authNetTransactionType(r.code()).empty(); });
+    if (!open) {
+        return -1;
+    }
+    const RequestRows& rows = *open;
+    const std::optional<int64_t> sent =
+        sendCarriedRequest(session, kAuthNet, batchno, procsetlfield, rows,
+                           *folder / authNetUploadName(batchno), {}, [&](const RequestRow& row) {
+                               return authNetUploadLine(uploadValues(session, batchno, row));
+                           });
+    if (!sent) {
         return -1;
     }
     const std::string leftOpen = leftOpenNote(rows, kAuthNet.name);
-    if (rows.rows.empty()) {
-        ui.message("No records were found for the request file." +
-                   (leftOpen.empty() ? std::string() : "  " + leftOpen));
-        return -1;
-    }
-    FileRequest request;
-    request.target = *folder / authNetUploadName(batchno);
-    for (const RequestRow& row : rows.rows) {
-        request.bytes += authNetUploadLine(uploadValues(session, batchno, row));
-        request.rowRecnos.push_back(row.recno);
-    }
-    const SendOutcome sent = sendRequestFile(session, kAuthNet, batchno, procsetlfield, request);
-    if (sent == SendOutcome::Refused) {
-        return -1;
-    }
     if (!leftOpen.empty()) {
         ui.message(leftOpen);
     }
-    run.sentcnt = static_cast<int64_t>(request.rowRecnos.size());
+    run.sentcnt = *sent;
     return run.sentcnt;
 }
 

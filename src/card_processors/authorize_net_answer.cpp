@@ -5,9 +5,9 @@
 #include <set>
 #include <system_error>
 
-#include "card_batches/batch_send.h"
 #include "card_processors/authorize_net.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/carried_files.h"
 #include "card_processors/outside_requests.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
@@ -146,32 +146,13 @@ struct ResolvedLine {
     int64_t rowBatch = 0;
 };
 
-/// The rows of this batch by id, read in one statement: (record number, payment number).
-std::map<int64_t, std::pair<int64_t, int64_t>> batchRowsById(Session& session, int64_t batchno) {
-    std::map<int64_t, std::pair<int64_t, int64_t>> rows;
-    Table* table = core::dataSetTable(session, "ccbatch");
-    if (table == nullptr) {
-        return rows;
-    }
-    platform::Statement& st = table->database().connection().cached(
-        "SELECT ccbatchid, _recno, paynum FROM " + core::sqlSource(*table) +
-        " WHERE ccbatchnum = ?");
-    st.reset();
-    st.bind(1, Value(batchno));
-    while (st.step()) {
-        rows[st.columnInt(0)] = {st.columnInt(1), st.columnInt(2)};
-    }
-    st.reset();
-    return rows;
-}
-
 /// The lines of this batch's report that name a row (other batches' lines and lines without
 /// a row ID fall out silently), each with its row: this batch's, or another batch's only while
 /// it waits for its Authorize.Net answer.
 std::vector<ResolvedLine> resolveLines(Session& session, int64_t batchno,
                                        const std::vector<RawPair>& lines) {
     std::vector<ResolvedLine> resolved;
-    const auto own = batchRowsById(session, batchno);
+    const auto own = batchRowsBy(session, batchno, "ccbatchid");
     Table* rows = core::dataSetTable(session, "ccbatch");
     for (const RawPair& raw : lines) {
         AuthNetLine line = readAuthNetLine(raw.line1, raw.lineNumber);
@@ -180,8 +161,8 @@ std::vector<ResolvedLine> resolveLines(Session& session, int64_t batchno,
         }
         ResolvedLine entry{std::move(line), std::nullopt, 0, batchno};
         if (auto found = own.find(entry.line.ccbatchid); found != own.end()) {
-            entry.recno = found->second.first;
-            entry.paynum = found->second.second;
+            entry.recno = found->second.recno;
+            entry.paynum = found->second.paynum;
         } else if (rows != nullptr) {
             entry.recno =
                 locateAnswerRow(session, batchno, entry.line.ccbatchid, "Authorize.Net");
@@ -266,17 +247,11 @@ int cc_authorize_net_evaluate_ans(Session& session, int64_t batchno,
     }
     std::error_code ec;
     fs::create_directories(*folder / "backup", ec);
-    const std::optional<std::string> picked =
-        ui.openFile("Select answer file:", folder->string(), {{"Text files", "*.txt"}});
-    if (!picked || picked->empty() || !fs::is_regular_file(*picked, ec)) {
-        ui.message("No answer file was selected.  Unable to proceed.");
-        return -1;
-    }
-    std::string text;
-    std::string error;
-    const std::optional<std::vector<RawPair>> lines = readAnswerLines(*picked, text, error);
+    fs::path picked;
+    const std::optional<std::vector<RawPair>> lines =
+        pickCarriedAnswer(session, "Select answer file:", folder->string(),
+                          "No answer file was selected.  Unable to proceed.", picked);
     if (!lines) {
-        ui.message(error);
         return -1;
     }
     const std::vector<ResolvedLine> resolved = resolveLines(session, batchno, *lines);
@@ -319,33 +294,22 @@ int cc_authorize_net_evaluate_ans(Session& session, int64_t batchno,
     rules.keyText = [&entryOf](const AnswerPair& pair) {
         return "ID " + std::to_string(entryOf(pair).line.ccbatchid);
     };
-    const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    rules.updateReturnCounts =
-        card_batches::returnCountsDue(session, "Authorize.Net", header.settlebtch,
-                                      card_batches::screenOfFlagWord(procsetlfield));
-    const std::optional<AnswerCounts> counts = evaluateAnswerPairs(session, batchno, pairs, rules);
+    const std::optional<AnswerCounts> counts =
+        evaluateCarriedAnswer(session, batchno, procsetlfield, "Authorize.Net", pairs, rules);
     if (!counts) {
         return -1;
     }
 
-    // The report goes into the backup folder, masked, under a name never in use.
-    const fs::path report(*picked);
-    if (!writeMaskedBackup(report, *folder / "backup" / ("bak_" + report.filename().string()),
-                           BackupMask{',', {}}, error)) {
-        ui.message("The Authorize.Net report was applied but could not be moved into the "
-                   "backup folder: " +
-                   error + "  It stays where it is; evaluating it again applies nothing twice.");
-    }
-    // The upload files of the batches whose rows all have their answers now go (card data).
+    // The report goes into the backup folder, masked, under a name never in use; the upload
+    // files of the batches whose rows all have their answers now go (card data).
+    keepAnswerMasked(session, picked, *folder / "backup" / ("bak_" + picked.filename().string()),
+                     "Authorize.Net");
     std::set<int64_t> batches{batchno};
     for (const ResolvedLine& entry : resolved) {
         batches.insert(entry.rowBatch);
     }
-    for (int64_t batch : batches) {
-        if (!batchAwaitsAnswers(session, batch)) {
-            (void)retireRequestFile(session, *folder / authNetUploadName(batch));
-        }
-    }
+    retireAnsweredRequests(session, batches,
+                           [&](int64_t batch) { return *folder / authNetUploadName(batch); });
     ui.message(std::string(authNetStyle().completeText) +
                "\rTotal number of records successfully processed: " +
                std::to_string(counts->successes));

@@ -5,9 +5,9 @@
 #include <set>
 #include <system_error>
 
-#include "card_batches/batch_send.h"
 #include "card_processors/authorize_net.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/carried_files.h"
 #include "card_processors/outside_requests.h"
 #include "card_processors/triad.h"
 #include "core/session.h"
@@ -27,13 +27,7 @@ using platform::Value;
 namespace {
 
 std::string quotedValue(std::string_view value) {
-    std::string text = "\"";
-    for (char c : platform::rtrim(value)) {
-        if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-            text += c;
-        }
-    }
-    return text + "\"";
+    return "\"" + cleanFileValue(value) + "\"";
 }
 
 const AnswerLayout& answerLayout() {
@@ -133,10 +127,6 @@ const OutsideProcessor kTotalTrans{
     .holdReasonHead = "Total Trans ",
 };
 
-std::string textOf(const platform::Record& record, std::string_view field) {
-    return record.has(field) ? platform::rtrim(platform::textOf(record.get(field))) : std::string();
-}
-
 }  // namespace
 
 int64_t cc_requestfile_total_trans(Session& session, int64_t batchno,
@@ -150,73 +140,57 @@ int64_t cc_requestfile_total_trans(Session& session, int64_t batchno,
     if (!ui.yesno(" Create Total Trans credit card request file? ")) {
         return -1;
     }
-    const RequestRows rows = requestRows(session, batchno, procsetlfield, [](const RequestRow& r) {
-        return !totalTransType(r.code()).empty();
-    });
-    if (rows.openCount() == 0) {
-        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
+    const std::optional<RequestRows> open =
+        openRequestRows(session, batchno, procsetlfield,
+                        [](const RequestRow& r) { return !totalTransType(r.code()).empty(); });
+    if (!open) {
+        return -1;
+    }
+    const RequestRows& rows = *open;
+    const fs::path target = *folder / totalTransRequestName(batchno);
+    const std::optional<int64_t> sent = sendCarriedRequest(
+        session, kTotalTrans, batchno, procsetlfield, rows, target, totalTransHeading(),
+        [&](const RequestRow& row) {
+            const platform::Record& batchRow = row.row;
+            const platform::Record& customer = *row.customer;
+            const std::string code = row.code();
+            TotalTransRequest values;
+            values.refNum = row.ccbatchid();
+            values.transType = totalTransType(code);
+            values.amount =
+                platform::decimalOf(batchRow.get("odr_total")).abs().round(2).toString(2);
+            values.cardnum = payments::clearCardNumber(session, batchRow, "cardnum");
+            values.exp = mmyyFromYymm(platform::alltrim(fieldText(batchRow, "exp")));
+            values.firstname = fieldText(customer, "firstname");
+            values.lastname = fieldText(customer, "lastname");
+            values.addr = fieldText(customer, "addr");
+            values.city = fieldText(customer, "city");
+            values.state = fieldText(customer, "state");
+            values.zipcode = fieldText(customer, "zipcode");
+            values.country = fieldText(customer, "country");
+            values.origTransid = transidToSendBack(session, code, row.ordernum());
+            return totalTransRequestLine(values);
+        });
+    if (!sent) {
         return -1;
     }
     const std::string leftOpen = leftOpenNote(rows, kTotalTrans.name);
-    if (rows.rows.empty()) {
-        ui.message("No records were found for the request file." +
-                   (leftOpen.empty() ? std::string() : "  " + leftOpen));
-        return -1;
-    }
-    FileRequest request;
-    request.target = *folder / totalTransRequestName(batchno);
-    request.bytes = totalTransHeading();
-    for (const RequestRow& row : rows.rows) {
-        const platform::Record& batchRow = row.row;
-        const platform::Record& customer = *row.customer;
-        const std::string code = row.code();
-        TotalTransRequest values;
-        values.refNum = row.ccbatchid();
-        values.transType = totalTransType(code);
-        values.amount = platform::decimalOf(batchRow.get("odr_total")).abs().round(2).toString(2);
-        values.cardnum = payments::clearCardNumber(session, batchRow, "cardnum");
-        values.exp = mmyyFromYymm(platform::alltrim(textOf(batchRow, "exp")));
-        values.firstname = textOf(customer, "firstname");
-        values.lastname = textOf(customer, "lastname");
-        values.addr = textOf(customer, "addr");
-        values.city = textOf(customer, "city");
-        values.state = textOf(customer, "state");
-        values.zipcode = textOf(customer, "zipcode");
-        values.country = textOf(customer, "country");
-        values.origTransid = transidToSendBack(session, code, row.ordernum());
-        request.bytes += totalTransRequestLine(values);
-        request.rowRecnos.push_back(row.recno);
-    }
-    if (sendRequestFile(session, kTotalTrans, batchno, procsetlfield, request) ==
-        SendOutcome::Refused) {
-        return -1;
-    }
-    ui.messblue(" Request file has been created. \r\r File is: " + request.target.string() +
+    ui.messblue(" Request file has been created. \r\r File is: " + target.string() +
                 (leftOpen.empty() ? std::string() : "\r\r" + leftOpen));
-    return static_cast<int64_t>(request.rowRecnos.size());
+    return *sent;
 }
 
 // --- the answer --------------------------------------------------------------------------------
 
 int cc_total_trans_evaluate_ans_marrowby(Session& session, int64_t batchno,
                                          std::string_view procsetlfield) {
-    platform::Ui& ui = session.ui();
     const std::string folder =
         platform::alltrim(platform::textOf(batchSetting(session, "settings_ccbatch", "ttl_tr_dir")));
-    std::error_code ec;
-    const std::optional<std::string> picked =
-        ui.openFile("Open Total Trans CC Answer file:",
-                    !folder.empty() && fs::is_directory(folder, ec) ? folder : std::string(),
-                    {{"Text files", "*.txt"}});
-    if (!picked || picked->empty() || !fs::is_regular_file(*picked, ec)) {
-        ui.message(" Answer file does not exist. Process aborted. ");
-        return -1;
-    }
-    std::string text;
-    std::string error;
-    const std::optional<std::vector<RawPair>> raw = readAnswerLines(*picked, text, error);
+    fs::path picked;
+    const std::optional<std::vector<RawPair>> raw =
+        pickCarriedAnswer(session, "Open Total Trans CC Answer file:", folder,
+                          " Answer file does not exist. Process aborted. ", picked);
     if (!raw) {
-        ui.message(error);
         return -1;
     }
     // The heading line is not data; lines without a row ID (titles, totals) pass silently.
@@ -277,34 +251,23 @@ int cc_total_trans_evaluate_ans_marrowby(Session& session, int64_t batchno,
     rules.keyText = [&](const AnswerPair& answer) {
         return "ID " + platform::alltrim(lineOf(answer.raw).refText);
     };
-    const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    rules.updateReturnCounts = card_batches::returnCountsDue(
-        session, "Total Trans", header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));
-    const std::optional<AnswerCounts> counts = evaluateAnswerPairs(session, batchno, pairs, rules);
+    const std::optional<AnswerCounts> counts =
+        evaluateCarriedAnswer(session, batchno, procsetlfield, "Total Trans", pairs, rules);
     if (!counts) {
         return -1;
     }
 
     // The answer is kept, masked, as "evaluated_" + its name in its own folder, under a name
     // never in use; the requests (card data) go once every row they sent has its answer.
-    const fs::path answer(*picked);
-    if (!writeMaskedBackup(answer, answer.parent_path() / ("evaluated_" + answer.filename().string()),
-                           BackupMask{',', {}}, error)) {
-        ui.message("The Total Trans answer was applied but could not be renamed: " + error +
-                   "  It stays where it is; evaluating it again applies nothing twice.");
-    }
+    keepAnswerMasked(session, picked,
+                     picked.parent_path() / ("evaluated_" + picked.filename().string()),
+                     "Total Trans");
     if (!folder.empty()) {
-        for (int64_t batch : batches) {
-            if (!batchAwaitsAnswers(session, batch)) {
-                (void)retireRequestFile(session, fs::path(folder) / totalTransRequestName(batch));
-            }
-        }
+        retireAnsweredRequests(session, batches, [&](int64_t batch) {
+            return fs::path(folder) / totalTransRequestName(batch);
+        });
     }
-    if (!lines.empty()) {
-        showProcessingComplete(session, batchno, totalTransStyle());
-    }
-    offerFailedRows(session, batchno, totalTransStyle());
-    reportLostAnswers(session, batchno, totalTransStyle());
+    closeCarriedAnswer(session, batchno, totalTransStyle(), !lines.empty());
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "card_processors/authorize_net.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/carried_files.h"
 #include "card_processors/outside_requests.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
@@ -33,17 +34,8 @@ std::string triadGuardName(int64_t batchno) {
 
 std::string triadRequestLine(const std::vector<std::string>& values) {
     std::string line;
-    bool first = true;
-    for (const std::string& value : values) {
-        if (!first) {
-            line += '\t';
-        }
-        first = false;
-        for (char c : platform::rtrim(value)) {
-            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-                line += c;
-            }
-        }
+    for (size_t i = 0; i < values.size(); ++i) {
+        line += (i == 0 ? "" : "\t") + cleanFileValue(values[i]);
     }
     return line + "\r\n";
 }
@@ -107,10 +99,6 @@ const OutsideProcessor kTriad{
     .batchWords = " Waiting for response. Batch # ",
 };
 
-std::string textOf(const platform::Record& record, std::string_view field) {
-    return record.has(field) ? platform::rtrim(platform::textOf(record.get(field))) : std::string();
-}
-
 bool usableFolder(const std::string& folder) {
     if (folder.empty()) {
         return false;
@@ -168,20 +156,20 @@ std::vector<std::string> requestValues(Session& session, const RequestRow& row) 
         std::to_string(platform::integerOf(batchRow.get("custnum"))),
         "CC",
         payments::clearCardNumber(session, batchRow, "cardnum"),
-        mmyyFromYymm(platform::alltrim(textOf(batchRow, "exp"))),
+        mmyyFromYymm(platform::alltrim(fieldText(batchRow, "exp"))),
     };
     for (const char* field :
          {"firstname", "lastname", "company", "addr", "city", "state", "zipcode"}) {
-        values.push_back(textOf(buyer, field));
+        values.push_back(fieldText(buyer, field));
     }
     for (const char* field :
          {"firstname", "lastname", "company", "addr", "city", "state", "zipcode"}) {
-        values.push_back(textOf(shipTo, field));
+        values.push_back(fieldText(shipTo, field));
     }
-    values.push_back(textOf(buyer, "country"));
-    values.push_back(textOf(buyer, "email"));
-    values.push_back(textOf(buyer, "phone"));
-    values.push_back(textOf(buyer, "fax"));
+    values.push_back(fieldText(buyer, "country"));
+    values.push_back(fieldText(buyer, "email"));
+    values.push_back(fieldText(buyer, "phone"));
+    values.push_back(fieldText(buyer, "fax"));
     values.push_back(platform::decimalOf(batchRow.get("odr_total")).round(2).toString(2));
     values.emplace_back();
     values.emplace_back();
@@ -202,11 +190,11 @@ int64_t cc_requestfile_triad(Session& session, int64_t batchno, std::string_view
     if (!ui.yesno(" Create Triad credit card request file? ")) {
         return -1;
     }
-    const RequestRows rows = requestRows(session, batchno, procsetlfield);
-    if (rows.openCount() == 0) {
-        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
+    const std::optional<RequestRows> open = openRequestRows(session, batchno, procsetlfield);
+    if (!open) {
         return -1;
     }
+    const RequestRows& rows = *open;
     const fs::path guard = *folder / triadGuardName(batchno);
     std::error_code ec;
     if (fs::exists(guard, ec)) {
@@ -229,25 +217,20 @@ int64_t cc_requestfile_triad(Session& session, int64_t batchno, std::string_view
         return -1;
     }
 
+    const fs::path target = *folder / triadRequestName(company, batchno);
+    const std::optional<int64_t> sent =
+        sendCarriedRequest(session, kTriad, batchno, procsetlfield, rows, target, {},
+                           [&](const RequestRow& row) {
+                               return triadRequestLine(requestValues(session, row));
+                           });
+    if (!sent) {
+        // No line could be built: a request made with nothing sent.
+        return rows.rows.empty() ? 0 : -1;
+    }
     const std::string leftOpen = leftOpenNote(rows, kTriad.name);
-    if (rows.rows.empty()) {
-        ui.message("No records were found for the request file." +
-                   (leftOpen.empty() ? std::string() : "  " + leftOpen));
-        return 0;
-    }
-    FileRequest request;
-    request.target = *folder / triadRequestName(company, batchno);
-    for (const RequestRow& row : rows.rows) {
-        request.bytes += triadRequestLine(requestValues(session, row));
-        request.rowRecnos.push_back(row.recno);
-    }
-    if (sendRequestFile(session, kTriad, batchno, procsetlfield, request) ==
-        SendOutcome::Refused) {
-        return -1;
-    }
-    ui.messblue(" Request file has been created. \r\r File is: " + request.target.string() +
+    ui.messblue(" Request file has been created. \r\r File is: " + target.string() +
                 (leftOpen.empty() ? std::string() : "\r\r" + leftOpen));
-    return static_cast<int64_t>(request.rowRecnos.size());
+    return *sent;
 }
 
 }  // namespace quorvane::card_processors

@@ -3,8 +3,8 @@
 #include <optional>
 #include <system_error>
 
-#include "card_batches/batch_send.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/carried_files.h"
 #include "card_processors/outside_requests.h"
 #include "card_processors/triad.h"
 #include "core/memo_lines.h"
@@ -150,27 +150,6 @@ private:
     Table* m_table = nullptr;
 };
 
-/// `Current_ccbatch`: the first row (by id) of each order of the batch: (record number,
-/// payment number).
-std::map<int64_t, std::pair<int64_t, int64_t>> batchRowsByOrder(Session& session,
-                                                                int64_t batchno) {
-    std::map<int64_t, std::pair<int64_t, int64_t>> rows;
-    Table* table = core::dataSetTable(session, "ccbatch");
-    if (table == nullptr) {
-        return rows;
-    }
-    platform::Statement& st = table->database().connection().cached(
-        "SELECT ordernum, _recno, paynum FROM " + core::sqlSource(*table) +
-        " WHERE ccbatchnum = ? ORDER BY ccbatchid");
-    st.reset();
-    st.bind(1, Value(batchno));
-    while (st.step()) {
-        rows.emplace(st.columnInt(0), std::make_pair(st.columnInt(1), st.columnInt(2)));
-    }
-    st.reset();
-    return rows;
-}
-
 std::string tenWide(int64_t number) {
     return platform::padLeft(std::to_string(number), 10);
 }
@@ -182,20 +161,11 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
     platform::Ui& ui = session.ui();
     const std::string external =
         platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "ext_cc_dir")));
-    std::error_code ec;
-    const std::optional<std::string> picked =
-        ui.openFile("Open Triad CC Answer file:",
-                    !external.empty() && fs::is_directory(external, ec) ? external : std::string(),
-                    {{"Text files", "*.txt"}});
-    if (!picked || picked->empty() || !fs::is_regular_file(*picked, ec)) {
-        ui.message(" Answer file does not exsist. Process aborted. ");
-        return -1;
-    }
-    std::string text;
-    std::string error;
-    const std::optional<std::vector<RawPair>> raw = readAnswerLines(*picked, text, error);
+    fs::path picked;
+    const std::optional<std::vector<RawPair>> raw =
+        pickCarriedAnswer(session, "Open Triad CC Answer file:", external,
+                          " Answer file does not exsist. Process aborted. ", picked);
     if (!raw) {
-        ui.message(error);
         return -1;
     }
     ResultsTable results(session);
@@ -212,7 +182,8 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
     }
     results.load(lines);
 
-    const auto byOrder = batchRowsByOrder(session, batchno);
+    // `Current_ccbatch`: the first row of each order of the batch.
+    const auto byOrder = batchRowsBy(session, batchno, "ordernum");
     std::vector<RawPair> pairs;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].title()) {
@@ -234,7 +205,7 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
             return false;
         }
         const auto row = byOrder.find(line.ordernum);
-        answer.paynum = row != byOrder.end() ? row->second.second : 0;
+        answer.paynum = row != byOrder.end() ? row->second.paynum : 0;
         answer.code = triadOutcome(*line.respcode);
         answer.resultText = line.authcode;
         answer.text = line.authcode;
@@ -251,16 +222,14 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
                 tenWide(line.ordernum));
             return std::nullopt;
         }
-        return row->second.first;
+        return row->second.recno;
     };
     rules.apply = [](PairUnit& unit) { applyHeldFileAnswer(unit, {}, false); };
     rules.keyText = [&](const AnswerPair& answer) {
         return "of order " + std::to_string(lineOf(answer.raw).ordernum);
     };
-    const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
-    rules.updateReturnCounts = card_batches::returnCountsDue(
-        session, "Triad", header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));
-    const std::optional<AnswerCounts> counts = evaluateAnswerPairs(session, batchno, pairs, rules);
+    const std::optional<AnswerCounts> counts =
+        evaluateCarriedAnswer(session, batchno, procsetlfield, "Triad", pairs, rules);
     if (!counts) {
         return -1;
     }
@@ -274,21 +243,20 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
         payments::safeFileNamePart(session, company, "The company name")) {
         const fs::path externalAnswer =
             fs::path(external) / (company + "_cc_batchno-" + std::to_string(batchno) + ".ans");
-        if (fs::exists(externalAnswer, ec) && externalAnswer != fs::path(*picked)) {
+        std::error_code ec;
+        if (fs::exists(externalAnswer, ec) && externalAnswer != picked) {
             (void)fileAnswerAside(session, externalAnswer, batchno);
         }
     }
     const std::string folder =
         platform::alltrim(platform::textOf(batchSetting(session, "settings_ccbatch", "triad_dir")));
-    if (!folder.empty() && !company.empty() && !batchAwaitsAnswers(session, batchno)) {
-        (void)retireRequestFile(session, fs::path(folder) / triadRequestName(company, batchno));
+    if (!folder.empty() && !company.empty()) {
+        retireAnsweredRequests(session, {batchno}, [&](int64_t batch) {
+            return fs::path(folder) / triadRequestName(company, batch);
+        });
     }
     // An answer without a line leaves out the completion message; the closing steps run.
-    if (!lines.empty()) {
-        showProcessingComplete(session, batchno, triadStyle());
-    }
-    offerFailedRows(session, batchno, triadStyle());
-    reportLostAnswers(session, batchno, triadStyle());
+    closeCarriedAnswer(session, batchno, triadStyle(), !lines.empty());
     return 0;
 }
 
