@@ -171,6 +171,8 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     setDataSetRow("datacfg", {{"verify_adr", flag(true)},
                               {"pendavsamt", amount("10.00")},
                               {"pendavspar", flag(false)}});
+    // The support telephone of the unknown-status message is the installation's setting.
+    setInstallationRow("cfg", {{"supportphn", text("(555) 010-7777")}});
     const fs::path report = m_config.home / "report.txt";
     writeFile(report,
               reportLine("Transaction ID", "Transaction Status", "Authorization Code", "AVS",
@@ -187,8 +189,8 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
 
     const std::vector<std::string> expected = {
         "Error! Unknown Authorize.Net transaction status: SOMETHING ODD\r\r Your processor "
-        "returned an unknown status.  Please call Corvelle support at " +
-            cp::supportPhone(session()) + " and report this condition. ",
+        "returned an unknown status.  Please call Corvelle support at (555) 010-7777 and report "
+        "this condition. ",
         "ERROR: Unable to locate CCBATCH record. Looking for CC Batch ID: 999",
         "Authorize.Net batch answer file evaluation complete.\rTotal number of records "
         "successfully processed: 2",
