@@ -534,9 +534,15 @@ bool applyDeclinedAnswer(PairUnit& unit) {
     }
     const AnswerStyle& style = unit.style;
     int64_t attempt = 0;
-    if (!settles || (unit.oneFlow && !style.triesUnlessSettling)) {
-        (void)MarkPending_over_cctries(session, paynum, attempt, style.triesTimesWord,
-                                       style.triesSentence);
+    bool runTries = !settles || unit.oneFlow;
+    if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
+        runTries = !settles;
+    } else if (unit.style.triesRule == AnswerStyle::TriesRule::Always) {
+        runTries = true;
+    }
+    if (runTries) {
+        (void)MarkPending_over_cctries(session, paynum, attempt, unit.style.triesTimesWord,
+                                       unit.style.triesSentence);
     }
     Fields payment = {{"payvalidcc", Value(false)}};
     if (settles) {
@@ -607,7 +613,7 @@ bool applyApprovedAnswer(PairUnit& unit) {
         style.avsLetters.empty()
             ? avs != 'X' && avs != 'Y'
             : avs != '\0' && style.avsLetters.find(avs) != std::string_view::npos;
-    if (style.avsCheck && unit.verifyAddress && avsLetterChecked && !settles) {
+    if (unit.verifyAddress && style.verifyAddress && avsLetterChecked && !settles) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
     }
@@ -716,7 +722,7 @@ bool applyApprovedAnswer(PairUnit& unit) {
         return false;
     }
     Fields order = {{"validcc", Value(true)}};
-    if (style.releasePendingHold) {
+    if (unit.style.releaseRequestHold) {
         order.emplace_back("pending", Value(false));
         order.emplace_back("holdreason", Value(""));
     }
@@ -770,8 +776,10 @@ void applyUnknownAnswer(PairUnit& unit) {
 }
 
 void applyStandardAnswer(PairUnit& unit) {
-    unit.history.push_back(
-        historyLine(unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    if (unit.style.answerFileLine) {
+        unit.history.push_back(historyLine(
+            unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    }
     switch (unit.pair.code) {
         case AnswerCode::Declined:
             applyDeclinedAnswer(unit);

@@ -135,36 +135,47 @@ struct AnswerStyle {
     /// The letters that count as partial address failures.
     std::string_view partialLetters = "AWZ";
 
-    // The file processors' variants of the branches; the defaults are the ICVerify steps.
+    // The knobs of the outside processors' evaluators (defaults: the ICVerify evaluation).
+    /// applyStandardAnswer adds "<historyName> answer file processed" before the branch.
+    bool answerFileLine = true;
+    /// Which declined rows run MarkPending_over_cctries.
+    enum class TriesRule {
+        /// Rows that do not settle, and every row under one pass (`cfg.dfsettlecc`).
+        Standard,
+        /// Rows that do not settle only, whatever `cfg.dfsettlecc` says.
+        AuthorizationOnly,
+        /// Every declined row.
+        Always,
+    };
+    TriesRule triesRule = TriesRule::Standard;
+    /// The words after the count in the tries step's history line, and whether its closing
+    /// sentence follows.
+    std::string_view triesTimesWord = " time(s).   ";
+    bool triesSentence = true;
+    /// The approval releases the writer's hold on the order (`pending` false, `holdreason`
+    /// empty, `holdcode` kept), before the order's marks (so a settled order can complete).
+    bool releaseRequestHold = false;
+    /// The approval clears the pending hold of the order's replenishment club.
+    bool releaseClub = true;
+    /// Address verification runs on approvals when `datacfg.verify_adr` is set.
+    bool verifyAddress = true;
+    // Further variants of the branches (defaults: the ICVerify evaluation).
     /// Decline: the attempt number when the payment's tries did not reach the limit in this
     /// pair (1; some evaluators write 0), right-aligned in `attemptWidth` characters (0:
     /// plain digits).
     int64_t attemptUnderLimit = 1;
     int attemptWidth = 0;
-    /// Decline: the tries are counted only when the row does not settle, one pass or not.
-    bool triesUnlessSettling = false;
-    /// `MarkPending_over_cctries`' words after the count, and whether its closing sentence
-    /// follows the user ID.
-    std::string_view triesTimesWord = " time(s).   ";
-    bool triesSentence = true;
     /// Decline: the line the order's history (its surrounding blanks dropped) gets after a
     /// carriage return once `validcc` is cleared, before the decline hold; none when empty.
     std::string_view declineOrderNote;
     /// Decline: no decline hold for an order already processed on a row that settles.
     bool noHoldWhenProcessedSettles = false;
-    /// Approval: the address check runs at all, and for which letters (empty: any but "X"
-    /// and "Y"); its line quotes the AVS letter itself rather than the last character of
-    /// the result text.
-    bool avsCheck = true;
+    /// Approval: the letters the address check runs for (empty: any but "X" and "Y"); its
+    /// line quotes the AVS letter itself rather than the last character of the result text.
     std::string_view avsLetters;
     bool avsQuotesLetter = false;
     /// Approval: the order's row of `srchtemp` is marked (when run from the batch screen).
     bool markSelection = true;
-    /// Approval: the order leaves the request's pending hold (`pending` false, `holdreason`
-    /// emptied, the hold code kept) before its marks are set.
-    bool releasePendingHold = false;
-    /// Approval: the order's replenishment club is released.
-    bool releaseClub = true;
     /// Approval: the head of the order's line when the customer-account part fails.
     std::string_view accountErrorHead =
         " Error during ICV Settlement attempt - trying to add Payment on Account entry. Error: ";

@@ -46,12 +46,12 @@ AnswerStyle heldFileStyle(std::string_view processor) {
     s.historyName = processor;
     s.sentTo = processor;
     s.attemptUnderLimit = 0;
-    s.triesUnlessSettling = true;
+    s.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
     s.triesTimesWord = " time.   ";
     s.triesSentence = false;
-    s.avsCheck = false;
+    s.verifyAddress = false;
     s.markSelection = false;
-    s.releasePendingHold = true;
+    s.releaseRequestHold = true;
     s.releaseClub = false;
     return s;
 }
