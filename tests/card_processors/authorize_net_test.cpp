@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_send.h"
 #include "card_processors/authorize_net.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/outside_fixture.h"
+#include "card_processors/total_trans.h"
+#include "card_processors/triad.h"
 #include "config/datacfg_secrets.h"
 #include "core/work_selections.h"
 #include "support/fake_card_peer/peer_process.h"
@@ -377,6 +380,50 @@ TEST_P(AuthorizeNetTest, ThePasswordAndKeyMoveIntoTheVaultAndNothingLeaks) {
     }
     EXPECT_FALSE(fs::exists(upload()));
     EXPECT_EQ(leaks({outsideFolder()}, {"gatewayPw77", "KeyTrans991"}), std::vector<std::string>{});
+    finish();
+}
+
+TEST_P(AuthorizeNetTest, TheBatchScreensReachTheThreeCarriedFileProcessors) {
+    struct Case {
+        const char* name;
+        cp::RequestWriter writer;
+        cp::AnswerEvaluator evaluator;
+        bool countInRun;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Authorize.Net", &cp::cc_requestfile_authorize_net, &cp::cc_authorize_net_evaluate_ans,
+              true},
+             {"Triad", &cp::cc_requestfile_triad, &cp::cc_triad_evaluate_ans_marrowby, false},
+             {"Total Trans", &cp::cc_requestfile_total_trans,
+              &cp::cc_total_trans_evaluate_ans_marrowby, false}}) {
+        SCOPED_TRACE(c.name);
+        const cp::ProcessorPair* request = cp::requestPair(session(), c.name, false);
+        const cp::ProcessorPair* answer = cp::answerPair(session(), std::string(c.name) + "  ", true);
+        ASSERT_NE(request, nullptr);
+        ASSERT_EQ(answer, request);
+        EXPECT_TRUE(request->available);
+        EXPECT_EQ(request->writer, c.writer);
+        EXPECT_EQ(request->evaluator, c.evaluator);
+        EXPECT_EQ(request->kind, cp::ExchangeKind::AnswerLater);
+        EXPECT_EQ(request->countInRun, c.countInRun);
+    }
+
+    // The review screen's answer action evaluates an Authorize.Net batch and finishes it.
+    fixtureBatch("Authorize.Net");
+    ASSERT_EQ(write(), 5);
+    const fs::path report = m_config.home / "review.txt";
+    std::string lines;
+    for (const char* id : {"101", "102", "105", "106", "107"}) {
+        lines += reportLine(std::string("T") + id, "Settled Successfully", "OK", "", "57", id);
+    }
+    writeFile(report, lines);
+    ui().expectOpenFile(report.string(), "Select answer file:");
+    EXPECT_EQ(card_batches::evaluateBatchAnswer(session(), kOutsideBatch,
+                                                card_batches::BatchScreenKind::Review),
+              card_batches::EvaluateOutcome::Applied);
+    EXPECT_TRUE(header(kOutsideBatch)->get("procans").logical());
+    EXPECT_FALSE(header(kOutsideBatch)->get("onhold").logical());
+    EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 5);
     finish();
 }
 
