@@ -143,8 +143,8 @@ public:
         db.connection().exec("UPDATE " + all(db, "ccbhinfo") + " SET " +
                              col("ccbhinfo", "createdreq") + " = false, " +
                              col("ccbhinfo", "sentcnt") + " = 0");
-        db.connection().exec("UPDATE " + all(db, "orders") + " SET " +
-                             col("orders", "ccbatchnum") + " = 0");
+        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "ccbatchnum") +
+                             " = 0");
         refresh({"ccbatch", "ccbhinfo", "orders"});
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder(), ec)) {
@@ -162,7 +162,8 @@ public:
         const int64_t sent = card_processors::cc_requestfile_authorize_net(s, kBatch, "processed");
         const double seconds = secondsSince(start);
         if (sent != rows || !fs::exists(upload())) {
-            throw std::runtime_error(fmt::format("{} rows sent of {}: {}", sent, rows, shownText()));
+            throw std::runtime_error(
+                fmt::format("{} rows sent of {}: {}", sent, rows, shownText()));
         }
         core::QX_Unlock_All(s);
         return seconds;
@@ -200,10 +201,10 @@ public:
                 ", " + col("ccbatch", "custnum") + ", " + col("ccbatch", "codr_total") + ", " +
                 col("ccbatch", "exp") + ", " + col("ccbatch", "cardnum_enc") + " FROM " +
                 view(db, "ccbatch") + " WHERE " + col("ccbatch", "ccbatchnum") + " = " +
-                std::to_string(kBatch) + " AND " + col("ccbatch", "failed") + " = " + no +
-                " AND " + col("ccbatch", "processed") + " = " + no + " AND " +
-                col("ccbatch", "senttoicv") + " = " + no + " ORDER BY " +
-                col("ccbatch", "ordernum") + ", " + col("ccbatch", "ccbatchid"),
+                std::to_string(kBatch) + " AND " + col("ccbatch", "failed") + " = " + no + " AND " +
+                col("ccbatch", "processed") + " = " + no + " AND " + col("ccbatch", "senttoicv") +
+                " = " + no + " ORDER BY " + col("ccbatch", "ordernum") + ", " +
+                col("ccbatch", "ccbatchid"),
             {});
         std::string file;
         for (const std::vector<std::string>& row : batchRows) {
@@ -215,15 +216,37 @@ public:
             const std::string card = payments::clearCardNumber(s, sealed, "cardnum");
             const std::string exp = row.at(5);
             file += card_processors::authNetUploadLine(
-                {std::to_string(kBatch), "", platform::alltrim(row.at(4)), "CC", "AUTH_CAPTURE",
-                 "", "", card, exp.size() == 4 ? exp.substr(2) + exp.substr(0, 2) : exp, "", "",
-                 "", "", row.at(3), "ANN", "SMITH", "", "12 Main Street", "", "NY", "12345", "",
-                 "", "", row.at(1)});
+                {std::to_string(kBatch),
+                 "",
+                 platform::alltrim(row.at(4)),
+                 "CC",
+                 "AUTH_CAPTURE",
+                 "",
+                 "",
+                 card,
+                 exp.size() == 4 ? exp.substr(2) + exp.substr(0, 2) : exp,
+                 "",
+                 "",
+                 "",
+                 "",
+                 row.at(3),
+                 "ANN",
+                 "SMITH",
+                 "",
+                 "12 Main Street",
+                 "",
+                 "NY",
+                 "12345",
+                 "",
+                 "",
+                 "",
+                 row.at(1)});
         }
         const fs::path staged = upload().string() + ".staged";
         {
             const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0 || ::write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()) ||
+            if (fd < 0 ||
+                ::write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()) ||
                 ::fsync(fd) != 0) {
                 throw std::runtime_error("cannot write " + staged.string());
             }
@@ -234,9 +257,9 @@ public:
             (void)raw->run("sent", {yes, {row.at(0), true}});
             (void)raw->run("stamp", {{std::to_string(kBatch), true}, {row.at(2), true}});
         }
-        (void)raw->run("header", {yes,
-                                  {std::to_string(batchRows.size()), true},
-                                  {std::to_string(kBatch), true}});
+        (void)raw->run(
+            "header",
+            {yes, {std::to_string(batchRows.size()), true}, {std::to_string(kBatch), true}});
         raw->commit();
         fs::rename(staged, upload());
         return secondsSince(start);
@@ -399,21 +422,16 @@ public:
                     throw std::runtime_error("no payment or order of row " + line.po);
                 }
                 std::string history = payment.back();
-                history += (history.empty() ? "" : "\r") +
-                           ("Authorize.Net answer file processed" + stamp);
+                history +=
+                    (history.empty() ? "" : "\r") + ("Authorize.Net answer file processed" + stamp);
                 if (line.status.rfind("DECLINED", 0) == 0) {
-                    (void)raw->run("declineRow", {{line.status},
-                                                  yes,
-                                                  {line.status},
-                                                  {"R"},
-                                                  {row.at(0), true}});
+                    (void)raw->run("declineRow",
+                                   {{line.status}, yes, {line.status}, {"R"}, {row.at(0), true}});
                     (void)raw->first("tries", {{paynum, true}, yes, yes});
                     history += "\rAuthorize.Net declined" + stamp;
-                    (void)raw->run("declinePayment", {{line.status},
-                                                      no,
-                                                      {"Authorize.Net"},
-                                                      {history},
-                                                      {payment.at(0), true}});
+                    (void)raw->run(
+                        "declinePayment",
+                        {{line.status}, no, {"Authorize.Net"}, {history}, {payment.at(0), true}});
                     std::string status = order.back();
                     status += (status.empty() ? "" : "\r") +
                               ("Credit Card failed:  Attempt # 1 - Date:  " + now.date().toMdy() +
@@ -481,7 +499,8 @@ protected:
     void fill(core::Session& s, platform::Database& db) override {
         s.login.lastid = "BEN";
         fs::create_directories(folder() / "backup");
-        setFirstRow(db, "datacfg", {{"badcctries", Value(int64_t{3})}, {"verify_adr", Value(false)}});
+        setFirstRow(db, "datacfg",
+                    {{"badcctries", Value(int64_t{3})}, {"verify_adr", Value(false)}});
         setFirstRow(s.store().installation(), "cfg", {{"dfsettlecc", Value(false)}});
         setFirstRow(db, "settings_ccbatch",
                     {{"holdccdecl", Value(int64_t{5})}, {"an_dir", Value(folder().string())}});
@@ -667,9 +686,9 @@ void printSummary(ProcessorBench& bench) {
             bench.name(), bench.rows, kDefaultRows, kDefaultRows);
     }
     bench.figures[kWrite].what = "cc_requestfile_authorize_net";
-    bench.figures[kEvaluate].what = fmt::format(
-        "cc_authorize_net_evaluate_ans of a {}-line report (1 in {} declined)", bench.rows,
-        kDeclineEvery);
+    bench.figures[kEvaluate].what =
+        fmt::format("cc_authorize_net_evaluate_ans of a {}-line report (1 in {} declined)",
+                    bench.rows, kDeclineEvery);
     for (const auto& [name, figure] : bench.figures) {
         bench::printRatio("processor_bench " + name, bench.name(), figure.store, figure.raw,
                           kGoalRatio, [&](double ours, double raw) {

@@ -401,8 +401,8 @@ int Mark_Order_Address_Verifed_Failed(Session& session, int64_t ordernum, char a
     const HistoryStamp now = historyStampNow(session);
     const std::string last = style.avsQuotesLetter
                                  ? std::string(avsLetter == '\0' ? 0 : 1, avsLetter)
-                                 : resultText.empty() ? std::string()
-                                                      : std::string(1, resultText.back());
+                             : resultText.empty() ? std::string()
+                                                  : std::string(1, resultText.back());
     appendOrderHistory(orders, std::string(style.avsHistoryHead) + last + " - " + text +
                                    " - Date:  " + now.date + " Time:  " + now.time);
     const Decimal limit = platform::decimalOf(batchSetting(session, "datacfg", "pendavsamt"));
@@ -567,9 +567,10 @@ bool applyDeclinedAnswer(PairUnit& unit) {
     const bool processedBefore = platform::logicalOf(unit.orders.get("processed"));
     write(unit.orders, {{"validcc", Value(false)}});
     if (!style.declineOrderNote.empty()) {
-        write(unit.orders,
-              {{"odrstatus", Value(platform::alltrim(platform::textOf(unit.orders.get("odrstatus"))) +
-                                   "\r" + std::string(style.declineOrderNote))}});
+        write(
+            unit.orders,
+            {{"odrstatus", Value(platform::alltrim(platform::textOf(unit.orders.get("odrstatus"))) +
+                                 "\r" + std::string(style.declineOrderNote))}});
     }
     std::string n = std::to_string(attempt > 0 ? attempt : style.attemptUnderLimit);
     if (style.attemptWidth > 0) {
@@ -582,9 +583,9 @@ bool applyDeclinedAnswer(PairUnit& unit) {
         clubs::Place_Order_On_Hold(
             session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
             "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
-                " Time:  " + now.time + "   by: " + session.login.lastid +
-                ".  Returned code was " + platform::alltrim(text) + " Order was placed ON HOLD for " +
-                std::to_string(days) + " days.");
+                " Time:  " + now.time + "   by: " + session.login.lastid + ".  Returned code was " +
+                platform::alltrim(text) + " Order was placed ON HOLD for " + std::to_string(days) +
+                " days.");
         (void)seekNumber(unit.orders, "ordernum", ordernum);
     }
     clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")), true,

@@ -210,9 +210,9 @@ int64_t cc_requestfile_authorize_net(Session& session, int64_t batchno,
         return -1;
     }
     // C5 and C6 have no type in the gateway's file: they are left open and named.
-    const std::optional<RequestRows> open =
-        openRequestRows(session, batchno, procsetlfield,
-                        [](const RequestRow& r) { return !authNetTransactionType(r.code()).empty(); });
+    const std::optional<RequestRows> open = openRequestRows(
+        session, batchno, procsetlfield,
+        [](const RequestRow& r) { return !authNetTransactionType(r.code()).empty(); });
     if (!open) {
         return -1;
     }

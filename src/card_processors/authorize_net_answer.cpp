@@ -52,15 +52,14 @@ AnswerCode authNetStatusOutcome(std::string_view status) {
     const auto begins = [&upper](std::string_view head) {
         return upper.compare(0, head.size(), head) == 0;
     };
-    for (std::string_view declined : {"DECLINED", "UNDER REVIEW", "VOIDED", "REVIEW FAILED",
-                                      "EXPIRED", "GENERAL ERROR"}) {
+    for (std::string_view declined :
+         {"DECLINED", "UNDER REVIEW", "VOIDED", "REVIEW FAILED", "EXPIRED", "GENERAL ERROR"}) {
         if (begins(declined)) {
             return AnswerCode::Declined;
         }
     }
-    for (std::string_view approved :
-         {"SETTLED SUCCESSFULLY", "REFUND/PENDING SETTLEMENT", "REFUND",
-          "PENDING FINAL SETTLEMENT", "CAPTURED/PENDING SETTLEMENT"}) {
+    for (std::string_view approved : {"SETTLED SUCCESSFULLY", "REFUND/PENDING SETTLEMENT", "REFUND",
+                                      "PENDING FINAL SETTLEMENT", "CAPTURED/PENDING SETTLEMENT"}) {
         if (begins(approved)) {
             return AnswerCode::Approved;
         }
@@ -164,8 +163,7 @@ std::vector<ResolvedLine> resolveLines(Session& session, int64_t batchno,
             entry.recno = found->second.recno;
             entry.paynum = found->second.paynum;
         } else if (rows != nullptr) {
-            entry.recno =
-                locateAnswerRow(session, batchno, entry.line.ccbatchid, "Authorize.Net");
+            entry.recno = locateAnswerRow(session, batchno, entry.line.ccbatchid, "Authorize.Net");
             const platform::KeptPlace kept(*rows);
             if (entry.recno && rows->go(*entry.recno)) {
                 entry.paynum = platform::integerOf(rows->get("paynum"));
@@ -197,13 +195,13 @@ bool applyUnknownStatus(PairUnit& unit, const AuthNetLine& line) {
     const std::string status = payments::maskCardDigits(line.status);
     unit.orders.replace(
         {{"pending", Value(true)},
-         {"holdcode", Value(core::fittedText(unit.orders, "holdcode",
-                                             "Unknown status from Authorize.Net. Status: " +
-                                                 status))},
-         {"odrstatus", Value(platform::textOf(unit.orders.get("odrstatus")) + "\r" +
-                             historyStampNow(session).dateTime +
-                             "   Error! Unknown Authorize.Net transaction status received: " +
-                             status)}});
+         {"holdcode",
+          Value(core::fittedText(unit.orders, "holdcode",
+                                 "Unknown status from Authorize.Net. Status: " + status))},
+         {"odrstatus",
+          Value(platform::textOf(unit.orders.get("odrstatus")) + "\r" +
+                historyStampNow(session).dateTime +
+                "   Error! Unknown Authorize.Net transaction status received: " + status)}});
     return true;
 }
 
@@ -284,9 +282,8 @@ int cc_authorize_net_evaluate_ans(Session& session, int64_t batchno,
                               std::vector<std::string>& messages) -> std::optional<int64_t> {
         const ResolvedLine& entry = entryOf(pair);
         if (!entry.recno) {
-            messages.push_back(
-                "ERROR: Unable to locate CCBATCH record. Looking for CC Batch ID: " +
-                std::to_string(entry.line.ccbatchid));
+            messages.push_back("ERROR: Unable to locate CCBATCH record. Looking for CC Batch ID: " +
+                               std::to_string(entry.line.ccbatchid));
         }
         return entry.recno;
     };
@@ -310,9 +307,9 @@ int cc_authorize_net_evaluate_ans(Session& session, int64_t batchno,
     }
     retireAnsweredRequests(session, batches,
                            [&](int64_t batch) { return *folder / authNetUploadName(batch); });
-    ui.message(std::string(authNetStyle().completeText) +
-               "\rTotal number of records successfully processed: " +
-               std::to_string(counts->successes));
+    ui.message(
+        std::string(authNetStyle().completeText) +
+        "\rTotal number of records successfully processed: " + std::to_string(counts->successes));
     offerFailedRows(session, batchno, authNetStyle());
     reportLostAnswers(session, batchno, authNetStyle());
     return 0;

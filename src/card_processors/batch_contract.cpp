@@ -47,8 +47,8 @@ const std::array<ProcessorPair, 11> kPairs = {
     laterPair("PSOBilling", false),
     ProcessorPair{"Triad", &cc_requestfile_triad, &cc_triad_evaluate_ans_marrowby,
                   ExchangeKind::AnswerLater, true, false},
-    ProcessorPair{"Total Trans", &cc_requestfile_total_trans,
-                  &cc_total_trans_evaluate_ans_marrowby, ExchangeKind::AnswerLater, true, false},
+    ProcessorPair{"Total Trans", &cc_requestfile_total_trans, &cc_total_trans_evaluate_ans_marrowby,
+                  ExchangeKind::AnswerLater, true, false},
 };
 
 constexpr ProcessorPair kHarrowgateRequest = laterPair("Harrowgate", true);

@@ -125,8 +125,7 @@ void retireAnsweredRequests(Session& session, const std::set<int64_t>& batches,
     }
 }
 
-void closeCarriedAnswer(Session& session, int64_t batchno, const AnswerStyle& style,
-                        bool anyLine) {
+void closeCarriedAnswer(Session& session, int64_t batchno, const AnswerStyle& style, bool anyLine) {
     if (anyLine) {
         showProcessingComplete(session, batchno, style);
     }

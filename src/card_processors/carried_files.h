@@ -56,17 +56,16 @@ struct BatchRowRef {
 
 /// The answer the user picks in the dialog `title` (opened on `folder` when it is one), read
 /// into its lines; nullopt after `missing` (no pick or no such file) or the reader's message.
-[[nodiscard]] std::optional<std::vector<RawPair>> pickCarriedAnswer(
-    core::Session& session, const std::string& title, const std::string& folder,
-    std::string_view missing, std::filesystem::path& picked);
+[[nodiscard]] std::optional<std::vector<RawPair>> pickCarriedAnswer(core::Session& session,
+                                                                    const std::string& title,
+                                                                    const std::string& folder,
+                                                                    std::string_view missing,
+                                                                    std::filesystem::path& picked);
 
 /// The common evaluation of the pairs with the return counts due for `processor`'s batches.
-[[nodiscard]] std::optional<AnswerCounts> evaluateCarriedAnswer(core::Session& session,
-                                                                int64_t batchno,
-                                                                std::string_view procsetlfield,
-                                                                std::string_view processor,
-                                                                const std::vector<RawPair>& pairs,
-                                                                PairRules& rules);
+[[nodiscard]] std::optional<AnswerCounts> evaluateCarriedAnswer(
+    core::Session& session, int64_t batchno, std::string_view procsetlfield,
+    std::string_view processor, const std::vector<RawPair>& pairs, PairRules& rules);
 
 /// Removes the request files (card data) of the batches whose sent rows all have their
 /// answers, `targetOf` naming a batch's file.

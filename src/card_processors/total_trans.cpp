@@ -72,10 +72,10 @@ std::string totalTransType(std::string_view code) {
 
 std::string totalTransRequestLine(const TotalTransRequest& v) {
     return std::to_string(v.refNum) + "," + quotedValue(v.transType) + "," + v.amount + "," +
-           quotedValue(v.cardnum) + "," + quotedValue(v.exp) + "," + quotedValue(v.firstname) + "," +
-           quotedValue(v.lastname) + "," + quotedValue(v.addr) + "," + quotedValue(v.city) + "," +
-           quotedValue(v.state) + "," + quotedValue(v.zipcode) + "," + quotedValue(v.country) + "," +
-           quotedValue(v.origTransid) + "\r\n";
+           quotedValue(v.cardnum) + "," + quotedValue(v.exp) + "," + quotedValue(v.firstname) +
+           "," + quotedValue(v.lastname) + "," + quotedValue(v.addr) + "," + quotedValue(v.city) +
+           "," + quotedValue(v.state) + "," + quotedValue(v.zipcode) + "," +
+           quotedValue(v.country) + "," + quotedValue(v.origTransid) + "\r\n";
 }
 
 TotalTransLine readTotalTransLine(std::string_view text, int64_t lineNumber) {
@@ -184,8 +184,8 @@ int64_t cc_requestfile_total_trans(Session& session, int64_t batchno,
 
 int cc_total_trans_evaluate_ans_marrowby(Session& session, int64_t batchno,
                                          std::string_view procsetlfield) {
-    const std::string folder =
-        platform::alltrim(platform::textOf(batchSetting(session, "settings_ccbatch", "ttl_tr_dir")));
+    const std::string folder = platform::alltrim(
+        platform::textOf(batchSetting(session, "settings_ccbatch", "ttl_tr_dir")));
     fs::path picked;
     const std::optional<std::vector<RawPair>> raw =
         pickCarriedAnswer(session, "Open Total Trans CC Answer file:", folder,
@@ -238,8 +238,8 @@ int cc_total_trans_evaluate_ans_marrowby(Session& session, int64_t batchno,
         AnswerPair pair = unit.pair;
         pair.paynum = platform::integerOf(unit.rows.get("paynum"));
         batches.insert(platform::integerOf(unit.rows.get("ccbatchnum")));
-        PairUnit inner{unit.session, unit.batchno, pair, unit.style, unit.rows, unit.payments,
-                       unit.orders};
+        PairUnit inner{unit.session, unit.batchno,  pair,       unit.style,
+                       unit.rows,    unit.payments, unit.orders};
         inner.oneFlow = unit.oneFlow;
         inner.verifyAddress = unit.verifyAddress;
         inner.fromcustpscreen = unit.fromcustpscreen;

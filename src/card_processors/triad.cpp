@@ -129,7 +129,8 @@ std::optional<fs::path> triadFolder(Session& session) {
     }
     std::string folder = platform::alltrim(platform::textOf(settings->get("triad_dir")));
     if (folder.empty()) {
-        folder = platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "ext_cc_dir")));
+        folder =
+            platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "ext_cc_dir")));
         settings->replace("triad_dir", Value(core::fittedText(*settings, "triad_dir", folder)));
     }
     if (usableFolder(folder)) {
@@ -218,11 +219,9 @@ int64_t cc_requestfile_triad(Session& session, int64_t batchno, std::string_view
     }
 
     const fs::path target = *folder / triadRequestName(company, batchno);
-    const std::optional<int64_t> sent =
-        sendCarriedRequest(session, kTriad, batchno, procsetlfield, rows, target, {},
-                           [&](const RequestRow& row) {
-                               return triadRequestLine(requestValues(session, row));
-                           });
+    const std::optional<int64_t> sent = sendCarriedRequest(
+        session, kTriad, batchno, procsetlfield, rows, target, {},
+        [&](const RequestRow& row) { return triadRequestLine(requestValues(session, row)); });
     if (!sent) {
         // No line could be built: a request made with nothing sent.
         return rows.rows.empty() ? 0 : -1;

@@ -121,10 +121,10 @@ public:
     /// The table emptied and filled with the answer's lines, card numbers masked.
     void load(const std::vector<TriadLine>& lines) {
         platform::Database& database = m_table->database();
-        database.connection().exec(
-            "DELETE FROM " + database.qualified(m_table->hasDeletedMarks()
-                                                    ? m_table->physicalName() + "__all"
-                                                    : m_table->physicalName()));
+        database.connection().exec("DELETE FROM " +
+                                   database.qualified(m_table->hasDeletedMarks()
+                                                          ? m_table->physicalName() + "__all"
+                                                          : m_table->physicalName()));
         std::vector<platform::Record> rows;
         rows.reserve(lines.size());
         for (const TriadLine& line : lines) {
@@ -135,10 +135,9 @@ public:
             row.set("authcode", Value(core::fittedText(*m_table, "authcode", line.authcode)));
             row.set("addverify", Value(core::fittedText(*m_table, "addverify", line.addverify)));
             row.set("cardnum", Value(core::fittedText(*m_table, "cardnum", line.maskedCard)));
-            row.set("cardnum_last4",
-                    Value(line.maskedCard.size() >= 4
-                              ? line.maskedCard.substr(line.maskedCard.size() - 4)
-                              : line.maskedCard));
+            row.set("cardnum_last4", Value(line.maskedCard.size() >= 4
+                                               ? line.maskedCard.substr(line.maskedCard.size() - 4)
+                                               : line.maskedCard));
             row.set("exp", Value(core::fittedText(*m_table, "exp", line.exp)));
             rows.push_back(std::move(row));
         }
@@ -170,9 +169,10 @@ int cc_triad_evaluate_ans_marrowby(Session& session, int64_t batchno,
     }
     ResultsTable results(session);
     if (results.get() == nullptr) {
-        ui.message("The table TRIAD_RESULTS is in use by another workstation, so the Triad "
-                   "answer cannot be evaluated now.  Nothing was changed; try again once that "
-                   "evaluation is done.");
+        ui.message(
+            "The table TRIAD_RESULTS is in use by another workstation, so the Triad "
+            "answer cannot be evaluated now.  Nothing was changed; try again once that "
+            "evaluation is done.");
         return -1;
     }
     std::vector<TriadLine> lines;

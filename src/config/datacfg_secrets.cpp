@@ -96,10 +96,10 @@ std::optional<platform::Secret> datacfgSecret(core::Session& session, std::strin
     error.clear();
     const std::string name = platform::lower(field);
     const std::string_view settingsTable = secretSettingsTable(name);
-    platform::Table* datacfg = settingsTable == "datacfg"
-                                   ? session.area("datacfg")
-                                   : core::openedTable(session, settingsTable,
-                                                       session.dataSet.datadir);
+    platform::Table* datacfg =
+        settingsTable == "datacfg"
+            ? session.area("datacfg")
+            : core::openedTable(session, settingsTable, session.dataSet.datadir);
     if (datacfg == nullptr) {
         error = "The data set's settings are not open.";
         return std::nullopt;

@@ -73,9 +73,7 @@ protected:
     fs::path upload(int64_t batchno = kOutsideBatch) const {
         return outsideFolder() / cp::authNetUploadName(batchno);
     }
-    std::vector<std::string> messages() const {
-        return m_rig->ui.messages(MessageKind::Message);
-    }
+    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
     std::string transid(int64_t ordernum) { return cp::recordedTransid(session(), ordernum); }
     void finish() {
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
@@ -171,24 +169,26 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     fixtureBatch("Authorize.Net");
     ASSERT_EQ(write(), 5);
     ui().clear();
-    setDataSetRow("datacfg", {{"verify_adr", flag(true)},
-                              {"pendavsamt", amount("10.00")},
-                              {"pendavspar", flag(false)}});
+    setDataSetRow(
+        "datacfg",
+        {{"verify_adr", flag(true)}, {"pendavsamt", amount("10.00")}, {"pendavspar", flag(false)}});
     // The support telephone of the unknown-status message is the installation's setting.
     setInstallationRow("cfg", {{"supportphn", text("(555) 010-7777")}});
     const fs::path report = m_config.home / "report.txt";
-    writeFile(report,
-              reportLine("Transaction ID", "Transaction Status", "Authorization Code", "AVS",
-                         "Invoice Number", "L2 - Purchase Order Number") +
-                  reportLine("T105", "Settled Successfully", "AUTH105", "Z", "57", "105", "49.50",
-                             "XXXX0009") +
-                  reportLine("T101", "declined", "", "", "57", "101") +
-                  reportLine("T102", "Refund", "AUTH102", "Y", "57", "102") +
-                  reportLine("T106", "Something odd", "", "", "57", "106") +
-                  reportLine("T999", "Settled Successfully", "X", "", "57", "999") +
-                  reportLine("T501", "Settled Successfully", "X", "", "58", "105") +
-                  "\"garbage\",\"line\"\r\n");
-    ASSERT_EQ(evaluate(report, {" There were 1 orders that were not processed.  Print report of these?", "Print a report of these 'lost' orders?"}), 0);
+    writeFile(report, reportLine("Transaction ID", "Transaction Status", "Authorization Code",
+                                 "AVS", "Invoice Number", "L2 - Purchase Order Number") +
+                          reportLine("T105", "Settled Successfully", "AUTH105", "Z", "57", "105",
+                                     "49.50", "XXXX0009") +
+                          reportLine("T101", "declined", "", "", "57", "101") +
+                          reportLine("T102", "Refund", "AUTH102", "Y", "57", "102") +
+                          reportLine("T106", "Something odd", "", "", "57", "106") +
+                          reportLine("T999", "Settled Successfully", "X", "", "57", "999") +
+                          reportLine("T501", "Settled Successfully", "X", "", "58", "105") +
+                          "\"garbage\",\"line\"\r\n");
+    ASSERT_EQ(
+        evaluate(report, {" There were 1 orders that were not processed.  Print report of these?",
+                          "Print a report of these 'lost' orders?"}),
+        0);
 
     const std::vector<std::string> expected = {
         "Error! Unknown Authorize.Net transaction status: SOMETHING ODD\r\r Your processor "
@@ -244,9 +244,10 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     EXPECT_EQ(textIn(orderRow(3005), "holdcode"),
               std::string("Unknown status from Authorize.Net. Status: SOMETHING ODD")
                   .substr(0, core::fieldOf(*session().area("orders"), "holdcode").width));
-    EXPECT_NE(textIn(orderRow(3005), "odrstatus")
-                  .find("   Error! Unknown Authorize.Net transaction status received: SOMETHING ODD"),
-              std::string::npos);
+    EXPECT_NE(
+        textIn(orderRow(3005), "odrstatus")
+            .find("   Error! Unknown Authorize.Net transaction status received: SOMETHING ODD"),
+        std::string::npos);
     EXPECT_EQ(textIn(paymentRow(3005), "icvstatus"), "");
 
     // The first transaction ID of each order met stays; the other batch's line applied nothing.
@@ -276,7 +277,8 @@ TEST_P(AuthorizeNetTest, SettlingRowsTakeTheSettledAmountAndAProcessedOrderKeeps
                           reportLine("T107", "Settled Successfully", "S107", "", "57", "107",
                                      "not a number") +
                           reportLine("T101", "General Error", "", "", "57", "101"));
-    ASSERT_EQ(evaluate(report, {"Print report of these?", "Print a report of these 'lost' orders?"}), 0);
+    ASSERT_EQ(
+        evaluate(report, {"Print report of these?", "Print a report of these 'lost' orders?"}), 0);
     EXPECT_TRUE(batchRow(kOutsideBatch, 3001).get("settled").logical());
     EXPECT_EQ(moneyIn(paymentRow(3001), "icvamount"), "49.50");
     EXPECT_EQ(moneyIn(paymentRow(3007), "icvamount"), "0.00");
@@ -292,13 +294,11 @@ TEST_P(AuthorizeNetTest, AnotherBatchsRowIsAnsweredOnlyWhileItWaitsForAuthorizeN
     ASSERT_EQ(write(), 5);
     // Batch 58: a row sent to Authorize.Net and waiting; batch 59: one sent to Triad.
     cardOrder(3101, 11, "8.00");
-    addBatchRow(58, {.id = 201, .ordernum = 3101, .paynum = 3101, .custnum = 11,
-                     .amount = "8.00"},
+    addBatchRow(58, {.id = 201, .ordernum = 3101, .paynum = 3101, .custnum = 11, .amount = "8.00"},
                 false, {{"senttoicv", flag(true)}});
     addHeader(58, {{"ccprocess", text("Authorize.Net")}});
     cardOrder(3102, 11, "9.00");
-    addBatchRow(59, {.id = 202, .ordernum = 3102, .paynum = 3102, .custnum = 11,
-                     .amount = "9.00"},
+    addBatchRow(59, {.id = 202, .ordernum = 3102, .paynum = 3102, .custnum = 11, .amount = "9.00"},
                 false, {{"senttoicv", flag(true)}});
     addHeader(59, {{"ccprocess", text("Triad")}});
 
@@ -328,11 +328,12 @@ TEST_P(AuthorizeNetTest, AnEmptyReportOrNoChoiceAppliesNothing) {
     ui().clear();
     ui().expectOpenFile(std::nullopt, "Select answer file:");
     EXPECT_EQ(cp::cc_authorize_net_evaluate_ans(session(), kOutsideBatch, "processed"), -1);
-    EXPECT_EQ(messages(), std::vector<std::string>{"No answer file was selected.  Unable to proceed."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"No answer file was selected.  Unable to proceed."});
     EXPECT_FALSE(header(kOutsideBatch)->get("procans").logical());
 
-    for (const std::string& bytes : {std::string(), std::string("\r\r\r"),
-                                    std::string("\"Transaction ID\",\"Status\"\r\n")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("\r\r\r"), std::string("\"Transaction ID\",\"Status\"\r\n")}) {
         const fs::path report = m_config.home / "empty.txt";
         writeFile(report, bytes);
         ASSERT_EQ(evaluate(report, {"Print a report of these 'lost' orders?"}), 0);
@@ -349,12 +350,12 @@ TEST_P(AuthorizeNetTest, AnEmptyReportOrNoChoiceAppliesNothing) {
 }
 
 TEST_P(AuthorizeNetTest, ThePasswordAndKeyMoveIntoTheVaultAndNothingLeaks) {
-    setDataSetRow("settings_ccbatch", {{"an_psswd", text("gatewayPw77")},
-                                       {"an_trnskey", text("KeyTrans991")}});
+    setDataSetRow("settings_ccbatch",
+                  {{"an_psswd", text("gatewayPw77")}, {"an_trnskey", text("KeyTrans991")}});
     fixtureBatch("Authorize.Net");
     ASSERT_EQ(write(), 5);
-    const platform::Record settings = row("settings_ccbatch", "an_dir",
-                                          text(outsideFolder().string()));
+    const platform::Record settings =
+        row("settings_ccbatch", "an_dir", text(outsideFolder().string()));
     EXPECT_EQ(textIn(settings, "an_psswd"), config::kSecretMarker);
     EXPECT_EQ(textIn(settings, "an_trnskey"), config::kSecretMarker);
     EXPECT_EQ(textIn(settings, "an_psswd_enc").find("gatewayPw77"), std::string::npos);
@@ -364,8 +365,9 @@ TEST_P(AuthorizeNetTest, ThePasswordAndKeyMoveIntoTheVaultAndNothingLeaks) {
     EXPECT_EQ(password->reveal(), "gatewayPw77");
 
     // The gateway answers; every row then has its answer, and the request goes.
-    m_peer = std::make_unique<FakeCardPeer>(
-        "authnet", outsideFolder(), "* answer Settled_Successfully OK1 Y\n", m_config.home / "peer");
+    m_peer = std::make_unique<FakeCardPeer>("authnet", outsideFolder(),
+                                            "* answer Settled_Successfully OK1 Y\n",
+                                            m_config.home / "peer");
     ASSERT_TRUE(m_peer->running());
     const fs::path report = outsideFolder() / "authnet_report.txt";
     ASSERT_TRUE(eventually([&] { return fs::exists(report); }));
@@ -391,14 +393,15 @@ TEST_P(AuthorizeNetTest, TheBatchScreensReachTheThreeCarriedFileProcessors) {
         bool countInRun;
     };
     for (const Case& c : std::vector<Case>{
-             {"Authorize.Net", &cp::cc_requestfile_authorize_net, &cp::cc_authorize_net_evaluate_ans,
-              true},
+             {"Authorize.Net", &cp::cc_requestfile_authorize_net,
+              &cp::cc_authorize_net_evaluate_ans, true},
              {"Triad", &cp::cc_requestfile_triad, &cp::cc_triad_evaluate_ans_marrowby, false},
              {"Total Trans", &cp::cc_requestfile_total_trans,
               &cp::cc_total_trans_evaluate_ans_marrowby, false}}) {
         SCOPED_TRACE(c.name);
         const cp::ProcessorPair* request = cp::requestPair(session(), c.name, false);
-        const cp::ProcessorPair* answer = cp::answerPair(session(), std::string(c.name) + "  ", true);
+        const cp::ProcessorPair* answer =
+            cp::answerPair(session(), std::string(c.name) + "  ", true);
         ASSERT_NE(request, nullptr);
         ASSERT_EQ(answer, request);
         EXPECT_TRUE(request->available);

@@ -54,9 +54,7 @@ protected:
         return cp::cc_total_trans_evaluate_ans_marrowby(session(), kOutsideBatch, "processed");
     }
     fs::path request() const { return outsideFolder() / "total_trans_req_57.txt"; }
-    std::vector<std::string> messages() const {
-        return m_rig->ui.messages(MessageKind::Message);
-    }
+    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
     /// The hold code as far as the order's field holds it.
     std::string heldCode(const std::string& code) {
         return code.substr(
@@ -114,14 +112,13 @@ TEST_P(TotalTransTest, TheAnswerIsAppliedByRowIdWithThePartsTexts) {
     ui().clear();
     const fs::path answer = outsideFolder() / "answer.txt";
     writeFile(outsideFolder() / "evaluated_answer.txt", "an earlier one");
-    writeFile(answer, std::string(kHeading) + answerLine("105", "N105", "  success  ") +
-                          answerLine("101", "N101", "SUCCESSFUL CHARGE") +
-                          answerLine("102", "N102", "Card declined") +
-                          answerLine("104", "N104", "") + answerLine("", "N0", "TOTALS") +
-                          answerLine("abc", "N0", "SUCCESS") + answerLine("0", "N0", "SUCCESS") +
-                          answerLine("999", "N999", "SUCCESS") +
-                          answerLine("201", "N201", "Success") +
-                          answerLine("202", "N202", "Success"));
+    writeFile(answer,
+              std::string(kHeading) + answerLine("105", "N105", "  success  ") +
+                  answerLine("101", "N101", "SUCCESSFUL CHARGE") +
+                  answerLine("102", "N102", "Card declined") + answerLine("104", "N104", "") +
+                  answerLine("", "N0", "TOTALS") + answerLine("abc", "N0", "SUCCESS") +
+                  answerLine("0", "N0", "SUCCESS") + answerLine("999", "N999", "SUCCESS") +
+                  answerLine("201", "N201", "Success") + answerLine("202", "N202", "Success"));
     ASSERT_EQ(evaluate(answer, {" There were 2 orders that were not processed.",
                                 "Print a report of these 'lost' orders?"}),
               0);
@@ -179,8 +176,8 @@ TEST_P(TotalTransTest, TheAnswerIsAppliedByRowIdWithThePartsTexts) {
 TEST_P(TotalTransTest, ABatchRunsThroughTheFakeProcessorOnceForEveryRow) {
     fixtureBatch("Total Trans", true);
     ASSERT_EQ(write(), 6);
-    m_peer = std::make_unique<FakeCardPeer>("totaltrans", outsideFolder(),
-                                            "* answer SUCCESS\n", m_config.home / "peer");
+    m_peer = std::make_unique<FakeCardPeer>("totaltrans", outsideFolder(), "* answer SUCCESS\n",
+                                            m_config.home / "peer");
     ASSERT_TRUE(m_peer->running());
     const fs::path answer = outsideFolder() / "total_trans_answer.txt";
     ASSERT_TRUE(eventually([&] { return fs::exists(answer); }));
@@ -197,7 +194,8 @@ TEST_P(TotalTransTest, ABatchRunsThroughTheFakeProcessorOnceForEveryRow) {
     // No existing file chosen.
     ui().clear();
     EXPECT_EQ(evaluate(answer), -1);
-    EXPECT_EQ(messages(), std::vector<std::string>{" Answer file does not exist. Process aborted. "});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{" Answer file does not exist. Process aborted. "});
     finish();
 }
 

@@ -52,9 +52,7 @@ protected:
         return cp::cc_triad_evaluate_ans_marrowby(session(), kOutsideBatch, "processed");
     }
     fs::path request() const { return outsideFolder() / "ACME_cc_batchno-57.txt"; }
-    std::vector<std::string> messages() const {
-        return m_rig->ui.messages(MessageKind::Message);
-    }
+    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
     void finish() {
         EXPECT_EQ(ui().failures(), std::vector<std::string>{});
         EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
@@ -83,16 +81,20 @@ TEST_P(TriadTest, TheRequestIsWrittenByteForByteAndItsOrdersAreHeld) {
     // The row without a customer stays open and unheld, named in the closing message.
     EXPECT_FALSE(batchRow(kOutsideBatch, 3006).get("senttoicv").logical());
     EXPECT_FALSE(orderRow(3006).get("pending").logical());
-    for (const auto& [ordernum, type] : std::vector<std::pair<int64_t, std::string>>{
-             {3001, "Sales"}, {3002, "Sales"}, {3003, "Sales"}, {3004, "Credit"},
-             {3005, "Authorize"}, {3006, "Sales"}}) {
+    for (const auto& [ordernum, type] :
+         std::vector<std::pair<int64_t, std::string>>{{3001, "Sales"},
+                                                      {3002, "Sales"},
+                                                      {3003, "Sales"},
+                                                      {3004, "Credit"},
+                                                      {3005, "Authorize"},
+                                                      {3006, "Sales"}}) {
         EXPECT_EQ(textIn(batchRow(kOutsideBatch, ordernum), "transtype"), type) << ordernum;
     }
     const std::vector<std::string> blue = m_rig->ui.messages(MessageKind::MessBlue);
     ASSERT_EQ(blue.size(), 1u);
-    EXPECT_EQ(blue[0].rfind(" Request file has been created. \r\r File is: " + request().string(),
-                            0),
-              0u);
+    EXPECT_EQ(
+        blue[0].rfind(" Request file has been created. \r\r File is: " + request().string(), 0),
+        0u);
     EXPECT_NE(blue[0].find("order # 3006"), std::string::npos);
     finish();
 }
@@ -103,9 +105,9 @@ TEST_P(TriadTest, TheFolderComesFromTheExternalSettingOrThePickerAndAGuardFileBl
     setDataSetRow("settings_ccbatch", {{"triad_dir", text("")}});
     ui().expectYesNo(" Create Triad credit card request file? ", false);
     EXPECT_EQ(cp::cc_requestfile_triad(session(), kOutsideBatch, "processed"), -1);
-    EXPECT_EQ(textIn(row("settings_ccbatch", "an_dir", text(outsideFolder().string())),
-                     "triad_dir"),
-              outsideFolder().string());
+    EXPECT_EQ(
+        textIn(row("settings_ccbatch", "an_dir", text(outsideFolder().string())), "triad_dir"),
+        outsideFolder().string());
 
     // A folder that is not there: the message, then the picker; nothing picked stops.
     const std::string invalid =
@@ -115,16 +117,17 @@ TEST_P(TriadTest, TheFolderComesFromTheExternalSettingOrThePickerAndAGuardFileBl
     ui().clear();
     ui().expectChooseFolder(std::nullopt);
     EXPECT_EQ(cp::cc_requestfile_triad(session(), kOutsideBatch, "processed"), -1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              invalid, "Process has been aborted because directory was not selected."}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  invalid, "Process has been aborted because directory was not selected."}));
     const fs::path picked = m_config.home / "triad";
     fs::create_directories(picked);
     ui().expectChooseFolder(picked.string());
     ui().expectYesNo(" Create Triad credit card request file? ", false);
     EXPECT_EQ(cp::cc_requestfile_triad(session(), kOutsideBatch, "processed"), -1);
-    EXPECT_EQ(textIn(row("settings_ccbatch", "an_dir", text(outsideFolder().string())),
-                     "triad_dir"),
-              picked.string());
+    EXPECT_EQ(
+        textIn(row("settings_ccbatch", "an_dir", text(outsideFolder().string())), "triad_dir"),
+        picked.string());
 
     // The guard file of the batch blocks its request, not another batch's.
     writeFile(picked / "triad_answer_file_57.txt", "x");
@@ -136,9 +139,10 @@ TEST_P(TriadTest, TheFolderComesFromTheExternalSettingOrThePickerAndAGuardFileBl
     EXPECT_EQ(big[0],
               " Warning!  The Credit Card ANSWER file for this batch not been processed.  The "
               "order(s) that the answer file was created for may not be marked as processed. ");
-    EXPECT_EQ(big[1], " You need to clean up that file before running another request file for "
-                      "this batch. The file is: \r\r" +
-                          (picked / "triad_answer_file_57.txt").string());
+    EXPECT_EQ(big[1],
+              " You need to clean up that file before running another request file for "
+              "this batch. The file is: \r\r" +
+                  (picked / "triad_answer_file_57.txt").string());
     EXPECT_FALSE(batchRow(kOutsideBatch, 3001).get("senttoicv").logical());
     EXPECT_FALSE(orderRow(3001).get("pending").logical());
     finish();
@@ -188,8 +192,9 @@ TEST_P(TriadTest, TheAnswerIsAppliedByOrderNumberWithThePartsTexts) {
     EXPECT_TRUE(declined.get("pending").logical());
     EXPECT_EQ(textIn(declined, "holdcode"), "DEC CC");
     EXPECT_EQ(textIn(declined, "holdreason"), " Failed credit card attempt #          0");
-    EXPECT_NE(textIn(declined, "odrstatus").find("Credit Card failed:  Attempt #          0 - Date:  "),
-              std::string::npos);
+    EXPECT_NE(
+        textIn(declined, "odrstatus").find("Credit Card failed:  Attempt #          0 - Date:  "),
+        std::string::npos);
     EXPECT_EQ(textIn(batchRow(kOutsideBatch, 3002), "failreas"), "DC3002");
     EXPECT_EQ(textIn(paymentRow(3002), "icvstatus").rfind("Triad declined on ", 0), 0u);
 
@@ -214,10 +219,11 @@ TEST_P(TriadTest, AtTheTriesLimitTheHoldCarriesTheCountAndTheShortTriesLine) {
     ui().clear();
     const fs::path answer = m_config.home / "answer.txt";
     writeFile(answer, answerLine("TR2", "Order #3002", "2", "DC3002"));
-    ASSERT_EQ(evaluate(answer, {"Print report of these?", "Print a report of these 'lost' orders?"}),
-              0);
+    ASSERT_EQ(
+        evaluate(answer, {"Print report of these?", "Print a report of these 'lost' orders?"}), 0);
     const std::string history = textIn(orderRow(3002), "odrstatus");
-    EXPECT_NE(history.find("Credit Card failed: 1 time.    - Date:  "), std::string::npos) << history;
+    EXPECT_NE(history.find("Credit Card failed: 1 time.    - Date:  "), std::string::npos)
+        << history;
     EXPECT_EQ(history.find("DATACFG.BADCCTRIES"), std::string::npos);
     EXPECT_EQ(textIn(orderRow(3002), "holdreason"), " Failed credit card attempt #          1");
     finish();

@@ -29,8 +29,8 @@ std::string arg(const ScriptLine& line, size_t i) {
 
 std::string reportLine(const std::string& transId, const std::string& status,
                        const std::string& amount, const std::string& authcode,
-                       const std::string& avs, const std::string& card,
-                       const std::string& invoice, const std::string& po) {
+                       const std::string& avs, const std::string& card, const std::string& invoice,
+                       const std::string& po) {
     std::vector<std::string> values(49);
     values[0] = transId;
     values[1] = status;

@@ -27,10 +27,10 @@ std::string arg(const ScriptLine& line, size_t i) {
 }
 
 std::string answerLine(const std::string& ref, const std::string& amount,
-                       const std::string& transid, const std::string& card,
-                       const std::string& exp, const std::string& respText) {
-    return "\"" + ref + "\",\"DONE\",\"03/05/2024\",\"14:07:09\",\"" + amount + "\",\"" +
-           transid + "\",\"B1\",\"" + maskedCard(card) + "\",\"" + exp.substr(2) + "\",\"" +
+                       const std::string& transid, const std::string& card, const std::string& exp,
+                       const std::string& respText) {
+    return "\"" + ref + "\",\"DONE\",\"03/05/2024\",\"14:07:09\",\"" + amount + "\",\"" + transid +
+           "\",\"B1\",\"" + maskedCard(card) + "\",\"" + exp.substr(2) + "\",\"" +
            exp.substr(0, 2) + "\",\"00\",\"" + respText + "\"\r\n";
 }
 
@@ -59,8 +59,8 @@ bool answer(const PeerRun& run, const std::filesystem::path&, const std::string&
             const std::string transid = line->args.size() > 1 ? arg(*line, 1) : "TT" + ref;
             answers += answerLine(ref, v[2], transid, card, v[4], spaced(arg(*line, 0)));
         } else if (line->behaviour == "ref") {
-            answers += answerLine(arg(*line, 0), v[2], "TT" + ref, card, v[4],
-                                  spaced(arg(*line, 1)));
+            answers +=
+                answerLine(arg(*line, 0), v[2], "TT" + ref, card, v[4], spaced(arg(*line, 1)));
         } else if (line->behaviour != "never") {
             return false;
         }
