@@ -178,10 +178,11 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     writeFile(report, reportLine("Transaction ID", "Transaction Status", "Authorization Code",
                                  "AVS", "Invoice Number", "L2 - Purchase Order Number") +
                           reportLine("T105", "Settled Successfully", "AUTH105", "Z", "57", "105",
-                                     "49.50", "XXXX0009") +
+                                     "49.50", "Smith, Ann: a quoted comma") +
                           reportLine("T101", "declined", "", "", "57", "101") +
                           reportLine("T102", "Refund", "AUTH102", "Y", "57", "102") +
-                          reportLine("T106", "Something odd", "", "", "57", "106") +
+                          reportLine("T106-A-TRANSACTION-ID-TOO-WIDE", "Something odd", "", "",
+                                     "57", "106") +
                           reportLine("T999", "Settled Successfully", "X", "", "57", "999") +
                           reportLine("T501", "Settled Successfully", "X", "", "58", "105") +
                           "\"garbage\",\"line\"\r\n");
@@ -254,7 +255,8 @@ TEST_P(AuthorizeNetTest, TheReportIsAppliedLineByLineWithThePartsTexts) {
     EXPECT_EQ(transid(3001), "TX3001");
     EXPECT_EQ(transid(3002), "TX3002");
     EXPECT_EQ(transid(3004), "T102");
-    EXPECT_EQ(transid(3005), "T106");
+    // An over-wide value is cut to its column's width.
+    EXPECT_EQ(transid(3005), "T106-A-TRANSACTION-I");
     EXPECT_EQ(transid(3007), "");
     EXPECT_EQ(header(kOutsideBatch)->get("successcnt").integer(), 2);
     EXPECT_EQ(header(kOutsideBatch)->get("failedcnt").integer(), 1);
