@@ -335,7 +335,7 @@ int MarkPending_over_cctries(Session& session, int64_t paynum) {
 }
 
 int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
-                             std::string_view timesWord, bool withSentence) {
+                             std::string_view timesWord, bool withSentence, bool pend) {
     attempt = 0;
     const std::string selected = session.selected();
     Table& rows = dataTable(session, "ccbatch");
@@ -369,12 +369,14 @@ int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
         }
         for (int64_t recno : recnos) {
             if (orders.go(recno)) {
-                write(orders,
-                      {{"pending", Value(true)},
-                       {"holdcode", Value("Failed CC: ")},
-                       {"holdreason",
-                        Value(" Failed credit card attempt. #: " + std::to_string(count))},
-                       {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"), line))}});
+                Fields fields = {
+                    {"holdcode", Value("Failed CC: ")},
+                    {"holdreason", Value(" Failed credit card attempt. #: " + std::to_string(count))},
+                    {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"), line))}};
+                if (pend) {
+                    fields.emplace_back("pending", Value(true));
+                }
+                write(orders, fields);
             }
         }
     }
@@ -529,6 +531,14 @@ void applyDeclinedAnswer(PairUnit& unit) {
         unit.messages.push_back("ERROR -244: Unable to locate PAYMENT record.");
         return;
     }
+    if (unit.style.noteDeclineAfterSettlement && !unit.payments.get("paysettldt").isEmpty()) {
+        unit.history.clear();
+        write(unit.payments,
+              {{"icvstatus", Value(platform::textOf(unit.payments.get("icvstatus")) +
+                                   "Declined record processed AFTER the settled record. On: " +
+                                   historyStampNow(session).dateTime)}});
+        return;
+    }
     int64_t attempt = 0;
     bool runTries = !settles || unit.oneFlow;
     if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
@@ -538,7 +548,7 @@ void applyDeclinedAnswer(PairUnit& unit) {
     }
     if (runTries) {
         (void)MarkPending_over_cctries(session, paynum, attempt, unit.style.triesTimesWord,
-                                       unit.style.triesSentence);
+                                       unit.style.triesSentence, unit.style.triesPend);
     }
     Fields payment = {{"payvalidcc", Value(false)}};
     if (settles) {
@@ -561,18 +571,23 @@ void applyDeclinedAnswer(PairUnit& unit) {
         return;
     }
     write(unit.orders, {{"validcc", Value(false)}});
-    const std::string n = std::to_string(attempt > 0 ? attempt : 1);
-    const HistoryStamp now = historyStampNow(session);
-    const int64_t days =
-        platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
-    clubs::Place_Order_On_Hold(
-        session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
-        "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date + " Time:  " + now.time +
-            "   by: " + session.login.lastid + ".  Returned code was " + platform::alltrim(text) +
-            " Order was placed ON HOLD for " + std::to_string(days) + " days.");
-    (void)seekNumber(unit.orders, "ordernum", ordernum);
-    clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")), true,
-                                   text, ordernum);
+    if (unit.style.declineHold) {
+        unit.style.declineHold(unit);
+    } else {
+        const std::string n = std::to_string(attempt > 0 ? attempt : 1);
+        const HistoryStamp now = historyStampNow(session);
+        const int64_t days =
+            platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
+        clubs::Place_Order_On_Hold(
+            session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
+            "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
+                " Time:  " + now.time + "   by: " + session.login.lastid +
+                ".  Returned code was " + platform::alltrim(text) +
+                " Order was placed ON HOLD for " + std::to_string(days) + " days.");
+        (void)seekNumber(unit.orders, "ordernum", ordernum);
+        clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")),
+                                       true, text, ordernum);
+    }
     (void)seekNumber(unit.orders, "ordernum", ordernum);
     if (settles) {
         Fields order = {{"settapprov", Value(text)}};

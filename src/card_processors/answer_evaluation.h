@@ -113,6 +113,8 @@ struct AnswerPair {
     platform::Decimal amount;
 };
 
+struct PairUnit;
+
 /// The texts and names in which the evaluators differ.
 struct AnswerStyle {
     /// `payments.ccprocess` after an answer.
@@ -159,6 +161,16 @@ struct AnswerStyle {
     bool releaseClub = true;
     /// Address verification runs on approvals when `datacfg.verify_adr` is set.
     bool verifyAddress = true;
+    /// The tries step puts the payment's orders on pending (else only their hold code, reason
+    /// and history line change).
+    bool triesPend = true;
+    /// A decline for a payment that already has a settlement date only appends
+    /// "Declined record processed AFTER the settled record. On: " + date-time to the payment's
+    /// history (no line break before it); the payment and the order stay as they were.
+    bool noteDeclineAfterSettlement = false;
+    /// The order's decline hold in place of the "DEC CC" date hold and the club's pending
+    /// (`orders` stands on the order, its `validcc` already false).
+    std::function<void(PairUnit&)> declineHold;
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();
@@ -225,7 +237,8 @@ void releaseClubHold(core::Session& session, int64_t rpclubnum);
 /// it held them, else 0. Client 62 passes " time.   " and no closing sentence.
 int MarkPending_over_cctries(core::Session& session, int64_t paynum);
 int MarkPending_over_cctries(core::Session& session, int64_t paynum, int64_t& attempt,
-                             std::string_view timesWord = " time(s).   ", bool withSentence = true);
+                             std::string_view timesWord = " time(s).   ", bool withSentence = true,
+                             bool pend = true);
 
 /// The address check of an approval: the AVS letter's text into the order's history, and the
 /// order put on pending hold when its total calls for it. Returns 0.

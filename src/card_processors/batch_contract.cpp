@@ -4,6 +4,8 @@
 #include <string>
 
 #include "card_processors/icverify_batch.h"
+#include "card_processors/ncharge.h"
+#include "card_processors/nextday_funding.h"
 #include "card_processors/pc_charge_batch.h"
 #include "core/session.h"
 #include "platform/store/value.h"
@@ -36,8 +38,10 @@ const std::array<ProcessorPair, 11> kPairs = {
                   ExchangeKind::DoneByWriter, true, false},
     laterPair("External Processor", true),
     laterPair("Federal Blue", true),
-    laterPair("Nextday Funding", true),
-    laterPair("NCharge", true),
+    ProcessorPair{"Nextday Funding", &cc_requestfile_nextday_funding,
+                  &cc_nextday_funding_evaluate_ans_3, ExchangeKind::AnswerLater, true, true},
+    ProcessorPair{"NCharge", &cc_requestfile_ncharge, &cc_ncharge_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     laterPair("Echonline", true),
     laterPair("Authorize.Net", true),
     laterPair("PSOBilling", false),

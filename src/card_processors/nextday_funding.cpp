@@ -1,0 +1,436 @@
+#include "card_processors/nextday_funding.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "card_batches/batch_send.h"
+#include "card_processors/answer_evaluation.h"
+#include "card_processors/batch_contract.h"
+#include "core/memo_lines.h"
+#include "core/session.h"
+#include "core/table_open.h"
+#include "core/work_selections.h"
+#include "payments/card_helpers.h"
+#include "payments/payment_values.h"
+#include "platform/files/code_page.h"
+#include "platform/store/database.h"
+#include "platform/store/table.h"
+#include "platform/store/value.h"
+
+namespace quorvane::card_processors {
+
+namespace fs = std::filesystem;
+using core::Session;
+using platform::Table;
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kName = "Nextday Funding";
+constexpr std::string_view kFolderInvalid =
+    "The Nextday Funding (datacfg.NextdayDir) directory is not a valid directory.  Please "
+    "correct this before continuing.";
+constexpr std::string_view kNotPicked = " Answer file was not selected. Process aborted. ";
+constexpr std::string_view kMissing = " Answer file does not exsist. Process aborted. ";
+
+/// A text value of a request line.
+std::string quotedValue(std::string_view value) {
+    std::string out = "\"";
+    for (char c : platform::rtrim(value)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            continue;
+        }
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
+bool isSale(std::string_view code) {
+    return code == "C1" || code == "CO" || code == "C5";
+}
+
+std::string tenWide(int64_t number) {
+    return platform::padLeft(std::to_string(number), 10);
+}
+
+/// The request lines of rows, in the rows' order (ascending order number), and their record
+/// numbers.
+std::string requestText(Session& session, const std::vector<RequestRow>& rows, bool credit,
+                        std::vector<int64_t>& recnos) {
+    std::string text(kNextdayHeader);
+    for (const RequestRow& row : rows) {
+        NextdayLine line;
+        line.credit = credit;
+        line.cardnum = payments::clearCardNumber(session, row.row, "cardnum");
+        line.exp = platform::textOf(row.row.get("exp"));
+        line.addr = platform::textOf(row.customer->get("addr"));
+        line.zip = platform::textOf(row.customer->get("zipcode"));
+        line.cvv2 = payments::clearCvv(session, row.row, "cvv2");
+        line.amount = platform::decimalOf(row.row.get("odr_total"));
+        line.ordernum = row.ordernum();
+        line.paynum = platform::integerOf(row.row.get("paynum"));
+        text += nextdayRequestLine(line);
+        recnos.push_back(row.recno);
+    }
+    return text;
+}
+
+/// The number of rows a file carries once sent (0 when the send was refused).
+int64_t sendFile(Session& session, const fs::path& target, int64_t batchno,
+                 std::string_view procsetlfield, const std::vector<RequestRow>& rows, bool credit,
+                 bool& refused) {
+    if (rows.empty()) {
+        return 0;
+    }
+    FileRequest request;
+    request.target = target;
+    request.bytes = platform::encodeCodePage(requestText(session, rows, credit, request.rowRecnos),
+                                             platform::CodePage::Windows1252);
+    switch (sendRequestFile(session, nextdayProcessor(), batchno, procsetlfield, request)) {
+        case SendOutcome::Sent:
+        case SendOutcome::MarkedNotPublished:
+            return static_cast<int64_t>(rows.size());
+        case SendOutcome::Refused:
+            break;
+    }
+    refused = true;
+    return 0;
+}
+
+AnswerStyle makeStyle() {
+    AnswerStyle style;
+    style.processorName = kName;
+    style.historyName = kName;
+    style.sentTo = kName;
+    style.completeText = "Nextday Funding batch file processing complete.";
+    style.answerFileLine = false;
+    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
+    style.releaseRequestHold = true;
+    style.verifyAddress = false;
+    style.triesTimesWord = " time.   ";
+    style.triesSentence = false;
+    style.noteDeclineAfterSettlement = true;
+    style.releaseClub = false;
+    // No date hold, no attempt number, no club: the order keeps the request's pending flag.
+    style.declineHold = [](PairUnit& unit) {
+        Table& orders = unit.orders;
+        orders.replace(
+            {{"holdreason", Value("Declined Credit Card")},
+             {"holdcode", Value("DEC CC")},
+             {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"),
+                                                    " Credit card was declined on: " +
+                                                        historyStampNow(unit.session).dateTime))}});
+    };
+    return style;
+}
+
+const AnswerStyle& nextdayStyle() {
+    static const AnswerStyle style = makeStyle();
+    return style;
+}
+
+bool decodeAnswer(Session&, const RawPair& raw, AnswerPair& pair, std::vector<std::string>&) {
+    const AnswerRecord record = readAnswerColumns(raw.line1, nextdayAnswerLayout());
+    pair.paynum = record.whole("paynum").value_or(0);
+    const std::string& code = record.text("aprvcode");
+    pair.code =
+        platform::alltrim(code).rfind("AP", 0) == 0 ? AnswerCode::Approved : AnswerCode::Declined;
+    pair.text = platform::rtrim(code);
+    pair.resultText = pair.text;
+    return true;
+}
+
+/// The answer's row: this batch's first row of the payment; else the first unsettled row of
+/// the payment in another batch, when that row was sent to Nextday Funding and still waits
+/// for its answer.
+std::optional<int64_t> locateAnswer(Session& session, int64_t batchno, const AnswerPair& pair,
+                                    std::vector<std::string>& messages) {
+    Table* rows = core::dataSetTable(session, "ccbatch");
+    if (rows != nullptr && pair.paynum > 0) {
+        std::optional<int64_t> own = rows->database().connection().queryInt(
+            "SELECT MIN(_recno) FROM " + core::sqlSource(*rows) +
+                " WHERE ccbatchnum = ? AND paynum = ?",
+            {Value(batchno), Value(pair.paynum)});
+        if (own && *own > 0) {
+            return own;
+        }
+        std::vector<int64_t> others;
+        platform::Statement& st = rows->database().connection().cached(
+            "SELECT _recno FROM " + core::sqlSource(*rows) +
+            " WHERE paynum = ? AND settled = ? ORDER BY _recno");
+        st.reset();
+        st.bindAll({Value(pair.paynum), Value(false)});
+        while (st.step()) {
+            others.push_back(st.columnInt(0));
+        }
+        st.reset();
+        const platform::KeptPlace kept(*rows);
+        for (int64_t recno : others) {
+            if (rows->go(recno) && answerableRow(session, batchno, rows->record(), kName)) {
+                return recno;
+            }
+        }
+    }
+    messages.push_back(" Error 241:  Record not found in CCBATCH... paynum" + tenWide(pair.paynum));
+    return std::nullopt;
+}
+
+/// The common branches of the answer's payment (the row's), with a settled amount of 0.
+void applyAnswer(PairUnit& unit) {
+    AnswerPair pair = unit.pair;
+    pair.paynum = platform::integerOf(unit.rows.get("paynum"));
+    pair.amount = platform::Decimal(0);
+    PairUnit inner{unit.session, unit.batchno,  pair,       unit.style,
+                   unit.rows,    unit.payments, unit.orders};
+    inner.oneFlow = unit.oneFlow;
+    inner.verifyAddress = false;
+    inner.fromcustpscreen = unit.fromcustpscreen;
+    if (pair.code == AnswerCode::Approved) {
+        applyApprovedAnswer(inner);
+    } else {
+        applyDeclinedAnswer(inner);
+    }
+    blankCvvAfterBatchAnswer(unit.session, unit.rows, pair.paynum);
+    unit.succeeded = inner.succeeded;
+    unit.failed = inner.failed;
+    unit.messages.insert(unit.messages.end(), inner.messages.begin(), inner.messages.end());
+}
+
+PairRules nextdayRules(Session& session, int64_t batchno, std::string_view procsetlfield) {
+    PairRules rules;
+    rules.style = &nextdayStyle();
+    rules.decode = decodeAnswer;
+    rules.locate = locateAnswer;
+    rules.apply = applyAnswer;
+    const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
+    rules.updateReturnCounts = card_batches::returnCountsDue(
+        session, kName, header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));
+    return rules;
+}
+
+std::string batchText(int64_t batchno) {
+    return std::to_string(batchno);
+}
+
+}  // namespace
+
+const OutsideProcessor& nextdayProcessor() {
+    static const OutsideProcessor processor{kName, "CCNextDay", "CC NextDay Funding "};
+    return processor;
+}
+
+fs::path nextdayRequestFile(const fs::path& folder, int64_t batchno) {
+    return folder / (batchText(batchno) + "_CORLETT_SALE.TXT");
+}
+
+std::string nextdayRequestLine(const NextdayLine& line) {
+    std::string addr = payments::GetCustAddrNum(line.addr);
+    if (!line.credit) {
+        std::replace(addr.begin(), addr.end(), ',', '-');
+    }
+    return std::string(line.credit ? "3" : "0") + ",0," + quotedValue(line.cardnum) + "," +
+           quotedValue(mmyyFromYymm(platform::alltrim(line.exp))) + ",0," + quotedValue(addr) +
+           "," + quotedValue(line.zip) + ",0," + quotedValue(line.cvv2) + "," +
+           line.amount.abs().toString(2) + "," + std::to_string(line.ordernum) + "," +
+           std::to_string(line.paynum) + "\r\n";
+}
+
+int64_t cc_requestfile_nextday_funding(Session& session, int64_t batchno,
+                                       std::string_view procsetlfield) {
+    BatchRun& run = batchRun(session);
+    platform::Ui& ui = session.ui();
+    const auto refuse = [&run] {
+        run.sentcnt = -1;
+        return int64_t{-1};
+    };
+    const std::optional<fs::path> folder =
+        outsideFolder(session, "datacfg", "nextdaydir", kFolderInvalid);
+    if (!folder) {
+        return refuse();
+    }
+    if (!ui.yesno(" Create Credit Card request file? ", true)) {
+        return refuse();
+    }
+    const auto sendable = [](const RequestRow& row) {
+        const std::string code = row.code();
+        return isSale(code) || code == "C3";
+    };
+    const RequestRows open = requestRows(session, batchno, procsetlfield, sendable);
+    if (open.openCount() == 0 && open.alreadySent == 0) {
+        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
+        return refuse();
+    }
+    if (open.rows.empty()) {
+        // Nothing to send: the header's count of the earlier request stays as it is.
+        std::string text =
+            open.alreadySent > 0
+                ? "Every un" + std::string(procsetlfield) +
+                      " order of this batch that can be sent was sent to Nextday Funding and waits "
+                      "for its answer; nothing was sent again."
+                : std::string("No order of this batch can be sent to Nextday Funding.");
+        const std::string note = leftOpenNote(open, kName);
+        ui.message(note.empty() ? text : text + "\r\r" + note);
+        return refuse();
+    }
+    ui.showWait("Creating Nextday Funding export...");
+    const std::optional<CreditSplit> split = splitCredits(session, batchno);
+    if (!split) {
+        ui.clearWait();
+        return refuse();
+    }
+    run.ll_separate_credits_batch = split->separate;
+    run.ln_credits_batchno = split->creditsBatchno;
+
+    RequestRows left;
+    const RequestRows mine = requestRows(session, batchno, procsetlfield, sendable);
+    std::vector<RequestRow> sales;
+    std::vector<RequestRow> credits;
+    for (const RequestRow& row : mine.rows) {
+        (isSale(row.code()) ? sales : credits).push_back(row);
+    }
+    left.noCustomer = mine.noCustomer;
+    left.notSendable = mine.notSendable;
+    if (split->separate) {
+        const RequestRows moved =
+            requestRows(session, split->creditsBatchno, procsetlfield,
+                        [](const RequestRow& row) { return row.code() == "C3"; });
+        credits = moved.rows;
+        left.noCustomer.insert(left.noCustomer.end(), moved.noCustomer.begin(),
+                               moved.noCustomer.end());
+    }
+
+    bool refused = false;
+    const int64_t salesSent = sendFile(session, nextdayRequestFile(*folder, batchno), batchno,
+                                       procsetlfield, sales, false, refused);
+    const int64_t creditsSent =
+        sendFile(session, nextdayRequestFile(*folder, split->creditsBatchno), split->creditsBatchno,
+                 procsetlfield, credits, true, refused);
+    ui.clearWait();
+    run.sentcnt = salesSent;
+    if (split->separate) {
+        run.ln_credits_sentcnt = creditsSent;
+    } else {
+        run.sentcnt += creditsSent;
+    }
+    if (refused && salesSent + creditsSent == 0) {
+        return refuse();
+    }
+
+    std::string dialog;
+    if (split->saleCount > 0 && split->creditCount > 0) {
+        dialog =
+            " Nextday Funding sale and credit export files have been created. \r"
+            "Sales transactions were sent in batch #" +
+            batchText(batchno) + "\rCredit transactions were sent in batch #" +
+            batchText(split->creditsBatchno);
+    } else if (split->saleCount > 0) {
+        dialog = " Nextday Funding sale export file has been created. ";
+    } else if (split->creditCount > 0) {
+        dialog = " Nextday Funding credit export file has been created. ";
+    }
+    const std::string note = leftOpenNote(left, kName);
+    if (!note.empty()) {
+        dialog += (dialog.empty() ? "" : "\r\r") + note;
+    }
+    if (!dialog.empty()) {
+        ui.message(dialog);
+    }
+    return run.sentcnt;
+}
+
+// --- the answer --------------------------------------------------------------------------------
+
+const AnswerLayout& nextdayAnswerLayout() {
+    static const AnswerLayout layout{',',
+                                     true,
+                                     {{1, "paynum", 8, ColumnKind::Number},
+                                      {2, "ordernum", 10, ColumnKind::Number},
+                                      {3, "rspcode", 10},
+                                      {4, "aprvcode", 10},
+                                      {5, "approval", 10},
+                                      {6, "addrver", 10},
+                                      {7, "cardnum", 20}}};
+    return layout;
+}
+
+std::vector<RawPair> nextdayAnswerLines(const std::vector<RawPair>& lines) {
+    std::vector<RawPair> kept;
+    for (const RawPair& line : lines) {
+        const AnswerRecord record = readAnswerColumns(line.line1, nextdayAnswerLayout());
+        const bool noOrder = record.whole("ordernum").value_or(0) == 0;
+        if (noOrder && record.trimmed("cardnum").empty()) {
+            continue;
+        }
+        kept.push_back(line);
+    }
+    if (!kept.empty()) {
+        kept.erase(kept.begin());
+    }
+    if (!kept.empty()) {
+        const AnswerRecord second = readAnswerColumns(kept.front().line1, nextdayAnswerLayout());
+        if (platform::upper(second.trimmed("cardnum")).rfind("CCNUM", 0) == 0) {
+            kept.erase(kept.begin());
+        }
+    }
+    return kept;
+}
+
+int nextdayProcessAnsFile(Session& session, int64_t batchno, std::string_view procsetlfield,
+                          const fs::path& answer) {
+    std::string text;
+    std::string error;
+    const std::optional<std::vector<RawPair>> lines = readAnswerLines(answer.string(), text, error);
+    if (!lines) {
+        session.ui().message(error);
+        return -1;
+    }
+    const std::vector<RawPair> answers = nextdayAnswerLines(*lines);
+    const PairRules rules = nextdayRules(session, batchno, procsetlfield);
+    if (!evaluateAnswerPairs(session, batchno, answers, rules)) {
+        return -1;
+    }
+    if (!lines->empty()) {
+        showProcessingComplete(session, batchno, nextdayStyle());
+    }
+    // The request goes (its backup masked, no security code); then the answer, unless the
+    // user picked the request itself.
+    const std::string head = "Nextday_Batch_" + batchText(batchno) + "_";
+    std::error_code code;
+    const std::string folderSetting =
+        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "nextdaydir")));
+    const fs::path request = nextdayRequestFile(fs::path(folderSetting), batchno);
+    if (!folderSetting.empty() && fs::exists(request, code)) {
+        if (!writeMaskedBackup(request, request.parent_path() / (head + "Processed_Request.BAK"),
+                               BackupMask{',', {9}}, error)) {
+            session.ui().message("The request file " + request.filename().string() +
+                                 " could not be moved aside: " + error);
+        }
+    }
+    if (fs::exists(answer, code)) {
+        if (!writeMaskedBackup(answer, answer.parent_path() / (head + "Processed_Answser.BAK"),
+                               BackupMask{',', {}}, error)) {
+            session.ui().message("The answer file " + answer.filename().string() +
+                                 " could not be moved aside: " + error);
+        }
+    }
+    offerFailedRows(session, batchno, nextdayStyle());
+    reportLostAnswers(session, batchno, nextdayStyle());
+    return 0;
+}
+
+int cc_nextday_funding_evaluate_ans_3(Session& session, int64_t batchno,
+                                      std::string_view procsetlfield) {
+    const std::string folder =
+        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "nextdaydir")));
+    const std::optional<fs::path> answer = pickAnswerFile(session, folder, kNotPicked, kMissing);
+    if (!answer) {
+        return -1;
+    }
+    return nextdayProcessAnsFile(session, batchno, procsetlfield, *answer);
+}
+
+}  // namespace quorvane::card_processors
