@@ -301,6 +301,28 @@ TEST_P(NchargeTest, ACreditWithoutItsSalesPaymentFailsAndIsNeverPosted) {
     finish();
 }
 
+TEST_P(NchargeTest, AGatewayWithAnotherHostsCertificateIsRefusedAndAClearStringMovesToTheVault) {
+    // A string stored in the clear before the vault is read, and sealed at this first use.
+    setDataSetRow("datacfg", {{"ncstring", text(kSecret)}, {"ncstring_enc", text("")}});
+    auto server = std::make_unique<HttpsPeer>(
+        std::vector<HttpsPeerReply>{HttpsPeerReply::answer("batchsuccess=1")}, "ncserver", true);
+    ASSERT_TRUE(server->started());
+    cp::nchargeLink(session()).options.caFile = server->caFile();
+    cp::nchargeLink(session()).options.connectTo = {server->connectTo()};
+    ui().expectYesNo("Create Credit Card request file?", true);
+    ui().expectYesNo(kResend, false);
+    ui().expectYesNo(kProceed, false);
+    EXPECT_EQ(cp::cc_requestfile_ncharge(session(), kOutsideBatch, "processed"), -1);
+    EXPECT_EQ(server->requests().size(), 0u) << "no request may reach an unverified peer";
+    EXPECT_FALSE(fileBytes(errorFile()).empty());
+    EXPECT_EQ(sentOrders(), std::vector<int64_t>{});
+    const platform::Record settings = row("datacfg", "ncsite_id", text("SITE77"));
+    EXPECT_EQ(platform::textOf(settings.get("ncstring")), std::string(config::kSecretMarker));
+    EXPECT_EQ(platform::textOf(settings.get("ncstring_enc")).find(kSecret), std::string::npos);
+    EXPECT_EQ(leaks({outsideFolder()}, {kSecret}), std::vector<std::string>{});
+    finish();
+}
+
 class NchargeAnswerTest : public NchargeTest {
 protected:
     void SetUp() override {

@@ -2,15 +2,21 @@
 // the rows a request leaves open, and the evaluation of answer files (approvals, declines,
 // titles, another batch's rows, repeated answers), on both engines.
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_send.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/nextday_funding.h"
 #include "card_processors/outside_fixture.h"
+#include "support/fake_card_peer/peer_process.h"
 
 namespace quorvane::testing {
 namespace {
@@ -313,6 +319,60 @@ TEST_P(NextdayFundingTest, LateDeclinesAndOtherBatchesRows) {
     ui().expectYesNo("Print", false);
     EXPECT_EQ(evaluate(answer(kTitle + "4001,4001,,APPROVED\r\n")), 0);
     EXPECT_TRUE(batchRow(90, 4001).get("processed").logical());
+    finish();
+}
+
+TEST_P(NextdayFundingTest, TheBatchScreensSendToTheProcessorAndEvaluateItsAnswers) {
+    FakeCardPeer processor("nextday", outsideFolder(),
+                           std::string(kVisa) + " answer APPROVED\n" + kMaster +
+                               " answer DECLINED\n* quoted APOK\n",
+                           m_config.home / "nextday_peer");
+    ASSERT_TRUE(processor.running());
+    card_batches::BatchRequestInputs inputs;
+    inputs.processor = "Nextday Funding";
+    inputs.cardTypes = "All CC Types";
+    bool built = true;
+    ui().expectYesNo("Create Credit Card request file?", true);
+    ASSERT_EQ(card_batches::createRequestFile(session(), kOutsideBatch, inputs, built),
+              card_batches::RequestOutcome::OnHold);
+    const int64_t credits = run().ln_credits_batchno;
+    for (const int64_t batchno : {kOutsideBatch, credits}) {
+        SCOPED_TRACE(batchno);
+        const fs::path answerFile =
+            outsideFolder() / (std::to_string(batchno) + "_NEXTDAY_ANSWER.TXT");
+        for (int i = 0; i < 1000 && !fs::exists(answerFile); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(fs::exists(answerFile));
+        ui().expectOpenFile(answerFile.string(), "Open CC Answer file:");
+        if (batchno == kOutsideBatch) {
+            ui().expectYesNo("orders that were not processed", false);
+        }
+        EXPECT_EQ(card_batches::evaluateBatchAnswer(session(), batchno,
+                                                    card_batches::BatchScreenKind::Batch),
+                  card_batches::EvaluateOutcome::Applied);
+        const platform::Record header = *this->header(batchno);
+        EXPECT_TRUE(header.get("procans").logical());
+        EXPECT_FALSE(header.get("onhold").logical());
+    }
+    processor.stop();
+    // Every approval the processor made is recorded once, and nothing else is.
+    std::map<int64_t, int> charges;
+    for (const std::string& line : processor.ledger()) {
+        std::istringstream words(line);
+        std::string mode;
+        std::string type;
+        int64_t paynum = 0;
+        words >> mode >> type >> paynum;
+        ++charges[paynum];
+    }
+    EXPECT_EQ(charges, (std::map<int64_t, int>{{3001, 1}, {3002, 1}, {3004, 1}, {3007, 1}}));
+    for (int64_t ordernum : {3001, 3002, 3007}) {
+        EXPECT_TRUE(batchRow(kOutsideBatch, ordernum).get("processed").logical()) << ordernum;
+    }
+    EXPECT_TRUE(batchRow(kOutsideBatch, 3003).get("failed").logical());
+    EXPECT_TRUE(batchRow(credits, 3004).get("processed").logical());
+    EXPECT_EQ(leaks({outsideFolder()}), std::vector<std::string>{});
     finish();
 }
 
