@@ -8,6 +8,7 @@
 
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/sale_credit_requests.h"
 #include "config/datacfg_secrets.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
@@ -40,10 +41,6 @@ constexpr std::string_view kFolderInvalid =
     "before continuing.";
 constexpr std::string_view kUnmatchedCredit =
     "Unable to locate original order NCharge information. Credit not sent to Ncharge.";
-
-bool isSale(std::string_view code) {
-    return code == "C1" || code == "CO" || code == "C5";
-}
 
 /// A field's value as the work row holds it: padded with blanks to the field's width.
 std::string padded(const Record& record, std::string_view field) {
@@ -403,85 +400,43 @@ int64_t cc_requestfile_ncharge(Session& session, int64_t batchno, std::string_vi
         run.sentcnt = -1;
         return int64_t{-1};
     };
-    const std::optional<fs::path> folder =
-        outsideFolder(session, "datacfg", "nchargedir", kFolderInvalid);
-    if (!folder) {
-        return refuse();
-    }
-    if (!ui.yesno(" Create Credit Card request file? ", true)) {
-        return refuse();
-    }
-    const auto sendable = [](const RequestRow& row) {
-        const std::string code = row.code();
-        return isSale(code) || code == "C3";
-    };
-    const RequestRows open = requestRows(session, batchno, procsetlfield, sendable);
-    if (open.openCount() == 0 && open.alreadySent == 0) {
-        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
-        return refuse();
-    }
-    if (open.rows.empty()) {
-        // Nothing to send: the header's count of the earlier request stays as it is.
-        std::string text = open.alreadySent > 0
-                               ? "Every un" + std::string(procsetlfield) +
-                                     " order of this batch that can be posted was posted to "
-                                     "NCharge and waits for its answer; nothing was sent again."
-                               : std::string("No order of this batch can be posted to NCharge.");
-        const std::string note = leftOpenNote(open, kName);
-        ui.message(note.empty() ? text : text + "\r\r" + note);
-        return refuse();
-    }
     // The site's string is read before anything changes, and only into the signature.
-    std::string error;
-    const std::optional<platform::Secret> siteString =
-        config::datacfgSecret(session, "ncstring", error);
-    if (!siteString) {
-        ui.message("The NCharge signature string (datacfg.ncstring) cannot be read: " + error);
-        return refuse();
-    }
-    if (platform::Table* datacfg = session.area("datacfg")) {
-        (void)config::moveDatacfgSecretsToVault(session, *datacfg);
-    }
+    std::optional<platform::Secret> siteString;
     const std::string host = setting(session, "ncserver");
     std::string path = setting(session, "ncpostlink");
     if (!path.empty() && path.front() != '/') {
         path.insert(path.begin(), '/');
     }
-    {
+    const auto ready = [&] {
+        std::string error;
+        siteString = config::datacfgSecret(session, "ncstring", error);
+        if (!siteString) {
+            ui.message("The NCharge signature string (datacfg.ncstring) cannot be read: " + error);
+            return false;
+        }
+        if (platform::Table* datacfg = session.area("datacfg")) {
+            (void)config::moveDatacfgSecretsToVault(session, *datacfg);
+        }
         platform::HttpsClient probe(gatewayOptions(session));
         if (!probe.open(host)) {
             ui.message(
                 "The NCharge server (datacfg.ncserver) is not a valid host name.  Please "
                 "correct this before continuing.");
-            return refuse();
+            return false;
         }
+        return true;
+    };
+    const std::optional<SaleCreditRequest> request = openSaleCreditRequest(
+        session, batchno, procsetlfield,
+        {kName, "nchargedir", kFolderInvalid, "posted to NCharge", "Creating NCharge export..."},
+        ready);
+    if (!request) {
+        return -1;
     }
-    ui.showWait("Creating NCharge export...");
-    const std::optional<CreditSplit> split = splitCredits(session, batchno);
-    if (!split) {
-        ui.clearWait();
-        return refuse();
-    }
-    run.ll_separate_credits_batch = split->separate;
-    run.ln_credits_batchno = split->creditsBatchno;
-
-    RequestRows left;
-    const RequestRows mine = requestRows(session, batchno, procsetlfield, sendable);
-    std::vector<RequestRow> sales;
-    std::vector<RequestRow> credits;
-    for (const RequestRow& row : mine.rows) {
-        (isSale(row.code()) ? sales : credits).push_back(row);
-    }
-    left.noCustomer = mine.noCustomer;
-    left.notSendable = mine.notSendable;
-    if (split->separate) {
-        const RequestRows moved =
-            requestRows(session, split->creditsBatchno, procsetlfield,
-                        [](const RequestRow& row) { return row.code() == "C3"; });
-        credits = moved.rows;
-        left.noCustomer.insert(left.noCustomer.end(), moved.noCustomer.begin(),
-                               moved.noCustomer.end());
-    }
+    const fs::path& folder = request->folder;
+    const CreditSplit& split = request->split;
+    const std::vector<RequestRow>& sales = request->sales;
+    const std::vector<RequestRow>& credits = request->credits;
 
     // Sales: marked and held first, then posted; a kill loses at most the post.
     int64_t salesPosted = 0;
@@ -499,7 +454,7 @@ int64_t cc_requestfile_ncharge(Session& session, int64_t batchno, std::string_vi
         const Post post{
             host, path,
             postFieldsOf(session, host, path, *siteString, batchno, transids, rowFields),
-            nchargeReplyFile(*folder, false, batchno), nchargeErrorFile(*folder, false, batchno)};
+            nchargeReplyFile(folder, false, batchno), nchargeErrorFile(folder, false, batchno)};
         ui.showWait(" Marking records in this batch .... ");
         const std::optional<SentMarks> marks =
             markRowsSent(session, nchargeProcessor(), batchno, procsetlfield, recnos, {},
@@ -549,9 +504,9 @@ int64_t cc_requestfile_ncharge(Session& session, int64_t batchno, std::string_vi
         const Post post{
             host, path,
             postFieldsOf(session, host, path, *siteString, batchno, transids, rowFields),
-            nchargeReplyFile(*folder, true, batchno), nchargeErrorFile(*folder, true, batchno)};
+            nchargeReplyFile(folder, true, batchno), nchargeErrorFile(folder, true, batchno)};
         const std::optional<SentMarks> marks = markRowsSent(
-            session, nchargeProcessor(), split->creditsBatchno, procsetlfield, creditRecnos, {},
+            session, nchargeProcessor(), split.creditsBatchno, procsetlfield, creditRecnos, {},
             static_cast<int64_t>(creditRecnos.size()), "ncharge.credits_marked");
         PostEnd end = PostEnd::GivenUp;
         if (marks) {
@@ -575,20 +530,20 @@ int64_t cc_requestfile_ncharge(Session& session, int64_t batchno, std::string_vi
     if (creditsGivenUp && salesPosted == 0) {
         return refuse();
     }
-    if (split->separate) {
+    if (split.separate) {
         run.ln_credits_sentcnt = creditsPosted;
     } else if (creditsPosted > 0) {
         run.sentcnt = creditsPosted;
     }
 
     std::string dialog;
-    if (split->saleCount > 0 && creditsPosted > 0) {
+    if (split.saleCount > 0 && creditsPosted > 0) {
         dialog =
             " NCharge Funding sale and credit batches have been posted. \r"
             "Sales transactions were sent in batch #" +
             std::to_string(batchno) + "\rCredit transactions were sent in batch #" +
-            std::to_string(split->creditsBatchno);
-    } else if (split->saleCount > 0) {
+            std::to_string(split.creditsBatchno);
+    } else if (split.saleCount > 0) {
         dialog = " NCharge Funding sale export batch has been posted. ";
     } else if (creditsPosted > 0) {
         dialog = " NCharge Funding credit export batch has been posted. ";
@@ -603,11 +558,7 @@ int64_t cc_requestfile_ncharge(Session& session, int64_t batchno, std::string_vi
     if (creditsGivenUp) {
         dialog += "\r\rThe credits were not posted; they stay open and can be posted again.";
     }
-    const std::string note = leftOpenNote(left, kName);
-    if (!note.empty()) {
-        dialog += "\r\r" + note;
-    }
-    ui.message(dialog);
+    showRequestDialog(session, dialog, *request);
     return run.sentcnt;
 }
 

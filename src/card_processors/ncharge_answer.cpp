@@ -8,6 +8,7 @@
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/ncharge.h"
+#include "card_processors/sale_credit_requests.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -69,20 +70,8 @@ struct Found {
 };
 
 AnswerStyle makeStyle() {
-    AnswerStyle style;
-    style.processorName = kName;
-    style.historyName = kName;
-    style.sentTo = kName;
-    style.completeText = "NCharge batch file processing complete.";
-    style.answerFileLine = false;
-    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
-    style.releaseRequestHold = true;
-    style.verifyAddress = false;
-    style.triesTimesWord = " time.   ";
-    style.triesSentence = false;
+    AnswerStyle style = saleCreditStyle(kName, "NCharge batch file processing complete.");
     style.triesPend = false;
-    style.noteDeclineAfterSettlement = true;
-    style.releaseClub = false;
     // No date hold and no club: the order leaves the writer's pending hold as declined.
     style.declineHold = [](PairUnit& unit) {
         Table& orders = unit.orders;
@@ -373,25 +362,10 @@ int nchargeProcessAnsFile(Session& session, int64_t batchno, std::string_view pr
         return -1;
     }
     showProcessingComplete(session, batchno, nchargeStyle());
-    const std::string head = "NCharge_Batch_" + std::to_string(batchno) + "_";
-    std::error_code code;
-    const bool pickedReply = fs::equivalent(reply, answer, code);
-    if (!folder.empty() && fs::exists(reply, code)) {
-        if (!writeMaskedBackup(reply, reply.parent_path() / (head + "Processed_Request.BAK"),
-                               BackupMask{}, error)) {
-            session.ui().message("The reply file " + reply.filename().string() +
-                                 " could not be moved aside: " + error);
-        }
-    }
-    if (!pickedReply && fs::exists(answer, code)) {
-        if (!writeMaskedBackup(answer, answer.parent_path() / (head + "Processed_Answser.BAK"),
-                               BackupMask{}, error)) {
-            session.ui().message("The answer file " + answer.filename().string() +
-                                 " could not be moved aside: " + error);
-        }
-    }
-    offerFailedRows(session, batchno, nchargeStyle());
-    reportLostAnswers(session, batchno, nchargeStyle());
+    // When the reply itself was picked, it is moved aside once, as the request.
+    closeSaleCreditAnswer(session, batchno, nchargeStyle(),
+                          folder.empty() ? std::nullopt : std::optional<fs::path>(reply),
+                          BackupMask{}, answer, "NCharge_Batch_" + std::to_string(batchno) + "_");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "card_batches/batch_send.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/sale_credit_requests.h"
 #include "core/memo_lines.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -47,10 +48,6 @@ std::string quotedValue(std::string_view value) {
         }
     }
     return out + "\"";
-}
-
-bool isSale(std::string_view code) {
-    return code == "C1" || code == "CO" || code == "C5";
 }
 
 std::string tenWide(int64_t number) {
@@ -102,19 +99,7 @@ int64_t sendFile(Session& session, const fs::path& target, int64_t batchno,
 }
 
 AnswerStyle makeStyle() {
-    AnswerStyle style;
-    style.processorName = kName;
-    style.historyName = kName;
-    style.sentTo = kName;
-    style.completeText = "Nextday Funding batch file processing complete.";
-    style.answerFileLine = false;
-    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
-    style.releaseRequestHold = true;
-    style.verifyAddress = false;
-    style.triesTimesWord = " time.   ";
-    style.triesSentence = false;
-    style.noteDeclineAfterSettlement = true;
-    style.releaseClub = false;
+    AnswerStyle style = saleCreditStyle(kName, "Nextday Funding batch file processing complete.");
     // No date hold, no attempt number, no club: the order keeps the request's pending flag.
     style.declineHold = [](PairUnit& unit) {
         Table& orders = unit.orders;
@@ -242,103 +227,44 @@ std::string nextdayRequestLine(const NextdayLine& line) {
 int64_t cc_requestfile_nextday_funding(Session& session, int64_t batchno,
                                        std::string_view procsetlfield) {
     BatchRun& run = batchRun(session);
-    platform::Ui& ui = session.ui();
-    const auto refuse = [&run] {
-        run.sentcnt = -1;
-        return int64_t{-1};
-    };
-    const std::optional<fs::path> folder =
-        outsideFolder(session, "datacfg", "nextdaydir", kFolderInvalid);
-    if (!folder) {
-        return refuse();
+    const std::optional<SaleCreditRequest> request =
+        openSaleCreditRequest(session, batchno, procsetlfield,
+                              {kName, "nextdaydir", kFolderInvalid, "sent to Nextday Funding",
+                               "Creating Nextday Funding export..."});
+    if (!request) {
+        return -1;
     }
-    if (!ui.yesno(" Create Credit Card request file? ", true)) {
-        return refuse();
-    }
-    const auto sendable = [](const RequestRow& row) {
-        const std::string code = row.code();
-        return isSale(code) || code == "C3";
-    };
-    const RequestRows open = requestRows(session, batchno, procsetlfield, sendable);
-    if (open.openCount() == 0 && open.alreadySent == 0) {
-        ui.message("No un" + std::string(procsetlfield) + " orders found for this batch");
-        return refuse();
-    }
-    if (open.rows.empty()) {
-        // Nothing to send: the header's count of the earlier request stays as it is.
-        std::string text =
-            open.alreadySent > 0
-                ? "Every un" + std::string(procsetlfield) +
-                      " order of this batch that can be sent was sent to Nextday Funding and waits "
-                      "for its answer; nothing was sent again."
-                : std::string("No order of this batch can be sent to Nextday Funding.");
-        const std::string note = leftOpenNote(open, kName);
-        ui.message(note.empty() ? text : text + "\r\r" + note);
-        return refuse();
-    }
-    ui.showWait("Creating Nextday Funding export...");
-    const std::optional<CreditSplit> split = splitCredits(session, batchno);
-    if (!split) {
-        ui.clearWait();
-        return refuse();
-    }
-    run.ll_separate_credits_batch = split->separate;
-    run.ln_credits_batchno = split->creditsBatchno;
-
-    RequestRows left;
-    const RequestRows mine = requestRows(session, batchno, procsetlfield, sendable);
-    std::vector<RequestRow> sales;
-    std::vector<RequestRow> credits;
-    for (const RequestRow& row : mine.rows) {
-        (isSale(row.code()) ? sales : credits).push_back(row);
-    }
-    left.noCustomer = mine.noCustomer;
-    left.notSendable = mine.notSendable;
-    if (split->separate) {
-        const RequestRows moved =
-            requestRows(session, split->creditsBatchno, procsetlfield,
-                        [](const RequestRow& row) { return row.code() == "C3"; });
-        credits = moved.rows;
-        left.noCustomer.insert(left.noCustomer.end(), moved.noCustomer.begin(),
-                               moved.noCustomer.end());
-    }
-
+    const CreditSplit& split = request->split;
     bool refused = false;
-    const int64_t salesSent = sendFile(session, nextdayRequestFile(*folder, batchno), batchno,
-                                       procsetlfield, sales, false, refused);
+    const int64_t salesSent = sendFile(session, nextdayRequestFile(request->folder, batchno),
+                                       batchno, procsetlfield, request->sales, false, refused);
     const int64_t creditsSent =
-        sendFile(session, nextdayRequestFile(*folder, split->creditsBatchno), split->creditsBatchno,
-                 procsetlfield, credits, true, refused);
-    ui.clearWait();
+        sendFile(session, nextdayRequestFile(request->folder, split.creditsBatchno),
+                 split.creditsBatchno, procsetlfield, request->credits, true, refused);
+    session.ui().clearWait();
     run.sentcnt = salesSent;
-    if (split->separate) {
+    if (split.separate) {
         run.ln_credits_sentcnt = creditsSent;
     } else {
         run.sentcnt += creditsSent;
     }
     if (refused && salesSent + creditsSent == 0) {
-        return refuse();
+        run.sentcnt = -1;
+        return -1;
     }
-
     std::string dialog;
-    if (split->saleCount > 0 && split->creditCount > 0) {
+    if (split.saleCount > 0 && split.creditCount > 0) {
         dialog =
             " Nextday Funding sale and credit export files have been created. \r"
             "Sales transactions were sent in batch #" +
             batchText(batchno) + "\rCredit transactions were sent in batch #" +
-            batchText(split->creditsBatchno);
-    } else if (split->saleCount > 0) {
+            batchText(split.creditsBatchno);
+    } else if (split.saleCount > 0) {
         dialog = " Nextday Funding sale export file has been created. ";
-    } else if (split->creditCount > 0) {
+    } else if (split.creditCount > 0) {
         dialog = " Nextday Funding credit export file has been created. ";
     }
-    const std::string note = leftOpenNote(left, kName);
-    if (!note.empty()) {
-        dialog += (dialog.empty() ? "" : "\r\r") + note;
-    }
-    if (!dialog.empty()) {
-        ui.message(dialog);
-    }
+    showRequestDialog(session, dialog, *request);
     return run.sentcnt;
 }
 
@@ -396,29 +322,15 @@ int nextdayProcessAnsFile(Session& session, int64_t batchno, std::string_view pr
     if (!lines->empty()) {
         showProcessingComplete(session, batchno, nextdayStyle());
     }
-    // The request goes (its backup masked, no security code); then the answer, unless the
-    // user picked the request itself.
-    const std::string head = "Nextday_Batch_" + batchText(batchno) + "_";
-    std::error_code code;
+    // The request's backup keeps no security code.
     const std::string folderSetting =
         platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "nextdaydir")));
-    const fs::path request = nextdayRequestFile(fs::path(folderSetting), batchno);
-    if (!folderSetting.empty() && fs::exists(request, code)) {
-        if (!writeMaskedBackup(request, request.parent_path() / (head + "Processed_Request.BAK"),
-                               BackupMask{',', {9}}, error)) {
-            session.ui().message("The request file " + request.filename().string() +
-                                 " could not be moved aside: " + error);
-        }
-    }
-    if (fs::exists(answer, code)) {
-        if (!writeMaskedBackup(answer, answer.parent_path() / (head + "Processed_Answser.BAK"),
-                               BackupMask{',', {}}, error)) {
-            session.ui().message("The answer file " + answer.filename().string() +
-                                 " could not be moved aside: " + error);
-        }
-    }
-    offerFailedRows(session, batchno, nextdayStyle());
-    reportLostAnswers(session, batchno, nextdayStyle());
+    const std::optional<fs::path> request =
+        folderSetting.empty()
+            ? std::nullopt
+            : std::optional<fs::path>(nextdayRequestFile(fs::path(folderSetting), batchno));
+    closeSaleCreditAnswer(session, batchno, nextdayStyle(), request, BackupMask{',', {9}}, answer,
+                          "Nextday_Batch_" + batchText(batchno) + "_");
     return 0;
 }
 
