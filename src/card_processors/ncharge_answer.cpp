@@ -28,8 +28,6 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kName = "NCharge";
-constexpr std::string_view kNotPicked = " Answer file was not selected. Process aborted. ";
-constexpr std::string_view kMissing = " Answer file does not exsist. Process aborted. ";
 
 std::string tenWide(int64_t number) {
     return platform::padLeft(std::to_string(number), 10);
@@ -370,13 +368,8 @@ int nchargeProcessAnsFile(Session& session, int64_t batchno, std::string_view pr
 }
 
 int cc_ncharge_evaluate_ans(Session& session, int64_t batchno, std::string_view procsetlfield) {
-    const std::string folder =
-        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "nchargedir")));
-    const std::optional<fs::path> answer = pickAnswerFile(session, folder, kNotPicked, kMissing);
-    if (!answer) {
-        return -1;
-    }
-    return nchargeProcessAnsFile(session, batchno, procsetlfield, *answer);
+    return evaluatePickedAnswer(session, batchno, procsetlfield, "nchargedir",
+                                &nchargeProcessAnsFile);
 }
 
 }  // namespace quorvane::card_processors

@@ -32,8 +32,6 @@ constexpr std::string_view kName = "Nextday Funding";
 constexpr std::string_view kFolderInvalid =
     "The Nextday Funding (datacfg.NextdayDir) directory is not a valid directory.  Please "
     "correct this before continuing.";
-constexpr std::string_view kNotPicked = " Answer file was not selected. Process aborted. ";
-constexpr std::string_view kMissing = " Answer file does not exsist. Process aborted. ";
 
 /// A text value of a request line.
 std::string quotedValue(std::string_view value) {
@@ -336,13 +334,8 @@ int nextdayProcessAnsFile(Session& session, int64_t batchno, std::string_view pr
 
 int cc_nextday_funding_evaluate_ans_3(Session& session, int64_t batchno,
                                       std::string_view procsetlfield) {
-    const std::string folder =
-        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", "nextdaydir")));
-    const std::optional<fs::path> answer = pickAnswerFile(session, folder, kNotPicked, kMissing);
-    if (!answer) {
-        return -1;
-    }
-    return nextdayProcessAnsFile(session, batchno, procsetlfield, *answer);
+    return evaluatePickedAnswer(session, batchno, procsetlfield, "nextdaydir",
+                                &nextdayProcessAnsFile);
 }
 
 }  // namespace quorvane::card_processors

@@ -110,6 +110,20 @@ AnswerStyle saleCreditStyle(std::string_view name, std::string_view completeText
     return style;
 }
 
+int evaluatePickedAnswer(Session& session, int64_t batchno, std::string_view procsetlfield,
+                         std::string_view folderSetting,
+                         int (*process)(Session&, int64_t, std::string_view, const fs::path&)) {
+    const std::string folder =
+        platform::alltrim(platform::textOf(batchSetting(session, "datacfg", folderSetting)));
+    const std::optional<fs::path> answer =
+        pickAnswerFile(session, folder, " Answer file was not selected. Process aborted. ",
+                       " Answer file does not exsist. Process aborted. ");
+    if (!answer) {
+        return -1;
+    }
+    return process(session, batchno, procsetlfield, *answer);
+}
+
 void closeSaleCreditAnswer(Session& session, int64_t batchno, const AnswerStyle& style,
                            const std::optional<fs::path>& request, const BackupMask& requestMask,
                            const fs::path& answer, const std::string& head) {

@@ -69,6 +69,15 @@ void showRequestDialog(core::Session& session, std::string dialog,
 /// no club release, and a decline after settlement only noted.
 [[nodiscard]] AnswerStyle saleCreditStyle(std::string_view name, std::string_view completeText);
 
+/// The evaluator's entry: the answer file picked in the folder of `datacfg.<folderSetting>`
+/// (" Answer file was not selected. Process aborted. ", " Answer file does not exsist.
+/// Process aborted. " and -1), then `process` on it.
+[[nodiscard]] int evaluatePickedAnswer(core::Session& session, int64_t batchno,
+                                       std::string_view procsetlfield,
+                                       std::string_view folderSetting,
+                                       int (*process)(core::Session&, int64_t, std::string_view,
+                                                      const std::filesystem::path&));
+
 /// The end of an evaluation: the request (when it exists) and then the answer (when it still
 /// exists) moved aside masked as "<head>Processed_Request.BAK" and "<head>Processed_Answser.BAK"
 /// under free names, then the failed and the lost rows' questions.

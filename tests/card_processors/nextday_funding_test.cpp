@@ -110,6 +110,17 @@ TEST_P(NextdayFundingTest, WritesTheSaleAndCreditFilesAndLeavesUnsendableRowsOpe
     finish();
 }
 
+TEST_P(NextdayFundingTest, AnAnswerNotPickedOrMissingIsRefused) {
+    ui().expectOpenFile(std::nullopt, "Open CC Answer file:");
+    EXPECT_EQ(cp::cc_nextday_funding_evaluate_ans_3(session(), kOutsideBatch, "processed"), -1);
+    EXPECT_EQ(ui().lastMessage(), " Answer file was not selected. Process aborted. ");
+    ui().expectOpenFile((outsideFolder() / "none.txt").string(), "Open CC Answer file:");
+    EXPECT_EQ(cp::cc_nextday_funding_evaluate_ans_3(session(), kOutsideBatch, "processed"), -1);
+    EXPECT_EQ(ui().lastMessage(), " Answer file does not exsist. Process aborted. ");
+    EXPECT_FALSE(header(kOutsideBatch)->get("procans").logical());
+    finish();
+}
+
 struct LineCase {
     const char* name;
     cp::NextdayLine line;
