@@ -284,6 +284,21 @@ TEST_P(NchargeTest, AFormatErrorTakesBackTheMarksOfItsPost) {
     finish();
 }
 
+TEST_P(NchargeTest, ACreditPostGivenUpKeepsTheSalesThatWentThrough) {
+    auto server = peer({HttpsPeerReply::answer("batchsuccess=1"), HttpsPeerReply::drop()});
+    ui().expectYesNo("Create Credit Card request file?", true);
+    ui().expectYesNo(kResend, false);
+    ui().expectYesNo(kProceed, false);
+    EXPECT_EQ(cp::cc_requestfile_ncharge(session(), kOutsideBatch, "processed"), 4);
+    EXPECT_EQ(server->requests().size(), 2u);
+    EXPECT_EQ(sentOrders(), (std::vector<int64_t>{3001, 3002, 3003, 3007}));
+    EXPECT_EQ(run().ln_credits_sentcnt, 0);
+    EXPECT_FALSE(orderRow(3004).get("pending").logical());
+    EXPECT_NE(ui().lastMessage().find("The credits were not posted"), std::string::npos);
+    EXPECT_FALSE(fileBytes(errorFile(true)).empty());
+    finish();
+}
+
 TEST_P(NchargeTest, ACreditWithoutItsSalesPaymentFailsAndIsNeverPosted) {
     update("orders", "ordernum", whole(3001), {{"paynum", whole(0)}});
     auto server = peer({HttpsPeerReply::answer("batchsuccess=1")});
