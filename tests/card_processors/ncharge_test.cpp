@@ -356,6 +356,8 @@ protected:
 
 TEST_P(NchargeAnswerTest, ApprovalsDeclinesCreditsAndStrayRows) {
     update("payments", "paynum", whole(3002), {{"icvstatus", text("before")}});
+    // The failed attempts hold the payment's orders without pending them.
+    setDataSetRow("datacfg", {{"badcctries", whole(1)}});
     ui().expectYesNo("not processed", false);
     ui().expectYesNo("Print a report of these 'lost' orders?", false);
     EXPECT_EQ(evaluate("batchsuccess=1\r\n"
@@ -393,6 +395,10 @@ TEST_P(NchargeAnswerTest, ApprovalsDeclinesCreditsAndStrayRows) {
     EXPECT_EQ(platform::textOf(held.get("holdreason")), "Declined Credit Card");
     EXPECT_TRUE(held.get("holduntil").isEmpty());
     const std::string history = platform::textOf(held.get("odrstatus"));
+    EXPECT_NE(history.find("Credit Card failed: 1 time.    - Date:  03/05/2024 Time:  14:07:09   "
+                           "by: ABC\r"),
+              std::string::npos)
+        << history;
     const std::string tail = std::string("\r Credit card was declined on: ") + kStamp +
                              "15 - Declined\r15 - Permanent transaction failure";
     EXPECT_EQ(history.substr(history.size() - tail.size()), tail);

@@ -290,6 +290,44 @@ TEST_P(NextdayFundingTest, TitlesBlankLinesAndRepeatedEvaluations) {
     finish();
 }
 
+TEST_P(NextdayFundingTest, SettlementsAndFailedAttempts) {
+    // A settlement batch in one pass, failed attempts counted from the first one.
+    setInstallationRow("cfg", {{"dfsettlecc", flag(true)}});
+    setDataSetRow("datacfg", {{"badcctries", whole(1)}});
+    for (int64_t id : {101, 104, 105, 107}) {
+        update("ccbatch", "ccbatchid", whole(id), {{"settlecc", flag(id != 104)}});
+    }
+    update("ccbhinfo", "ccbatchno", whole(kOutsideBatch), {{"settlebtch", flag(true)}});
+    ui().expectYesNo("Create Credit Card request file?", true);
+    ASSERT_EQ(cp::cc_requestfile_nextday_funding(session(), kOutsideBatch, "settled"), 4);
+    ui().expectYesNo("not processed", false);
+    ui().expectYesNo("lost", false);
+    EXPECT_EQ(evaluate(answer(kTitle + "3001,3001,,APSET\r\n3002,3002,,NOPE\r\n"
+                                       "3003,3003,,NOAUTH\r\n")),
+              0);
+    const platform::Record settled = batchRow(kOutsideBatch, 3001);
+    EXPECT_TRUE(settled.get("settled").logical());
+    EXPECT_TRUE(textOf(settled, "settlapp", "APSET"));
+    const platform::Record payment = paymentRow(3001);
+    EXPECT_FALSE(payment.get("paysettldt").isEmpty());
+    EXPECT_EQ(payment.get("icvamount").decimal(), platform::Decimal(0));
+    EXPECT_NE(platform::textOf(payment.get("icvstatus"))
+                  .find("Nextday Funding settled on 03/05/2024 At 14:07:09 by User: ABC"),
+              std::string::npos);
+    // A declined settlement counts no attempt, even in one pass.
+    EXPECT_EQ(platform::textOf(orderRow(3002).get("odrstatus")).find("Credit Card failed"),
+              std::string::npos);
+    // A declined authorisation does, with the short line.
+    const std::string history = platform::textOf(orderRow(3003).get("odrstatus"));
+    EXPECT_NE(history.find("Credit Card failed: 1 time.    - Date:  03/05/2024 Time:  14:07:09   "
+                           "by: ABC\r"),
+              std::string::npos)
+        << history;
+    EXPECT_EQ(history.find("BADCCTRIES"), std::string::npos);
+    EXPECT_TRUE(textOf(orderRow(3003), "holdcode", "DEC CC"));
+    finish();
+}
+
 TEST_P(NextdayFundingTest, LateDeclinesAndOtherBatchesRows) {
     ASSERT_EQ(write(), 4);
     // A settled payment takes only the note; another processor's row is never answered.
