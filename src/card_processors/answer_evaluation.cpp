@@ -934,7 +934,11 @@ std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchn
     std::vector<std::string> messages;
     auto flushMessages = [&] {
         for (const std::string& text : messages) {
-            session.ui().message(text);
+            if (rules.show) {
+                rules.show(session, text);
+            } else {
+                session.ui().message(text);
+            }
         }
         messages.clear();
     };

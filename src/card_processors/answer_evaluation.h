@@ -295,6 +295,8 @@ struct PairRules {
     bool updateReturnCounts = false;
     /// The key text of a pair in messages (the payment number unless set).
     std::function<std::string(const AnswerPair&)> keyText;
+    /// Shows one of the run's messages once its chunk is committed (a message box unless set).
+    std::function<void(core::Session&, const std::string&)> show;
 };
 
 /// The counts of one run.

@@ -1,6 +1,7 @@
 #include "card_processors/nextday_funding.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <system_error>
 
@@ -29,6 +30,7 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kName = "Nextday Funding";
+constexpr std::string_view kNoRow = " Error 241:  Record not found in CCBATCH... paynum";
 constexpr std::string_view kFolderInvalid =
     "The Nextday Funding (datacfg.NextdayDir) directory is not a valid directory.  Please "
     "correct this before continuing.";
@@ -158,7 +160,7 @@ std::optional<int64_t> locateAnswer(Session& session, int64_t batchno, const Ans
             }
         }
     }
-    messages.push_back(" Error 241:  Record not found in CCBATCH... paynum" + tenWide(pair.paynum));
+    messages.push_back(std::string(kNoRow) + tenWide(pair.paynum));
     return std::nullopt;
 }
 
@@ -189,6 +191,14 @@ PairRules nextdayRules(Session& session, int64_t batchno, std::string_view procs
     rules.decode = decodeAnswer;
     rules.locate = locateAnswer;
     rules.apply = applyAnswer;
+    // A payment without a row passes as a notice of three seconds.
+    rules.show = [](Session& s, const std::string& text) {
+        if (text.rfind(kNoRow, 0) == 0) {
+            s.ui().timedNotice(text, std::chrono::seconds(3));
+        } else {
+            s.ui().message(text);
+        }
+    };
     const card_batches::BatchHeader header = card_batches::readBatchHeader(session, batchno);
     rules.updateReturnCounts = card_batches::returnCountsDue(
         session, kName, header.settlebtch, card_batches::screenOfFlagWord(procsetlfield));

@@ -2,6 +2,7 @@
 // the rows a request leaves open, and the evaluation of answer files (approvals, declines,
 // titles, another batch's rows, repeated answers), on both engines.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -231,8 +232,12 @@ TEST_P(NextdayFundingTest, AnswersApproveDeclineAndFindTheMovedCredit) {
     // The unanswered row is lost; the stray payment is reported.
     EXPECT_FALSE(batchRow(kOutsideBatch, 3007).get("processed").logical());
     const std::string shown = shownTexts();
-    EXPECT_NE(shown.find(" Error 241:  Record not found in CCBATCH... paynum      9999"),
-              std::string::npos);
+    EXPECT_NE(std::find(ui().shown().begin(), ui().shown().end(),
+                        platform::ShownEntry{platform::ShownKind::TimedNotice,
+                                             " Error 241:  Record not found in CCBATCH... paynum"
+                                             "      9999"}),
+              ui().shown().end());
+    EXPECT_EQ(ui().noticeTimes(), std::vector<std::chrono::milliseconds>{std::chrono::seconds(3)});
     EXPECT_NE(shown.find("Nextday Funding batch file processing complete.\rTotal number of "
                          "records successfully processed: 4"),
               std::string::npos);
