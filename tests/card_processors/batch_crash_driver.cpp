@@ -65,8 +65,9 @@ public:
     }
     /// The file picked in an answer's file dialog (none when empty).
     std::string pick;
-    std::optional<std::string> openFile(const std::string& title, const std::string&,
-                                        const std::vector<quorvane::platform::FileFilter>&) override {
+    std::optional<std::string> openFile(
+        const std::string& title, const std::string&,
+        const std::vector<quorvane::platform::FileFilter>&) override {
         std::cerr << "file dialog: " << title << " -> " << pick << '\n';
         return pick.empty() ? std::nullopt : std::optional<std::string>(pick);
     }

@@ -196,11 +196,11 @@ protected:
         int i = 0;
         for (const platform::Record& row : batchRows(batchno)) {
             const std::string n = std::to_string(++i);
-            reply += n + "_transid=" + std::to_string(row.get("ccbatchid").integer()) + "\r\n" +
-                     n + "_success=1\r\n" + n + "_status=1\r\n";
+            reply += n + "_transid=" + std::to_string(row.get("ccbatchid").integer()) + "\r\n" + n +
+                     "_success=1\r\n" + n + "_status=1\r\n";
         }
-        auto peer = std::make_unique<HttpsPeer>(std::vector<HttpsPeerReply>{
-            HttpsPeerReply::answer(reply)});
+        auto peer =
+            std::make_unique<HttpsPeer>(std::vector<HttpsPeerReply>{HttpsPeerReply::answer(reply)});
         EXPECT_TRUE(peer->started());
         ::setenv("QUORVANE_NCHARGE_CA", peer->caFile().c_str(), 1);
         ::setenv("QUORVANE_NCHARGE_CONNECT_TO", peer->connectTo().c_str(), 1);
@@ -243,7 +243,8 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         const std::vector<int64_t> selected = c.built ? orders : std::vector<int64_t>{};
         const bool ncharge = std::string(c.processor) == "NCharge";
         std::unique_ptr<HttpsPeer> gatewayPeer = ncharge ? gateway(batchno) : nullptr;
-        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected), platform::kKilledAtCrashPoint)
+        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected),
+                  platform::kKilledAtCrashPoint)
             << readFile(driverLog());
         EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
         // Recovery twice over changes nothing more.

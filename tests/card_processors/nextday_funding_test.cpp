@@ -377,10 +377,10 @@ TEST_P(NextdayFundingTest, LateDeclinesAndOtherBatchesRows) {
 }
 
 TEST_P(NextdayFundingTest, TheBatchScreensSendToTheProcessorAndEvaluateItsAnswers) {
-    FakeCardPeer processor("nextday", outsideFolder(),
-                           std::string(kVisa) + " answer APPROVED\n" + kMaster +
-                               " answer DECLINED\n* quoted APOK\n",
-                           m_config.home / "nextday_peer");
+    FakeCardPeer processor(
+        "nextday", outsideFolder(),
+        std::string(kVisa) + " answer APPROVED\n" + kMaster + " answer DECLINED\n* quoted APOK\n",
+        m_config.home / "nextday_peer");
     ASSERT_TRUE(processor.running());
     card_batches::BatchRequestInputs inputs;
     inputs.processor = "Nextday Funding";

@@ -100,11 +100,11 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
         };
         if (code.rfind("AP", 0) == 0) {
             recordCharge(run, "nextday " + v[0] + " " + paynum + " " +
-                                  card.substr(card.size() >= 4 ? card.size() - 4 : 0) + " " +
-                                  v[9] + " " + code);
+                                  card.substr(card.size() >= 4 ? card.size() - 4 : 0) + " " + v[9] +
+                                  " " + code);
         }
-        out += paynum + "," + v[10] + "," + q("00") + "," + q(code) + "," + q(code) + "," +
-               q("Y") + "," + q(masked) + "\r\n";
+        out += paynum + "," + v[10] + "," + q("00") + "," + q(code) + "," + q(code) + "," + q("Y") +
+               "," + q(masked) + "\r\n";
     }
     std::string name = request.filename().string();
     name = name.substr(0, name.size() - 17) + "_NEXTDAY_ANSWER.TXT";
