@@ -118,8 +118,7 @@ std::string historyLine(Session& session, std::string_view head) {
 // --- answer files ------------------------------------------------------------------------------
 
 std::optional<std::vector<std::string>> readAnswerFileLines(const std::string& file,
-                                                           std::string& text,
-                                                           std::string& error) {
+                                                            std::string& text, std::string& error) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
@@ -176,7 +175,8 @@ std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std
     std::vector<RawPair> pairs;
     pairs.reserve(lines->size() / 2 + 1);
     for (size_t i = 0; i < lines->size(); i += 2) {
-        pairs.push_back(RawPair{(*lines)[i], i + 1 < lines->size() ? (*lines)[i + 1] : std::string(),
+        pairs.push_back(RawPair{(*lines)[i],
+                                i + 1 < lines->size() ? (*lines)[i + 1] : std::string(),
                                 static_cast<int64_t>(i) + 1});
     }
     return pairs;
@@ -347,7 +347,7 @@ int MarkPending_over_cctries(Session& session, int64_t paynum) {
 }
 
 int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
-                             std::string_view timesWord, bool withSentence) {
+                             std::string_view timesWord, bool withSentence, bool pend) {
     attempt = 0;
     const std::string selected = session.selected();
     Table& rows = dataTable(session, "ccbatch");
@@ -381,12 +381,15 @@ int MarkPending_over_cctries(Session& session, int64_t paynum, int64_t& attempt,
         }
         for (int64_t recno : recnos) {
             if (orders.go(recno)) {
-                write(orders,
-                      {{"pending", Value(true)},
-                       {"holdcode", Value("Failed CC: ")},
-                       {"holdreason",
-                        Value(" Failed credit card attempt. #: " + std::to_string(count))},
-                       {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"), line))}});
+                Fields fields = {
+                    {"holdcode", Value("Failed CC: ")},
+                    {"holdreason",
+                     Value(" Failed credit card attempt. #: " + std::to_string(count))},
+                    {"odrstatus", Value(core::appendedLine(orders.get("odrstatus"), line))}};
+                if (pend) {
+                    fields.emplace_back("pending", Value(true));
+                }
+                write(orders, fields);
             }
         }
     }
@@ -545,6 +548,14 @@ bool applyDeclinedAnswer(PairUnit& unit) {
         return false;
     }
     const AnswerStyle& style = unit.style;
+    if (unit.style.noteDeclineAfterSettlement && !unit.payments.get("paysettldt").isEmpty()) {
+        unit.history.clear();
+        write(unit.payments,
+              {{"icvstatus", Value(platform::textOf(unit.payments.get("icvstatus")) +
+                                   "Declined record processed AFTER the settled record. On: " +
+                                   historyStampNow(session).dateTime)}});
+        return false;
+    }
     int64_t attempt = 0;
     bool runTries = !settles || unit.oneFlow;
     if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
@@ -554,7 +565,7 @@ bool applyDeclinedAnswer(PairUnit& unit) {
     }
     if (runTries) {
         (void)MarkPending_over_cctries(session, paynum, attempt, unit.style.triesTimesWord,
-                                       unit.style.triesSentence);
+                                       unit.style.triesSentence, unit.style.triesPend);
     }
     Fields payment = {{"payvalidcc", Value(false)}};
     if (settles) {
@@ -598,24 +609,28 @@ bool applyDeclinedAnswer(PairUnit& unit) {
             {{"odrstatus", Value(platform::alltrim(platform::textOf(unit.orders.get("odrstatus"))) +
                                  "\r" + std::string(style.declineOrderNote))}});
     }
-    std::string n = std::to_string(attempt > 0 ? attempt : style.attemptUnderLimit);
-    if (style.attemptWidth > 0) {
-        n = platform::padLeft(n, static_cast<size_t>(style.attemptWidth));
+    if (style.declineHold) {
+        style.declineHold(unit);
+    } else {
+        std::string n = std::to_string(attempt > 0 ? attempt : style.attemptUnderLimit);
+        if (style.attemptWidth > 0) {
+            n = platform::padLeft(n, static_cast<size_t>(style.attemptWidth));
+        }
+        if (!(style.noHoldWhenProcessedSettles && processedBefore && settles)) {
+            const HistoryStamp now = historyStampNow(session);
+            const int64_t days =
+                platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
+            clubs::Place_Order_On_Hold(
+                session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
+                "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
+                    " Time:  " + now.time + "   by: " + session.login.lastid +
+                    ".  Returned code was " + platform::alltrim(text) +
+                    " Order was placed ON HOLD for " + std::to_string(days) + " days.");
+            (void)seekNumber(unit.orders, "ordernum", ordernum);
+        }
+        clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")),
+                                       true, text, ordernum);
     }
-    if (!(style.noHoldWhenProcessedSettles && processedBefore && settles)) {
-        const HistoryStamp now = historyStampNow(session);
-        const int64_t days =
-            platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
-        clubs::Place_Order_On_Hold(
-            session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
-            "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
-                " Time:  " + now.time + "   by: " + session.login.lastid + ".  Returned code was " +
-                platform::alltrim(text) + " Order was placed ON HOLD for " + std::to_string(days) +
-                " days.");
-        (void)seekNumber(unit.orders, "ordernum", ordernum);
-    }
-    clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")), true,
-                                   text, ordernum);
     (void)seekNumber(unit.orders, "ordernum", ordernum);
     if (settles) {
         Fields order = {{"settapprov", Value(text)}};
@@ -733,11 +748,11 @@ bool applyApprovedAnswer(PairUnit& unit) {
             payment.emplace_back("payprocdt", Value(today));
         }
         payment.emplace_back("icvamount", Value(unit.pair.amount));
-        unit.history.push_back(
-            historyLine(session, std::string(unit.style.settledHistoryName.empty()
-                                                 ? unit.style.historyName
-                                                 : unit.style.settledHistoryName) +
-                                     " settled"));
+        unit.history.push_back(historyLine(
+            session,
+            std::string(unit.style.settledHistoryName.empty() ? unit.style.historyName
+                                                              : unit.style.settledHistoryName) +
+                " settled"));
     } else {
         payment = {
             {"payapprov", Value(text)}, {"payvalidcc", Value(true)}, {"payprocdt", Value(today)}};
@@ -980,7 +995,11 @@ std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchn
     std::vector<std::string> messages;
     auto flushMessages = [&] {
         for (const std::string& text : messages) {
-            session.ui().message(text);
+            if (rules.show) {
+                rules.show(session, text);
+            } else {
+                session.ui().message(text);
+            }
         }
         messages.clear();
     };

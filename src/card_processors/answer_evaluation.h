@@ -115,6 +115,8 @@ struct AnswerPair {
     int64_t rowId = 0;
 };
 
+struct PairUnit;
+
 /// The texts and names in which the evaluators differ.
 struct AnswerStyle {
     /// `payments.ccprocess` after an answer.
@@ -161,6 +163,16 @@ struct AnswerStyle {
     bool releaseClub = true;
     /// Address verification runs on approvals when `datacfg.verify_adr` is set.
     bool verifyAddress = true;
+    /// The tries step puts the payment's orders on pending (else only their hold code, reason
+    /// and history line change).
+    bool triesPend = true;
+    /// A decline for a payment that already has a settlement date only appends
+    /// "Declined record processed AFTER the settled record. On: " + date-time to the payment's
+    /// history (no line break before it); the payment and the order stay as they were.
+    bool noteDeclineAfterSettlement = false;
+    /// The order's decline hold in place of the "DEC CC" date hold and the club's pending
+    /// (`orders` stands on the order, its `validcc` already false).
+    std::function<void(PairUnit&)> declineHold;
     /// The address check runs last, after the order was released and marked.
     bool verifyAddressLast = false;
     /// The head of a settlement's history line when it differs from `historyName`.
@@ -260,7 +272,8 @@ void releaseClubHold(core::Session& session, int64_t rpclubnum);
 /// it held them, else 0. Client 62 passes " time.   " and no closing sentence.
 int MarkPending_over_cctries(core::Session& session, int64_t paynum);
 int MarkPending_over_cctries(core::Session& session, int64_t paynum, int64_t& attempt,
-                             std::string_view timesWord = " time(s).   ", bool withSentence = true);
+                             std::string_view timesWord = " time(s).   ", bool withSentence = true,
+                             bool pend = true);
 
 /// The address check of an approval: the AVS letter's text into the order's history, and the
 /// order put on pending hold when its total calls for it. Returns 0.
@@ -317,6 +330,8 @@ struct PairRules {
     bool updateReturnCounts = false;
     /// The key text of a pair in messages (the payment number unless set).
     std::function<std::string(const AnswerPair&)> keyText;
+    /// Shows one of the run's messages once its chunk is committed (a message box unless set).
+    std::function<void(core::Session&, const std::string&)> show;
     /// The pair's payment number is its row's `paynum` (for answers that name the row, not
     /// the payment).
     bool paymentOfRow = false;

@@ -6,6 +6,8 @@
 #include "card_processors/authorize_net.h"
 #include "card_processors/echonline.h"
 #include "card_processors/icverify_batch.h"
+#include "card_processors/ncharge.h"
+#include "card_processors/nextday_funding.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pso_billing.h"
 #include "card_processors/total_trans.h"
@@ -41,8 +43,10 @@ const std::array<ProcessorPair, 11> kPairs = {
                   ExchangeKind::DoneByWriter, true, false},
     laterPair("External Processor", true),
     laterPair("Federal Blue", true),
-    laterPair("Nextday Funding", true),
-    laterPair("NCharge", true),
+    ProcessorPair{"Nextday Funding", &cc_requestfile_nextday_funding,
+                  &cc_nextday_funding_evaluate_ans_3, ExchangeKind::AnswerLater, true, true},
+    ProcessorPair{"NCharge", &cc_requestfile_ncharge, &cc_ncharge_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     ProcessorPair{"Echonline", &cc_requestfile_echonline, &cc_echonline_evaluate_ans,
                   ExchangeKind::AnswerLater, true, true},
     ProcessorPair{"Authorize.Net", &cc_requestfile_authorize_net, &cc_authorize_net_evaluate_ans,

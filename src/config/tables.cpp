@@ -315,6 +315,7 @@ std::vector<platform::FieldDef> datacfgFields() {
         {"nchargedir", 'C', 150, 0},  {"ncserver", 'C', 50, 0},
         {"ncpostlink", 'C', 150, 0},  {"ncstring", 'C', 50, 0},
         {"ncstring_enc", 'M', 10, 0}, {"ncsite_id", 'C', 50, 0},
+        {"nctimeout", 'N', 5, 0},
         {"fedbluedir", 'C', 150, 0},  {"nextdaydir", 'C', 150, 0},
         {"echodir", 'C', 150, 0},     {"echo_dir", 'C', 50, 0},
         {"echo_id", 'C', 150, 0},     {"ftpdir", 'C', 150, 0},

@@ -1,11 +1,13 @@
 // Runs one card batch end to end as a workstation would, without anyone at the screen, so a
 // test can end the process at a crash point and then have the batch finished:
 //
-//   batch_crash_driver <run|recover> <ICVerify|PC Charge> <batch> <home> <workstation>
+//   batch_crash_driver <run|recover> <ICVerify|PC Charge|NCharge> <batch> <home> <workstation>
 //                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
 // With orders (numbers joined by commas) the batch is built from them as the selection
-// leaves them; with "-" its rows are there already.
+// leaves them; with "-" its rows are there already. NCharge reaches its gateway through the
+// CA file and connect-to entry in QUORVANE_NCHARGE_CA and QUORVANE_NCHARGE_CONNECT_TO, and
+// its answer is the reply the gateway gave, picked in "Eval. Answer".
 // run: "Create Req. File" on the batch screen for the rows built (ICVerify: the request, the
 // wait and the evaluation; PC Charge: the writer, which answers each row). recover: what a
 // user does on coming back to the batch: the staged request recovered, a waiting answer
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +32,7 @@
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/icverify_batch.h"
+#include "card_processors/ncharge.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pc_charge_exchange.h"
 #include "card_processors/request_staging.h"
@@ -59,6 +63,14 @@ public:
         std::cerr << "question: " << text << '\n';
         return text.find("Print") == std::string::npos;
     }
+    /// The file picked in an answer's file dialog (none when empty).
+    std::string pick;
+    std::optional<std::string> openFile(
+        const std::string& title, const std::string&,
+        const std::vector<quorvane::platform::FileFilter>&) override {
+        std::cerr << "file dialog: " << title << " -> " << pick << '\n';
+        return pick.empty() ? std::nullopt : std::optional<std::string>(pick);
+    }
 };
 
 /// The waits tick until their form closes (the answer is there), for at most half a minute.
@@ -82,11 +94,13 @@ protected:
 
 struct Run {
     quorvane::core::Session& session;
+    YesUi& ui;
     std::string processor;
     int64_t batchno;
     std::vector<int64_t> selected;
 
     bool isPcCharge() const { return processor == "PC Charge"; }
+    bool isNcharge() const { return processor == "NCharge"; }
 
     /// Rows of the batch sent and still waiting for their answers; rows still to send.
     std::pair<int64_t, int64_t> rowStates() {
@@ -106,6 +120,12 @@ struct Run {
     }
 
     std::string answerFile() {
+        if (isNcharge()) {
+            return cp::nchargeReplyFile(quorvane::platform::alltrim(quorvane::platform::textOf(
+                                            cp::batchSetting(session, "datacfg", "nchargedir"))),
+                                        false, batchno)
+                .string();
+        }
         if (isPcCharge()) {
             cp::PcChargeExchange exchange;
             exchange.folder = quorvane::platform::alltrim(quorvane::platform::textOf(
@@ -157,8 +177,22 @@ struct Run {
         if (!built) {
             select();
         }
-        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built) ==
-               quorvane::card_batches::RequestOutcome::Answered;
+        const quorvane::card_batches::RequestOutcome outcome =
+            quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
+        if (isNcharge() && outcome == quorvane::card_batches::RequestOutcome::OnHold) {
+            // The user evaluates the gateway's reply at once.
+            return evaluate();
+        }
+        return outcome == quorvane::card_batches::RequestOutcome::Answered;
+    }
+
+    /// "Eval. Answer", the answer file picked when the evaluator asks for one.
+    bool evaluate() {
+        namespace cb = quorvane::card_batches;
+        std::error_code code;
+        ui.pick = fs::exists(answerFile(), code) ? answerFile() : std::string();
+        return cb::evaluateBatchAnswer(session, batchno, cb::BatchScreenKind::Batch) ==
+               cb::EvaluateOutcome::Applied;
     }
 
     int run() { return createRequest() ? 0 : 1; }
@@ -173,10 +207,15 @@ struct Run {
             return run();
         }
         std::error_code code;
-        if (!isPcCharge() && rowStates().first > 0) {
+        if (!isPcCharge() && !isNcharge() && rowStates().first > 0) {
             cp::icvw4ans(session);
         }
-        if (fs::exists(answerFile(), code) || rowStates().first > 0) {
+        if (isNcharge()) {
+            // The gateway's reply, when it came, is the answer; without it the rows wait.
+            if (fs::exists(answerFile(), code)) {
+                (void)evaluate();
+            }
+        } else if (fs::exists(answerFile(), code) || rowStates().first > 0) {
             if (cb::evaluateBatchAnswer(session, batchno, cb::BatchScreenKind::Batch) ==
                 cb::EvaluateOutcome::Unsupported) {
                 return 1;
@@ -233,7 +272,13 @@ int main(int argc, char** argv) {
     // One pair a transaction, so that a crash can fall between the pairs of an answer.
     cp::evaluationTuning(session).pairsPerChunk = 1;
 
-    Run run{session, argv[2], std::stoll(argv[3]), {}};
+    if (const char* ca = std::getenv("QUORVANE_NCHARGE_CA")) {
+        cp::nchargeLink(session).options.caFile = ca;
+    }
+    if (const char* connectTo = std::getenv("QUORVANE_NCHARGE_CONNECT_TO")) {
+        cp::nchargeLink(session).options.connectTo = {connectTo};
+    }
+    Run run{session, ui, argv[2], std::stoll(argv[3]), {}};
     if (std::string(argv[8]) != "-") {
         std::istringstream numbers(argv[8]);
         for (std::string number; std::getline(numbers, number, ',');) {

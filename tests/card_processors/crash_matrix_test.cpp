@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "card_processors/answer_evaluation.h"
+#include "card_processors/ncharge.h"
 #include "card_processors/pc_charge_batch_fixture.h"
+#include "config/datacfg_secrets.h"
+#include "support/https_peer.h"
 #include "platform/crash_point.h"
 
 extern char** environ;
@@ -24,6 +28,7 @@ namespace quorvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace cp = card_processors;
 
 /// One case: the processor, the crash point, and what recovery is to leave.
 struct CrashCase {
@@ -53,6 +58,12 @@ const std::vector<CrashCase>& crashCases() {
         {"PC Charge", "pcc.published"},
         {"PC Charge", "pcc.answered"},
         {"PC Charge", "pcc.recorded"},
+        {"NCharge", "screen.header"},
+        {"NCharge", "ncharge.sales_marked", 3},
+        {"NCharge", "ncharge.sales_posted"},
+        {"NCharge", "screen.stamped"},
+        {"NCharge", "eval.pair"},
+        {"NCharge", "eval.last_chunk"},
     };
     return cases;
 }
@@ -66,6 +77,8 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("ICVNUM");
+        ::unsetenv("QUORVANE_NCHARGE_CA");
+        ::unsetenv("QUORVANE_NCHARGE_CONNECT_TO");
         PcChargeBatchTest::TearDown();
     }
 
@@ -153,8 +166,67 @@ protected:
         }
         batchOf(batchno, orders);
         update("ccbhinfo", "ccbatchno", whole(batchno), {{"ccprocess", text(c.processor)}});
+        if (std::string(c.processor) == "NCharge") {
+            for (int64_t ordernum : orders) {
+                update("ccbatch", "ordernum", whole(ordernum), {{"firstfield", text("C1")}});
+            }
+        }
         return orders;
     }
+
+    /// The NCharge settings of the data set, its folder made.
+    void ncharge() {
+        m_ncharge = m_config.home / "ncharge";
+        fs::create_directories(m_ncharge);
+        setDataSetRow("datacfg", {{"nchargedir", text(m_ncharge.string())},
+                                  {"ncserver", text("ncserver")},
+                                  {"ncpostlink", text("/post")},
+                                  {"ncsite_id", text("SITE")},
+                                  {"nctimeout", whole(5)}});
+        (void)cp::batchSetting(session(), "datacfg", "ncserver");  // opens the settings
+        platform::Table* datacfg = session().area("datacfg");
+        ASSERT_NE(datacfg, nullptr);
+        datacfg->goTop();
+        ASSERT_TRUE(config::storeDatacfgSecret(session(), *datacfg, "ncstring", "sig"));
+    }
+
+    /// A gateway that approves every row of the batch, reached by the driver.
+    std::unique_ptr<HttpsPeer> gateway(int64_t batchno) {
+        std::string reply = "batchsuccess=1\r\n";
+        int i = 0;
+        for (const platform::Record& row : batchRows(batchno)) {
+            const std::string n = std::to_string(++i);
+            reply += n + "_transid=" + std::to_string(row.get("ccbatchid").integer()) + "\r\n" + n +
+                     "_success=1\r\n" + n + "_status=1\r\n";
+        }
+        auto peer =
+            std::make_unique<HttpsPeer>(std::vector<HttpsPeerReply>{HttpsPeerReply::answer(reply)});
+        EXPECT_TRUE(peer->started());
+        ::setenv("QUORVANE_NCHARGE_CA", peer->caFile().c_str(), 1);
+        ::setenv("QUORVANE_NCHARGE_CONNECT_TO", peer->connectTo().c_str(), 1);
+        return peer;
+    }
+
+    /// The sales each payment was charged in the gateway's posts.
+    std::map<int64_t, int> gatewayCharges(const HttpsPeer& peer, int64_t batchno) {
+        std::map<int64_t, int64_t> paynumOfRow;
+        for (const platform::Record& row : batchRows(batchno)) {
+            paynumOfRow[row.get("ccbatchid").integer()] = row.get("paynum").integer();
+        }
+        std::map<int64_t, int> charges;
+        for (const HttpsPeerRequest& request : peer.requests()) {
+            std::istringstream fields(request.body);
+            for (std::string field; std::getline(fields, field, '&');) {
+                const size_t at = field.find("_TRANSID=");
+                if (at != std::string::npos) {
+                    ++charges[paynumOfRow[std::stoll(field.substr(at + 9))]];
+                }
+            }
+        }
+        return charges;
+    }
+
+    fs::path m_ncharge;
 };
 
 TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotCharged) {
@@ -162,13 +234,17 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
                           m_config.home / "icverify_peer");
     ASSERT_TRUE(icverify.running());
     peer("* answer APPROVED AU1 Y\n");
+    ncharge();
     int64_t batchno = 60;
     for (const CrashCase& c : crashCases()) {
         SCOPED_TRACE(std::string(c.processor) + " at " + c.point);
         ++batchno;
         const std::vector<int64_t> orders = caseBatch(batchno, c);
         const std::vector<int64_t> selected = c.built ? orders : std::vector<int64_t>{};
-        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected), platform::kKilledAtCrashPoint)
+        const bool ncharge = std::string(c.processor) == "NCharge";
+        std::unique_ptr<HttpsPeer> gatewayPeer = ncharge ? gateway(batchno) : nullptr;
+        EXPECT_EQ(drive("run", c.processor, batchno, c.point, selected),
+                  platform::kKilledAtCrashPoint)
             << readFile(driverLog());
         EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
         // Recovery twice over changes nothing more.
@@ -176,7 +252,9 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
 
         const bool pcCharge = std::string(c.processor) == "PC Charge";
         const std::map<int64_t, int> charges =
-            chargesByPayment(pcCharge ? *m_peer : icverify, pcCharge ? "pccharge" : "icverify");
+            ncharge ? gatewayCharges(*gatewayPeer, batchno)
+                    : chargesByPayment(pcCharge ? *m_peer : icverify,
+                                       pcCharge ? "pccharge" : "icverify");
         int uncharged = 0;
         for (int64_t ordernum : orders) {
             SCOPED_TRACE(ordernum);
@@ -199,7 +277,8 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         EXPECT_LE(uncharged, c.mayStayUncharged);
         // Nothing is left waiting in either exchange folder.
         for (const fs::path& file :
-             {icverifyFolder() / "icver007.ans", icverifyFolder() / "icver007.req", answerPath()}) {
+             {icverifyFolder() / "icver007.ans", icverifyFolder() / "icver007.req", answerPath(),
+              cp::nchargeReplyFile(m_ncharge, false, batchno)}) {
             EXPECT_FALSE(fs::exists(file)) << file;
         }
     }
