@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "card_processors/external_processor.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "core/session.h"
@@ -34,7 +35,8 @@ const std::array<ProcessorPair, 11> kPairs = {
     ProcessorPair{"ICVerify", &icvreq, &icvans, ExchangeKind::AnswerAwaited, true, false},
     ProcessorPair{"PC Charge", &cc_requestfile_pc_charge, &cc_pc_charge_evaluate_ans,
                   ExchangeKind::DoneByWriter, true, false},
-    laterPair("External Processor", true),
+    ProcessorPair{"External Processor", &cc_requestfile_external_processor,
+                  &cc_external_evaluate_ans, ExchangeKind::AnswerLater, true, true},
     laterPair("Federal Blue", true),
     laterPair("Nextday Funding", true),
     laterPair("NCharge", true),

@@ -7,6 +7,7 @@
 
 #include "card_processors/batch_contract.h"
 #include "card_processors/request_staging.h"
+#include "core/folders.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
@@ -753,12 +754,15 @@ std::optional<fs::path> outsideFolder(Session& session, std::string_view table,
     for (const fs::path& part : fs::path(folder)) {
         climbs = climbs || part == "..";
     }
+    const std::string local = folder.empty() ? folder : core::localFolder(session, folder);
     std::error_code ec;
-    if (folder.empty() || climbs || !fs::is_directory(folder, ec)) {
-        session.ui().message(std::string(message));
+    if (folder.empty() || climbs || !fs::is_directory(local, ec)) {
+        if (!message.empty()) {
+            session.ui().message(std::string(message));
+        }
         return std::nullopt;
     }
-    return fs::path(folder);
+    return fs::path(local);
 }
 
 }  // namespace quorvane::card_processors

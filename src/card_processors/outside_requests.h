@@ -365,8 +365,9 @@ struct BackupMask {
                                                                  std::string_view notPicked,
                                                                  std::string_view missing);
 
-/// `setting` of `datacfg` trimmed, as a folder; nullopt after `message` when it is empty, not
-/// an existing folder or names ".." (a folder the setting does not plainly name).
+/// `setting` of the settings table `table` trimmed, as a folder of this machine (Windows forms
+/// mapped as core::localFolder maps them); nullopt after `message` (none when empty) when it
+/// is empty, not an existing folder or names ".." (a folder the setting does not plainly name).
 [[nodiscard]] std::optional<std::filesystem::path> outsideFolder(core::Session& session,
                                                                 std::string_view table,
                                                                 std::string_view setting,
