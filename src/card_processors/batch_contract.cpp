@@ -4,6 +4,7 @@
 #include <string>
 
 #include "card_processors/external_processor.h"
+#include "card_processors/federal_blue.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "core/session.h"
@@ -37,7 +38,8 @@ const std::array<ProcessorPair, 11> kPairs = {
                   ExchangeKind::DoneByWriter, true, false},
     ProcessorPair{"External Processor", &cc_requestfile_external_processor,
                   &cc_external_evaluate_ans, ExchangeKind::AnswerLater, true, true},
-    laterPair("Federal Blue", true),
+    ProcessorPair{"Federal Blue", &cc_requestfile_federal_blue, &cc_federal_blue_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     laterPair("Nextday Funding", true),
     laterPair("NCharge", true),
     laterPair("Echonline", true),

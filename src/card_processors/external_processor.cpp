@@ -43,19 +43,6 @@ const AnswerLayout& answerLayout() {
     return layout;
 }
 
-/// A value as a tab-separated line carries it: without trailing blanks, and without tabs and
-/// other control characters, which would split or end the line.
-std::string lineValue(std::string_view value) {
-    std::string clean;
-    for (char c : platform::rtrim(value)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            clean += c;
-        }
-    }
-    return clean;
-}
-
 std::string field(const platform::Record& record, const char* name) {
     return platform::textOf(record.get(name));
 }
@@ -85,7 +72,7 @@ std::string requestLine(Session& session, const RequestRow& request) {
     };
     std::string line;
     for (size_t i = 0; i < values.size(); ++i) {
-        line += (i == 0 ? "" : "\t") + lineValue(values[i]);
+        line += (i == 0 ? "" : "\t") + requestFileValue(platform::rtrim(values[i]));
     }
     return line + "\r\n";
 }

@@ -201,6 +201,18 @@ std::string upperCaseTransactionType(std::string_view code) {
     return code == "C3" ? "CREDIT" : "";
 }
 
+std::string requestFileValue(std::string_view value) {
+    std::string clean;
+    clean.reserve(value.size());
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            clean += c;
+        }
+    }
+    return clean;
+}
+
 std::string mmyyFromYymm(std::string_view yymm) {
     const std::string value = platform::alltrim(yymm);
     if (value.size() != 4) {

@@ -119,6 +119,10 @@ bool setTransactionTypes(core::Session& session, int64_t batchno,
 /// "SALES" for C1, CO, C5, "CREDIT" for C3, "" else.
 [[nodiscard]] std::string upperCaseTransactionType(std::string_view code);
 
+/// A value as a request line carries it: control characters (tabs and line breaks among
+/// them), which would split or end the line, left out; nothing else changed.
+[[nodiscard]] std::string requestFileValue(std::string_view value);
+
 /// YYMM (`ccbatch.exp`) as MMYY; the value unchanged when it is not four characters.
 [[nodiscard]] std::string mmyyFromYymm(std::string_view yymm);
 
