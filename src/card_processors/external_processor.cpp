@@ -274,12 +274,15 @@ int ProcessExternalAnsFile(Session& session, int64_t batchno, const fs::path& an
     }
     const std::optional<ExternalFiles> files = externalFiles(session, "");
     if (files) {
-        // A picked answer under the batch's answer name would keep the next request out.
-        if (answer.filename() == externalAnswerFile(files->folder, files->company, batchno).filename()) {
-            (void)fileAnswerAside(session, answer, batchno);
-        }
+        // The request goes first: a run cut short between the two leaves the answer, whose
+        // next evaluation applies nothing twice and files it.
         (void)retireRequestFile(session,
                                 externalRequestFile(files->folder, files->company, batchno));
+        // A picked answer under the batch's answer name would keep the next request out.
+        if (answer.filename() ==
+            externalAnswerFile(files->folder, files->company, batchno).filename()) {
+            (void)fileAnswerAside(session, answer, batchno);
+        }
     }
     if (!lines->empty()) {
         showProcessingComplete(session, batchno, externalStyle());

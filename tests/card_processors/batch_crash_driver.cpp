@@ -1,13 +1,16 @@
 // Runs one card batch end to end as a workstation would, without anyone at the screen, so a
 // test can end the process at a crash point and then have the batch finished:
 //
-//   batch_crash_driver <run|recover> <ICVerify|PC Charge> <batch> <home> <workstation>
+//   batch_crash_driver <run|recover> <ICVerify|PC Charge|External Processor> <batch> <home>
+//                      <workstation>
 //                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
 // With orders (numbers joined by commas) the batch is built from them as the selection
 // leaves them; with "-" its rows are there already.
 // run: "Create Req. File" on the batch screen for the rows built (ICVerify: the request, the
-// wait and the evaluation; PC Charge: the writer, which answers each row). recover: what a
+// wait and the evaluation; PC Charge: the writer, which answers each row; External
+// Processor: the request file, then, once the peer's answer is there, "Eval. Answer" with that
+// answer picked). recover: what a
 // user does on coming back to the batch: the staged request recovered, a waiting answer
 // evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
 // released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +32,7 @@
 #include "card_batches/order_selection.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/external_processor.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pc_charge_exchange.h"
@@ -51,7 +56,7 @@ namespace fs = std::filesystem;
 namespace cp = quorvane::card_processors;
 using quorvane::platform::Value;
 
-/// Yes to every question but the offers to print.
+/// Yes to every question but the offers to print; a file picker picks `picked`.
 class YesUi : public quorvane::platform::ConsoleUi {
 public:
     YesUi() : ConsoleUi(std::cerr) {}
@@ -59,6 +64,12 @@ public:
         std::cerr << "question: " << text << '\n';
         return text.find("Print") == std::string::npos;
     }
+    std::optional<std::string> openFile(const std::string& title, const std::string&,
+                                        const std::vector<quorvane::platform::FileFilter>&) override {
+        std::cerr << "picked for " << title << ": " << picked << '\n';
+        return picked;
+    }
+    std::string picked;
 };
 
 /// The waits tick until their form closes (the answer is there), for at most half a minute.
@@ -82,11 +93,14 @@ protected:
 
 struct Run {
     quorvane::core::Session& session;
+    YesUi& ui;
     std::string processor;
     int64_t batchno;
     std::vector<int64_t> selected;
 
     bool isPcCharge() const { return processor == "PC Charge"; }
+    /// A processor whose request file the user carries and whose answer comes later.
+    bool isFile() const { return processor == "External Processor"; }
 
     /// Rows of the batch sent and still waiting for their answers; rows still to send.
     std::pair<int64_t, int64_t> rowStates() {
@@ -106,6 +120,13 @@ struct Run {
     }
 
     std::string answerFile() {
+        if (isFile()) {
+            const std::string folder = quorvane::platform::alltrim(
+                quorvane::platform::textOf(cp::batchSetting(session, "datacfg", "ext_cc_dir")));
+            const std::string company = quorvane::platform::alltrim(
+                quorvane::platform::textOf(cp::batchSetting(session, "datacfg", "co_name")));
+            return cp::externalAnswerFile(folder, company, batchno).string();
+        }
         if (isPcCharge()) {
             cp::PcChargeExchange exchange;
             exchange.folder = quorvane::platform::alltrim(quorvane::platform::textOf(
@@ -149,7 +170,7 @@ struct Run {
 
     /// "Create Req. File" on the batch screen: the batch built from the selection first when
     /// orders were chosen and none of its rows was sent.
-    bool createRequest() {
+    quorvane::card_batches::RequestOutcome createRequest() {
         quorvane::card_batches::BatchRequestInputs inputs;
         inputs.processor = processor;
         inputs.cardTypes = "All CC Types";
@@ -157,16 +178,73 @@ struct Run {
         if (!built) {
             select();
         }
-        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built) ==
-               quorvane::card_batches::RequestOutcome::Answered;
+        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
     }
 
-    int run() { return createRequest() ? 0 : 1; }
+    /// The peer's answer to a file request, waited for up to ten seconds.
+    bool answerCame() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::error_code code;
+        while (!fs::exists(answerFile(), code)) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    /// "Eval. Answer" with the answer file picked.
+    bool evaluate() {
+        ui.picked = answerFile();
+        return quorvane::card_batches::evaluateBatchAnswer(
+                   session, batchno, quorvane::card_batches::BatchScreenKind::Batch) !=
+               quorvane::card_batches::EvaluateOutcome::Unsupported;
+    }
+
+    int run() {
+        const quorvane::card_batches::RequestOutcome outcome = createRequest();
+        if (!isFile()) {
+            return outcome == quorvane::card_batches::RequestOutcome::Answered ? 0 : 1;
+        }
+        if (outcome != quorvane::card_batches::RequestOutcome::OnHold || !answerCame()) {
+            return 1;
+        }
+        return evaluate() ? 0 : 1;
+    }
+
+    /// Back at a file processor's batch: "Create Req. File" again while its rows wait for a
+    /// request that is not out (it puts a request marked sent in place), the answer evaluated
+    /// once it is there, the rows never sent sent, the rows whose answer never came released.
+    int recoverFile() {
+        namespace cb = quorvane::card_batches;
+        if (!cb::batchHasSentRows(session, batchno)) {
+            return run();
+        }
+        std::error_code code;
+        if (rowStates().first > 0 && !fs::exists(answerFile(), code)) {
+            (void)createRequest();
+            (void)answerCame();
+        }
+        if (fs::exists(answerFile(), code) && !evaluate()) {
+            return 1;
+        }
+        if (rowStates().second > 0 && run() != 0) {
+            return 1;
+        }
+        if (cb::releaseUnresolvedOffered(session, batchno)) {
+            (void)cb::releaseUnresolved(session, batchno, cb::BatchScreenKind::Batch);
+        }
+        return 0;
+    }
 
     /// Back at the batch: its waiting answer evaluated (ICVerify's awaited while rows wait
     /// for it), the rows never sent sent, and the rows whose answer never came released.
     int recover() {
         namespace cb = quorvane::card_batches;
+        if (isFile()) {
+            return recoverFile();
+        }
         (void)cp::recoverBatchRequest(session, batchno);
         if (!cb::batchHasSentRows(session, batchno)) {
             // Nothing went out: the user starts the batch again.
@@ -182,7 +260,8 @@ struct Run {
                 return 1;
             }
         }
-        if (rowStates().second > 0 && !createRequest()) {
+        if (rowStates().second > 0 &&
+            createRequest() != quorvane::card_batches::RequestOutcome::Answered) {
             return 1;
         }
         if (cb::releaseUnresolvedOffered(session, batchno)) {
@@ -233,7 +312,7 @@ int main(int argc, char** argv) {
     // One pair a transaction, so that a crash can fall between the pairs of an answer.
     cp::evaluationTuning(session).pairsPerChunk = 1;
 
-    Run run{session, argv[2], std::stoll(argv[3]), {}};
+    Run run{session, ui, argv[2], std::stoll(argv[3]), {}};
     if (std::string(argv[8]) != "-") {
         std::istringstream numbers(argv[8]);
         for (std::string number; std::getline(numbers, number, ',');) {
