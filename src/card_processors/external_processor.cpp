@@ -98,80 +98,29 @@ std::optional<ExternalFiles> externalFiles(Session& session, std::string_view me
 }
 
 const AnswerStyle& externalStyle() {
-    static const AnswerStyle style = [] {
-        AnswerStyle s;
-        s.processorName = kProcessorName;
-        s.answerFileLine = false;
-        s.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
-        s.triesTimesWord = " time.   ";
-        s.triesSentence = false;
-        s.releaseRequestHold = true;
-        s.releaseClub = false;
-        s.verifyAddress = false;
-        return s;
-    }();
+    static const AnswerStyle style = outsideAnswerStyle(kProcessorName);
     return style;
 }
 
-std::string batchIdText(const AnswerRecord& answer) {
-    return platform::padLeft(answer.trimmed("ccbatchid"), 10);
-}
-
 PairRules externalRules() {
-    PairRules rules;
-    rules.style = &externalStyle();
-    rules.decode = [](Session& session, const RawPair& raw, AnswerPair& pair,
-                      std::vector<std::string>& messages) {
-        const AnswerRecord answer = readAnswerColumns(raw.line1, answerLayout());
-        const std::string notFound =
-            "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
-            batchIdText(answer);
-        const std::optional<int64_t> id = answer.whole("ccbatchid");
-        if (!id) {
-            messages.push_back(notFound);
-            return false;
-        }
-        const int64_t batchno = batchRun(session).batchno;
-        const std::optional<int64_t> recno = locateAnswerRow(session, batchno, *id, kProcessorName);
-        platform::Table* rows = core::dataSetTable(session, "ccbatch");
-        if (!recno || rows == nullptr) {
-            messages.push_back(notFound);
-            return false;
-        }
-        {
-            const platform::KeptPlace kept(*rows);
-            if (!rows->go(*recno)) {
-                messages.push_back(notFound);
-                return false;
-            }
-            pair.paynum = platform::integerOf(rows->get("paynum"));
-        }
-        const std::string status = answer.text("paystatus");
-        pair.resultText = answer.text("approval");
-        pair.code = status == "2" || status == "3" ? AnswerCode::Declined : AnswerCode::Approved;
-        pair.codeLetter = status.empty() ? ' ' : status[0];
-        pair.text = pair.code == AnswerCode::Declined
-                        ? pair.resultText
-                        : (pair.resultText.empty() ? std::string() : pair.resultText.substr(1));
-        pair.amount = platform::Decimal(0);
-        return true;
-    };
-    rules.locate = [](Session& session, int64_t batchno, const AnswerPair& pair,
-                      std::vector<std::string>& messages) -> std::optional<int64_t> {
-        const AnswerRecord answer = readAnswerColumns(pair.raw.line1, answerLayout());
-        const std::optional<int64_t> id = answer.whole("ccbatchid");
-        std::optional<int64_t> recno;
-        if (id) {
-            recno = locateAnswerRow(session, batchno, *id, kProcessorName);
-        }
-        if (!recno) {
-            messages.push_back(
-                "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
-                batchIdText(answer));
-        }
-        return recno;
-    };
-    return rules;
+    return rowIdAnswerRules(
+        externalStyle(), answerLayout(), "ccbatchid", std::string(kProcessorName),
+        [](const AnswerRecord& answer) {
+            return "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
+                   platform::padLeft(answer.trimmed("ccbatchid"), 10);
+        },
+        [](const AnswerRecord& answer, AnswerPair& pair) {
+            const std::string& status = answer.text("paystatus");
+            pair.resultText = answer.text("approval");
+            pair.code =
+                status == "2" || status == "3" ? AnswerCode::Declined : AnswerCode::Approved;
+            pair.codeLetter = status.empty() ? ' ' : status[0];
+            // An approval's first character is no part of its text.
+            pair.text = pair.code == AnswerCode::Declined || pair.resultText.empty()
+                            ? pair.resultText
+                            : pair.resultText.substr(1);
+            pair.amount = platform::Decimal(0);
+        });
 }
 
 }  // namespace
@@ -256,24 +205,11 @@ int cc_external_evaluate_ans(Session& session, int64_t batchno, std::string_view
 }
 
 int ProcessExternalAnsFile(Session& session, int64_t batchno, const fs::path& answer) {
-    std::string text;
-    std::string error;
-    const std::optional<std::vector<RawPair>> lines = readAnswerLines(answer.string(), text, error);
-    if (!lines) {
-        session.ui().message(error);
-        return -1;
-    }
-    BatchRun& run = batchRun(session);
-    const int64_t before = run.batchno;
-    run.batchno = batchno;
-    const std::optional<AnswerCounts> counts =
-        evaluateAnswerPairs(session, batchno, *lines, externalRules());
-    run.batchno = before;
-    if (!counts) {
-        return -1;
-    }
-    const std::optional<ExternalFiles> files = externalFiles(session, "");
-    if (files) {
+    return evaluateOutsideAnswer(session, batchno, answer, externalRules(), false, [&] {
+        const std::optional<ExternalFiles> files = externalFiles(session, "");
+        if (!files) {
+            return;
+        }
         // The request goes first: a run cut short between the two leaves the answer, whose
         // next evaluation applies nothing twice and files it.
         (void)retireRequestFile(session,
@@ -283,13 +219,7 @@ int ProcessExternalAnsFile(Session& session, int64_t batchno, const fs::path& an
             externalAnswerFile(files->folder, files->company, batchno).filename()) {
             (void)fileAnswerAside(session, answer, batchno);
         }
-    }
-    if (!lines->empty()) {
-        showProcessingComplete(session, batchno, externalStyle());
-    }
-    offerFailedRows(session, batchno, externalStyle());
-    reportLostAnswers(session, batchno, externalStyle());
-    return 0;
+    });
 }
 
 }  // namespace quorvane::card_processors

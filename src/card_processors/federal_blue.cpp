@@ -148,71 +148,26 @@ std::string failedNote(const FileRequest& request) {
 }
 
 const AnswerStyle& federalBlueStyle() {
-    static const AnswerStyle style = [] {
-        AnswerStyle s;
-        s.processorName = kProcessorName;
-        s.historyName = kProcessorName;
-        s.sentTo = kProcessorName;
-        s.completeText = "Federal Blue batch file processing complete.";
-        s.answerFileLine = false;
-        s.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
-        s.triesTimesWord = " time.   ";
-        s.triesSentence = false;
-        s.releaseRequestHold = true;
-        s.releaseClub = false;
-        s.verifyAddress = false;
-        return s;
-    }();
+    static const AnswerStyle style = outsideAnswerStyle(
+        kProcessorName, kProcessorName, "Federal Blue batch file processing complete.");
     return style;
 }
 
-std::string notFoundText(const AnswerRecord& answer) {
-    return "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
-           platform::padLeft(answer.trimmed("batchid"), 10);
-}
-
-std::optional<int64_t> answerRow(Session& session, int64_t batchno, const AnswerRecord& answer) {
-    const std::optional<int64_t> id = answer.whole("batchid");
-    return id ? locateAnswerRow(session, batchno, *id, kProcessorName) : std::nullopt;
-}
-
 PairRules federalBlueRules() {
-    PairRules rules;
-    rules.style = &federalBlueStyle();
-    rules.decode = [](Session& session, const RawPair& raw, AnswerPair& pair,
-                      std::vector<std::string>& messages) {
-        const AnswerRecord answer = readAnswerColumns(raw.line1, answerLayout());
-        const std::optional<int64_t> recno = answerRow(session, batchRun(session).batchno, answer);
-        platform::Table* rows = core::dataSetTable(session, "ccbatch");
-        if (!recno || rows == nullptr) {
-            messages.push_back(notFoundText(answer));
-            return false;
-        }
-        {
-            const platform::KeptPlace kept(*rows);
-            if (!rows->go(*recno)) {
-                messages.push_back(notFoundText(answer));
-                return false;
-            }
-            pair.paynum = platform::integerOf(rows->get("paynum"));
-        }
-        const std::string status = answer.text("status");
-        pair.resultText = answer.text("authcode");
-        pair.code = status == "D" ? AnswerCode::Declined : AnswerCode::Approved;
-        pair.codeLetter = status.empty() ? ' ' : status[0];
-        pair.text = pair.resultText;
-        pair.amount = platform::Decimal(0);
-        return true;
-    };
-    rules.locate = [](Session& session, int64_t batchno, const AnswerPair& pair,
-                      std::vector<std::string>& messages) -> std::optional<int64_t> {
-        const AnswerRecord answer = readAnswerColumns(pair.raw.line1, answerLayout());
-        std::optional<int64_t> recno = answerRow(session, batchno, answer);
-        if (!recno) {
-            messages.push_back(notFoundText(answer));
-        }
-        return recno;
-    };
+    PairRules rules = rowIdAnswerRules(
+        federalBlueStyle(), answerLayout(), "batchid", std::string(kProcessorName),
+        [](const AnswerRecord& answer) {
+            return "ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: " +
+                   platform::padLeft(answer.trimmed("batchid"), 10);
+        },
+        [](const AnswerRecord& answer, AnswerPair& pair) {
+            const std::string& status = answer.text("status");
+            pair.resultText = answer.text("authcode");
+            pair.code = status == "D" ? AnswerCode::Declined : AnswerCode::Approved;
+            pair.codeLetter = status.empty() ? ' ' : status[0];
+            pair.text = pair.resultText;
+            pair.amount = platform::Decimal(0);
+        });
     rules.apply = [](PairUnit& unit) {
         applyStandardAnswer(unit);
         const AnswerRecord answer = readAnswerColumns(unit.pair.raw.line1, answerLayout());
@@ -333,49 +288,25 @@ int cc_federal_blue_evaluate_ans(Session& session, int64_t batchno, std::string_
 }
 
 int ProcessFederalBlueAnsFile(Session& session, int64_t batchno, const fs::path& answer) {
-    std::string text;
-    std::string error;
-    std::optional<std::vector<RawPair>> lines = readAnswerLines(answer.string(), text, error);
-    if (!lines) {
-        session.ui().message(error);
-        return -1;
-    }
-    const bool anyLine = !lines->empty();
-    // The first line of the file is a header, whatever it holds.
-    if (anyLine && lines->front().lineNumber == 1) {
-        lines->erase(lines->begin());
-    }
-    BatchRun& run = batchRun(session);
-    const int64_t before = run.batchno;
-    run.batchno = batchno;
-    const std::optional<AnswerCounts> counts =
-        evaluateAnswerPairs(session, batchno, *lines, federalBlueRules());
-    run.batchno = before;
-    if (!counts) {
-        return -1;
-    }
-    const std::string prefix = "FedBlue_Batch_" + std::to_string(batchno) + "_";
-    if (const std::optional<fs::path> folder =
-            outsideFolder(session, "datacfg", "fedbluedir", "")) {
-        (void)retireRequestFile(session, federalBlueFile(*folder, batchno),
-                                *folder / (prefix + "Processed_Request.BAK"),
-                                BackupMask{'~', {kCvvPosition}});
-    }
-    std::error_code ec;
-    if (fs::exists(answer, ec)) {
-        std::string backupError;
-        if (!writeMaskedBackup(answer, answer.parent_path() / (prefix + "Processed_Answser.BAK"),
-                               BackupMask{}, backupError)) {
-            session.ui().message("The answer file was applied but could not be backed up: " +
-                                 backupError + "  It stays in place.");
+    return evaluateOutsideAnswer(session, batchno, answer, federalBlueRules(), true, [&] {
+        const std::string prefix = "FedBlue_Batch_" + std::to_string(batchno) + "_";
+        if (const std::optional<fs::path> folder =
+                outsideFolder(session, "datacfg", "fedbluedir", "")) {
+            (void)retireRequestFile(session, federalBlueFile(*folder, batchno),
+                                    *folder / (prefix + "Processed_Request.BAK"),
+                                    BackupMask{'~', {kCvvPosition}});
         }
-    }
-    if (anyLine) {
-        showProcessingComplete(session, batchno, federalBlueStyle());
-    }
-    offerFailedRows(session, batchno, federalBlueStyle());
-    reportLostAnswers(session, batchno, federalBlueStyle());
-    return 0;
+        std::error_code ec;
+        if (!fs::exists(answer, ec)) {
+            return;
+        }
+        std::string error;
+        if (!writeMaskedBackup(answer, answer.parent_path() / (prefix + "Processed_Answser.BAK"),
+                               BackupMask{}, error)) {
+            session.ui().message("The answer file was applied but could not be backed up: " +
+                                 error + "  It stays in place.");
+        }
+    });
 }
 
 }  // namespace quorvane::card_processors

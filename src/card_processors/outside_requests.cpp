@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -422,6 +423,26 @@ bool undoRowsSent(Session& session, const SentMarks& marks) {
     return undone;
 }
 
+PostOutcome sendAfterMarks(Session& session, const OutsideProcessor& processor, int64_t batchno,
+                           std::string_view procsetlfield, const std::vector<int64_t>& rowRecnos,
+                           const std::vector<RowFailure>& failures, int64_t sentcnt,
+                           const std::function<bool()>& send,
+                           const std::function<bool()>& giveUp) {
+    const std::optional<SentMarks> marks = markRowsSent(
+        session, processor, batchno, procsetlfield, rowRecnos, failures, sentcnt);
+    if (!marks) {
+        return PostOutcome::Refused;
+    }
+    if (send()) {
+        platform::crashPoint("outside.sent");
+        return PostOutcome::Sent;
+    }
+    if ((!giveUp || giveUp()) && undoRowsSent(session, *marks)) {
+        return PostOutcome::GivenUp;
+    }
+    return PostOutcome::MarkedNotSent;
+}
+
 bool batchAwaitsAnswers(Session& session, int64_t batchno) {
     return lostRowCount(session, batchno) > 0;
 }
@@ -654,6 +675,111 @@ std::optional<std::vector<RawPair>> readAnswerLines(const std::string& file, std
         }
     }
     return pairs;
+}
+
+AnswerStyle outsideAnswerStyle(std::string_view processorName, std::string_view historyName,
+                               std::string_view completeText) {
+    AnswerStyle style;
+    style.processorName = processorName;
+    if (!historyName.empty()) {
+        style.historyName = historyName;
+        style.sentTo = processorName;
+    }
+    if (!completeText.empty()) {
+        style.completeText = completeText;
+    }
+    style.answerFileLine = false;
+    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
+    style.triesTimesWord = " time.   ";
+    style.triesSentence = false;
+    style.releaseRequestHold = true;
+    style.releaseClub = false;
+    style.verifyAddress = false;
+    return style;
+}
+
+PairRules rowIdAnswerRules(const AnswerStyle& style, const AnswerLayout& layout,
+                           std::string idColumn, std::string processorName,
+                           std::function<std::string(const AnswerRecord&)> notFound,
+                           std::function<void(const AnswerRecord&, AnswerPair&)> judge) {
+    struct Shared {
+        AnswerLayout layout;
+        std::string idColumn;
+        std::string processorName;
+        std::function<std::string(const AnswerRecord&)> notFound;
+        std::function<void(const AnswerRecord&, AnswerPair&)> judge;
+
+        std::optional<int64_t> row(Session& session, int64_t batchno,
+                                   const AnswerRecord& answer) const {
+            const std::optional<int64_t> id = answer.whole(idColumn);
+            return id ? locateAnswerRow(session, batchno, *id, processorName) : std::nullopt;
+        }
+    };
+    auto shared = std::make_shared<const Shared>(Shared{layout, std::move(idColumn),
+                                                        std::move(processorName),
+                                                        std::move(notFound), std::move(judge)});
+    PairRules rules;
+    rules.style = &style;
+    rules.decode = [shared](Session& session, const RawPair& raw, AnswerPair& pair,
+                            std::vector<std::string>& messages) {
+        const AnswerRecord answer = readAnswerColumns(raw.line1, shared->layout);
+        const std::optional<int64_t> recno =
+            shared->row(session, batchRun(session).batchno, answer);
+        Table& rows = table(session, "ccbatch");
+        const platform::KeptPlace kept(rows);
+        if (!recno || !rows.go(*recno)) {
+            messages.push_back(shared->notFound(answer));
+            return false;
+        }
+        pair.paynum = platform::integerOf(rows.get("paynum"));
+        shared->judge(answer, pair);
+        return true;
+    };
+    rules.locate = [shared](Session& session, int64_t batchno, const AnswerPair& pair,
+                            std::vector<std::string>& messages) -> std::optional<int64_t> {
+        const AnswerRecord answer = readAnswerColumns(pair.raw.line1, shared->layout);
+        std::optional<int64_t> recno = shared->row(session, batchno, answer);
+        if (!recno) {
+            messages.push_back(shared->notFound(answer));
+        }
+        return recno;
+    };
+    return rules;
+}
+
+int evaluateOutsideAnswer(Session& session, int64_t batchno, const fs::path& answer,
+                          const PairRules& rules, bool header,
+                          const std::function<void()>& dispose) {
+    std::string text;
+    std::string error;
+    std::optional<std::vector<RawPair>> lines = readAnswerLines(answer.string(), text, error);
+    if (!lines) {
+        session.ui().message(error);
+        return -1;
+    }
+    const bool anyLine = !lines->empty();
+    // The header is the file's first line, whatever it holds.
+    if (header && anyLine && lines->front().lineNumber == 1) {
+        lines->erase(lines->begin());
+    }
+    BatchRun& run = batchRun(session);
+    const int64_t before = run.batchno;
+    run.batchno = batchno;
+    const std::optional<AnswerCounts> counts = evaluateAnswerPairs(session, batchno, *lines, rules);
+    run.batchno = before;
+    if (!counts) {
+        return -1;
+    }
+    if (dispose) {
+        dispose();
+    }
+    const AnswerStyle& style = rules.style != nullptr ? *rules.style : icverifyStyle();
+    if (anyLine) {
+        showProcessingComplete(session, batchno, style);
+    }
+    offerFailedRows(session, batchno, style);
+    reportLostAnswers(session, batchno, style);
+    return 0;
 }
 
 // --- backups ------------------------------------------------------------------------------------

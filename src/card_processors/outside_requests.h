@@ -208,6 +208,32 @@ struct SentMarks {
 /// transaction. False after a message when a row is in use (the marks then stay).
 [[nodiscard]] bool undoRowsSent(core::Session& session, const SentMarks& marks);
 
+/// How a post or transfer sent after its marks ended.
+enum class PostOutcome {
+    /// Marked, then sent.
+    Sent,
+    /// Marked, the send failed and the user gave up: the marks were taken back (undoRowsSent).
+    GivenUp,
+    /// Marked, the send failed, and the marks stay (the user chose to keep them, or they could
+    /// not be taken back): the rows wait for an answer that may never come.
+    MarkedNotSent,
+    /// Nothing marked or sent, after a message.
+    Refused,
+};
+
+/// A post or FTP send by the rule that a kill loses at most a send and never repeats one: the
+/// marks and holds committed first (markRowsSent, crash point "outside.marked"), then `send`
+/// (crash point "outside.sent" after it). `send` returns true when the request went out; on
+/// false, `giveUp()` (none: true) says whether the user gives up, and then the marks are
+/// taken back.
+[[nodiscard]] PostOutcome sendAfterMarks(core::Session& session,
+                                         const OutsideProcessor& processor, int64_t batchno,
+                                         std::string_view procsetlfield,
+                                         const std::vector<int64_t>& rowRecnos,
+                                         const std::vector<RowFailure>& failures, int64_t sentcnt,
+                                         const std::function<bool()>& send,
+                                         const std::function<bool()>& giveUp = {});
+
 /// One request file to send.
 struct FileRequest {
     /// The processor's file (its folder must exist).
@@ -331,6 +357,36 @@ private:
 [[nodiscard]] std::optional<std::vector<RawPair>> readAnswerLines(const std::string& file,
                                                                   std::string& text,
                                                                   std::string& error);
+
+/// The evaluation profile the outside processors' evaluators share: no answer-file history
+/// line, the tries step for authorisations only with its short line (" time.   ", no
+/// sentence), the writer's hold released on approval, no club release, no address check;
+/// `processorName` as the payment's processor, and in the history lines when `historyName` is
+/// not empty (else "IC Verify"), the lost rows' message and "<completeText>" when not empty.
+[[nodiscard]] AnswerStyle outsideAnswerStyle(std::string_view processorName,
+                                             std::string_view historyName = {},
+                                             std::string_view completeText = {});
+
+/// The rules of an answer whose lines name their row by its id (`ccbatchid`) in the layout's
+/// column `idColumn`: the row by locateAnswerRow for `processorName` (the batch being the one
+/// in BatchRun::batchno), its payment number taken into the pair; `judge` then fills the
+/// pair's code, texts and amount from the line. A line whose row is not found gets
+/// `notFound(line)` and is passed over.
+[[nodiscard]] PairRules rowIdAnswerRules(
+    const AnswerStyle& style, const AnswerLayout& layout, std::string idColumn,
+    std::string processorName, std::function<std::string(const AnswerRecord&)> notFound,
+    std::function<void(const AnswerRecord&, AnswerPair&)> judge);
+
+/// An outside answer's whole evaluation: the lines read (readAnswerLines), the file's first
+/// line dropped when `header`, the lines applied by `rules` with BatchRun::batchno the batch
+/// meanwhile, then `dispose` (the request and answer files' handling), then the closing steps
+/// of `style`: the completion message when the file held a line, the failed rows' offer and
+/// the lost rows' report. 0, or -1 after a message when the file cannot be read or a row
+/// stayed in use (nothing disposed then).
+[[nodiscard]] int evaluateOutsideAnswer(core::Session& session, int64_t batchno,
+                                        const std::filesystem::path& answer,
+                                        const PairRules& rules, bool header,
+                                        const std::function<void()>& dispose);
 
 // --- backups ---------------------------------------------------------------------------------
 

@@ -376,16 +376,7 @@ TEST_P(ExternalProcessorTest, AWholeBatchAgainstTheFakePeerChargesEachRowOnceAnd
     ASSERT_TRUE(eventually([&] { return fs::exists(answerName()); }));
     ASSERT_EQ(evaluate(fileBytes(answerName()), true, true, answerName()), 0);
     peer.stop();
-    const std::vector<std::string> ledger = peer.ledger();
-    EXPECT_EQ(ledger.size(), 6u);
-    for (const char* id : {" 101 ", " 102 ", " 104 ", " 105 ", " 106 ", " 107 "}) {
-        EXPECT_EQ(std::count_if(ledger.begin(), ledger.end(),
-                                [&](const std::string& line) {
-                                    return line.find(id) != std::string::npos;
-                                }),
-                  1)
-            << id;
-    }
+    expectEachChargedOnce(peer.ledger(), {101, 102, 104, 105, 106, 107});
     EXPECT_TRUE(batchRow(kOutsideBatch, 3001).get("processed").logical());
     EXPECT_EQ(textIn(batchRow(kOutsideBatch, 3001), "approval"), "31");
     EXPECT_TRUE(batchRow(kOutsideBatch, 3003).get("failed").logical());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "card_batches/batch_send.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/federal_blue.h"
 #include "card_processors/outside_fixture.h"
@@ -106,6 +107,32 @@ TEST_P(FederalBlueTest, SalesAndCreditsAreSplitAndWrittenByteForByte) {
     EXPECT_EQ(header(credits)->get("sentcnt").integer(), 1);
 }
 
+TEST_P(FederalBlueTest, TheBatchScreenRecordsBothHeadersOnceAndPutsThemOnHold) {
+    fixture();
+    card_batches::BatchRequestInputs inputs;
+    inputs.processor = "Federal Blue";
+    inputs.cardTypes = "All CC Types";
+    bool built = true;
+    ui().expectYesNo(" Create Credit Card request file? ", true);
+    EXPECT_EQ(card_batches::createRequestFile(session(), kOutsideBatch, inputs, built),
+              card_batches::RequestOutcome::OnHold);
+    const int64_t credits = batchRun(session()).ln_credits_batchno;
+    ASSERT_NE(credits, kOutsideBatch);
+    const std::optional<platform::Record> sale = header(kOutsideBatch);
+    ASSERT_TRUE(sale.has_value());
+    EXPECT_TRUE(sale->get("onhold").logical());
+    EXPECT_TRUE(sale->get("createdreq").logical());
+    EXPECT_EQ(sale->get("sentcnt").integer(), 4);
+    EXPECT_EQ(rowsWhere("ccbhinfo", "ccbatchno", whole(credits)).size(), 1u);
+    const std::optional<platform::Record> credit = header(credits);
+    ASSERT_TRUE(credit.has_value());
+    EXPECT_TRUE(credit->get("onhold").logical());
+    EXPECT_TRUE(credit->get("createdreq").logical());
+    EXPECT_EQ(credit->get("sentcnt").integer(), 1);
+    EXPECT_EQ(textIn(*credit, "ccprocess"), "Federal Blue");
+    EXPECT_EQ(orderRow(3004).get("ccbatchnum").integer(), credits);
+}
+
 TEST_P(FederalBlueTest, AnAmountTooWideFailsItsRowAndIsNeverWrittenCut) {
     fixture();
     update("ccbatch", "ccbatchid", whole(107), {{"odr_total", amount("10000000.00")}});
@@ -156,8 +183,9 @@ TEST_P(FederalBlueTest, AnswersApplyByTheirTableAndTheFilesBecomeMaskedBackups) 
                                answerLine("101", "", "AUTH2") +  // blank status approves
                                answerLine("104", "D", "DECLINED") +
                                answerLine("102", "A", "CRED1") +  // the credits batch's row
-                               answerLine("999", "A", "X") + "57,abc,1,2,X,,A,1.00,,SALES\r\n";
-    ASSERT_EQ(evaluate(answer, true, true), 0);
+                               answerLine("999", "A", "X") + "57,abc,1,2,X,,A,1.00,,SALES\r\n" +
+                               "57,107,1,2,\"OK,12345678901\",,A,1.00,,SALES,extra,values\r\n";
+    ASSERT_EQ(evaluate(answer, true, false), 0);
 
     const platform::Record approved = batchRow(kOutsideBatch, 3001);
     EXPECT_TRUE(approved.get("processed").logical());
@@ -179,14 +207,14 @@ TEST_P(FederalBlueTest, AnswersApplyByTheirTableAndTheFilesBecomeMaskedBackups) 
               "Federal Blue declined on 03/05/2024 At 14:07:09 by User: ABC");
     EXPECT_EQ(textIn(orderRow(3003), "holdcode"), "DEC CC");
     EXPECT_TRUE(batchRow(credits, 3004).get("processed").logical());
+    // A quoted comma stays in its value, which is cut to its width of ten.
+    EXPECT_EQ(textIn(batchRow(kOutsideBatch, 3007), "approval"), "OK,1234567");
     EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
                       "       999"));
     EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
                       "       abc"));
     EXPECT_TRUE(shown("Federal Blue batch file processing complete.\rTotal number of records "
                       "successfully processed: 5"));
-    EXPECT_TRUE(shown("ERROR 450: There were 1 orders that were sent to Federal Blue but were not "
-                      "returned in the answer file."));
 
     // The request and the answer are kept only as masked backups.
     const fs::path requestBackup = outsideFolder() / "FedBlue_Batch_57_Processed_Request.BAK";
@@ -201,6 +229,7 @@ TEST_P(FederalBlueTest, AnswersApplyByTheirTableAndTheFilesBecomeMaskedBackups) 
     // A second evaluation keeps the first backups.
     ui().clear();
     ASSERT_EQ(evaluate(kHeader + answerLine("107", "A", "AUTH7"), true, false), 0);
+    EXPECT_EQ(textIn(batchRow(kOutsideBatch, 3007), "approval"), "OK,1234567");
     EXPECT_TRUE(fs::exists(outsideFolder() / "FedBlue_Batch_57_Processed_Answser_2.BAK"));
     EXPECT_EQ(fileBytes(requestBackup), backup);
     // The credits batch's file waits for that batch's own evaluation.
@@ -245,16 +274,7 @@ TEST_P(FederalBlueTest, AWholeBatchAgainstTheFakePeerChargesEachRowOnceAndLeaksN
     peer.stop();
     fs::remove(saleAnswer);
     fs::remove(creditAnswer);
-    const std::vector<std::string> ledger = peer.ledger();
-    EXPECT_EQ(ledger.size(), 5u);
-    for (const char* id : {" 101 ", " 102 ", " 104 ", " 105 ", " 107 "}) {
-        EXPECT_EQ(std::count_if(ledger.begin(), ledger.end(),
-                                [&](const std::string& line) {
-                                    return line.find(id) != std::string::npos;
-                                }),
-                  1)
-            << id;
-    }
+    expectEachChargedOnce(peer.ledger(), {101, 102, 104, 105, 107});
     EXPECT_TRUE(batchRow(kOutsideBatch, 3001).get("processed").logical());
     EXPECT_TRUE(batchRow(kOutsideBatch, 3003).get("failed").logical());
     EXPECT_TRUE(batchRow(credits, 3004).get("processed").logical());

@@ -1,5 +1,6 @@
 #include "card_processors/outside_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -225,6 +226,20 @@ void OutsideBatchTest::expectGolden(const fs::path& written, const fs::path& gol
         writeBytes(fs::path(golden.string() + ".actual"), actual);
     }
     EXPECT_EQ(actual, expected) << "golden file " << golden << " against " << written;
+}
+
+void OutsideBatchTest::expectEachChargedOnce(const std::vector<std::string>& ledger,
+                                             const std::vector<int64_t>& rowIds) {
+    EXPECT_EQ(ledger.size(), rowIds.size());
+    for (const int64_t id : rowIds) {
+        const std::string word = " " + std::to_string(id) + " ";
+        EXPECT_EQ(std::count_if(ledger.begin(), ledger.end(),
+                                [&](const std::string& line) {
+                                    return line.find(word) != std::string::npos;
+                                }),
+                  1)
+            << "row " << id;
+    }
 }
 
 std::string OutsideBatchTest::shownTexts() {

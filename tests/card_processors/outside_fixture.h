@@ -56,6 +56,11 @@ public:
     /// Writes bytes to a file (replacing it).
     static void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
+    /// The fake peer's ledger holds one charge for each row id given (a ledger line names its
+    /// row as a word of its own), and no other line.
+    static void expectEachChargedOnce(const std::vector<std::string>& ledger,
+                                      const std::vector<int64_t>& rowIds);
+
 protected:
     void SetUp() override;
 

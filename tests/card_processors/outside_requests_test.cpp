@@ -112,6 +112,38 @@ TEST_P(OutsideRequestsTest, MarksHoldOnlyTheRowsSentAndFailTooLargeAmountsInOneC
     EXPECT_EQ(textIn(orderRow(3001), "odrstatus"), "");
 }
 
+TEST_P(OutsideRequestsTest, APostGoesOutOnlyAfterItsMarksAndAGivenUpPostTakesThemBack) {
+    const RequestRows rows = requestRows(session(), kOutsideBatch, "processed");
+    const std::vector<int64_t> first = {rows.rows[0].recno};
+    bool markedWhenSent = false;
+    EXPECT_EQ(sendAfterMarks(session(), kTestProcessor, kOutsideBatch, "processed", first, {}, 1,
+                             [&] {
+                                 markedWhenSent =
+                                     batchRow(kOutsideBatch, 3001).get("senttoicv").logical();
+                                 return true;
+                             }),
+              PostOutcome::Sent);
+    EXPECT_TRUE(markedWhenSent);
+    EXPECT_TRUE(orderRow(3001).get("pending").logical());
+
+    struct Case {
+        const char* name;
+        bool givesUp;
+        PostOutcome outcome;
+        bool marked;
+    };
+    for (const Case& c : std::vector<Case>{{"given up", true, PostOutcome::GivenUp, false},
+                                           {"kept", false, PostOutcome::MarkedNotSent, true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sendAfterMarks(session(), kTestProcessor, kOutsideBatch, "processed",
+                                 {rows.rows[1].recno}, {}, 1, [] { return false; },
+                                 [&] { return c.givesUp; }),
+                  c.outcome);
+        EXPECT_EQ(batchRow(kOutsideBatch, 3002).get("senttoicv").logical(), c.marked);
+        EXPECT_EQ(orderRow(3002).get("pending").logical(), c.marked);
+    }
+}
+
 TEST_P(OutsideRequestsTest, AHistoryThatIsNotEmptyGetsABlankLineBeforeTheSentLine) {
     update("orders", "ordernum", whole(3001), {{"odrstatus", text("Keyed by phone")}});
     const RequestRows rows = requestRows(session(), kOutsideBatch, "processed");
