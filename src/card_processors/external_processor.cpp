@@ -187,7 +187,7 @@ int64_t cc_requestfile_external_processor(Session& session, int64_t batchno,
         SendOutcome::Refused) {
         return -1;
     }
-    ui.message(" External file has been created. \r\r File is: " +
+    ui.messblue(" External file has been created. \r\r File is: " +
                core::joinFolder(files->folder.string(), target.filename().string()) +
                (leftOpen.empty() ? "" : "\r\r" + leftOpen));
     run.sentcnt = request.sentcnt;

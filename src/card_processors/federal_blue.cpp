@@ -270,7 +270,7 @@ int64_t cc_requestfile_federal_blue(Session& session, int64_t batchno,
         }
     }
     if (!dialog.empty()) {
-        ui.message(dialog);
+        ui.messblue(dialog);
     }
     return run.sentcnt;
 }

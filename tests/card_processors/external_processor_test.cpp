@@ -82,7 +82,7 @@ TEST_P(ExternalProcessorTest, TheRequestFileIsWrittenByteForByteAndOnlyItsRowsAr
     EXPECT_EQ(fs::status(request()).permissions() &
                   (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
-    EXPECT_EQ(ui().lastMessage(),
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue).back(),
               " External file has been created. \r\r File is: " + request().string() +
                   "\r\rNot sent, left open in the batch (no customer record): order # 3006.");
     for (const OutsideFixtureRow& row : fixtureRows()) {

@@ -78,7 +78,7 @@ TEST_P(FederalBlueTest, SalesAndCreditsAreSplitAndWrittenByteForByte) {
     EXPECT_EQ(run.ln_credits_sentcnt, 1);
     expectGolden(file(kOutsideBatch), kData / "fixture_sale.txt");
     expectGolden(file(credits), kData / "fixture_credit.txt");
-    EXPECT_EQ(ui().lastMessage(),
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue).back(),
               " Federal Blue sale and credit export files have been created. \rSales transactions "
               "were sent in batch #57\rCredit transactions were sent in batch #" +
                   std::to_string(credits) +
@@ -148,6 +148,19 @@ TEST_P(FederalBlueTest, AnAmountTooWideFailsItsRowAndIsNeverWrittenCut) {
     EXPECT_NE(ui().lastMessage().find(
                   "1 order(s) failed with \"Amount too large for the Federal Blue file.\""),
               std::string::npos);
+}
+
+TEST_P(FederalBlueTest, OnlyFailedCreditsStillMoveToTheCreditsBatchWithNothingWritten) {
+    fixture();
+    update("ccbatch", "ccbatchid", whole(102), {{"failed", flag(true)}});
+    EXPECT_EQ(send(), 4);
+    const card_processors::BatchRun& run = batchRun(session());
+    ASSERT_TRUE(run.ll_separate_credits_batch);
+    EXPECT_EQ(run.ln_credits_sentcnt, 0);
+    EXPECT_EQ(batchRows(run.ln_credits_batchno).size(), 1u);
+    EXPECT_FALSE(fs::exists(file(run.ln_credits_batchno)));
+    EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue).back().substr(0, 63),
+              " Federal Blue sale and credit export files have been created. \r");
 }
 
 TEST_P(FederalBlueTest, ACreditsOnlyBatchWritesItsFileUnderItsOwnNumber) {
