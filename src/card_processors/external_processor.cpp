@@ -188,8 +188,8 @@ int64_t cc_requestfile_external_processor(Session& session, int64_t batchno,
         return -1;
     }
     ui.messblue(" External file has been created. \r\r File is: " +
-               core::joinFolder(files->folder.string(), target.filename().string()) +
-               (leftOpen.empty() ? "" : "\r\r" + leftOpen));
+                core::joinFolder(files->folder.string(), target.filename().string()) +
+                (leftOpen.empty() ? "" : "\r\r" + leftOpen));
     run.sentcnt = request.sentcnt;
     return run.sentcnt;
 }

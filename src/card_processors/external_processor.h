@@ -33,10 +33,8 @@ int ProcessExternalAnsFile(core::Session& session, int64_t batchno,
 
 /// The request file of a batch ("<folder>/<company>_cc_batchno-<n>.req") and its answer name.
 [[nodiscard]] std::filesystem::path externalRequestFile(const std::filesystem::path& folder,
-                                                        std::string_view company,
-                                                        int64_t batchno);
+                                                        std::string_view company, int64_t batchno);
 [[nodiscard]] std::filesystem::path externalAnswerFile(const std::filesystem::path& folder,
-                                                       std::string_view company,
-                                                       int64_t batchno);
+                                                       std::string_view company, int64_t batchno);
 
 }  // namespace quorvane::card_processors

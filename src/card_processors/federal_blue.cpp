@@ -71,7 +71,8 @@ std::pair<std::string, std::string> firstItem(Session& session, int64_t ordernum
     if (!items->seek(Value(ordernum), platform::SeekMode::Exact)) {
         return {};
     }
-    const std::string item = platform::cutToWidth(platform::alltrim(field(items->record(), "item")), 18);
+    const std::string item =
+        platform::cutToWidth(platform::alltrim(field(items->record(), "item")), 18);
     std::string description;
     if (skus != nullptr && !item.empty()) {
         const platform::KeptPlace keptSkus(*skus);
@@ -143,8 +144,8 @@ FileRequest buildRequest(Session& session, const fs::path& target,
 std::string failedNote(const FileRequest& request) {
     return request.failures.empty()
                ? ""
-               : std::to_string(request.failures.size()) +
-                     " order(s) failed with \"" + amountTooLargeText(kProcessorName) + "\"";
+               : std::to_string(request.failures.size()) + " order(s) failed with \"" +
+                     amountTooLargeText(kProcessorName) + "\"";
 }
 
 const AnswerStyle& federalBlueStyle() {
@@ -218,8 +219,9 @@ int64_t cc_requestfile_federal_blue(Session& session, int64_t batchno,
         return -1;
     }
     const RequestRows sales = requestRows(session, batchno, procsetlfield, isSale);
-    const RequestRows credits = requestRows(session, split->creditsBatchno, procsetlfield,
-                                            [](const RequestRow& row) { return row.code() == "C3"; });
+    const RequestRows credits =
+        requestRows(session, split->creditsBatchno, procsetlfield,
+                    [](const RequestRow& row) { return row.code() == "C3"; });
     notice.show(" Marking records in this batch .... ");
     run.sentcnt = 0;
     std::vector<std::string> notes;
@@ -227,7 +229,8 @@ int64_t cc_requestfile_federal_blue(Session& session, int64_t batchno,
         const FileRequest request =
             buildRequest(session, federalBlueFile(*folder, batchno), sales.rows, batchno, "SALES");
         if (sendRequestFile(session, kFederalBlue, batchno, procsetlfield, request) ==
-            SendOutcome::Refused && !request.rowRecnos.empty()) {
+                SendOutcome::Refused &&
+            !request.rowRecnos.empty()) {
             run.sentcnt = -1;
             return -1;
         }
@@ -254,10 +257,11 @@ int64_t cc_requestfile_federal_blue(Session& session, int64_t batchno,
     notice.clear();
     std::string dialog;
     if (split->saleCount > 0 && split->creditCount > 0) {
-        dialog = " Federal Blue sale and credit export files have been created. \rSales "
-                 "transactions were sent in batch #" +
-                 std::to_string(batchno) + "\rCredit transactions were sent in batch #" +
-                 std::to_string(split->creditsBatchno);
+        dialog =
+            " Federal Blue sale and credit export files have been created. \rSales "
+            "transactions were sent in batch #" +
+            std::to_string(batchno) + "\rCredit transactions were sent in batch #" +
+            std::to_string(split->creditsBatchno);
     } else if (split->saleCount > 0) {
         dialog = " Federal Blue sale export file has been created. ";
     } else if (split->creditCount > 0) {

@@ -35,8 +35,7 @@ namespace {
 
 /// The row flag a batch sets, as a column name ("processed" or "settled").
 std::string flagColumn(std::string_view procsetlfield) {
-    return platform::lower(platform::alltrim(procsetlfield)) == "settled" ? "settled"
-                                                                           : "processed";
+    return platform::lower(platform::alltrim(procsetlfield)) == "settled" ? "settled" : "processed";
 }
 
 Table& table(Session& session, std::string_view name, std::string_view tag = {}) {
@@ -68,7 +67,9 @@ std::optional<platform::Record> customerRecord(Table& customers, int64_t custnum
     return customers.record();
 }
 
-bool isSaleCode(std::string_view code) { return code == "C1" || code == "CO" || code == "C5"; }
+bool isSaleCode(std::string_view code) {
+    return code == "C1" || code == "CO" || code == "C5";
+}
 
 std::string ordersNamed(const std::vector<RequestRow>& rows) {
     std::string named;
@@ -95,8 +96,12 @@ std::string sentHistoryLine(Session& session, const OutsideProcessor& processor,
 
 // --- the rows of a request -------------------------------------------------------------------
 
-int64_t RequestRow::ccbatchid() const { return platform::integerOf(row.get("ccbatchid")); }
-int64_t RequestRow::ordernum() const { return platform::integerOf(row.get("ordernum")); }
+int64_t RequestRow::ccbatchid() const {
+    return platform::integerOf(row.get("ccbatchid"));
+}
+int64_t RequestRow::ordernum() const {
+    return platform::integerOf(row.get("ordernum"));
+}
 std::string RequestRow::code() const {
     return platform::upper(platform::alltrim(platform::textOf(row.get("firstfield"))));
 }
@@ -113,10 +118,10 @@ RequestRows requestRows(Session& session, int64_t batchno, std::string_view proc
     const platform::KeptPlace keptRows(rows);
     const platform::KeptPlace keptCustomers(customers);
     const std::string flag = flagColumn(procsetlfield);
-    for (int64_t recno :
-         recnosWhere(rows, " WHERE ccbatchnum = ? AND failed = ? AND " + flag +
-                               " = ? ORDER BY ordernum, ccbatchid",
-                     {Value(batchno), Value(false), Value(false)})) {
+    for (int64_t recno : recnosWhere(rows,
+                                     " WHERE ccbatchnum = ? AND failed = ? AND " + flag +
+                                         " = ? ORDER BY ordernum, ccbatchid",
+                                     {Value(batchno), Value(false), Value(false)})) {
         if (!rows.go(recno)) {
             continue;
         }
@@ -161,8 +166,7 @@ bool setTransactionTypes(Session& session, int64_t batchno,
     st.reset();
     st.bind(1, Value(batchno));
     while (st.step()) {
-        const std::string type =
-            typeOf(platform::upper(platform::alltrim(st.columnText(1))));
+        const std::string type = typeOf(platform::upper(platform::alltrim(st.columnText(1))));
         if (!type.empty()) {
             byType[type].push_back(st.columnInt(0));
         }
@@ -340,6 +344,7 @@ std::optional<SentMarks> markRowsSent(Session& session, const OutsideProcessor& 
         marks.failures.clear();
         const platform::KeptPlace keptRows(rows);
         const platform::KeptPlace keptOrders(orders);
+        (void)orders.setOrder("ordernum");
         for (const RowFailure& failure : failures) {
             if (!rows.go(failure.recno)) {
                 continue;
@@ -355,8 +360,8 @@ std::optional<SentMarks> markRowsSent(Session& session, const OutsideProcessor& 
             return;
         }
         std::set<int64_t> held;
-        const std::string reason = std::string(processor.holdReasonHead) +
-                                   std::string(procsetlfield) + " Batch ";
+        const std::string reason =
+            std::string(processor.holdReasonHead) + std::string(procsetlfield) + " Batch ";
         const std::string line = sentHistoryLine(session, processor, procsetlfield, batchno);
         for (int64_t recno : rowRecnos) {
             if (!rows.go(recno)) {
@@ -426,10 +431,9 @@ bool undoRowsSent(Session& session, const SentMarks& marks) {
 PostOutcome sendAfterMarks(Session& session, const OutsideProcessor& processor, int64_t batchno,
                            std::string_view procsetlfield, const std::vector<int64_t>& rowRecnos,
                            const std::vector<RowFailure>& failures, int64_t sentcnt,
-                           const std::function<bool()>& send,
-                           const std::function<bool()>& giveUp) {
-    const std::optional<SentMarks> marks = markRowsSent(
-        session, processor, batchno, procsetlfield, rowRecnos, failures, sentcnt);
+                           const std::function<bool()>& send, const std::function<bool()>& giveUp) {
+    const std::optional<SentMarks> marks =
+        markRowsSent(session, processor, batchno, procsetlfield, rowRecnos, failures, sentcnt);
     if (!marks) {
         return PostOutcome::Refused;
     }
@@ -507,9 +511,9 @@ SendOutcome sendRequestFile(Session& session, const OutsideProcessor& processor,
 int recoverRequestFile(Session& session, const fs::path& target, int64_t batchno) {
     const StagingRecovery recovery = recoverStagedRequests(session, target, batchno);
     if (recovery.published > 0) {
-        session.ui().message("The request file of batch " + std::to_string(batchno) +
-                             ", marked sent before the program stopped, is now in place: " +
-                             target.string());
+        session.ui().message(
+            "The request file of batch " + std::to_string(batchno) +
+            ", marked sent before the program stopped, is now in place: " + target.string());
     } else if (recovery.blocked > 0) {
         session.ui().message("The request of batch " + std::to_string(batchno) +
                              " was marked sent but cannot be put in place, because " +
@@ -568,8 +572,9 @@ std::optional<int64_t> locateAnswerRow(Session& session, int64_t batchno, int64_
     Table& rows = table(session, "ccbatch");
     // This batch's row first, should an id ever stand in two batches.
     std::vector<int64_t> found =
-        recnosWhere(rows, " WHERE ccbatchid = ? ORDER BY CASE WHEN ccbatchnum = ? THEN 0 ELSE 1 "
-                          "END, _recno",
+        recnosWhere(rows,
+                    " WHERE ccbatchid = ? ORDER BY CASE WHEN ccbatchnum = ? THEN 0 ELSE 1 "
+                    "END, _recno",
                     {Value(ccbatchid), Value(batchno)});
     const platform::KeptPlace kept(rows);
     for (int64_t recno : found) {
@@ -637,7 +642,8 @@ AnswerRecord readAnswerColumns(std::string_view line, const AnswerLayout& layout
         size_t start = 0;
         while (true) {
             const size_t end = line.find(layout.separator, start);
-            std::string value(line.substr(start, end == std::string_view::npos ? end : end - start));
+            std::string value(
+                line.substr(start, end == std::string_view::npos ? end : end - start));
             if (layout.quotes) {
                 value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
             }
@@ -715,9 +721,9 @@ PairRules rowIdAnswerRules(const AnswerStyle& style, const AnswerLayout& layout,
             return id ? locateAnswerRow(session, batchno, *id, processorName) : std::nullopt;
         }
     };
-    auto shared = std::make_shared<const Shared>(Shared{layout, std::move(idColumn),
-                                                        std::move(processorName),
-                                                        std::move(notFound), std::move(judge)});
+    auto shared =
+        std::make_shared<const Shared>(Shared{layout, std::move(idColumn), std::move(processorName),
+                                              std::move(notFound), std::move(judge)});
     PairRules rules;
     rules.style = &style;
     rules.decode = [shared](Session& session, const RawPair& raw, AnswerPair& pair,
@@ -887,7 +893,8 @@ std::optional<fs::path> pickAnswerFile(Session& session, const std::string& fold
 
 std::optional<fs::path> outsideFolder(Session& session, std::string_view table,
                                       std::string_view setting, std::string_view message) {
-    const std::string folder = platform::alltrim(platform::textOf(batchSetting(session, table, setting)));
+    const std::string folder =
+        platform::alltrim(platform::textOf(batchSetting(session, table, setting)));
     bool climbs = false;
     for (const fs::path& part : fs::path(folder)) {
         climbs = climbs || part == "..";

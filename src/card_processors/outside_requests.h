@@ -56,8 +56,7 @@ struct OutsideProcessor {
 
 /// " This order has be sent to: <name> for cc <flag><batchWords><batch> Sent on <date-time> by:
 /// <user>".
-[[nodiscard]] std::string sentHistoryLine(core::Session& session,
-                                          const OutsideProcessor& processor,
+[[nodiscard]] std::string sentHistoryLine(core::Session& session, const OutsideProcessor& processor,
                                           std::string_view procsetlfield, int64_t batchno);
 
 // --- the rows of a request ---------------------------------------------------------------------
@@ -196,8 +195,7 @@ struct SentMarks {
 /// Crash point `crashPoint` after the commit.
 [[nodiscard]] std::optional<SentMarks> markRowsSent(core::Session& session,
                                                     const OutsideProcessor& processor,
-                                                    int64_t batchno,
-                                                    std::string_view procsetlfield,
+                                                    int64_t batchno, std::string_view procsetlfield,
                                                     const std::vector<int64_t>& rowRecnos,
                                                     const std::vector<RowFailure>& failures,
                                                     int64_t sentcnt,
@@ -226,9 +224,8 @@ enum class PostOutcome {
 /// (crash point "outside.sent" after it). `send` returns true when the request went out; on
 /// false, `giveUp()` (none: true) says whether the user gives up, and then the marks are
 /// taken back.
-[[nodiscard]] PostOutcome sendAfterMarks(core::Session& session,
-                                         const OutsideProcessor& processor, int64_t batchno,
-                                         std::string_view procsetlfield,
+[[nodiscard]] PostOutcome sendAfterMarks(core::Session& session, const OutsideProcessor& processor,
+                                         int64_t batchno, std::string_view procsetlfield,
                                          const std::vector<int64_t>& rowRecnos,
                                          const std::vector<RowFailure>& failures, int64_t sentcnt,
                                          const std::function<bool()>& send,
@@ -263,9 +260,8 @@ enum class SendOutcome {
 /// one whose rows are all answered is removed first); staging (owner-only); markRowsSent;
 /// publishing. Crash points "outside.staged", "outside.marked", "outside.published". A request
 /// with no rows and no failures is Refused without a message and writes nothing.
-[[nodiscard]] SendOutcome sendRequestFile(core::Session& session,
-                                          const OutsideProcessor& processor, int64_t batchno,
-                                          std::string_view procsetlfield,
+[[nodiscard]] SendOutcome sendRequestFile(core::Session& session, const OutsideProcessor& processor,
+                                          int64_t batchno, std::string_view procsetlfield,
                                           const FileRequest& request);
 
 /// True when some sent row of the batch is neither failed nor carries its flag (the header's
@@ -384,9 +380,8 @@ private:
 /// the lost rows' report. 0, or -1 after a message when the file cannot be read or a row
 /// stayed in use (nothing disposed then).
 [[nodiscard]] int evaluateOutsideAnswer(core::Session& session, int64_t batchno,
-                                        const std::filesystem::path& answer,
-                                        const PairRules& rules, bool header,
-                                        const std::function<void()>& dispose);
+                                        const std::filesystem::path& answer, const PairRules& rules,
+                                        bool header, const std::function<void()>& dispose);
 
 // --- backups ---------------------------------------------------------------------------------
 
@@ -421,16 +416,16 @@ struct BackupMask {
 /// (when it exists). nullopt after `notPicked` (when not empty; else `missing`) for no pick,
 /// after `missing` for a picked name that does not exist.
 [[nodiscard]] std::optional<std::filesystem::path> pickAnswerFile(core::Session& session,
-                                                                 const std::string& folder,
-                                                                 std::string_view notPicked,
-                                                                 std::string_view missing);
+                                                                  const std::string& folder,
+                                                                  std::string_view notPicked,
+                                                                  std::string_view missing);
 
 /// `setting` of the settings table `table` trimmed, as a folder of this machine (Windows forms
 /// mapped as core::localFolder maps them); nullopt after `message` (none when empty) when it
 /// is empty, not an existing folder or names ".." (a folder the setting does not plainly name).
 [[nodiscard]] std::optional<std::filesystem::path> outsideFolder(core::Session& session,
-                                                                std::string_view table,
-                                                                std::string_view setting,
-                                                                std::string_view message);
+                                                                 std::string_view table,
+                                                                 std::string_view setting,
+                                                                 std::string_view message);
 
 }  // namespace quorvane::card_processors

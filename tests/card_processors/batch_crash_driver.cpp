@@ -64,8 +64,9 @@ public:
         std::cerr << "question: " << text << '\n';
         return text.find("Print") == std::string::npos;
     }
-    std::optional<std::string> openFile(const std::string& title, const std::string&,
-                                        const std::vector<quorvane::platform::FileFilter>&) override {
+    std::optional<std::string> openFile(
+        const std::string& title, const std::string&,
+        const std::vector<quorvane::platform::FileFilter>&) override {
         std::cerr << "picked for " << title << ": " << picked << '\n';
         return picked;
     }

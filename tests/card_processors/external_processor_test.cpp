@@ -79,8 +79,7 @@ TEST_P(ExternalProcessorTest, TheRequestFileIsWrittenByteForByteAndOnlyItsRowsAr
     EXPECT_EQ(send(), 6);
     EXPECT_EQ(batchRun(session()).sentcnt, 6);
     expectGolden(request(), kData / "fixture_batch.req");
-    EXPECT_EQ(fs::status(request()).permissions() &
-                  (fs::perms::group_all | fs::perms::others_all),
+    EXPECT_EQ(fs::status(request()).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
     EXPECT_EQ(ui().messages(platform::MessageKind::MessBlue).back(),
               " External file has been created. \r\r File is: " + request().string() +
@@ -128,8 +127,13 @@ TEST_P(ExternalProcessorTest, TheWriterRefusesWithItsMessagesAndChangesNothing) 
         {"a folder climbing out", [&] { setFolder(folder + "/../outside"); },
          [&] { setFolder(folder); }, false, false, folderMessage},
         {"a company name naming a folder",
-         [&] { setDataSetRow("datacfg", {{"co_name", text("../ACME")}}); },
-         [&] { setDataSetRow("datacfg", {{"co_name", text(kOutsideCompany)}}); }, false, false,
+         [&] {
+             setDataSetRow("datacfg", {{"co_name", text("../ACME")}});
+         },
+         [&] {
+             setDataSetRow("datacfg", {{"co_name", text(kOutsideCompany)}});
+         },
+         false, false,
          "The company name (co_name) \"../ACME\" cannot be part of a file name: it may not be "
          "empty or hold \"/\", \"\\\", \":\", \"..\" or control characters.  Correct it on "
          "the setup screen."},
@@ -199,16 +203,16 @@ TEST_P(ExternalProcessorTest, AnswersApplyByTheirTableOfOutcomes) {
                 {{"senttoicv", flag(true)}});
     addBatchRow(59, {.id = 202, .ordernum = 4002, .paynum = 4002, .custnum = 11}, false,
                 {{"senttoicv", flag(true)}});
-    const std::string answer = answerLine("1", "A12345", "105") +   // approval, first dropped
-                               answerLine("", "B9", "101") +        // blank status approves
+    const std::string answer = answerLine("1", "A12345", "105") +  // approval, first dropped
+                               answerLine("", "B9", "101") +       // blank status approves
                                answerLine("2", "DECLINED CARD", "104") +
                                answerLine("3", "X", "106") +
-                               answerLine("1", "Z", "102") +         // one character: empty
-                               answerLine("1", "Q1", "999") +        // no such row
-                               answerLine("1", "Q1", "abc") +        // no number
-                               answerLine("1", "Q1", "201") +        // another batch, waiting
-                               answerLine("1", "Q1", "202") +        // another processor's
-                               answerLine("1", "A2", "105") +        // named twice
+                               answerLine("1", "Z", "102") +              // one character: empty
+                               answerLine("1", "Q1", "999") +             // no such row
+                               answerLine("1", "Q1", "abc") +             // no number
+                               answerLine("1", "Q1", "201") +             // another batch, waiting
+                               answerLine("1", "Q1", "202") +             // another processor's
+                               answerLine("1", "A2", "105") +             // named twice
                                "1\tA123456789012345678\t\t\t\t\t\t\r\n";  // no id at all
     ASSERT_EQ(evaluate(answer, true, true), 0);
 
@@ -264,11 +268,12 @@ TEST_P(ExternalProcessorTest, AnswersApplyByTheirTableOfOutcomes) {
         "The answer file names payment 3001 more than once (line 10); only its first answer was "
         "applied."))
         << shownTexts();
-    EXPECT_TRUE(shown(
-        "ICVERIFY batch file processing complete.\rTotal number of records successfully "
-        "processed: 5"));
-    EXPECT_TRUE(shown("ERROR 450: There were 1 orders that were sent to ICVerify but were not "
-                      "returned in the answer file."));
+    EXPECT_TRUE(
+        shown("ICVERIFY batch file processing complete.\rTotal number of records successfully "
+              "processed: 5"));
+    EXPECT_TRUE(
+        shown("ERROR 450: There were 1 orders that were sent to ICVerify but were not "
+              "returned in the answer file."));
     const std::optional<platform::Record> head = header(kOutsideBatch);
     ASSERT_TRUE(head.has_value());
     // The answer of batch 58's row counts with this run.
@@ -323,11 +328,12 @@ TEST_P(ExternalProcessorTest, AnEmptyAnswerShowsNoCompletionButReportsTheLostRow
     fixture();
     ASSERT_EQ(send(), 6);
     ASSERT_EQ(evaluate("", false, true), 0);
-    EXPECT_FALSE(shown(
-        "ICVERIFY batch file processing complete.\rTotal number of records successfully "
-        "processed: 7"));
-    EXPECT_TRUE(shown("ERROR 450: There were 6 orders that were sent to ICVerify but were not "
-                      "returned in the answer file."));
+    EXPECT_FALSE(
+        shown("ICVERIFY batch file processing complete.\rTotal number of records successfully "
+              "processed: 7"));
+    EXPECT_TRUE(
+        shown("ERROR 450: There were 6 orders that were sent to ICVerify but were not "
+              "returned in the answer file."));
     // A file that is no text is refused whole.
     ui().clear();
     writeBytes(outsideFolder() / "binary.txt", std::string("1\t\0A", 4));

@@ -28,8 +28,8 @@ const fs::path kData = QUORVANE_FEDERAL_BLUE_DATA;
 const std::string kHeader =
     "BatchNum,BatchID,FedBlueID,BankID,AuthCode,Date,Status,Amount,CCNum,TransactionType\r\n";
 
-std::string answerLine(const std::string& id, const std::string& status,
-                       const std::string& code, const std::string& fedblueId = "12345") {
+std::string answerLine(const std::string& id, const std::string& status, const std::string& code,
+                       const std::string& fedblueId = "12345") {
     return "57," + id + "," + fedblueId + ",9876543210," + code + ",03/05/2024," + status +
            ",1.00,XXXXXXXXXXXX1111,SALES\r\n";
 }
@@ -166,8 +166,14 @@ TEST_P(FederalBlueTest, OnlyFailedCreditsStillMoveToTheCreditsBatchWithNothingWr
 TEST_P(FederalBlueTest, ACreditsOnlyBatchWritesItsFileUnderItsOwnNumber) {
     fixture();
     addHeader(60, {{"ccprocess", text("Federal Blue")}});
-    addBatchRow(60, {.id = 301, .ordernum = 3004, .paynum = 3004, .custnum = 11, .code = "C3",
-                     .amount = "-5.00", .card = kAmex, .cvv = "7354"});
+    addBatchRow(60, {.id = 301,
+                     .ordernum = 3004,
+                     .paynum = 3004,
+                     .custnum = 11,
+                     .code = "C3",
+                     .amount = "-5.00",
+                     .card = kAmex,
+                     .cvv = "7354"});
     startBatch(60, false, false, "Federal Blue");
     EXPECT_EQ(send(60), 1);
     EXPECT_FALSE(batchRun(session()).ll_separate_credits_batch);
@@ -222,12 +228,15 @@ TEST_P(FederalBlueTest, AnswersApplyByTheirTableAndTheFilesBecomeMaskedBackups) 
     EXPECT_TRUE(batchRow(credits, 3004).get("processed").logical());
     // A quoted comma stays in its value, which is cut to its width of ten.
     EXPECT_EQ(textIn(batchRow(kOutsideBatch, 3007), "approval"), "OK,1234567");
-    EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
-                      "       999"));
-    EXPECT_TRUE(shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
-                      "       abc"));
-    EXPECT_TRUE(shown("Federal Blue batch file processing complete.\rTotal number of records "
-                      "successfully processed: 5"));
+    EXPECT_TRUE(
+        shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
+              "       999"));
+    EXPECT_TRUE(
+        shown("ERROR 240: Unable to locate CCBATCH record.  Looking for CC Batch ID: "
+              "       abc"));
+    EXPECT_TRUE(
+        shown("Federal Blue batch file processing complete.\rTotal number of records "
+              "successfully processed: 5"));
 
     // The request and the answer are kept only as masked backups.
     const fs::path requestBackup = outsideFolder() / "FedBlue_Batch_57_Processed_Request.BAK";
@@ -255,12 +264,14 @@ TEST_P(FederalBlueTest, TheFirstLineIsAlwaysDroppedAndAHeaderOnlyFileStillCloses
     // A first line that is an answer is dropped all the same.
     ASSERT_EQ(evaluate(answerLine("105", "A", "AUTH1"), false, true), 0);
     EXPECT_FALSE(batchRow(kOutsideBatch, 3001).get("processed").logical());
-    EXPECT_TRUE(shown("Federal Blue batch file processing complete.\rTotal number of records "
-                      "successfully processed: 6"));
+    EXPECT_TRUE(
+        shown("Federal Blue batch file processing complete.\rTotal number of records "
+              "successfully processed: 6"));
     ui().clear();
     ASSERT_EQ(evaluate("", false, true), 0);
-    EXPECT_FALSE(shown("Federal Blue batch file processing complete.\rTotal number of records "
-                       "successfully processed: 6"));
+    EXPECT_FALSE(
+        shown("Federal Blue batch file processing complete.\rTotal number of records "
+              "successfully processed: 6"));
     ui().expectOpenFile(std::nullopt);
     EXPECT_EQ(cc_federal_blue_evaluate_ans(session(), kOutsideBatch, "processed"), -1);
     EXPECT_EQ(ui().lastMessage(), " Answer file was not selected. Process aborted. ");

@@ -50,7 +50,9 @@ std::vector<std::string> lines(const std::string& text) {
     return found;
 }
 
-fs::path answerOf(const fs::path& request) { return fs::path(request).replace_extension(".ans"); }
+fs::path answerOf(const fs::path& request) {
+    return fs::path(request).replace_extension(".ans");
+}
 
 std::optional<fs::path> waitingRequest(const PeerRun& run) {
     std::error_code ec;
@@ -64,10 +66,12 @@ std::optional<fs::path> waitingRequest(const PeerRun& run) {
     return std::nullopt;
 }
 
-std::string status(const std::string& word) { return word == "-" ? "" : word; }
+std::string status(const std::string& word) {
+    return word == "-" ? "" : word;
+}
 
-std::string answerLine(const std::string& state, const std::string& approval,
-                       const std::string& id, const std::string& amount) {
+std::string answerLine(const std::string& state, const std::string& approval, const std::string& id,
+                       const std::string& amount) {
     return state + "\t" + approval + "\t\t\t03/05/2024\t\t\t" + id + "\t\t" + amount + "\r\n";
 }
 
@@ -116,7 +120,9 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
     return true;
 }
 
-int runExternal(const PeerRun& run) { return serveRequests(run, waitingRequest, answer); }
+int runExternal(const PeerRun& run) {
+    return serveRequests(run, waitingRequest, answer);
+}
 
 const ModeRegistration kMode("external", runExternal);
 

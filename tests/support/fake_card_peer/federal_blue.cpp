@@ -87,8 +87,8 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
         const auto status = [](const std::string& word) { return word == "-" ? "" : word; };
         const auto answerLine = [&](const std::string& id, const std::string& state,
                                     const std::string& code) {
-            return line[1] + "," + id + "," + std::to_string(++fedblueId) + ",9876543210," +
-                   code + ",03/05/2024," + state + "," + line[2] + ",XXXXXXXXXXXX" + last4 + "," +
+            return line[1] + "," + id + "," + std::to_string(++fedblueId) + ",9876543210," + code +
+                   ",03/05/2024," + state + "," + line[2] + ",XXXXXXXXXXXX" + last4 + "," +
                    line[4] + "\r\n";
         };
         const auto charge = [&](const std::string& result) {
@@ -112,7 +112,9 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string& text
     return true;
 }
 
-int runFederalBlue(const PeerRun& run) { return serveRequests(run, waitingRequest, answer); }
+int runFederalBlue(const PeerRun& run) {
+    return serveRequests(run, waitingRequest, answer);
+}
 
 const ModeRegistration kMode("fedblue", runFederalBlue);
 
