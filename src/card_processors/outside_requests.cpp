@@ -685,7 +685,12 @@ std::optional<std::vector<RawPair>> readAnswerLines(const std::string& file, std
 
 AnswerStyle outsideAnswerStyle(std::string_view processorName, std::string_view historyName,
                                std::string_view completeText) {
-    AnswerStyle style;
+    // The evaluators whose writer held the orders, with the tries step on authorisations
+    // only and the declined order left pending.
+    AnswerStyle style = heldOrdersStyle();
+    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
+    style.unpendDeclined = false;
+    style.verifyAddress = false;
     style.processorName = processorName;
     if (!historyName.empty()) {
         style.historyName = historyName;
@@ -694,13 +699,6 @@ AnswerStyle outsideAnswerStyle(std::string_view processorName, std::string_view 
     if (!completeText.empty()) {
         style.completeText = completeText;
     }
-    style.answerFileLine = false;
-    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
-    style.triesTimesWord = " time.   ";
-    style.triesSentence = false;
-    style.releaseRequestHold = true;
-    style.releaseClub = false;
-    style.verifyAddress = false;
     return style;
 }
 

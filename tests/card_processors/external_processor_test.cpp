@@ -76,6 +76,9 @@ protected:
 
 TEST_P(ExternalProcessorTest, TheRequestFileIsWrittenByteForByteAndOnlyItsRowsAreHeld) {
     fixture();
+    // Both names as long as their fields hold: 31 characters joined, cut at 30.
+    update("cust", "custnum", whole(12),
+           {{"firstname", text("Alexandria Rose")}, {"lastname", text("Worthington-Fox")}});
     EXPECT_EQ(send(), 6);
     EXPECT_EQ(batchRun(session()).sentcnt, 6);
     expectGolden(request(), kData / "fixture_batch.req");
@@ -170,13 +173,14 @@ TEST_P(ExternalProcessorTest, TheWriterRefusesWithItsMessagesAndChangesNothing) 
 TEST_P(ExternalProcessorTest, ARowSentIsNeverWrittenAgainAndTheNextRequestTakesOnlyNewRows) {
     fixture();
     ASSERT_EQ(send(), 6);
+    const std::string first = fileBytes(request());
     // The same request again: the waiting file stays, nothing is sent twice.
     ui().expectYesNo(" Create Credit Card request file? ", true);
     EXPECT_EQ(cc_requestfile_external_processor(session(), kOutsideBatch, "processed"), -1);
     EXPECT_EQ(ui().lastMessage(),
               "No request file was created: no order of the batch can be sent.\rNot sent, left "
               "open in the batch (no customer record): order # 3006.");
-    expectGolden(request(), kData / "fixture_batch.req");
+    EXPECT_EQ(fileBytes(request()), first);
 
     // The answer comes, for every row but 3007; then 3006's customer is keyed.
     std::string answer;

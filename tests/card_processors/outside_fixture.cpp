@@ -33,7 +33,7 @@ const std::vector<FixtureCustomer>& fixtureCustomers() {
     static const std::vector<FixtureCustomer> customers = {
         {11, "Ann", "Smith", "12 Main Street", "", "Springfield", "NY", "12345-6789", "US",
          "555-0101", "ann@example.com"},
-        {12, "Alexandria Rose", "Worthington-Fox", "400 Long Avenue", "Suite 9", "Albany", "NY",
+        {12, "Bartholomew", "Featherstonehaugh-Jones", "400 Long Avenue", "Suite 9", "Albany", "NY",
          "12207", "US", "555-0102", ""},
         {13, "Carl", "Jones, Jr.", "7 Elm Road, Apt 4", "", "Dover", "DE", "19901", "US",
          "555-0103", "carl@example.com"},

@@ -65,7 +65,7 @@ protected:
     void SetUp() override;
 
     /// The rows of the fixture batch, in `ccbatchid` order:
-    ///   id 101 order 3002 CO   12.34  customer 12, a name of 31 characters (cut at 30)
+    ///   id 101 order 3002 CO   12.34  customer 12, a last name longer than its field (kept cut)
     ///   id 102 order 3004 C3   -5.00  customer 11, refund of order 3001
     ///   id 103 order 3006 C1   10.00  customer 99, missing
     ///   id 104 order 3003 C5   25.00  customer 13, a comma in the last name and address,
