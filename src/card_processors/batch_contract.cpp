@@ -5,6 +5,8 @@
 
 #include "card_processors/authorize_net.h"
 #include "card_processors/echonline.h"
+#include "card_processors/external_processor.h"
+#include "card_processors/federal_blue.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/ncharge.h"
 #include "card_processors/nextday_funding.h"
@@ -41,8 +43,10 @@ const std::array<ProcessorPair, 11> kPairs = {
     ProcessorPair{"ICVerify", &icvreq, &icvans, ExchangeKind::AnswerAwaited, true, false},
     ProcessorPair{"PC Charge", &cc_requestfile_pc_charge, &cc_pc_charge_evaluate_ans,
                   ExchangeKind::DoneByWriter, true, false},
-    laterPair("External Processor", true),
-    laterPair("Federal Blue", true),
+    ProcessorPair{"External Processor", &cc_requestfile_external_processor,
+                  &cc_external_evaluate_ans, ExchangeKind::AnswerLater, true, true},
+    ProcessorPair{"Federal Blue", &cc_requestfile_federal_blue, &cc_federal_blue_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     ProcessorPair{"Nextday Funding", &cc_requestfile_nextday_funding,
                   &cc_nextday_funding_evaluate_ans_3, ExchangeKind::AnswerLater, true, true},
     ProcessorPair{"NCharge", &cc_requestfile_ncharge, &cc_ncharge_evaluate_ans,

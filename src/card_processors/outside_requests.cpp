@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
 #include "card_processors/batch_contract.h"
 #include "card_processors/request_staging.h"
+#include "core/folders.h"
 #include "core/memo_lines.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
@@ -33,8 +35,7 @@ namespace {
 
 /// The row flag a batch sets, as a column name ("processed" or "settled").
 std::string flagColumn(std::string_view procsetlfield) {
-    return platform::lower(platform::alltrim(procsetlfield)) == "settled" ? "settled"
-                                                                           : "processed";
+    return platform::lower(platform::alltrim(procsetlfield)) == "settled" ? "settled" : "processed";
 }
 
 Table& table(Session& session, std::string_view name, std::string_view tag = {}) {
@@ -66,7 +67,9 @@ std::optional<platform::Record> customerRecord(Table& customers, int64_t custnum
     return customers.record();
 }
 
-bool isSaleCode(std::string_view code) { return code == "C1" || code == "CO" || code == "C5"; }
+bool isSaleCode(std::string_view code) {
+    return code == "C1" || code == "CO" || code == "C5";
+}
 
 std::string ordersNamed(const std::vector<RequestRow>& rows) {
     std::string named;
@@ -93,8 +96,12 @@ std::string sentHistoryLine(Session& session, const OutsideProcessor& processor,
 
 // --- the rows of a request -------------------------------------------------------------------
 
-int64_t RequestRow::ccbatchid() const { return platform::integerOf(row.get("ccbatchid")); }
-int64_t RequestRow::ordernum() const { return platform::integerOf(row.get("ordernum")); }
+int64_t RequestRow::ccbatchid() const {
+    return platform::integerOf(row.get("ccbatchid"));
+}
+int64_t RequestRow::ordernum() const {
+    return platform::integerOf(row.get("ordernum"));
+}
 std::string RequestRow::code() const {
     return platform::upper(platform::alltrim(platform::textOf(row.get("firstfield"))));
 }
@@ -111,10 +118,10 @@ RequestRows requestRows(Session& session, int64_t batchno, std::string_view proc
     const platform::KeptPlace keptRows(rows);
     const platform::KeptPlace keptCustomers(customers);
     const std::string flag = flagColumn(procsetlfield);
-    for (int64_t recno :
-         recnosWhere(rows, " WHERE ccbatchnum = ? AND failed = ? AND " + flag +
-                               " = ? ORDER BY ordernum, ccbatchid",
-                     {Value(batchno), Value(false), Value(false)})) {
+    for (int64_t recno : recnosWhere(rows,
+                                     " WHERE ccbatchnum = ? AND failed = ? AND " + flag +
+                                         " = ? ORDER BY ordernum, ccbatchid",
+                                     {Value(batchno), Value(false), Value(false)})) {
         if (!rows.go(recno)) {
             continue;
         }
@@ -159,8 +166,7 @@ bool setTransactionTypes(Session& session, int64_t batchno,
     st.reset();
     st.bind(1, Value(batchno));
     while (st.step()) {
-        const std::string type =
-            typeOf(platform::upper(platform::alltrim(st.columnText(1))));
+        const std::string type = typeOf(platform::upper(platform::alltrim(st.columnText(1))));
         if (!type.empty()) {
             byType[type].push_back(st.columnInt(0));
         }
@@ -198,6 +204,18 @@ std::string upperCaseTransactionType(std::string_view code) {
         return "SALES";
     }
     return code == "C3" ? "CREDIT" : "";
+}
+
+std::string requestFileValue(std::string_view value) {
+    std::string clean;
+    clean.reserve(value.size());
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            clean += c;
+        }
+    }
+    return clean;
 }
 
 std::string mmyyFromYymm(std::string_view yymm) {
@@ -326,6 +344,7 @@ std::optional<SentMarks> markRowsSent(Session& session, const OutsideProcessor& 
         marks.failures.clear();
         const platform::KeptPlace keptRows(rows);
         const platform::KeptPlace keptOrders(orders);
+        (void)orders.setOrder("ordernum");
         for (const RowFailure& failure : failures) {
             if (!rows.go(failure.recno)) {
                 continue;
@@ -341,8 +360,8 @@ std::optional<SentMarks> markRowsSent(Session& session, const OutsideProcessor& 
             return;
         }
         std::set<int64_t> held;
-        const std::string reason = std::string(processor.holdReasonHead) +
-                                   std::string(procsetlfield) + " Batch ";
+        const std::string reason =
+            std::string(processor.holdReasonHead) + std::string(procsetlfield) + " Batch ";
         const std::string line = sentHistoryLine(session, processor, procsetlfield, batchno);
         for (int64_t recno : rowRecnos) {
             if (!rows.go(recno)) {
@@ -409,6 +428,25 @@ bool undoRowsSent(Session& session, const SentMarks& marks) {
     return undone;
 }
 
+PostOutcome sendAfterMarks(Session& session, const OutsideProcessor& processor, int64_t batchno,
+                           std::string_view procsetlfield, const std::vector<int64_t>& rowRecnos,
+                           const std::vector<RowFailure>& failures, int64_t sentcnt,
+                           const std::function<bool()>& send, const std::function<bool()>& giveUp) {
+    const std::optional<SentMarks> marks =
+        markRowsSent(session, processor, batchno, procsetlfield, rowRecnos, failures, sentcnt);
+    if (!marks) {
+        return PostOutcome::Refused;
+    }
+    if (send()) {
+        platform::crashPoint("outside.sent");
+        return PostOutcome::Sent;
+    }
+    if ((!giveUp || giveUp()) && undoRowsSent(session, *marks)) {
+        return PostOutcome::GivenUp;
+    }
+    return PostOutcome::MarkedNotSent;
+}
+
 bool batchAwaitsAnswers(Session& session, int64_t batchno) {
     return lostRowCount(session, batchno) > 0;
 }
@@ -473,9 +511,9 @@ SendOutcome sendRequestFile(Session& session, const OutsideProcessor& processor,
 int recoverRequestFile(Session& session, const fs::path& target, int64_t batchno) {
     const StagingRecovery recovery = recoverStagedRequests(session, target, batchno);
     if (recovery.published > 0) {
-        session.ui().message("The request file of batch " + std::to_string(batchno) +
-                             ", marked sent before the program stopped, is now in place: " +
-                             target.string());
+        session.ui().message(
+            "The request file of batch " + std::to_string(batchno) +
+            ", marked sent before the program stopped, is now in place: " + target.string());
     } else if (recovery.blocked > 0) {
         session.ui().message("The request of batch " + std::to_string(batchno) +
                              " was marked sent but cannot be put in place, because " +
@@ -534,8 +572,9 @@ std::optional<int64_t> locateAnswerRow(Session& session, int64_t batchno, int64_
     Table& rows = table(session, "ccbatch");
     // This batch's row first, should an id ever stand in two batches.
     std::vector<int64_t> found =
-        recnosWhere(rows, " WHERE ccbatchid = ? ORDER BY CASE WHEN ccbatchnum = ? THEN 0 ELSE 1 "
-                          "END, _recno",
+        recnosWhere(rows,
+                    " WHERE ccbatchid = ? ORDER BY CASE WHEN ccbatchnum = ? THEN 0 ELSE 1 "
+                    "END, _recno",
                     {Value(ccbatchid), Value(batchno)});
     const platform::KeptPlace kept(rows);
     for (int64_t recno : found) {
@@ -603,7 +642,8 @@ AnswerRecord readAnswerColumns(std::string_view line, const AnswerLayout& layout
         size_t start = 0;
         while (true) {
             const size_t end = line.find(layout.separator, start);
-            std::string value(line.substr(start, end == std::string_view::npos ? end : end - start));
+            std::string value(
+                line.substr(start, end == std::string_view::npos ? end : end - start));
             if (layout.quotes) {
                 value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
             }
@@ -641,6 +681,109 @@ std::optional<std::vector<RawPair>> readAnswerLines(const std::string& file, std
         }
     }
     return pairs;
+}
+
+AnswerStyle outsideAnswerStyle(std::string_view processorName, std::string_view historyName,
+                               std::string_view completeText) {
+    // The evaluators whose writer held the orders, with the tries step on authorisations
+    // only and the declined order left pending.
+    AnswerStyle style = heldOrdersStyle();
+    style.triesRule = AnswerStyle::TriesRule::AuthorizationOnly;
+    style.unpendDeclined = false;
+    style.verifyAddress = false;
+    style.processorName = processorName;
+    if (!historyName.empty()) {
+        style.historyName = historyName;
+        style.sentTo = processorName;
+    }
+    if (!completeText.empty()) {
+        style.completeText = completeText;
+    }
+    return style;
+}
+
+PairRules rowIdAnswerRules(const AnswerStyle& style, const AnswerLayout& layout,
+                           std::string idColumn, std::string processorName,
+                           std::function<std::string(const AnswerRecord&)> notFound,
+                           std::function<void(const AnswerRecord&, AnswerPair&)> judge) {
+    struct Shared {
+        AnswerLayout layout;
+        std::string idColumn;
+        std::string processorName;
+        std::function<std::string(const AnswerRecord&)> notFound;
+        std::function<void(const AnswerRecord&, AnswerPair&)> judge;
+
+        std::optional<int64_t> row(Session& session, int64_t batchno,
+                                   const AnswerRecord& answer) const {
+            const std::optional<int64_t> id = answer.whole(idColumn);
+            return id ? locateAnswerRow(session, batchno, *id, processorName) : std::nullopt;
+        }
+    };
+    auto shared =
+        std::make_shared<const Shared>(Shared{layout, std::move(idColumn), std::move(processorName),
+                                              std::move(notFound), std::move(judge)});
+    PairRules rules;
+    rules.style = &style;
+    rules.decode = [shared](Session& session, const RawPair& raw, AnswerPair& pair,
+                            std::vector<std::string>& messages) {
+        const AnswerRecord answer = readAnswerColumns(raw.line1, shared->layout);
+        const std::optional<int64_t> recno =
+            shared->row(session, batchRun(session).batchno, answer);
+        Table& rows = table(session, "ccbatch");
+        const platform::KeptPlace kept(rows);
+        if (!recno || !rows.go(*recno)) {
+            messages.push_back(shared->notFound(answer));
+            return false;
+        }
+        pair.paynum = platform::integerOf(rows.get("paynum"));
+        shared->judge(answer, pair);
+        return true;
+    };
+    rules.locate = [shared](Session& session, int64_t batchno, const AnswerPair& pair,
+                            std::vector<std::string>& messages) -> std::optional<int64_t> {
+        const AnswerRecord answer = readAnswerColumns(pair.raw.line1, shared->layout);
+        std::optional<int64_t> recno = shared->row(session, batchno, answer);
+        if (!recno) {
+            messages.push_back(shared->notFound(answer));
+        }
+        return recno;
+    };
+    return rules;
+}
+
+int evaluateOutsideAnswer(Session& session, int64_t batchno, const fs::path& answer,
+                          const PairRules& rules, bool header,
+                          const std::function<void()>& dispose) {
+    std::string text;
+    std::string error;
+    std::optional<std::vector<RawPair>> lines = readAnswerLines(answer.string(), text, error);
+    if (!lines) {
+        session.ui().message(error);
+        return -1;
+    }
+    const bool anyLine = !lines->empty();
+    // The header is the file's first line, whatever it holds.
+    if (header && anyLine && lines->front().lineNumber == 1) {
+        lines->erase(lines->begin());
+    }
+    BatchRun& run = batchRun(session);
+    const int64_t before = run.batchno;
+    run.batchno = batchno;
+    const std::optional<AnswerCounts> counts = evaluateAnswerPairs(session, batchno, *lines, rules);
+    run.batchno = before;
+    if (!counts) {
+        return -1;
+    }
+    if (dispose) {
+        dispose();
+    }
+    const AnswerStyle& style = rules.style != nullptr ? *rules.style : icverifyStyle();
+    if (anyLine) {
+        showProcessingComplete(session, batchno, style);
+    }
+    offerFailedRows(session, batchno, style);
+    reportLostAnswers(session, batchno, style);
+    return 0;
 }
 
 // --- backups ------------------------------------------------------------------------------------
@@ -748,17 +891,21 @@ std::optional<fs::path> pickAnswerFile(Session& session, const std::string& fold
 
 std::optional<fs::path> outsideFolder(Session& session, std::string_view table,
                                       std::string_view setting, std::string_view message) {
-    const std::string folder = platform::alltrim(platform::textOf(batchSetting(session, table, setting)));
+    const std::string folder =
+        platform::alltrim(platform::textOf(batchSetting(session, table, setting)));
     bool climbs = false;
     for (const fs::path& part : fs::path(folder)) {
         climbs = climbs || part == "..";
     }
+    const std::string local = folder.empty() ? folder : core::localFolder(session, folder);
     std::error_code ec;
-    if (folder.empty() || climbs || !fs::is_directory(folder, ec)) {
-        session.ui().message(std::string(message));
+    if (folder.empty() || climbs || !fs::is_directory(local, ec)) {
+        if (!message.empty()) {
+            session.ui().message(std::string(message));
+        }
         return std::nullopt;
     }
-    return fs::path(folder);
+    return fs::path(local);
 }
 
 }  // namespace quorvane::card_processors

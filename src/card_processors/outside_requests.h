@@ -56,8 +56,7 @@ struct OutsideProcessor {
 
 /// " This order has be sent to: <name> for cc <flag><batchWords><batch> Sent on <date-time> by:
 /// <user>".
-[[nodiscard]] std::string sentHistoryLine(core::Session& session,
-                                          const OutsideProcessor& processor,
+[[nodiscard]] std::string sentHistoryLine(core::Session& session, const OutsideProcessor& processor,
                                           std::string_view procsetlfield, int64_t batchno);
 
 // --- the rows of a request ---------------------------------------------------------------------
@@ -118,6 +117,10 @@ bool setTransactionTypes(core::Session& session, int64_t batchno,
 [[nodiscard]] std::string mixedCaseTransactionType(std::string_view code);
 /// "SALES" for C1, CO, C5, "CREDIT" for C3, "" else.
 [[nodiscard]] std::string upperCaseTransactionType(std::string_view code);
+
+/// A value as a request line carries it: control characters (tabs and line breaks among
+/// them), which would split or end the line, left out; nothing else changed.
+[[nodiscard]] std::string requestFileValue(std::string_view value);
 
 /// YYMM (`ccbatch.exp`) as MMYY; the value unchanged when it is not four characters.
 [[nodiscard]] std::string mmyyFromYymm(std::string_view yymm);
@@ -192,8 +195,7 @@ struct SentMarks {
 /// Crash point `crashPoint` after the commit.
 [[nodiscard]] std::optional<SentMarks> markRowsSent(core::Session& session,
                                                     const OutsideProcessor& processor,
-                                                    int64_t batchno,
-                                                    std::string_view procsetlfield,
+                                                    int64_t batchno, std::string_view procsetlfield,
                                                     const std::vector<int64_t>& rowRecnos,
                                                     const std::vector<RowFailure>& failures,
                                                     int64_t sentcnt,
@@ -203,6 +205,31 @@ struct SentMarks {
 /// `senttoicv`, the orders' hold fields as they were, the failures' rows open again, in one
 /// transaction. False after a message when a row is in use (the marks then stay).
 [[nodiscard]] bool undoRowsSent(core::Session& session, const SentMarks& marks);
+
+/// How a post or transfer sent after its marks ended.
+enum class PostOutcome {
+    /// Marked, then sent.
+    Sent,
+    /// Marked, the send failed and the user gave up: the marks were taken back (undoRowsSent).
+    GivenUp,
+    /// Marked, the send failed, and the marks stay (the user chose to keep them, or they could
+    /// not be taken back): the rows wait for an answer that may never come.
+    MarkedNotSent,
+    /// Nothing marked or sent, after a message.
+    Refused,
+};
+
+/// A post or FTP send by the rule that a kill loses at most a send and never repeats one: the
+/// marks and holds committed first (markRowsSent, crash point "outside.marked"), then `send`
+/// (crash point "outside.sent" after it). `send` returns true when the request went out; on
+/// false, `giveUp()` (none: true) says whether the user gives up, and then the marks are
+/// taken back.
+[[nodiscard]] PostOutcome sendAfterMarks(core::Session& session, const OutsideProcessor& processor,
+                                         int64_t batchno, std::string_view procsetlfield,
+                                         const std::vector<int64_t>& rowRecnos,
+                                         const std::vector<RowFailure>& failures, int64_t sentcnt,
+                                         const std::function<bool()>& send,
+                                         const std::function<bool()>& giveUp = {});
 
 /// One request file to send.
 struct FileRequest {
@@ -233,9 +260,8 @@ enum class SendOutcome {
 /// one whose rows are all answered is removed first); staging (owner-only); markRowsSent;
 /// publishing. Crash points "outside.staged", "outside.marked", "outside.published". A request
 /// with no rows and no failures is Refused without a message and writes nothing.
-[[nodiscard]] SendOutcome sendRequestFile(core::Session& session,
-                                          const OutsideProcessor& processor, int64_t batchno,
-                                          std::string_view procsetlfield,
+[[nodiscard]] SendOutcome sendRequestFile(core::Session& session, const OutsideProcessor& processor,
+                                          int64_t batchno, std::string_view procsetlfield,
                                           const FileRequest& request);
 
 /// True when some sent row of the batch is neither failed nor carries its flag (the header's
@@ -328,6 +354,35 @@ private:
                                                                   std::string& text,
                                                                   std::string& error);
 
+/// The evaluation profile the outside processors' evaluators share: no answer-file history
+/// line, the tries step for authorisations only with its short line (" time.   ", no
+/// sentence), the writer's hold released on approval, no club release, no address check;
+/// `processorName` as the payment's processor, and in the history lines when `historyName` is
+/// not empty (else "IC Verify"), the lost rows' message and "<completeText>" when not empty.
+[[nodiscard]] AnswerStyle outsideAnswerStyle(std::string_view processorName,
+                                             std::string_view historyName = {},
+                                             std::string_view completeText = {});
+
+/// The rules of an answer whose lines name their row by its id (`ccbatchid`) in the layout's
+/// column `idColumn`: the row by locateAnswerRow for `processorName` (the batch being the one
+/// in BatchRun::batchno), its payment number taken into the pair; `judge` then fills the
+/// pair's code, texts and amount from the line. A line whose row is not found gets
+/// `notFound(line)` and is passed over.
+[[nodiscard]] PairRules rowIdAnswerRules(
+    const AnswerStyle& style, const AnswerLayout& layout, std::string idColumn,
+    std::string processorName, std::function<std::string(const AnswerRecord&)> notFound,
+    std::function<void(const AnswerRecord&, AnswerPair&)> judge);
+
+/// An outside answer's whole evaluation: the lines read (readAnswerLines), the file's first
+/// line dropped when `header`, the lines applied by `rules` with BatchRun::batchno the batch
+/// meanwhile, then `dispose` (the request and answer files' handling), then the closing steps
+/// of `style`: the completion message when the file held a line, the failed rows' offer and
+/// the lost rows' report. 0, or -1 after a message when the file cannot be read or a row
+/// stayed in use (nothing disposed then).
+[[nodiscard]] int evaluateOutsideAnswer(core::Session& session, int64_t batchno,
+                                        const std::filesystem::path& answer, const PairRules& rules,
+                                        bool header, const std::function<void()>& dispose);
+
 // --- backups ---------------------------------------------------------------------------------
 
 /// `wanted` when no file has that name, else the first free of "<stem>_2<ext>", "<stem>_3<ext>"
@@ -361,15 +416,16 @@ struct BackupMask {
 /// (when it exists). nullopt after `notPicked` (when not empty; else `missing`) for no pick,
 /// after `missing` for a picked name that does not exist.
 [[nodiscard]] std::optional<std::filesystem::path> pickAnswerFile(core::Session& session,
-                                                                 const std::string& folder,
-                                                                 std::string_view notPicked,
-                                                                 std::string_view missing);
+                                                                  const std::string& folder,
+                                                                  std::string_view notPicked,
+                                                                  std::string_view missing);
 
-/// `setting` of `datacfg` trimmed, as a folder; nullopt after `message` when it is empty, not
-/// an existing folder or names ".." (a folder the setting does not plainly name).
+/// `setting` of the settings table `table` trimmed, as a folder of this machine (Windows forms
+/// mapped as core::localFolder maps them); nullopt after `message` (none when empty) when it
+/// is empty, not an existing folder or names ".." (a folder the setting does not plainly name).
 [[nodiscard]] std::optional<std::filesystem::path> outsideFolder(core::Session& session,
-                                                                std::string_view table,
-                                                                std::string_view setting,
-                                                                std::string_view message);
+                                                                 std::string_view table,
+                                                                 std::string_view setting,
+                                                                 std::string_view message);
 
 }  // namespace quorvane::card_processors

@@ -249,14 +249,16 @@ TEST_P(BatchActionsTest, AnUnknownOrUnavailableProcessorLeavesTheHeader) {
     EXPECT_EQ(messages(), std::vector<std::string>{
                               " Unknown, unsupported credit card process. Call Corvelle. "});
 
+    // An evaluator that applies nothing (no answer file picked) leaves the header waiting.
     ui().clear();
     addHeader(
         71,
         {{"createdreq", flag(true)}, {"onhold", flag(true)}, {"ccprocess", text("Federal Blue")}});
+    ui().expectOpenFile(std::nullopt, "Open CC Answer file:");
     EXPECT_EQ(cb::evaluateBatchAnswer(session(), 71, cb::BatchScreenKind::Review),
               cb::EvaluateOutcome::Failed);
-    EXPECT_EQ(ui().messages(MessageKind::Unavail),
-              std::vector<std::string>{platform::kUnavailableText});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{" Answer file was not selected. Process aborted. "});
     EXPECT_TRUE(header(71)->get("onhold").logical());
     EXPECT_FALSE(header(71)->get("procans").logical());
 

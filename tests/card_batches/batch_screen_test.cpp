@@ -144,7 +144,9 @@ struct DispatchCase {
 TEST_P(BatchScreenTest, ARequestWithoutAWriterWritesOnlyTheHeader) {
     const std::vector<DispatchCase> cases = {
         {"unknown", "Foo", MessageKind::Message, " Error - Processor support not found "},
-        {"not carried yet", "Federal Blue", MessageKind::Unavail, platform::kUnavailableText},
+        {"a writer that creates nothing", "Federal Blue", MessageKind::Message,
+         "The Federal Blue (datacfg.FedBlueDir) directory is not a valid directory.  Please "
+         "correct this before continuing."},
         {"Harrowgate of another client", "Harrowgate", MessageKind::Message,
          " Error - Processor support not found "},
     };

@@ -1,7 +1,8 @@
 // Runs one card batch end to end as a workstation would, without anyone at the screen, so a
 // test can end the process at a crash point and then have the batch finished:
 //
-//   batch_crash_driver <run|recover> <ICVerify|PC Charge|NCharge> <batch> <home> <workstation>
+//   batch_crash_driver <run|recover> <ICVerify|PC Charge|NCharge|External Processor> <batch>
+//                      <home> <workstation>
 //                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
 // With orders (numbers joined by commas) the batch is built from them as the selection
@@ -9,7 +10,9 @@
 // CA file and connect-to entry in QUORVANE_NCHARGE_CA and QUORVANE_NCHARGE_CONNECT_TO, and
 // its answer is the reply the gateway gave, picked in "Eval. Answer".
 // run: "Create Req. File" on the batch screen for the rows built (ICVerify: the request, the
-// wait and the evaluation; PC Charge: the writer, which answers each row). recover: what a
+// wait and the evaluation; PC Charge: the writer, which answers each row; External
+// Processor: the request file, then, once the peer's answer is there, "Eval. Answer" with that
+// answer picked). recover: what a
 // user does on coming back to the batch: the staged request recovered, a waiting answer
 // evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
 // released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
@@ -19,8 +22,8 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,8 +34,9 @@
 #include "card_batches/order_selection.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
-#include "card_processors/icverify_batch.h"
+#include "card_processors/external_processor.h"
 #include "card_processors/ncharge.h"
+#include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pc_charge_exchange.h"
 #include "card_processors/request_staging.h"
@@ -55,7 +59,7 @@ namespace fs = std::filesystem;
 namespace cp = quorvane::card_processors;
 using quorvane::platform::Value;
 
-/// Yes to every question but the offers to print.
+/// Yes to every question but the offers to print; a file picker picks `picked`.
 class YesUi : public quorvane::platform::ConsoleUi {
 public:
     YesUi() : ConsoleUi(std::cerr) {}
@@ -63,14 +67,13 @@ public:
         std::cerr << "question: " << text << '\n';
         return text.find("Print") == std::string::npos;
     }
-    /// The file picked in an answer's file dialog (none when empty).
-    std::string pick;
     std::optional<std::string> openFile(
         const std::string& title, const std::string&,
         const std::vector<quorvane::platform::FileFilter>&) override {
-        std::cerr << "file dialog: " << title << " -> " << pick << '\n';
-        return pick.empty() ? std::nullopt : std::optional<std::string>(pick);
+        std::cerr << "picked for " << title << ": " << picked << '\n';
+        return picked.empty() ? std::nullopt : std::optional<std::string>(picked);
     }
+    std::string picked;
 };
 
 /// The waits tick until their form closes (the answer is there), for at most half a minute.
@@ -100,6 +103,8 @@ struct Run {
     std::vector<int64_t> selected;
 
     bool isPcCharge() const { return processor == "PC Charge"; }
+    /// A processor whose request file the user carries and whose answer comes later.
+    bool isFile() const { return processor == "External Processor"; }
     bool isNcharge() const { return processor == "NCharge"; }
 
     /// Rows of the batch sent and still waiting for their answers; rows still to send.
@@ -125,6 +130,13 @@ struct Run {
                                             cp::batchSetting(session, "datacfg", "nchargedir"))),
                                         false, batchno)
                 .string();
+        }
+        if (isFile()) {
+            const std::string folder = quorvane::platform::alltrim(
+                quorvane::platform::textOf(cp::batchSetting(session, "datacfg", "ext_cc_dir")));
+            const std::string company = quorvane::platform::alltrim(
+                quorvane::platform::textOf(cp::batchSetting(session, "datacfg", "co_name")));
+            return cp::externalAnswerFile(folder, company, batchno).string();
         }
         if (isPcCharge()) {
             cp::PcChargeExchange exchange;
@@ -169,7 +181,7 @@ struct Run {
 
     /// "Create Req. File" on the batch screen: the batch built from the selection first when
     /// orders were chosen and none of its rows was sent.
-    bool createRequest() {
+    quorvane::card_batches::RequestOutcome createRequest() {
         quorvane::card_batches::BatchRequestInputs inputs;
         inputs.processor = processor;
         inputs.cardTypes = "All CC Types";
@@ -177,30 +189,84 @@ struct Run {
         if (!built) {
             select();
         }
-        const quorvane::card_batches::RequestOutcome outcome =
-            quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
-        if (isNcharge() && outcome == quorvane::card_batches::RequestOutcome::OnHold) {
-            // The user evaluates the gateway's reply at once.
-            return evaluate();
+        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
+    }
+
+    /// The peer's answer to a file request, waited for up to ten seconds.
+    bool answerCame() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::error_code code;
+        while (!fs::exists(answerFile(), code)) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return outcome == quorvane::card_batches::RequestOutcome::Answered;
+        return true;
     }
 
     /// "Eval. Answer", the answer file picked when the evaluator asks for one.
-    bool evaluate() {
-        namespace cb = quorvane::card_batches;
+    quorvane::card_batches::EvaluateOutcome evaluate() {
         std::error_code code;
-        ui.pick = fs::exists(answerFile(), code) ? answerFile() : std::string();
-        return cb::evaluateBatchAnswer(session, batchno, cb::BatchScreenKind::Batch) ==
-               cb::EvaluateOutcome::Applied;
+        ui.picked = fs::exists(answerFile(), code) ? answerFile() : std::string();
+        return quorvane::card_batches::evaluateBatchAnswer(
+            session, batchno, quorvane::card_batches::BatchScreenKind::Batch);
     }
 
-    int run() { return createRequest() ? 0 : 1; }
+    /// "Create Req. File" answered: at once (ICVerify, PC Charge), or by the gateway's reply
+    /// that the user evaluates straight away (NCharge).
+    bool requestAnswered() {
+        namespace cb = quorvane::card_batches;
+        const cb::RequestOutcome outcome = createRequest();
+        if (isNcharge() && outcome == cb::RequestOutcome::OnHold) {
+            return evaluate() == cb::EvaluateOutcome::Applied;
+        }
+        return outcome == cb::RequestOutcome::Answered;
+    }
+
+    int run() {
+        if (!isFile()) {
+            return requestAnswered() ? 0 : 1;
+        }
+        if (createRequest() != quorvane::card_batches::RequestOutcome::OnHold || !answerCame()) {
+            return 1;
+        }
+        return evaluate() != quorvane::card_batches::EvaluateOutcome::Unsupported ? 0 : 1;
+    }
+
+    /// Back at a file processor's batch: "Create Req. File" again while its rows wait for a
+    /// request that is not out (it puts a request marked sent in place), the answer evaluated
+    /// once it is there, the rows never sent sent, the rows whose answer never came released.
+    int recoverFile() {
+        namespace cb = quorvane::card_batches;
+        if (!cb::batchHasSentRows(session, batchno)) {
+            return run();
+        }
+        std::error_code code;
+        if (rowStates().first > 0 && !fs::exists(answerFile(), code)) {
+            (void)createRequest();
+            (void)answerCame();
+        }
+        if (fs::exists(answerFile(), code) &&
+            evaluate() == quorvane::card_batches::EvaluateOutcome::Unsupported) {
+            return 1;
+        }
+        if (rowStates().second > 0 && run() != 0) {
+            return 1;
+        }
+        if (cb::releaseUnresolvedOffered(session, batchno)) {
+            (void)cb::releaseUnresolved(session, batchno, cb::BatchScreenKind::Batch);
+        }
+        return 0;
+    }
 
     /// Back at the batch: its waiting answer evaluated (ICVerify's awaited while rows wait
     /// for it), the rows never sent sent, and the rows whose answer never came released.
     int recover() {
         namespace cb = quorvane::card_batches;
+        if (isFile()) {
+            return recoverFile();
+        }
         (void)cp::recoverBatchRequest(session, batchno);
         if (!cb::batchHasSentRows(session, batchno)) {
             // Nothing went out: the user starts the batch again.
@@ -221,7 +287,7 @@ struct Run {
                 return 1;
             }
         }
-        if (rowStates().second > 0 && !createRequest()) {
+        if (rowStates().second > 0 && !requestAnswered()) {
             return 1;
         }
         if (cb::releaseUnresolvedOffered(session, batchno)) {

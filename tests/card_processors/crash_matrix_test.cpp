@@ -64,6 +64,15 @@ const std::vector<CrashCase>& crashCases() {
         {"NCharge", "screen.stamped"},
         {"NCharge", "eval.pair"},
         {"NCharge", "eval.last_chunk"},
+        {"External Processor", "screen.header"},
+        {"External Processor", "outside.staged"},
+        {"External Processor", "outside.marked"},
+        {"External Processor", "outside.published"},
+        {"External Processor", "screen.stamped"},
+        {"External Processor", "eval.pair"},
+        {"External Processor", "eval.last_chunk"},
+        {"External Processor", "eval.filed"},
+        {"External Processor", "screen.evaluated"},
     };
     return cases;
 }
@@ -74,7 +83,11 @@ protected:
         PcChargeBatchTest::SetUp();
         ::setenv("ICVNUM", "7", 1);
         setInstallationRow("cfg", {{"icvertmout", whole(5)}, {"dfsettlecc", flag(false)}});
+        std::filesystem::create_directories(outsideFolder());
+        setDataSetRow("datacfg",
+                      {{"ext_cc_dir", text(outsideFolder().string())}, {"co_name", text("ACME")}});
     }
+    std::filesystem::path outsideFolder() const { return m_config.home / "outside"; }
     void TearDown() override {
         ::unsetenv("ICVNUM");
         ::unsetenv("QUORVANE_NCHARGE_CA");
@@ -137,7 +150,8 @@ protected:
 
     fs::path driverLog() const { return m_config.home / "batch_crash_driver.log"; }
 
-    /// The approved charges of each payment in the ledger of the peer of `mode`.
+    /// The charges of each reference (payment, or row id for a file processor) in the ledger
+    /// of the peer of `mode`.
     std::map<int64_t, int> chargesByPayment(const FakeCardPeer& peer, const std::string& mode) {
         std::map<int64_t, int> charges;
         for (const std::string& line : peer.ledger()) {
@@ -233,6 +247,9 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
     FakeCardPeer icverify("icverify", icverifyFolder(), "* answer Y111111\n",
                           m_config.home / "icverify_peer");
     ASSERT_TRUE(icverify.running());
+    FakeCardPeer external("external", outsideFolder(), "* answer 1 A123\n",
+                          m_config.home / "external_peer");
+    ASSERT_TRUE(external.running());
     peer("* answer APPROVED AU1 Y\n");
     ncharge();
     int64_t batchno = 60;
@@ -251,15 +268,20 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         EXPECT_EQ(drive("recover", c.processor, batchno, "", selected), 0) << readFile(driverLog());
 
         const bool pcCharge = std::string(c.processor) == "PC Charge";
+        const bool file = std::string(c.processor) == "External Processor";
         const std::map<int64_t, int> charges =
             ncharge ? gatewayCharges(*gatewayPeer, batchno)
+            : file  ? chargesByPayment(external, "external")
                     : chargesByPayment(pcCharge ? *m_peer : icverify,
                                        pcCharge ? "pccharge" : "icverify");
         int uncharged = 0;
         for (int64_t ordernum : orders) {
             SCOPED_TRACE(ordernum);
-            // A shared payment split by the build gave the order a payment of its own.
-            const auto found = charges.find(orderRow(ordernum).get("paynum").integer());
+            // A shared payment split by the build gave the order a payment of its own; the
+            // file processor's peer names the row.
+            const auto found =
+                charges.find(file ? batchRow(batchno, ordernum).get("ccbatchid").integer()
+                                  : orderRow(ordernum).get("paynum").integer());
             const int count = found == charges.end() ? 0 : found->second;
             EXPECT_LE(count, 1);
             const bool marked = orderRow(ordernum).get("processed").logical() ||
@@ -276,10 +298,12 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
         }
         EXPECT_LE(uncharged, c.mayStayUncharged);
         // Nothing is left waiting in either exchange folder.
-        for (const fs::path& file :
+        const std::string outside = "ACME_cc_batchno-" + std::to_string(batchno);
+        for (const fs::path& waiting :
              {icverifyFolder() / "icver007.ans", icverifyFolder() / "icver007.req", answerPath(),
+              outsideFolder() / (outside + ".req"), outsideFolder() / (outside + ".ans"),
               cp::nchargeReplyFile(m_ncharge, false, batchno)}) {
-            EXPECT_FALSE(fs::exists(file)) << file;
+            EXPECT_FALSE(fs::exists(waiting)) << waiting;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "card_processors/outside_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -32,8 +33,8 @@ const std::vector<FixtureCustomer>& fixtureCustomers() {
     static const std::vector<FixtureCustomer> customers = {
         {11, "Ann", "Smith", "12 Main Street", "", "Springfield", "NY", "12345-6789", "US",
          "555-0101", "ann@example.com"},
-        {12, "Bartholomew", "Featherstonehaugh-Jones", "400 Long Avenue", "Suite 9", "Albany",
-         "NY", "12207", "US", "555-0102", ""},
+        {12, "Bartholomew", "Featherstonehaugh-Jones", "400 Long Avenue", "Suite 9", "Albany", "NY",
+         "12207", "US", "555-0102", ""},
         {13, "Carl", "Jones, Jr.", "7 Elm Road, Apt 4", "", "Dover", "DE", "19901", "US",
          "555-0103", "carl@example.com"},
         {14, "Denise", "Tremblay", "24 Sussex Drive", "", "Ottawa", "ON", "K1A 0B1", "CA",
@@ -84,7 +85,9 @@ std::vector<std::string> cardForms(const std::string& number) {
     return forms;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// True when `needle` stands in `text` not inside a longer run of digits.
 bool standsAlone(const std::string& text, const std::string& needle) {
@@ -120,20 +123,58 @@ void OutsideBatchTest::SetUp() {
 
 const std::vector<OutsideFixtureRow>& OutsideBatchTest::fixtureRows() {
     static const std::vector<OutsideFixtureRow> rows = {
-        {.id = 101, .ordernum = 3002, .paynum = 3002, .custnum = 12, .code = "CO",
+        {.id = 101,
+         .ordernum = 3002,
+         .paynum = 3002,
+         .custnum = 12,
+         .code = "CO",
          .amount = "12.34"},
-        {.id = 102, .ordernum = 3004, .paynum = 3004, .custnum = 11, .code = "C3",
-         .amount = "-5.00", .card = kAmex, .cvv = "7354"},
-        {.id = 103, .ordernum = 3006, .paynum = 3006, .custnum = 99, .code = "C1",
-         .amount = "10.00", .missingCustomer = true},
-        {.id = 104, .ordernum = 3003, .paynum = 3003, .custnum = 13, .code = "C5",
-         .amount = "25.00", .card = kMaster, .cvv = "627", .exp = "2811", .approval = "OK1234"},
-        {.id = 105, .ordernum = 3001, .paynum = 3001, .custnum = 11, .code = "C1",
-         .amount = "49.5", .card = kAmex, .cvv = "7354"},
-        {.id = 106, .ordernum = 3005, .paynum = 3005, .custnum = 14, .code = "C4",
+        {.id = 102,
+         .ordernum = 3004,
+         .paynum = 3004,
+         .custnum = 11,
+         .code = "C3",
+         .amount = "-5.00",
+         .card = kAmex,
+         .cvv = "7354"},
+        {.id = 103,
+         .ordernum = 3006,
+         .paynum = 3006,
+         .custnum = 99,
+         .code = "C1",
+         .amount = "10.00",
+         .missingCustomer = true},
+        {.id = 104,
+         .ordernum = 3003,
+         .paynum = 3003,
+         .custnum = 13,
+         .code = "C5",
+         .amount = "25.00",
+         .card = kMaster,
+         .cvv = "627",
+         .exp = "2811",
+         .approval = "OK1234"},
+        {.id = 105,
+         .ordernum = 3001,
+         .paynum = 3001,
+         .custnum = 11,
+         .code = "C1",
+         .amount = "49.5",
+         .card = kAmex,
+         .cvv = "7354"},
+        {.id = 106,
+         .ordernum = 3005,
+         .paynum = 3005,
+         .custnum = 14,
+         .code = "C4",
          .amount = "30.00"},
-        {.id = 107, .ordernum = 3007, .paynum = 3007, .custnum = 15, .code = "C1",
-         .amount = "120.00", .shiptocust = 16},
+        {.id = 107,
+         .ordernum = 3007,
+         .paynum = 3007,
+         .custnum = 15,
+         .code = "C1",
+         .amount = "120.00",
+         .shiptocust = 16},
     };
     return rows;
 }
@@ -159,9 +200,10 @@ void OutsideBatchTest::fixtureBatch(const std::string& processor, bool settles, 
         }
     }
     for (const OutsideFixtureRow& values : fixtureRows()) {
-        const TestCard card{values.card, "12/29", values.card == kAmex     ? "A"
-                                                  : values.card == kMaster ? "M"
-                                                                           : "V",
+        const TestCard card{values.card, "12/29",
+                            values.card == kAmex     ? "A"
+                            : values.card == kMaster ? "M"
+                                                     : "V",
                             values.cvv};
         Fields more = {{"shiptocust", whole(values.shiptocust)}};
         if (std::string(values.code) == "C3") {
@@ -225,6 +267,20 @@ void OutsideBatchTest::expectGolden(const fs::path& written, const fs::path& gol
         writeBytes(fs::path(golden.string() + ".actual"), actual);
     }
     EXPECT_EQ(actual, expected) << "golden file " << golden << " against " << written;
+}
+
+void OutsideBatchTest::expectEachChargedOnce(const std::vector<std::string>& ledger,
+                                             const std::vector<int64_t>& rowIds) {
+    EXPECT_EQ(ledger.size(), rowIds.size());
+    for (const int64_t id : rowIds) {
+        const std::string word = " " + std::to_string(id) + " ";
+        EXPECT_EQ(std::count_if(ledger.begin(), ledger.end(),
+                                [&](const std::string& line) {
+                                    return line.find(word) != std::string::npos;
+                                }),
+                  1)
+            << "row " << id;
+    }
 }
 
 std::string OutsideBatchTest::shownTexts() {

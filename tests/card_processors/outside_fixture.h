@@ -56,11 +56,16 @@ public:
     /// Writes bytes to a file (replacing it).
     static void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
+    /// The fake peer's ledger holds one charge for each row id given (a ledger line names its
+    /// row as a word of its own), and no other line.
+    static void expectEachChargedOnce(const std::vector<std::string>& ledger,
+                                      const std::vector<int64_t>& rowIds);
+
 protected:
     void SetUp() override;
 
     /// The rows of the fixture batch, in `ccbatchid` order:
-    ///   id 101 order 3002 CO   12.34  customer 12, a name of 35 characters (cut at 30)
+    ///   id 101 order 3002 CO   12.34  customer 12, a last name longer than its field (kept cut)
     ///   id 102 order 3004 C3   -5.00  customer 11, refund of order 3001
     ///   id 103 order 3006 C1   10.00  customer 99, missing
     ///   id 104 order 3003 C5   25.00  customer 13, a comma in the last name and address,

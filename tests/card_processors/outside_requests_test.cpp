@@ -112,6 +112,38 @@ TEST_P(OutsideRequestsTest, MarksHoldOnlyTheRowsSentAndFailTooLargeAmountsInOneC
     EXPECT_EQ(textIn(orderRow(3001), "odrstatus"), "");
 }
 
+TEST_P(OutsideRequestsTest, APostGoesOutOnlyAfterItsMarksAndAGivenUpPostTakesThemBack) {
+    const RequestRows rows = requestRows(session(), kOutsideBatch, "processed");
+    const std::vector<int64_t> first = {rows.rows[0].recno};
+    bool markedWhenSent = false;
+    EXPECT_EQ(sendAfterMarks(session(), kTestProcessor, kOutsideBatch, "processed", first, {}, 1,
+                             [&] {
+                                 markedWhenSent =
+                                     batchRow(kOutsideBatch, 3001).get("senttoicv").logical();
+                                 return true;
+                             }),
+              PostOutcome::Sent);
+    EXPECT_TRUE(markedWhenSent);
+    EXPECT_TRUE(orderRow(3001).get("pending").logical());
+
+    struct Case {
+        const char* name;
+        bool givesUp;
+        PostOutcome outcome;
+        bool marked;
+    };
+    for (const Case& c : std::vector<Case>{{"given up", true, PostOutcome::GivenUp, false},
+                                           {"kept", false, PostOutcome::MarkedNotSent, true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sendAfterMarks(
+                      session(), kTestProcessor, kOutsideBatch, "processed", {rows.rows[1].recno},
+                      {}, 1, [] { return false; }, [&] { return c.givesUp; }),
+                  c.outcome);
+        EXPECT_EQ(batchRow(kOutsideBatch, 3002).get("senttoicv").logical(), c.marked);
+        EXPECT_EQ(orderRow(3002).get("pending").logical(), c.marked);
+    }
+}
+
 TEST_P(OutsideRequestsTest, AHistoryThatIsNotEmptyGetsABlankLineBeforeTheSentLine) {
     update("orders", "ordernum", whole(3001), {{"odrstatus", text("Keyed by phone")}});
     const RequestRows rows = requestRows(session(), kOutsideBatch, "processed");
@@ -198,8 +230,8 @@ TEST_P(OutsideRequestsTest, AnAnswerReachesAnotherBatchOnlyWhenThatRowAwaitsTheS
     cardOrder(4002, 11, "9.00");
     cardOrder(4003, 11, "9.00");
     cardOrder(4004, 11, "9.00");
-    addBatchRow(58, {.id = 201, .ordernum = 4001, .paynum = 4001, .custnum = 11},
-                false, {{"senttoicv", flag(true)}});
+    addBatchRow(58, {.id = 201, .ordernum = 4001, .paynum = 4001, .custnum = 11}, false,
+                {{"senttoicv", flag(true)}});
     addBatchRow(58, {.id = 202, .ordernum = 4002, .paynum = 4002, .custnum = 11}, false,
                 {{"senttoicv", flag(true)}, {"processed", flag(true)}});
     addBatchRow(59, {.id = 203, .ordernum = 4003, .paynum = 4003, .custnum = 11}, false,
@@ -209,11 +241,11 @@ TEST_P(OutsideRequestsTest, AnAnswerReachesAnotherBatchOnlyWhenThatRowAwaitsTheS
         int64_t id;
         bool found;
     };
-    for (const Case& c : std::vector<Case>{{105, true},    // this batch's row
-                                           {201, true},    // sent, unanswered, same processor
-                                           {202, false},   // already answered
-                                           {203, false},   // another processor's batch
-                                           {204, false},   // never sent
+    for (const Case& c : std::vector<Case>{{105, true},   // this batch's row
+                                           {201, true},   // sent, unanswered, same processor
+                                           {202, false},  // already answered
+                                           {203, false},  // another processor's batch
+                                           {204, false},  // never sent
                                            {999, false}}) {
         EXPECT_EQ(locateAnswerRow(session(), kOutsideBatch, c.id, "External Processor").has_value(),
                   c.found)
@@ -222,9 +254,10 @@ TEST_P(OutsideRequestsTest, AnAnswerReachesAnotherBatchOnlyWhenThatRowAwaitsTheS
 }
 
 TEST(OutsideAnswerColumns, ColumnsAreReadByNumberAndCutToTheirWidth) {
-    const AnswerLayout tabs{'\t', false,
-                            {{1, "paystatus", 1}, {2, "approval", 15}, {8, "ccbatchid", 7,
-                                                                         ColumnKind::Number}}};
+    const AnswerLayout tabs{
+        '\t',
+        false,
+        {{1, "paystatus", 1}, {2, "approval", 15}, {8, "ccbatchid", 7, ColumnKind::Number}}};
     const AnswerRecord full = readAnswerColumns(
         "1\tA123456789012345678\tx\ty\t03/05/2024\tz\tw\t105\tv\t49.50\textra", tabs);
     EXPECT_EQ(full.text("paystatus"), "1");
@@ -248,7 +281,8 @@ TEST(OutsideAnswerColumns, ColumnsAreReadByNumberAndCutToTheirWidth) {
 }
 
 TEST(OutsideAnswerLines, LinesOfEveryEndingAreReadAndBadFilesRefused) {
-    const fs::path folder = fs::temp_directory_path() / ("outside_lines_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("outside_lines_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     struct Case {
         const char* name;
@@ -256,13 +290,17 @@ TEST(OutsideAnswerLines, LinesOfEveryEndingAreReadAndBadFilesRefused) {
         bool readable;
         std::vector<std::string> lines;
     };
-    for (const Case& c : std::vector<Case>{
-             {"crlf", "a\tb\r\nc\r\n", true, {"a\tb", "c"}},
-             {"cr only", "a\rb\r", true, {"a", "b"}},
-             {"blank lines", "\r\na\r\n\r\n  \r\nb", true, {"a", "b"}},
-             {"empty", "", true, {}},
-             {"binary", std::string("a\0b", 3), false, {}},
-             {"control", "a\x01" "b\r\n", false, {}}}) {
+    for (const Case& c :
+         std::vector<Case>{{"crlf", "a\tb\r\nc\r\n", true, {"a\tb", "c"}},
+                           {"cr only", "a\rb\r", true, {"a", "b"}},
+                           {"blank lines", "\r\na\r\n\r\n  \r\nb", true, {"a", "b"}},
+                           {"empty", "", true, {}},
+                           {"binary", std::string("a\0b", 3), false, {}},
+                           {"control",
+                            "a\x01"
+                            "b\r\n",
+                            false,
+                            {}}}) {
         const fs::path file = folder / "answer.txt";
         OutsideBatchTest::writeBytes(file, c.bytes);
         std::string text;
@@ -287,7 +325,8 @@ TEST(OutsideAnswerLines, LinesOfEveryEndingAreReadAndBadFilesRefused) {
 }
 
 TEST(OutsideBackups, ABackupNeverReplacesAFileAndHoldsNoCardOrCode) {
-    const fs::path folder = fs::temp_directory_path() / ("outside_backup_" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("outside_backup_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path wanted = folder / "FedBlue_Batch_57_Processed_Request.BAK";
     EXPECT_EQ(freeBackupName(wanted), wanted);
@@ -296,7 +335,8 @@ TEST(OutsideBackups, ABackupNeverReplacesAFileAndHoldsNoCardOrCode) {
     EXPECT_EQ(freeBackupName(wanted), folder / "FedBlue_Batch_57_Processed_Request_3.BAK");
 
     const fs::path source = folder / "57_CORLETT_SALE.TXT";
-    OutsideBatchTest::writeBytes(source, "105~57~4111111111111111~918~x~\r\n106~57~5500000000000004~627~y~\r\n");
+    OutsideBatchTest::writeBytes(
+        source, "105~57~4111111111111111~918~x~\r\n106~57~5500000000000004~627~y~\r\n");
     std::string error;
     const auto written = writeMaskedBackup(source, wanted, BackupMask{'~', {4}}, error);
     ASSERT_TRUE(written.has_value()) << error;
