@@ -228,7 +228,16 @@ void recordRequest(core::Session& session, int64_t batchno, const BatchRequestIn
         }
         ccbhinfo.replace(fields);
     }
-    if (run.ll_separate_credits_batch) {
+    // The writers that split the credits off add their header with the move; it then only
+    // takes the request's counts.
+    if (run.ll_separate_credits_batch && goToHeader(session, run.ln_credits_batchno)) {
+        ccbhinfo.replace({{"createdreq", Value(true)},
+                          {"procans", Value(false)},
+                          {"sentcnt", Value(run.ln_credits_sentcnt)},
+                          {"settlebtch", Value(inputs.settlementBatch)},
+                          {"forcesettl", Value(inputs.forcesettl)},
+                          {"onhold", Value(true)}});
+    } else if (run.ll_separate_credits_batch) {
         const platform::DateTime now = session.clock().now();
         platform::Record credits(ccbhinfo.schema());
         credits.set("batchtime", Value(now.timeText()));

@@ -117,17 +117,14 @@ std::string historyLine(Session& session, std::string_view head) {
 
 // --- answer files ------------------------------------------------------------------------------
 
-std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std::string& text,
-                                                    std::string& error) {
+std::optional<std::vector<std::string>> readAnswerFileLines(const std::string& file,
+                                                           std::string& text,
+                                                           std::string& error) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
     if (ec || !in) {
         error = "ERROR 1001: Cannot open answer file!";
-        return std::nullopt;
-    }
-    if (size == 0) {
-        error = "ERROR 1002: Answer file is empty!";
         return std::nullopt;
     }
     if (size > kLargestBatchAnswer) {
@@ -163,14 +160,23 @@ std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std
     while (!lines.empty() && platform::alltrim(lines.back()).empty()) {
         lines.pop_back();
     }
-    if (lines.empty()) {
+    return lines;
+}
+
+std::optional<std::vector<RawPair>> readAnswerPairs(const std::string& file, std::string& text,
+                                                    std::string& error) {
+    std::optional<std::vector<std::string>> lines = readAnswerFileLines(file, text, error);
+    if (!lines) {
+        return std::nullopt;
+    }
+    if (lines->empty()) {
         error = "ERROR 1002: Answer file is empty!";
         return std::nullopt;
     }
     std::vector<RawPair> pairs;
-    pairs.reserve(lines.size() / 2 + 1);
-    for (size_t i = 0; i < lines.size(); i += 2) {
-        pairs.push_back(RawPair{lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string(),
+    pairs.reserve(lines->size() / 2 + 1);
+    for (size_t i = 0; i < lines->size(); i += 2) {
+        pairs.push_back(RawPair{(*lines)[i], i + 1 < lines->size() ? (*lines)[i + 1] : std::string(),
                                 static_cast<int64_t>(i) + 1});
     }
     return pairs;
@@ -524,8 +530,15 @@ void applyDeclinedAnswer(PairUnit& unit) {
         return;
     }
     int64_t attempt = 0;
-    if (!settles || unit.oneFlow) {
-        (void)MarkPending_over_cctries(session, paynum, attempt);
+    bool runTries = !settles || unit.oneFlow;
+    if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
+        runTries = !settles;
+    } else if (unit.style.triesRule == AnswerStyle::TriesRule::Always) {
+        runTries = true;
+    }
+    if (runTries) {
+        (void)MarkPending_over_cctries(session, paynum, attempt, unit.style.triesTimesWord,
+                                       unit.style.triesSentence);
     }
     Fields payment = {{"payvalidcc", Value(false)}};
     if (settles) {
@@ -578,7 +591,7 @@ void applyApprovedAnswer(PairUnit& unit) {
     const bool settles = rowSettles(unit.rows);
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     const char avs = unit.pair.avsLetter;
-    if (unit.verifyAddress && avs != 'X' && avs != 'Y' && !settles) {
+    if (unit.verifyAddress && unit.style.verifyAddress && avs != 'X' && avs != 'Y' && !settles) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
     }
@@ -689,6 +702,10 @@ void applyApprovedAnswer(PairUnit& unit) {
         return;
     }
     Fields order = {{"validcc", Value(true)}};
+    if (unit.style.releaseRequestHold) {
+        order.emplace_back("pending", Value(false));
+        order.emplace_back("holdreason", Value(""));
+    }
     if (settles) {
         order.emplace_back("settled", Value(true));
         order.emplace_back("icvsettled", Value(true));
@@ -711,7 +728,9 @@ void applyApprovedAnswer(PairUnit& unit) {
             write(unit.orders, {{"completed", Value(true)}});
         }
     }
-    releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
+    if (unit.style.releaseClub) {
+        releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
+    }
 }
 
 void applyUnknownAnswer(PairUnit& unit) {
@@ -736,8 +755,10 @@ void applyUnknownAnswer(PairUnit& unit) {
 }
 
 void applyStandardAnswer(PairUnit& unit) {
-    unit.history.push_back(
-        historyLine(unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    if (unit.style.answerFileLine) {
+        unit.history.push_back(historyLine(
+            unit.session, std::string(unit.style.historyName) + " answer file processed"));
+    }
     switch (unit.pair.code) {
         case AnswerCode::Declined:
             applyDeclinedAnswer(unit);

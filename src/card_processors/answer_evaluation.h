@@ -65,6 +65,14 @@ struct RawPair {
     int64_t lineNumber = 0;
 };
 
+/// The lines of an answer file (CR LF, LF or CR alone ending a line; tabs allowed), trailing
+/// empty lines dropped; an empty file gives none. nullopt with `error` ('ERROR 1001: Cannot
+/// open answer file!', or a clear one for a file larger than kLargestBatchAnswer or holding
+/// zero bytes or other control bytes). `text` receives the whole file's text.
+[[nodiscard]] std::optional<std::vector<std::string>> readAnswerFileLines(const std::string& file,
+                                                                          std::string& text,
+                                                                          std::string& error);
+
 /// The lines of an answer file in pairs. Lines end with CR LF, LF or CR alone; trailing empty
 /// lines are dropped. nullopt with `error` the message ('ERROR 1001: Cannot open answer
 /// file!', 'ERROR 1002: Answer file is empty!', or a clear one for a file larger than
@@ -126,6 +134,31 @@ struct AnswerStyle {
     std::function<std::string(char, const std::string&)> avsHoldCode;
     /// The letters that count as partial address failures.
     std::string_view partialLetters = "AWZ";
+
+    // The knobs of the outside processors' evaluators (defaults: the ICVerify evaluation).
+    /// applyStandardAnswer adds "<historyName> answer file processed" before the branch.
+    bool answerFileLine = true;
+    /// Which declined rows run MarkPending_over_cctries.
+    enum class TriesRule {
+        /// Rows that do not settle, and every row under one pass (`cfg.dfsettlecc`).
+        Standard,
+        /// Rows that do not settle only, whatever `cfg.dfsettlecc` says.
+        AuthorizationOnly,
+        /// Every declined row.
+        Always,
+    };
+    TriesRule triesRule = TriesRule::Standard;
+    /// The words after the count in the tries step's history line, and whether its closing
+    /// sentence follows.
+    std::string_view triesTimesWord = " time(s).   ";
+    bool triesSentence = true;
+    /// The approval releases the writer's hold on the order (`pending` false, `holdreason`
+    /// empty, `holdcode` kept), before the order's marks (so a settled order can complete).
+    bool releaseRequestHold = false;
+    /// The approval clears the pending hold of the order's replenishment club.
+    bool releaseClub = true;
+    /// Address verification runs on approvals when `datacfg.verify_adr` is set.
+    bool verifyAddress = true;
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();

@@ -30,6 +30,8 @@ namespace quorvane::card_processors {
 ///     clear card number or a security code, amounts too wide for a file, and an answer reader
 ///     by column number.
 
+struct BackupMask;
+
 // --- the processor -----------------------------------------------------------------------------
 
 /// The texts a writer leaves on the orders it holds until their answer comes.
@@ -107,8 +109,9 @@ struct RequestRows {
 [[nodiscard]] std::string leftOpenNote(const RequestRows& rows, std::string_view processorName);
 
 /// Sets `ccbatch.transtype` on every row of the batch (failed or not) to `typeOf(code)`,
-/// rows whose code gives "" left as they are. One transaction.
-void setTransactionTypes(core::Session& session, int64_t batchno,
+/// rows whose code gives "" left as they are. One transaction; false after a message when a
+/// row is in use (nothing changed).
+bool setTransactionTypes(core::Session& session, int64_t batchno,
                          const std::function<std::string(std::string_view code)>& typeOf);
 
 /// The Part's "Sales" / "Credit" / "Authorize" by code (C1, CO, C5 / C3 / C4, C6); "" else.
@@ -244,6 +247,16 @@ enum class SendOutcome {
 /// False after a message when the backup cannot be written (the request then stays).
 [[nodiscard]] bool retireRequestFile(core::Session& session, const std::filesystem::path& target,
                                      const std::optional<std::filesystem::path>& backup = {});
+/// As retireRequestFile, the backup masked by `mask` (security codes blanked).
+[[nodiscard]] bool retireRequestFile(core::Session& session, const std::filesystem::path& target,
+                                     const std::optional<std::filesystem::path>& backup,
+                                     const BackupMask& mask);
+
+/// A writer's first step: a request of the batch staged beside `target` and marked sent before
+/// the program stopped is put in place (with a message naming it); one never marked is
+/// deleted. The number of files put in place.
+int recoverRequestFile(core::Session& session, const std::filesystem::path& target,
+                       int64_t batchno);
 
 // --- answers -----------------------------------------------------------------------------------
 

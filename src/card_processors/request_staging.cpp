@@ -73,6 +73,11 @@ bool stageRequest(const StagedRequest& request, std::string_view bytes, std::str
 
 bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_t>& rowRecnos,
                      int64_t sentcnt) {
+    return markRequestSent(session, batchno, rowRecnos, sentcnt, MarkExtras{});
+}
+
+bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_t>& rowRecnos,
+                     int64_t sentcnt, const MarkExtras& extras) {
     Table* rows = core::dataSetTable(session, "ccbatch");
     Table* headers = core::dataSetTable(session, "ccbhinfo", "ccbatchno");
     Table* orders = core::dataSetTable(session, "orders");
@@ -108,6 +113,9 @@ bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_
             missing.push_back(std::to_string(lost.columnInt(0)));
         }
         lost.reset();
+        if (extras.inTransaction) {
+            extras.inTransaction();
+        }
         transaction.commit();
     });
     if (!written) {
@@ -115,7 +123,7 @@ bool markRequestSent(Session& session, int64_t batchno, const std::vector<int64_
                              " is in use by another user, so no request was sent.  Try again.");
         return false;
     }
-    platform::crashPoint("icv.marked");
+    platform::crashPoint(extras.crashPoint);
     for (const std::string& ordernum : missing) {
         session.ui().message("ERROR: Unable to locate ORDERS record for ccbatch.ordernum = " +
                              ordernum);

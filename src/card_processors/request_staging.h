@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,19 @@ struct StagedRequest {
 /// "icv.marked" after the commit.
 [[nodiscard]] bool markRequestSent(core::Session& session, int64_t batchno,
                                    const std::vector<int64_t>& rowRecnos, int64_t sentcnt);
+
+/// What a writer adds to the marking transaction.
+struct MarkExtras {
+    /// Run inside the transaction after the marks, before the commit (a refused record lock
+    /// it meets rolls the whole marking back).
+    std::function<void()> inTransaction;
+    /// The crash point after the commit.
+    std::string_view crashPoint = "icv.marked";
+};
+/// As markRequestSent, with the writer's own changes in the same transaction.
+[[nodiscard]] bool markRequestSent(core::Session& session, int64_t batchno,
+                                   const std::vector<int64_t>& rowRecnos, int64_t sentcnt,
+                                   const MarkExtras& extras);
 
 /// Step 3: renames the staged file into place; false with `error` when the target exists (a
 /// request still waits) or the rename fails; the staged file then stays for recovery.

@@ -46,11 +46,21 @@ inline constexpr const char* kOutsideCompany = "ACME";
 /// batch. Every customer, order, payment, item and SKU of the fixture is made by
 /// fixtureBatch(); tests change single fields with update().
 class OutsideBatchTest : public CardBatchTest {
+public:
+    /// The test's file compared with `golden` byte for byte; on a mismatch the test fails and
+    /// "<golden>.actual" is written beside it.
+    static void expectGolden(const std::filesystem::path& written,
+                             const std::filesystem::path& golden);
+    /// The bytes of a file ("" when missing).
+    static std::string fileBytes(const std::filesystem::path& file);
+    /// Writes bytes to a file (replacing it).
+    static void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
 protected:
     void SetUp() override;
 
     /// The rows of the fixture batch, in `ccbatchid` order:
-    ///   id 101 order 3002 CO   12.34  customer 12, a name of 33 characters (cut at 30)
+    ///   id 101 order 3002 CO   12.34  customer 12, a name of 35 characters (cut at 30)
     ///   id 102 order 3004 C3   -5.00  customer 11, refund of order 3001
     ///   id 103 order 3006 C1   10.00  customer 99, missing
     ///   id 104 order 3003 C5   25.00  customer 13, a comma in the last name and address,
@@ -71,15 +81,6 @@ protected:
 
     /// The folder the outside processors' settings name (made by SetUp).
     std::filesystem::path outsideFolder() const { return m_outside; }
-
-    /// The test's file compared with `golden` byte for byte; on a mismatch the test fails and
-    /// "<golden>.actual" is written beside it.
-    static void expectGolden(const std::filesystem::path& written,
-                             const std::filesystem::path& golden);
-    /// The bytes of a file ("" when missing).
-    static std::string fileBytes(const std::filesystem::path& file);
-    /// Writes bytes to a file (replacing it).
-    static void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
     /// Every place a secret, a security code or a full card number may leak to, searched for
     /// `needles` (the fixture's card numbers and CVVs are added to them, and the card numbers

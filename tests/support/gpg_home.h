@@ -34,8 +34,9 @@ public:
     /// The peer's side, by the gpg program of this home (not GPGME), so that the files the
     /// program writes are checked by another reader: encrypt `source` for `recipient`, or
     /// decrypt `source` with `passphrase`. False when gpg failed.
+    /// `armour`: ASCII-armoured output instead of binary.
     bool gpgEncrypt(const std::filesystem::path& source, const std::filesystem::path& destination,
-                    const std::string& recipient) const;
+                    const std::string& recipient, bool armour = false) const;
     bool gpgDecrypt(const std::filesystem::path& source, const std::filesystem::path& destination,
                     const std::string& passphrase) const;
 

@@ -36,6 +36,7 @@ struct HttpsPeerRequest {
     std::string host;    // the Host header
     std::string contentType;
     std::string body;    // exactly as received
+    std::string authorization;  // the Authorization header, empty when none came
 };
 
 /// A small HTTPS server on 127.0.0.1 for tests (a /usr/bin/python3 script, tests/support/
