@@ -159,6 +159,11 @@ struct AnswerStyle {
     bool releaseClub = true;
     /// Address verification runs on approvals when `datacfg.verify_adr` is set.
     bool verifyAddress = true;
+    /// The file named in the ERROR 450 message ("... not returned in the answer file.").
+    std::string_view answerFileWords = "answer file";
+    /// The answers only authorise: a row that settles is approved as processed, not settled
+    /// (and counts as answered so).
+    bool authorizeOnly = false;
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();
@@ -257,7 +262,9 @@ enum class RowAnswerState {
     Declined,  // the answer recorded is a decline
     NotSent,   // never sent in a request: an answer naming it is foreign
 };
-[[nodiscard]] RowAnswerState rowAnswerState(const platform::Record& row);
+/// `authorizeOnly`: the row counts as approved once processed, whether it settles or not.
+[[nodiscard]] RowAnswerState rowAnswerState(const platform::Record& row,
+                                            bool authorizeOnly = false);
 
 /// How one evaluator finds, judges and applies its pairs.
 struct PairRules {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "card_processors/harrowgate.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "core/session.h"
@@ -45,10 +46,12 @@ const std::array<ProcessorPair, 11> kPairs = {
     laterPair("Total Trans", false),
 };
 
-constexpr ProcessorPair kHarrowgateRequest = laterPair("Harrowgate", true);
+constexpr ProcessorPair kHarrowgateRequest{
+    "Harrowgate", &cc_requestfile_harrowgate_processor, &cc_harrowgate_evaluate_resp,
+    ExchangeKind::AnswerLater, true, true};
 constexpr ProcessorPair kHarrowgateBilling{
-    "Harrowgate", &unavailableWriter, &unavailableEvaluator, ExchangeKind::BillingFile, false,
-    true};
+    "Harrowgate", &cc_billingfile_harrowgate_processor, &cc_harrowgate_evaluate_resp,
+    ExchangeKind::BillingFile, true, true};
 constexpr ProcessorPair kWexmoorIcverify{
     "ICVerify", &icvreq, &icvans_wexmoor, ExchangeKind::AnswerAwaited, true, false};
 constexpr ProcessorPair kInet{

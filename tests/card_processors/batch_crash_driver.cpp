@@ -1,7 +1,7 @@
 // Runs one card batch end to end as a workstation would, without anyone at the screen, so a
 // test can end the process at a crash point and then have the batch finished:
 //
-//   batch_crash_driver <run|recover> <ICVerify|PC Charge> <batch> <home> <workstation>
+//   batch_crash_driver <run|recover> <ICVerify|PC Charge|Harrowgate> <batch> <home> <workstation>
 //                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
 // With orders (numbers joined by commas) the batch is built from them as the selection
@@ -10,7 +10,9 @@
 // wait and the evaluation; PC Charge: the writer, which answers each row). recover: what a
 // user does on coming back to the batch: the staged request recovered, a waiting answer
 // evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
-// released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
+// released ("Release Unresolved?"). Harrowgate (client 53) sends through an FTP stand-in over
+// the folder QUORVANE_HARROWGATE_FTP_ROOT names, and its recovery waits for the response of a
+// request the processor took. Every question is answered Yes, but the offers to print; the
 // waits tick until their answer is there. Exit status 0, 1 when a step failed, killed by SIGKILL at
 // the crash point named by QUORVANE_CRASH_POINT.
 
@@ -28,13 +30,17 @@
 #include "card_batches/order_selection.h"
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
+#include "card_processors/harrowgate.h"
+#include "card_processors/hg_options.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pc_charge_exchange.h"
 #include "card_processors/request_staging.h"
+#include "config/datacfg_secrets.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/context.h"
+#include "platform/net/ftp_client.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
@@ -71,6 +77,8 @@ protected:
                 pcCharge->tick();
             } else if (auto* icverify = dynamic_cast<cp::IcvAnswerWait*>(&model)) {
                 icverify->tick();
+            } else if (auto* options = dynamic_cast<cp::HgOptions*>(&model)) {
+                options->ok();
             } else {
                 throw std::logic_error("form " + std::string(model.formName()) +
                                        " is not one a batch run shows");
@@ -87,6 +95,13 @@ struct Run {
     std::vector<int64_t> selected;
 
     bool isPcCharge() const { return processor == "PC Charge"; }
+    bool isHarrowgate() const { return processor == "Harrowgate"; }
+
+    /// Where the Harrowgate stand-in server keeps the request taken and the response.
+    static fs::path harrowgateServer() {
+        const char* root = std::getenv("QUORVANE_HARROWGATE_FTP_ROOT");
+        return fs::path(root == nullptr ? "." : root) / "hgauth";
+    }
 
     /// Rows of the batch sent and still waiting for their answers; rows still to send.
     std::pair<int64_t, int64_t> rowStates() {
@@ -106,6 +121,9 @@ struct Run {
     }
 
     std::string answerFile() {
+        if (isHarrowgate()) {
+            return (harrowgateServer() / "out" / "QV.HG01.RESP.PGP").string();
+        }
         if (isPcCharge()) {
             cp::PcChargeExchange exchange;
             exchange.folder = quorvane::platform::alltrim(quorvane::platform::textOf(
@@ -157,11 +175,39 @@ struct Run {
         if (!built) {
             select();
         }
-        return quorvane::card_batches::createRequestFile(session, batchno, inputs, built) ==
-               quorvane::card_batches::RequestOutcome::Answered;
+        const quorvane::card_batches::RequestOutcome outcome =
+            quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
+        return outcome == quorvane::card_batches::RequestOutcome::Answered ||
+               (isHarrowgate() && outcome == quorvane::card_batches::RequestOutcome::OnHold);
     }
 
-    int run() { return createRequest() ? 0 : 1; }
+    /// Harrowgate: waits while a request the processor took is not answered yet.
+    void awaitHarrowgateResponse() {
+        std::error_code code;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (rowStates().first > 0 && !fs::exists(answerFile(), code) &&
+               (fs::exists(harrowgateServer() / "taken", code) ||
+                fs::exists(harrowgateServer() / "in" / "QV.HG01.AUTH", code)) &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    int run() {
+        if (!createRequest()) {
+            return 1;
+        }
+        if (isHarrowgate()) {
+            // "Eval. Answer" once the response is there.
+            awaitHarrowgateResponse();
+            if (quorvane::card_batches::evaluateBatchAnswer(
+                    session, batchno, quorvane::card_batches::BatchScreenKind::Batch) !=
+                quorvane::card_batches::EvaluateOutcome::Applied) {
+                return 1;
+            }
+        }
+        return 0;
+    }
 
     /// Back at the batch: its waiting answer evaluated (ICVerify's awaited while rows wait
     /// for it), the rows never sent sent, and the rows whose answer never came released.
@@ -173,7 +219,9 @@ struct Run {
             return run();
         }
         std::error_code code;
-        if (!isPcCharge() && rowStates().first > 0) {
+        if (isHarrowgate()) {
+            awaitHarrowgateResponse();
+        } else if (!isPcCharge() && rowStates().first > 0) {
             cp::icvw4ans(session);
         }
         if (fs::exists(answerFile(), code) || rowStates().first > 0) {
@@ -239,6 +287,16 @@ int main(int argc, char** argv) {
         for (std::string number; std::getline(numbers, number, ',');) {
             run.selected.push_back(std::stoll(number));
         }
+    }
+    if (run.isHarrowgate()) {
+        session.startup.versioncode = 53;
+        std::string error;
+        const std::optional<quorvane::platform::Secret> password =
+            quorvane::config::datacfgSecret(session, "ftppssword", error);
+        auto ftp = std::make_unique<quorvane::platform::FolderFtpClient>(
+            Run::harrowgateServer().parent_path());
+        ftp->acceptLogin("hgauth", "auth", password ? password->reveal() : std::string());
+        cp::useHarrowgateFtpClient(session, std::move(ftp));
     }
     cp::BatchRun& values = cp::batchRun(session);
     values.batchno = run.batchno;
