@@ -290,12 +290,18 @@ int main(int argc, char** argv) {
     }
     if (run.isHarrowgate()) {
         session.startup.versioncode = 53;
+        // The stand-in server knows the password the settings hold.
+        (void)cp::batchSetting(session, "datacfg", "ftpuser");
         std::string error;
         const std::optional<quorvane::platform::Secret> password =
             quorvane::config::datacfgSecret(session, "ftppssword", error);
+        if (!password) {
+            std::cerr << "batch_crash_driver: no FTP password: " << error << '\n';
+            return 1;
+        }
         auto ftp = std::make_unique<quorvane::platform::FolderFtpClient>(
             Run::harrowgateServer().parent_path());
-        ftp->acceptLogin("hgauth", "auth", password ? password->reveal() : std::string());
+        ftp->acceptLogin("hgauth", "auth", password->reveal());
         cp::useHarrowgateFtpClient(session, std::move(ftp));
     }
     cp::BatchRun& values = cp::batchRun(session);
