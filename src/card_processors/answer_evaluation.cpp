@@ -936,6 +936,9 @@ std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchn
                 lockChunk(session, batchno, pairs, first, last, rules, rows, payments, orders);
             platform::Transaction chunk(connection);
             for (size_t i = first; i < last; ++i) {
+                if (rules.progress) {
+                    rules.progress(i);
+                }
                 std::optional<Located> located =
                     locatePair(session, batchno, pairs[i], rules, rows, messages);
                 if (!located) {

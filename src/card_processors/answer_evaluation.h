@@ -289,6 +289,9 @@ struct PairRules {
     bool updateReturnCounts = false;
     /// The key text of a pair in messages (the payment number unless set).
     std::function<std::string(const AnswerPair&)> keyText;
+    /// Told the 0-based index of each pair before it is evaluated (a wait text, never a
+    /// dialog: a transaction is open).
+    std::function<void(size_t index)> progress;
 };
 
 /// The counts of one run.

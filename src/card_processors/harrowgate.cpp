@@ -249,7 +249,11 @@ int64_t cc_requestfile_harrowgate_processor(Session& session, int64_t batchno, s
     run.sentcnt = written;
     const std::string path = files->requestFile().string();
     const std::string notes = failedNote + (leftOpen.empty() ? "" : "\r\r" + leftOpen);
-    if (sent == SendOutcome::MarkedNotPublished || written == 0) {
+    if (written == 0) {
+        ui.message(" Harrowgate file was not created. " + notes);
+        return 0;
+    }
+    if (sent == SendOutcome::MarkedNotPublished) {
         ui.message(" Harrowgate file has been created: \r\r" + path +
                    "\r\r File has NOT been encrypted / sent to Harrowgate " + notes);
         return written;

@@ -240,13 +240,13 @@ int ProcessAnsFile(Session& session, int64_t batchno, const HarrowgateFiles& fil
     rules.keyText = [&matches](const AnswerPair& pair) {
         return "account " + matches.records.at(pair.raw.lineNumber).account;
     };
-    platform::Ui& ui = session.ui();
     std::optional<AnswerCounts> counts;
     {
-        platform::WaitNotice progress(ui);
-        if (!lines->empty()) {
-            progress.show("Evaluating record: " + platform::padLeft("1", 10));
-        }
+        platform::WaitNotice progress(session.ui());
+        rules.progress = [&progress, total = lines->size()](size_t index) {
+            progress.show("Evaluating record: " + platform::padLeft(std::to_string(index + 1), 10));
+            progress.progress(static_cast<long long>(index + 1), static_cast<long long>(total));
+        };
         counts = evaluateAnswerPairs(session, batchno, *lines, rules);
     }
     if (!counts) {

@@ -147,10 +147,11 @@ protected:
 
     /// Harrowgate's response: the records given, encrypted for the installation's key and put
     /// where the evaluator fetches it.
-    void respond(const std::string& plain) {
+    void respond(const std::string& plain) { respondInto(serverResponse(), plain); }
+    void respondInto(const std::filesystem::path& target, const std::string& plain) {
         const std::filesystem::path file = m_config.home / "response.plain";
         writeFile(file, plain);
-        ASSERT_TRUE(harrowgateKeys().peer.gpgEncrypt(file, serverResponse(), "quorvane@test"));
+        ASSERT_TRUE(harrowgateKeys().peer.gpgEncrypt(file, target, "quorvane@test"));
     }
 
     /// A response record: the request record with the answer code at position 214.

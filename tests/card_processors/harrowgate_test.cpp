@@ -15,6 +15,7 @@
 #include "card_processors/batch_contract.h"
 #include "card_processors/harrowgate_fixture.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/ftp_peer.h"
 
 namespace quorvane::testing {
 namespace {
@@ -409,6 +410,14 @@ TEST_P(HarrowgateResponseTest, EachCodeIsAppliedAsItsProcessorSays) {
     // One already valid keeps its payment and order as they were.
     EXPECT_TRUE(paymentRow(3004).get("payvalidcc").logical());
 
+    // The progress names each record in ten characters.
+    std::vector<std::string> waits;
+    for (const platform::ShownEntry& entry : ui().shown()) {
+        if (entry.kind == platform::ShownKind::Wait) {
+            waits.push_back(entry.text);
+        }
+    }
+    EXPECT_THAT(waits, ::testing::Contains("Evaluating record:          6"));
     const std::vector<std::string> messages = ui().messages(platform::MessageKind::Message);
     EXPECT_THAT(messages, ::testing::Contains(
                               "ERROR 240: Unable to locate CCBATCH record.  Looking for account: "
@@ -649,6 +658,71 @@ TEST_P(HarrowgateRoutingTest, NoSecretOrFullCardNumberLeavesTheExchange) {
               {kAuthPassword, kBillPassword, kInstallPassphrase, kPeerPassphrase, "Leaky-Wrong-1"},
               {}, {});
     EXPECT_EQ(findings, std::vector<std::string>{});
+}
+
+TEST_P(HarrowgateRoutingTest, TheRequestAndResponseTravelThroughARealFtpServer) {
+    QUORVANE_REQUIRE_FTP_PEER();
+    FtpPeer server;
+    ASSERT_TRUE(server.started());
+    fs::create_directories(server.root() / "in");
+    fs::create_directories(server.root() / "out");
+    platform::FtpOptions options;
+    options.connectTo = {server.connectTo()};
+    options.timeout = std::chrono::seconds(30);
+    cp::useHarrowgateFtpClient(session(), std::make_unique<platform::CurlFtpClient>(options));
+    setDataSetRow("datacfg", {{"ftpserver", text(server.hostName())},
+                              {"ftpuser", text(server.user())}});
+    storeSecret("ftppssword", server.password());
+    fixtureBatch("Harrowgate");
+    select({3001, 3002, 3003, 3004, 3005, 3006, 3007});
+    expectOptions(true);
+    ASSERT_EQ(cp::cc_requestfile_harrowgate_processor(session(), kOutsideBatch, "processed"), 6);
+    const fs::path received = m_config.home / "received.AUT1";
+    ASSERT_TRUE(harrowgateKeys().peer.gpgDecrypt(server.root() / "in" / "QV.HG01.AUTH", received,
+                                                 kPeerPassphrase));
+    EXPECT_EQ(readFile(received), fileBytes(kData / "fixture_request.AUT1.expected"));
+    std::string response;
+    for (const std::string& record : recordsOf(readFile(received))) {
+        response += answered(record, 'A');
+    }
+    respondInto(server.root() / "out" / "QV.HG01.RESP.PGP", response);
+    expectOptions(true);
+    ASSERT_EQ(cp::cc_harrowgate_evaluate_resp(session(), kOutsideBatch, ""), 0);
+    for (int64_t ordernum : {3001, 3002, 3003, 3004, 3005, 3007}) {
+        EXPECT_TRUE(batchRow(kOutsideBatch, ordernum).get("processed").logical()) << ordernum;
+    }
+    // A login the server refuses ends with the client's text, never the password.
+    storeSecret("ftppssword", "Refused-At-The-Door");
+    expectOptions(true);
+    EXPECT_EQ(cp::cc_harrowgate_evaluate_resp(session(), kOutsideBatch, ""), -1);
+    EXPECT_EQ(ui().lastMessage(),
+              " Unable to get response file from Harrowgate. \r Process has been aborted. ");
+    EXPECT_THAT(shownTexts(), Not(HasSubstr("Refused-At-The-Door")));
+    EXPECT_THAT(shownTexts(), Not(HasSubstr(server.password())));
+}
+
+TEST_P(HarrowgateRoutingTest, SettingsThatNameOtherFoldersAreRefused) {
+    fixtureBatch("Harrowgate");
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{{"hg_vndcode", "../QV"},
+                                           {"hg_vendor", "HG/01"},
+                                           {"hg_vendor", ""},
+                                           {"ftpdir", "/nowhere/at/all"}}) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        setDataSetRow("datacfg", harrowgateDatacfg(m_staging));
+        setDataSetRow("datacfg", {{c.field, text(c.value)}});
+        EXPECT_EQ(cp::cc_requestfile_harrowgate_processor(session(), kOutsideBatch, "processed"),
+                  -1);
+        EXPECT_THAT(ui().lastMessage(), HasSubstr(c.field));
+        EXPECT_FALSE(batchRow(kOutsideBatch, 3001).get("senttoicv").logical());
+    }
+    EXPECT_TRUE(m_rig->screens.shown.empty());
+    for (const auto& entry : fs::directory_iterator(outsideFolder().parent_path())) {
+        EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("AUT1")));
+    }
 }
 
 QUORVANE_INSTANTIATE_ENGINES(HarrowgateRoutingTest);
