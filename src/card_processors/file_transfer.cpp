@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "platform/crypto/pgp.h"
 #include "platform/net/ftp_client.h"
+#include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "platform/ui/ui.h"
 
@@ -67,13 +68,14 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     }
     std::error_code error;
     if (!fs::is_directory(keyFolder, error)) {
-        return failedWith(session, "The PGP key folder (datacfg.pgpkeydir) " + keyFolder +
-                                       " does not exist.");
+        return failedWith(
+            session, "The PGP key folder (datacfg.pgpkeydir) " + keyFolder + " does not exist.");
     }
     const std::string ringName = setting(session, "pgppubkr");
     if (!ringName.empty() && !plainFileName(ringName)) {
-        return failedWith(session, "The public key ring (datacfg.pgppubkr) must name a file in "
-                                   "the PGP key folder.");
+        return failedWith(session,
+                          "The public key ring (datacfg.pgppubkr) must name a file in "
+                          "the PGP key folder.");
     }
     std::string userId = platform::alltrim(cuserid);
     if (userId.empty()) {
@@ -94,9 +96,19 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     if (pgp.findKey(userId, false, keyError).empty()) {
         return failedWith(session, keyError);
     }
-    // The pass phrase leaves the vault only when GnuPG asks for it.
+    // The pass phrase leaves the vault only when GnuPG asks for it; one still stored in the
+    // clear moves into the vault at this first use.
     std::string secretError;
     const platform::PassphraseSource passphrase = [&]() -> std::optional<platform::Secret> {
+        if (platform::Table* datacfg = session.area("datacfg")) {
+            if (datacfg->eof()) {
+                datacfg->goTop();
+            }
+            if (!datacfg->eof() && !config::moveDatacfgSecretsToVault(session, *datacfg)) {
+                secretError = "The pass phrase could not be moved into the card vault.";
+                return std::nullopt;
+            }
+        }
         std::optional<platform::Secret> phrase =
             config::datacfgSecret(session, "pgppssword", secretError);
         if (phrase) {
@@ -106,8 +118,8 @@ bool pgpcryptocx(core::Session& session, std::string_view csourcefile,
     };
     const platform::PgpResult result = pgp.decryptFile(source, destination, passphrase);
     if (!result.ok) {
-        return failedWith(session, secretError.empty() ? result.error
-                                                       : result.error + " " + secretError);
+        return failedWith(session,
+                          secretError.empty() ? result.error : result.error + " " + secretError);
     }
     return true;
 }

@@ -33,7 +33,12 @@ std::string storedText(const platform::Table& table, const std::string& field) {
         return {};
     }
     const Value& value = table.get(field);
-    return value.isText() ? platform::alltrim(value.text()) : std::string();
+    if (!value.isText()) {
+        return {};
+    }
+    // The Scrambled pass phrase starts with a blank whenever its first byte's code is below
+    // 100 (any capital letter or digit): only its padding may go.
+    return isPassPhrase(field) ? platform::rtrim(value.text()) : platform::alltrim(value.text());
 }
 
 platform::CardVault* vaultOrMessage(core::Session& session) {

@@ -32,15 +32,17 @@ FtpPeer::FtpPeer(std::string hostName, std::string user)
         std::ofstream out(m_dir.path() / "password.txt", std::ios::binary);
         out << m_password << "\n";
     }
-    std::filesystem::permissions(m_dir.path() / "password.txt",
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        m_dir.path() / "password.txt",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::filesystem::path log = m_dir.path() / "peer.log";
     m_pid = startPythonPeer("ftp_peer.py", {m_dir.path().string(), m_user}, log);
     m_port = waitForPeerPort(m_pid, m_dir.path() / "port.txt", log);
 }
 
-FtpPeer::~FtpPeer() { stopPeer(m_pid); }
+FtpPeer::~FtpPeer() {
+    stopPeer(m_pid);
+}
 
 bool FtpPeer::available() {
     if (!std::filesystem::exists(kPython)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/outside_tools.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::testing {
@@ -45,14 +46,14 @@ private:
     int m_port = 0;
 };
 
-#define QUORVANE_REQUIRE_FTP_PEER()                                           \
-    do {                                                                      \
-        if (!::quorvane::testing::FtpPeer::available()) {                     \
-            if (std::getenv("CI") != nullptr) {                               \
-                FAIL() << "python3-pyftpdlib is missing in CI";               \
-            }                                                                 \
-            GTEST_SKIP() << "python3-pyftpdlib is not installed";             \
-        }                                                                     \
+#define QUORVANE_REQUIRE_FTP_PEER()                               \
+    do {                                                          \
+        if (!::quorvane::testing::FtpPeer::available()) {         \
+            if (::quorvane::testing::pythonMissingInCi()) {       \
+                FAIL() << "python3-pyftpdlib is missing in CI";   \
+            }                                                     \
+            GTEST_SKIP() << "python3-pyftpdlib is not installed"; \
+        }                                                         \
     } while (false)
 
 }  // namespace quorvane::testing

@@ -80,10 +80,10 @@ std::string GpgHome::makeKey(const std::string& userId, const std::string& passp
         ADD_FAILURE() << "GPGME cannot make a context";
         return {};
     }
-    const unsigned int flags =
-        GPGME_CREATE_NOEXPIRE | GPGME_CREATE_FORCE | (passphrase.empty() ? GPGME_CREATE_NOPASSWD : 0);
-    if (gpgme_error_t e =
-            gpgme_op_createkey(context.get(), userId.c_str(), "future-default", 0, 0, nullptr, flags)) {
+    const unsigned int flags = GPGME_CREATE_NOEXPIRE | GPGME_CREATE_FORCE |
+                               (passphrase.empty() ? GPGME_CREATE_NOPASSWD : 0);
+    if (gpgme_error_t e = gpgme_op_createkey(context.get(), userId.c_str(), "future-default", 0, 0,
+                                             nullptr, flags)) {
         ADD_FAILURE() << "GPGME cannot make a key for " << userId << ": " << gpgme_strerror(e);
         return {};
     }
@@ -122,8 +122,8 @@ bool GpgHome::exportPublicRing(const std::filesystem::path& ring,
         patterns.push_back(fingerprint.c_str());
     }
     patterns.push_back(nullptr);
-    const gpgme_error_t e =
-        gpgme_op_export_ext(context.get(), fingerprints.empty() ? nullptr : patterns.data(), 0, data);
+    const gpgme_error_t e = gpgme_op_export_ext(
+        context.get(), fingerprints.empty() ? nullptr : patterns.data(), 0, data);
     size_t size = 0;
     char* bytes = gpgme_data_release_and_get_mem(data, &size);
     const std::string exported(bytes != nullptr ? bytes : "", size);
@@ -153,14 +153,14 @@ bool GpgHome::importKeys(const std::filesystem::path& ring) const {
 }
 
 bool GpgHome::gpgEncrypt(const std::filesystem::path& source,
-                         const std::filesystem::path& destination,
-                         const std::string& recipient, bool armour) const {
+                         const std::filesystem::path& destination, const std::string& recipient,
+                         bool armour) const {
     int status = 0;
     runCommand("gpg --homedir " + shellQuoted(m_path.string()) +
                    " --batch --yes --quiet --trust-model always" + (armour ? " --armor" : "") +
-                   " --recipient " +
-                   shellQuoted(recipient) + " --output " + shellQuoted(destination.string()) +
-                   " --encrypt " + shellQuoted(source.string()) + " 2>&1",
+                   " --recipient " + shellQuoted(recipient) + " --output " +
+                   shellQuoted(destination.string()) + " --encrypt " +
+                   shellQuoted(source.string()) + " 2>&1",
                status);
     return status == 0;
 }
@@ -173,8 +173,8 @@ bool GpgHome::gpgDecrypt(const std::filesystem::path& source,
         std::ofstream out(phraseFile, std::ios::binary | std::ios::trunc);
         out << passphrase;
     }
-    std::filesystem::permissions(phraseFile, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        phraseFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     int status = 0;
     runCommand("gpg --homedir " + shellQuoted(m_path.string()) +
                    " --batch --yes --quiet --pinentry-mode loopback --passphrase-file " +

@@ -5,19 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_support.h"
 #include "support/outside_tools.h"
 #include "support/python_peer.h"
 
 namespace quorvane::testing {
 
 namespace {
-
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string hex(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -60,7 +54,9 @@ HttpsPeer::HttpsPeer(std::vector<HttpsPeerReply> replies, std::string hostName,
     m_port = waitForPeerPort(m_pid, m_dir.path() / "port.txt", log);
 }
 
-HttpsPeer::~HttpsPeer() { stopPeer(m_pid); }
+HttpsPeer::~HttpsPeer() {
+    stopPeer(m_pid);
+}
 
 std::string HttpsPeer::connectTo() const {
     return m_hostName + ":443:127.0.0.1:" + std::to_string(m_port);
@@ -99,14 +95,14 @@ std::vector<HttpsPeerRequest> HttpsPeer::requests() const {
         if (!std::filesystem::exists(meta)) {
             break;
         }
-        std::istringstream lines(fileText(meta));
+        std::istringstream lines(readFile(meta));
         HttpsPeerRequest request;
         std::getline(lines, request.method);
         std::getline(lines, request.path);
         std::getline(lines, request.host);
         std::getline(lines, request.contentType);
         std::getline(lines, request.authorization);
-        request.body = fileText(folder / (std::to_string(n) + ".body"));
+        request.body = readFile(folder / (std::to_string(n) + ".body"));
         requests.push_back(std::move(request));
     }
     return requests;

@@ -35,7 +35,7 @@ struct HttpsPeerRequest {
     std::string path;    // "/cgi/post"
     std::string host;    // the Host header
     std::string contentType;
-    std::string body;    // exactly as received
+    std::string body;           // exactly as received
     std::string authorization;  // the Authorization header, empty when none came
 };
 
@@ -47,8 +47,8 @@ struct HttpsPeerRequest {
 /// an empty body). Every request is recorded. The destructor stops the server.
 class HttpsPeer {
 public:
-    explicit HttpsPeer(std::vector<HttpsPeerReply> replies = {},
-                       std::string hostName = "ncserver", bool certificateForOtherHost = false);
+    explicit HttpsPeer(std::vector<HttpsPeerReply> replies = {}, std::string hostName = "ncserver",
+                       bool certificateForOtherHost = false);
     ~HttpsPeer();
     HttpsPeer(const HttpsPeer&) = delete;
     HttpsPeer& operator=(const HttpsPeer&) = delete;

@@ -7,26 +7,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "support/file_support.h"
 #include "support/outside_tools.h"
 
 extern char** environ;
 
 namespace quorvane::testing {
-
-namespace {
-
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 pid_t startPythonPeer(const std::string& script, const std::vector<std::string>& arguments,
                       const std::filesystem::path& log) {
@@ -57,18 +45,18 @@ int waitForPeerPort(pid_t child, const std::filesystem::path& portFile,
                     const std::filesystem::path& log) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {
-        const std::string text = fileText(portFile);
+        const std::string text = readFile(portFile);
         if (!text.empty() && text.back() == '\n') {
             return std::stoi(text);
         }
         int status = 0;
         if (child < 0 || waitpid(child, &status, WNOHANG) == child) {
-            ADD_FAILURE() << "the test peer ended before it listened:\n" << fileText(log);
+            ADD_FAILURE() << "the test peer ended before it listened:\n" << readFile(log);
             return 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ADD_FAILURE() << "the test peer did not listen within ten seconds:\n" << fileText(log);
+    ADD_FAILURE() << "the test peer did not listen within ten seconds:\n" << readFile(log);
     return 0;
 }
 

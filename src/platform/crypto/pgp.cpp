@@ -36,7 +36,9 @@ void initialiseGpgmeOnce() {
     });
 }
 
-std::string errorText(gpgme_error_t error) { return gpgme_strerror(error); }
+std::string errorText(gpgme_error_t error) {
+    return gpgme_strerror(error);
+}
 
 /// A GPGME data object released with its scope.
 class Data {
@@ -114,7 +116,9 @@ bool userIdMatches(gpgme_key_t key, const std::string& wanted) {
     return false;
 }
 
-PgpResult failed(std::string text) { return {false, std::move(text)}; }
+PgpResult failed(std::string text) {
+    return {false, std::move(text)};
+}
 
 /// Writes `bytes` to `destination` through a temporary name, owner-only.
 PgpResult writeOutput(const fs::path& destination, const std::string& bytes) {
@@ -136,8 +140,7 @@ struct PassphraseHook {
     bool wrong = false;
 };
 
-gpgme_error_t passphraseCallback(void* hook, const char*, const char*, int previousWasBad,
-                                 int fd) {
+gpgme_error_t passphraseCallback(void* hook, const char*, const char*, int previousWasBad, int fd) {
     auto& state = *static_cast<PassphraseHook*>(hook);
     if (previousWasBad != 0 || state.asked) {
         // The one pass phrase we hold was refused: asking again would only repeat it.
@@ -154,8 +157,7 @@ gpgme_error_t passphraseCallback(void* hook, const char*, const char*, int previ
         return gpg_error(GPG_ERR_CANCELED);
     }
     const std::string& clear = passphrase->reveal();
-    if (gpgme_io_writen(fd, clear.data(), clear.size()) != 0 ||
-        gpgme_io_writen(fd, "\n", 1) != 0) {
+    if (gpgme_io_writen(fd, clear.data(), clear.size()) != 0 || gpgme_io_writen(fd, "\n", 1) != 0) {
         return gpg_error_from_syserror();
     }
     return 0;
@@ -185,10 +187,9 @@ PgpResult Pgp::open() {
         return failed("GnuPG cannot be used: " + errorText(e));
     }
     gpgme_set_protocol(context->ctx, GPGME_PROTOCOL_OpenPGP);
-    if (gpgme_error_t e = gpgme_ctx_set_engine_info(context->ctx, GPGME_PROTOCOL_OpenPGP,
-                                                    nullptr, m_home.c_str())) {
-        return failed("GnuPG cannot use the key folder " + m_home.string() + ": " +
-                      errorText(e));
+    if (gpgme_error_t e = gpgme_ctx_set_engine_info(context->ctx, GPGME_PROTOCOL_OpenPGP, nullptr,
+                                                    m_home.c_str())) {
+        return failed("GnuPG cannot use the key folder " + m_home.string() + ": " + errorText(e));
     }
     gpgme_set_armor(context->ctx, 0);
     gpgme_set_offline(context->ctx, 1);
@@ -294,8 +295,7 @@ PgpResult Pgp::encryptFile(const fs::path& source, const fs::path& destination,
     gpgme_ctx_t ctx = m_context->ctx;
     KeyRef key;
     if (gpgme_error_t e = gpgme_get_key(ctx, fingerprint.c_str(), key.out(), 0)) {
-        return failed("The PGP key of " + std::string(userId) + " cannot be read: " +
-                      errorText(e));
+        return failed("The PGP key of " + std::string(userId) + " cannot be read: " + errorText(e));
     }
     std::error_code exists;
     Data plain;
@@ -309,14 +309,13 @@ PgpResult Pgp::encryptFile(const fs::path& source, const fs::path& destination,
     }
     gpgme_key_t recipients[] = {key.get(), nullptr};
     // The recipient is the key the installation configured; GnuPG's web of trust has no say.
-    if (gpgme_error_t e = gpgme_op_encrypt(ctx, recipients, GPGME_ENCRYPT_ALWAYS_TRUST,
-                                           plain.get(), cipher.get())) {
+    if (gpgme_error_t e = gpgme_op_encrypt(ctx, recipients, GPGME_ENCRYPT_ALWAYS_TRUST, plain.get(),
+                                           cipher.get())) {
         return failed("PGP encryption failed: " + errorText(e));
     }
     gpgme_encrypt_result_t result = gpgme_op_encrypt_result(ctx);
     if (result != nullptr && result->invalid_recipients != nullptr) {
-        return failed("PGP encryption failed: " +
-                      errorText(result->invalid_recipients->reason));
+        return failed("PGP encryption failed: " + errorText(result->invalid_recipients->reason));
     }
     return writeOutput(destination, cipher.bytes());
 }

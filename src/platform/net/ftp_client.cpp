@@ -39,8 +39,8 @@ std::string urlPath(std::string_view remoteName) {
     for (size_t i = 0; i < remoteName.size(); ++i) {
         const char c = remoteName[i];
         const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                          c == '~' || (c == '/' && i > 0);
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                          (c == '/' && i > 0);
         if (keep) {
             path += c;
         } else {
@@ -172,7 +172,9 @@ void FolderFtpClient::acceptLogin(const std::string& server, const std::string& 
     fs::create_directories(serverFolder(server));
 }
 
-fs::path FolderFtpClient::serverFolder(const std::string& server) const { return m_root / server; }
+fs::path FolderFtpClient::serverFolder(const std::string& server) const {
+    return m_root / server;
+}
 
 fs::path FolderFtpClient::remoteFile(const FtpLogin& login, const std::string& remoteName,
                                      std::string& error) const {

@@ -24,7 +24,10 @@ const Md5Case kCases[] = {
     {"EightyDigits",
      "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
-    {"NulAndHighBytes", std::string("\x00\xff" "caf\xc3\xa9", 7),
+    {"NulAndHighBytes",
+     std::string("\x00\xff"
+                 "caf\xc3\xa9",
+                 7),
      "058940fcb37e0e041b67dd5800cc492c"},
     {"SignatureText", "https://ncserver:443/post.cgisiteSig21071001",
      "c671154cdac2dc9cfe53114504da50cf"},

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/gpg_home.h"
+#include "support/file_support.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
@@ -15,16 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::readFile;
+using testing::writeFile;
 
 constexpr const char* kOurPhrase = "Our-Pass phrase 9";
 constexpr const char* kPeerPhrase = "Peer-Pass-4";
@@ -74,21 +65,22 @@ TEST_F(PgpTest, EncryptsForTheProcessorAndDecryptsItsAnswer) {
     PgpResult result = pgp.encryptFile(plain(), file("batch.AUTH"), "ostrander");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
-    EXPECT_NE(fileText(file("batch.AUTH")), m_request);
+    EXPECT_NE(readFile(file("batch.AUTH")), m_request);
     EXPECT_EQ(fs::status(file("batch.AUTH")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     // The processor's own GnuPG reads it.
     ASSERT_TRUE(m_peer.gpgDecrypt(file("batch.AUTH"), file("peer.AUT1"), kPeerPhrase));
-    EXPECT_EQ(fileText(file("peer.AUT1")), m_request);
+    EXPECT_EQ(readFile(file("peer.AUT1")), m_request);
 
     // The answer, encrypted by the processor for our key, decrypts with our pass phrase.
     const std::string answer = "4111111111111111 A 012345\r\n";
     writeFile(file("peer.RESP"), answer);
     ASSERT_TRUE(m_peer.gpgEncrypt(file("peer.RESP"), file("batch.RESP.PGP"), "cards@shop.test"));
     int asked = 0;
-    result = pgp.decryptFile(file("batch.RESP.PGP"), file("batch.RESP"), phrase(kOurPhrase, &asked));
+    result =
+        pgp.decryptFile(file("batch.RESP.PGP"), file("batch.RESP"), phrase(kOurPhrase, &asked));
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(fileText(file("batch.RESP")), answer);
+    EXPECT_EQ(readFile(file("batch.RESP")), answer);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(fs::status(file("batch.RESP")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -106,10 +98,10 @@ TEST_F(PgpTest, EncryptionNeedsNoPassPhraseAndArmouredAnswersDecryptToo) {
     // An answer armoured by the processor.
     writeFile(file("a.txt"), "armoured answer\n");
     ASSERT_TRUE(m_peer.gpgEncrypt(file("a.txt"), file("a.gpg"), "cards@shop.test", true));
-    ASSERT_EQ(fileText(file("a.gpg")).rfind("-----BEGIN PGP MESSAGE-----", 0), 0u);
+    ASSERT_EQ(readFile(file("a.gpg")).rfind("-----BEGIN PGP MESSAGE-----", 0), 0u);
     const PgpResult result = pgp.decryptFile(file("a.gpg"), file("a.out"), phrase(kOurPhrase));
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(fileText(file("a.out")), "armoured answer\n");
+    EXPECT_EQ(readFile(file("a.out")), "armoured answer\n");
 }
 
 TEST_F(PgpTest, AWrongPassPhraseFailsWithoutOutputAndWithoutThePhraseInTheText) {
@@ -124,7 +116,7 @@ TEST_F(PgpTest, AWrongPassPhraseFailsWithoutOutputAndWithoutThePhraseInTheText) 
     EXPECT_NE(result.error.find("Bad passphrase"), std::string::npos) << result.error;
     EXPECT_EQ(result.error.find("Not-The-Phrase"), std::string::npos);
     EXPECT_EQ(asked, 1);  // asked once, never again with the same phrase
-    EXPECT_EQ(fileText(file("answer.out")), "the earlier file");
+    EXPECT_EQ(readFile(file("answer.out")), "the earlier file");
 
     // No pass phrase at all (the setting could not be read).
     result = pgp.decryptFile(file("answer.pgp"), file("answer.out"),
@@ -135,7 +127,7 @@ TEST_F(PgpTest, AWrongPassPhraseFailsWithoutOutputAndWithoutThePhraseInTheText) 
     // The right one still works afterwards.
     result = pgp.decryptFile(file("answer.pgp"), file("answer.out"), phrase(kOurPhrase));
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(fileText(file("answer.out")), "secret answer");
+    EXPECT_EQ(readFile(file("answer.out")), "secret answer");
 }
 
 TEST_F(PgpTest, MissingOrAmbiguousKeysFail) {
@@ -176,11 +168,11 @@ TEST_F(PgpTest, AFileForAKeyWeLackOrADamagedFileFails) {
     // A file of ours with bytes changed in its middle, one cut short, and one of no PGP.
     writeFile(file("answer.txt"), std::string(4000, 'A'));
     ASSERT_TRUE(m_peer.gpgEncrypt(file("answer.txt"), file("answer.pgp"), "cards@shop.test"));
-    std::string damaged = fileText(file("answer.pgp"));
+    std::string damaged = readFile(file("answer.pgp"));
     for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 16; ++i) {
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
     }
-    const std::string whole = fileText(file("answer.pgp"));
+    const std::string whole = readFile(file("answer.pgp"));
     for (const std::string& bytes :
          {damaged, whole.substr(0, whole.size() / 2), std::string("not a pgp file at all\n")}) {
         writeFile(file("bad.pgp"), bytes);

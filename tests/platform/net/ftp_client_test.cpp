@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "support/ftp_peer.h"
+#include "support/file_support.h"
 #include "support/temp_dir.h"
 
 namespace quorvane::platform {
@@ -17,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::readFile;
+using testing::writeFile;
 
 /// Every byte value, and line ends of each kind, which a text-mode transfer would change.
 std::string binaryBytes() {
@@ -78,19 +69,19 @@ TEST_P(FtpTransferTest, PutAndGetCarryTheFileByteForByte) {
     FtpResult result = client().put(m_login, local("batch.AUTH"), "inbox/batch.AUTH");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(fileText(m_remoteRoot / "inbox" / "batch.AUTH"), binaryBytes());
+    EXPECT_EQ(readFile(m_remoteRoot / "inbox" / "batch.AUTH"), binaryBytes());
 
     // A second send replaces the remote file.
     writeFile(local("batch.AUTH"), "shorter");
     ASSERT_TRUE(client().put(m_login, local("batch.AUTH"), "inbox/batch.AUTH").ok);
-    EXPECT_EQ(fileText(m_remoteRoot / "inbox" / "batch.AUTH"), "shorter");
+    EXPECT_EQ(readFile(m_remoteRoot / "inbox" / "batch.AUTH"), "shorter");
 
     // A fetch over an existing local file replaces it, owner-only.
     writeFile(m_remoteRoot / "inbox" / "batch.RESP.PGP", binaryBytes());
     writeFile(local("fetched.PGP"), "old contents that are longer than nothing");
     result = client().get(m_login, "inbox/batch.RESP.PGP", local("fetched.PGP"));
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(fileText(local("fetched.PGP")), binaryBytes());
+    EXPECT_EQ(readFile(local("fetched.PGP")), binaryBytes());
     EXPECT_EQ(fs::status(local("fetched.PGP")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -124,7 +115,7 @@ TEST_P(FtpTransferTest, AMissingRemoteFileFailsAndLeavesTheLocalFileAsItWas) {
     const FtpResult result = client().get(m_login, "inbox/missing.RESP.PGP", local("keep.PGP"));
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("inbox/missing.RESP.PGP"), std::string::npos) << result.error;
-    EXPECT_EQ(fileText(local("keep.PGP")), "the earlier answer");
+    EXPECT_EQ(readFile(local("keep.PGP")), "the earlier answer");
     // No temporary file is left beside it.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir.path())) {
@@ -170,7 +161,7 @@ TEST(FolderFtpClientTest, RecordsCallsAndRefusesNamesLeavingTheServerFolder) {
     EXPECT_FALSE(client.put(login, dir.path() / "f", "../escaped").ok);
     EXPECT_FALSE(fs::exists(dir.path() / "servers" / "escaped"));
     EXPECT_TRUE(client.put(login, dir.path() / "f", "/f").ok);
-    EXPECT_EQ(fileText(client.serverFolder("srv") / "f"), "x");
+    EXPECT_EQ(readFile(client.serverFolder("srv") / "f"), "x");
     ASSERT_EQ(client.calls().size(), 2u);
     EXPECT_EQ(client.calls()[1].kind, "put");
     EXPECT_EQ(client.calls()[1].server, "srv");

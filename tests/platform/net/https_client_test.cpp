@@ -139,8 +139,7 @@ struct FailureCase {
     const char* body;
 };
 
-class HttpsFailureTest : public HttpsPostTest,
-                         public ::testing::WithParamInterface<FailureCase> {};
+class HttpsFailureTest : public HttpsPostTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HttpsFailureTest, EndsInAFailedPostWithTheClientsNumberAndText) {
     const FailureCase& c = GetParam();
@@ -167,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "server broke"},
                       FailureCase{"Status404", HttpsPeerReply::answer("", 404), 404, ""},
                       FailureCase{"DroppedConnection", HttpsPeerReply::drop(), 52, ""},
-                      FailureCase{"Silence", HttpsPeerReply::silent(), HttpsClient::kTimedOut,
-                                  ""}),
+                      FailureCase{"Silence", HttpsPeerReply::silent(), HttpsClient::kTimedOut, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpsPostTest, Status500SaysSoInItsText) {
