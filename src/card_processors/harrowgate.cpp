@@ -167,6 +167,19 @@ bool otherHarrowgateBatchWaits(Session& session, int64_t batchno) {
     return false;
 }
 
+void writeFitted(Table& table, Fields fields) {
+    for (auto& [field, value] : fields) {
+        if (value.isText()) {
+            value = Value(core::fittedText(table, field, value.text()));
+        }
+    }
+    table.replace(fields);
+}
+
+bool seekNumber(Table& table, std::string_view tag, int64_t key) {
+    return table.setOrder(tag) && table.seek(Value(key), platform::SeekMode::Exact);
+}
+
 platform::FtpClient& harrowgateFtpClient(Session& session) {
     HarrowgateFtp& ftp = session.part<HarrowgateFtp>();
     if (!ftp.client) {
@@ -241,8 +254,7 @@ int64_t cc_requestfile_harrowgate_processor(Session& session, int64_t batchno, s
         ui.message(" Harrowgate file was not created. " + leftOpen);
         return -1;
     }
-    const SendOutcome sent =
-        sendRequestFile(session, requestProcessor(), batchno, "", request);
+    const SendOutcome sent = sendRequestFile(session, requestProcessor(), batchno, "", request);
     if (sent == SendOutcome::Refused) {
         return -1;
     }
@@ -262,8 +274,8 @@ int64_t cc_requestfile_harrowgate_processor(Session& session, int64_t batchno, s
     bool delivered = false;
     if (*ftp) {
         platform::WaitNotice wait(ui, " Encrypting Authorization File .... ");
-        encrypted = pgpcryptocx(session, path, files->encryptedRequest().string(), false,
-                                "ostrander");
+        encrypted =
+            pgpcryptocx(session, path, files->encryptedRequest().string(), false, "ostrander");
         if (encrypted) {
             wait.show(" FTPing Authorization File .... ");
             delivered = sendByFtp(session, "ftpserver", "ftpuser", "ftppssword", "ftpsenddir",
@@ -275,9 +287,10 @@ int64_t cc_requestfile_harrowgate_processor(Session& session, int64_t batchno, s
         ui.message(" Authorization file " + path +
                    "\r\r has been encrypted and sent to Harrowgate. " + notes);
     } else if (encrypted) {
-        ui.message(" Unable to encrypt / FTP authorization file. \r\r You must manually send the "
-                   "file: \r\r" +
-                   path + notes);
+        ui.message(
+            " Unable to encrypt / FTP authorization file. \r\r You must manually send the "
+            "file: \r\r" +
+            path + notes);
     } else {
         platform::SystemBox box;
         box.text = " Harrowgate file has been created: \r\r" + path +
@@ -313,25 +326,13 @@ std::map<std::string, std::string> stateCodes(Session& session) {
     return codes;
 }
 
-bool seekNumber(Table& table, std::string_view tag, int64_t key) {
-    return table.setOrder(tag) && table.seek(Value(key), platform::SeekMode::Exact);
-}
-
-void write(Table& table, Fields fields) {
-    for (auto& [field, value] : fields) {
-        if (value.isText()) {
-            value = Value(core::fittedText(table, field, value.text()));
-        }
-    }
-    table.replace(fields);
-}
-
 /// Steps 8 and 9 of the billing run in one transaction: the rows settled and sent, the
 /// failures failed, the payments and orders settled "A". The messages of missing payments
 /// and orders are collected for after the commit. False after a message when a record is in
 /// use (nothing written).
 bool settleBillingRows(Session& session, int64_t batchno, const std::vector<BillingRow>& billed,
-                       const std::vector<RowFailure>& failures, std::vector<std::string>& messages) {
+                       const std::vector<RowFailure>& failures,
+                       std::vector<std::string>& messages) {
     Table* rows = core::dataSetTable(session, "ccbatch");
     Table* payments = core::dataSetTable(session, "payments", "paynum");
     Table* orders = core::dataSetTable(session, "orders", "ordernum");
@@ -354,9 +355,9 @@ bool settleBillingRows(Session& session, int64_t batchno, const std::vector<Bill
                                    {"settlapp", Value("A")}});
         for (const RowFailure& failure : failures) {
             if (rows->go(failure.recno)) {
-                write(*rows, {{"failed", Value(true)},
-                              {"failreas", Value(failure.reason)},
-                              {"failedtype", Value(failure.failedtype)}});
+                writeFitted(*rows, {{"failed", Value(true)},
+                                    {"failreas", Value(failure.reason)},
+                                    {"failedtype", Value(failure.failedtype)}});
             }
         }
         for (const BillingRow& row : billed) {
@@ -365,45 +366,46 @@ bool settleBillingRows(Session& session, int64_t batchno, const std::vector<Bill
                                    tenWide(row.paynum));
                 continue;
             }
-            write(*payments,
-                  {{"paysettlap", Value("A")},
-                   {"paysettldt", Value(today)},
-                   {"settlecc", Value(true)},
-                   {"icvsettled", Value(true)},
-                   {"collected", Value(collectedOfPayment(session, row.paynum))},
-                   {"payapprov", Value("A")},
-                   {"payvalidcc", Value(true)},
-                   {"payprocdt", Value(today)},
-                   {"ccprocess", Value("HARROWGATE")},
-                   {"icvstatus", Value(platform::textOf(payments->get("icvstatus")) + "\r" +
-                                       historyLine(session, "Harrowgate billed"))}});
+            writeFitted(*payments,
+                        {{"paysettlap", Value("A")},
+                         {"paysettldt", Value(today)},
+                         {"settlecc", Value(true)},
+                         {"icvsettled", Value(true)},
+                         {"collected", Value(collectedOfPayment(session, row.paynum))},
+                         {"payapprov", Value("A")},
+                         {"payvalidcc", Value(true)},
+                         {"payprocdt", Value(today)},
+                         {"ccprocess", Value("HARROWGATE")},
+                         {"icvstatus", Value(platform::textOf(payments->get("icvstatus")) + "\r" +
+                                             historyLine(session, "Harrowgate billed"))}});
             if (!seekNumber(*orders, "ordernum", row.ordernum)) {
                 messages.push_back("ERROR 243: Unable to locate ORDER record. ccbatch.ordernum: " +
                                    tenWide(row.ordernum));
                 continue;
             }
             const std::string history = platform::rtrim(platform::textOf(orders->get("odrstatus")));
-            write(*orders, {{"validcc", Value(true)},
-                            {"pending", Value(false)},
-                            {"holdreason", Value("")},
-                            {"holdcode", Value("")},
-                            {"settled", Value(true)},
-                            {"icvsettled", Value(true)},
-                            {"settapprov", Value("A")},
-                            {"processed", Value(true)},
-                            {"approval", Value("A")},
-                            {"odrstatus",
-                             Value(history + (history.empty() ? "" : "\r\r") +
-                                   " This order has be sent to Harrowgate for cc billing.  "
-                                   "Batch#: " +
-                                   std::to_string(batchno) + " Sent on " + now.dateTime +
-                                   " by: " + user)}});
+            writeFitted(
+                *orders,
+                {{"validcc", Value(true)},
+                 {"pending", Value(false)},
+                 {"holdreason", Value("")},
+                 {"holdcode", Value("")},
+                 {"settled", Value(true)},
+                 {"icvsettled", Value(true)},
+                 {"settapprov", Value("A")},
+                 {"processed", Value(true)},
+                 {"approval", Value("A")},
+                 {"odrstatus",
+                  Value(history + (history.empty() ? "" : "\r\r") +
+                        " This order has be sent to Harrowgate for cc billing.  "
+                        "Batch#: " +
+                        std::to_string(batchno) + " Sent on " + now.dateTime + " by: " + user)}});
             const std::string selected = session.selected();
             session.select(orders->alias());
             const bool complete = order_entry::Is_Order_Completed(session);
             session.select(selected);
             if (complete) {
-                write(*orders, {{"completed", Value(true)}});
+                writeFitted(*orders, {{"completed", Value(true)}});
             }
         }
         Table* headers = core::dataSetTable(session, "ccbhinfo", "ccbatchno");
@@ -426,8 +428,9 @@ bool settleBillingRows(Session& session, int64_t batchno, const std::vector<Bill
             if (seekNumber(*selection, "ordernum", row.ordernum)) {
                 selection->replace({{"settled", Value(true)}, {"processed", Value(true)}});
             } else {
-                messages.push_back(" Error 245!  Unable to update Srchtemp.dbf! ccbatch.ordernum: " +
-                                   tenWide(row.ordernum));
+                messages.push_back(
+                    " Error 245!  Unable to update Srchtemp.dbf! ccbatch.ordernum: " +
+                    tenWide(row.ordernum));
             }
         }
     }
@@ -519,8 +522,9 @@ int64_t cc_billingfile_harrowgate_processor(Session& session, int64_t batchno, s
         const std::optional<std::string> trailer = harrowgateBillingTrailer(refund, today, sums);
         if (!trailer) {
             wait.clear();
-            ui.message("The sums of this batch are too large for the trailer of the Harrowgate "
-                       "billing file; nothing was billed.  Bill its orders in smaller batches.");
+            ui.message(
+                "The sums of this batch are too large for the trailer of the Harrowgate "
+                "billing file; nothing was billed.  Bill its orders in smaller batches.");
             return -1;
         }
         bytes += *trailer;
@@ -605,16 +609,18 @@ int64_t cc_billingfile_harrowgate_processor(Session& session, int64_t batchno, s
     bool delivered = false;
     {
         platform::WaitNotice sending(ui, " FTPing Billing File .... ");
-        delivered = sendByFtp(session, "ftpserver1", "ftpuser1", "ftppsswrd1", "ftpdir1", billing,
-                              false);
+        delivered =
+            sendByFtp(session, "ftpserver1", "ftpuser1", "ftppsswrd1", "ftpdir1", billing, false);
     }
     platform::crashPoint("hg.billing.sent");
     if (delivered) {
-        ui.message(" Billing file " + billing.string() + "\r\r has been sent to Harrowgate. " + tail);
+        ui.message(" Billing file " + billing.string() + "\r\r has been sent to Harrowgate. " +
+                   tail);
     } else {
-        ui.message(" Unable to FTP billing file to Harrowgate. \r\r You must manually send the "
-                   "file: \r\r" +
-                   billing.string() + tail);
+        ui.message(
+            " Unable to FTP billing file to Harrowgate. \r\r You must manually send the "
+            "file: \r\r" +
+            billing.string() + tail);
     }
     return count;
 }

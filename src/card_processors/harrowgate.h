@@ -40,7 +40,7 @@ struct HarrowgateFiles {
     /// `datacfg.hg_vndcode` + "." + `datacfg.hg_vendor`.
     std::string baseName;
 
-    [[nodiscard]] std::filesystem::path requestFile() const;    // card folder, ".AUT1"
+    [[nodiscard]] std::filesystem::path requestFile() const;       // card folder, ".AUT1"
     [[nodiscard]] std::filesystem::path encryptedRequest() const;  // staging, ".AUTH"
     [[nodiscard]] std::filesystem::path fetchedResponse() const;   // staging, ".RESP.PGP"
     [[nodiscard]] std::filesystem::path plainResponse() const;     // card folder, ".RESP"

@@ -32,21 +32,6 @@ using platform::Value;
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, Value>>;
-
-void write(Table& table, Fields fields) {
-    for (auto& [field, value] : fields) {
-        if (value.isText()) {
-            value = Value(core::fittedText(table, field, value.text()));
-        }
-    }
-    table.replace(fields);
-}
-
-bool seekNumber(Table& table, std::string_view tag, int64_t key) {
-    return table.setOrder(tag) && table.seek(Value(key), platform::SeekMode::Exact);
-}
-
 const AnswerStyle& harrowgateStyle() {
     static const AnswerStyle style = [] {
         AnswerStyle s;
@@ -86,9 +71,9 @@ HarrowgateMatches matchResponse(Session& session, int64_t batchno,
     Table* rows = core::dataSetTable(session, "ccbatch");
     if (rows != nullptr) {
         std::vector<int64_t> recnos;
-        platform::Statement& st = rows->database().connection().cached(
-            "SELECT _recno FROM " + core::sqlSource(*rows) +
-            " WHERE ccbatchnum = ? ORDER BY ccbatchid");
+        platform::Statement& st =
+            rows->database().connection().cached("SELECT _recno FROM " + core::sqlSource(*rows) +
+                                                 " WHERE ccbatchnum = ? ORDER BY ccbatchid");
         st.reset();
         st.bind(1, Value(batchno));
         while (st.step()) {
@@ -131,10 +116,10 @@ HarrowgateMatches matchResponse(Session& session, int64_t batchno,
 void applyTurndown(PairUnit& unit) {
     Session& session = unit.session;
     unit.failed = true;
-    write(unit.rows, {{"approval", Value("T")},
-                      {"failed", Value(true)},
-                      {"failreas", Value("Harrowgate TURNDOWN")},
-                      {"failedtype", Value("R")}});
+    writeFitted(unit.rows, {{"approval", Value("T")},
+                            {"failed", Value(true)},
+                            {"failreas", Value("Harrowgate TURNDOWN")},
+                            {"failedtype", Value("R")}});
     if (!seekNumber(unit.payments, "paynum", unit.pair.paynum)) {
         unit.messages.push_back("ERROR -244: Unable to locate PAYMENT record.");
         return;
@@ -142,28 +127,29 @@ void applyTurndown(PairUnit& unit) {
     if (platform::logicalOf(unit.payments.get("payvalidcc"))) {
         return;
     }
-    write(unit.payments,
-          {{"payvalidcc", Value(false)},
-           {"payapprov", Value("T")},
-           {"ccprocess", Value("HARROWGATE")},
-           {"icvstatus", Value(core::appendedLine(unit.payments.get("icvstatus"),
-                                                  historyLine(session, "Harrowgate TURNDOWN")))}});
+    writeFitted(
+        unit.payments,
+        {{"payvalidcc", Value(false)},
+         {"payapprov", Value("T")},
+         {"ccprocess", Value("HARROWGATE")},
+         {"icvstatus", Value(core::appendedLine(unit.payments.get("icvstatus"),
+                                                historyLine(session, "Harrowgate TURNDOWN")))}});
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
         unit.messages.push_back("ERROR -245: Unable to locate ORDER record.");
         return;
     }
     const HistoryStamp now = historyStampNow(session);
-    write(unit.orders,
-          {{"validcc", Value(false)},
-           {"pending", Value(true)},
-           {"holdcode", Value("Failed CC: ")},
-           {"holdreason", Value(" Failed credit card attempt.")},
-           {"odrstatus",
-            Value(core::appendedLine(unit.orders.get("odrstatus"),
-                                     "Credit Card failed.  - Date:  " + now.date + " Time:  " +
-                                         now.time + "   by: " + session.login.lastid))},
-           {"approval", Value("T")}});
+    writeFitted(unit.orders,
+                {{"validcc", Value(false)},
+                 {"pending", Value(true)},
+                 {"holdcode", Value("Failed CC: ")},
+                 {"holdreason", Value(" Failed credit card attempt.")},
+                 {"odrstatus", Value(core::appendedLine(
+                                   unit.orders.get("odrstatus"),
+                                   "Credit Card failed.  - Date:  " + now.date +
+                                       " Time:  " + now.time + "   by: " + session.login.lastid))},
+                 {"approval", Value("T")}});
 }
 
 void applyHarrowgateAnswer(PairUnit& unit) {
@@ -180,8 +166,8 @@ void applyHarrowgateAnswer(PairUnit& unit) {
 /// removed. False after a message when it cannot be written (the response then stays).
 bool keepMaskedResponse(Session& session, const fs::path& response, const std::string& text,
                         int64_t batchno) {
-    const fs::path wanted = response.parent_path() / ("Harrowgate_Batch_" +
-                                                      std::to_string(batchno) + "_Response.BAK");
+    const fs::path wanted =
+        response.parent_path() / ("Harrowgate_Batch_" + std::to_string(batchno) + "_Response.BAK");
     const fs::path backup = freeBackupName(wanted);
     try {
         platform::AtomicFile file(backup);
@@ -230,8 +216,9 @@ int ProcessAnsFile(Session& session, int64_t batchno, const HarrowgateFiles& fil
                               std::vector<std::string>& messages) -> std::optional<int64_t> {
         const auto row = matches.rowOfLine.find(pair.raw.lineNumber);
         if (row == matches.rowOfLine.end()) {
-            messages.push_back("ERROR 240: Unable to locate CCBATCH record.  Looking for account: " +
-                               matches.records.at(pair.raw.lineNumber).account);
+            messages.push_back(
+                "ERROR 240: Unable to locate CCBATCH record.  Looking for account: " +
+                matches.records.at(pair.raw.lineNumber).account);
             return std::nullopt;
         }
         return row->second.recno;
@@ -302,8 +289,9 @@ int cc_harrowgate_evaluate_resp(Session& session, int64_t batchno, std::string_v
             }
         }
         if (!fetched) {
-            ui.message(" Unable to get response file from Harrowgate. \r Process has been "
-                       "aborted. ");
+            ui.message(
+                " Unable to get response file from Harrowgate. \r Process has been "
+                "aborted. ");
             return -1;
         }
         toRead = files->fetchedResponse();
@@ -334,8 +322,9 @@ int cc_harrowgate_evaluate_resp(Session& session, int64_t batchno, std::string_v
             plain = pgpcryptocx(session, toRead.string(), files->plainResponse().string(), true);
         }
         if (!plain) {
-            ui.message(" Unable to decrypt authorization response file.  Process has been "
-                       "aborted. ");
+            ui.message(
+                " Unable to decrypt authorization response file.  Process has been "
+                "aborted. ");
             return -1;
         }
         toRead = files->plainResponse();

@@ -93,8 +93,7 @@ std::optional<std::string> harrowgateBillingDetail(const HarrowgateBillingValues
     const auto discountText = harrowgateDigits(discount, 7);
     const auto totalText = harrowgateDigits(total, 7);
     const auto dollarsText = harrowgateDigits(values.odr_total.abs().wholePart(), 5);
-    if (!subtotalText || !shippingText || !taxText || !discountText || !totalText ||
-        !dollarsText) {
+    if (!subtotalText || !shippingText || !taxText || !discountText || !totalText || !dollarsText) {
         return std::nullopt;
     }
     std::string account = textField(harrowgateAccount(values.cardnum), 10);
@@ -165,8 +164,8 @@ HarrowgateResponse harrowgateResponseRecord(std::string_view line, int64_t lineN
 
 std::string harrowgateMatchKey(std::string_view account, int64_t cents) {
     // To the nearest whole dollar, halves away from zero.
-    const int64_t dollars = (cents < 0 ? -cents : cents) / 100 +
-                            ((cents < 0 ? -cents : cents) % 100 >= 50 ? 1 : 0);
+    const int64_t dollars =
+        (cents < 0 ? -cents : cents) / 100 + ((cents < 0 ? -cents : cents) % 100 >= 50 ? 1 : 0);
     std::string key = platform::padRight(platform::rtrim(account), kHarrowgateCardWidth);
     return key + "|" + std::to_string(dollars);
 }
@@ -181,7 +180,8 @@ std::string harrowgateMaskedResponse(std::string_view text) {
             end = text.size();
         }
         std::string line(text.substr(start, end - start));
-        const std::string account = platform::rtrim(line.substr(0, std::min<size_t>(10, line.size())));
+        const std::string account =
+            platform::rtrim(line.substr(0, std::min<size_t>(10, line.size())));
         for (size_t i = 0; i + 4 < account.size(); ++i) {
             line[i] = '*';
         }

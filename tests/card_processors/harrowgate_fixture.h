@@ -36,8 +36,10 @@ struct HarrowgateKeys {
     GpgHome peer;
 
     HarrowgateKeys() {
-        const std::string mine = install.makeKey("Quorvane Test <quorvane@test>", kInstallPassphrase);
-        const std::string theirs = peer.makeKey("ostrander <ostrander@harrow.test>", kPeerPassphrase);
+        const std::string mine =
+            install.makeKey("Quorvane Test <quorvane@test>", kInstallPassphrase);
+        const std::string theirs =
+            peer.makeKey("ostrander <ostrander@harrow.test>", kPeerPassphrase);
         const std::filesystem::path installRing = install.path() / "install.pub";
         const std::filesystem::path peerRing = peer.path() / "peer.pub";
         EXPECT_TRUE(install.exportPublicRing(installRing, {mine}));
@@ -98,8 +100,7 @@ protected:
         auto ftp = std::make_unique<platform::FolderFtpClient>(m_config.home / "ftproot");
         ftp->acceptLogin("hgauth", "auth", kAuthPassword);
         ftp->acceptLogin("hgbill", "bill", kBillPassword);
-        for (const auto& [server, folder] :
-             std::vector<std::pair<const char*, const char*>>{
+        for (const auto& [server, folder] : std::vector<std::pair<const char*, const char*>>{
                  {"hgauth", "in"}, {"hgauth", "out"}, {"hgbill", "bills"}}) {
             std::filesystem::create_directories(ftp->serverFolder(server) / folder);
         }

@@ -55,20 +55,20 @@ TEST(HarrowgateRecords, BillingDetailsAndTrailersMatchTheirLayoutByteForByte) {
     cp::HarrowgateBillingSums refunds;
     cp::HarrowgateBillingSums sales;
     std::string text;
-    text += *cp::harrowgateBillingDetail({false, Date(2024, 3, 1), "4111111111111111", "NY", "31",
-                                          money("45.00"), money("4.50"), money("0"), money("0"),
-                                          money("49.50"), 1234567, "HG01"},
-                                         &sales);
+    text += *cp::harrowgateBillingDetail(
+        {false, Date(2024, 3, 1), "4111111111111111", "NY", "31", money("45.00"), money("4.50"),
+         money("0"), money("0"), money("49.50"), 1234567, "HG01"},
+        &sales);
     // A refund of a ten-digit number keeps its last eight digits; a short account is filled
     // with zeros; a state without a code leaves blanks.
-    text += *cp::harrowgateBillingDetail({true, Date(2024, 12, 31), "12345", "ON", "",
-                                          money("-5.00"), money("0"), money("0"), money("0"),
-                                          money("-5.00"), 1234567012, "HG01"},
-                                         &refunds);
-    text += *cp::harrowgateBillingDetail({false, Date(2024, 3, 2), "5500000000000004", "TX", "44",
-                                          money("10.00"), money("1.25"), money("1.09"), money("0"),
-                                          money("12.34"), 77, "HG01"},
-                                         &sales);
+    text += *cp::harrowgateBillingDetail(
+        {true, Date(2024, 12, 31), "12345", "ON", "", money("-5.00"), money("0"), money("0"),
+         money("0"), money("-5.00"), 1234567012, "HG01"},
+        &refunds);
+    text += *cp::harrowgateBillingDetail(
+        {false, Date(2024, 3, 2), "5500000000000004", "TX", "44", money("10.00"), money("1.25"),
+         money("1.09"), money("0"), money("12.34"), 77, "HG01"},
+        &sales);
     text += *cp::harrowgateBillingTrailer(true, Date(2024, 3, 5), refunds);
     text += *cp::harrowgateBillingTrailer(false, Date(2024, 3, 5), sales);
     expectGolden("billing_records", text);
@@ -144,11 +144,14 @@ TEST(HarrowgateRecords, TheResponseIsReadAtItsPositions) {
 }
 
 TEST(HarrowgateRecords, TheMatchKeyTakesTheAccountAndTheNearestWholeDollar) {
-    EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4950), cp::harrowgateMatchKey("4111111111 ", 4950));
+    EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4950),
+              cp::harrowgateMatchKey("4111111111 ", 4950));
     EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4950), "4111111111         |50");
     EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4949), "4111111111         |49");
-    EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4950), cp::harrowgateMatchKey("4111111111", 5049));
-    EXPECT_NE(cp::harrowgateMatchKey("4111111111", 4950), cp::harrowgateMatchKey("4111111112", 4950));
+    EXPECT_EQ(cp::harrowgateMatchKey("4111111111", 4950),
+              cp::harrowgateMatchKey("4111111111", 5049));
+    EXPECT_NE(cp::harrowgateMatchKey("4111111111", 4950),
+              cp::harrowgateMatchKey("4111111112", 4950));
     EXPECT_EQ(cp::harrowgateAccount("4111111111111111"), "4111111111");
     EXPECT_EQ(cp::harrowgateAccount("12345"), "12345");
 }

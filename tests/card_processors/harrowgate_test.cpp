@@ -22,8 +22,8 @@ namespace {
 
 namespace cp = card_processors;
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::Not;
 
 const fs::path kData = QUORVANE_HARROWGATE_DATA;
@@ -108,7 +108,8 @@ TEST_P(HarrowgateRequestTest, AMissingCardFolderStopsBeforeTheDialog) {
 TEST_P(HarrowgateRequestTest, WithoutFtpTheFileIsOnlyWrittenAndTheOrdersStillHeld) {
     fixtureBatch("Harrowgate");
     expectOptions(false);
-    ui().expectSystemBox("File has NOT been encrypted / sent to Harrowgate", platform::BoxAnswer::Ok);
+    ui().expectSystemBox("File has NOT been encrypted / sent to Harrowgate",
+                         platform::BoxAnswer::Ok);
     EXPECT_EQ(sendRequest(), 6);
     expectGolden(requestFile(), kData / "fixture_request.AUT1.expected");
     EXPECT_FALSE(fs::exists(encryptedRequest()));
@@ -135,7 +136,8 @@ TEST_P(HarrowgateRequestTest, AMissingRecipientKeyDropsTheSend) {
     GpgHome empty;
     setDataSetRow("datacfg", {{"pgpkeydir", text(empty.path().string())}});
     expectOptions(true);
-    ui().expectSystemBox("File has NOT been encrypted / sent to Harrowgate", platform::BoxAnswer::Ok);
+    ui().expectSystemBox("File has NOT been encrypted / sent to Harrowgate",
+                         platform::BoxAnswer::Ok);
     EXPECT_EQ(sendRequest(), 6);
     EXPECT_TRUE(m_ftp->calls().empty());
     EXPECT_FALSE(fs::exists(encryptedRequest()));
@@ -166,7 +168,8 @@ TEST_P(HarrowgateRequestTest, NoRowIsSentTwiceAndNoBatchGoesOutWhileAnotherWaits
     EXPECT_THAT(ui().lastMessage(), HasSubstr(" Harrowgate file was not created. "));
     // Another batch while this one waits for its response: refused, nothing replaced.
     cardOrder(3100, 11, "20.00");
-    addBatchRow(58, {.id = 201, .ordernum = 3100, .paynum = 3100, .custnum = 11, .amount = "20.00"});
+    addBatchRow(58,
+                {.id = 201, .ordernum = 3100, .paynum = 3100, .custnum = 11, .amount = "20.00"});
     addHeader(58, {{"ccprocess", text("Harrowgate")}});
     expectOptions(true);
     EXPECT_EQ(cp::cc_requestfile_harrowgate_processor(session(), 58, "processed"), -1);
@@ -670,8 +673,8 @@ TEST_P(HarrowgateRoutingTest, TheRequestAndResponseTravelThroughARealFtpServer) 
     options.connectTo = {server.connectTo()};
     options.timeout = std::chrono::seconds(30);
     cp::useHarrowgateFtpClient(session(), std::make_unique<platform::CurlFtpClient>(options));
-    setDataSetRow("datacfg", {{"ftpserver", text(server.hostName())},
-                              {"ftpuser", text(server.user())}});
+    setDataSetRow("datacfg",
+                  {{"ftpserver", text(server.hostName())}, {"ftpuser", text(server.user())}});
     storeSecret("ftppssword", server.password());
     fixtureBatch("Harrowgate");
     select({3001, 3002, 3003, 3004, 3005, 3006, 3007});

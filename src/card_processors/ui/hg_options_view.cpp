@@ -33,8 +33,8 @@ HgOptionsView::HgOptionsView(HgOptions& model, QWidget* parent)
     ftpRow->addWidget(pgp);
     ftpRow->addStretch();
     layout->addLayout(ftpRow);
-    QPushButton* ok = platform::iconButton(this, "cmdOk", QStyle::SP_DialogOkButton,
-                                           std::string_view("OK"));
+    QPushButton* ok =
+        platform::iconButton(this, "cmdOk", QStyle::SP_DialogOkButton, std::string_view("OK"));
     QPushButton* cancel = platform::iconButton(this, "cmdCancel", QStyle::SP_DialogCancelButton,
                                                std::string_view("Cancel"));
     ok->setDefault(true);

@@ -7,7 +7,8 @@
 //
 //   fake_card_peer harrowgate <upload folder> <script> --out <download folder>
 //       --gpg-home <home> --passphrase <peer's pass phrase> --recipient <installation's key>
-//       [--base <base name>]   (default QV.HG01)   [--taken <file>]   (made once a request is taken)
+//       [--base <base name>]   (default QV.HG01)   [--taken <file>]   (made once a request is
+//       taken)
 //
 // Behaviours of this mode (the card of a script line is the 10-digit account):
 //   answer <code>   the record answered with the one-character code ("_" for a blank)
@@ -76,8 +77,8 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string&) {
     fs::remove(plain, ec);
     // The file may still be arriving; it is taken once it decrypts.
     if (!gpg({"--homedir", home, "--batch", "--yes", "--quiet", "--pinentry-mode", "loopback",
-              "--passphrase", option(run, "--passphrase"), "--output", plain.string(),
-              "--decrypt", request.string()})) {
+              "--passphrase", option(run, "--passphrase"), "--output", plain.string(), "--decrypt",
+              request.string()})) {
         pauseMs(run.pollMs);
         return true;
     }
@@ -102,8 +103,8 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string&) {
             return false;
         }
         const char code = line->args.empty() || line->args[0] == "_" ? ' ' : line->args[0][0];
-        recordCharge(run, "harrowgate " + std::string(1, code == ' ' ? '_' : code) + " " +
-                              account + " " + std::to_string(std::stoll(record.substr(203, 7))));
+        recordCharge(run, "harrowgate " + std::string(1, code == ' ' ? '_' : code) + " " + account +
+                              " " + std::to_string(std::stoll(record.substr(203, 7))));
         record[213] = code;
         response += record + "\r\n";
     }
@@ -118,10 +119,9 @@ bool answer(const PeerRun& run, const fs::path& request, const std::string&) {
     }
     const fs::path target = fs::path(option(run, "--out")) / (baseName(run) + ".RESP.PGP");
     const fs::path temporary = target.string() + ".peer-tmp";
-    const bool encrypted =
-        gpg({"--homedir", home, "--batch", "--yes", "--quiet", "--trust-model", "always",
-             "--recipient", option(run, "--recipient"), "--output", temporary.string(),
-             "--encrypt", responsePlain.string()});
+    const bool encrypted = gpg({"--homedir", home, "--batch", "--yes", "--quiet", "--trust-model",
+                                "always", "--recipient", option(run, "--recipient"), "--output",
+                                temporary.string(), "--encrypt", responsePlain.string()});
     fs::remove(responsePlain, ec);
     if (!encrypted) {
         return false;
