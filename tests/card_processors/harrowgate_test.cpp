@@ -652,7 +652,16 @@ TEST_P(HarrowgateRoutingTest, NoSecretOrFullCardNumberLeavesTheExchange) {
     expectOptions(true);
     cp::batchRun(session()).fromcustpscreen = true;
     ASSERT_EQ(cp::cc_harrowgate_evaluate_resp(session(), kOutsideBatch, ""), 0);
-    // A wrong password and a wrong pass phrase on the way too, whose texts are shown.
+    // A billing file sent, and one whose send is refused.
+    cardOrder(3100, 11, "20.00", {{"taxstate", text("NY")}, {"subtotal", amount("20.00")}});
+    addBatchRow(58, {.id = 201, .ordernum = 3100, .paynum = 3100, .custnum = 11, .amount = "20.00"},
+                true);
+    addHeader(58, {{"ccprocess", text("Harrowgate")}, {"settlebtch", flag(true)}});
+    data().ensureTable(*m_registry.find("hgstatecode"));
+    expectOptions(true);
+    ASSERT_EQ(cp::cc_billingfile_harrowgate_processor(session(), 58, "settled"), 1);
+    EXPECT_TRUE(fs::exists(sentBilling()));
+    // A wrong password on the way too, whose refusal is shown.
     storeSecret("ftppssword", "Leaky-Wrong-1");
     expectOptions(true);
     EXPECT_EQ(cp::cc_harrowgate_evaluate_resp(session(), kOutsideBatch, ""), -1);
