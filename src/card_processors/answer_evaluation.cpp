@@ -222,6 +222,18 @@ const AnswerStyle& icverifyStyle() {
     return style;
 }
 
+AnswerStyle heldOrdersStyle() {
+    AnswerStyle style = icverifyStyle();
+    style.answerFileLine = false;
+    style.triesRule = AnswerStyle::TriesRule::Always;
+    style.triesTimesWord = " time.   ";
+    style.triesSentence = false;
+    style.unpendDeclined = true;
+    style.releaseRequestHold = true;
+    style.releaseClub = false;
+    return style;
+}
+
 // --- shared pieces of a pair ----------------------------------------------------------------
 
 namespace {
@@ -561,6 +573,20 @@ void applyDeclinedAnswer(PairUnit& unit) {
         return;
     }
     write(unit.orders, {{"validcc", Value(false)}});
+    if (unit.style.unpendDeclined) {
+        // The tries step's hold stands; otherwise the decline ends the writer's hold.
+        Fields order = {
+            {"odrstatus",
+             Value(platform::rtrim(platform::textOf(unit.orders.get("odrstatus"))) +
+                   (attempt > 0 ? "\rOrder was not unpended during the evaluation of the answer "
+                                  "file (CC was declined)."
+                                : "\rOrder was unpended during the evaluation of the answer file "
+                                  "(CC was declined)."))}};
+        if (attempt == 0) {
+            order.emplace_back("pending", Value(false));
+        }
+        write(unit.orders, order);
+    }
     const std::string n = std::to_string(attempt > 0 ? attempt : 1);
     const HistoryStamp now = historyStampNow(session);
     const int64_t days =
@@ -591,7 +617,9 @@ void applyApprovedAnswer(PairUnit& unit) {
     const bool settles = !unit.style.authorizeOnly && rowSettles(unit.rows);
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     const char avs = unit.pair.avsLetter;
-    if (unit.verifyAddress && unit.style.verifyAddress && avs != 'X' && avs != 'Y' && !settles) {
+    const bool checkAddress =
+        unit.verifyAddress && unit.style.verifyAddress && avs != 'X' && avs != 'Y' && !settles;
+    if (checkAddress && !unit.style.verifyAddressLast) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
     }
@@ -685,7 +713,10 @@ void applyApprovedAnswer(PairUnit& unit) {
         }
         payment.emplace_back("icvamount", Value(unit.pair.amount));
         unit.history.push_back(
-            historyLine(session, std::string(unit.style.historyName) + " settled"));
+            historyLine(session, std::string(unit.style.settledHistoryName.empty()
+                                                 ? unit.style.historyName
+                                                 : unit.style.settledHistoryName) +
+                                     " settled"));
     } else {
         payment = {
             {"payapprov", Value(text)}, {"payvalidcc", Value(true)}, {"payprocdt", Value(today)}};
@@ -727,6 +758,11 @@ void applyApprovedAnswer(PairUnit& unit) {
         if (complete) {
             write(unit.orders, {{"completed", Value(true)}});
         }
+    }
+    if (checkAddress && unit.style.verifyAddressLast) {
+        (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
+                                                unit.style);
+        (void)seekNumber(unit.orders, "ordernum", ordernum);
     }
     if (unit.style.releaseClub) {
         releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
@@ -838,6 +874,9 @@ std::optional<Located> locatePair(Session& session, int64_t batchno, const RawPa
     located.recno = *recno;
     located.state =
         rowAnswerState(rows.record(), rules.style != nullptr && rules.style->authorizeOnly);
+    if (rules.paymentOfRow) {
+        located.pair.paynum = platform::integerOf(rows.get("paynum"));
+    }
     return located;
 }
 

@@ -111,6 +111,8 @@ struct AnswerPair {
     char avsLetter = '\0';
     /// The amount of line 1 (used for a settlement).
     platform::Decimal amount;
+    /// The batch row id (`ccbatchid`) the answer names, for the processors keyed by it.
+    int64_t rowId = 0;
 };
 
 /// The texts and names in which the evaluators differ.
@@ -164,9 +166,21 @@ struct AnswerStyle {
     /// The answers only authorise: a row that settles is approved as processed, not settled
     /// (and counts as answered so).
     bool authorizeOnly = false;
+    /// The address check runs last, after the order was released and marked.
+    bool verifyAddressLast = false;
+    /// The head of a settlement's history line when it differs from `historyName`.
+    std::string_view settledHistoryName;
+    /// A declined order leaves the writer's hold unless the tries step held it, with a note
+    /// either way ("Order was unpended ..." / "Order was not unpended ...").
+    bool unpendDeclined = false;
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();
+/// The ICVerify style with the steps of the evaluators whose writer held the orders sent: no
+/// answer-file history line, the tries step on every decline (" time.   ", no closing
+/// sentence), a declined order unpended unless the tries step held it, an approval releasing
+/// the writer's hold, and no club release. The caller sets the names and texts.
+[[nodiscard]] AnswerStyle heldOrdersStyle();
 
 /// The batch's rows, payment, order and session values one pair works on inside its unit.
 /// The tables are the session's own openings of `ccbatch`, `payments`, `orders` (tag
@@ -292,6 +306,9 @@ struct PairRules {
     /// Told the 0-based index of each pair before it is evaluated (a wait text, never a
     /// dialog: a transaction is open).
     std::function<void(size_t index)> progress;
+    /// The pair's payment number is its row's `paynum` (for answers that name the row, not
+    /// the payment).
+    bool paymentOfRow = false;
 };
 
 /// The counts of one run.

@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 
+#include "card_processors/echonline.h"
 #include "card_processors/harrowgate.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
+#include "card_processors/pso_billing.h"
 #include "core/session.h"
 #include "platform/store/value.h"
 
@@ -39,9 +41,11 @@ const std::array<ProcessorPair, 11> kPairs = {
     laterPair("Federal Blue", true),
     laterPair("Nextday Funding", true),
     laterPair("NCharge", true),
-    laterPair("Echonline", true),
+    ProcessorPair{"Echonline", &cc_requestfile_echonline, &cc_echonline_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     laterPair("Authorize.Net", true),
-    laterPair("PSOBilling", false),
+    ProcessorPair{"PSOBilling", &cc_requestfile_psobilling, &cc_psobilling_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, false},
     laterPair("Triad", false),
     laterPair("Total Trans", false),
 };

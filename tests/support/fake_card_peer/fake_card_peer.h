@@ -69,6 +69,22 @@ void recordCharge(const PeerRun& run, const std::string& line);
 void publish(const std::filesystem::path& target, const std::string& bytes);
 /// Sleeps for ms milliseconds.
 void pauseMs(int ms);
+/// The lines of a request whose lines end with CR LF, empty lines left out.
+std::vector<std::string> crlfLines(const std::string& text);
+
+/// A request of many lines, each split into its values (at least `width`) and paired with
+/// the script line of the card in value `cardValue`.
+struct ScriptedLines {
+    std::vector<std::vector<std::string>> values;
+    std::vector<const ScriptLine*> scripts;
+    /// A line's script says "untaken": the whole request stays unanswered.
+    bool untaken = false;
+    /// A card has no script line: the program stops (status 2).
+    bool unknownCard = false;
+};
+ScriptedLines scriptedLines(const PeerRun& run, const std::string& text,
+                            std::vector<std::string> (*split)(const std::string& line),
+                            size_t width, size_t cardValue);
 
 /// The request file a mode looks for, when one is there.
 using FindRequest = std::optional<std::filesystem::path> (*)(const PeerRun& run);

@@ -4,6 +4,7 @@
 
 #include "support/fake_card_peer/fake_card_peer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,43 @@ void publish(const std::filesystem::path& target, const std::string& bytes) {
 
 void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > at) {
+            lines.push_back(text.substr(at, end - at));
+        }
+        at = end + 2;
+    }
+    return lines;
+}
+
+ScriptedLines scriptedLines(const PeerRun& run, const std::string& text,
+                            std::vector<std::string> (*split)(const std::string& line),
+                            size_t width, size_t cardValue) {
+    ScriptedLines scripted;
+    for (const std::string& line : crlfLines(text)) {
+        std::vector<std::string> values = split(line);
+        values.resize(std::max(values.size(), width));
+        const ScriptLine* script = scriptFor(run, values[cardValue]);
+        if (script == nullptr) {
+            scripted.unknownCard = true;
+            return scripted;
+        }
+        if (script->behaviour == "untaken") {
+            scripted.untaken = true;
+            return scripted;
+        }
+        scripted.values.push_back(std::move(values));
+        scripted.scripts.push_back(script);
+    }
+    return scripted;
 }
 
 int serveRequests(const PeerRun& run, FindRequest find, AnswerRequest answer) {
