@@ -115,7 +115,10 @@ protected:
     /// The next hg_options: the FTP box as `ftp`, then OK (or Cancel).
     void expectOptions(bool ftp, bool ok = true) {
         m_rig->screens.expectForm<card_processors::HgOptions>(
-            [ftp, ok](card_processors::HgOptions& options) {
+            [this, ftp, ok](card_processors::HgOptions& options) {
+                m_optionsShown.push_back(options.question() +
+                                         (options.pgpNoteVisible() ? " (with PGP)" : "") +
+                                         (options.lftp() ? " [FTP]" : ""));
                 options.setFtp(ftp);
                 if (ok) {
                     options.ok();
@@ -172,6 +175,8 @@ protected:
 
     std::filesystem::path m_staging;
     platform::FolderFtpClient* m_ftp = nullptr;
+    /// Each hg_options shown: its question, its PGP note and its FTP box as it opened.
+    std::vector<std::string> m_optionsShown;
 };
 
 }  // namespace quorvane::testing

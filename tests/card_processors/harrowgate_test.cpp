@@ -468,6 +468,32 @@ TEST_P(HarrowgateResponseTest, EvaluatingAgainAppliesNothingTwiceAndKeepsTheFirs
     EXPECT_TRUE(fs::exists(outsideFolder() / "Harrowgate_Batch_57_Response_2.BAK"));
 }
 
+TEST_P(HarrowgateResponseTest, UnderOnePassTheResponseStillOnlyAuthorises) {
+    setInstallationRow("cfg", {{"dfsettlecc", flag(true)}});
+    for (const OutsideFixtureRow& r : fixtureRows()) {
+        update("ccbatch", "ordernum", whole(r.ordernum), {{"settlecc", flag(true)}});
+    }
+    std::string response;
+    for (const std::string& record : m_records) {
+        response += answered(record, 'A');
+    }
+    respond(response);
+    expectOptions(true);
+    ASSERT_EQ(evaluate(), 0);
+    for (int64_t ordernum : {3001, 3002, 3003, 3004, 3005, 3007}) {
+        SCOPED_TRACE(ordernum);
+        EXPECT_TRUE(batchRow(kOutsideBatch, ordernum).get("processed").logical());
+        EXPECT_FALSE(batchRow(kOutsideBatch, ordernum).get("settled").logical());
+        EXPECT_FALSE(orderRow(ordernum).get("settled").logical());
+        EXPECT_EQ(textIn(paymentRow(ordernum), "paysettlap"), "");
+    }
+    // Evaluated again, every row counts as answered already.
+    const std::string history = textIn(paymentRow(3001), "icvstatus");
+    expectOptions(true);
+    ASSERT_EQ(evaluate(), 0);
+    EXPECT_EQ(textIn(paymentRow(3001), "icvstatus"), history);
+}
+
 TEST_P(HarrowgateResponseTest, DuplicateKeysAnswerTheirRowsInTurn) {
     // 3005 now shares 3002's account and whole dollars: 12.34 and 12.00.
     update("ccbatch", "ordernum", whole(3005), {{"odr_total", amount("12.00")}});
@@ -637,6 +663,20 @@ TEST_P(HarrowgateRoutingTest, TheBatchScreenHoldsTheRequestAndAnswersTheBillingA
     EXPECT_TRUE(header(58)->get("procans").logical());
     EXPECT_FALSE(header(58)->get("onhold").logical());
     EXPECT_TRUE(batchRow(58, 3100).get("settled").logical());
+}
+
+TEST_P(HarrowgateRoutingTest, EachRunOpensTheOptionsWithItsOwnQuestionAndNote) {
+    fixtureBatch("Harrowgate");
+    expectOptions(false, false);
+    (void)cp::cc_requestfile_harrowgate_processor(session(), kOutsideBatch, "processed");
+    expectOptions(false, false);
+    (void)cp::cc_billingfile_harrowgate_processor(session(), kOutsideBatch, "settled");
+    expectOptions(false, false);
+    (void)cp::cc_harrowgate_evaluate_resp(session(), kOutsideBatch, "");
+    EXPECT_EQ(m_optionsShown,
+              (std::vector<std::string>{"Create Harrowgate File? (with PGP) [FTP]",
+                                        "Create Harrowgate File? [FTP]",
+                                        "Process Harrowgate File? (with PGP) [FTP]"}));
 }
 
 TEST_P(HarrowgateRoutingTest, NoSecretOrFullCardNumberLeavesTheExchange) {
