@@ -411,7 +411,10 @@ int Mark_Order_Address_Verifed_Failed(Session& session, int64_t ordernum, char a
         return 0;
     }
     const HistoryStamp now = historyStampNow(session);
-    const std::string last = resultText.empty() ? std::string() : std::string(1, resultText.back());
+    const std::string last = style.avsQuotesLetter
+                                 ? std::string(avsLetter == '\0' ? 0 : 1, avsLetter)
+                             : resultText.empty() ? std::string()
+                                                  : std::string(1, resultText.back());
     appendOrderHistory(orders, std::string(style.avsHistoryHead) + last + " - " + text +
                                    " - Date:  " + now.date + " Time:  " + now.time);
     const Decimal limit = platform::decimalOf(batchSetting(session, "datacfg", "pendavsamt"));
@@ -517,7 +520,7 @@ std::string Apply_Funds_From_Cust_Account(Session& session, bool refund, int64_t
 
 // --- the standard branches ------------------------------------------------------------------
 
-void applyDeclinedAnswer(PairUnit& unit) {
+bool applyDeclinedAnswer(PairUnit& unit) {
     Session& session = unit.session;
     const std::string& text = unit.pair.text;
     const bool settles = rowSettles(unit.rows);
@@ -539,8 +542,9 @@ void applyDeclinedAnswer(PairUnit& unit) {
     const int64_t paynum = unit.pair.paynum;
     if (!seekNumber(unit.payments, "paynum", paynum)) {
         unit.messages.push_back("ERROR -244: Unable to locate PAYMENT record.");
-        return;
+        return false;
     }
+    const AnswerStyle& style = unit.style;
     int64_t attempt = 0;
     bool runTries = !settles || unit.oneFlow;
     if (unit.style.triesRule == AnswerStyle::TriesRule::AuthorizationOnly) {
@@ -570,8 +574,9 @@ void applyDeclinedAnswer(PairUnit& unit) {
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
         unit.messages.push_back("ERROR -245: Unable to locate ORDER record.");
-        return;
+        return false;
     }
+    const bool processedBefore = platform::logicalOf(unit.orders.get("processed"));
     write(unit.orders, {{"validcc", Value(false)}});
     if (unit.style.unpendDeclined) {
         // The tries step's hold stands; otherwise the decline ends the writer's hold.
@@ -587,16 +592,28 @@ void applyDeclinedAnswer(PairUnit& unit) {
         }
         write(unit.orders, order);
     }
-    const std::string n = std::to_string(attempt > 0 ? attempt : 1);
-    const HistoryStamp now = historyStampNow(session);
-    const int64_t days =
-        platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
-    clubs::Place_Order_On_Hold(
-        session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
-        "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date + " Time:  " + now.time +
-            "   by: " + session.login.lastid + ".  Returned code was " + platform::alltrim(text) +
-            " Order was placed ON HOLD for " + std::to_string(days) + " days.");
-    (void)seekNumber(unit.orders, "ordernum", ordernum);
+    if (!style.declineOrderNote.empty()) {
+        write(
+            unit.orders,
+            {{"odrstatus", Value(platform::alltrim(platform::textOf(unit.orders.get("odrstatus"))) +
+                                 "\r" + std::string(style.declineOrderNote))}});
+    }
+    std::string n = std::to_string(attempt > 0 ? attempt : style.attemptUnderLimit);
+    if (style.attemptWidth > 0) {
+        n = platform::padLeft(n, static_cast<size_t>(style.attemptWidth));
+    }
+    if (!(style.noHoldWhenProcessedSettles && processedBefore && settles)) {
+        const HistoryStamp now = historyStampNow(session);
+        const int64_t days =
+            platform::integerOf(batchSetting(session, "settings_ccbatch", "holdccdecl"));
+        clubs::Place_Order_On_Hold(
+            session, ordernum, "DEC CC", " Failed credit card attempt # " + n,
+            "Credit Card failed:  Attempt # " + n + " - Date:  " + now.date +
+                " Time:  " + now.time + "   by: " + session.login.lastid + ".  Returned code was " +
+                platform::alltrim(text) + " Order was placed ON HOLD for " + std::to_string(days) +
+                " days.");
+        (void)seekNumber(unit.orders, "ordernum", ordernum);
+    }
     clubs::Pend_Replenishment_Club(session, platform::integerOf(unit.orders.get("rpclubnum")), true,
                                    text, ordernum);
     (void)seekNumber(unit.orders, "ordernum", ordernum);
@@ -609,17 +626,23 @@ void applyDeclinedAnswer(PairUnit& unit) {
     } else {
         write(unit.orders, {{"approval", Value(text)}});
     }
+    return true;
 }
 
-void applyApprovedAnswer(PairUnit& unit) {
+bool applyApprovedAnswer(PairUnit& unit) {
     Session& session = unit.session;
     const std::string& text = unit.pair.text;
     const bool settles = !unit.style.authorizeOnly && rowSettles(unit.rows);
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
+    const AnswerStyle& style = unit.style;
     const char avs = unit.pair.avsLetter;
+    const bool avsLetterChecked =
+        style.avsLetters.empty()
+            ? avs != 'X' && avs != 'Y'
+            : avs != '\0' && style.avsLetters.find(avs) != std::string_view::npos;
     const bool checkAddress =
-        unit.verifyAddress && unit.style.verifyAddress && avs != 'X' && avs != 'Y' && !settles;
-    if (checkAddress && !unit.style.verifyAddressLast) {
+        unit.verifyAddress && style.verifyAddress && avsLetterChecked && !settles;
+    if (checkAddress && !style.verifyAddressLast) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
     }
@@ -639,7 +662,7 @@ void applyApprovedAnswer(PairUnit& unit) {
     row.emplace_back("failed", Value(false));
     write(unit.rows, row);
 
-    if (unit.fromcustpscreen) {
+    if (unit.fromcustpscreen && style.markSelection) {
         Table* selection = session.area("srchtemp");
         bool marked = false;
         if (selection != nullptr) {
@@ -669,7 +692,7 @@ void applyApprovedAnswer(PairUnit& unit) {
     if (!seekNumber(unit.payments, "paynum", paynum)) {
         unit.messages.push_back("ERROR 242: Unable to locate PAYMENT record. Payment Number: " +
                                 tenWide(paynum));
-        return;
+        return false;
     }
     const bool nowSettled = platform::logicalOf(unit.rows.get("settled"));
     if (platform::rtrim(platform::textOf(unit.payments.get("payothmop"))) == "T" &&
@@ -690,11 +713,9 @@ void applyApprovedAnswer(PairUnit& unit) {
                 write(unit.orders, {{"pending", Value(true)},
                                     {"holdcode", Value("Settl-POA Error")},
                                     {"holdreason", Value(posted)}});
-                appendOrderHistory(
-                    unit.orders,
-                    " Error during ICV Settlement attempt - trying to add Payment on Account "
-                    "entry. Error: " +
-                        posted + "    Date/Time: " + historyStampNow(session).dateTime);
+                appendOrderHistory(unit.orders,
+                                   std::string(style.accountErrorHead) + posted +
+                                       "    Date/Time: " + historyStampNow(session).dateTime);
             }
         }
     }
@@ -730,7 +751,7 @@ void applyApprovedAnswer(PairUnit& unit) {
     if (!seekNumber(unit.orders, "ordernum", ordernum)) {
         unit.messages.push_back("ERROR 243: Unable to locate ORDER record. ccbatch.ordernum: " +
                                 tenWide(ordernum));
-        return;
+        return false;
     }
     Fields order = {{"validcc", Value(true)}};
     if (unit.style.releaseRequestHold) {
@@ -759,14 +780,15 @@ void applyApprovedAnswer(PairUnit& unit) {
             write(unit.orders, {{"completed", Value(true)}});
         }
     }
-    if (checkAddress && unit.style.verifyAddressLast) {
+    if (checkAddress && style.verifyAddressLast) {
         (void)Mark_Order_Address_Verifed_Failed(session, ordernum, avs, unit.pair.resultText,
                                                 unit.style);
         (void)seekNumber(unit.orders, "ordernum", ordernum);
     }
-    if (unit.style.releaseClub) {
+    if (style.releaseClub) {
         releaseClubHold(session, platform::integerOf(unit.orders.get("rpclubnum")));
     }
+    return true;
 }
 
 void applyUnknownAnswer(PairUnit& unit) {

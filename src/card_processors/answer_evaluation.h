@@ -173,6 +173,26 @@ struct AnswerStyle {
     /// A declined order leaves the writer's hold unless the tries step held it, with a note
     /// either way ("Order was unpended ..." / "Order was not unpended ...").
     bool unpendDeclined = false;
+    // Further variants of the branches (defaults: the ICVerify evaluation).
+    /// Decline: the attempt number when the payment's tries did not reach the limit in this
+    /// pair (1; some evaluators write 0), right-aligned in `attemptWidth` characters (0:
+    /// plain digits).
+    int64_t attemptUnderLimit = 1;
+    int attemptWidth = 0;
+    /// Decline: the line the order's history (its surrounding blanks dropped) gets after a
+    /// carriage return once `validcc` is cleared, before the decline hold; none when empty.
+    std::string_view declineOrderNote;
+    /// Decline: no decline hold for an order already processed on a row that settles.
+    bool noHoldWhenProcessedSettles = false;
+    /// Approval: the letters the address check runs for (empty: any but "X" and "Y"); its
+    /// line quotes the AVS letter itself rather than the last character of the result text.
+    std::string_view avsLetters;
+    bool avsQuotesLetter = false;
+    /// Approval: the order's row of `srchtemp` is marked (when run from the batch screen).
+    bool markSelection = true;
+    /// Approval: the head of the order's line when the customer-account part fails.
+    std::string_view accountErrorHead =
+        " Error during ICV Settlement attempt - trying to add Payment on Account entry. Error: ";
 };
 /// The ICVerify style (the defaults above).
 [[nodiscard]] const AnswerStyle& icverifyStyle();
@@ -214,9 +234,10 @@ struct PairUnit {
 
 /// The standard branches of an answer (ICVerify, PC Charge), on the unit's row: the row,
 /// payment and order written; messages -244/-245/242/243/Error 245 for missing rows, after
-/// which the branch ends where it stands.
-void applyDeclinedAnswer(PairUnit& unit);
-void applyApprovedAnswer(PairUnit& unit);
+/// which the branch ends where it stands. True when the branch ran to its end (no payment or
+/// order was missing).
+bool applyDeclinedAnswer(PairUnit& unit);
+bool applyApprovedAnswer(PairUnit& unit);
 /// The unknown-code branch: the message (with the support telephone), the order pended; the
 /// row, payment and counts are left as they were.
 void applyUnknownAnswer(PairUnit& unit);

@@ -3,11 +3,14 @@
 #include <array>
 #include <string>
 
+#include "card_processors/authorize_net.h"
 #include "card_processors/echonline.h"
 #include "card_processors/harrowgate.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pso_billing.h"
+#include "card_processors/total_trans.h"
+#include "card_processors/triad.h"
 #include "core/session.h"
 #include "platform/store/value.h"
 
@@ -43,11 +46,14 @@ const std::array<ProcessorPair, 11> kPairs = {
     laterPair("NCharge", true),
     ProcessorPair{"Echonline", &cc_requestfile_echonline, &cc_echonline_evaluate_ans,
                   ExchangeKind::AnswerLater, true, true},
-    laterPair("Authorize.Net", true),
+    ProcessorPair{"Authorize.Net", &cc_requestfile_authorize_net, &cc_authorize_net_evaluate_ans,
+                  ExchangeKind::AnswerLater, true, true},
     ProcessorPair{"PSOBilling", &cc_requestfile_psobilling, &cc_psobilling_evaluate_ans,
                   ExchangeKind::AnswerLater, true, false},
-    laterPair("Triad", false),
-    laterPair("Total Trans", false),
+    ProcessorPair{"Triad", &cc_requestfile_triad, &cc_triad_evaluate_ans_marrowby,
+                  ExchangeKind::AnswerLater, true, false},
+    ProcessorPair{"Total Trans", &cc_requestfile_total_trans, &cc_total_trans_evaluate_ans_marrowby,
+                  ExchangeKind::AnswerLater, true, false},
 };
 
 constexpr ProcessorPair kHarrowgateRequest{

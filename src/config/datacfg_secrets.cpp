@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/passwords.h"
+#include "core/table_open.h"
 #include "platform/crypto/card_vault.h"
 #include "platform/store/table.h"
 
@@ -21,7 +22,7 @@ std::string encryptedColumn(std::string_view field) {
 
 /// What the ciphertext is bound to, so a value copied into another secret's column fails.
 std::string vaultContext(std::string_view field) {
-    return "datacfg." + platform::lower(field);
+    return std::string(secretSettingsTable(field)) + "." + platform::lower(field);
 }
 
 bool isPassPhrase(std::string_view field) {
@@ -75,6 +76,11 @@ FieldValues clearSecretMoves(const platform::Table& table, platform::CardVault& 
 
 }  // namespace
 
+std::string_view secretSettingsTable(std::string_view field) {
+    const std::string name = platform::lower(field);
+    return name == "an_psswd" || name == "an_trnskey" ? "settings_ccbatch" : "datacfg";
+}
+
 bool isDatacfgSecret(std::string_view field) {
     const std::string name = platform::lower(field);
     for (std::string_view secret : kDatacfgSecretFields) {
@@ -89,7 +95,11 @@ std::optional<platform::Secret> datacfgSecret(core::Session& session, std::strin
                                               std::string& error) {
     error.clear();
     const std::string name = platform::lower(field);
-    platform::Table* datacfg = session.area("datacfg");
+    const std::string_view settingsTable = secretSettingsTable(name);
+    platform::Table* datacfg =
+        settingsTable == "datacfg"
+            ? session.area("datacfg")
+            : core::openedTable(session, settingsTable, session.dataSet.datadir);
     if (datacfg == nullptr) {
         error = "The data set's settings are not open.";
         return std::nullopt;

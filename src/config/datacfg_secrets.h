@@ -14,11 +14,16 @@ class Table;
 
 namespace quorvane::config {
 
-/// The secrets of a data set's `datacfg` row: the two transfer passwords, the PGP pass
-/// phrase and the NCharge check string. Each is kept encrypted in the column named like it
-/// with "_enc"; the field itself holds kSecretMarker once a secret is stored.
-inline constexpr std::array<std::string_view, 4> kDatacfgSecretFields = {"ftppssword", "ftppsswrd1",
-                                                                         "pgppssword", "ncstring"};
+/// The secrets of a data set's settings: of its `datacfg` row the two transfer passwords, the
+/// PGP pass phrase and the NCharge check string; of its `settings_ccbatch` row the
+/// Authorize.Net password and transaction key. Each is kept encrypted in the column named
+/// like it with "_enc"; the field itself holds kSecretMarker once a secret is stored.
+inline constexpr std::array<std::string_view, 6> kDatacfgSecretFields = {
+    "ftppssword", "ftppsswrd1", "pgppssword", "ncstring", "an_psswd", "an_trnskey"};
+
+/// The settings table a secret of kDatacfgSecretFields belongs to: "settings_ccbatch" for the
+/// Authorize.Net ones, "datacfg" for the others.
+[[nodiscard]] std::string_view secretSettingsTable(std::string_view field);
 
 /// What a secret field holds once its secret is in the vault.
 inline constexpr std::string_view kSecretMarker = "*VAULT*";
@@ -26,7 +31,8 @@ inline constexpr std::string_view kSecretMarker = "*VAULT*";
 /// True for a field of kDatacfgSecretFields (any letter case).
 [[nodiscard]] bool isDatacfgSecret(std::string_view field);
 
-/// The clear text of a secret of the current `datacfg` row, read afresh: decrypted from its
+/// The clear text of a secret of the current `datacfg` row (`settings_ccbatch` for the
+/// Authorize.Net ones, opened when it is not), read afresh: decrypted from its
 /// "_enc" column (the PGP pass phrase then through UnScramble), or, for a row written before
 /// the vault, the clear value still in the field (the pass phrase UnScrambled). An empty
 /// field is an empty secret. nullopt with the reason in `error` when `datacfg` is not open,

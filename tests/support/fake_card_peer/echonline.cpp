@@ -41,21 +41,6 @@ std::optional<fs::path> waitingRequest(const PeerRun& run) {
 
 /// The values of a request line: quoted text values and bare numbers, split at commas
 /// outside quotes, quotes removed.
-std::vector<std::string> valuesOf(const std::string& line) {
-    std::vector<std::string> values(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            values.emplace_back();
-        } else {
-            values.back() += c;
-        }
-    }
-    return values;
-}
-
 std::string quoted(const std::string& value) {
     return "\"" + value + "\"";
 }
@@ -66,7 +51,7 @@ std::string masked(const std::string& card) {
 }
 
 bool answer(const PeerRun& run, const fs::path& request, const std::string& text) {
-    const ScriptedLines scripted = scriptedLines(run, text, valuesOf, 9, 2);
+    const ScriptedLines scripted = scriptedLines(run, text, ',', 9, 2);
     if (scripted.unknownCard || scripted.untaken) {
         return !scripted.unknownCard;
     }

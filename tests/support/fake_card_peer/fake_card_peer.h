@@ -69,9 +69,6 @@ void recordCharge(const PeerRun& run, const std::string& line);
 void publish(const std::filesystem::path& target, const std::string& bytes);
 /// Sleeps for ms milliseconds.
 void pauseMs(int ms);
-/// The lines of a request whose lines end with CR LF, empty lines left out.
-std::vector<std::string> crlfLines(const std::string& text);
-
 /// A request of many lines, each split into its values (at least `width`) and paired with
 /// the script line of the card in value `cardValue`.
 struct ScriptedLines {
@@ -82,9 +79,21 @@ struct ScriptedLines {
     /// A card has no script line: the program stops (status 2).
     bool unknownCard = false;
 };
-ScriptedLines scriptedLines(const PeerRun& run, const std::string& text,
-                            std::vector<std::string> (*split)(const std::string& line),
+ScriptedLines scriptedLines(const PeerRun& run, const std::string& text, char separator,
                             size_t width, size_t cardValue);
+
+/// The lines of a text (CR LF, LF or CR ending a line), empty lines dropped.
+std::vector<std::string> textLines(const std::string& text);
+/// One line's values split at `separator`; double quotes around a value are removed (a
+/// separator inside them stays in the value).
+std::vector<std::string> splitValues(const std::string& line, char separator);
+/// The first file of the folder whose name starts with `prefix` and ends with `suffix`.
+std::optional<std::filesystem::path> fileNamed(const PeerRun& run, const std::string& prefix,
+                                               const std::string& suffix);
+/// The card digits masked to their last four ("XXXX1111").
+std::string maskedCard(const std::string& card);
+/// A script word with "_" for its blanks, as the text it stands for.
+std::string spaced(const std::string& word);
 
 /// The request file a mode looks for, when one is there.
 using FindRequest = std::optional<std::filesystem::path> (*)(const PeerRun& run);

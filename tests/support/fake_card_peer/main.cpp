@@ -107,27 +107,73 @@ void pauseMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::vector<std::string> crlfLines(const std::string& text) {
+std::vector<std::string> textLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            end = text.size();
+    std::string line;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            line.clear();
+        } else {
+            line += c;
         }
-        if (end > at) {
-            lines.push_back(text.substr(at, end - at));
-        }
-        at = end + 2;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
     }
     return lines;
 }
 
+std::vector<std::string> splitValues(const std::string& line, char separator) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == separator && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+std::optional<std::filesystem::path> fileNamed(const PeerRun& run, const std::string& prefix,
+                                               const std::string& suffix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(run.folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.size() >= prefix.size() + suffix.size() &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string maskedCard(const std::string& card) {
+    return card.size() <= 4 ? card : "XXXX" + card.substr(card.size() - 4);
+}
+
+std::string spaced(const std::string& word) {
+    std::string text = word;
+    for (char& c : text) {
+        if (c == '_') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 ScriptedLines scriptedLines(const PeerRun& run, const std::string& text,
-                            std::vector<std::string> (*split)(const std::string& line),
-                            size_t width, size_t cardValue) {
+                            char separator, size_t width, size_t cardValue) {
     ScriptedLines scripted;
-    for (const std::string& line : crlfLines(text)) {
-        std::vector<std::string> values = split(line);
+    for (const std::string& line : textLines(text)) {
+        std::vector<std::string> values = splitValues(line, separator);
         values.resize(std::max(values.size(), width));
         const ScriptLine* script = scriptFor(run, values[cardValue]);
         if (script == nullptr) {

@@ -43,20 +43,8 @@ std::optional<fs::path> waitingRequest(const PeerRun& run) {
     return std::nullopt;
 }
 
-std::vector<std::string> tabValues(const std::string& line) {
-    std::vector<std::string> values(1);
-    for (char c : line) {
-        if (c == '\t') {
-            values.emplace_back();
-        } else {
-            values.back() += c;
-        }
-    }
-    return values;
-}
-
 bool answer(const PeerRun& run, const fs::path& request, const std::string& text) {
-    const ScriptedLines scripted = scriptedLines(run, text, tabValues, 39, 14);
+    const ScriptedLines scripted = scriptedLines(run, text, '\t', 39, 14);
     if (scripted.unknownCard || scripted.untaken) {
         return !scripted.unknownCard;
     }

@@ -1,0 +1,713 @@
+// An Authorize.Net card batch on each engine: QUORVANE_BENCH_PROCESSOR_ROWS (default 10,000)
+// rows of card orders of 5,000 customers, each order with its own card payment, the batch's
+// rows as the building leaves them.
+//
+// Write: cc_requestfile_authorize_net writes the upload file (the rows read, each row's
+// customer read and card decrypted, the file staged owner-only, the rows marked sent with the
+// header and the orders' batch number in one transaction, the file put in place). Against the
+// engine's own C API doing the same reads and writes: the batch's open rows read in order-number
+// order; per row its customer read and its card decrypted; the file written and synced under a
+// staging name; BEGIN; per row the row marked sent and its order stamped; the header's count;
+// COMMIT; the file renamed into place.
+//
+// Evaluate: the gateway's transaction report of every row (one in kDeclineEvery declined)
+// applied by cc_authorize_net_evaluate_ans: lines in chunked transactions, each a savepoint;
+// row, payment and order written; the order's first transaction ID recorded; the header's counts
+// with the last chunk; the report moved masked into the backup folder; the failed rows' print
+// offer answered No. Against the engine's own C API doing the same reads and writes: the report
+// read and split into its columns; per chunk BEGIN; per line a savepoint, the row read by its
+// ID, its payment read and updated (with its history), its order read and updated (a decline
+// also counts the payment's failed tries and holds the order), the order's transaction ID
+// looked for and added, the order's security codes looked for; the header's counts with the
+// last chunk; COMMIT; the closing counts; the report written masked into the backup folder.
+//
+// Both figures and their ratio are printed; nothing here asserts a time.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_session.h"
+#include "bench_support.h"
+#include "card_processors/answer_evaluation.h"
+#include "card_processors/authorize_net.h"
+#include "card_processors/batch_contract.h"
+#include "core/record_locks.h"
+#include "core/session.h"
+#include "payments/icverify_exchange.h"
+#include "payments/payment_values.h"
+#include "platform/store/database.h"
+#include "platform/store/decimal.h"
+#include "platform/store/record.h"
+#include "platform/store/schema.h"
+#include "platform/store/store.h"
+#include "platform/store/table.h"
+#include "platform/ui/scripted_ui.h"
+#include "raw_engine.h"
+
+using namespace quorvane;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kDefaultRows = 10000;
+constexpr int64_t kOrdersPerCustomer = 2;
+constexpr int64_t kBatch = 1;
+constexpr double kGoalRatio = 3.0;
+constexpr const char* kCard = "4111111111111111";
+/// One report line in this many declines its card.
+constexpr int64_t kDeclineEvery = 20;
+using bench::Param;
+using bench::secondsSince;
+using Clock = std::chrono::steady_clock;
+using platform::Engine;
+using platform::Value;
+
+int64_t rowCount() {
+    static const int64_t rows = bench::countFromEnvironment(
+        "processor_bench", "QUORVANE_BENCH_PROCESSOR_ROWS", kDefaultRows);
+    return rows;
+}
+
+struct Figure {
+    std::string what;
+    std::optional<double> store;
+    std::optional<double> raw;
+};
+
+/// The report's values of one line (49, most empty).
+std::string reportLine(int64_t id, bool declined) {
+    std::vector<std::string> values(49);
+    values[0] = "T" + std::to_string(id);
+    values[1] = declined ? "Declined" : "Captured/Pending Settlement";
+    values[2] = "25.50";
+    values[8] = declined ? "" : fmt::format("A{:05d}", id % 100000);
+    values[11] = "Y";
+    values[16] = "XXXX1111";
+    values[22] = std::to_string(kBatch);
+    values[48] = std::to_string(id);
+    std::string line;
+    for (const std::string& value : values) {
+        line += (line.empty() ? "\"" : ",\"") + value + "\"";
+    }
+    return line + "\r\n";
+}
+
+/// A line's comma-separated values, double quotes removed.
+std::vector<std::string> splitQuoted(const std::string& line) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+class ProcessorBench : public bench::BenchDataSet {
+public:
+    ProcessorBench(Engine engine, std::string postgresUri)
+        : BenchDataSet("processor_bench", "processor", "authnet", rowCount(), engine,
+                       std::move(postgresUri)) {}
+    ~ProcessorBench() override { closeSession(); }
+
+    int64_t rows = rowCount();
+    std::map<std::string, Figure> figures;
+
+    // --- the upload file -------------------------------------------------------------------
+
+    /// Before each write: the batch's rows open again, the header as built, no file.
+    void prepareWrite() {
+        platform::Database& db = dataSet();
+        db.connection().exec("UPDATE " + all(db, "ccbatch") + " SET " +
+                             col("ccbatch", "senttoicv") + " = false");
+        db.connection().exec("UPDATE " + all(db, "ccbhinfo") + " SET " +
+                             col("ccbhinfo", "createdreq") + " = false, " +
+                             col("ccbhinfo", "sentcnt") + " = 0");
+        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "ccbatchnum") +
+                             " = 0");
+        refresh({"ccbatch", "ccbhinfo", "orders"});
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder(), ec)) {
+            if (entry.is_regular_file()) {
+                fs::remove(entry.path(), ec);
+            }
+        }
+        m_ui.clear();
+    }
+
+    double storeWrite() {
+        core::Session& s = session();
+        m_ui.expectYesNo("Create Authorize.Net request file?", true);
+        const auto start = Clock::now();
+        const int64_t sent = card_processors::cc_requestfile_authorize_net(s, kBatch, "processed");
+        const double seconds = secondsSince(start);
+        if (sent != rows || !fs::exists(upload())) {
+            throw std::runtime_error(
+                fmt::format("{} rows sent of {}: {}", sent, rows, shownText()));
+        }
+        core::QX_Unlock_All(s);
+        return seconds;
+    }
+
+    double rawWrite() {
+        core::Session& s = session();
+        platform::Database& db = dataSet();
+        const bool pg = engine() == Engine::Postgres;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        raw->prepare(
+            "cust",
+            "SELECT * FROM " + view(db, "cust") + " WHERE " + col("cust", "custnum") + " = ?", 1);
+        raw->prepare("sent",
+                     "UPDATE " + all(db, "ccbatch") + " SET " + col("ccbatch", "senttoicv") +
+                         " = ? WHERE _recno = ?",
+                     2);
+        raw->prepare("stamp",
+                     "UPDATE " + all(db, "orders") + " SET " + col("orders", "ccbatchnum") +
+                         " = ? WHERE " + col("orders", "ordernum") + " = ? AND NOT _deleted",
+                     2);
+        raw->prepare("header",
+                     "UPDATE " + all(db, "ccbhinfo") + " SET " + col("ccbhinfo", "createdreq") +
+                         " = ?, " + col("ccbhinfo", "sentcnt") + " = ? WHERE " +
+                         col("ccbhinfo", "ccbatchno") + " = ? AND NOT _deleted",
+                     3);
+        const Param yes{pg ? "true" : "1", !pg};
+        const std::string no = pg ? "false" : "0";
+        const platform::TableSchema& ccbatch = registry().get("ccbatch");
+        platform::Record sealed(ccbatch);
+
+        const auto start = Clock::now();
+        const std::vector<std::vector<std::string>> batchRows = raw->rows(
+            "SELECT _recno, " + col("ccbatch", "ccbatchid") + ", " + col("ccbatch", "ordernum") +
+                ", " + col("ccbatch", "custnum") + ", " + col("ccbatch", "codr_total") + ", " +
+                col("ccbatch", "exp") + ", " + col("ccbatch", "cardnum_enc") + " FROM " +
+                view(db, "ccbatch") + " WHERE " + col("ccbatch", "ccbatchnum") + " = " +
+                std::to_string(kBatch) + " AND " + col("ccbatch", "failed") + " = " + no + " AND " +
+                col("ccbatch", "processed") + " = " + no + " AND " + col("ccbatch", "senttoicv") +
+                " = " + no + " ORDER BY " + col("ccbatch", "ordernum") + ", " +
+                col("ccbatch", "ccbatchid"),
+            {});
+        std::string file;
+        for (const std::vector<std::string>& row : batchRows) {
+            std::vector<std::string> c;
+            if (!raw->first("cust", {{row.at(3), true}}, &c)) {
+                throw std::runtime_error("no customer " + row.at(3));
+            }
+            sealed.set("cardnum_enc", Value(row.at(6)));
+            const std::string card = payments::clearCardNumber(s, sealed, "cardnum");
+            const std::string exp = row.at(5);
+            file += card_processors::authNetUploadLine(
+                {std::to_string(kBatch),
+                 "",
+                 platform::alltrim(row.at(4)),
+                 "CC",
+                 "AUTH_CAPTURE",
+                 "",
+                 "",
+                 card,
+                 exp.size() == 4 ? exp.substr(2) + exp.substr(0, 2) : exp,
+                 "",
+                 "",
+                 "",
+                 "",
+                 row.at(3),
+                 "ANN",
+                 "SMITH",
+                 "",
+                 "12 Main Street",
+                 "",
+                 "NY",
+                 "12345",
+                 "",
+                 "",
+                 "",
+                 row.at(1)});
+        }
+        const fs::path staged = upload().string() + ".staged";
+        {
+            const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 ||
+                ::write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()) ||
+                ::fsync(fd) != 0) {
+                throw std::runtime_error("cannot write " + staged.string());
+            }
+            ::close(fd);
+        }
+        raw->begin();
+        for (const std::vector<std::string>& row : batchRows) {
+            (void)raw->run("sent", {yes, {row.at(0), true}});
+            (void)raw->run("stamp", {{std::to_string(kBatch), true}, {row.at(2), true}});
+        }
+        (void)raw->run(
+            "header",
+            {yes, {std::to_string(batchRows.size()), true}, {std::to_string(kBatch), true}});
+        raw->commit();
+        fs::rename(staged, upload());
+        return secondsSince(start);
+    }
+
+    // --- the transaction report ----------------------------------------------------------------
+
+    /// Before each evaluation: what an earlier one wrote undone, every row sent, the report
+    /// written in the folder.
+    void prepareEvaluation() {
+        clearAnswers();
+        std::string report;
+        report.reserve(static_cast<size_t>(rows) * 160);
+        for (int64_t id = 1; id <= rows; ++id) {
+            report += reportLine(id, id % kDeclineEvery == 0);
+        }
+        std::ofstream(reportFile(), std::ios::binary) << report;
+        m_ui.clear();
+    }
+
+    double storeEvaluate() {
+        core::Session& s = session();
+        m_ui.expectOpenFile(reportFile().string(), "Select answer file:");
+        if (rows / kDeclineEvery > 0) {
+            m_ui.expectYesNo("Print report", false);
+        }
+        const auto start = Clock::now();
+        if (card_processors::cc_authorize_net_evaluate_ans(s, kBatch, "processed") != 0) {
+            throw std::runtime_error("the report was not applied: " + shownText());
+        }
+        const double seconds = secondsSince(start);
+        if (!m_ui.remainingExpectations().empty() || !m_ui.failures().empty() ||
+            fs::exists(reportFile())) {
+            throw std::runtime_error("the report was not evaluated as expected: " + shownText());
+        }
+        checkHeader();
+        core::QX_Unlock_All(s);
+        return seconds;
+    }
+
+    double rawEvaluate() {
+        core::Session& s = session();
+        platform::Database& db = dataSet();
+        const bool pg = engine() == Engine::Postgres;
+        const int64_t chunk = card_processors::evaluationTuning(s).pairsPerChunk;
+        std::unique_ptr<bench::RawEngine> raw = this->raw();
+        raw->prepare("row",
+                     "SELECT v.*, v." + col("ccbatch", "ordernum") + ", v." +
+                         col("ccbatch", "paynum") + " FROM " + view(db, "ccbatch") + " v WHERE v." +
+                         col("ccbatch", "ccbatchid") + " = ?",
+                     1);
+        raw->prepare("payment",
+                     "SELECT v.*, v." + col("payments", "icvstatus") + " FROM " +
+                         view(db, "payments") + " v WHERE v." + col("payments", "paynum") + " = ?",
+                     1);
+        raw->prepare("order",
+                     "SELECT v.*, v." + col("orders", "odrstatus") + " FROM " + view(db, "orders") +
+                         " v WHERE v." + col("orders", "ordernum") + " = ?",
+                     1);
+        raw->prepare("cvv",
+                     "SELECT _recno FROM " + view(db, "orders") + " WHERE " +
+                         col("orders", "paynum") + " = ? AND (" + col("orders", "cvv2") +
+                         " <> '' OR " + col("orders", "cvv2_enc") + " <> '')",
+                     1);
+        raw->prepare("transid",
+                     "SELECT _recno FROM " + view(db, "orders_more_fields") + " WHERE " +
+                         col("orders_more_fields", "ordernum") + " = ?",
+                     1);
+        raw->prepare("addTransid",
+                     "INSERT INTO " + all(db, "orders_more_fields") + " (" +
+                         col("orders_more_fields", "ordernum") + ", " +
+                         col("orders_more_fields", "transid") + ") VALUES (?, ?)",
+                     2);
+        const auto update = [&](const char* name, const char* table,
+                                const std::vector<const char*>& fields,
+                                const std::string& where = "_recno = ?") {
+            std::string sets;
+            for (const char* field : fields) {
+                sets += (sets.empty() ? "" : ", ") + col(table, field) + " = ?";
+            }
+            raw->prepare(name, "UPDATE " + all(db, table) + " SET " + sets + " WHERE " + where,
+                         static_cast<int>(fields.size()) + 1);
+        };
+        update("approveRow", "ccbatch", {"approval", "processed", "failed"});
+        update("declineRow", "ccbatch", {"approval", "failed", "failreas", "failedtype"});
+        update("approvePayment", "payments",
+               {"payapprov", "payvalidcc", "payprocdt", "ccprocess", "icvstatus"});
+        update("declinePayment", "payments", {"payapprov", "payvalidcc", "ccprocess", "icvstatus"});
+        update("approveOrder", "orders", {"validcc", "processed", "approval"});
+        update("declineOrder", "orders",
+               {"validcc", "approval", "holduntil", "holdcode", "holdreason", "odrstatus"});
+        update("header", "ccbhinfo", {"successcnt", "failedcnt", "procans", "onhold"},
+               col("ccbhinfo", "ccbatchno") + " = ? AND NOT _deleted");
+        raw->prepare("tries",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "paynum") + " = ? AND " + col("ccbatch", "failed") +
+                         " = ? AND " + col("ccbatch", "senttoicv") + " = ?",
+                     3);
+        raw->prepare("closing",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "failed") +
+                         " = ?",
+                     2);
+        raw->prepare("lost",
+                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
+                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "senttoicv") +
+                         " = ? AND " + col("ccbatch", "failed") + " = ? AND " +
+                         col("ccbatch", "processed") + " = ?",
+                     4);
+
+        const Param yes{pg ? "true" : "1", !pg};
+        const Param no{pg ? "false" : "0", !pg};
+        const platform::DateTime now = s.clock().now();
+        const std::string today = now.date().toIso();
+        const std::string stamp =
+            " on " + now.date().toMdy() + " At " + now.timeText() + " by User: " + s.login.lastid;
+        const std::string holdUntil = now.date().addDays(5).toIso();
+        const std::string batch{std::to_string(kBatch)};
+
+        const auto start = Clock::now();
+        std::string text;
+        {
+            std::ifstream in(reportFile(), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        }
+        struct Line {
+            std::string transId, status, authCode, po;
+        };
+        std::vector<Line> lines;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            const std::vector<std::string> v = splitQuoted(text.substr(at, end - at));
+            at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+            if (v.size() >= 49 && v[22] == batch && !v[48].empty()) {
+                lines.push_back({v[0], platform::upper(v[1]), v[8], v[48]});
+            }
+        }
+        const int64_t count = static_cast<int64_t>(lines.size());
+        int64_t successes = 0;
+        int64_t failures = 0;
+        for (int64_t first = 0; first < count; first += chunk) {
+            const int64_t last = std::min(count, first + chunk);
+            raw->begin();
+            for (int64_t i = first; i < last; ++i) {
+                const Line& line = lines[static_cast<size_t>(i)];
+                std::vector<std::string> row;
+                std::vector<std::string> payment;
+                std::vector<std::string> order;
+                raw->exec("SAVEPOINT pair");
+                if (!raw->first("row", {{line.po, true}}, &row)) {
+                    throw std::runtime_error("no row " + line.po);
+                }
+                const std::string paynum = row.back();
+                const std::string ordernum = row.at(row.size() - 2);
+                if (!raw->first("payment", {{paynum, true}}, &payment) ||
+                    !raw->first("order", {{ordernum, true}}, &order)) {
+                    throw std::runtime_error("no payment or order of row " + line.po);
+                }
+                std::string history = payment.back();
+                history +=
+                    (history.empty() ? "" : "\r") + ("Authorize.Net answer file processed" + stamp);
+                if (line.status.rfind("DECLINED", 0) == 0) {
+                    (void)raw->run("declineRow",
+                                   {{line.status}, yes, {line.status}, {"R"}, {row.at(0), true}});
+                    (void)raw->first("tries", {{paynum, true}, yes, yes});
+                    history += "\rAuthorize.Net declined" + stamp;
+                    (void)raw->run(
+                        "declinePayment",
+                        {{line.status}, no, {"Authorize.Net"}, {history}, {payment.at(0), true}});
+                    std::string status = order.back();
+                    status += (status.empty() ? "" : "\r") +
+                              ("Credit Card failed:  Attempt # 1 - Date:  " + now.date().toMdy() +
+                               " Time:  " + now.timeText() + "   by: " + s.login.lastid +
+                               ".  Returned code was " + line.status +
+                               " Order was placed ON HOLD for 5 days.");
+                    (void)raw->run("declineOrder", {no,
+                                                    {line.status},
+                                                    {holdUntil},
+                                                    {"DEC CC"},
+                                                    {" Failed credit card attempt # 1"},
+                                                    {status},
+                                                    {order.at(0), true}});
+                    ++failures;
+                } else {
+                    (void)raw->run("approveRow", {{line.authCode}, yes, no, {row.at(0), true}});
+                    history += "\rAuthorize.Net authorized" + stamp;
+                    (void)raw->run("approvePayment", {{line.authCode},
+                                                      yes,
+                                                      {today},
+                                                      {"Authorize.Net"},
+                                                      {history},
+                                                      {payment.at(0), true}});
+                    (void)raw->run("approveOrder",
+                                   {yes, yes, {line.authCode}, {order.at(0), true}});
+                    ++successes;
+                }
+                (void)raw->run("cvv", {{paynum, true}});
+                if (!raw->first("transid", {{ordernum, true}})) {
+                    (void)raw->run("addTransid", {{ordernum, true}, {line.transId}});
+                }
+                raw->exec("RELEASE SAVEPOINT pair");
+            }
+            if (last == count) {
+                (void)raw->run("header", {{std::to_string(successes), true},
+                                          {std::to_string(failures), true},
+                                          yes,
+                                          no,
+                                          {batch, true}});
+            }
+            raw->commit();
+        }
+        (void)raw->first("closing", {{batch, true}, yes});
+        (void)raw->first("lost", {{batch, true}, yes, no, no});
+        {
+            const fs::path backup = folder() / "backup" / "bak_raw_report.txt";
+            const int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const std::string masked = payments::maskCardDigits(text);
+            if (fd < 0 ||
+                ::write(fd, masked.data(), masked.size()) != static_cast<ssize_t>(masked.size()) ||
+                ::fsync(fd) != 0) {
+                throw std::runtime_error("cannot write " + backup.string());
+            }
+            ::close(fd);
+        }
+        fs::remove(reportFile());
+        const double seconds = secondsSince(start);
+        checkHeader();
+        return seconds;
+    }
+
+protected:
+    platform::ScriptedUi& ui() override { return m_ui; }
+
+    void fill(core::Session& s, platform::Database& db) override {
+        s.login.lastid = "BEN";
+        fs::create_directories(folder() / "backup");
+        setFirstRow(db, "datacfg",
+                    {{"badcctries", Value(int64_t{3})}, {"verify_adr", Value(false)}});
+        setFirstRow(s.store().installation(), "cfg", {{"dfsettlecc", Value(false)}});
+        setFirstRow(db, "settings_ccbatch",
+                    {{"holdccdecl", Value(int64_t{5})}, {"an_dir", Value(folder().string())}});
+        platform::Record sealed(registry().get("ccbatch"));
+        if (!payments::setCardColumns(s, sealed, "cardnum", kCard)) {
+            throw std::runtime_error("no card vault");
+        }
+        const auto fillTable = [&](const char* table,
+                                   const std::function<void(platform::Record&, int64_t)>& set,
+                                   int64_t count) {
+            auto t = db.open(registry().get(table), std::string(table) + "_fill");
+            std::vector<platform::Record> made;
+            made.reserve(static_cast<size_t>(count));
+            for (int64_t n = 1; n <= count; ++n) {
+                platform::Record row(t->schema());
+                set(row, n);
+                made.push_back(std::move(row));
+            }
+            t->appendAll(made);
+        };
+        const platform::Decimal amount = platform::Decimal::parseOrThrow("25.50");
+        fillTable(
+            "cust",
+            [](platform::Record& row, int64_t n) {
+                row.set("custnum", Value(n));
+                row.set("firstname", Value("ANN"));
+                row.set("lastname", Value("SMITH"));
+                row.set("addr", Value("12 Main Street"));
+                row.set("zipcode", Value("12345"));
+                row.set("state", Value("NY"));
+            },
+            (rows + kOrdersPerCustomer - 1) / kOrdersPerCustomer);
+        fillTable(
+            "orders",
+            [&](platform::Record& row, int64_t n) {
+                row.set("ordernum", Value(n));
+                row.set("custnum", Value(customerOf(n)));
+                row.set("odr_type", Value("S"));
+                row.set("odr_status", Value("A"));
+                row.set("odr_total", Value(amount));
+                row.set("paynum", Value(n));
+                row.set("mop", Value("R"));
+            },
+            rows);
+        fillTable(
+            "payments",
+            [&](platform::Record& row, int64_t n) {
+                row.set("paynum", Value(n));
+                row.set("paymop", Value("R"));
+                row.set("prime_amt", Value(amount));
+            },
+            rows);
+        fillTable(
+            "ccbatch",
+            [&](platform::Record& row, int64_t n) {
+                platform::copyShared(sealed, row);
+                row.set("ccbatchid", Value(n));
+                row.set("ccbatchnum", Value(kBatch));
+                row.set("ordernum", Value(n));
+                row.set("custnum", Value(customerOf(n)));
+                row.set("paynum", Value(n));
+                row.set("paynumch", Value(std::to_string(n)));
+                row.set("mop", Value("R"));
+                row.set("exp", Value("2912"));
+                row.set("odr_total", Value(amount));
+                row.set("codr_total", Value("   25.50"));
+                row.set("c_odr_num", Value(std::to_string(n)));
+                row.set("firstfield", Value("C1"));
+                row.set("clerk", Value("~BEN~"));
+            },
+            rows);
+        appendRow(db, "ccbhinfo",
+                  {{"ccbatchno", Value(kBatch)}, {"ccprocess", Value("Authorize.Net")}});
+    }
+
+private:
+    fs::path folder() const { return place().folder / "authnet"; }
+    fs::path upload() const { return folder() / card_processors::authNetUploadName(kBatch); }
+    fs::path reportFile() const { return folder() / "report.txt"; }
+
+    void refresh(const std::vector<const char*>& tables) {
+        for (const char* table : tables) {
+            if (engine() == Engine::Postgres) {
+                // The old versions of the rows go, so each run reads tables alike.
+                dataSet().connection().exec("VACUUM ANALYZE " + all(dataSet(), table));
+            }
+            if (platform::Table* open = session().area(table)) {
+                open->refresh();
+            }
+        }
+    }
+
+    /// Undoes what an evaluation wrote, every row marked sent.
+    void clearAnswers() {
+        platform::Database& db = dataSet();
+        db.connection().exec(
+            "UPDATE " + all(db, "payments") + " SET " + col("payments", "payapprov") + " = '', " +
+            col("payments", "payvalidcc") + " = false, " + col("payments", "ccprocess") +
+            " = '', " + col("payments", "icvstatus") + " = ''");
+        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "validcc") +
+                             " = false, " + col("orders", "processed") + " = false, " +
+                             col("orders", "approval") + " = '', " + col("orders", "holdcode") +
+                             " = '', " + col("orders", "holdreason") + " = '', " +
+                             col("orders", "odrstatus") + " = ''");
+        db.connection().exec("UPDATE " + all(db, "ccbatch") + " SET " + col("ccbatch", "approval") +
+                             " = '', " + col("ccbatch", "processed") + " = false, " +
+                             col("ccbatch", "failed") + " = false, " + col("ccbatch", "failreas") +
+                             " = '', " + col("ccbatch", "failedtype") + " = '', " +
+                             col("ccbatch", "senttoicv") + " = true");
+        db.connection().exec(
+            "UPDATE " + all(db, "ccbhinfo") + " SET " + col("ccbhinfo", "successcnt") + " = 0, " +
+            col("ccbhinfo", "failedcnt") + " = 0, " + col("ccbhinfo", "procans") + " = false");
+        db.connection().exec("DELETE FROM " + all(db, "orders_more_fields"));
+        refresh({"payments", "orders", "ccbatch", "ccbhinfo", "orders_more_fields"});
+        std::error_code ec;
+        fs::remove_all(folder() / "backup", ec);
+        fs::create_directories(folder() / "backup");
+    }
+
+    void checkHeader() {
+        platform::Database& db = dataSet();
+        const int64_t approved = rows - rows / kDeclineEvery;
+        const int64_t successes =
+            db.connection()
+                .queryInt("SELECT " + col("ccbhinfo", "successcnt") + " FROM " +
+                              view(db, "ccbhinfo") + " WHERE " + col("ccbhinfo", "procans") +
+                              " AND " + col("ccbhinfo", "failedcnt") + " = ?",
+                          {Value(rows / kDeclineEvery)})
+                .value_or(-1);
+        const int64_t recorded =
+            db.connection()
+                .queryInt("SELECT COUNT(*) FROM " + view(db, "orders_more_fields"), {})
+                .value_or(-1);
+        if (successes != approved || recorded != rows) {
+            throw std::runtime_error(fmt::format(
+                "the header counts {} successes and {} transaction IDs are recorded, not {} and {}",
+                successes, recorded, approved, rows));
+        }
+    }
+
+    std::string shownText() const {
+        std::string text;
+        for (const platform::ShownEntry& entry : m_ui.shown()) {
+            text += (text.empty() ? "" : " | ") + entry.text;
+        }
+        for (const std::string& failure : m_ui.failures()) {
+            text += " | " + failure;
+        }
+        return text.substr(0, 2000);
+    }
+
+    static int64_t customerOf(int64_t n) { return (n - 1) / kOrdersPerCustomer + 1; }
+    std::string col(const char* table, const char* field) const {
+        return registry().get(table).field(field)->column();
+    }
+    std::string all(platform::Database& d, const char* table) const {
+        return d.qualified(d.physicalName(registry().get(table)) + "__all");
+    }
+    std::string view(platform::Database& d, const char* table) const {
+        return d.qualified(d.physicalName(registry().get(table)));
+    }
+
+    platform::ScriptedUi m_ui;
+};
+
+constexpr char kWrite[] = "write";
+constexpr char kEvaluate[] = "evaluate";
+
+template <void (ProcessorBench::*Prepare)(), double (ProcessorBench::*Run)(), const char* Name,
+          bool Raw>
+void timedSide(benchmark::State& state, ProcessorBench& bench) {
+    Figure& figure = bench.figures[Name];
+    bench::timedRun(
+        state, [&] { (bench.*Prepare)(); }, [&] { return (bench.*Run)(); },
+        Raw ? figure.raw : figure.store);
+}
+
+void printSummary(ProcessorBench& bench) {
+    if (bench.rows != kDefaultRows) {
+        fmt::print(
+            "processor_bench {}: {} rows (full size {}, set QUORVANE_BENCH_PROCESSOR_ROWS={} for "
+            "it)\n",
+            bench.name(), bench.rows, kDefaultRows, kDefaultRows);
+    }
+    bench.figures[kWrite].what = "cc_requestfile_authorize_net";
+    bench.figures[kEvaluate].what =
+        fmt::format("cc_authorize_net_evaluate_ans of a {}-line report (1 in {} declined)",
+                    bench.rows, kDeclineEvery);
+    for (const auto& [name, figure] : bench.figures) {
+        bench::printRatio("processor_bench " + name, bench.name(), figure.store, figure.raw,
+                          kGoalRatio, [&](double ours, double raw) {
+                              return fmt::format("{} rows, {}: {:.3f} s, raw SQL {:.3f} s",
+                                                 bench.rows, figure.what, ours, raw);
+                          });
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using B = ProcessorBench;
+    constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
+    return bench::runOnEachEngine<ProcessorBench>(
+        argc, argv, "processor_bench",
+        {{"raw_write", timedSide<&B::prepareWrite, &B::rawWrite, kWrite, true>, kMs},
+         {"write", timedSide<&B::prepareWrite, &B::storeWrite, kWrite, false>, kMs},
+         {"raw_evaluate", timedSide<&B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
+         {"evaluate", timedSide<&B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
+        printSummary);
+}
