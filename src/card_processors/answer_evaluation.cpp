@@ -647,7 +647,7 @@ bool applyDeclinedAnswer(PairUnit& unit) {
 bool applyApprovedAnswer(PairUnit& unit) {
     Session& session = unit.session;
     const std::string& text = unit.pair.text;
-    const bool settles = rowSettles(unit.rows);
+    const bool settles = !unit.style.authorizeOnly && rowSettles(unit.rows);
     const int64_t ordernum = platform::integerOf(unit.rows.get("ordernum"));
     const AnswerStyle& style = unit.style;
     const char avs = unit.pair.avsLetter;
@@ -848,11 +848,11 @@ void applyStandardAnswer(PairUnit& unit) {
 
 // --- the run --------------------------------------------------------------------------------
 
-RowAnswerState rowAnswerState(const Record& row) {
+RowAnswerState rowAnswerState(const Record& row, bool authorizeOnly) {
     if (!platform::logicalOf(row.get("senttoicv"))) {
         return RowAnswerState::NotSent;
     }
-    const bool settles = platform::logicalOf(row.get("settlecc"));
+    const bool settles = !authorizeOnly && platform::logicalOf(row.get("settlecc"));
     if (platform::logicalOf(row.get(settles ? "settled" : "processed"))) {
         return RowAnswerState::Approved;
     }
@@ -909,7 +909,8 @@ std::optional<Located> locatePair(Session& session, int64_t batchno, const RawPa
         return std::nullopt;
     }
     located.recno = *recno;
-    located.state = rowAnswerState(rows.record());
+    located.state =
+        rowAnswerState(rows.record(), rules.style != nullptr && rules.style->authorizeOnly);
     if (rules.paymentOfRow) {
         located.pair.paynum = platform::integerOf(rows.get("paynum"));
     }
@@ -1015,6 +1016,9 @@ std::optional<AnswerCounts> evaluateAnswerPairs(Session& session, int64_t batchn
                 lockChunk(session, batchno, pairs, first, last, rules, rows, payments, orders);
             platform::Transaction chunk(connection);
             for (size_t i = first; i < last; ++i) {
+                if (rules.progress) {
+                    rules.progress(i);
+                }
                 std::optional<Located> located =
                     locatePair(session, batchno, pairs[i], rules, rows, messages);
                 if (!located) {
@@ -1234,7 +1238,8 @@ void reportLostAnswers(Session& session, int64_t batchno, const AnswerStyle& sty
     }
     session.ui().message("ERROR 450: There were " + std::to_string(lost) + " " +
                          std::string(style.rowWord) + " that were sent to " +
-                         std::string(style.sentTo) + " but were not returned in the answer file.");
+                         std::string(style.sentTo) + " but were not returned in the " +
+                         std::string(style.answerFileWords) + ".");
     session.ui().message("This batch will be marked as 'Incomplete'.");
     if (session.ui().yesno("Print a report of these 'lost' " + std::string(style.rowWord) + "?")) {
         card_batches::reportLostRows(session, batchno, "PRINT");

@@ -173,6 +173,11 @@ struct AnswerStyle {
     /// The order's decline hold in place of the "DEC CC" date hold and the club's pending
     /// (`orders` stands on the order, its `validcc` already false).
     std::function<void(PairUnit&)> declineHold;
+    /// The file named in the ERROR 450 message ("... not returned in the answer file.").
+    std::string_view answerFileWords = "answer file";
+    /// The answers only authorise: a row that settles is approved as processed, not settled
+    /// (and counts as answered so).
+    bool authorizeOnly = false;
     /// The address check runs last, after the order was released and marked.
     bool verifyAddressLast = false;
     /// The head of a settlement's history line when it differs from `historyName`.
@@ -305,7 +310,9 @@ enum class RowAnswerState {
     Declined,  // the answer recorded is a decline
     NotSent,   // never sent in a request: an answer naming it is foreign
 };
-[[nodiscard]] RowAnswerState rowAnswerState(const platform::Record& row);
+/// `authorizeOnly`: the row counts as approved once processed, whether it settles or not.
+[[nodiscard]] RowAnswerState rowAnswerState(const platform::Record& row,
+                                            bool authorizeOnly = false);
 
 /// How one evaluator finds, judges and applies its pairs.
 struct PairRules {
@@ -332,6 +339,9 @@ struct PairRules {
     std::function<std::string(const AnswerPair&)> keyText;
     /// Shows one of the run's messages once its chunk is committed (a message box unless set).
     std::function<void(core::Session&, const std::string&)> show;
+    /// Told the 0-based index of each pair before it is evaluated (a wait text, never a
+    /// dialog: a transaction is open).
+    std::function<void(size_t index)> progress;
     /// The pair's payment number is its row's `paynum` (for answers that name the row, not
     /// the payment).
     bool paymentOfRow = false;

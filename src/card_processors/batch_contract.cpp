@@ -7,6 +7,7 @@
 #include "card_processors/echonline.h"
 #include "card_processors/external_processor.h"
 #include "card_processors/federal_blue.h"
+#include "card_processors/harrowgate.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/ncharge.h"
 #include "card_processors/nextday_funding.h"
@@ -20,22 +21,6 @@
 namespace quorvane::card_processors {
 
 namespace {
-
-int64_t unavailableWriter(core::Session& session, int64_t, std::string_view) {
-    session.ui().unavail();
-    return -1;
-}
-
-int unavailableEvaluator(core::Session& session, int64_t, std::string_view) {
-    session.ui().unavail();
-    return -1;
-}
-
-constexpr ProcessorPair laterPair(std::string_view name, bool countInRun) {
-    return ProcessorPair{
-        name,  &unavailableWriter, &unavailableEvaluator, ExchangeKind::AnswerLater,
-        false, countInRun};
-}
 
 // The processors by name, in the order the names are tried. The prefix test is on the
 // stored name, so no listed name may be a prefix of one listed before it.
@@ -63,10 +48,18 @@ const std::array<ProcessorPair, 11> kPairs = {
                   ExchangeKind::AnswerLater, true, false},
 };
 
-constexpr ProcessorPair kHarrowgateRequest = laterPair("Harrowgate", true);
-constexpr ProcessorPair kHarrowgateBilling{
-    "Harrowgate", &unavailableWriter, &unavailableEvaluator, ExchangeKind::BillingFile, false,
-    true};
+constexpr ProcessorPair kHarrowgateRequest{"Harrowgate",
+                                           &cc_requestfile_harrowgate_processor,
+                                           &cc_harrowgate_evaluate_resp,
+                                           ExchangeKind::AnswerLater,
+                                           true,
+                                           true};
+constexpr ProcessorPair kHarrowgateBilling{"Harrowgate",
+                                           &cc_billingfile_harrowgate_processor,
+                                           &cc_harrowgate_evaluate_resp,
+                                           ExchangeKind::BillingFile,
+                                           true,
+                                           true};
 constexpr ProcessorPair kWexmoorIcverify{
     "ICVerify", &icvreq, &icvans_wexmoor, ExchangeKind::AnswerAwaited, true, false};
 constexpr ProcessorPair kInet{

@@ -88,8 +88,11 @@ std::string ordersNamed(const std::vector<RequestRow>& rows) {
 
 std::string sentHistoryLine(Session& session, const OutsideProcessor& processor,
                             std::string_view procsetlfield, int64_t batchno) {
-    return " This order has be sent to: " + std::string(processor.name) + " for cc " +
-           std::string(procsetlfield) + std::string(processor.batchWords) +
+    const std::string head = processor.historyHead.empty()
+                                 ? " This order has be sent to: " + std::string(processor.name) +
+                                       " for cc "
+                                 : std::string(processor.historyHead);
+    return head + std::string(procsetlfield) + std::string(processor.batchWords) +
            std::to_string(batchno) + " Sent on " + historyStampNow(session).dateTime +
            " by: " + session.login.lastid;
 }

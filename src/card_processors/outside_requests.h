@@ -52,6 +52,9 @@ struct OutsideProcessor {
     bool holdOrders = true;
     /// The processor's name in "Amount too large for the <fileName> file." (`name` when empty).
     std::string_view fileName;
+    /// The history line's words before the flag, when they are not " This order has be sent
+    /// to: <name> for cc " (empty).
+    std::string_view historyHead;
 };
 
 /// " This order has be sent to: <name> for cc <flag><batchWords><batch> Sent on <date-time> by:

@@ -1,8 +1,8 @@
 // Runs one card batch end to end as a workstation would, without anyone at the screen, so a
 // test can end the process at a crash point and then have the batch finished:
 //
-//   batch_crash_driver <run|recover> <ICVerify|PC Charge|NCharge|External Processor> <batch>
-//                      <home> <workstation>
+//   batch_crash_driver <run|recover> <ICVerify|PC Charge|NCharge|External Processor|Harrowgate>
+//                      <batch> <home> <workstation>
 //                      <pg-uri or -> <schema prefix or -> <orders or ->
 //
 // With orders (numbers joined by commas) the batch is built from them as the selection
@@ -15,7 +15,9 @@
 // answer picked). recover: what a
 // user does on coming back to the batch: the staged request recovered, a waiting answer
 // evaluated ("Eval. Answer"), the rows never sent sent, the rows whose answer never came
-// released ("Release Unresolved?"). Every question is answered Yes, but the offers to print; the
+// released ("Release Unresolved?"). Harrowgate (client 53) sends through an FTP stand-in over
+// the folder QUORVANE_HARROWGATE_FTP_ROOT names, and its recovery waits for the response of a
+// request the processor took. Every question is answered Yes, but the offers to print; the
 // waits tick until their answer is there. Exit status 0, 1 when a step failed, killed by SIGKILL at
 // the crash point named by QUORVANE_CRASH_POINT.
 
@@ -35,14 +37,18 @@
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/batch_contract.h"
 #include "card_processors/external_processor.h"
+#include "card_processors/harrowgate.h"
+#include "card_processors/hg_options.h"
 #include "card_processors/ncharge.h"
 #include "card_processors/icverify_batch.h"
 #include "card_processors/pc_charge_batch.h"
 #include "card_processors/pc_charge_exchange.h"
 #include "card_processors/request_staging.h"
+#include "config/datacfg_secrets.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "platform/context.h"
+#include "platform/net/ftp_client.h"
 #include "platform/report/report_service.h"
 #include "platform/store/database.h"
 #include "platform/store/record.h"
@@ -86,6 +92,8 @@ protected:
                 pcCharge->tick();
             } else if (auto* icverify = dynamic_cast<cp::IcvAnswerWait*>(&model)) {
                 icverify->tick();
+            } else if (auto* options = dynamic_cast<cp::HgOptions*>(&model)) {
+                options->ok();
             } else {
                 throw std::logic_error("form " + std::string(model.formName()) +
                                        " is not one a batch run shows");
@@ -106,6 +114,13 @@ struct Run {
     /// A processor whose request file the user carries and whose answer comes later.
     bool isFile() const { return processor == "External Processor"; }
     bool isNcharge() const { return processor == "NCharge"; }
+    bool isHarrowgate() const { return processor == "Harrowgate"; }
+
+    /// Where the Harrowgate stand-in server keeps the request taken and the response.
+    static fs::path harrowgateServer() {
+        const char* root = std::getenv("QUORVANE_HARROWGATE_FTP_ROOT");
+        return fs::path(root == nullptr ? "." : root) / "hgauth";
+    }
 
     /// Rows of the batch sent and still waiting for their answers; rows still to send.
     std::pair<int64_t, int64_t> rowStates() {
@@ -125,6 +140,9 @@ struct Run {
     }
 
     std::string answerFile() {
+        if (isHarrowgate()) {
+            return (harrowgateServer() / "out" / "QV.HG01.RESP.PGP").string();
+        }
         if (isNcharge()) {
             return cp::nchargeReplyFile(quorvane::platform::alltrim(quorvane::platform::textOf(
                                             cp::batchSetting(session, "datacfg", "nchargedir"))),
@@ -213,18 +231,43 @@ struct Run {
             session, batchno, quorvane::card_batches::BatchScreenKind::Batch);
     }
 
-    /// "Create Req. File" answered: at once (ICVerify, PC Charge), or by the gateway's reply
-    /// that the user evaluates straight away (NCharge).
+    /// "Create Req. File" answered: at once (ICVerify, PC Charge), by the gateway's reply
+    /// that the user evaluates straight away (NCharge), or sent for its response (Harrowgate).
     bool requestAnswered() {
         namespace cb = quorvane::card_batches;
         const cb::RequestOutcome outcome = createRequest();
         if (isNcharge() && outcome == cb::RequestOutcome::OnHold) {
             return evaluate() == cb::EvaluateOutcome::Applied;
         }
-        return outcome == cb::RequestOutcome::Answered;
+        return outcome == cb::RequestOutcome::Answered ||
+               (isHarrowgate() && outcome == cb::RequestOutcome::OnHold);
+    }
+
+    /// Harrowgate: waits while a request the processor took is not answered yet.
+    void awaitHarrowgateResponse() {
+        std::error_code code;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (rowStates().first > 0 && !fs::exists(answerFile(), code) &&
+               (fs::exists(harrowgateServer() / "taken", code) ||
+                fs::exists(harrowgateServer() / "in" / "QV.HG01.AUTH", code)) &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     int run() {
+        namespace cb = quorvane::card_batches;
+        if (isHarrowgate()) {
+            if (!requestAnswered()) {
+                return 1;
+            }
+            // "Eval. Answer" once the response is there.
+            awaitHarrowgateResponse();
+            return cb::evaluateBatchAnswer(session, batchno, cb::BatchScreenKind::Batch) ==
+                           cb::EvaluateOutcome::Applied
+                       ? 0
+                       : 1;
+        }
         if (!isFile()) {
             return requestAnswered() ? 0 : 1;
         }
@@ -273,7 +316,9 @@ struct Run {
             return run();
         }
         std::error_code code;
-        if (!isPcCharge() && !isNcharge() && rowStates().first > 0) {
+        if (isHarrowgate()) {
+            awaitHarrowgateResponse();
+        } else if (!isPcCharge() && !isNcharge() && rowStates().first > 0) {
             cp::icvw4ans(session);
         }
         if (isNcharge()) {
@@ -350,6 +395,22 @@ int main(int argc, char** argv) {
         for (std::string number; std::getline(numbers, number, ',');) {
             run.selected.push_back(std::stoll(number));
         }
+    }
+    if (run.isHarrowgate()) {
+        session.startup.versioncode = 53;
+        // The stand-in server knows the password the settings hold.
+        (void)cp::batchSetting(session, "datacfg", "ftpuser");
+        std::string error;
+        const std::optional<quorvane::platform::Secret> password =
+            quorvane::config::datacfgSecret(session, "ftppssword", error);
+        if (!password) {
+            std::cerr << "batch_crash_driver: no FTP password: " << error << '\n';
+            return 1;
+        }
+        auto ftp = std::make_unique<quorvane::platform::FolderFtpClient>(
+            Run::harrowgateServer().parent_path());
+        ftp->acceptLogin("hgauth", "auth", password->reveal());
+        cp::useHarrowgateFtpClient(session, std::move(ftp));
     }
     cp::BatchRun& values = cp::batchRun(session);
     values.batchno = run.batchno;

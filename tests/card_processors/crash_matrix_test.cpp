@@ -17,6 +17,7 @@
 
 #include "card_processors/answer_evaluation.h"
 #include "card_processors/ncharge.h"
+#include "card_processors/harrowgate_fixture.h"
 #include "card_processors/pc_charge_batch_fixture.h"
 #include "config/datacfg_secrets.h"
 #include "support/https_peer.h"
@@ -309,6 +310,91 @@ TEST_P(CrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotC
 }
 
 QUORVANE_INSTANTIATE_ENGINES(CrashMatrixTest);
+
+/// The crash matrix of an FTP processor: client 53's Harrowgate request sent through the FTP
+/// stand-in to the peer behind it, which charges each record it takes and answers by the
+/// response file; the driver's run sends and then evaluates, as a user would.
+class HarrowgateCrashMatrixTest : public CrashMatrixTest {
+protected:
+    void SetUp() override {
+        CrashMatrixTest::SetUp();
+        useClient(53);
+        m_server = m_config.home / "ftproot" / "hgauth";
+        fs::create_directories(m_server / "in");
+        fs::create_directories(m_server / "out");
+        ::setenv("QUORVANE_HARROWGATE_FTP_ROOT", (m_config.home / "ftproot").c_str(), 1);
+        const fs::path card = m_config.home / "hgcard";
+        fs::create_directories(card);
+        setDataSetRow("datacfg", withFields(harrowgateDatacfg(card),
+                                            {{"ext_cc_dir", text(card.string())}}));
+        storeHarrowgateSecret(session(), "ftppssword", kAuthPassword);
+        storeHarrowgateSecret(session(), "pgppssword", kInstallPassphrase);
+    }
+    void TearDown() override {
+        ::unsetenv("QUORVANE_HARROWGATE_FTP_ROOT");
+        CrashMatrixTest::TearDown();
+    }
+
+    fs::path m_server;
+};
+
+TEST_P(HarrowgateCrashMatrixTest, AKillAtAnyStepChargesNoOrderTwiceAndMarksNoneThatWasNotCharged) {
+    struct Case {
+        const char* point;
+        int mayStayUncharged;
+    };
+    // A kill after the marks and before the send loses the send: those rows are never sent
+    // again and are released unresolved.
+    const std::vector<Case> cases = {
+        {"screen.header", 0},   {"outside.staged", 0}, {"outside.marked", 3},
+        {"outside.published", 3}, {"hg.sent", 0},      {"eval.pair", 0},
+        {"eval.last_chunk", 0},
+    };
+    HarrowgateKeys& keys = harrowgateKeys();
+    FakeCardPeer harrowgate(
+        "harrowgate", m_server / "in", "* answer A\n", m_config.home / "harrowgate_peer",
+        {"--out", (m_server / "out").string(), "--gpg-home", keys.peer.path().string(),
+         "--passphrase", kPeerPassphrase, "--recipient", "quorvane@test", "--taken",
+         (m_server / "taken").string()});
+    ASSERT_TRUE(harrowgate.running());
+    int64_t batchno = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        ++batchno;
+        fs::remove(m_server / "out" / "QV.HG01.RESP.PGP");
+        fs::remove(m_server / "taken");
+        const size_t chargedBefore = harrowgate.ledger().size();
+        const std::vector<int64_t> orders = {batchno * 10 + 1, batchno * 10 + 2, batchno * 10 + 3};
+        batchOf(batchno, orders);
+        update("ccbhinfo", "ccbatchno", whole(batchno), {{"ccprocess", text("Harrowgate")}});
+        EXPECT_EQ(drive("run", "Harrowgate", batchno, c.point, {}), platform::kKilledAtCrashPoint)
+            << readFile(driverLog());
+        EXPECT_EQ(drive("recover", "Harrowgate", batchno, "", {}), 0) << readFile(driverLog());
+        EXPECT_EQ(drive("recover", "Harrowgate", batchno, "", {}), 0) << readFile(driverLog());
+
+        std::vector<std::string> charged = harrowgate.ledger();
+        charged.erase(charged.begin(), charged.begin() + static_cast<long>(chargedBefore));
+        int uncharged = 0;
+        for (size_t i = 0; i < orders.size(); ++i) {
+            SCOPED_TRACE(orders[i]);
+            const std::string account = cardNumbered(static_cast<int>(i)).number.substr(0, 10);
+            const auto count = std::count_if(charged.begin(), charged.end(), [&](const auto& line) {
+                return line.find(" " + account + " ") != std::string::npos;
+            });
+            EXPECT_LE(count, 1);
+            const bool marked = orderRow(orders[i]).get("processed").logical() ||
+                                batchRow(batchno, orders[i]).get("processed").logical();
+            EXPECT_EQ(marked, count == 1);
+            EXPECT_EQ(orderRow(orders[i]).get("processed").logical(),
+                      batchRow(batchno, orders[i]).get("processed").logical());
+            uncharged += count == 0 ? 1 : 0;
+        }
+        EXPECT_LE(uncharged, c.mayStayUncharged);
+        EXPECT_FALSE(fs::exists(m_config.home / "hgcard" / "QV.HG01.RESP"));
+    }
+}
+
+QUORVANE_INSTANTIATE_ENGINES(HarrowgateCrashMatrixTest);
 
 }  // namespace
 }  // namespace quorvane::testing

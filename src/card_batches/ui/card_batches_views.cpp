@@ -7,6 +7,7 @@
 #include "card_batches/ui/batch_screen_view.h"
 #include "card_batches/ui/selected_orders_view.h"
 #include "card_batches/ui/selection_views.h"
+#include "card_processors/ui/hg_options_view.h"
 #include "card_processors/ui/icverify_wait_view.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/screens.h"
@@ -19,6 +20,7 @@ void registerCardBatchViews(platform::Screens& screens) {
         return;
     }
     card_processors::registerIcverifyBatchViews(*qt);
+    card_processors::registerHarrowgateViews(*qt);
     registerBatchReviewViews(*qt);
     qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kStandardForm);
     qt->addView<CardBatchScreen, CardBatchScreenView>(CardBatchScreen::kWexmoorForm);
