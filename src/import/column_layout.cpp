@@ -533,11 +533,20 @@ bool readDbf(const std::vector<LayoutColumn>& columns, Reading& reading, bool& e
     }
     std::vector<Value> values(columns.size());
     for (;;) {
-        if (!reader->next(error)) {
-            if (error.empty()) {
+        try {
+            if (!reader->next()) {
                 return true;
             }
-            return reading.fail(reading.where(reader->recordNumber() + 1) + error);
+        } catch (const platform::DbfError& fault) {
+            // The codec's text names the file and record itself: keep only its reason.
+            const std::string prefix =
+                reading.file().string() + ": record " + std::to_string(fault.recordNumber()) + ": ";
+            std::string what = fault.what();
+            if (what.rfind(prefix, 0) == 0) {
+                what = what.substr(prefix.size());
+            }
+            return fault.recordNumber() > 0 ? reading.failAt(fault.recordNumber(), what)
+                                            : reading.fail(what);
         }
         if (reader->deleted()) {
             continue;

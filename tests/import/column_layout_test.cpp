@@ -53,15 +53,13 @@ struct LayoutCase {
     std::string name;
     std::function<ColumnLayout()> layout;
     std::string fileName;
-    std::string bytes;              // text files
-    std::vector<DbfRow> dbf;        // DBF files (written when fileName ends in .dbf)
-    std::vector<std::string> rows;  // every row's values and src_line, joined by "|"
-    std::string error;              // the exact message, when the file is refused
+    std::string bytes;        // text files
+    std::vector<DbfRow> dbf;  // DBF files (written when fileName ends in .dbf)
+    std::string dbfNameField = "NAME";
+    std::function<void(std::string&)> damage;  // changes the DBF's bytes once written
+    std::vector<std::string> rows;             // every row's values and src_line, joined by "|"
+    std::string error;                         // the exact message, when the file is refused
 };
-
-std::ostream& operator<<(std::ostream& os, const LayoutCase& c) {
-    return os << c.name;
-}
 
 const std::vector<LayoutCase>& layoutCases() {
     static const std::vector<LayoutCase> cases{
@@ -102,7 +100,7 @@ const std::vector<LayoutCase>& layoutCases() {
              },
          .fileName = "orders.csv",
          .bytes = "Orders of March\r\nordernum,name,amount,date,paid,x,y\r\n1,Ann,1,,F\r\n"
-                  "ordernum, NAME ,amount,date,paid\r\n,Total,99,,\r\n2,Bob,2,,T\r\n",
+                  "ordernum, NAME ,amount\r\n,Total,99,,\r\n2,Bob,2,,T\r\n",
          .rows = {"1|Ann|1.00|  /  /    |F|3", "2|Bob|2.00|  /  /    |T|6"}},
         {.name = "NumberTooWideForItsColumn",
          .layout = csv,
@@ -239,6 +237,7 @@ const std::vector<LayoutCase>& layoutCases() {
          .dbf = {{1, "Alexandrina", "12.50", Date(2024, 3, 5), true},
                  {2, "Gone", "1.00", Date(), false, true},
                  {3, "Bob", "7.00", Date(), false}},
+         .dbfNameField = "CUSTNAME",
          .rows = {"1|Alexandr|12.50|03/05/2024|T||1", "3|Bob|7.00|  /  /    |F||3"}},
         {.name = "DbfNumberTooWide",
          .layout = [] { return ColumnLayout::dbf(orderColumns()); },
@@ -246,6 +245,23 @@ const std::vector<LayoutCase>& layoutCases() {
          .dbf = {{1, "Ann", "1.00", Date(), false}, {2, "Bob", "123456.78", Date(), false}},
          .error = "Record 2 of orders.dbf: amount: \"123456.78\" does not fit in 7 places with 2 "
                   "decimals"},
+        {.name = "DbfRecordTheCodecCannotRead",
+         .layout = [] { return ColumnLayout::dbf(orderColumns()); },
+         .fileName = "orders.dbf",
+         .dbf = {{1, "Ann", "1.00", Date(), false}, {2, "Bob", "2.00", Date(), false}},
+         .damage =
+             [](std::string& bytes) {
+                 const size_t at = bytes.find("     2Bob");
+                 ASSERT_NE(at, std::string::npos);
+                 bytes[at + 3] = 'X';
+             },
+         .error = "Record 2 of orders.dbf: field ORDERNUM holds 'X 2', which is not a number "
+                  "this program can hold"},
+        {.name = "DbfWithoutRecords",
+         .layout = [] { return ColumnLayout::dbf(orderColumns()); },
+         .fileName = "orders.dbf",
+         .dbf = {{1, "Gone", "1.00", Date(), false, true}},
+         .error = "orders.dbf is empty."},
     };
     return cases;
 }
@@ -259,11 +275,9 @@ protected:
             writeFile(path, c.bytes);
             return path;
         }
-        // The name field is "custname" in the file; the layout of the DBF case maps it.
-        const bool mapped = c.name.find("Missing") != std::string::npos;
         platform::DbfWriter writer(path,
                                    {{"ORDERNUM", 'N', 6, 0},
-                                    {mapped ? "CUSTNAME" : "NAME", 'C', 20, 0},
+                                    {c.dbfNameField, 'C', 20, 0},
                                     {"AMOUNT", 'N', 10, 2},
                                     {"DATE", 'D', 8, 0},
                                     {"PAID", 'L', 1, 0}},
@@ -275,6 +289,11 @@ protected:
             writer.append(values, row.deleted);
         }
         writer.commit();
+        if (c.damage) {
+            std::string bytes = readFile(path);
+            c.damage(bytes);
+            writeFile(path, bytes);
+        }
         return path;
     }
 };
