@@ -11,6 +11,7 @@
 #include "platform/files/fixed_width_file.h"
 #include "platform/store/database.h"
 #include "platform/store/decimal.h"
+#include "platform/store/record.h"
 #include "platform/store/schema.h"
 #include "platform/store/store.h"
 #include "platform/store/store_error.h"
@@ -28,25 +29,9 @@ using platform::Value;
 
 namespace {
 
-std::string lowerText(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(),
                                         [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-/// A number's text as xBase str() writes it into N(width, decimals): the sign, the whole
-/// digits (at least one) and the decimals after a point.
-bool fitsNumber(Decimal value, int width, int decimals) {
-    std::string text = value.round(decimals).toString(decimals);
-    return static_cast<int>(text.size()) <= width ||
-           // str() writes a value between -1 and 1 without its leading zero when it must
-           (text.rfind("0.", 0) == 0 && static_cast<int>(text.size()) - 1 <= width);
 }
 
 /// A date written month/day/year (one or two digits for the month and day, four for the
@@ -125,21 +110,6 @@ std::optional<DateTime> textDateTime(std::string_view text) {
     return DateTime(*date, hour, parts[1], parts[2]);
 }
 
-/// A logical: T/F, Y/N, .T./.F., TRUE/FALSE, YES/NO or 1/0 in any case; blank is false.
-std::optional<bool> textLogical(std::string_view text) {
-    std::string t = lowerText(platform::alltrim(text));
-    if (t.size() == 3 && t.front() == '.' && t.back() == '.') {
-        t = t.substr(1, 1);
-    }
-    if (t.empty() || t == "f" || t == "n" || t == "false" || t == "no" || t == "0") {
-        return false;
-    }
-    if (t == "t" || t == "y" || t == "true" || t == "yes" || t == "1") {
-        return true;
-    }
-    return std::nullopt;
-}
-
 /// The value of a column from its text in the file; nullopt with `what` set when the text
 /// does not make a value of the column.
 std::optional<Value> columnValue(const LayoutColumn& column, std::string_view text,
@@ -151,25 +121,23 @@ std::optional<Value> columnValue(const LayoutColumn& column, std::string_view te
         case 'M':
             return Value(platform::rtrim(text));
         case 'N': {
+            const platform::FieldDef field{column.name, 'N', column.width, column.decimals};
             const std::string t = platform::alltrim(text);
-            if (t.empty()) {
-                return Value(Decimal()).as(
-                    platform::FieldDef{"", 'N', column.width, column.decimals}.kind());
-            }
-            std::optional<Decimal> number = Decimal::parse(t);
-            if (!number || !fitsNumber(*number, column.width, column.decimals)) {
+            std::optional<Decimal> number = t.empty() ? Decimal() : Decimal::parse(t);
+            if (!number || !platform::numberFitsField(field, *number)) {
+                // Digits that make no number only because there are too many of them do
+                // not fit either.
                 const std::string body = t.front() == '-' || t.front() == '+' ? t.substr(1) : t;
+                const size_t point = body.find('.');
                 const bool numeric =
-                    !body.empty() && std::count(body.begin(), body.end(), '.') <= 1 &&
-                    std::all_of(body.begin(), body.end(),
-                                [](unsigned char c) { return std::isdigit(c) != 0 || c == '.'; }) &&
-                    body != ".";
+                    allDigits(body.substr(0, point)) &&
+                    (point == std::string::npos || body.substr(point + 1).empty() ||
+                     allDigits(body.substr(point + 1)));
                 what = numeric ? "\"" + t + "\" does not fit in " + std::to_string(column.width) +
                                      " places with " + std::to_string(column.decimals) + " decimals"
                                : "\"" + t + "\" is not a number";
                 return std::nullopt;
             }
-            const platform::FieldDef field{"", 'N', column.width, column.decimals};
             return Value(number->round(column.decimals)).as(field.kind());
         }
         case 'D': {
@@ -190,7 +158,7 @@ std::optional<Value> columnValue(const LayoutColumn& column, std::string_view te
             return Value(*stamp);
         }
         case 'L': {
-            std::optional<bool> logical = textLogical(text);
+            std::optional<bool> logical = platform::exchangeLogical(text);
             if (!logical) {
                 what = "\"" + platform::alltrim(text) + "\" is not a logical value (T/F, Y/N)";
                 return std::nullopt;
@@ -258,7 +226,7 @@ std::shared_ptr<const platform::TableSchema> workLayout(const std::vector<Layout
                           : type == 'L'              ? 1
                           : type == 'M'              ? 10
                                                      : column.width;
-        def.fields.push_back({lowerText(column.name), type, width, column.decimals});
+        def.fields.push_back({platform::lower(column.name), type, width, column.decimals});
     }
     def.fields.push_back({std::string(ColumnLayout::kLineColumn), 'N', 10, 0});
     return std::make_shared<const platform::TableSchema>(def);
@@ -290,15 +258,16 @@ public:
     /// Whether a line's texts are passed over by the layout's filters.
     bool filtered(const std::vector<std::string>& texts) const {
         for (const LineFilter& filter : m_layout.filters) {
-            const std::string key = lowerText(filter.column);
+            const std::string key = platform::lower(filter.column);
             for (size_t i = 0; i < m_columns.size(); ++i) {
-                if (lowerText(m_columns[i].name) != key) {
+                if (platform::lower(m_columns[i].name) != key) {
                     continue;
                 }
                 const std::string value = platform::alltrim(texts[i]);
                 if (filter.kind == LineFilter::Kind::EmptyKey
                         ? value.empty()
-                        : lowerText(value) == lowerText(platform::alltrim(filter.text))) {
+                        : platform::lower(value) ==
+                              platform::lower(platform::alltrim(filter.text))) {
                     return true;
                 }
             }
@@ -486,8 +455,9 @@ bool readFixedWidth(const std::vector<LayoutColumn>& columns, const FileText& te
                     Reading& reading) {
     platform::FixedWidthLayout fixed;
     for (const LayoutColumn& column : columns) {
-        fixed.fields.push_back(
-            {.name = lowerText(column.name), .width = column.width, .start = column.position});
+        fixed.fields.push_back({.name = platform::lower(column.name),
+                                .width = column.width,
+                                .start = column.position});
     }
     fixed.encoding = text.encoding;
     fixed.allowShortLastFields = true;
@@ -598,7 +568,7 @@ bool ColumnLayout::resolve(std::vector<LayoutColumn>& placed, std::string& error
     std::set<std::string> names;
     int next = 1;
     for (LayoutColumn& column : placed) {
-        const std::string name = lowerText(column.name);
+        const std::string name = platform::lower(column.name);
         if (name.empty() || name == kLineColumn || !names.insert(name).second) {
             error = "The file layout has an empty or repeated column name \"" + column.name + "\".";
             return false;
