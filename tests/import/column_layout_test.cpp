@@ -39,6 +39,13 @@ ColumnLayout csv() {
     return ColumnLayout::delimited(orderColumns());
 }
 
+/// A fixed-width file: the key in columns 1-4, the name from column 6, the date after it.
+ColumnLayout fixedOrders() {
+    return ColumnLayout::fixedWidth({{.name = "ordernum", .type = 'N', .width = 4, .position = 1},
+                                     {.name = "name", .type = 'C', .width = 5, .position = 6},
+                                     {.name = "date", .type = 'D', .width = 10}});
+}
+
 /// A DBF record of the order columns' fields (the amount wider than the layout's).
 struct DbfRow {
     int64_t ordernum;
@@ -194,24 +201,12 @@ const std::vector<LayoutCase>& layoutCases() {
          .bytes = "\"Ann\"\tskip\t7\n",
          .rows = {"7|\"Ann\"|1"}},
         {.name = "FixedWidthByStartAndWidth",
-         .layout =
-             [] {
-                 return ColumnLayout::fixedWidth(
-                     {{.name = "ordernum", .type = 'N', .width = 4, .position = 1},
-                      {.name = "name", .type = 'C', .width = 5, .position = 6},
-                      {.name = "date", .type = 'D', .width = 10}});
-             },
+         .layout = fixedOrders,
          .fileName = "orders.fix",
          .bytes = "  12 Ann  03/05/2024\r\n\r\n  13 Bob  1/2/2024\n",
          .rows = {"12|Ann|03/05/2024|1", "13|Bob|01/02/2024|3"}},
         {.name = "FixedWidthShortLine",
-         .layout =
-             [] {
-                 return ColumnLayout::fixedWidth(
-                     {{.name = "ordernum", .type = 'N', .width = 4, .position = 1},
-                      {.name = "name", .type = 'C', .width = 5, .position = 6},
-                      {.name = "date", .type = 'D', .width = 10}});
-             },
+         .layout = fixedOrders,
          .fileName = "orders.fix",
          .bytes = "  12 Ann  03/05/2024\r\n  13 Bob\r\n",
          .error = "Line 2 of orders.fix: date: the line ends before this column (2 values where "
