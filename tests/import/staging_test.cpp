@@ -152,6 +152,68 @@ TEST_P(StagingTest, ReferencesAndOtherOrderNumbersKeepFiftyCharacters) {
     EXPECT_EQ(exceptions->get("refno").text(), reference);
 }
 
+TEST_P(StagingTest, TheStagingTablesAsStoredHoldTheFixedWidthsAndTags) {
+    core::Session& s = session();
+    struct Field {
+        std::string table;
+        std::string field;
+        std::string declared;  // type, width and decimals
+    };
+    const std::vector<Field> fields{
+        {"import_orders", "ordernum", "N11.0"},
+        {"import_orders", "refno", "C50.0"},
+        {"import_orders", "callreason", "C28.0"},
+        {"import_orders", "oth_odrnum", "C50.0"},
+        {"import_orders", "mop", "C1.0"},
+        {"import_orders", "paymop", "C1.0"},
+        {"import_orders", "exp_date", "C5.0"},
+        {"import_orders", "mop2", "C1.0"},
+        {"import_orders", "freq_unit", "C1.0"},
+        {"import_orders", "shiptocust", "N10.0"},
+        {"import_orders", "shipvia", "N10.0"},
+        {"import_orders", "ccnum_alt", "C20.0"},
+        {"import_exceptions_orders", "refno", "C50.0"},
+        {"import_exceptions_orders", "oth_odrnum", "C50.0"},
+        {"exceptions", "refno", "C50.0"},
+        {"import_items", "giftwrap", "C1.0"},
+        {"import_items", "resupdated", "C1.0"},
+        {"import_items", "i_status", "C1.0"},
+        {"import_items", "imptd_item", "C40.0"},
+        {"import_orders_programs", "imp_code", "C3.0"},
+        {"import_orders_programs", "sales_id", "C3.0"},
+        {"import_orders_batches", "source", "C50.0"},
+        {"import_orders_batches", "batchnum", "N10.0"},
+        {"import_orders_batches", "imported", "N10.0"},
+        {"import_orders_batches", "pending", "N10.0"},
+        {"import_orders_batches", "notimport", "N10.0"},
+        {"import_orders_batches", "first_odr", "N10.0"},
+        {"import_orders_batches", "last_odr", "N10.0"},
+        {"settings_import_orders", "sep_ds_itm", "L1.0"},
+        {"settings_import_orders", "usetypesel", "L1.0"},
+    };
+    for (const Field& f : fields) {
+        const platform::TableSchema* schema = m_registry.find(f.table);
+        ASSERT_NE(schema, nullptr) << f.table;
+        const platform::FieldDef* field = schema->field(f.field);
+        ASSERT_NE(field, nullptr) << f.table << "." << f.field;
+        EXPECT_EQ(std::string(1, field->type) + std::to_string(field->width) + "." +
+                      std::to_string(field->decimals),
+                  f.declared)
+            << f.table << "." << f.field;
+    }
+    // A data set holds the tables with their tags, as the importers seek them.
+    for (const auto& [table, tag] :
+         std::vector<std::pair<std::string, std::string>>{{"import_orders", "ordernum"},
+                                                          {"import_items", "ordernum"},
+                                                          {"import_orders_programs", "process"},
+                                                          {"import_orders_batches", "batchnum"}}) {
+        platform::Table* open =
+            core::openedTable(s, table, s.dataSet.datadir, core::ModeClause::Default, tag);
+        ASSERT_NE(open, nullptr) << table;
+        EXPECT_EQ(open->order(), tag) << table;
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(StagingTest);
 
 }  // namespace
