@@ -415,6 +415,21 @@ FileText fileText(std::string bytes, int headingLines) {
     return text;
 }
 
+/// The line (counted from 1, CR LF, CR or LF ending a line) of the first control character
+/// other than a tab or a line end, or 0: such a file is no text, whatever its values say.
+int64_t controlCharacterLine(std::string_view bytes) {
+    int64_t line = 1;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+        } else if (c < 0x20 && c != '\t' && c != '\r') {
+            return line;
+        }
+    }
+    return 0;
+}
+
 bool readDelimited(const ColumnLayout& layout, const std::vector<LayoutColumn>& columns,
                    const FileText& text, Reading& reading) {
     platform::DelimitedFormat format;
@@ -626,6 +641,12 @@ std::unique_ptr<platform::WorkTable> ColumnLayout::readWhole(
         }
         FileText text = fileText(std::move(bytes), headingLines);
         empty = text.empty;
+        if (const int64_t line = controlCharacterLine(text.bytes); line > 0) {
+            error = reading.where(line) +
+                    "the line holds a control character; this is not a "
+                    "text file";
+            return nullptr;
+        }
         whole = empty || (kind == Kind::Delimited ? readDelimited(*this, placed, text, reading)
                                                   : readFixedWidth(placed, text, reading));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,12 @@ const std::vector<LayoutCase>& layoutCases() {
          .bytes = "\xEF\xBB\xBF"
                   "1,Zo\xC3\xAB,1,,F\n",
          .rows = {"1|Zo\xC3\xAB|1.00|  /  /    |F|1"}},
+        {.name = "ControlCharacters",
+         .layout = csv,
+         .fileName = "orders.txt",
+         .bytes = std::string("1,Ann,1,,F\r\n2,B\0b,2,,F\r\n", 24),
+         .error = "Line 2 of orders.txt: the line holds a control character; this is not a text "
+                  "file"},
         {.name = "EmptyFile",
          .layout = csv,
          .fileName = "orders.txt",
@@ -362,6 +369,46 @@ TEST_P(ColumnLayoutTest, UnusableLayoutsAndFilesAreRefused) {
     }
     EXPECT_EQ(csv().read(store().work(), m_dir.path() / "none.txt", "rows", error), nullptr);
     EXPECT_EQ(error, "Unable to read " + (m_dir.path() / "none.txt").string() + ".");
+}
+
+// Cut and scrambled copies of the cases' text files: each is read whole or refused with a
+// message naming a line (or the file as empty), never half read.
+TEST_P(ColumnLayoutTest, DamagedTextFilesAreReadWholeOrRefusedByTheirLine) {
+    std::mt19937 random(20240305);
+    int refused = 0;
+    for (const LayoutCase& c : layoutCases()) {
+        if (!c.dbf.empty() || c.bytes.empty()) {
+            continue;
+        }
+        const ColumnLayout layout = c.layout();
+        for (int round = 0; round < 40; ++round) {
+            std::string bytes = c.bytes;
+            if (round % 2 == 0) {
+                bytes.resize(random() % (bytes.size() + 1));
+            }
+            for (int n = static_cast<int>(random() % 4); n > 0 && !bytes.empty(); --n) {
+                static const char kBytes[] = {',', '"', '\r', '\n',   '\t',
+                                              'x', '9', '/',  '\xE9', '\0'};
+                bytes[random() % bytes.size()] = kBytes[random() % sizeof(kBytes)];
+            }
+            const std::filesystem::path path = m_dir.path() / c.fileName;
+            writeFile(path, bytes);
+            std::string error;
+            std::unique_ptr<platform::WorkTable> table =
+                layout.read(store().work(), path, "fuzzed", error);
+            if (table == nullptr) {
+                ++refused;
+                EXPECT_TRUE(error.rfind("Line ", 0) == 0 || error == c.fileName + " is empty.")
+                    << c.name << ": " << error;
+                continue;
+            }
+            EXPECT_EQ(error, "") << c.name;
+            for (table->goTop(); !table->eof(); table->skip()) {
+                EXPECT_GT(table->get(std::string(ColumnLayout::kLineColumn)).integer(), 0);
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 QUORVANE_INSTANTIATE_ENGINES(ColumnLayoutTest);
