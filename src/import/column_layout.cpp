@@ -601,6 +601,13 @@ bool ColumnLayout::resolve(std::vector<LayoutColumn>& placed, std::string& error
             next = column.position + 1;
         }
     }
+    for (const LineFilter& filter : filters) {
+        if (names.count(platform::lower(filter.column)) == 0) {
+            error = "The file layout's line filter names no column of the layout (\"" +
+                    filter.column + "\").";
+            return false;
+        }
+    }
     if (kind == Kind::Delimited && (separator == quote || separator == '\r' || separator == '\n')) {
         error = "The file layout's separator cannot be a quote or a line break.";
         return false;

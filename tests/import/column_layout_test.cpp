@@ -360,6 +360,12 @@ TEST_P(ColumnLayoutTest, UnusableLayoutsAndFilesAreRefused) {
          "The file layout has an empty or repeated column name \"A\"."},
         {ColumnLayout::delimited({{.name = "a", .type = 'N', .width = 2, .decimals = 2}}),
          "The file layout's column a has no usable type and width."},
+        {[] {
+             ColumnLayout layout = ColumnLayout::delimited({{.name = "a"}});
+             layout.filters = {{.kind = LineFilter::Kind::EmptyKey, .column = "b"}};
+             return layout;
+         }(),
+         "The file layout's line filter names no column of the layout (\"b\")."},
         {ColumnLayout::delimited({{.name = "a"}}, '"'),
          "The file layout's separator cannot be a quote or a line break."},
     };
