@@ -320,7 +320,7 @@ std::vector<std::string> rowsOf(platform::Table& table) {
     return out;
 }
 
-TEST_P(ColumnLayoutTest, EveryCase) {
+TEST_P(ColumnLayoutTest, EachFileIsReadWholeOrRefusedWithItsLine) {
     for (const LayoutCase& c : layoutCases()) {
         SCOPED_TRACE(c.name);
         std::string error;
