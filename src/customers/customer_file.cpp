@@ -36,9 +36,8 @@ constexpr size_t kChunkRows = 1000;
 /// The card fields a loaded row holds instead of a clear number.
 const std::vector<platform::FieldDef>& cardFields() {
     static const std::vector<platform::FieldDef> fields{
-        {"cardnum", 'C', 20, 0},      {"cardnum_enc", 'M', 10, 0},
-        {"cardnum_hmac", 'C', 64, 0}, {"cardnum_first6", 'C', 6, 0},
-        {"cardnum_last4", 'C', 4, 0},
+        {"cardnum", 'C', 20, 0},       {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0},
+        {"cardnum_first6", 'C', 6, 0}, {"cardnum_last4", 'C', 4, 0},
     };
     return fields;
 }
@@ -59,7 +58,8 @@ std::string at(const std::string& path, int64_t line) {
 /// card number, and the message of the first fault.
 class Loading {
 public:
-    Loading(core::Session& session, std::string path) : m_session(session), m_path(std::move(path)) {}
+    Loading(core::Session& session, std::string path)
+        : m_session(session), m_path(std::move(path)) {}
 
     core::Session& session() { return m_session; }
     const std::string& path() const { return m_path; }
@@ -74,8 +74,9 @@ public:
             return true;
         }
         if (platform::cardFirst6(trimmed).empty()) {
-            return fail(where + ": the card number holds characters other than digits, blanks "
-                                "and dashes.");
+            return fail(where +
+                        ": the card number holds characters other than digits, blanks "
+                        "and dashes.");
         }
         if (m_vault == nullptr) {
             std::string error;
@@ -117,9 +118,8 @@ std::optional<platform::Date> fileDate(std::string_view text) {
     if (t.empty() || t == "/  /" || t == "00000000") {
         return platform::Date();
     }
-    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        })) {
+    if (t.size() == 8 &&
+        std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
         return platform::Date::parseDtos(t);
     }
     if (t.find('-') != std::string::npos) {
@@ -135,22 +135,6 @@ std::optional<platform::Date> fileDate(std::string_view text) {
     return platform::Date::parseMdy(pad(t.substr(0, first)) + "/" +
                                     pad(t.substr(first + 1, second - first - 1)) +
                                     t.substr(second));
-}
-
-/// A logical as an ASCII customer file may write it: T/F, Y/N, .T./.F., TRUE/FALSE,
-/// YES/NO or 1/0 in any case; empty is false.
-std::optional<bool> fileLogical(std::string_view text) {
-    std::string t = lowerText(platform::alltrim(text));
-    if (t.size() == 3 && t.front() == '.' && t.back() == '.') {
-        t = t.substr(1, 1);
-    }
-    if (t.empty() || t == "f" || t == "n" || t == "false" || t == "no" || t == "0") {
-        return false;
-    }
-    if (t == "t" || t == "y" || t == "true" || t == "yes" || t == "1") {
-        return true;
-    }
-    return std::nullopt;
 }
 
 /// One line of the file into a row of the layout table; false with the fault set.
@@ -188,7 +172,7 @@ bool fillFromLine(Loading& loading, const std::vector<std::string>& columns,
                 break;
             }
             case 'L': {
-                std::optional<bool> logical = fileLogical(text);
+                std::optional<bool> logical = platform::exchangeLogical(text);
                 if (!logical) {
                     return loading.fail(where + ": \"" + text + "\" in " + name +
                                         " is not a true or false value (T/F, Y/N, TRUE/FALSE, "
@@ -505,8 +489,7 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
                 continue;
             }
             Record row(table.schema());
-            const std::string where =
-                path + ", record " + std::to_string(reader->recordNumber());
+            const std::string where = path + ", record " + std::to_string(reader->recordNumber());
             for (size_t f = 0; f < source.size(); ++f) {
                 if (source[f] >= 0) {
                     const platform::FieldDef& field = def.fields[f];
@@ -535,11 +518,11 @@ std::optional<int64_t> loadDbf(Loading& loading, const CustomerFileFormat& forma
 
 const std::vector<std::string>& customerImportColumns() {
     static const std::vector<std::string> columns{
-        "lastname",  "firstname", "company",   "title",      "addr",       "addr2",
-        "city",      "state",     "zipcode",   "country",    "phone",      "phone2",
-        "fax",       "email",     "cardtype",  "cardnum",    "exp",        "donotmail",
-        "badaddr",   "donotrent", "custadvert", "importcode", "altcustnum", "entdate",
-        "revdate",   "sales_id",  "custnum",   "move",       "ncoadate",   "nixie",
+        "lastname", "firstname", "company",    "title",      "addr",       "addr2",
+        "city",     "state",     "zipcode",    "country",    "phone",      "phone2",
+        "fax",      "email",     "cardtype",   "cardnum",    "exp",        "donotmail",
+        "badaddr",  "donotrent", "custadvert", "importcode", "altcustnum", "entdate",
+        "revdate",  "sales_id",  "custnum",    "move",       "ncoadate",   "nixie",
     };
     return columns;
 }

@@ -62,7 +62,7 @@ void registerDataSetTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::DataSet,
         .fields =
             {
-                {"source", 'C', 9, 0},
+                {"source", 'C', 50, 0},
                 {"batchnum", 'N', 10, 0},
                 {"impdate", 'T', 8, 0},
                 {"imported", 'N', 10, 0},
@@ -124,7 +124,7 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
         .database = DatabaseKind::Work,
         .fields =
             {
-                {"ie_odrnum", 'N', 10, 0}, {"refno", 'C', 14, 0},    {"date", 'D', 8, 0},
+                {"ie_odrnum", 'N', 10, 0}, {"refno", 'C', 50, 0},    {"date", 'D', 8, 0},
                 {"name", 'C', 50, 0},      {"addr", 'C', 70, 0},     {"addr2", 'C', 70, 0},
                 {"city", 'C', 60, 0},      {"state", 'C', 20, 0},    {"zipcode", 'C', 15, 0},
                 {"country", 'C', 40, 0},   {"phone", 'C', 60, 0},    {"subtotal", 'N', 12, 2},
@@ -224,7 +224,7 @@ std::vector<platform::FieldDef> importItemsBasicFormatFields() {
 std::vector<platform::FieldDef> importOrdersFields() {
     return std::vector<platform::FieldDef>{
         {"ordernum", 'N', 11, 0},
-        {"refno", 'C', 14, 0},
+        {"refno", 'C', 50, 0},
         {"import", 'L', 1, 0},
         {"pending", 'L', 1, 0},
         {"holdreason", 'C', 50, 0},
@@ -238,7 +238,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"dvpcustnum", 'N', 10, 0},
         {"webcustnum", 'N', 10, 0},
         {"altcustnum", 'C', 50, 0},
-        {"shiptocust", 'N', 12, 2},
+        {"shiptocust", 'N', 10, 0},
         {"createpymt", 'L', 1, 0},
         {"impbatch", 'N', 10, 0},
         {"impdate", 'D', 8, 0},
@@ -289,7 +289,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"ok2eml_alt", 'L', 1, 0},
         {"comm_alt", 'M', 10, 0},
         {"cctype_alt", 'C', 50, 0},
-        {"ccnum_alt", 'N', 10, 0},
+        {"ccnum_alt", 'C', 20, 0},
         {"ccnum_alt_enc", 'M', 10, 0},
         {"ccnum_alt_hmac", 'C', 64, 0},
         {"ccnum_alt_first6", 'C', 6, 0},
@@ -304,7 +304,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"source", 'C', 9, 0},
         {"odr_source", 'N', 10, 0},
         {"store_no", 'C', 50, 0},
-        {"shipvia", 'N', 12, 2},
+        {"shipvia", 'N', 10, 0},
         {"shipviadsc", 'C', 25, 0},
         {"overnight", 'L', 1, 0},
         {"gift_msg", 'C', 200, 0},
@@ -368,7 +368,7 @@ std::vector<platform::FieldDef> importOrdersFields() {
         {"cardnum_first6", 'C', 6, 0},
         {"cardnum_last4", 'C', 4, 0},
         {"exp", 'C', 5, 0},
-        {"oth_odrnum", 'N', 10, 0},
+        {"oth_odrnum", 'C', 50, 0},
         {"payccnum", 'C', 19, 0},
         {"payccnum_enc", 'M', 10, 0},
         {"payccnum_hmac", 'C', 64, 0},

@@ -97,6 +97,20 @@ std::string exchangeValueText(const Value& value, const ValueTextOptions& option
     return dateTimeText(std::get<DateTime>(v), options.dateStyle);
 }
 
+std::optional<bool> exchangeLogical(std::string_view text) {
+    std::string t = lower(alltrim(text));
+    if (t.size() == 3 && t.front() == '.' && t.back() == '.') {
+        t = t.substr(1, 1);
+    }
+    if (t.empty() || t == "f" || t == "n" || t == "false" || t == "no" || t == "0") {
+        return false;
+    }
+    if (t == "t" || t == "y" || t == "true" || t == "yes" || t == "1") {
+        return true;
+    }
+    return std::nullopt;
+}
+
 const char* encodingName(TextEncoding encoding) {
     return encoding == TextEncoding::Windows1252 ? "Windows-1252" : "UTF-8";
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct ValueTextOptions {
 /// YYYYMMDD date), logicals as the options' texts. Empty dates are written as empty text.
 std::string exchangeValueText(const Value& value, const ValueTextOptions& options,
                               int decimals = -1);
+
+/// A logical as exchange files write it: T/F, Y/N, .T./.F., TRUE/FALSE, YES/NO or 1/0 in
+/// any case; blank is false; nullopt for any other text.
+std::optional<bool> exchangeLogical(std::string_view text);
 
 /// The encoding's name in messages ("UTF-8", "Windows-1252").
 const char* encodingName(TextEncoding encoding);
