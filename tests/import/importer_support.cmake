@@ -7,3 +7,6 @@ quorvane_store_test(importer_support_test SOURCES importer_support_test.cpp)
 # earlier runs too; the report's work table in its order, its form, and the PDF read back.
 quorvane_store_test(import_exceptions_test SOURCES import_exceptions_test.cpp
     LINKS quorvane_ui)
+# The exceptions report form and the file-type window on Qt off screen.
+quorvane_store_test(import_exception_views_test SOURCES import_exception_views_test.cpp
+    LINKS quorvane_ui Qt6::Test)
