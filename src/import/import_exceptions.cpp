@@ -63,10 +63,10 @@ void protectCard(Record& row, const std::string& field, std::string_view context
     }
     const Value& value = row.get(field);
     const bool numeric = value.isInteger() || value.isDecimal();
-    const std::string clear = numeric ? (platform::integerOf(value) == 0
-                                             ? std::string()
-                                             : std::to_string(platform::integerOf(value)))
-                                      : platform::alltrim(platform::textOf(value));
+    const std::string clear =
+        numeric ? (platform::integerOf(value) == 0 ? std::string()
+                                                   : std::to_string(platform::integerOf(value)))
+                : platform::alltrim(platform::textOf(value));
     const std::string first6 = platform::cardFirst6(clear);
     if (first6.empty()) {
         return;  // empty, a mask or a marker: nothing in the clear
@@ -208,9 +208,9 @@ void appendExceptionRows(core::Session& session, Date begin, Date end, Table& in
         base.set("refno", Value(refno));
         base.set("date", orders.get("date"));
         base.set("name", Value(fullName(orders.get("firstname"), orders.get("lastname"))));
-        for (const char* field : {"addr", "addr2", "city", "state", "zipcode", "country", "phone",
-                                  "subtotal", "shiptotal", "taxtotal", "odr_disc", "total",
-                                  "pending", "holdreason", "impbatch"}) {
+        for (const char* field :
+             {"addr", "addr2", "city", "state", "zipcode", "country", "phone", "subtotal",
+              "shiptotal", "taxtotal", "odr_disc", "total", "pending", "holdreason", "impbatch"}) {
             base.set(field, orders.get(field));
         }
         base.set("ordernum", Value(int64_t{0}));
@@ -240,10 +240,10 @@ void appendPendingRows(core::Session& session, Date begin, Date end, Table& into
     const auto o = [&orders](std::string_view f) { return core::columnOf(orders, "o", f); };
     const auto i = [&items](std::string_view f) { return core::columnOf(items, "i", f); };
     const std::vector<std::pair<const char*, const char*>> fromOrder = {
-        {"refno", "oth_odrnum"}, {"date", "odr_date"},     {"subtotal", "subtotal"},
-        {"shiptotal", "shipping"}, {"taxtotal", "tax"},    {"odr_disc", "odr_disc"},
-        {"total", "odr_total"},  {"pending", "pending"},   {"holdreason", "holdreason"},
-        {"impbatch", "impbatch"}, {"ordernum", "ordernum"}};
+        {"refno", "oth_odrnum"},   {"date", "odr_date"},    {"subtotal", "subtotal"},
+        {"shiptotal", "shipping"}, {"taxtotal", "tax"},     {"odr_disc", "odr_disc"},
+        {"total", "odr_total"},    {"pending", "pending"},  {"holdreason", "holdreason"},
+        {"impbatch", "impbatch"},  {"ordernum", "ordernum"}};
     const std::vector<std::pair<const char*, const char*>> fromLine = {
         {"sku", "item"}, {"qty", "quanto"}, {"ext_cost", "it_total"}};
     std::string select = o("custnum");
@@ -256,8 +256,8 @@ void appendPendingRows(core::Session& session, Date begin, Date end, Table& into
     const std::string sql = "SELECT " + select + " FROM " + core::sqlSource(orders) + " o JOIN " +
                             core::sqlSource(items) + " i ON " + i("ordernum") + " = " +
                             o("ordernum") + " WHERE " + o("pending") + " = ? AND " +
-                            o("createdate") + " >= ? AND " + o("createdate") +
-                            " <= ? ORDER BY " + o("ordernum") + ", i._recno";
+                            o("createdate") + " >= ? AND " + o("createdate") + " <= ? ORDER BY " +
+                            o("ordernum") + ", i._recno";
     std::unique_ptr<platform::Statement> st = orders.database().connection().prepare(sql);
     st->bindAll({Value(true), Value(begin), Value(end)});
     struct Pending {
@@ -387,10 +387,10 @@ void registerImportExceptionsLayouts(platform::ReportCatalog& catalog) {
     platform::ReportLayout layout;
     layout.name = std::string(kExceptionsReportLayout);
     layout.page.orientation = platform::Orientation::Landscape;
-    layout.title = {platform::TextLine{
-        .text = std::string(ImportExceptionsOrdersReport::kHeading)}};
-    layout.columns = {column("SKU", "sku", 90),          column("Description", "desc", 200),
-                      column("Qty", "qty", 40),          column("Ext. Cost", "ext_cost", 65, 2)};
+    layout.title = {
+        platform::TextLine{.text = std::string(ImportExceptionsOrdersReport::kHeading)}};
+    layout.columns = {column("SKU", "sku", 90), column("Description", "desc", 200),
+                      column("Qty", "qty", 40), column("Ext. Cost", "ext_cost", 65, 2)};
     // One group per order: an exception by its reference, a pending order by its number;
     // its header carries the order's own values once.
     platform::GroupLevel byOrder;
@@ -410,8 +410,8 @@ void registerImportExceptionsLayouts(platform::ReportCatalog& catalog) {
                 trimmed(row.get("addr")) + ", " + trimmed(row.get("city")) + " " +
                 trimmed(row.get("state")) + " " + trimmed(row.get("zipcode")) + "  Batch " +
                 std::to_string(platform::integerOf(row.get("impbatch"))) + "  Total " +
-                platform::decimalOf(row.get("total")).toString(2) + "  Reason: " +
-                trimmed(row.get("holdreason"));
+                platform::decimalOf(row.get("total")).toString(2) +
+                "  Reason: " + trimmed(row.get("holdreason"));
         return text;
     };
     byOrder.totals = {{"ext_cost", platform::Aggregate::Sum}};

@@ -57,8 +57,8 @@ void l_import_exceptions(core::Session& session, int64_t batchNumber);
 /// `rptorder`) with the exception lines of the orders kept from `begin` to `end` (by
 /// `impdate`, both included) and, with `includePending`, every line of the pending orders
 /// created in the range whose customer exists. Returns the table.
-platform::Table& gatherExceptions(core::Session& session, platform::Date begin,
-                                  platform::Date end, bool includePending);
+platform::Table& gatherExceptions(core::Session& session, platform::Date begin, platform::Date end,
+                                  bool includePending);
 
 /// The form `import_exceptions_orders_report`.
 class ImportExceptionsOrdersReport : public platform::ScreenModel {

@@ -39,9 +39,10 @@ std::string twoDigits(int n) {
 }
 
 bool useTypeWindow(core::Session& session) {
-    platform::Table* settings = core::openedTable(session, "settings_import_orders",
-                                                  session.dataSet.datadir);
-    if (settings == nullptr || !core::Field_Exsists(session, "settings_import_orders", "usetypesel")) {
+    platform::Table* settings =
+        core::openedTable(session, "settings_import_orders", session.dataSet.datadir);
+    if (settings == nullptr ||
+        !core::Field_Exsists(session, "settings_import_orders", "usetypesel")) {
         return false;
     }
     settings->goTop();
@@ -63,8 +64,7 @@ std::string l_set_country_code(core::Session& session, std::string_view country)
         return {};
     }
     core::ApartTable countries = core::dataSetApart(session, "country", "_web", "web_code");
-    if (countries == nullptr ||
-        !countries->seek(Value(code), platform::SeekMode::Exact)) {
+    if (countries == nullptr || !countries->seek(Value(code), platform::SeekMode::Exact)) {
         return {};
     }
     return platform::rtrim(platform::textOf(countries->get("countrycd")));
@@ -150,9 +150,8 @@ bool touchRunLog(const std::filesystem::path& logFile) {
 
 std::filesystem::path dayBackupPath(const std::filesystem::path& input, std::string_view stem,
                                     std::string_view extension, platform::Date today) {
-    return input.parent_path() /
-           (std::string(stem) + twoDigits(today.month()) + twoDigits(today.day()) +
-            std::string(extension));
+    return input.parent_path() / (std::string(stem) + twoDigits(today.month()) +
+                                  twoDigits(today.day()) + std::string(extension));
 }
 
 std::filesystem::path stampedBackupPath(const std::filesystem::path& importDir,
@@ -170,8 +169,7 @@ std::filesystem::path stampedBackupPath(const std::filesystem::path& importDir,
     const std::string stamp = twoDigits(day.month()) + twoDigits(day.day()) +
                               std::to_string(day.year()) + twoDigits(hour) +
                               twoDigits(now.minute()) + twoDigits(now.second());
-    return importDir / kBackupFolderName /
-           (input.stem().string() + stamp + "_BACKUP." + extension);
+    return importDir / kBackupFolderName / (input.stem().string() + stamp + "_BACKUP." + extension);
 }
 
 bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -39,10 +39,10 @@ inline constexpr std::string_view kImportAbortedText = "Import aborted.";
 
 /// How an import file's rows are read.
 enum class ImportFileKind {
-    Dbf,            // a table, fields by name
-    CommaQuoted,    // comma-separated, texts in double quotes, no heading line
-    Csv,            // comma-separated, the first line holds headings
-    TabDelimited,   // tab-separated
+    Dbf,           // a table, fields by name
+    CommaQuoted,   // comma-separated, texts in double quotes, no heading line
+    Csv,           // comma-separated, the first line holds headings
+    TabDelimited,  // tab-separated
 };
 
 /// One file kind as the prompts and the file dialogs name it.
@@ -109,8 +109,7 @@ private:
 /// A day backup's path: `stem` (ending in an underscore), the month and day as MMDD and
 /// `extension` (with its dot), in the input file's folder.
 [[nodiscard]] std::filesystem::path dayBackupPath(const std::filesystem::path& input,
-                                                  std::string_view stem,
-                                                  std::string_view extension,
+                                                  std::string_view stem, std::string_view extension,
                                                   platform::Date today);
 
 inline constexpr std::string_view kBackupFolderName = "backup_import_files";
@@ -125,7 +124,6 @@ inline constexpr std::string_view kBackupFolderName = "backup_import_files";
 /// Moves `from` to `to` unless `to` exists (checked by the rename itself, so a file that
 /// appears meanwhile is not overwritten either); missing folders of `to` are made. False
 /// when the name is taken or the move failed: `from` then stays where it is.
-[[nodiscard]] bool moveToBackup(const std::filesystem::path& from,
-                                const std::filesystem::path& to);
+[[nodiscard]] bool moveToBackup(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace quorvane::import

@@ -78,7 +78,9 @@ protected:
     }
     void keptLine(int64_t ordernum, const std::string& sku, const std::string& desc = "") {
         appendRow(data(), "import_exceptions_items",
-                  {{"ordernum", Value(ordernum)}, {"sku", Value(sku)}, {"desc", Value(desc)},
+                  {{"ordernum", Value(ordernum)},
+                   {"sku", Value(sku)},
+                   {"desc", Value(desc)},
                    {"qty", Value(int64_t{2})}});
     }
     void pendingOrder(int64_t ordernum, int64_t custnum, Date created, bool pending = true) {
@@ -174,9 +176,12 @@ TEST_P(ImportExceptionsTest, CardNumbersAreKeptEncryptedAndTheSecurityCodeIsNot)
     std::string error;
     platform::CardVault* vault = s.context().cardVault(error);
     ASSERT_NE(vault, nullptr) << error;
-    const std::string protectedCard = vault->encrypt("5500000000000004", import::kStagedCardContext);
-    staged(2, false, "", {{"card_num", Value("4111-1111-1111-1111")}, {"cvv2", Value("123")},
-                          {"cvv2_enc", Value(vault->encrypt("123"))}});
+    const std::string protectedCard =
+        vault->encrypt("5500000000000004", import::kStagedCardContext);
+    staged(2, false, "",
+           {{"card_num", Value("4111-1111-1111-1111")},
+            {"cvv2", Value("123")},
+            {"cvv2_enc", Value(vault->encrypt("123"))}});
     staged(3, false, "",
            {{"card_num", Value("************0004")},
             {"card_num_enc", Value(protectedCard)},
@@ -186,9 +191,8 @@ TEST_P(ImportExceptionsTest, CardNumbersAreKeptEncryptedAndTheSecurityCodeIsNot)
     staged(4, false);
 
     (void)import::copyImportExceptions(s, 8);
-    EXPECT_EQ(rows("import_exceptions_orders",
-                   {"ordernum", "card_num", "card_num_first6", "card_num_last4", "cvv2",
-                    "cvv2_enc"}),
+    EXPECT_EQ(rows("import_exceptions_orders", {"ordernum", "card_num", "card_num_first6",
+                                                "card_num_last4", "cvv2", "cvv2_enc"}),
               (std::vector<std::string>{"2|************1111|411111|1111||",
                                         "3|************0004|550000|0004||", "4|||||"}));
     auto kept = data().open(*m_registry.find("import_exceptions_orders"), "kept");
@@ -257,7 +261,11 @@ std::vector<ReportCase> reportCases() {
          true,
          {"R5|CAP|", "R5|CAP|", "R5|MUG|", "R5|MUG|", "R6|MUG|", "WEB-200|CAP|PENDING",
           "WEB-1000|CAP|PENDING"}},
-        {"PendingOff", core::ReportRange::Today, {}, {}, false,
+        {"PendingOff",
+         core::ReportRange::Today,
+         {},
+         {},
+         false,
          {"R5|CAP|", "R5|CAP|", "R5|MUG|", "R5|MUG|", "R6|MUG|"}},
         {"AllReachesTheOldRun",
          core::ReportRange::All,
@@ -271,7 +279,11 @@ std::vector<ReportCase> reportCases() {
          Date(1990, 12, 31),
          true,
          {"OLD|HAT|"}},
-        {"NothingInTheRange", core::ReportRange::Custom, Date(2000, 1, 1), Date(2000, 1, 2), true,
+        {"NothingInTheRange",
+         core::ReportRange::Custom,
+         Date(2000, 1, 1),
+         Date(2000, 1, 2),
+         true,
          {}},
     };
 }
@@ -290,9 +302,9 @@ TEST_P(ImportExceptionsReportTest, RowsOfEachRangeInTheReportsOrder) {
     customer(40);
     pendingOrder(1000, 40, kToday);
     pendingOrder(200, 40, kToday);
-    pendingOrder(300, 41, kToday);           // its customer is missing
-    pendingOrder(400, 40, kToday, false);    // not pending
-    pendingOrder(500, 40, Date(2024, 1, 1)); // created before the range
+    pendingOrder(300, 41, kToday);            // its customer is missing
+    pendingOrder(400, 40, kToday, false);     // not pending
+    pendingOrder(500, 40, Date(2024, 1, 1));  // created before the range
 
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.name);
@@ -309,7 +321,8 @@ TEST_P(ImportExceptionsReportTest, RowsOfEachRangeInTheReportsOrder) {
         form.preview();
         EXPECT_EQ(form.lastRows(), c.rows);
         if (c.rows.empty()) {
-            EXPECT_EQ(messages(), std::vector<std::string>{std::string(import::kExceptionsNoRowsText)});
+            EXPECT_EQ(messages(),
+                      std::vector<std::string>{std::string(import::kExceptionsNoRowsText)});
             EXPECT_EQ(m_rig->reports.requests().size(), before);
         } else {
             ASSERT_EQ(m_rig->reports.requests().size(), before + 1);
@@ -326,12 +339,17 @@ TEST_P(ImportExceptionsReportTest, RowsOfEachRangeInTheReportsOrder) {
 TEST_P(ImportExceptionsReportTest, PendingRowsCarryTheOrdersValues) {
     customer(40);
     pendingOrder(1000, 40, kToday);
+    // A web store's reference of 29 characters reaches the report whole.
+    const std::string longRef = "WEB-20240305-000123456789-WEB";
+    auto orders = data().open(*m_registry.find("orders"), "o");
+    orders->goTop();
+    orders->replace("oth_odrnum", Value(longRef));
     core::Session& s = begin();
     platform::Table& t = import::gatherExceptions(s, kToday, kToday, true);
     t.goTop();
     ASSERT_FALSE(t.eof());
     EXPECT_EQ(platform::integerOf(t.get("ie_odrnum")), 0);
-    EXPECT_EQ(platform::textOf(t.get("refno")), "WEB-1000");
+    EXPECT_EQ(platform::textOf(t.get("refno")), longRef);
     EXPECT_EQ(platform::textOf(t.get("name")), "Cy Cole");
     EXPECT_EQ(platform::textOf(t.get("city")), "Denver");
     EXPECT_EQ(platform::textOf(t.get("desc")), "Ball cap");

@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         PhoneCase{"PellowKeepsAnotherFirstDigit", "28005551212", true, "(280) 055-5121 x2"},
         PhoneCase{"SevenDigitsLeaveTheEndEmpty", "555-1212", false, "(555) 121-2"},
         PhoneCase{"NoDigits", "none", false, "() -"},
-        PhoneCase{"OnlyBlanksAreNotEmpty", "   ", false, "() -"},
-        PhoneCase{"Empty", "", false, ""},
+        PhoneCase{"OnlyBlanksAreNotEmpty", "   ", false, "() -"}, PhoneCase{"Empty", "", false, ""},
         PhoneCase{"EmptyPellow", "", true, ""},
         PhoneCase{"Extension", "(212) 555-0100 ext 42", false, "(212) 555-0100 x42"},
         PhoneCase{"TwoDigits", "12", false, "(12) -"}),
@@ -79,13 +78,13 @@ TEST_P(RunLogNameTest, NamesTheLogInTheInputsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunLogNameTest,
-    ::testing::Values(
-        LogNameCase{"Plain", "/imp/WEB0412.DBF", "/imp/WEB0412.LOG"},
-        LogNameCase{"DottedFolderStaysTheFolder", "/imp/web.orders/WEB0412.DBF",
-                    "/imp/web.orders/WEB0412.LOG"},
-        LogNameCase{"TwoDotsCutAtTheFirst", "/imp/orders.2024.txt", "/imp/orders.LOG"},
-        LogNameCase{"NoExtension", "/imp/ORDERS", "/imp/ORDERS.LOG"},
-        LogNameCase{"CaseKept", "/Imp/Web0412.dbf", "/Imp/Web0412.LOG"}),
+    ::testing::Values(LogNameCase{"Plain", "/imp/WEB0412.DBF", "/imp/WEB0412.LOG"},
+                      LogNameCase{"DottedFolderStaysTheFolder", "/imp/web.orders/WEB0412.DBF",
+                                  "/imp/web.orders/WEB0412.LOG"},
+                      LogNameCase{"TwoDotsCutAtTheFirst", "/imp/orders.2024.txt",
+                                  "/imp/orders.LOG"},
+                      LogNameCase{"NoExtension", "/imp/ORDERS", "/imp/ORDERS.LOG"},
+                      LogNameCase{"CaseKept", "/Imp/Web0412.dbf", "/Imp/Web0412.LOG"}),
     [](const ::testing::TestParamInfo<LogNameCase>& info) { return info.param.name; });
 
 TEST(RunLogTest, EachRunAppendsOneBlankAndNeverEmpties) {
@@ -123,21 +122,20 @@ TEST_P(StampedBackupNameTest, StampsOnTheTwelveHourClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StampedBackupNameTest,
-    ::testing::Values(
-        StampCase{"Afternoon", DateTime(Date(2024, 3, 5), 14, 7, 9), "ORDERS.TXT",
-                  "ORDERS03052024020709_BACKUP.TXT"},
-        StampCase{"Midnight", DateTime(Date(2024, 12, 31), 0, 0, 5), "items.dbf",
-                  "items12312024120005_BACKUP.dbf"},
-        StampCase{"Noon", DateTime(Date(2024, 1, 2), 12, 30, 0), "A.CSV",
-                  "A01022024123000_BACKUP.CSV"},
-        StampCase{"NoExtension", DateTime(Date(2024, 1, 2), 9, 1, 2), "ORDERS",
-                  "ORDERS01022024090102_BACKUP."}),
+    ::testing::Values(StampCase{"Afternoon", DateTime(Date(2024, 3, 5), 14, 7, 9), "ORDERS.TXT",
+                                "ORDERS03052024020709_BACKUP.TXT"},
+                      StampCase{"Midnight", DateTime(Date(2024, 12, 31), 0, 0, 5), "items.dbf",
+                                "items12312024120005_BACKUP.dbf"},
+                      StampCase{"Noon", DateTime(Date(2024, 1, 2), 12, 30, 0), "A.CSV",
+                                "A01022024123000_BACKUP.CSV"},
+                      StampCase{"NoExtension", DateTime(Date(2024, 1, 2), 9, 1, 2), "ORDERS",
+                                "ORDERS01022024090102_BACKUP."}),
     [](const ::testing::TestParamInfo<StampCase>& info) { return info.param.name; });
 
 TEST(BackupTest, DayBackupNameIsTheStemMonthDayAndExtension) {
-    EXPECT_EQ(import::dayBackupPath("/imp/proxy.o12", "PROXY_ORDERS_", ".DBF", Date(2024, 3, 5))
-                  .string(),
-              "/imp/PROXY_ORDERS_0305.DBF");
+    EXPECT_EQ(
+        import::dayBackupPath("/imp/proxy.o12", "PROXY_ORDERS_", ".DBF", Date(2024, 3, 5)).string(),
+        "/imp/PROXY_ORDERS_0305.DBF");
     EXPECT_EQ(import::dayBackupPath("/imp/w.dbf", "WEB_", ".DBF", Date(2024, 11, 23)).string(),
               "/imp/WEB_1123.DBF");
 }
@@ -185,8 +183,7 @@ protected:
         DataSetScreenTest::SetUp();
         for (const auto& [code, web] : std::vector<std::pair<const char*, const char*>>{
                  {"USA", "US"}, {"CAN", "CA"}, {"GBR", "GB"}, {"DEU", "D"}}) {
-            appendRow(data(), "country",
-                      {{"countrycd", Value(code)}, {"web_code", Value(web)}});
+            appendRow(data(), "country", {{"countrycd", Value(code)}, {"web_code", Value(web)}});
         }
     }
     void setUseTypeWindow(bool on) {
@@ -205,9 +202,8 @@ TEST_P(ImporterSupportTest, CountryCodeByTheWholeWebCode) {
         const char* argument;
         const char* expected;
     };
-    for (const Case& c : {Case{"US", "USA"}, Case{"  CA  ", "CAN"}, Case{"D", "DEU"},
-                          Case{"U", ""}, Case{"USA", ""}, Case{"us", ""}, Case{"", ""},
-                          Case{"ZZ", ""}}) {
+    for (const Case& c : {Case{"US", "USA"}, Case{"  CA  ", "CAN"}, Case{"D", "DEU"}, Case{"U", ""},
+                          Case{"USA", ""}, Case{"us", ""}, Case{"", ""}, Case{"ZZ", ""}}) {
         EXPECT_EQ(import::l_set_country_code(s, c.argument), c.expected) << c.argument;
     }
     finish();
@@ -225,7 +221,8 @@ TEST_P(ImporterSupportTest, WithoutTheSettingTheProcessDecidesTheKind) {
     EXPECT_EQ(text->filter, "TXT");
     EXPECT_EQ(import::ordersFilePrompt(*text),
               "Select the ASCII(Comma Delimited) Orders Import \"ORDERS\" file.");
-    EXPECT_EQ(import::itemsFilePrompt(*text), "Select Items \"ITEMS\" ASCII(Comma Delimited) file.");
+    EXPECT_EQ(import::itemsFilePrompt(*text),
+              "Select Items \"ITEMS\" ASCII(Comma Delimited) file.");
     // The window never opened: the scripted screens would have failed on it.
     EXPECT_TRUE(screens().shown.empty());
     finish();
@@ -240,11 +237,12 @@ TEST_P(ImporterSupportTest, TheSettingOpensTheFileTypeWindow) {
         const char* label;
         const char* filter;
     };
-    for (const Case& c : {Case{"CSV", ImportFileKind::Csv, "CSV", "CSV"},
-                          Case{"Tab Delimited", ImportFileKind::TabDelimited, "Tab Delimited", "TXT"},
-                          Case{"ASCII (Comma Delimited)", ImportFileKind::CommaQuoted,
-                               "ASCII (Comma Delimited)", "TXT"},
-                          Case{"", ImportFileKind::Dbf, "DBF", "DBF"}}) {
+    for (const Case& c :
+         {Case{"CSV", ImportFileKind::Csv, "CSV", "CSV"},
+          Case{"Tab Delimited", ImportFileKind::TabDelimited, "Tab Delimited", "TXT"},
+          Case{"ASCII (Comma Delimited)", ImportFileKind::CommaQuoted, "ASCII (Comma Delimited)",
+               "TXT"},
+          Case{"", ImportFileKind::Dbf, "DBF", "DBF"}}) {
         screens().expectForm<import::SelectFileType>([&c](import::SelectFileType& window) {
             EXPECT_EQ(window.chosen(), "DBF");
             window.choose("Not a kind");
@@ -284,8 +282,8 @@ TEST_P(ImporterSupportTest, CloseImportTablesClosesTheFourAndNothingElse) {
         ASSERT_NE(s.area(name), nullptr) << name;
     }
     import::CloseImportTables(s);
-    for (const char* name : {"import_orders", "import_items", "import_exceptions_orders",
-                             "import_exceptions_items"}) {
+    for (const char* name :
+         {"import_orders", "import_items", "import_exceptions_orders", "import_exceptions_items"}) {
         EXPECT_EQ(s.area(name), nullptr) << name;
     }
     EXPECT_NE(s.area("country"), nullptr);

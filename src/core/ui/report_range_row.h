@@ -65,9 +65,8 @@ ReportRangeControls addRangeRow(QWidget* form, QBoxLayout& layout, Model& model,
     }
     layout.addLayout(row);
     QObject::connect(range, &QComboBox::activated, form, [&model, command](int index) {
-        command([&model, index] {
-            model.chooseRange(kReportRanges.at(static_cast<size_t>(index)));
-        });
+        command(
+            [&model, index] { model.chooseRange(kReportRanges.at(static_cast<size_t>(index))); });
     });
     QLineEdit* begin = made.begin;
     QLineEdit* end = made.end;

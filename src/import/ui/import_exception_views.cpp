@@ -30,9 +30,8 @@ ImportExceptionsOrdersReportView::ImportExceptionsOrdersReportView(
     m_pending = new QCheckBox(qtText(Form::kPendingCaption), this);
     m_pending->setObjectName(QStringLiteral("chkIncludePending"));
     layout->addWidget(m_pending);
-    connect(m_pending, &QCheckBox::toggled, this, [this](bool on) {
-        command([this, on] { m_model.setIncludePending(on); });
-    });
+    connect(m_pending, &QCheckBox::toggled, this,
+            [this](bool on) { command([this, on] { m_model.setIncludePending(on); }); });
     addReportButtons(
         *layout, [this] { m_model.preview(); }, [this] { m_model.print(); },
         [this] { m_model.exit(); });
@@ -58,9 +57,8 @@ SelectFileTypeView::SelectFileTypeView(SelectFileType& model, QWidget* parent)
         m_options[i] = new QRadioButton(qtText(types[i].answer), group);
         m_options[i]->setObjectName(QStringLiteral("optFileType%1").arg(i + 1));
         options->addWidget(m_options[i]);
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] {
-            command([this, i] { m_model.choose(importFileTypes()[i].answer); });
-        });
+        connect(m_options[i], &QRadioButton::clicked, this,
+                [this, i] { command([this, i] { m_model.choose(importFileTypes()[i].answer); }); });
     }
     layout->addWidget(group);
     QPushButton* proceed =
