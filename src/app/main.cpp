@@ -62,6 +62,8 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "import/import_exceptions.h"
+#include "import/ui/import_exception_views.h"
 #include "shipping/report_layouts.h"
 #include "shipping/shipping_modules.h"
 #include "shipping/ui/shipping_views.h"
@@ -110,6 +112,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    import::registerImportViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -124,6 +127,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
+    import::registerImportExceptionsLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);

@@ -129,10 +129,10 @@ void registerWorkTables(platform::SchemaRegistry& registry) {
                 {"city", 'C', 60, 0},      {"state", 'C', 20, 0},    {"zipcode", 'C', 15, 0},
                 {"country", 'C', 40, 0},   {"phone", 'C', 60, 0},    {"subtotal", 'N', 12, 2},
                 {"shiptotal", 'N', 12, 2}, {"taxtotal", 'N', 12, 2}, {"odr_disc", 'N', 12, 2},
-                {"total", 'N', 12, 2},     {"pending", 'L', 1, 0},   {"holdreason", 'C', 50, 0},
-                {"impbatch", 'C', 50, 0},  {"sku", 'C', 18, 0},      {"desc", 'C', 100, 0},
+                {"total", 'N', 12, 2},     {"pending", 'L', 1, 0},   {"holdreason", 'C', 150, 0},
+                {"impbatch", 'N', 10, 0},  {"sku", 'C', 18, 0},      {"desc", 'C', 100, 0},
                 {"qty", 'N', 10, 0},       {"ext_cost", 'N', 12, 2}, {"ordernum", 'N', 11, 0},
-                {"groupnum", 'C', 10, 0},  {"imported", 'D', 8, 0},  {"pstatus", 'C', 10, 0},
+                {"groupnum", 'C', 50, 0},  {"imported", 'L', 1, 0},  {"pstatus", 'C', 10, 0},
             },
         .tags =
             {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/date_boxes.h"
+#include "core/ui/report_range_row.h"
 #include "platform/ui/qt/text_limits.h"
 #include "platform/ui/qt/view_helpers.h"
 
@@ -26,80 +27,10 @@ using platform::stdText;
 
 namespace {
 
-platform::Date typedDate(const QLineEdit& box) {
-    return platform::Date::parseMdy(stdText(box.text())).value_or(platform::Date());
-}
-
-QString dateText(platform::Date date) {
-    return date.isEmpty() ? QString() : qtText(date.toMdy());
-}
-
 QCheckBox* checkBox(QWidget* parent, const char* name, std::string_view caption) {
     auto* box = new QCheckBox(qtText(caption), parent);
     box->setObjectName(name);
     return box;
-}
-
-/// Adds the range controls in one row; the model's commands run through `command`.
-template <class Model, class Command>
-RangeControls addRangeRow(QWidget* form, QBoxLayout& layout, Model& model, Command command) {
-    RangeControls made;
-    auto* row = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Set Date Range"), form);
-    caption->setObjectName("lblSetDateRange");
-    auto* range = new QComboBox(form);
-    range->setObjectName("cboDateRange");
-    for (core::ReportRange each : core::kReportRanges) {
-        range->addItem(QString::fromLatin1(core::reportRangeCaption(each)));
-    }
-    made.range = range;
-    made.begin = core::dateBox(form, "txtBegDate");
-    made.end = core::dateBox(form, "txtEndDate");
-    QPushButton* pickBegin = platform::button(form, "cmdStartDate", QStringLiteral("Start Date"));
-    QPushButton* pickEnd = platform::button(form, "cmdEndDate", QStringLiteral("End Date"));
-    made.pickBegin = pickBegin;
-    made.pickEnd = pickEnd;
-    for (QWidget* widget :
-         std::vector<QWidget*>{caption, range, pickBegin, made.begin, pickEnd, made.end}) {
-        row->addWidget(widget);
-    }
-    layout.addLayout(row);
-    QObject::connect(range, &QComboBox::activated, form, [&model, command](int index) {
-        command([&model, index] {
-            model.chooseRange(core::kReportRanges.at(static_cast<size_t>(index)));
-        });
-    });
-    QLineEdit* begin = made.begin;
-    QLineEdit* end = made.end;
-    QObject::connect(begin, &QLineEdit::editingFinished, form, [&model, command, begin] {
-        if (typedDate(*begin) != model.begdate()) {
-            command([&model, begin] { model.setBegdate(typedDate(*begin)); });
-        }
-    });
-    QObject::connect(end, &QLineEdit::editingFinished, form, [&model, command, end] {
-        if (typedDate(*end) != model.enddate()) {
-            command([&model, end] { model.setEnddate(typedDate(*end)); });
-        }
-    });
-    QObject::connect(pickBegin, &QPushButton::clicked, form,
-                     [&model, command] { command([&model] { model.pickBegdate(); }); });
-    QObject::connect(pickEnd, &QPushButton::clicked, form,
-                     [&model, command] { command([&model] { model.pickEnddate(); }); });
-    return made;
-}
-
-template <class Model>
-void showRange(const RangeControls& controls, const Model& model) {
-    const QSignalBlocker blockBegin(controls.begin);
-    const QSignalBlocker blockEnd(controls.end);
-    const QSignalBlocker blockRange(controls.range);
-    controls.begin->setText(dateText(model.begdate()));
-    controls.end->setText(dateText(model.enddate()));
-    for (size_t i = 0; i < core::kReportRanges.size(); ++i) {
-        if (core::kReportRanges[i] == model.range()) {
-            controls.range->setCurrentIndex(static_cast<int>(i));
-        }
-    }
 }
 
 }  // namespace
@@ -383,7 +314,7 @@ HarveyCpsView::HarveyCpsView(HarveyCps& model, QWidget* parent)
     platform::addButtonRow(*layout, {saveAs, m_all});
     layout->addWidget(new QLabel(QStringLiteral("Date Range of Orders:"), this));
     const auto run = [this](const std::function<void()>& step) { command(step); };
-    m_range = addRangeRow(this, *layout, m_model, run);
+    m_range = core::addRangeRow(this, *layout, m_model, run);
     QPushButton* doExport =
         platform::button(this, "cmdExport", QStringLiteral("Export to Harvey CPS"));
     layout->addWidget(doExport);
@@ -416,7 +347,7 @@ void HarveyCpsView::refresh() {
         const QSignalBlocker block(m_all);
         m_all->setChecked(m_model.exportAll());
     }
-    showRange(m_range, m_model);
+    core::showRange(m_range, m_model);
     for (QWidget* widget :
          {static_cast<QWidget*>(m_range.range), static_cast<QWidget*>(m_range.begin),
           static_cast<QWidget*>(m_range.end), m_range.pickBegin, m_range.pickEnd}) {
@@ -438,7 +369,7 @@ ShippingReportView::ShippingReportView(ShippingReport& model, QWidget* parent)
     layout->addWidget(platform::headingLabel(this, qtText(kShippingReportHeading)));
     layout->addWidget(new QLabel(QStringLiteral("Date Shipped"), this));
     const auto run = [this](const std::function<void()>& step) { command(step); };
-    m_range = addRangeRow(this, *layout, m_model, run);
+    m_range = core::addRangeRow(this, *layout, m_model, run);
     addReportButtons(
         *layout, [this] { m_model.preview(); }, [this] { m_model.print(); },
         [this] { m_model.exit(); });
@@ -446,7 +377,7 @@ ShippingReportView::ShippingReportView(ShippingReport& model, QWidget* parent)
 }
 
 void ShippingReportView::refresh() {
-    showRange(m_range, m_model);
+    core::showRange(m_range, m_model);
     if (m_model.focusOnEnd()) {
         m_range.end->setFocus();
     }

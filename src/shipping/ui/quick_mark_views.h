@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/report_range_row.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "shipping/harvey_cps.h"
 #include "shipping/quick_mark.h"
@@ -14,15 +15,8 @@ class QTableWidget;
 
 namespace quorvane::shipping {
 
-/// The date-range controls of a report screen: the range list, the two date boxes and
-/// their picker buttons.
-struct RangeControls {
-    QComboBox* range = nullptr;
-    QLineEdit* begin = nullptr;
-    QLineEdit* end = nullptr;
-    QWidget* pickBegin = nullptr;
-    QWidget* pickEnd = nullptr;
-};
+/// The date-range controls of a report screen.
+using RangeControls = core::ReportRangeControls;
 
 /// "Quick Mark as Shipped": the processed batches; Enter or a double-click opens one.
 class QuickMarkOpenView : public platform::FormView {
