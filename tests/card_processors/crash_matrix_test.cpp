@@ -217,6 +217,7 @@ protected:
         auto peer =
             std::make_unique<HttpsPeer>(std::vector<HttpsPeerReply>{HttpsPeerReply::answer(reply)});
         EXPECT_TRUE(peer->started());
+        peer->requireSignature("sig");
         ::setenv("QUORVANE_NCHARGE_CA", peer->caFile().c_str(), 1);
         ::setenv("QUORVANE_NCHARGE_CONNECT_TO", peer->connectTo().c_str(), 1);
         return peer;

@@ -50,10 +50,13 @@ protected:
         ASSERT_TRUE(config::storeDatacfgSecret(session(), *datacfg, "ncstring", kSecret));
     }
 
-    /// A peer with the replies, reached by the session's client.
-    std::unique_ptr<HttpsPeer> peer(std::vector<HttpsPeerReply> replies) {
+    /// A peer with the replies, reached by the session's client; like the gateway it refuses
+    /// a post whose signature was not made with `siteString`.
+    std::unique_ptr<HttpsPeer> peer(std::vector<HttpsPeerReply> replies,
+                                    const std::string& siteString = kSecret) {
         auto server = std::make_unique<HttpsPeer>(std::move(replies));
         EXPECT_TRUE(server->started());
+        server->requireSignature(siteString);
         cp::nchargeLink(session()).options.caFile = server->caFile();
         cp::nchargeLink(session()).options.connectTo = {server->connectTo()};
         return server;
@@ -281,6 +284,18 @@ TEST_P(NchargeTest, AFormatErrorTakesBackTheMarksOfItsPost) {
     EXPECT_EQ(sentOrders(), std::vector<int64_t>{});
     EXPECT_FALSE(orderRow(3002).get("pending").logical());
     EXPECT_EQ(server->requests().size(), 1u);
+    finish();
+}
+
+TEST_P(NchargeTest, APostSignedWithAnotherSiteStringIsRefusedByTheGateway) {
+    auto server = peer({HttpsPeerReply::answer("batchsuccess=1\r\n")}, "another string");
+    EXPECT_EQ(write(), -1);
+    EXPECT_EQ(ui().lastMessage(),
+              " An NCharge posting format error has occured with this batch.\r Please notify "
+              "your system administrator.");
+    EXPECT_EQ(fileBytes(replyFile()), "\r\nbatchsuccess=0\r\nerror=md5hash\r\n");
+    EXPECT_EQ(sentOrders(), std::vector<int64_t>{});
+    EXPECT_FALSE(orderRow(3002).get("pending").logical());
     finish();
 }
 

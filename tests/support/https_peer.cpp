@@ -62,6 +62,11 @@ std::string HttpsPeer::connectTo() const {
     return m_hostName + ":443:127.0.0.1:" + std::to_string(m_port);
 }
 
+void HttpsPeer::requireSignature(const std::string& siteString) {
+    std::ofstream key(m_dir.path() / "sitekey.txt", std::ios::binary | std::ios::trunc);
+    key << siteString;
+}
+
 void HttpsPeer::addReplies(const std::vector<HttpsPeerReply>& replies) {
     m_replies.insert(m_replies.end(), replies.begin(), replies.end());
     writeScript();

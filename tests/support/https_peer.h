@@ -62,6 +62,9 @@ public:
     [[nodiscard]] std::string connectTo() const;
     [[nodiscard]] const std::string& hostName() const { return m_hostName; }
 
+    /// From now on a form post whose md5hash is not the gateway signature made with
+    /// `siteString` is refused ("batchsuccess=0" in place of its scripted reply).
+    void requireSignature(const std::string& siteString);
     /// Appends replies to the script (for requests not yet made).
     void addReplies(const std::vector<HttpsPeerReply>& replies);
     /// Every request received so far, in order.

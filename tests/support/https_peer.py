@@ -6,14 +6,20 @@ reply per line: "answer <status> <body as hexadecimal>", "drop" or "silent". Req
 request is recorded as requests/<n>.meta (method, path, Host, Content-Type,
 Authorization, one a line)
 and requests/<n>.body before it is answered. The port is written to port.txt once the
-server listens on 127.0.0.1.
+server listens on 127.0.0.1. When <folder> holds sitekey.txt, a form post is answered only
+when its md5hash is the gateway signature made with that site string: the MD5 of
+"https://" + host + ":443" + path + site string + batchcount + batchid + every <i>_TRANSID
+value in order; any other post gets "batchsuccess=0" and "error=md5hash" in place of its
+scripted reply.
 """
+import hashlib
 import http.server
 import os
 import ssl
 import sys
 import threading
 import time
+import urllib.parse
 
 folder = sys.argv[1]
 lock = threading.Lock()
@@ -35,6 +41,23 @@ def script_line(n):
     return lines[min(n, len(lines) - 1)]
 
 
+def signature_refused(host, path, body):
+    key_file = os.path.join(folder, "sitekey.txt")
+    if not os.path.exists(key_file):
+        return False
+    with open(key_file, encoding="utf-8") as key:
+        site = key.read()
+    fields = urllib.parse.parse_qsl(body.decode("latin-1"), keep_blank_values=True)
+    values = dict(fields)
+    text = ("https://" + host.split(":")[0] + ":443" + path + site +
+            values.get("batchcount", "") + values.get("batchid", ""))
+    for name, value in fields:
+        if name.endswith("_TRANSID") and name.split("_")[0].isdigit():
+            text += value
+    expected = hashlib.md5(text.encode("latin-1")).hexdigest()
+    return values.get("md5hash", "").lower() != expected
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -53,6 +76,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             write_file("%d.body" % n, body)
             write_file("%d.meta" % n, meta.encode("utf-8"))
         line = script_line(n)
+        if signature_refused(self.headers.get("Host", ""), self.path, body):
+            line = ["answer", "200", b"batchsuccess=0\r\nerror=md5hash\r\n".hex()]
         if line[0] == "drop":
             self.close_connection = True
             return
