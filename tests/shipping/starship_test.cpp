@@ -798,6 +798,71 @@ TEST_P(StarShipTest, AKilledManifestImportRunAgainMovesEachOrdersStockOnce) {
     EXPECT_EQ(shipped().at(1007).shiptrack, "EN7");
 }
 
+// The support login's Map Fields: the field listing is written and opened; with layout rows
+// the edit window opens on the format's row (added when it has none), Save writes the
+// carrier and the list the next export follows, Cancel writes nothing. An empty layout table
+// gets no row and no window; another login gets nothing.
+TEST_P(StarShipTest, MapFieldsListsTheFieldsAndEditsTheFormatsLayoutRow) {
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    shipping::ShipManifestScreen screen(s);
+    std::vector<std::filesystem::path> opened;
+    screen.setTextFileOpener([&opened](const std::filesystem::path& p) { opened.push_back(p); });
+    screen.setFormat(shipping::ManifestFormat::Stamps);
+    const std::string stamps(shipping::manifestFormatCaption(shipping::ManifestFormat::Stamps));
+
+    screen.mapFieldsFor(true);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].filename(), "export_shipping_file_format.txt");
+    const std::string exportListing = readFile(opened[0]);
+    EXPECT_NE(exportListing.find("\r\nfiller1     C 15\r\n"), std::string::npos) << exportListing;
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 0);
+    EXPECT_TRUE(m_rig->screens.shown.empty());
+
+    appendRow(data(), "Ship_files_field_layouts",
+              {{"carrier", Value("generic")}, {"expfields", Value("ordernum")}});
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>([&](shipping::ManifestFieldsEdit& edit) {
+        EXPECT_TRUE(edit.exportSide());
+        EXPECT_EQ(edit.fieldsCaption(), "Export Fields");
+        EXPECT_EQ(edit.carrier(), stamps);
+        EXPECT_EQ(edit.fields(), "");
+        edit.setFields("ordernum, name");
+        edit.save();
+    });
+    screen.mapFieldsFor(true);
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+    EXPECT_EQ(shipping::manifestExportColumns(s, shipping::ManifestFormat::Stamps),
+              (std::vector<std::string>{"ordernum", "name"}));
+
+    opened.clear();
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>([&](shipping::ManifestFieldsEdit& edit) {
+        EXPECT_FALSE(edit.exportSide());
+        EXPECT_EQ(edit.fieldsCaption(), "Import Fields");
+        EXPECT_EQ(edit.carrier(), stamps);
+        edit.setCarrier("Changed");
+        edit.setFields("ordernum,trackingno");
+        edit.cancel();
+    });
+    screen.mapFieldsFor(false);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].filename(), "import_shipping_file_format.txt");
+    EXPECT_NE(readFile(opened[0]).find("\r\nfiller5     C 10\r\n"), std::string::npos);
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+    auto layouts =
+        data().open(*m_registry.find("Ship_files_field_layouts"), "Ship_files_field_layouts");
+    layouts->goBottom();
+    EXPECT_EQ(platform::rtrim(layouts->get("carrier").text()), stamps);
+    EXPECT_EQ(platform::textOf(layouts->get("impfields")), "");
+    EXPECT_TRUE(m_rig->screens.done());
+
+    s.login.lastid = "JOE";
+    opened.clear();
+    screen.mapFieldsFor(true);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+}
+
 // --- the StarShip screen --------------------------------------------------------------------
 
 TEST_P(StarShipTest, TheScreensControlsFollowTheirBoxes) {
