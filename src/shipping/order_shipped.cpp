@@ -75,11 +75,25 @@ struct StockLookups {
     std::unordered_map<std::string, Sku> skus;
     std::unordered_map<std::string, int64_t> stockRecords;  // SKU -> its one stock record
     std::map<std::pair<int64_t, std::string>, int64_t> catalogRows;  // catnum, root -> recno
+    std::optional<bool> inventoryLog;  // the data set's inventory-log setting
 
     bool active() const { return runs > 0; }
 };
 
 StockLookups& lookups(Session& session) { return session.part<StockLookups>(); }
+
+/// Whether the data set keeps the inventory log: read afresh for every order, but once a
+/// run while a StockLookupRun lives.
+bool inventoryLogKept(Session& session) {
+    StockLookups& known = lookups(session);
+    if (!known.active()) {
+        return inventory::inventoryLogEnabled(session);
+    }
+    if (!known.inventoryLog.has_value()) {
+        known.inventoryLog = inventory::inventoryLogEnabled(session);
+    }
+    return *known.inventoryLog;
+}
 
 void beforeWrite(Session& session) {
     OrderShippedState& s = state(session);
@@ -488,7 +502,7 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     if (items == nullptr || bom == nullptr) {
         return 0;
     }
-    Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
+    Table* log = inventoryLogKept(session) ? inventory::inventoryLogTable(session)
                                                          : nullptr;
     const LogPlace logPlace(log);
     bool onHandWritten = false;

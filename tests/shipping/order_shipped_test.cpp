@@ -470,6 +470,9 @@ TEST_P(OrderShippedTest, OneRunSharesItsLookUpsAndLeavesNoLock) {
     EXPECT_EQ(catalogRows(),
               (std::map<std::string, std::string>{{"1|P", "4,40,0,0"}, {"1|SET", "6,120,0,0"}}));
     EXPECT_EQ(stamped(), (std::set<int64_t>{51, 52, 61, 62, 71}));
+    // The inventory log is kept for every order of the run: reserved and on hand of P, A
+    // and B for orders 5 and 6, of P for order 7.
+    EXPECT_EQ(logRows().size(), 14U);
     for (const char* name : {"orders", "items", "skumast"}) {
         SCOPED_TRACE(name);
         auto table = data().open(*m_registry.find(name), name);
