@@ -73,14 +73,16 @@ struct StockLookups {
     int runs = 0;
     std::unordered_map<std::string, Item> items;
     std::unordered_map<std::string, Sku> skus;
-    std::unordered_map<std::string, int64_t> stockRecords;  // SKU -> its one stock record
+    std::unordered_map<std::string, int64_t> stockRecords;           // SKU -> its one stock record
     std::map<std::pair<int64_t, std::string>, int64_t> catalogRows;  // catnum, root -> recno
     std::optional<bool> inventoryLog;  // the data set's inventory-log setting
 
     bool active() const { return runs > 0; }
 };
 
-StockLookups& lookups(Session& session) { return session.part<StockLookups>(); }
+StockLookups& lookups(Session& session) {
+    return session.part<StockLookups>();
+}
 
 /// Whether the data set keeps the inventory log: read afresh for every order, but once a
 /// run while a StockLookupRun lives.
@@ -122,7 +124,8 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
     StockLookups& known = lookups(session);
     const std::pair<int64_t, std::string> key(l.catnum, l.root);
     int64_t recno = 0;
-    if (const auto it = known.catalogRows.find(key); known.active() && it != known.catalogRows.end()) {
+    if (const auto it = known.catalogRows.find(key);
+        known.active() && it != known.catalogRows.end()) {
         recno = it->second;
     } else {
         if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, l.root)),
@@ -247,7 +250,9 @@ struct RecorderLockPlace {
     RecorderLocks* locks = nullptr;
 };
 
-RecorderLocks* recorderLocks(Session& session) { return session.part<RecorderLockPlace>().locks; }
+RecorderLocks* recorderLocks(Session& session) {
+    return session.part<RecorderLockPlace>().locks;
+}
 
 /// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
 /// until the transaction ends and read under that lock (Table::goLockingRow).
@@ -502,8 +507,7 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     if (items == nullptr || bom == nullptr) {
         return 0;
     }
-    Table* log = inventoryLogKept(session) ? inventory::inventoryLogTable(session)
-                                                         : nullptr;
+    Table* log = inventoryLogKept(session) ? inventory::inventoryLogTable(session) : nullptr;
     const LogPlace logPlace(log);
     bool onHandWritten = false;
     session.select("items");
@@ -701,9 +705,8 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
                                       core::OpenOrder::OnTag);
     // An order the caller just found (by its record number, or with the table left on it)
     // is not sought again: its row is read anew under its lock below.
-    if (orders == nullptr ||
-        (orderRecno == 0 && !standingOn(*orders, ordernum) &&
-         !orders->seek(Value(ordernum), platform::SeekMode::Exact))) {
+    if (orders == nullptr || (orderRecno == 0 && !standingOn(*orders, ordernum) &&
+                              !orders->seek(Value(ordernum), platform::SeekMode::Exact))) {
         return ShipmentAnswer::NotFound;
     }
     if (orderRecno > 0 && lockBy != ShipmentLock::None && !orders->go(orderRecno)) {
@@ -752,7 +755,9 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
     RecorderLocks writeLocks;
     struct LocksInPlace {
         RecorderLockPlace& place;
-        LocksInPlace(RecorderLockPlace& p, RecorderLocks& locks) : place(p) { place.locks = &locks; }
+        LocksInPlace(RecorderLockPlace& p, RecorderLocks& locks) : place(p) {
+            place.locks = &locks;
+        }
         ~LocksInPlace() { place.locks = nullptr; }
         LocksInPlace(const LocksInPlace&) = delete;
         LocksInPlace& operator=(const LocksInPlace&) = delete;

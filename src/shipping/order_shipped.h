@@ -61,10 +61,11 @@ void sendServerCounts(core::Session& session);
 
 /// While one lives, the order-shipped routine keeps what it looks up for the stock counts (an
 /// item's SKU and catalog root, a SKU's set mark, components and single stock record, a
-/// catalog row, the data set's inventory-log setting) for the rest of the run instead of reading it again for every order; the
-/// stock row itself is still read and moved under its lock in each order's own
-/// transaction, and a record that no longer carries its SKU is looked up afresh. For
-/// imports that record many orders one after another; runs may nest.
+/// catalog row, the data set's inventory-log setting) for the rest of the run instead of
+/// reading it again for every order; the stock row itself is still read and moved under its
+/// lock in each order's own transaction, and a record that is gone or no longer carries its
+/// SKU is looked up afresh. For imports that record many orders one after another; runs may
+/// nest.
 class StockLookupRun {
 public:
     explicit StockLookupRun(core::Session& session);

@@ -444,11 +444,11 @@ TEST_P(OrderShippedTest, OneRunSharesItsLookUpsAndLeavesNoLock) {
     core::Session& s = openSession();
     {
         const shipping::StockLookupRun run(s);
-        EXPECT_EQ(shipping::recordShipment(s, 5, shipping::ShipmentLock::None,
-                                           confirmation("TRK5")),
-                  shipping::ShipmentAnswer::ShippedNow);
-        EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::None,
-                                           confirmation("TRK6"), sixAt),
+        EXPECT_EQ(
+            shipping::recordShipment(s, 5, shipping::ShipmentLock::None, confirmation("TRK5")),
+            shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::None, confirmation("TRK6"),
+                                           sixAt),
                   shipping::ShipmentAnswer::ShippedNow);
         EXPECT_EQ(counts(), (std::map<std::string, Counts>{
                                 {"P", {8, 8}}, {"A", {6, 6}}, {"B", {8, 8}}, {"SET", {0, 0}}}));
@@ -461,9 +461,9 @@ TEST_P(OrderShippedTest, OneRunSharesItsLookUpsAndLeavesNoLock) {
         }
         skumast.reset();
         addStock("P", 20, 20, false);
-        EXPECT_EQ(shipping::recordShipment(s, 7, shipping::ShipmentLock::None,
-                                           confirmation("TRK7")),
-                  shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(
+            shipping::recordShipment(s, 7, shipping::ShipmentLock::None, confirmation("TRK7")),
+            shipping::ShipmentAnswer::ShippedNow);
     }
     EXPECT_EQ(counts(), (std::map<std::string, Counts>{
                             {"P", {18, 18}}, {"A", {6, 6}}, {"B", {8, 8}}, {"SET", {0, 0}}}));

@@ -120,9 +120,9 @@ TEST_P(QuickMarkViewsTest, HarveyCpsRangeFollowsTheExportAllBox) {
         auto& begin = child<QLineEdit>(view, "txtBegDate");
         auto& end = child<QLineEdit>(view, "txtEndDate");
         EXPECT_TRUE(all.isChecked());
-        for (QWidget* control : std::vector<QWidget*>{&range, &begin, &end,
-                                                      &child<QPushButton>(view, "cmdStartDate"),
-                                                      &child<QPushButton>(view, "cmdEndDate")}) {
+        for (QWidget* control :
+             std::vector<QWidget*>{&range, &begin, &end, &child<QPushButton>(view, "cmdStartDate"),
+                                   &child<QPushButton>(view, "cmdEndDate")}) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
         }
         EXPECT_EQ(range.currentText().toStdString(), "Month To Date");

@@ -783,9 +783,7 @@ TEST_P(StarShipTest, AKilledManifestImportRunAgainMovesEachOrdersStockOnce) {
     }
     killAtWritesThenImportAgain(
         readFile(kData / "starship" / "manifest_kill_return.txt"),
-        [](core::Session& s, const std::string& file) {
-            (void)shipping::importManifest(s, file);
-        },
+        [](core::Session& s, const std::string& file) { (void)shipping::importManifest(s, file); },
         [this](core::Session& s, const std::filesystem::path& file) {
             m_rig->ui.expectYesNo("records found in the Ship file.", true);
             m_rig->ui.expectYesNo("Ship Import completed.", false);
@@ -822,28 +820,30 @@ TEST_P(StarShipTest, MapFieldsListsTheFieldsAndEditsTheFormatsLayoutRow) {
 
     appendRow(data(), "Ship_files_field_layouts",
               {{"carrier", Value("generic")}, {"expfields", Value("ordernum")}});
-    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>([&](shipping::ManifestFieldsEdit& edit) {
-        EXPECT_TRUE(edit.exportSide());
-        EXPECT_EQ(edit.fieldsCaption(), "Export Fields");
-        EXPECT_EQ(edit.carrier(), stamps);
-        EXPECT_EQ(edit.fields(), "");
-        edit.setFields("ordernum, name");
-        edit.save();
-    });
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>(
+        [&](shipping::ManifestFieldsEdit& edit) {
+            EXPECT_TRUE(edit.exportSide());
+            EXPECT_EQ(edit.fieldsCaption(), "Export Fields");
+            EXPECT_EQ(edit.carrier(), stamps);
+            EXPECT_EQ(edit.fields(), "");
+            edit.setFields("ordernum, name");
+            edit.save();
+        });
     screen.mapFieldsFor(true);
     EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
     EXPECT_EQ(shipping::manifestExportColumns(s, shipping::ManifestFormat::Stamps),
               (std::vector<std::string>{"ordernum", "name"}));
 
     opened.clear();
-    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>([&](shipping::ManifestFieldsEdit& edit) {
-        EXPECT_FALSE(edit.exportSide());
-        EXPECT_EQ(edit.fieldsCaption(), "Import Fields");
-        EXPECT_EQ(edit.carrier(), stamps);
-        edit.setCarrier("Changed");
-        edit.setFields("ordernum,trackingno");
-        edit.cancel();
-    });
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>(
+        [&](shipping::ManifestFieldsEdit& edit) {
+            EXPECT_FALSE(edit.exportSide());
+            EXPECT_EQ(edit.fieldsCaption(), "Import Fields");
+            EXPECT_EQ(edit.carrier(), stamps);
+            edit.setCarrier("Changed");
+            edit.setFields("ordernum,trackingno");
+            edit.cancel();
+        });
     screen.mapFieldsFor(false);
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].filename(), "import_shipping_file_format.txt");

@@ -140,8 +140,10 @@ TEST_P(StarShipViewsTest, MapFieldsEditsTheFormatsLayoutRow) {
     EXPECT_TRUE(s.modules.run(s, "shipping_manifest_interface"));
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].filename(), "export_shipping_file_format.txt");
-    auto layouts = store().dataSet("maindata")->open(
-        *m_registry.find("Ship_files_field_layouts"), "Ship_files_field_layouts");
+    auto layouts =
+        store()
+            .dataSet("maindata")
+            ->open(*m_registry.find("Ship_files_field_layouts"), "Ship_files_field_layouts");
     layouts->goTop();
     ASSERT_FALSE(layouts->eof());
     EXPECT_EQ(platform::textOf(layouts->get("expfields")), "ordernum,filler1,name");
