@@ -229,15 +229,16 @@ void applyRow(core::Session& session, Table& orders, const Record& row, bool met
     if (platform::integerOf(orders.get("num_pkgs")) != pkgs) {
         fields.emplace_back("num_pkgs", Value(pkgs));
     }
-    // One write of the order's fields; the completed test reads the row as written.
-    if (!fields.empty()) {
-        orders.replace(fields);
-    }
+    // One write of the order's fields, the completed mark with them: the completed test
+    // reads the row as that write leaves it.
     if (sameOrFirst && !platform::logicalOf(orders.get("completed"))) {
         session.select("orders");
-        if (order_entry::Is_Order_Completed(session)) {
-            orders.replace("completed", Value(true));
+        if (order_entry::Is_Order_Completed(session, fields)) {
+            fields.emplace_back("completed", Value(true));
         }
+    }
+    if (!fields.empty()) {
+        orders.replace(fields);
     }
     (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum, false, true);
 }

@@ -161,6 +161,46 @@ TEST_P(OrderServicesTest, OrderCompletionByCriterion) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The ship fields about to be written count as written: each case with its tracking number
+// and ship date pending rather than stored, and a pending value over a stored one.
+TEST_P(OrderServicesTest, OrderCompletionCountsThePendingShipFields) {
+    Session& s = start();
+    std::vector<int64_t> recnos;
+    {
+        auto orders = data().open(*m_registry.find("orders"), "orders");
+        int64_t number = 100;
+        for (const CompletionCase& c : kCompletionCases) {
+            platform::Record row(orders->schema());
+            row.set("ordernum", Value(++number));
+            row.set("shiptrack", Value(std::string(c.shiptrack).empty() ? "" : "OLD"));
+            row.set("shphold", Value(c.shphold));
+            row.set("settled", Value(c.settled));
+            row.set("senttopos", c.sentToPos ? Value(Date(2024, 3, 2)) : Value(Date()));
+            row.set("exp_batch", Value(c.exportBatch));
+            recnos.push_back(orders->append(row));
+        }
+    }
+    for (size_t i = 0; i < std::size(kCompletionCases); ++i) {
+        const CompletionCase& c = kCompletionCases[i];
+        SCOPED_TRACE(c.name);
+        setDatacfg({{"comp_crit", Value(c.criterion)}});
+        (void)standOn("orders", recnos[i]);
+        s.select("orders");
+        const Fields pending = {
+            {"shiptrack", Value(c.shiptrack)},
+            {"fxshipdate", c.shipDate ? Value(Date(2024, 3, 1)) : Value(Date())}};
+        EXPECT_EQ(Is_Order_Completed(s, pending), c.expected);
+        EXPECT_EQ(s.selected(), "orders");
+    }
+    // A stored tracking number that the write empties no longer ships the order.
+    setDatacfg({{"comp_crit", Value(1)}});
+    (void)standOn("orders", recnos[2]);  // TrackingOnly, stored as "OLD"
+    s.select("orders");
+    EXPECT_TRUE(Is_Order_Completed(s));
+    EXPECT_FALSE(Is_Order_Completed(s, {{"shiptrack", Value("")}}));
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_P(OrderServicesTest, NoCriterionAndNoCriteriaFormGivesFalse) {
     Session& s = start();
     appendRow(data(), "orders", {{"ordernum", Value(1)}, {"shiptrack", Value("1Z1")}});
