@@ -12,9 +12,9 @@
 // advisory lock; SQLite's file lock costs no statement); for a second package the package
 // look-up and its `fdxtknos` row; the package count and `num_pkgs`; COMMIT.
 //
-// FedEx Ground export: the same number of open orders written by shipping::fedexGroundRows
-// and fedexGroundLine against the raw query of orders, customers and ship methods with the
-// same lines written by fprintf.
+// FedEx Ground export: QUORVANE_BENCH_FEDEX_ORDERS (default 5,000) printed orders waiting
+// for FedEx Ground, written by shipping::fedexGroundRows and fedexGroundLine against the raw
+// query of orders, customers and ship methods with the same lines written by fprintf.
 //
 // Nothing here asserts a time; the summary shows both figures and their ratio to the goal.
 #include <benchmark/benchmark.h>
@@ -52,6 +52,7 @@ using namespace quorvane;
 namespace {
 
 constexpr int64_t kDefaultOrders = 4'000;
+constexpr int64_t kDefaultExportOrders = 5'000;
 constexpr int64_t kSecondPackageEvery = 4;
 constexpr double kGoalRatio = 2.0;
 constexpr int64_t kPlenty = 1'000'000'000;
@@ -64,6 +65,12 @@ using platform::Value;
 int64_t orderCount() {
     static const int64_t orders = bench::countFromEnvironment(
         "shipping_files_bench", "QUORVANE_BENCH_STARSHIP_ORDERS", kDefaultOrders);
+    return orders;
+}
+
+int64_t exportOrderCount() {
+    static const int64_t orders = bench::countFromEnvironment(
+        "shipping_files_bench", "QUORVANE_BENCH_FEDEX_ORDERS", kDefaultExportOrders);
     return orders;
 }
 
@@ -97,15 +104,17 @@ std::vector<std::string> splitLine(const std::string& line) {
     return values;
 }
 
-/// One engine: orders 1 .. n for the store and n + 1 .. 2n for the raw side, each of one line
-/// of the plain SKU P in catalog 1, for a customer of its own, shipped by method 1 (UPS).
+/// One engine: orders 1 .. n for the store's import and n + 1 .. 2n for the raw side, shipped
+/// by method 1 (UPS), then 2n + 1 .. 2n + m printed and waiting for FedEx Ground (method 2);
+/// each of one line of the plain SKU P in catalog 1, for a customer of its own.
 class ShippingFilesBench : public bench::BenchDataSet {
 public:
     ShippingFilesBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("shipping_files_bench", "shipping_files", "shipfiles", orderCount(), engine,
-                       std::move(postgresUri)) {}
+        : BenchDataSet("shipping_files_bench", "shipping_files", "shipfiles",
+                       2 * orderCount() + exportOrderCount(), engine, std::move(postgresUri)) {}
 
     int64_t orders = orderCount();
+    int64_t exportOrders = exportOrderCount();
     int64_t packages() const {
         return orders + (orders + kSecondPackageEvery - 1) / kSecondPackageEvery;
     }
@@ -330,7 +339,7 @@ public:
         return secondsSince(start);
     }
 
-    /// The FedEx Ground lines of orders 1 .. n through the writer's own selection rows.
+    /// The FedEx Ground lines of the waiting orders through the writer's own selection rows.
     double exportRun() {
         core::Session& s = session();
         const auto start = Clock::now();
@@ -344,7 +353,7 @@ public:
         }
         const std::filesystem::path path = file("fedex_ground.txt");
         if (shipping::writeExportFile(path, bytes) != 0 ||
-            static_cast<int64_t>(rows.size()) != orders) {
+            static_cast<int64_t>(rows.size()) != exportOrders) {
             throw std::runtime_error("the FedEx Ground file was not written whole");
         }
         return secondsSince(start);
@@ -420,8 +429,9 @@ protected:
         std::vector<platform::Record> custRows;
         std::vector<platform::Record> orderRows;
         std::vector<platform::Record> lineRows;
-        // 1 .. 2n for the StarShip import, 2n + 1 .. 3n printed and waiting for FedEx Ground.
-        for (int64_t n = 1; n <= 3 * orders; ++n) {
+        // 1 .. 2n for the StarShip import, 2n + 1 .. 2n + m printed and waiting for FedEx
+        // Ground.
+        for (int64_t n = 1; n <= 2 * orders + exportOrders; ++n) {
             const bool fedex = n > 2 * orders;
             platform::Record c(custTable->schema());
             c.set("custnum", Value(n));
@@ -486,9 +496,15 @@ void benchRawExport(benchmark::State& state, ShippingFilesBench& bench) {
 void printSummary(ShippingFilesBench& bench) {
     if (bench.orders != kDefaultOrders) {
         fmt::print(
-            "shipping_files_bench {}: scaled down to {} orders (full size {}, set "
+            "shipping_files_bench {}: StarShip import scaled to {} orders (full size {}, set "
             "QUORVANE_BENCH_STARSHIP_ORDERS={} for it)\n",
             bench.name(), bench.orders, kDefaultOrders, kDefaultOrders);
+    }
+    if (bench.exportOrders != kDefaultExportOrders) {
+        fmt::print(
+            "shipping_files_bench {}: FedEx Ground export scaled to {} orders (full size {}, "
+            "set QUORVANE_BENCH_FEDEX_ORDERS={} for it)\n",
+            bench.name(), bench.exportOrders, kDefaultExportOrders, kDefaultExportOrders);
     }
     bench::printRatio("shipping_files_bench", bench.name(), bench.storeSeconds, bench.rawSeconds,
                       kGoalRatio, [&](double ours, double raw) {
@@ -502,7 +518,7 @@ void printSummary(ShippingFilesBench& bench) {
                           return fmt::format(
                               "FedEx Ground export of {} orders: writer {:.3f} s, raw query and "
                               "fprintf {:.3f} s",
-                              bench.orders, ours, raw);
+                              bench.exportOrders, ours, raw);
                       });
 }
 

@@ -184,6 +184,11 @@ void buildLabelSelection(Session& session, int64_t custnum) {
 }  // namespace
 
 bool Is_Order_Completed(Session& session) {
+    return Is_Order_Completed(session, {});
+}
+
+bool Is_Order_Completed(Session& session,
+                        const std::vector<std::pair<std::string, Value>>& pending) {
     const std::string selected = session.selected();
     int64_t criterion = completionCriterion(session);
     if (criterion == 0) {
@@ -199,12 +204,18 @@ bool Is_Order_Completed(Session& session) {
     }
     session.select(selected);
 
-    auto filled = [&](std::string_view field) {
-        return !config::rowValue(session, selected, field).isEmpty();
+    auto value = [&](std::string_view field) -> Value {
+        for (const auto& [name, written] : pending) {
+            if (name == field) {
+                return written;
+            }
+        }
+        return config::rowValue(session, selected, field);
     };
-    const bool shipped = (filled("shiptrack") || filled("fxshipdate")) &&
-                         !config::rowLogical(session, selected, "shphold");
-    const bool settled = config::rowLogical(session, selected, "settled");
+    auto filled = [&](std::string_view field) { return !value(field).isEmpty(); };
+    auto logical = [&](std::string_view field) { return platform::logicalOf(value(field)); };
+    const bool shipped = (filled("shiptrack") || filled("fxshipdate")) && !logical("shphold");
+    const bool settled = logical("settled");
     const bool sentToPos = filled("senttopos");
     const bool exported = filled("exp_batch");
     switch (criterion) {

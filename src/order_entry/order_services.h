@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/session.h"
 #include "platform/store/record.h"
+#include "platform/store/value.h"
 
 namespace quorvane::order_entry {
 
@@ -24,6 +27,11 @@ inline constexpr std::string_view kCaseConvertedFields[] = {
 /// criteria form (`setup`); false when no criterion was stored after it (or the form is not
 /// available). Criteria outside 1 to 5 never complete an order.
 [[nodiscard]] bool Is_Order_Completed(core::Session& session);
+/// As Is_Order_Completed for the current record as it will be once `pending` (fields and
+/// values about to be written to it) is written, so that the completed mark can go in the
+/// same write.
+[[nodiscard]] bool Is_Order_Completed(
+    core::Session& session, const std::vector<std::pair<std::string, platform::Value>>& pending);
 
 /// The settings a purchase order needs before it is e-mailed ("EMAIL") or faxed ("FAX"),
 /// with the caller's `c1email` / `c1fax` variable when it has one. True when complete;

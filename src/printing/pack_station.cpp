@@ -502,7 +502,8 @@ void Oosorder::stamp(bool auditLine, bool overnight) {
     if (!hold && marking) {
         // The recorder reads the ship fields again under the row's write lock and moves the
         // stock only for an order still unshipped, in the one transaction of the stamps. The
-        // row is written with a single write's own lock, as every other stamp here.
+        // row is written under the record lock the recorder takes for its writes (refused
+        // after the retries of a single write, as every other stamp here).
         const shipping::ShipmentAnswer answer = shipping::recordShipment(
             m_session, number, shipping::ShipmentLock::None, [&](Table& row, bool shippedNow) {
                 std::string history = trimmed(row.get("odrstatus"));

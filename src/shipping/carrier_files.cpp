@@ -497,6 +497,45 @@ std::vector<SelectedOrder> selectCarrierOrders(core::Session& session, CarrierCh
 
 // --- shiptemp ---------------------------------------------------------------------------------
 
+ShiptempOrder shiptempOrder(core::Session& session, const SelectedOrder& order,
+                            platform::Date today) {
+    ShiptempOrder row;
+    row.ordernum = order.ordernum;
+    row.custnum = order.custnum;
+    row.shiptocust = order.shiptocust;
+    row.overnight = order.overnight;
+    row.holduntil = order.holduntil;
+    row.holdreason = order.holdreason;
+    row.expdate = today;
+    bool missing = false;
+    row.address = shipToAddress(session, order.shiptocust, order.billTo, missing);
+    return row;
+}
+
+std::vector<std::pair<std::string, Value>> shiptempOrderColumns(const ShiptempOrder& row) {
+    const ShipToCustomer& a = row.address;
+    return {
+        {"custnum", Value(row.custnum)},
+        {"shlastname", Value(a.lastname)},
+        {"shfirstnam", Value(a.firstname)},
+        {"shcompany", Value(a.company)},
+        {"shaddr", Value(a.addr)},
+        {"shaddr2", Value(a.addr2)},
+        {"shcity", Value(a.city)},
+        {"shstate", Value(a.state)},
+        {"shzipcode", Value(a.zipcode)},
+        {"shcountry", Value(a.country)},
+        {"shphone", Value(a.phone)},
+        {"shfax", Value(a.fax)},
+        {"ordernum", Value(row.ordernum)},
+        {"holduntil", Value(row.holduntil)},
+        {"holdreason", Value(row.holdreason)},
+        {"overnight", Value(row.overnight)},
+        {"shiptocust", Value(row.shiptocust)},
+        {"expdate", Value(row.expdate)},
+    };
+}
+
 void fillShiptemp(core::Session& session,
                   const std::vector<std::vector<std::pair<std::string, Value>>>& rows) {
     session.closeArea("shiptemp");

@@ -214,6 +214,29 @@ struct WriterResult {
 void fillShiptemp(core::Session& session,
                   const std::vector<std::vector<std::pair<std::string, platform::Value>>>& rows);
 
+/// The fields of a `shiptemp` row the PowerShip and UPS WorldShip writers share: the order's
+/// own and its addressee after the ship-to step (the ship-to customer's when found, the
+/// values as stored), stamped with the day of the run.
+struct ShiptempOrder {
+    int64_t ordernum = 0;
+    int64_t custnum = 0;
+    int64_t shiptocust = 0;
+    bool overnight = false;
+    platform::Date holduntil;
+    std::string holdreason;
+    platform::Date expdate;
+    ShipToCustomer address;
+};
+
+/// The shared fields of one selected order, its ship-to step run (the warning shown for a
+/// missing ship-to customer); `expdate` is `today`.
+[[nodiscard]] ShiptempOrder shiptempOrder(core::Session& session, const SelectedOrder& order,
+                                          platform::Date today);
+
+/// The `shiptemp` columns of the shared fields.
+[[nodiscard]] std::vector<std::pair<std::string, platform::Value>> shiptempOrderColumns(
+    const ShiptempOrder& row);
+
 /// The folder of a `cfg` setting, joined to its file with `/` when it does not end in a
 /// separator.
 [[nodiscard]] std::string cfgFolder(core::Session& session, std::string_view field);

@@ -26,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "shipping/carrier_files.h"
 #include "shipping/order_shipped.h"
+#include "shipping/report_layouts.h"
 #include "shipping/ship_file_layouts.h"
 #include "shipping/shipping_text.h"
 #include "shipping/tracking_numbers.h"

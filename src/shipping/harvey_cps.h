@@ -46,8 +46,7 @@ inline constexpr std::string_view kHarveySeeImportQuestion =
 inline constexpr std::string_view kHarveyOrdersInUseText =
     "Some orders of the Harvey CPS file were in use at another workstation and were not "
     "imported.  The file was kept: import it again to complete them.";
-/// The layouts of the two lists.
-inline constexpr std::string_view kCpsExportLayout = "CpsExport";
+/// The layout of the list of imported orders (that of the exported ones is kCpsExportLayout).
 inline constexpr std::string_view kCpsImportLayout = "cpsimport";
 /// The work table of the import (the result file's eight columns).
 inline constexpr std::string_view kCpsImportTable = "cps_impfile";

@@ -1,7 +1,10 @@
 #include "shipping/order_shipped.h"
 
+#include <chrono>
 #include <exception>
+#include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "config/settings.h"
@@ -35,6 +38,8 @@ namespace {
 constexpr const char* kProgram = "fedeximp";
 constexpr int kStockLockAttempts = 1000;
 constexpr int kOrderLockAttempts = 5;
+// As a write that takes a record's lock for itself retries it.
+constexpr platform::LockRetry kWriteLockRetry{50, std::chrono::milliseconds(2)};
 
 /// The order and line the routine is working on.
 struct CurrentLine {
@@ -54,6 +59,43 @@ struct CurrentLine {
 };
 
 OrderShippedState& state(Session& session) { return session.part<OrderShippedState>(); }
+
+/// The look-ups a StockLookupRun keeps; empty and unused while no run lives.
+struct StockLookups {
+    struct Item {
+        std::string sku;
+        std::string root;
+    };
+    struct Sku {
+        bool set = false;
+        std::vector<std::pair<std::string, int64_t>> components;
+    };
+    int runs = 0;
+    std::unordered_map<std::string, Item> items;
+    std::unordered_map<std::string, Sku> skus;
+    std::unordered_map<std::string, int64_t> stockRecords;           // SKU -> its one stock record
+    std::map<std::pair<int64_t, std::string>, int64_t> catalogRows;  // catnum, root -> recno
+    std::optional<bool> inventoryLog;  // the data set's inventory-log setting
+
+    bool active() const { return runs > 0; }
+};
+
+StockLookups& lookups(Session& session) {
+    return session.part<StockLookups>();
+}
+
+/// Whether the data set keeps the inventory log: read afresh for every order, but once a
+/// run while a StockLookupRun lives.
+bool inventoryLogKept(Session& session) {
+    StockLookups& known = lookups(session);
+    if (!known.active()) {
+        return inventory::inventoryLogEnabled(session);
+    }
+    if (!known.inventoryLog.has_value()) {
+        known.inventoryLog = inventory::inventoryLogEnabled(session);
+    }
+    return *known.inventoryLog;
+}
 
 void beforeWrite(Session& session) {
     OrderShippedState& s = state(session);
@@ -79,9 +121,21 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
     if (catgskus == nullptr) {
         return;
     }
-    if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, l.root)),
-                        platform::SeekMode::Exact)) {
-        return;
+    StockLookups& known = lookups(session);
+    const std::pair<int64_t, std::string> key(l.catnum, l.root);
+    int64_t recno = 0;
+    if (const auto it = known.catalogRows.find(key);
+        known.active() && it != known.catalogRows.end()) {
+        recno = it->second;
+    } else {
+        if (!catgskus->seek(Value(marketing::catalogItemKey(l.catnum, l.root)),
+                            platform::SeekMode::Exact)) {
+            return;
+        }
+        recno = catgskus->recno();
+        if (known.active()) {
+            known.catalogRows.emplace(key, recno);
+        }
     }
     std::vector<std::pair<std::string, platform::Decimal>> changes = {
         {"q_shipped", platform::Decimal(quantity)}, {"s_shipped", platform::decimalOf(l.total)}};
@@ -90,7 +144,7 @@ void catalogCounters(Session& session, const CurrentLine& l, int64_t quantity) {
         changes.emplace_back("s_backordr", -platform::decimalOf(l.total));
     }
     beforeWrite(session);
-    marketing::addToCatalogCounters(*catgskus, catgskus->recno(), changes);
+    marketing::addToCatalogCounters(*catgskus, recno, changes);
 }
 
 inventory::InventoryLogEntry logEntry(const std::string& sku, int64_t before, int64_t quantity,
@@ -130,9 +184,90 @@ void notFoundOnce(Session& session, const std::string& sku, int64_t itemnum) {
              "UPDATECOUNTSBYSKU", 2);
 }
 
+/// The record locks the recorder takes for its writes to rows it read in the order's
+/// transaction (under the engine's row lock, or with the order's own lock held): taken
+/// without reading the row once more, as Table::lock would, and released together, one
+/// request a lock backend, once the transaction ended, instead of a lock, a read and a
+/// release around each write.
+class RecorderLocks {
+public:
+    RecorderLocks() = default;
+    ~RecorderLocks() {
+        // Leaving by an exception the locks still go; one that cannot be released must
+        // not end the program here (the session's locks end with its connection).
+        try {
+            release();
+        } catch (...) {
+        }
+    }
+    RecorderLocks(const RecorderLocks&) = delete;
+    RecorderLocks& operator=(const RecorderLocks&) = delete;
+
+    /// False when another holds the lock after `retry`.
+    bool take(Table& table, int64_t recno, platform::LockRetry retry) {
+        platform::Database& db = table.database();
+        const platform::LockTable key = table.lockTable();
+        if (db.lockBackend() == nullptr || db.locks().holdsRecord(key, recno)) {
+            return true;
+        }
+        if (!db.locks().lockRecord(key, recno, retry)) {
+            return false;
+        }
+        for (Held& held : m_held) {
+            if (held.db == &db && held.backend == key.backend) {
+                for (auto& [table, recnos] : held.sets) {
+                    if (table.key == key.key) {
+                        recnos.push_back(recno);
+                        return true;
+                    }
+                }
+                held.sets.emplace_back(key, std::vector<int64_t>{recno});
+                return true;
+            }
+        }
+        m_held.push_back({&db, key.backend, {{key, {recno}}}});
+        return true;
+    }
+    void release() {
+        std::vector<Held> held = std::move(m_held);
+        m_held.clear();
+        for (const Held& h : held) {
+            h.db->locks().unlockRecordSets(h.sets);
+        }
+    }
+
+private:
+    struct Held {
+        platform::Database* db = nullptr;
+        platform::LockBackend* backend = nullptr;
+        std::vector<std::pair<platform::LockTable, std::vector<int64_t>>> sets;
+    };
+    std::vector<Held> m_held;
+};
+
+/// The locks of the recorder's transaction while it runs; nullptr outside it.
+struct RecorderLockPlace {
+    RecorderLocks* locks = nullptr;
+};
+
+RecorderLocks* recorderLocks(Session& session) {
+    return session.part<RecorderLockPlace>().locks;
+}
+
 /// The stock record of `sku` in `skumast` when there is exactly one: locked in the engine
 /// until the transaction ends and read under that lock (Table::goLockingRow).
-bool oneStockRecord(Table& skumast, const std::string& sku, const CurrentLine& l) {
+bool oneStockRecord(Session& session, Table& skumast, const std::string& sku,
+                    const CurrentLine& l) {
+    StockLookups& known = lookups(session);
+    if (const auto it = known.stockRecords.find(sku);
+        known.active() && it != known.stockRecords.end()) {
+        if (skumast.goLockingRow(it->second) && !skumast.deleted() &&
+            platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
+            return true;
+        }
+        // The record is gone or no longer carries the SKU: it is looked up again.
+        known.stockRecords.erase(it);
+    }
     // The line's own SKU was sought a moment ago and the table still stands on its first
     // record: that seek is not made again.
     const bool standing = !l.soughtSku.empty() && l.soughtSku == sku && !skumast.eof() &&
@@ -144,6 +279,9 @@ bool oneStockRecord(Table& skumast, const std::string& sku, const CurrentLine& l
     skumast.skip();
     if (!skumast.eof() && platform::rtrim(skumast.get("sku").text()) == platform::rtrim(sku)) {
         return false;
+    }
+    if (known.active()) {
+        known.stockRecords.emplace(sku, recno);
     }
     return skumast.goLockingRow(recno);
 }
@@ -158,6 +296,9 @@ bool lockStockRecord(Session& session, Table& skumast) {
     if (skumast.eof()) {
         return false;
     }
+    if (RecorderLocks* locks = recorderLocks(session); locks != nullptr) {
+        return locks->take(skumast, skumast.recno(), retry);
+    }
     platform::Database& db = skumast.database();
     return db.lockBackend() == nullptr ||
            db.locks().lockRecord(skumast.lockTable(), skumast.recno(), retry);
@@ -167,7 +308,7 @@ void stockInTables(Session& session, const CurrentLine& l, const std::string& sk
                    int64_t quantity, bool set, bool& onHandWritten) {
     Table* skumast = core::openedTable(session, "skumast", session.dataSet.datadir,
                                        core::ModeClause::Default, "sku", {}, core::OpenOrder::OnTag);
-    if (skumast == nullptr || !oneStockRecord(*skumast, sku, l)) {
+    if (skumast == nullptr || !oneStockRecord(session, *skumast, sku, l)) {
         notFoundOnce(session, sku, l.itemnum);
         return;
     }
@@ -229,7 +370,8 @@ void stockInTables(Session& session, const CurrentLine& l, const std::string& sk
         }
     }
     onHandWritten = true;
-    if (recordLocked) {
+    // Inside the recorder the lock goes with the others once its transaction ended.
+    if (recordLocked && recorderLocks(session) == nullptr) {
         skumast->unlock();
     }
 }
@@ -324,6 +466,17 @@ private:
 
 }  // namespace
 
+StockLookupRun::StockLookupRun(Session& session) : m_session(session) {
+    ++lookups(session).runs;
+}
+
+StockLookupRun::~StockLookupRun() {
+    StockLookups& known = lookups(m_session);
+    if (--known.runs == 0) {
+        known = StockLookups{};
+    }
+}
+
 int UpdateShipmentInCatgSKUS(Session& session) {
     const DirectCall call(session);
     Table* orders = session.area("orders");
@@ -354,8 +507,7 @@ int UpdateShipmentInCatgSKUS(Session& session) {
     if (items == nullptr || bom == nullptr) {
         return 0;
     }
-    Table* log = inventory::inventoryLogEnabled(session) ? inventory::inventoryLogTable(session)
-                                                         : nullptr;
+    Table* log = inventoryLogKept(session) ? inventory::inventoryLogTable(session) : nullptr;
     const LogPlace logPlace(log);
     bool onHandWritten = false;
     session.select("items");
@@ -377,29 +529,51 @@ int UpdateShipmentInCatgSKUS(Session& session) {
                         .itemnum = platform::integerOf(items->get("itemnum")),
                         .root = {},
                         .log = log};
-        if (!skus->seek(Value(l.item), platform::SeekMode::Exact)) {
-            say(session, "Warning! item not found in SKUS. Item: " + l.item);
-            say(session, "Update of item aborted.");
-            return 0;
-        }
-        const std::string sku = platform::rtrim(skus->get("sku").text());
-        l.root = printing::Find_SC_Item_to_Update(session, l.item);
-        if (!skumast->seek(Value(sku), platform::SeekMode::Exact)) {
-            say(session, "Warning! SKU not found in the SKUMAST table. SKU: " + sku);
-            say(session, "Update of item aborted.");
-            return 0;
-        }
-        l.soughtSku = sku;
-        l.soughtRecno = skumast->recno();
-        if (skumast->get("setsku").logical()) {
-            std::vector<std::pair<std::string, int64_t>> components;
-            for (bool found = bom->seek(Value(sku), platform::SeekMode::Exact);
-                 found && !bom->eof() && platform::rtrim(bom->get("parentsku").text()) == sku;
-                 bom->skip()) {
-                components.emplace_back(platform::rtrim(bom->get("compsku").text()),
-                                        platform::integerOf(bom->get("qty")));
+        StockLookups& known = lookups(session);
+        const auto knownItem = known.active() ? known.items.find(l.item) : known.items.end();
+        std::string sku;
+        if (knownItem != known.items.end()) {
+            sku = knownItem->second.sku;
+            l.root = knownItem->second.root;
+        } else {
+            if (!skus->seek(Value(l.item), platform::SeekMode::Exact)) {
+                say(session, "Warning! item not found in SKUS. Item: " + l.item);
+                say(session, "Update of item aborted.");
+                return 0;
             }
-            for (const auto& [component, qty] : components) {
+            sku = platform::rtrim(skus->get("sku").text());
+            l.root = printing::Find_SC_Item_to_Update(session, l.item);
+            if (known.active()) {
+                known.items.emplace(l.item, StockLookups::Item{sku, l.root});
+            }
+        }
+        const auto knownSku = known.active() ? known.skus.find(sku) : known.skus.end();
+        StockLookups::Sku found;
+        if (knownSku != known.skus.end()) {
+            found = knownSku->second;
+        } else {
+            if (!skumast->seek(Value(sku), platform::SeekMode::Exact)) {
+                say(session, "Warning! SKU not found in the SKUMAST table. SKU: " + sku);
+                say(session, "Update of item aborted.");
+                return 0;
+            }
+            l.soughtSku = sku;
+            l.soughtRecno = skumast->recno();
+            found.set = skumast->get("setsku").logical();
+            if (found.set) {
+                for (bool more = bom->seek(Value(sku), platform::SeekMode::Exact);
+                     more && !bom->eof() && platform::rtrim(bom->get("parentsku").text()) == sku;
+                     bom->skip()) {
+                    found.components.emplace_back(platform::rtrim(bom->get("compsku").text()),
+                                                  platform::integerOf(bom->get("qty")));
+                }
+            }
+            if (known.active()) {
+                known.skus.emplace(sku, found);
+            }
+        }
+        if (found.set) {
+            for (const auto& [component, qty] : found.components) {
                 (void)UpdateCountsBySKU(session, component, qty, true, onHandWritten);
             }
         } else {
@@ -409,6 +583,13 @@ int UpdateShipmentInCatgSKUS(Session& session) {
         if (onHandWritten) {
             beforeWrite(session);
             session.select("items");
+            // Inside the recorder the line was read in the order's transaction with the
+            // order's lock held: its lock is taken without reading it once more.
+            RecorderLocks* locks = recorderLocks(session);
+            if (locks != nullptr && !locks->take(*items, items->recno(), kWriteLockRetry)) {
+                throw platform::StoreError(platform::StoreErrorCode::RecordLocked,
+                                           "Record is in use by another.");
+            }
             (void)inventory::Add_Inv_adj_Dates_from_items(session, l.itemnum);
         }
     }
@@ -509,17 +690,29 @@ private:
     Table* m_table = nullptr;
 };
 
+/// True when `orders` stands on the order `ordernum` in the order of its number.
+bool standingOn(const Table& orders, int64_t ordernum) {
+    return !orders.eof() && platform::upper(orders.order()) == "ORDERNUM" &&
+           platform::integerOf(orders.get("ordernum")) == ordernum;
+}
+
 }  // namespace
 
 ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock lockBy,
-                              const ShipFieldsWriter& writeFields) {
+                              const ShipFieldsWriter& writeFields, int64_t orderRecno) {
     Table* orders = core::openedTable(session, "orders", session.dataSet.datadir,
                                       core::ModeClause::Default, "ordernum", {},
                                       core::OpenOrder::OnTag);
-    if (orders == nullptr || !orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+    // An order the caller just found (by its record number, or with the table left on it)
+    // is not sought again: its row is read anew under its lock below.
+    if (orders == nullptr || (orderRecno == 0 && !standingOn(*orders, ordernum) &&
+                              !orders->seek(Value(ordernum), platform::SeekMode::Exact))) {
         return ShipmentAnswer::NotFound;
     }
-    const int64_t recno = orders->recno();
+    if (orderRecno > 0 && lockBy != ShipmentLock::None && !orders->go(orderRecno)) {
+        return ShipmentAnswer::NotFound;
+    }
+    const int64_t recno = orderRecno > 0 ? orderRecno : orders->recno();
     OrderLockGrant grant;
     if (lockBy == ShipmentLock::Order) {
         if (!orders->isLocked()) {
@@ -534,8 +727,10 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
         if (cust == nullptr) {
             return ShipmentAnswer::Locked;
         }
-        const bool held = cust->setOrder("custnum") &&
-                          cust->seek(Value(custnum), platform::SeekMode::Exact) &&
+        const bool standing = !cust->eof() && platform::upper(cust->order()) == "CUSTNUM" &&
+                              platform::integerOf(cust->get("custnum")) == custnum;
+        const bool held = (standing || (cust->setOrder("custnum") &&
+                                        cust->seek(Value(custnum), platform::SeekMode::Exact))) &&
                           cust->isLocked();
         if (!held) {
             if (!core::LockCust(session, custnum)) {
@@ -557,15 +752,30 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
     };
+    RecorderLocks writeLocks;
+    struct LocksInPlace {
+        RecorderLockPlace& place;
+        LocksInPlace(RecorderLockPlace& p, RecorderLocks& locks) : place(p) {
+            place.locks = &locks;
+        }
+        ~LocksInPlace() { place.locks = nullptr; }
+        LocksInPlace(const LocksInPlace&) = delete;
+        LocksInPlace& operator=(const LocksInPlace&) = delete;
+    };
     try {
         const Recording recording(s);
+        const LocksInPlace locksInPlace(session.part<RecorderLockPlace>(), writeLocks);
         platform::Transaction transaction(orders->database().connection());
         // The ship fields as they stand now, under the order's row lock.
-        if (!orders->goLockingRow(recno)) {
+        if (!orders->goLockingRow(recno) ||
+            platform::integerOf(orders->get("ordernum")) != ordernum) {
             return ShipmentAnswer::NotFound;
         }
         if (platform::rtrim(orders->get("odr_status").text()) == "D") {
             return ShipmentAnswer::Cancelled;
+        }
+        if (!writeLocks.take(*orders, recno, kWriteLockRetry)) {
+            return ShipmentAnswer::Locked;
         }
         if (pending(*orders)) {
             if (platform::alltrim(orders->get("shiptrack").text()) == kFutureHold) {
@@ -602,6 +812,7 @@ ShipmentAnswer recordShipment(Session& session, int64_t ordernum, ShipmentLock l
         s.serverLegs.clear();
         return ShipmentAnswer::Locked;
     }
+    writeLocks.release();
     session.select("orders");
     // recording ended with the try block: the order's transaction is over.
     sendServerCounts(session);

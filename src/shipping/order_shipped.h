@@ -59,6 +59,24 @@ int UpdateCountsBySKU(core::Session& session, std::string_view sku, int64_t comp
 /// a refused one gives "Error 12231 - could not update SQL server. " and its error-log row.
 void sendServerCounts(core::Session& session);
 
+/// While one lives, the order-shipped routine keeps what it looks up for the stock counts (an
+/// item's SKU and catalog root, a SKU's set mark, components and single stock record, a
+/// catalog row, the data set's inventory-log setting) for the rest of the run instead of
+/// reading it again for every order; the stock row itself is still read and moved under its
+/// lock in each order's own transaction, and a record that is gone or no longer carries its
+/// SKU is looked up afresh. For imports that record many orders one after another; runs may
+/// nest.
+class StockLookupRun {
+public:
+    explicit StockLookupRun(core::Session& session);
+    ~StockLookupRun();
+    StockLookupRun(const StockLookupRun&) = delete;
+    StockLookupRun& operator=(const StockLookupRun&) = delete;
+
+private:
+    core::Session& m_session;
+};
+
 /// What recordShipment found.
 enum class ShipmentAnswer { ShippedNow, AlreadyShipped, Cancelled, NotFound, Locked };
 
@@ -75,8 +93,10 @@ using ShipFieldsWriter = std::function<void(platform::Table& orders, bool shippe
 /// `shiptrack` kFutureHold, which is then cleared first) moves its counts; then
 /// `writeFields` writes, and all commit together. Locked when the lock or a row stayed
 /// taken (nothing written). The order's messages are shown after the commit.
+/// `orderRecno`, when the caller just found the order's record, spares looking it up again.
 [[nodiscard]] ShipmentAnswer recordShipment(core::Session& session, int64_t ordernum,
                                             ShipmentLock lockBy,
-                                            const ShipFieldsWriter& writeFields);
+                                            const ShipFieldsWriter& writeFields,
+                                            int64_t orderRecno = 0);
 
 }  // namespace quorvane::shipping

@@ -28,17 +28,7 @@ std::vector<PowerShipRow> powerShipRows(core::Session& session,
     std::vector<PowerShipRow> rows;
     rows.reserve(orders.size());
     for (const SelectedOrder& order : orders) {
-        PowerShipRow row;
-        row.custnum = order.custnum;
-        row.ordernum = order.ordernum;
-        row.shiptocust = order.shiptocust;
-        row.overnight = order.overnight;
-        row.holduntil = order.holduntil;
-        row.holdreason = order.holdreason;
-        row.expdate = today;
-        bool missing = false;
-        row.address = shipToAddress(session, order.shiptocust, order.billTo, missing);
-        rows.push_back(std::move(row));
+        rows.push_back(shiptempOrder(session, order, today));
     }
     return rows;
 }
@@ -75,27 +65,7 @@ int CreateFedExFile(core::Session& session, const ShipFilesState& state, WriterR
     std::vector<std::vector<std::pair<std::string, Value>>> shiptemp;
     for (const PowerShipRow& row : rows) {
         result.ordernums.push_back(row.ordernum);
-        const ShipToCustomer& a = row.address;
-        shiptemp.push_back({
-            {"custnum", Value(row.custnum)},
-            {"shlastname", Value(a.lastname)},
-            {"shfirstnam", Value(a.firstname)},
-            {"shcompany", Value(a.company)},
-            {"shaddr", Value(a.addr)},
-            {"shaddr2", Value(a.addr2)},
-            {"shcity", Value(a.city)},
-            {"shstate", Value(a.state)},
-            {"shzipcode", Value(a.zipcode)},
-            {"shcountry", Value(a.country)},
-            {"shphone", Value(a.phone)},
-            {"shfax", Value(a.fax)},
-            {"ordernum", Value(row.ordernum)},
-            {"holduntil", Value(row.holduntil)},
-            {"holdreason", Value(row.holdreason)},
-            {"overnight", Value(row.overnight)},
-            {"shiptocust", Value(row.shiptocust)},
-            {"expdate", Value(row.expdate)},
-        });
+        shiptemp.push_back(shiptempOrderColumns(row));
     }
     fillShiptemp(session, shiptemp);
 

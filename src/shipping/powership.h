@@ -18,18 +18,8 @@ inline constexpr int64_t kPowerShipMethod = 4;
 inline constexpr std::string_view kPowerShipFile = "TRANS.IN";
 inline constexpr std::string_view kPowerShipTestFile = "fedxtest.txt";
 
-/// A row of `shiptemp` in its PowerShip form: the customer's values as stored (the ship-to
-/// customer's when found).
-struct PowerShipRow {
-    int64_t custnum = 0;
-    int64_t ordernum = 0;
-    int64_t shiptocust = 0;
-    bool overnight = false;
-    platform::Date holduntil;
-    std::string holdreason;
-    platform::Date expdate;
-    ShipToCustomer address;
-};
+/// A row of `shiptemp` in its PowerShip form: the shared fields only.
+using PowerShipRow = ShiptempOrder;
 
 /// The rows of the selected orders after the ship-to step.
 [[nodiscard]] std::vector<PowerShipRow> powerShipRows(core::Session& session,

@@ -248,8 +248,6 @@ std::filesystem::path mapFields(core::Session& session, bool exportSide) {
     platform::Store& store = session.store();
     std::string listing;
     if (exportSide) {
-        StarShipChoices sample;
-        sample.noReference = true;
         listing = fieldListing(*store.registry().layout(kStarShipExportTable));
     } else {
         Table& staging = createImpfile(session);
@@ -266,28 +264,22 @@ std::filesystem::path mapFields(core::Session& session, bool exportSide) {
     return path;
 }
 
-void saveMappedFields(core::Session& session, bool exportSide, std::string_view list) {
-    const std::string stored = readManifestSettings(session).fileformat;
+int64_t mappedLayoutRow(core::Session& session) {
+    const std::optional<ManifestFormat> format = storedFormat(session);
     Table* layouts = core::dataSetTable(session, kShipFilesFieldLayouts);
     // An empty layout table counts as none, and neither button creates one.
-    if (layouts == nullptr || layouts->count() == 0) {
-        return;
+    if (!format.has_value() || layouts == nullptr || layouts->count() == 0) {
+        return 0;
     }
-    const std::string wanted = platform::upper(platform::alltrim(stored));
-    bool found = false;
+    const std::string wanted = manifestLayoutKey(*format);
     for (layouts->goTop(); !layouts->eof(); layouts->skip()) {
         if (platform::upper(platform::alltrim(layouts->get("carrier").text())) == wanted) {
-            found = true;
-            break;
+            return layouts->recno();
         }
     }
-    if (!found) {
-        Record row(layouts->schema());
-        row.set("carrier", Value(platform::alltrim(stored)));
-        (void)layouts->append(row);
-        layouts->goBottom();
-    }
-    layouts->replace(exportSide ? "expfields" : "impfields", Value(std::string(list)));
+    Record row(layouts->schema());
+    row.set("carrier", Value(std::string(manifestFormatCaption(*format))));
+    return layouts->append(row);
 }
 
 }  // namespace quorvane::shipping

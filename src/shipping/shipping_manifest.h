@@ -85,11 +85,13 @@ int64_t exportManifest(core::Session& session, std::string_view fileName,
 bool importManifest(core::Session& session, std::string_view fileName);
 
 /// The support login's Map Fields: writes the field listing of the export rows (`exportSide`)
-/// or of the staging table, opens it, and makes sure the layout table (when it has rows) has
-/// a row for the current format. Returns the listing's path.
+/// or of the staging table and opens it. Returns the listing's path.
 std::filesystem::path mapFields(core::Session& session, bool exportSide);
 
-/// Writes a list of the format's layout row (`expfields` or `impfields`).
-void saveMappedFields(core::Session& session, bool exportSide, std::string_view list);
+/// The row of `Ship_files_field_layouts` the Map Fields edit window edits: that of the stored
+/// format (its `carrier` matched trimmed and case-blind), added with the format's caption
+/// when there is none. 0, and nothing added, when no format is chosen or the layout table is
+/// missing or empty (neither button makes one).
+[[nodiscard]] int64_t mappedLayoutRow(core::Session& session);
 
 }  // namespace quorvane::shipping

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "platform/store/date.h"
 #include "platform/store/schema.h"
-#include "shipping/harvey_cps.h"
+#include "shipping/report_layouts.h"
 
 namespace quorvane::platform {
 class ReportCatalog;
@@ -37,7 +37,7 @@ inline constexpr int kHyphenReferenceClient = 53;
 inline constexpr int kDataSetCodeReferenceClient = 68;
 
 /// The work table the export rows are printed from by the layout kCpsExportLayout
-/// ("CpsExport", named in harvey_cps.h, whose export previews it too).
+/// ("CpsExport", which the Harvey CPS export previews too).
 inline constexpr std::string_view kStarShipExportTable = "starship_export";
 
 /// One row of the StarShip (or manifest) export: an order, or a copy of it for one of its

@@ -72,6 +72,54 @@ Date dateOf(const Value& value) {
 /// An order whose row was taken by another import between the take-back and its update.
 struct TakenElsewhere {};
 
+/// Where an order and its customer are: their record numbers (0 when missing) and the
+/// order's customer number.
+struct OrderAndCustomer {
+    int64_t order = 0;
+    int64_t custnum = 0;
+    int64_t customer = 0;
+};
+
+/// The order `ordernum` and its customer in one read, each the first by record number as a
+/// seek on their numbers finds them.
+OrderAndCustomer findOrderAndCustomer(Table& orders, Table& cust, int64_t ordernum) {
+    platform::Statement& statement = orders.database().connection().cached(
+        "SELECT o._recno, " + core::columnOf(orders, "o", "custnum") + ", (SELECT c._recno FROM " +
+        core::sqlSource(cust) + " c WHERE " + core::columnOf(cust, "c", "custnum") + " = " +
+        core::columnOf(orders, "o", "custnum") + " ORDER BY c._recno LIMIT 1) FROM " +
+        core::sqlSource(orders) + " o WHERE " + core::columnOf(orders, "o", "ordernum") +
+        " = ? ORDER BY o._recno LIMIT 1");
+    statement.bind(1, Value(ordernum));
+    OrderAndCustomer found;
+    if (statement.step()) {
+        found.order = statement.columnInt(0);
+        found.custnum = statement.columnInt(1);
+        found.customer = statement.columnInt(2);
+    }
+    statement.reset();
+    return found;
+}
+
+/// The lock of the customer record `recno`, with kCustomerLockAttempts tries. The update
+/// reads nothing of the customer, so the row is not read under the lock as core::Locked
+/// would.
+bool lockCustomer(core::Session& session, Table& cust, int64_t recno) {
+    platform::Database& db = cust.database();
+    if (db.lockBackend() == nullptr) {
+        return true;
+    }
+    platform::LockRetry retry = session.lockRetry;
+    retry.attempts = kCustomerLockAttempts;
+    return db.locks().lockRecord(cust.lockTable(), recno, retry);
+}
+
+void unlockCustomer(Table& cust, int64_t recno) {
+    platform::Database& db = cust.database();
+    if (db.lockBackend() != nullptr) {
+        db.locks().unlockRecord(cust.lockTable(), recno);
+    }
+}
+
 /// The order's history line when its customer is missing.
 std::string missingCustomerLine(const ShipImportKind& kind) {
     return " Customer record was not found during " + kind.name +
@@ -181,15 +229,16 @@ void applyRow(core::Session& session, Table& orders, const Record& row, bool met
     if (platform::integerOf(orders.get("num_pkgs")) != pkgs) {
         fields.emplace_back("num_pkgs", Value(pkgs));
     }
-    // One write of the order's fields; the completed test reads the row as written.
-    if (!fields.empty()) {
-        orders.replace(fields);
-    }
+    // One write of the order's fields, the completed mark with them: the completed test
+    // reads the row as that write leaves it.
     if (sameOrFirst && !platform::logicalOf(orders.get("completed"))) {
         session.select("orders");
-        if (order_entry::Is_Order_Completed(session)) {
-            orders.replace("completed", Value(true));
+        if (order_entry::Is_Order_Completed(session, fields)) {
+            fields.emplace_back("completed", Value(true));
         }
+    }
+    if (!fields.empty()) {
+        orders.replace(fields);
     }
     (void)clubs::Update_Last_Dates_And_Next_Due_Date(session, ordernum, false, true);
 }
@@ -381,6 +430,8 @@ OrderUpdateCounts update_orders_table(core::Session& session, std::string_view c
     int64_t number = 0;
     int notFoundShown = 0;
     bool silenced = false;
+    // The SKUs, stock records and catalog rows the orders share are looked up once a run.
+    const StockLookupRun lookupsKept(session);
     for (const Record& row : rows) {
         ++number;
         if (platform::alltrim(text(row, "clientcode")) != wanted) {
@@ -391,7 +442,8 @@ OrderUpdateCounts update_orders_table(core::Session& session, std::string_view c
                               "Evaluating record #: " + std::to_string(number) + " of " +
                               std::to_string(total));
         const int64_t ordernum = platform::integerOf(row.get(kind.byOnum2 ? "onum2" : "ordernum"));
-        if (!orders->seek(Value(ordernum), platform::SeekMode::Exact)) {
+        const OrderAndCustomer found = findOrderAndCustomer(*orders, *cust, ordernum);
+        if (found.order == 0) {
             ++counts.notFound;
             if (supportDebug(session) && !silenced) {
                 ++notFoundShown;
@@ -405,37 +457,41 @@ OrderUpdateCounts update_orders_table(core::Session& session, std::string_view c
             }
             continue;
         }
-        const int64_t orderRecno = orders->recno();
-        const int64_t custnum = platform::integerOf(orders->get("custnum"));
-        if (!cust->seek(Value(custnum), platform::SeekMode::Exact)) {
+        if (found.customer == 0) {
             ++counts.noCustomer;
-            core::AddRecordToErrorLogDBF(session, 0, missingCustomerLog(kind, custnum, ordernum),
-                                         "", "update_orders_table", 0, "starship_import");
-            appendHistoryLine(session, *orders, orderRecno, row, missingCustomerLine(kind));
+            core::AddRecordToErrorLogDBF(session, 0,
+                                         missingCustomerLog(kind, found.custnum, ordernum), "",
+                                         "update_orders_table", 0, "starship_import");
+            appendHistoryLine(session, *orders, found.order, row, missingCustomerLine(kind));
             continue;
         }
-        if (!core::Locked(session, *cust, kCustomerLockAttempts)) {
+        if (!lockCustomer(session, *cust, found.customer)) {
             ++counts.waiting;
             keepForNextImport(session, *orders, row);
             continue;
         }
         ShipmentAnswer answer = ShipmentAnswer::Locked;
         try {
+            // The customer's lock is held here, so the recorder takes none of its own.
             answer = recordShipment(
-                session, ordernum, ShipmentLock::Customer,
+                session, ordernum, ShipmentLock::None,
                 [&session, &row, methodSetting, &kind](Table& order, bool) {
                     if (!takeImportException(session,
                                              platform::integerOf(row.get(kExceptionRecnoField)))) {
                         throw TakenElsewhere{};
                     }
                     applyRow(session, order, row, methodSetting, kind);
-                });
+                },
+                found.order);
         } catch (const TakenElsewhere&) {
             answer = ShipmentAnswer::AlreadyShipped;
-            cust->unlock();
+            unlockCustomer(*cust, found.customer);
             continue;
+        } catch (...) {
+            unlockCustomer(*cust, found.customer);
+            throw;
         }
-        cust->unlock();
+        unlockCustomer(*cust, found.customer);
         switch (answer) {
             case ShipmentAnswer::ShippedNow:
             case ShipmentAnswer::AlreadyShipped:

@@ -1,5 +1,6 @@
 #include "shipping/starship_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -215,8 +216,13 @@ bool ShipManifestScreen::importShipping() {
 }
 
 void ShipManifestScreen::mapFieldsFor(bool exportSide) {
-    if (mapFieldsVisible()) {
-        (void)mapFields(m_session, exportSide);
+    if (!mapFieldsVisible()) {
+        return;
+    }
+    (void)mapFields(m_session, exportSide);
+    if (const int64_t recno = mappedLayoutRow(m_session); recno > 0) {
+        ManifestFieldsEdit edit(m_session, exportSide, recno);
+        m_session.screens().show(edit);
     }
 }
 
@@ -236,6 +242,49 @@ void ShipManifestScreen::closing() {
     core::closedbf(m_session, kShipFilesFieldLayouts);
     (void)m_session.closeArea(kStarShipExportTable);
     m_session.setCurrentFolder(m_session.dataSet.tempdir);
+}
+
+// --- Map Fields -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kLayoutCarrierWidth = 30;
+
+/// The layout table standing on the row `recno`; nullptr when the row is gone.
+platform::Table* layoutRow(core::Session& session, int64_t recno) {
+    platform::Table* layouts = core::dataSetTable(session, kShipFilesFieldLayouts);
+    return layouts != nullptr && layouts->go(recno) ? layouts : nullptr;
+}
+
+}  // namespace
+
+ManifestFieldsEdit::ManifestFieldsEdit(core::Session& session, bool exportSide, int64_t recno)
+    : m_session(session), m_exportSide(exportSide), m_recno(recno) {
+    if (platform::Table* row = layoutRow(session, recno); row != nullptr) {
+        m_carrier = platform::rtrim(row->get("carrier").text());
+        m_fields = platform::textOf(row->get(fieldName()));
+    }
+}
+
+std::string_view ManifestFieldsEdit::fieldsCaption() const {
+    return m_exportSide ? "Export Fields" : "Import Fields";
+}
+
+void ManifestFieldsEdit::setCarrier(std::string_view carrier) {
+    m_carrier = std::string(carrier.substr(0, std::min(carrier.size(), kLayoutCarrierWidth)));
+}
+
+void ManifestFieldsEdit::save() {
+    guarded([this] {
+        platform::Table* row = layoutRow(m_session, m_recno);
+        if (row == nullptr) {
+            m_session.ui().message(platform::MessageKind::Message,
+                                   "The layout row is no longer there; nothing was saved.");
+            return;
+        }
+        row->replace({{"carrier", Value(m_carrier)}, {fieldName(), Value(m_fields)}});
+        close();
+    });
 }
 
 // --- Settings - Starship --------------------------------------------------------------------

@@ -114,7 +114,9 @@ public:
     int64_t createFile();
     /// "Import Shipping information".
     bool importShipping();
-    /// "Map Fields" by the export (true) or the import side.
+    /// "Map Fields" by the export (true) or the import side: the field listing written and
+    /// opened, then the edit window on the format's layout row when the layout table has
+    /// rows.
     void mapFieldsFor(bool exportSide);
     /// How the desktop opens a text file (the view's own way); kept for the session.
     void setTextFileOpener(std::function<void(const std::filesystem::path&)> open);
@@ -126,6 +128,38 @@ private:
 
     std::optional<ManifestFormat> m_format;
     bool m_uspsOnly = false;
+};
+
+/// The support login's Map Fields edit window: `carrier` and the export's `expfields` (or
+/// the import's `impfields`) of one row of `Ship_files_field_layouts`. Save writes both;
+/// Cancel leaves the row as it was.
+class ManifestFieldsEdit : public platform::ScreenModel {
+public:
+    ManifestFieldsEdit(core::Session& session, bool exportSide, int64_t recno);
+    static constexpr std::string_view kFormName = "ship_files_field_layouts_edit";
+    std::string_view formName() const override { return kFormName; }
+
+    bool exportSide() const { return m_exportSide; }
+    /// "Export Fields" or "Import Fields".
+    std::string_view fieldsCaption() const;
+    const std::string& carrier() const { return m_carrier; }
+    /// Cut to the field's 30 characters.
+    void setCarrier(std::string_view carrier);
+    /// The column names, separated by commas.
+    const std::string& fields() const { return m_fields; }
+    void setFields(std::string_view fields) { m_fields = std::string(fields); }
+
+    void save();
+    void cancel() { close(); }
+
+private:
+    const char* fieldName() const { return m_exportSide ? "expfields" : "impfields"; }
+
+    core::Session& m_session;
+    bool m_exportSide;
+    int64_t m_recno;
+    std::string m_carrier;
+    std::string m_fields;
 };
 
 /// "Settings - Starship": the client code and the ship-method setting of `settings_starship`.

@@ -32,35 +32,18 @@ std::string upsAttention(const ShipToCustomer& customer) {
 
 /// The columns of a UPS row as `shiptemp` holds them (and `upsship` takes them by name).
 std::vector<std::pair<std::string, Value>> shiptempColumns(const UpsRow& row) {
-    const ShipToCustomer& a = row.address;
-    return {
-        {"custnum", Value(row.custnum)},
-        {"shlastname", Value(a.lastname)},
-        {"shfirstnam", Value(a.firstname)},
-        {"attention", Value(row.attention)},
-        {"shcompany", Value(a.company)},
-        {"shaddr", Value(a.addr)},
-        {"shaddr2", Value(a.addr2)},
-        {"shcity", Value(a.city)},
-        {"shstate", Value(a.state)},
-        {"shzipcode", Value(a.zipcode)},
-        {"shcountry", Value(a.country)},
-        {"shphone", Value(a.phone)},
-        {"shfax", Value(a.fax)},
-        {"ordernum", Value(row.ordernum)},
-        {"holduntil", Value(row.holduntil)},
-        {"holdreason", Value(row.holdreason)},
-        {"overnight", Value(row.overnight)},
-        {"shiptocust", Value(row.shiptocust)},
-        {"expdate", Value(row.expdate)},
-        {"ordernumch", Value(row.ordernumch)},
-        {"hcode", Value(row.hcode)},
-        {"ship_code", Value(row.ship_code)},
-        {"email", Value(row.email)},
-        {"business", Value(row.business)},
-        {"residentl", Value(row.residentl)},
-        {"ok2email", Value(row.ok2email)},
-    };
+    std::vector<std::pair<std::string, Value>> columns = shiptempOrderColumns(row);
+    columns.insert(columns.end(), {
+                                      {"attention", Value(row.attention)},
+                                      {"ordernumch", Value(row.ordernumch)},
+                                      {"hcode", Value(row.hcode)},
+                                      {"ship_code", Value(row.ship_code)},
+                                      {"email", Value(row.email)},
+                                      {"business", Value(row.business)},
+                                      {"residentl", Value(row.residentl)},
+                                      {"ok2email", Value(row.ok2email)},
+                                  });
+    return columns;
 }
 
 /// The table file as bytes, written by the DBF codec into the work folder first.
@@ -113,15 +96,7 @@ std::vector<UpsRow> upsRows(core::Session& session, const std::vector<SelectedOr
     rows.reserve(orders.size());
     for (const SelectedOrder& order : orders) {
         UpsRow row;
-        row.ordernum = order.ordernum;
-        row.custnum = order.custnum;
-        row.shiptocust = order.shiptocust;
-        row.overnight = order.overnight;
-        row.holduntil = order.holduntil;
-        row.holdreason = order.holdreason;
-        row.expdate = today;
-        bool missing = false;
-        row.address = shipToAddress(session, order.shiptocust, order.billTo, missing);
+        static_cast<ShiptempOrder&>(row) = shiptempOrder(session, order, today);
         row.attention = upsAttention(row.address);
         row.ordernumch = fmt::format("{:>16}", order.ordernum);
         row.hcode = order.hcode;

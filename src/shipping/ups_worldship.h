@@ -18,12 +18,8 @@ inline constexpr std::string_view kUpsCsvQuestion = "Ready to create UPS CSV fil
 inline constexpr std::string_view kUpsTestFile = "Demo_UPS2DVP_file.csv";
 inline constexpr std::string_view kUpsTestTrack = "TEST TRACK # 123489";
 
-/// A row of `shiptemp` in its UPS WorldShip form, after the ship-to step.
-struct UpsRow {
-    int64_t ordernum = 0;
-    int64_t custnum = 0;
-    int64_t shiptocust = 0;
-    ShipToCustomer address;  // the ship-to customer's when found
+/// A row of `shiptemp` in its UPS WorldShip form: the shared fields and UPS's own.
+struct UpsRow : ShiptempOrder {
     std::string attention;
     std::string ordernumch;
     std::string hcode;
@@ -32,10 +28,6 @@ struct UpsRow {
     bool business = false;
     std::string residentl;
     std::string ok2email;
-    bool overnight = false;
-    platform::Date holduntil;
-    std::string holdreason;
-    platform::Date expdate;
 };
 
 /// The order-number prefix: `datacfg.data_code` without blanks, or "*".

@@ -22,15 +22,15 @@ namespace {
 using order_entry::Check_Advert_For_No_Dedupe;
 using order_entry::Check_DataCFG;
 using order_entry::Convert_Case_Of_Cust_Fields;
+using order_entry::convertCase;
 using order_entry::Email_Error_Trap;
-using order_entry::IsValidOCM;
 using order_entry::Is_Item_Mapping_Available;
 using order_entry::Is_Order_Completed;
+using order_entry::IsValidOCM;
+using order_entry::kNoCompletionCriterionText;
 using order_entry::Print_Label;
 using order_entry::Valid_PS;
 using order_entry::Validate_Directory;
-using order_entry::convertCase;
-using order_entry::kNoCompletionCriterionText;
 
 namespace fs = std::filesystem;
 using platform::Date;
@@ -131,24 +131,43 @@ const CompletionCase kCompletionCases[] = {
     {"NegativeCriterion", -1, "1Z999", true, false, true, true, 12, false},
 };
 
+/// The ship fields of a case: its tracking number and ship date.
+Fields shipFieldsOf(const CompletionCase& c) {
+    return {{"shiptrack", Value(c.shiptrack)},
+            {"fxshipdate", c.shipDate ? Value(Date(2024, 3, 1)) : Value(Date())}};
+}
+
+/// An order for each case, numbered from 101; its ship fields stored when `shipFields`,
+/// else "OLD" as the tracking number of a case that has one and no ship date. Returns their
+/// record numbers.
+std::vector<int64_t> addCompletionOrders(platform::Database& db,
+                                         const platform::SchemaRegistry& registry,
+                                         bool shipFields) {
+    std::vector<int64_t> recnos;
+    auto orders = db.open(*registry.find("orders"), "orders");
+    int64_t number = 100;
+    for (const CompletionCase& c : kCompletionCases) {
+        platform::Record row(orders->schema());
+        row.set("ordernum", Value(++number));
+        if (shipFields) {
+            for (const auto& [field, value] : shipFieldsOf(c)) {
+                row.set(field, value);
+            }
+        } else {
+            row.set("shiptrack", Value(std::string(c.shiptrack).empty() ? "" : "OLD"));
+        }
+        row.set("shphold", Value(c.shphold));
+        row.set("settled", Value(c.settled));
+        row.set("senttopos", c.sentToPos ? Value(Date(2024, 3, 2)) : Value(Date()));
+        row.set("exp_batch", Value(c.exportBatch));
+        recnos.push_back(orders->append(row));
+    }
+    return recnos;
+}
+
 TEST_P(OrderServicesTest, OrderCompletionByCriterion) {
     Session& s = start();
-    std::vector<int64_t> recnos;
-    {
-        auto orders = data().open(*m_registry.find("orders"), "orders");
-        int64_t number = 100;
-        for (const CompletionCase& c : kCompletionCases) {
-            platform::Record row(orders->schema());
-            row.set("ordernum", Value(++number));
-            row.set("shiptrack", Value(c.shiptrack));
-            row.set("fxshipdate", c.shipDate ? Value(Date(2024, 3, 1)) : Value(Date()));
-            row.set("shphold", Value(c.shphold));
-            row.set("settled", Value(c.settled));
-            row.set("senttopos", c.sentToPos ? Value(Date(2024, 3, 2)) : Value(Date()));
-            row.set("exp_batch", Value(c.exportBatch));
-            recnos.push_back(orders->append(row));
-        }
-    }
+    const std::vector<int64_t> recnos = addCompletionOrders(data(), m_registry, true);
     for (size_t i = 0; i < std::size(kCompletionCases); ++i) {
         const CompletionCase& c = kCompletionCases[i];
         SCOPED_TRACE(c.name);
@@ -158,6 +177,29 @@ TEST_P(OrderServicesTest, OrderCompletionByCriterion) {
         EXPECT_EQ(Is_Order_Completed(s), c.expected);
         EXPECT_EQ(s.selected(), "orders");
     }
+    EXPECT_TRUE(messages().empty());
+}
+
+// The ship fields about to be written count as written: each case with its tracking number
+// and ship date pending rather than stored, and a pending value over a stored one.
+TEST_P(OrderServicesTest, OrderCompletionCountsThePendingShipFields) {
+    Session& s = start();
+    const std::vector<int64_t> recnos = addCompletionOrders(data(), m_registry, false);
+    for (size_t i = 0; i < std::size(kCompletionCases); ++i) {
+        const CompletionCase& c = kCompletionCases[i];
+        SCOPED_TRACE(c.name);
+        setDatacfg({{"comp_crit", Value(c.criterion)}});
+        (void)standOn("orders", recnos[i]);
+        s.select("orders");
+        EXPECT_EQ(Is_Order_Completed(s, shipFieldsOf(c)), c.expected);
+        EXPECT_EQ(s.selected(), "orders");
+    }
+    // A stored tracking number that the write empties no longer ships the order.
+    setDatacfg({{"comp_crit", Value(1)}});
+    (void)standOn("orders", recnos[2]);  // TrackingOnly, stored as "OLD"
+    s.select("orders");
+    EXPECT_TRUE(Is_Order_Completed(s));
+    EXPECT_FALSE(Is_Order_Completed(s, {{"shiptrack", Value("")}}));
     EXPECT_TRUE(messages().empty());
 }
 

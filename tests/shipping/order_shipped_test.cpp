@@ -427,6 +427,63 @@ TEST_P(OrderShippedTest, CancelledAndLockedOrdersAreRefused) {
     }
 }
 
+// Orders recorded in one run share the look-ups of their SKUs, catalog rows and stock
+// records yet move as each would alone; a stock record that no longer carries its SKU is
+// found again, and no record stays locked behind the orders.
+TEST_P(OrderShippedTest, OneRunSharesItsLookUpsAndLeavesNoLock) {
+    addOrder(5, "S", kTwoLines);
+    addOrder(6, "S", kTwoLines);
+    addOrder(7, "S", {{.item = "P", .quanto = 2, .total = 20}});
+    int64_t sixAt = 0;
+    {
+        auto orders = data().open(*m_registry.find("orders"), "orders");
+        ASSERT_TRUE(orders->setOrder("ordernum"));
+        ASSERT_TRUE(orders->seek(Value(int64_t{6}), platform::SeekMode::Exact));
+        sixAt = orders->recno();
+    }
+    core::Session& s = openSession();
+    {
+        const shipping::StockLookupRun run(s);
+        EXPECT_EQ(
+            shipping::recordShipment(s, 5, shipping::ShipmentLock::None, confirmation("TRK5")),
+            shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(shipping::recordShipment(s, 6, shipping::ShipmentLock::None, confirmation("TRK6"),
+                                           sixAt),
+                  shipping::ShipmentAnswer::ShippedNow);
+        EXPECT_EQ(counts(), (std::map<std::string, Counts>{
+                                {"P", {8, 8}}, {"A", {6, 6}}, {"B", {8, 8}}, {"SET", {0, 0}}}));
+        // P's stock record gives way to a new one between two orders of the run.
+        auto skumast = data().open(*m_registry.find("skumast"), "skumast");
+        for (skumast->goTop(); !skumast->eof(); skumast->skip()) {
+            if (platform::rtrim(skumast->get("sku").text()) == "P") {
+                skumast->deleteRecord();
+            }
+        }
+        skumast.reset();
+        addStock("P", 20, 20, false);
+        EXPECT_EQ(
+            shipping::recordShipment(s, 7, shipping::ShipmentLock::None, confirmation("TRK7")),
+            shipping::ShipmentAnswer::ShippedNow);
+    }
+    EXPECT_EQ(counts(), (std::map<std::string, Counts>{
+                            {"P", {18, 18}}, {"A", {6, 6}}, {"B", {8, 8}}, {"SET", {0, 0}}}));
+    EXPECT_EQ(catalogRows(),
+              (std::map<std::string, std::string>{{"1|P", "4,40,0,0"}, {"1|SET", "6,120,0,0"}}));
+    EXPECT_EQ(stamped(), (std::set<int64_t>{51, 52, 61, 62, 71}));
+    // The inventory log is kept for every order of the run: reserved and on hand of P, A
+    // and B for orders 5 and 6, of P for order 7.
+    EXPECT_EQ(logRows().size(), 14U);
+    for (const char* name : {"orders", "items", "skumast"}) {
+        SCOPED_TRACE(name);
+        auto table = data().open(*m_registry.find(name), name);
+        for (table->goTop(); !table->eof(); table->skip()) {
+            EXPECT_TRUE(table->lock(platform::LockRetry{1})) << "record " << table->recno();
+            table->unlock();
+        }
+    }
+    EXPECT_TRUE(m_rig->ui.shown().empty());
+}
+
 // A catalog row another session holds locked still counts the shipment, without a message.
 TEST_P(OrderShippedTest, ALockedCatalogRowStillCounts) {
     addOrder(5, "S", kTwoLines);

@@ -15,6 +15,8 @@ target_compile_definitions(harvey_cps_test PRIVATE
 # messages.
 quorvane_store_test(shipping_report_test SOURCES shipping_report_test.cpp)
 # The quick mark on Qt off screen: numbers keyed one after another into the run screen, a
-# refusal keeping the number, Process; the empty-screen box disabling the method list.
+# refusal keeping the number, Process; the empty-screen box disabling the method list; the
+# Harvey CPS screen's range controls and Save Export As; the shipping report's range and
+# Preview.
 quorvane_store_test(quick_mark_views_test SOURCES quick_mark_views_test.cpp
     LINKS quorvane_ui Qt6::Test)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/store/store.h"
 #include "shipping/order_shipped.h"
 #include "shipping/ship_file_layouts.h"
+#include "shipping/shipping_manifest.h"
 #include "support/child_processes.h"
 #include "support/file_support.h"
 #include "support/installation_fixture.h"
@@ -277,6 +279,81 @@ protected:
     }
 
     std::string today() const { return "03052024"; }
+
+    /// Puts the seeded rows back as SetUp left them, the packages, exceptions and error log
+    /// emptied.
+    void reseed() {
+        for (const char* name : {"shipmeth", "cust", "skumast", "skus", "catgskus", "orders",
+                                 "items", "fdxtknos", "errorlog", "Ship_import_exceptions"}) {
+            const platform::TableSchema* schema = m_registry.find(name);
+            if (schema == nullptr || !data().hasTable(*schema)) {
+                continue;
+            }
+            auto table = data().open(*schema, name);
+            for (table->goTop(); !table->eof(); table->skip()) {
+                table->deleteRecord();
+            }
+        }
+        seed(data());
+    }
+
+    /// On the seeded rows each time, imports `answer` from the return file in a child
+    /// workstation killed at the recorder's write 1, 4 and 9 in turn (`importInChild`
+    /// answering its questions yes to import and no to the list), then here imports the
+    /// file the kill left and the answer once more with `importHere`. Each order's stock
+    /// moves once: CUP by 3, KNIFE by 3 and SWORD by 1.
+    void killAtWritesThenImportAgain(
+        const std::string& answer,
+        const std::function<void(core::Session&, const std::string&)>& importInChild,
+        const std::function<bool(core::Session&, const std::filesystem::path&)>& importHere) {
+        const std::map<std::string, Counts> expected = {
+            {"CUP", {7, 7}}, {"KNIFE", {7, 7}}, {"SWORD", {9, 9}}};
+        for (int killAt : {1, 4, 9}) {
+            SCOPED_TRACE(killAt);
+            reseed();
+            writeFile(returnFile(), answer);
+            m_sessions.clear();
+            m_rig = nullptr;
+            m_store.reset();
+            const std::string datadir = m_config.home.string() + "/data/maindata";
+            const std::filesystem::path file = returnFile();
+            const int outcome = runChildUntilCrashPoint("", [&] {
+                ChildWorkstation ws(m_registry, m_config,
+                                    platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
+                ws.useTempdir();
+                ws.session.login.lastid = "JOE";
+                ws.session.startup.versioncode = m_client;
+                (void)core::OPENTABLE(ws.session, "switches", ws.session.dataSet.originaldir);
+                (void)core::OPENTABLE(ws.session, "cfg", ws.session.dataSet.originaldir);
+                (void)core::OPENTABLE(ws.session, "datacfg", datadir);
+                int writes = 0;
+                ws.session.part<shipping::OrderShippedState>().beforeWrite = [&writes,
+                                                                              killAt](int) {
+                    if (++writes == killAt) {
+                        ::kill(::getpid(), SIGKILL);
+                    }
+                };
+                ws.ui.expectYesNo("records found", true);
+                ws.ui.expectYesNo("Import completed", false);
+                importInChild(ws.session, file.string());
+                return 0;
+            });
+            m_store = std::make_unique<platform::Store>(m_registry, m_config);
+            EXPECT_EQ(outcome, platform::kKilledAtCrashPoint);
+            core::Session& s = openSession();
+            // The killed run left the answer in place: run it again, then once more.
+            ASSERT_TRUE(importHere(s, file));
+            writeFile(file, answer);
+            ASSERT_TRUE(importHere(s, file));
+            EXPECT_EQ(stock(), expected);
+        }
+    }
+
+    /// The file of the support login's aid `prefix` + the clock's time + ".TXT" in the
+    /// workstation's temporary folder.
+    std::filesystem::path testReturnFile(core::Session& s, const std::string& prefix) const {
+        return std::filesystem::path(s.dataSet.tempdir) / (prefix + "140709.TXT");
+    }
 
     int m_client = 0;
     std::filesystem::path m_folder;
@@ -571,47 +648,16 @@ TEST_P(StarShipTest, AKilledImportRunAgainMovesEachOrdersStockOnce) {
         EXPECT_EQ(exportAll(s), 6);
         runPeer();
     }
-    const std::string answer = readFile(returnFile());
-    const std::map<std::string, Counts> expected = {
-        {"CUP", {7, 7}}, {"KNIFE", {7, 7}}, {"SWORD", {9, 9}}};
-    for (int killAt : {1, 4, 9}) {
-        SCOPED_TRACE(killAt);
-        writeFile(returnFile(), answer);
-        m_sessions.clear();
-        m_rig = nullptr;
-        m_store.reset();
-        const std::string datadir = m_config.home.string() + "/data/maindata";
-        const std::filesystem::path file = returnFile();
-        const int outcome = runChildUntilCrashPoint("", [&] {
-            ChildWorkstation ws(m_registry, m_config,
-                                platform::DateTime(Date(2024, 3, 5), 14, 7, 9), datadir);
-            ws.useTempdir();
-            ws.session.login.lastid = "JOE";
-            (void)core::OPENTABLE(ws.session, "switches", ws.session.dataSet.originaldir);
-            (void)core::OPENTABLE(ws.session, "cfg", ws.session.dataSet.originaldir);
-            (void)core::OPENTABLE(ws.session, "datacfg", datadir);
-            int writes = 0;
-            ws.session.part<shipping::OrderShippedState>().beforeWrite = [&writes, killAt](int) {
-                if (++writes == killAt) {
-                    ::kill(::getpid(), SIGKILL);
-                }
-            };
-            ws.ui.expectYesNo("records found", true);
-            ws.ui.expectYesNo("Import completed", false);
-            (void)shipping::importFromStarShip(ws.session, file.string(), false, false);
-            return 0;
+    killAtWritesThenImportAgain(
+        readFile(returnFile()),
+        [](core::Session& s, const std::string& file) {
+            (void)shipping::importFromStarShip(s, file, false, false);
+        },
+        [this](core::Session& s, const std::filesystem::path& file) {
+            return importReturn(s, file);
         });
-        m_store = std::make_unique<platform::Store>(m_registry, m_config);
-        EXPECT_EQ(outcome, platform::kKilledAtCrashPoint);
-        core::Session& s = openSession();
-        // The killed run left the answer in place: run it again, then once more.
-        ASSERT_TRUE(importReturn(s, file));
-        writeFile(file, answer);
-        ASSERT_TRUE(importReturn(s, file));
-        EXPECT_EQ(stock(), expected);
-        EXPECT_EQ(packages(), (std::vector<std::string>{"1003:1Z1003B", "1003:1Z1003C"}));
-        EXPECT_EQ(shipped().at(1003).num_pkgs, 3);
-    }
+    EXPECT_EQ(packages(), (std::vector<std::string>{"1003:1Z1003B", "1003:1Z1003C"}));
+    EXPECT_EQ(shipped().at(1003).num_pkgs, 3);
 }
 
 // --- the shipping-manifest screen -----------------------------------------------------------
@@ -699,6 +745,124 @@ TEST_P(StarShipTest, AStampsReturnDropsLinesWithoutAnOrder) {
     EXPECT_EQ(shipped().at(1002).fxshipdate, "20240303");
 }
 
+// The support login's aids: a yes opens the written file; the test return file carries a
+// line of empty answers for each exported row, under the header line.
+TEST_P(StarShipTest, TheSupportLoginMayOpenTheManifestAndGetsItsTestReturnFile) {
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    shipping::writeManifestSetting(s, "fileformat", "endicia");
+    std::vector<std::filesystem::path> opened;
+    s.part<shipping::ManifestState>().openTextFile = [&opened](const std::filesystem::path& p) {
+        opened.push_back(p);
+    };
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        opened.clear();
+        std::filesystem::remove(testReturnFile(s, "ship_test_import_file_"));
+        m_rig->ui.expectYesNo(std::string(shipping::kOpenExportFileQuestion), open);
+        m_rig->ui.expectYesNo(" orders exported for Shipment.", false);
+        EXPECT_EQ(shipping::exportManifest(s, exportFile().string(), {}, false), 6);
+        EXPECT_EQ(opened, open ? std::vector<std::filesystem::path>{exportFile()}
+                               : std::vector<std::filesystem::path>{});
+        EXPECT_EQ(readFile(testReturnFile(s, "ship_test_import_file_")),
+                  readFile(kData / "starship" / "manifest_test_return.txt"));
+    }
+    // Another login gets neither.
+    s.login.lastid = "JOE";
+    std::filesystem::remove(testReturnFile(s, "ship_test_import_file_"));
+    m_rig->ui.expectYesNo(" orders exported for Shipment.", false);
+    EXPECT_EQ(shipping::exportManifest(s, exportFile().string(), {}, false), 6);
+    EXPECT_FALSE(std::filesystem::exists(testReturnFile(s, "ship_test_import_file_")));
+}
+
+TEST_P(StarShipTest, AKilledManifestImportRunAgainMovesEachOrdersStockOnce) {
+    {
+        core::Session& s = openSession();
+        shipping::writeManifestSetting(s, "fileformat", "endicia");
+    }
+    killAtWritesThenImportAgain(
+        readFile(kData / "starship" / "manifest_kill_return.txt"),
+        [](core::Session& s, const std::string& file) { (void)shipping::importManifest(s, file); },
+        [this](core::Session& s, const std::filesystem::path& file) {
+            m_rig->ui.expectYesNo("records found in the Ship file.", true);
+            m_rig->ui.expectYesNo("Ship Import completed.", false);
+            return shipping::importManifest(s, file.string());
+        });
+    EXPECT_EQ(packages(), std::vector<std::string>{"1003:EN3B"});
+    EXPECT_EQ(shipped().at(1001).shiptrack, "EN1");
+    EXPECT_EQ(shipped().at(1003).shiptrack, "EN3");
+    EXPECT_EQ(shipped().at(1003).num_pkgs, 2);
+    EXPECT_EQ(shipped().at(1007).shiptrack, "EN7");
+}
+
+// The support login's Map Fields: the field listing is written and opened; with layout rows
+// the edit window opens on the format's row (added when it has none), Save writes the
+// carrier and the list the next export follows, Cancel writes nothing. An empty layout table
+// gets no row and no window; another login gets nothing.
+TEST_P(StarShipTest, MapFieldsListsTheFieldsAndEditsTheFormatsLayoutRow) {
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    shipping::ShipManifestScreen screen(s);
+    std::vector<std::filesystem::path> opened;
+    screen.setTextFileOpener([&opened](const std::filesystem::path& p) { opened.push_back(p); });
+    screen.setFormat(shipping::ManifestFormat::Stamps);
+    const std::string stamps(shipping::manifestFormatCaption(shipping::ManifestFormat::Stamps));
+
+    screen.mapFieldsFor(true);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].filename(), "export_shipping_file_format.txt");
+    const std::string exportListing = readFile(opened[0]);
+    EXPECT_NE(exportListing.find("\r\nfiller1     C 15\r\n"), std::string::npos) << exportListing;
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 0);
+    EXPECT_TRUE(m_rig->screens.shown.empty());
+
+    appendRow(data(), "Ship_files_field_layouts",
+              {{"carrier", Value("generic")}, {"expfields", Value("ordernum")}});
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>(
+        [&](shipping::ManifestFieldsEdit& edit) {
+            EXPECT_TRUE(edit.exportSide());
+            EXPECT_EQ(edit.fieldsCaption(), "Export Fields");
+            EXPECT_EQ(edit.carrier(), stamps);
+            EXPECT_EQ(edit.fields(), "");
+            edit.setFields("ordernum, name");
+            edit.save();
+        });
+    screen.mapFieldsFor(true);
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+    EXPECT_EQ(shipping::manifestExportColumns(s, shipping::ManifestFormat::Stamps),
+              (std::vector<std::string>{"ordernum", "name"}));
+
+    opened.clear();
+    m_rig->screens.expectForm<shipping::ManifestFieldsEdit>(
+        [&](shipping::ManifestFieldsEdit& edit) {
+            EXPECT_FALSE(edit.exportSide());
+            EXPECT_EQ(edit.fieldsCaption(), "Import Fields");
+            EXPECT_EQ(edit.carrier(), stamps);
+            edit.setCarrier("Changed");
+            edit.setFields("ordernum,trackingno");
+            edit.cancel();
+        });
+    screen.mapFieldsFor(false);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].filename(), "import_shipping_file_format.txt");
+    EXPECT_NE(readFile(opened[0]).find("\r\nfiller5     C 10\r\n"), std::string::npos);
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+    auto layouts =
+        data().open(*m_registry.find("Ship_files_field_layouts"), "Ship_files_field_layouts");
+    layouts->goBottom();
+    EXPECT_EQ(platform::rtrim(layouts->get("carrier").text()), stamps);
+    EXPECT_EQ(platform::textOf(layouts->get("impfields")), "");
+    EXPECT_TRUE(m_rig->screens.done());
+
+    s.login.lastid = "JOE";
+    opened.clear();
+    screen.mapFieldsFor(true);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(rowsOf("Ship_files_field_layouts"), 2);
+}
+
 // --- the StarShip screen --------------------------------------------------------------------
 
 TEST_P(StarShipTest, TheScreensControlsFollowTheirBoxes) {
@@ -769,6 +933,23 @@ protected:
         StarShipTest::SetUp();
     }
 };
+
+// The support login's test return file holds each exported reference with empty answers, in
+// the columns client 53's returned file is read by: imported, it marks the orders without a
+// tracking number.
+TEST_P(StarShipClient53Test, TheSupportLoginsTestReturnFileIsReadBack) {
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    EXPECT_EQ(exportAll(s), 6);
+    const std::filesystem::path written = testReturnFile(s, "starship_test_import_file_");
+    EXPECT_EQ(readFile(written), readFile(kData / "starship" / "client53_test_return.txt"));
+    s.login.lastid = "JOE";
+    ASSERT_TRUE(importReturn(s, written));
+    EXPECT_EQ(shipped().at(1001).shiptrack, std::string(shipping::kStarShipNoTracking));
+    EXPECT_EQ(shipped().at(1007).shiptrack, std::string(shipping::kStarShipNoTracking));
+    EXPECT_EQ(readFile(written), "\r\n");
+}
 
 TEST_P(StarShipClient53Test, ReferencesCarryTheShipAloneGroupAndComeBack) {
     core::Session& s = openSession();

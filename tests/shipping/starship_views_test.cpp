@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -100,6 +103,52 @@ TEST_P(StarShipViewsTest, TheManifestFormatIsStoredWhenChosen) {
     EXPECT_TRUE(s.modules.run(s, "shipping_manifest_interface"));
     EXPECT_TRUE(s.modules.run(s, "shipping_manifest_interface"));
     EXPECT_EQ(showings, 2);
+}
+
+// The support login's Map Fields on Qt: the export side's button opens the edit window on
+// the format's layout row; the list typed there is saved on Save.
+TEST_P(StarShipViewsTest, MapFieldsEditsTheFormatsLayoutRow) {
+    appendRow(*store().dataSet("maindata"), "Ship_files_field_layouts",
+              {{"carrier", Value("Generic")}, {"expfields", Value("ordernum")}});
+    core::Session& s = openSession();
+    s.login.lastid = "QX";
+    s.login.debugmode = true;
+    std::vector<std::filesystem::path> opened;
+    testing::FormSteps steps(m_screens);
+    steps["shipping_manifest_interface"] = [&](platform::FormView& view) {
+        auto& screen = dynamic_cast<ShipManifestScreen&>(view.model());
+        // The desktop's text handler is not started from a test.
+        screen.setTextFileOpener(
+            [&opened](const std::filesystem::path& file) { opened.push_back(file); });
+        QTest::mouseClick(&child<QRadioButton>(view, "optGeneric"), Qt::LeftButton);
+        auto& map = child<QPushButton>(view, "cmdMapExport");
+        ASSERT_TRUE(map.isVisible());
+        QTest::mouseClick(&map, Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(view, "cmdExit"), Qt::LeftButton);
+    };
+    steps["ship_files_field_layouts_edit"] = [&](platform::FormView& view) {
+        EXPECT_EQ(child<QLineEdit>(view, "txtCarrier").text().toStdString(), "Generic");
+        EXPECT_EQ(child<QLabel>(view, "lblFields").text().toStdString(), "Export Fields");
+        auto& fields = child<QPlainTextEdit>(view, "edtFields");
+        EXPECT_EQ(fields.toPlainText().toStdString(), "ordernum");
+        fields.setFocus();
+        fields.selectAll();
+        QTest::keyClicks(&fields, QStringLiteral("ordernum,filler1,name"));
+        EXPECT_TRUE(testing::saveScreenshot(view, "ship_files_field_layouts_edit"));
+        QTest::mouseClick(&child<QPushButton>(view, "cmdSave"), Qt::LeftButton);
+    };
+    EXPECT_TRUE(s.modules.run(s, "shipping_manifest_interface"));
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].filename(), "export_shipping_file_format.txt");
+    auto layouts =
+        store()
+            .dataSet("maindata")
+            ->open(*m_registry.find("Ship_files_field_layouts"), "Ship_files_field_layouts");
+    layouts->goTop();
+    ASSERT_FALSE(layouts->eof());
+    EXPECT_EQ(platform::textOf(layouts->get("expfields")), "ordernum,filler1,name");
+    layouts->skip();
+    EXPECT_TRUE(layouts->eof());
 }
 
 QUORVANE_INSTANTIATE_ENGINES(StarShipViewsTest);

@@ -1,6 +1,7 @@
 #include "customers/ui/customer_filter_views.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/text_limits.h"
+#include "platform/ui/qt/picker_lists.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
 
@@ -278,29 +280,19 @@ SelectItemsForFilterView::SelectItemsForFilterView(SelectItemsForFilter& model, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(kItemPickerTitle)));
 
-    auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("List of Items Available"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("List of Items Selected"), this), 0, 2);
-    m_available = platform::fixedList(this, "lstAllitems", 50);
-    m_available->setToolTip(QStringLiteral("Double-click to add to selected list"));
-    m_selected = platform::fixedList(this, "lstUseditem", 50);
-    m_selected->setToolTip(QStringLiteral("Double-click to remove from selected list"));
-    lists->addWidget(m_available, 1, 0);
-    lists->addWidget(m_selected, 1, 2);
-    auto* moves = new QVBoxLayout;
-    m_use = platform::button(this, "cmdUse", QStringLiteral("Use - >"),
-                             QStringLiteral("Add item to selected list"));
-    m_dontUse = platform::button(this, "cmdDontUse", QStringLiteral("<- Don't Use"),
-                                 QStringLiteral("Remove item from selected list"));
-    m_removeAll = platform::button(this, "cmdRemoveAll", QStringLiteral("<- Remove all"),
-                                   QStringLiteral("Remove all items from selected list"));
-    moves->addStretch();
-    moves->addWidget(m_use);
-    moves->addWidget(m_dontUse);
-    moves->addWidget(m_removeAll);
-    moves->addStretch();
-    lists->addLayout(moves, 1, 1);
-    layout->addLayout(lists, 1);
+    const platform::PickerLists picker = platform::addPickerLists(
+        this, *layout,
+        {QStringLiteral("List of Items Available"), QStringLiteral("List of Items Selected"),
+         QStringLiteral("Add item to selected list"),
+         QStringLiteral("Remove item from selected list"),
+         QStringLiteral("Remove all items from selected list")},
+        m_model, &SelectItemsForFilter::setSelectedCurrent,
+        [this](const std::function<void()>& step) { command(step); });
+    m_available = picker.available;
+    m_selected = picker.chosen;
+    m_use = picker.use;
+    m_dontUse = picker.dontUse;
+    m_removeAll = picker.removeAll;
 
     auto* filters = new QHBoxLayout;
     auto* itemLabel = new QLabel(QStringLiteral("Item"), this);
@@ -323,27 +315,6 @@ SelectItemsForFilterView::SelectItemsForFilterView(SelectItemsForFilter& model, 
                                          QStringLiteral("Exit selection screen"));
     platform::addButtonRow(*layout, {exit});
 
-    connect(m_available, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model.setAvailableCurrent(row); });
-    connect(m_selected, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model.setSelectedCurrent(row); });
-    connect(m_available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        command([this, item] {
-            m_model.setAvailableCurrent(m_available->row(item));
-            m_model.use();
-        });
-    });
-    connect(m_selected, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        command([this, item] {
-            m_model.setSelectedCurrent(m_selected->row(item));
-            m_model.dontUse();
-        });
-    });
-    connect(m_use, &QPushButton::clicked, this, [this] { command([this] { m_model.use(); }); });
-    connect(m_dontUse, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.dontUse(); }); });
-    connect(m_removeAll, &QPushButton::clicked, this,
-            [this] { command([this] { m_model.removeAll(); }); });
     connect(m_itemFilter, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setItemFilter(stdText(text)); });
     connect(m_descriptionFilter, &QLineEdit::textEdited, this,

@@ -1,5 +1,7 @@
 #include "printing/ui/print_filters_views.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +20,7 @@
 #include "core/ui/date_boxes.h"
 #include "core/ui/menu_bars.h"
 #include "core/ui/table_grid_view.h"
+#include "platform/ui/qt/picker_lists.h"
 #include "platform/ui/qt/view_helpers.h"
 #include "platform/ui/qt/window_conventions.h"
 
@@ -45,51 +48,21 @@ FilterPickerView::FilterPickerView(FilterPicker& model, QWidget* parent)
         [this](const char* module) { command([this, module] { m_model.help(module); }); });
     bar->setObjectName("vendor_genmenu");
 
-    auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(qtText(texts.availableCaption), this), 0, 0);
-    lists->addWidget(new QLabel(qtText(texts.chosenCaption), this), 0, 2);
-    m_available = platform::fixedList(this, "lstAllitems", 50);
-    m_available->setToolTip(QStringLiteral("Double-click to add to selected list"));
-    m_chosen = platform::fixedList(this, "lstUseditem", 50);
-    m_chosen->setToolTip(QStringLiteral("Double-click to remove from selected list"));
-    lists->addWidget(m_available, 1, 0);
-    lists->addWidget(m_chosen, 1, 2);
-    auto* moves = new QVBoxLayout;
-    m_use = platform::button(this, "cmdUse", QStringLiteral("Use - >"), qtText(texts.useTip));
-    m_dontUse = platform::button(this, "cmdDontUse", QStringLiteral("<- Don't Use"),
-                                 qtText(texts.dontUseTip));
-    m_removeAll = platform::button(this, "cmdRemoveAll", QStringLiteral("<- Remove all"),
-                                   qtText(texts.removeAllTip));
-    moves->addStretch();
-    moves->addWidget(m_use);
-    moves->addWidget(m_dontUse);
-    moves->addWidget(m_removeAll);
-    moves->addStretch();
-    lists->addLayout(moves, 1, 1);
-    layout->addLayout(lists, 1);
+    const platform::PickerLists picker = platform::addPickerLists(
+        this, *layout,
+        {qtText(texts.availableCaption), qtText(texts.chosenCaption), qtText(texts.useTip),
+         qtText(texts.dontUseTip), qtText(texts.removeAllTip)},
+        m_model, &FilterPicker::setChosenCurrent,
+        [this](const std::function<void()>& step) { command(step); });
+    m_available = picker.available;
+    m_chosen = picker.chosen;
+    m_use = picker.use;
+    m_dontUse = picker.dontUse;
+    m_removeAll = picker.removeAll;
     QPushButton* exit =
         platform::button(this, "cmdExit", QStringLiteral("Exit"), qtText(texts.exitTip));
     platform::addButtonRow(*layout, {exit});
 
-    connect(m_available, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model.setAvailableCurrent(row); });
-    connect(m_chosen, &QListWidget::currentRowChanged, this,
-            [this](int row) { m_model.setChosenCurrent(row); });
-    connect(m_available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        command([this, item] {
-            m_model.setAvailableCurrent(m_available->row(item));
-            m_model.use();
-        });
-    });
-    connect(m_chosen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        command([this, item] {
-            m_model.setChosenCurrent(m_chosen->row(item));
-            m_model.dontUse();
-        });
-    });
-    connectCommand(m_use, m_model, &FilterPicker::use);
-    connectCommand(m_dontUse, m_model, &FilterPicker::dontUse);
-    connectCommand(m_removeAll, m_model, &FilterPicker::removeAll);
     connectCommand(exit, m_model, &FilterPicker::exit);
     platform::chainTabOrder({m_available, m_use, m_dontUse, m_removeAll, m_chosen, exit});
     refresh();

@@ -27,10 +27,12 @@ void registerShippingViews(platform::QtScreens& screens) {
     screens.addView<ShipMethodEdit, ShipMethodEditView>();
     // The tracking numbers of an order.
     screens.addView<TrackingNumbers, TrackingNumbersView>();
-    // The StarShip and shipping-manifest screens and Settings - Starship.
+    // The StarShip and shipping-manifest screens, the manifest's Map Fields and Settings -
+    // Starship.
     screens.addView<StarShipScreen, StarShipView>();
     screens.addView<ShipManifestScreen, ShipManifestView>();
     screens.addView<StarShipSettings, StarShipSettingsView>();
+    screens.addView<ManifestFieldsEdit, ManifestFieldsEditView>();
     screens.addView<StarShipStagedRows, core::TableGridView>();
     // The quick mark, Harvey CPS and the shipping report.
     screens.addView<QuickMarkOpen, QuickMarkOpenView>();

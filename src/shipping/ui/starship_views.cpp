@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -257,6 +258,57 @@ void ShipManifestView::refresh() {
     m_mapExport->setVisible(m_model.mapFieldsVisible());
     m_mapImport->setVisible(m_model.mapFieldsVisible());
     m_filling = false;
+}
+
+// --- Map Fields -----------------------------------------------------------------------------
+
+ManifestFieldsEditView::ManifestFieldsEditView(ManifestFieldsEdit& model, QWidget* parent)
+    : FormView(model, parent), m_model(model) {
+    setWindowTitle(QStringLiteral("Map Fields"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Carrier"), this));
+    m_carrier = new QLineEdit(this);
+    m_carrier->setObjectName(QStringLiteral("txtCarrier"));
+    m_carrier->setMaxLength(30);
+    row->addWidget(m_carrier);
+    layout->addLayout(row);
+    auto* caption = new QLabel(qtText(m_model.fieldsCaption()), this);
+    caption->setObjectName(QStringLiteral("lblFields"));
+    layout->addWidget(caption);
+    m_fields = new QPlainTextEdit(this);
+    m_fields->setObjectName(QStringLiteral("edtFields"));
+    m_fields->setTabChangesFocus(true);
+    layout->addWidget(m_fields, 1);
+    QPushButton* save = platform::button(this, QStringLiteral("cmdSave"), QStringLiteral("Save"));
+    QPushButton* cancel =
+        platform::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    platform::addButtonRow(*layout, {save, cancel});
+    connect(m_carrier, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setCarrier(stdText(text)); });
+    connect(m_fields, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_filling) {
+            m_model.setFields(stdText(m_fields->toPlainText()));
+        }
+    });
+    connectCommand(save, [this] { m_model.save(); });
+    connectCommand(cancel, [this] { m_model.cancel(); });
+    refresh();
+}
+
+void ManifestFieldsEditView::refresh() {
+    m_filling = true;
+    if (stdText(m_carrier->text()) != m_model.carrier()) {
+        m_carrier->setText(qtText(m_model.carrier()));
+    }
+    if (stdText(m_fields->toPlainText()) != m_model.fields()) {
+        m_fields->setPlainText(qtText(m_model.fields()));
+    }
+    m_filling = false;
+}
+
+void ManifestFieldsEditView::reject() {
+    command([this] { m_model.cancel(); });
 }
 
 // --- Settings - Starship --------------------------------------------------------------------

@@ -6,7 +6,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -61,6 +63,23 @@ private:
     QCheckBox* m_uspsOnly = nullptr;
     QPushButton* m_mapExport = nullptr;
     QPushButton* m_mapImport = nullptr;
+};
+
+/// "Map Fields": the layout row's carrier and its export or import column list; Save, Cancel
+/// (and Esc) without writing.
+class ManifestFieldsEditView : public platform::FormView {
+public:
+    ManifestFieldsEditView(ManifestFieldsEdit& model, QWidget* parent = nullptr);
+    void refresh() override;
+
+protected:
+    void reject() override;
+
+private:
+    ManifestFieldsEdit& m_model;
+    QLineEdit* m_carrier = nullptr;
+    QPlainTextEdit* m_fields = nullptr;
+    bool m_filling = false;
 };
 
 /// "Settings - Starship".
