@@ -94,16 +94,13 @@ int64_t orderCount() {
     return orders;
 }
 
-class CardBatchBench : public bench::BenchDataSet {
+class CardBatchBench : public bench::CardBenchDataSet {
 public:
     CardBatchBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("card_batch_bench", "card_batch", "cards", orderCount(), engine,
-                       std::move(postgresUri)) {}
-    ~CardBatchBench() override { closeSession(); }
+        : CardBenchDataSet("card_batch_bench", "card_batch", "cards", orderCount(), engine,
+                           std::move(postgresUri)) {}
 
     int64_t orders = orderCount();
-    /// The figures by case name, in the order of the summary.
-    std::map<std::string, bench::Figure> figures;
 
     /// Before each build: no rows in the batch, no locks held, every order selected.
     void prepareBuild() {
@@ -443,8 +440,6 @@ public:
     }
 
 protected:
-    platform::ScriptedUi& ui() override { return m_ui; }
-
     void fill(core::Session& s, platform::Database& db) override {
         // ICVerify on station 007: its folder, clerk and timeout; three failed tries before
         // a declined card's orders are pended.
@@ -518,36 +513,16 @@ private:
         }
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{}};
     }
-    /// What the Ui has shown so far, for a failure's message.
-    std::string shownText() const { return bench::shownText(m_ui); }
     /// Undoes what an evaluation wrote on the batch's rows, payments, orders and header, so
     /// each one starts from the same rows (still marked sent).
     void clearAnswers() {
         platform::Database& db = dataSet();
         bench::undoEvaluation(db, registry(), false);
-        for (const char* table : {"payments", "orders", "ccbatch", "ccbhinfo"}) {
-            if (engine() == Engine::Postgres) {
-                // The old versions of the rows go, so each evaluation reads tables alike.
-                db.connection().exec("VACUUM ANALYZE " + all(db, table));
-            }
-            if (platform::Table* open = session().area(table)) {
-                open->refresh();
-            }
-        }
+        refresh({"payments", "orders", "ccbatch", "ccbhinfo"});
     }
 
     static int64_t customerOf(int64_t ordernum) { return (ordernum - 1) / kOrdersPerCustomer + 1; }
-    std::string col(const char* table, const char* field) const {
-        return registry().get(table).field(field)->column();
-    }
-    std::string all(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)) + "__all");
-    }
-    std::string view(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)));
-    }
 
-    platform::ScriptedUi m_ui;
     /// The request icvreq wrote for the batch as it stands; empty until it is sent.
     std::string m_request;
     std::string m_masked;
@@ -568,13 +543,8 @@ void printSummary(CardBatchBench& bench) {
     bench.figures[kBuild].what = "UpdCCBt with customer locks";
     bench.figures[kEvaluate].what =
         fmt::format("icvans of a {}-pair answer (1 in {} declined)", bench.orders, kDeclineEvery);
-    for (const auto& [name, figure] : bench.figures) {
-        bench::printRatio("card_batch_bench " + name, bench.name(), figure.store, figure.raw,
-                          kGoalRatio, [&](double ours, double raw) {
-                              return fmt::format("{} orders, {}: {:.3f} s, raw SQL {:.3f} s",
-                                                 bench.orders, figure.what, ours, raw);
-                          });
-    }
+    bench::printFigures("card_batch_bench", bench.name(), bench.figures, kGoalRatio, bench.orders,
+                        "orders");
 }
 
 }  // namespace

@@ -118,15 +118,13 @@ std::vector<std::string> splitQuoted(const std::string& line) {
     return values;
 }
 
-class ProcessorBench : public bench::BenchDataSet {
+class ProcessorBench : public bench::CardBenchDataSet {
 public:
     ProcessorBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("processor_bench", "processor", "authnet", rowCount(), engine,
-                       std::move(postgresUri)) {}
-    ~ProcessorBench() override { closeSession(); }
+        : CardBenchDataSet("processor_bench", "processor", "authnet", rowCount(), engine,
+                           std::move(postgresUri)) {}
 
     int64_t rows = rowCount();
-    std::map<std::string, bench::Figure> figures;
 
     // --- the upload file -------------------------------------------------------------------
 
@@ -385,8 +383,6 @@ public:
     }
 
 protected:
-    platform::ScriptedUi& ui() override { return m_ui; }
-
     void fill(core::Session& s, platform::Database& db) override {
         s.login.lastid = "BEN";
         fs::create_directories(folder() / "backup");
@@ -452,18 +448,6 @@ private:
     fs::path upload() const { return folder() / card_processors::authNetUploadName(kBatch); }
     fs::path reportFile() const { return folder() / "report.txt"; }
 
-    void refresh(const std::vector<const char*>& tables) {
-        for (const char* table : tables) {
-            if (engine() == Engine::Postgres) {
-                // The old versions of the rows go, so each run reads tables alike.
-                dataSet().connection().exec("VACUUM ANALYZE " + all(dataSet(), table));
-            }
-            if (platform::Table* open = session().area(table)) {
-                open->refresh();
-            }
-        }
-    }
-
     /// Undoes what an evaluation wrote, every row marked sent.
     void clearAnswers() {
         platform::Database& db = dataSet();
@@ -496,20 +480,7 @@ private:
         }
     }
 
-    std::string shownText() const { return bench::shownText(m_ui); }
-
     static int64_t customerOf(int64_t n) { return (n - 1) / kOrdersPerCustomer + 1; }
-    std::string col(const char* table, const char* field) const {
-        return registry().get(table).field(field)->column();
-    }
-    std::string all(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)) + "__all");
-    }
-    std::string view(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)));
-    }
-
-    platform::ScriptedUi m_ui;
 };
 
 constexpr char kWrite[] = "write";
@@ -526,13 +497,8 @@ void printSummary(ProcessorBench& bench) {
     bench.figures[kEvaluate].what =
         fmt::format("cc_authorize_net_evaluate_ans of a {}-line report (1 in {} declined)",
                     bench.rows, kDeclineEvery);
-    for (const auto& [name, figure] : bench.figures) {
-        bench::printRatio("processor_bench " + name, bench.name(), figure.store, figure.raw,
-                          kGoalRatio, [&](double ours, double raw) {
-                              return fmt::format("{} rows, {}: {:.3f} s, raw SQL {:.3f} s",
-                                                 bench.rows, figure.what, ours, raw);
-                          });
-    }
+    bench::printFigures("processor_bench", bench.name(), bench.figures, kGoalRatio, bench.rows,
+                        "rows");
 }
 
 }  // namespace

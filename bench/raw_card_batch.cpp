@@ -1,5 +1,7 @@
 #include "raw_card_batch.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "platform/store/decimal.h"
@@ -25,6 +27,43 @@ std::string view(platform::Database& db, const platform::SchemaRegistry& registr
 }
 
 }  // namespace
+
+std::string CardBenchDataSet::shownText() const {
+    return bench::shownText(m_ui);
+}
+
+void CardBenchDataSet::refresh(const std::vector<const char*>& tables) {
+    for (const char* table : tables) {
+        if (engine() == platform::Engine::Postgres) {
+            dataSet().connection().exec("VACUUM ANALYZE " + all(dataSet(), table));
+        }
+        if (platform::Table* open = session().area(table)) {
+            open->refresh();
+        }
+    }
+}
+
+std::string CardBenchDataSet::col(const char* table, const char* field) const {
+    return bench::col(registry(), table, field);
+}
+std::string CardBenchDataSet::all(platform::Database& d, const char* table) const {
+    return bench::all(d, registry(), table);
+}
+std::string CardBenchDataSet::view(platform::Database& d, const char* table) const {
+    return bench::view(d, registry(), table);
+}
+
+void printFigures(const std::string& bench, const std::string& engine,
+                  const std::map<std::string, Figure>& figures, double goal, int64_t count,
+                  const char* unit) {
+    for (const auto& [name, figure] : figures) {
+        printRatio(bench + " " + name, engine, figure.store, figure.raw, goal,
+                   [&](double ours, double raw) {
+                       return fmt::format("{} {}, {}: {:.3f} s, raw SQL {:.3f} s", count, unit,
+                                          figure.what, ours, raw);
+                   });
+    }
+}
 
 std::string shownText(const platform::ScriptedUi& ui) {
     std::string text;

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_session.h"
 #include "bench_support.h"
 #include "core/session.h"
 #include "platform/store/database.h"
@@ -40,6 +42,38 @@ void timedFigure(benchmark::State& state, B& bench) {
         state, [&] { (bench.*Prepare)(); }, [&] { return (bench.*Run)(); },
         Raw ? figure.raw : figure.store);
 }
+
+/// A card-batch benchmark's data set: a scripted Ui, the measured pairs by case name (in the
+/// order of the summary) and the names its raw SQL writes.
+class CardBenchDataSet : public BenchDataSet {
+public:
+    using BenchDataSet::BenchDataSet;
+    ~CardBenchDataSet() override { closeSession(); }
+
+    /// The figures by case name.
+    std::map<std::string, Figure> figures;
+
+protected:
+    platform::ScriptedUi& ui() override { return m_ui; }
+    /// What the Ui has shown so far, for a failure's message.
+    [[nodiscard]] std::string shownText() const;
+    /// Each table's stored rows read afresh: on PostgreSQL their old versions vacuumed, so each
+    /// run reads tables alike; the session's open area refreshed.
+    void refresh(const std::vector<const char*>& tables);
+
+    [[nodiscard]] std::string col(const char* table, const char* field) const;
+    /// The table with its deleted rows, as the writes name it.
+    [[nodiscard]] std::string all(platform::Database& d, const char* table) const;
+    [[nodiscard]] std::string view(platform::Database& d, const char* table) const;
+
+    platform::ScriptedUi m_ui;
+};
+
+/// Prints each of `figures` and its ratio as "<name>" of `bench` on `engine`: "<count>
+/// <unit>, <what>: <store> s, raw SQL <raw> s", against `goal`.
+void printFigures(const std::string& bench, const std::string& engine,
+                  const std::map<std::string, Figure>& figures, double goal, int64_t count,
+                  const char* unit);
 
 /// What a scripted Ui has shown and the failures it met, for a failure's message.
 std::string shownText(const platform::ScriptedUi& ui);
