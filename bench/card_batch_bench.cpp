@@ -62,6 +62,7 @@
 #include "platform/store/table.h"
 #include "platform/store/work_table.h"
 #include "platform/ui/scripted_ui.h"
+#include "raw_card_batch.h"
 #include "raw_engine.h"
 
 using namespace quorvane;
@@ -93,23 +94,13 @@ int64_t orderCount() {
     return orders;
 }
 
-/// One measured pair: the store's procedure and the raw SQL of the same work.
-struct Figure {
-    std::string what;
-    std::optional<double> store;
-    std::optional<double> raw;
-};
-
-class CardBatchBench : public bench::BenchDataSet {
+class CardBatchBench : public bench::CardBenchDataSet {
 public:
     CardBatchBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("card_batch_bench", "card_batch", "cards", orderCount(), engine,
-                       std::move(postgresUri)) {}
-    ~CardBatchBench() override { closeSession(); }
+        : CardBenchDataSet("card_batch_bench", "card_batch", "cards", orderCount(), engine,
+                           std::move(postgresUri)) {}
 
     int64_t orders = orderCount();
-    /// The figures by case name, in the order of the summary.
-    std::map<std::string, Figure> figures;
 
     /// Before each build: no rows in the batch, no locks held, every order selected.
     void prepareBuild() {
@@ -398,63 +389,11 @@ public:
                      "SELECT v.*, v." + col("ccbatch", "ordernum") + " FROM " +
                          view(db, "ccbatch") + " v WHERE v." + byPayment.column + " = ?",
                      1);
-        raw->prepare("payment",
-                     "SELECT v.*, v." + col("payments", "icvstatus") + " FROM " +
-                         view(db, "payments") + " v WHERE v." + col("payments", "paynum") + " = ?",
-                     1);
-        raw->prepare("order",
-                     "SELECT v.*, v." + col("orders", "odrstatus") + " FROM " + view(db, "orders") +
-                         " v WHERE v." + col("orders", "ordernum") + " = ?",
-                     1);
-        raw->prepare("cvv",
-                     "SELECT _recno FROM " + view(db, "orders") + " WHERE " +
-                         col("orders", "paynum") + " = ? AND (" + col("orders", "cvv2") +
-                         " <> '' OR " + col("orders", "cvv2_enc") + " <> '')",
-                     1);
-        const auto update = [&](const char* name, const char* table,
-                                const std::vector<const char*>& fields,
-                                const std::string& where = "_recno = ?") {
-            std::string sets;
-            for (const char* field : fields) {
-                sets += (sets.empty() ? "" : ", ") + col(table, field) + " = ?";
-            }
-            raw->prepare(name, "UPDATE " + all(db, table) + " SET " + sets + " WHERE " + where,
-                         static_cast<int>(fields.size()) + 1);
-        };
-        update("approveRow", "ccbatch", {"approval", "processed", "failed"});
-        update("declineRow", "ccbatch", {"approval", "failed", "failreas", "failedtype"});
-        update("approvePayment", "payments",
-               {"payapprov", "payvalidcc", "payprocdt", "ccprocess", "icvstatus"});
-        update("declinePayment", "payments", {"payapprov", "payvalidcc", "ccprocess", "icvstatus"});
-        update("approveOrder", "orders", {"validcc", "processed", "approval"});
-        update("declineOrder", "orders",
-               {"validcc", "approval", "holduntil", "holdcode", "holdreason", "odrstatus"});
-        update("header", "ccbhinfo", {"successcnt", "failedcnt", "procans", "onhold"},
-               col("ccbhinfo", "ccbatchno") + " = ? AND NOT _deleted");
-        raw->prepare("tries",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "paynum") + " = ? AND " + col("ccbatch", "failed") +
-                         " = ? AND " + col("ccbatch", "senttoicv") + " = ?",
-                     3);
-        raw->prepare("closing",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "failed") +
-                         " = ?",
-                     2);
-        raw->prepare("lost",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "senttoicv") +
-                         " = ? AND " + col("ccbatch", "failed") + " = ? AND " +
-                         col("ccbatch", "processed") + " = ?",
-                     4);
+        bench::prepareRawEvaluation(*raw, db, registry());
 
-        const Param yes{pg ? "true" : "1", !pg};
-        const Param no{pg ? "false" : "0", !pg};
-        const platform::DateTime now = s.clock().now();
-        const std::string today = now.date().toIso();
-        const std::string stamp =
-            " on " + now.date().toMdy() + " At " + now.timeText() + " by User: " + s.login.lastid;
-        const std::string holdUntil = now.date().addDays(5).toIso();
+        bench::RawAnswerWriter writer(*raw, s, pg, "ICVerify", "IC Verify");
+        const Param& yes = writer.yes();
+        const Param& no = writer.no();
         const std::string batch{std::to_string(kBatch)};
         platform::Record key(ccbatch);
         key.set("ccbatchnum", Value(kBatch));
@@ -471,71 +410,20 @@ public:
             at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
         const int64_t pairs = static_cast<int64_t>(lines.size() / 2);
-        int64_t successes = 0;
-        int64_t failures = 0;
-        for (int64_t first = 0; first < pairs; first += chunk) {
-            const int64_t last = std::min(pairs, first + chunk);
-            raw->begin();
-            for (int64_t i = first; i < last; ++i) {
-                const std::string paynum = payments::quotedField(lines[2 * i], 3).value_or("");
-                const std::string result = payments::quotedField(lines[2 * i + 1], 3).value_or("");
-                const std::string approval = result.substr(1);
-                key.set("paynum", Value(static_cast<int64_t>(std::stoll(paynum))));
-                std::vector<std::string> row;
-                std::vector<std::string> payment;
-                std::vector<std::string> order;
-                raw->exec("SAVEPOINT pair");
-                if (!raw->first("row", {{platform::textOf(byPayment.key->evaluate(key))}}, &row) ||
-                    !raw->first("payment", {{paynum, true}}, &payment) ||
-                    !raw->first("order", {{row.back(), true}}, &order)) {
-                    throw std::runtime_error("no row, payment or order of payment " + paynum);
-                }
-                const std::string answered = "IC Verify answer file processed" + stamp;
-                std::string history = payment.back();
-                history += (history.empty() ? "" : "\r") + answered;
-                if (result.front() == 'N') {
-                    (void)raw->run("declineRow",
-                                   {{approval}, yes, {approval}, {"R"}, {row.at(0), true}});
-                    (void)raw->first("tries", {{paynum, true}, yes, yes});
-                    history += "\rIC Verify declined" + stamp;
-                    (void)raw->run(
-                        "declinePayment",
-                        {{approval}, no, {"ICVerify"}, {history}, {payment.at(0), true}});
-                    std::string status = order.back();
-                    status += (status.empty() ? "" : "\r") +
-                              ("Credit Card failed:  Attempt # 1 - Date:  " + now.date().toMdy() +
-                               " Time:  " + now.timeText() + "   by: " + s.login.lastid +
-                               ".  Returned code was " + approval +
-                               " Order was placed ON HOLD for 5 days.");
-                    (void)raw->run("declineOrder", {no,
-                                                    {approval},
-                                                    {holdUntil},
-                                                    {"DEC CC"},
-                                                    {" Failed credit card attempt # 1"},
-                                                    {status},
-                                                    {order.at(0), true}});
-                    ++failures;
-                } else {
-                    (void)raw->run("approveRow", {{approval}, yes, no, {row.at(0), true}});
-                    history += "\rIC Verify authorized" + stamp;
-                    (void)raw->run(
-                        "approvePayment",
-                        {{approval}, yes, {today}, {"ICVerify"}, {history}, {payment.at(0), true}});
-                    (void)raw->run("approveOrder", {yes, yes, {approval}, {order.at(0), true}});
-                    ++successes;
-                }
-                (void)raw->run("cvv", {{paynum, true}});
-                raw->exec("RELEASE SAVEPOINT pair");
+        writer.inChunks(pairs, chunk, batch, [&](int64_t i) {
+            const std::string paynum = payments::quotedField(lines[2 * i], 3).value_or("");
+            const std::string result = payments::quotedField(lines[2 * i + 1], 3).value_or("");
+            key.set("paynum", Value(static_cast<int64_t>(std::stoll(paynum))));
+            std::vector<std::string> row;
+            std::vector<std::string> payment;
+            std::vector<std::string> order;
+            if (!raw->first("row", {{platform::textOf(byPayment.key->evaluate(key))}}, &row) ||
+                !raw->first("payment", {{paynum, true}}, &payment) ||
+                !raw->first("order", {{row.back(), true}}, &order)) {
+                throw std::runtime_error("no row, payment or order of payment " + paynum);
             }
-            if (last == pairs) {
-                (void)raw->run("header", {{std::to_string(successes), true},
-                                          {std::to_string(failures), true},
-                                          yes,
-                                          no,
-                                          {batch, true}});
-            }
-            raw->commit();
-        }
+            writer.apply(row, payment, order, paynum, result.front() == 'N', result.substr(1));
+        });
         (void)raw->first("closing", {{batch, true}, no});
         (void)raw->first("closing", {{batch, true}, yes});
         (void)raw->first("lost", {{batch, true}, yes, no, no});
@@ -552,8 +440,6 @@ public:
     }
 
 protected:
-    platform::ScriptedUi& ui() override { return m_ui; }
-
     void fill(core::Session& s, platform::Database& db) override {
         // ICVerify on station 007: its folder, clerk and timeout; three failed tries before
         // a declined card's orders are pended.
@@ -574,29 +460,11 @@ protected:
         m_masked = platform::textOf(sealed.get("payccnum"));
         m_sealed = platform::textOf(sealed.get("payccnum_enc"));
         m_hash = platform::textOf(sealed.get("payccnum_hmac"));
-        auto fillTable = [&](const char* table,
-                             const std::function<void(platform::Record&, int64_t)>& set,
-                             int64_t count) {
-            auto t = db.open(registry().get(table), std::string(table) + "_fill");
-            std::vector<platform::Record> rows;
-            for (int64_t n = 1; n <= count; ++n) {
-                platform::Record row(t->schema());
-                set(row, n);
-                rows.push_back(std::move(row));
-            }
-            t->appendAll(rows);
-        };
-        fillTable(
-            "cust",
-            [](platform::Record& row, int64_t n) {
-                row.set("custnum", Value(n));
-                row.set("firstname", Value("ANN"));
-                row.set("lastname", Value("SMITH"));
-                row.set("addr", Value("12 Main Street"));
-                row.set("zipcode", Value("12345"));
-                row.set("state", Value("NY"));
-            },
-            (orders + kOrdersPerCustomer - 1) / kOrdersPerCustomer);
+        const auto fillTable =
+            [&](const char* table, const std::function<void(platform::Record&, int64_t)>& set,
+                int64_t count) { bench::fillRows(db, registry(), table, set, count); };
+        bench::fillCustomers(db, registry(),
+                             (orders + kOrdersPerCustomer - 1) / kOrdersPerCustomer);
         fillTable(
             "orders",
             [&](platform::Record& row, int64_t n) {
@@ -645,60 +513,16 @@ private:
         }
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{}};
     }
-    /// What the Ui has shown so far, for a failure's message.
-    std::string shownText() const {
-        std::string text;
-        for (const platform::ShownEntry& entry : m_ui.shown()) {
-            text += (text.empty() ? "" : " | ") + entry.text;
-        }
-        for (const std::string& failure : m_ui.failures()) {
-            text += " | " + failure;
-        }
-        return text.substr(0, 2000);
-    }
     /// Undoes what an evaluation wrote on the batch's rows, payments, orders and header, so
     /// each one starts from the same rows (still marked sent).
     void clearAnswers() {
         platform::Database& db = dataSet();
-        db.connection().exec(
-            "UPDATE " + all(db, "payments") + " SET " + col("payments", "payapprov") + " = '', " +
-            col("payments", "payvalidcc") + " = false, " + col("payments", "ccprocess") +
-            " = '', " + col("payments", "icvstatus") + " = ''");
-        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "validcc") +
-                             " = false, " + col("orders", "processed") + " = false, " +
-                             col("orders", "approval") + " = '', " + col("orders", "holdcode") +
-                             " = '', " + col("orders", "holdreason") + " = '', " +
-                             col("orders", "odrstatus") + " = ''");
-        db.connection().exec("UPDATE " + all(db, "ccbatch") + " SET " + col("ccbatch", "approval") +
-                             " = '', " + col("ccbatch", "processed") + " = false, " +
-                             col("ccbatch", "failed") + " = false, " + col("ccbatch", "failreas") +
-                             " = '', " + col("ccbatch", "failedtype") + " = ''");
-        db.connection().exec(
-            "UPDATE " + all(db, "ccbhinfo") + " SET " + col("ccbhinfo", "successcnt") + " = 0, " +
-            col("ccbhinfo", "failedcnt") + " = 0, " + col("ccbhinfo", "procans") + " = false");
-        for (const char* table : {"payments", "orders", "ccbatch", "ccbhinfo"}) {
-            if (engine() == Engine::Postgres) {
-                // The old versions of the rows go, so each evaluation reads tables alike.
-                db.connection().exec("VACUUM ANALYZE " + all(db, table));
-            }
-            if (platform::Table* open = session().area(table)) {
-                open->refresh();
-            }
-        }
+        bench::undoEvaluation(db, registry(), false);
+        refresh({"payments", "orders", "ccbatch", "ccbhinfo"});
     }
 
     static int64_t customerOf(int64_t ordernum) { return (ordernum - 1) / kOrdersPerCustomer + 1; }
-    std::string col(const char* table, const char* field) const {
-        return registry().get(table).field(field)->column();
-    }
-    std::string all(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)) + "__all");
-    }
-    std::string view(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)));
-    }
 
-    platform::ScriptedUi m_ui;
     /// The request icvreq wrote for the batch as it stands; empty until it is sent.
     std::string m_request;
     std::string m_masked;
@@ -708,17 +532,6 @@ private:
 
 constexpr char kBuild[] = "build";
 constexpr char kEvaluate[] = "evaluate";
-
-/// One side of the measured pair `Name`: `Prepare` untimed, then `Run`, its seconds kept as
-/// the figure's raw or store side.
-template <void (CardBatchBench::*Prepare)(), double (CardBatchBench::*Run)(), const char* Name,
-          bool Raw>
-void timedSide(benchmark::State& state, CardBatchBench& bench) {
-    Figure& figure = bench.figures[Name];
-    bench::timedRun(
-        state, [&] { (bench.*Prepare)(); }, [&] { return (bench.*Run)(); },
-        Raw ? figure.raw : figure.store);
-}
 
 void printSummary(CardBatchBench& bench) {
     if (bench.orders != kDefaultOrders) {
@@ -730,13 +543,8 @@ void printSummary(CardBatchBench& bench) {
     bench.figures[kBuild].what = "UpdCCBt with customer locks";
     bench.figures[kEvaluate].what =
         fmt::format("icvans of a {}-pair answer (1 in {} declined)", bench.orders, kDeclineEvery);
-    for (const auto& [name, figure] : bench.figures) {
-        bench::printRatio("card_batch_bench " + name, bench.name(), figure.store, figure.raw,
-                          kGoalRatio, [&](double ours, double raw) {
-                              return fmt::format("{} orders, {}: {:.3f} s, raw SQL {:.3f} s",
-                                                 bench.orders, figure.what, ours, raw);
-                          });
-    }
+    bench::printFigures("card_batch_bench", bench.name(), bench.figures, kGoalRatio, bench.orders,
+                        "orders");
 }
 
 }  // namespace
@@ -746,9 +554,11 @@ int main(int argc, char** argv) {
     constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
     return bench::runOnEachEngine<CardBatchBench>(
         argc, argv, "card_batch_bench",
-        {{"raw_build", timedSide<&B::prepareBuild, &B::rawBuild, kBuild, true>, kMs},
-         {"build", timedSide<&B::prepareBuild, &B::storeBuild, kBuild, false>, kMs},
-         {"raw_evaluate", timedSide<&B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
-         {"evaluate", timedSide<&B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
+        {{"raw_build", bench::timedFigure<B, &B::prepareBuild, &B::rawBuild, kBuild, true>, kMs},
+         {"build", bench::timedFigure<B, &B::prepareBuild, &B::storeBuild, kBuild, false>, kMs},
+         {"raw_evaluate",
+          bench::timedFigure<B, &B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
+         {"evaluate",
+          bench::timedFigure<B, &B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
         printSummary);
 }

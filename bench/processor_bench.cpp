@@ -56,6 +56,7 @@
 #include "platform/store/store.h"
 #include "platform/store/table.h"
 #include "platform/ui/scripted_ui.h"
+#include "raw_card_batch.h"
 #include "raw_engine.h"
 
 using namespace quorvane;
@@ -82,12 +83,6 @@ int64_t rowCount() {
         "processor_bench", "QUORVANE_BENCH_PROCESSOR_ROWS", kDefaultRows);
     return rows;
 }
-
-struct Figure {
-    std::string what;
-    std::optional<double> store;
-    std::optional<double> raw;
-};
 
 /// The report's values of one line (49, most empty).
 std::string reportLine(int64_t id, bool declined) {
@@ -123,15 +118,13 @@ std::vector<std::string> splitQuoted(const std::string& line) {
     return values;
 }
 
-class ProcessorBench : public bench::BenchDataSet {
+class ProcessorBench : public bench::CardBenchDataSet {
 public:
     ProcessorBench(Engine engine, std::string postgresUri)
-        : BenchDataSet("processor_bench", "processor", "authnet", rowCount(), engine,
-                       std::move(postgresUri)) {}
-    ~ProcessorBench() override { closeSession(); }
+        : CardBenchDataSet("processor_bench", "processor", "authnet", rowCount(), engine,
+                           std::move(postgresUri)) {}
 
     int64_t rows = rowCount();
-    std::map<std::string, Figure> figures;
 
     // --- the upload file -------------------------------------------------------------------
 
@@ -311,19 +304,7 @@ public:
                          col("ccbatch", "paynum") + " FROM " + view(db, "ccbatch") + " v WHERE v." +
                          col("ccbatch", "ccbatchid") + " = ?",
                      1);
-        raw->prepare("payment",
-                     "SELECT v.*, v." + col("payments", "icvstatus") + " FROM " +
-                         view(db, "payments") + " v WHERE v." + col("payments", "paynum") + " = ?",
-                     1);
-        raw->prepare("order",
-                     "SELECT v.*, v." + col("orders", "odrstatus") + " FROM " + view(db, "orders") +
-                         " v WHERE v." + col("orders", "ordernum") + " = ?",
-                     1);
-        raw->prepare("cvv",
-                     "SELECT _recno FROM " + view(db, "orders") + " WHERE " +
-                         col("orders", "paynum") + " = ? AND (" + col("orders", "cvv2") +
-                         " <> '' OR " + col("orders", "cvv2_enc") + " <> '')",
-                     1);
+        bench::prepareRawEvaluation(*raw, db, registry());
         raw->prepare("transid",
                      "SELECT _recno FROM " + view(db, "orders_more_fields") + " WHERE " +
                          col("orders_more_fields", "ordernum") + " = ?",
@@ -333,50 +314,10 @@ public:
                          col("orders_more_fields", "ordernum") + ", " +
                          col("orders_more_fields", "transid") + ") VALUES (?, ?)",
                      2);
-        const auto update = [&](const char* name, const char* table,
-                                const std::vector<const char*>& fields,
-                                const std::string& where = "_recno = ?") {
-            std::string sets;
-            for (const char* field : fields) {
-                sets += (sets.empty() ? "" : ", ") + col(table, field) + " = ?";
-            }
-            raw->prepare(name, "UPDATE " + all(db, table) + " SET " + sets + " WHERE " + where,
-                         static_cast<int>(fields.size()) + 1);
-        };
-        update("approveRow", "ccbatch", {"approval", "processed", "failed"});
-        update("declineRow", "ccbatch", {"approval", "failed", "failreas", "failedtype"});
-        update("approvePayment", "payments",
-               {"payapprov", "payvalidcc", "payprocdt", "ccprocess", "icvstatus"});
-        update("declinePayment", "payments", {"payapprov", "payvalidcc", "ccprocess", "icvstatus"});
-        update("approveOrder", "orders", {"validcc", "processed", "approval"});
-        update("declineOrder", "orders",
-               {"validcc", "approval", "holduntil", "holdcode", "holdreason", "odrstatus"});
-        update("header", "ccbhinfo", {"successcnt", "failedcnt", "procans", "onhold"},
-               col("ccbhinfo", "ccbatchno") + " = ? AND NOT _deleted");
-        raw->prepare("tries",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "paynum") + " = ? AND " + col("ccbatch", "failed") +
-                         " = ? AND " + col("ccbatch", "senttoicv") + " = ?",
-                     3);
-        raw->prepare("closing",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "failed") +
-                         " = ?",
-                     2);
-        raw->prepare("lost",
-                     "SELECT COUNT(*) FROM " + view(db, "ccbatch") + " WHERE " +
-                         col("ccbatch", "ccbatchnum") + " = ? AND " + col("ccbatch", "senttoicv") +
-                         " = ? AND " + col("ccbatch", "failed") + " = ? AND " +
-                         col("ccbatch", "processed") + " = ?",
-                     4);
 
-        const Param yes{pg ? "true" : "1", !pg};
-        const Param no{pg ? "false" : "0", !pg};
-        const platform::DateTime now = s.clock().now();
-        const std::string today = now.date().toIso();
-        const std::string stamp =
-            " on " + now.date().toMdy() + " At " + now.timeText() + " by User: " + s.login.lastid;
-        const std::string holdUntil = now.date().addDays(5).toIso();
+        bench::RawAnswerWriter writer(*raw, s, pg, "Authorize.Net", "Authorize.Net");
+        const Param& yes = writer.yes();
+        const Param& no = writer.no();
         const std::string batch{std::to_string(kBatch)};
 
         const auto start = Clock::now();
@@ -401,79 +342,27 @@ public:
             }
         }
         const int64_t count = static_cast<int64_t>(lines.size());
-        int64_t successes = 0;
-        int64_t failures = 0;
-        for (int64_t first = 0; first < count; first += chunk) {
-            const int64_t last = std::min(count, first + chunk);
-            raw->begin();
-            for (int64_t i = first; i < last; ++i) {
-                const Line& line = lines[static_cast<size_t>(i)];
-                std::vector<std::string> row;
-                std::vector<std::string> payment;
-                std::vector<std::string> order;
-                raw->exec("SAVEPOINT pair");
-                if (!raw->first("row", {{line.po, true}}, &row)) {
-                    throw std::runtime_error("no row " + line.po);
-                }
-                const std::string paynum = row.back();
-                const std::string ordernum = row.at(row.size() - 2);
-                if (!raw->first("payment", {{paynum, true}}, &payment) ||
-                    !raw->first("order", {{ordernum, true}}, &order)) {
-                    throw std::runtime_error("no payment or order of row " + line.po);
-                }
-                std::string history = payment.back();
-                history +=
-                    (history.empty() ? "" : "\r") + ("Authorize.Net answer file processed" + stamp);
-                if (line.status.rfind("DECLINED", 0) == 0) {
-                    (void)raw->run("declineRow",
-                                   {{line.status}, yes, {line.status}, {"R"}, {row.at(0), true}});
-                    (void)raw->first("tries", {{paynum, true}, yes, yes});
-                    history += "\rAuthorize.Net declined" + stamp;
-                    (void)raw->run(
-                        "declinePayment",
-                        {{line.status}, no, {"Authorize.Net"}, {history}, {payment.at(0), true}});
-                    std::string status = order.back();
-                    status += (status.empty() ? "" : "\r") +
-                              ("Credit Card failed:  Attempt # 1 - Date:  " + now.date().toMdy() +
-                               " Time:  " + now.timeText() + "   by: " + s.login.lastid +
-                               ".  Returned code was " + line.status +
-                               " Order was placed ON HOLD for 5 days.");
-                    (void)raw->run("declineOrder", {no,
-                                                    {line.status},
-                                                    {holdUntil},
-                                                    {"DEC CC"},
-                                                    {" Failed credit card attempt # 1"},
-                                                    {status},
-                                                    {order.at(0), true}});
-                    ++failures;
-                } else {
-                    (void)raw->run("approveRow", {{line.authCode}, yes, no, {row.at(0), true}});
-                    history += "\rAuthorize.Net authorized" + stamp;
-                    (void)raw->run("approvePayment", {{line.authCode},
-                                                      yes,
-                                                      {today},
-                                                      {"Authorize.Net"},
-                                                      {history},
-                                                      {payment.at(0), true}});
-                    (void)raw->run("approveOrder",
-                                   {yes, yes, {line.authCode}, {order.at(0), true}});
-                    ++successes;
-                }
-                (void)raw->run("cvv", {{paynum, true}});
-                if (!raw->first("transid", {{ordernum, true}})) {
-                    (void)raw->run("addTransid", {{ordernum, true}, {line.transId}});
-                }
-                raw->exec("RELEASE SAVEPOINT pair");
+        writer.inChunks(count, chunk, batch, [&](int64_t i) {
+            const Line& line = lines[static_cast<size_t>(i)];
+            std::vector<std::string> row;
+            std::vector<std::string> payment;
+            std::vector<std::string> order;
+            if (!raw->first("row", {{line.po, true}}, &row)) {
+                throw std::runtime_error("no row " + line.po);
             }
-            if (last == count) {
-                (void)raw->run("header", {{std::to_string(successes), true},
-                                          {std::to_string(failures), true},
-                                          yes,
-                                          no,
-                                          {batch, true}});
+            const std::string paynum = row.back();
+            const std::string ordernum = row.at(row.size() - 2);
+            if (!raw->first("payment", {{paynum, true}}, &payment) ||
+                !raw->first("order", {{ordernum, true}}, &order)) {
+                throw std::runtime_error("no payment or order of row " + line.po);
             }
-            raw->commit();
-        }
+            const bool declined = line.status.rfind("DECLINED", 0) == 0;
+            writer.apply(row, payment, order, paynum, declined,
+                         declined ? line.status : line.authCode);
+            if (!raw->first("transid", {{ordernum, true}})) {
+                (void)raw->run("addTransid", {{ordernum, true}, {line.transId}});
+            }
+        });
         (void)raw->first("closing", {{batch, true}, yes});
         (void)raw->first("lost", {{batch, true}, yes, no, no});
         {
@@ -494,8 +383,6 @@ public:
     }
 
 protected:
-    platform::ScriptedUi& ui() override { return m_ui; }
-
     void fill(core::Session& s, platform::Database& db) override {
         s.login.lastid = "BEN";
         fs::create_directories(folder() / "backup");
@@ -508,31 +395,11 @@ protected:
         if (!payments::setCardColumns(s, sealed, "cardnum", kCard)) {
             throw std::runtime_error("no card vault");
         }
-        const auto fillTable = [&](const char* table,
-                                   const std::function<void(platform::Record&, int64_t)>& set,
-                                   int64_t count) {
-            auto t = db.open(registry().get(table), std::string(table) + "_fill");
-            std::vector<platform::Record> made;
-            made.reserve(static_cast<size_t>(count));
-            for (int64_t n = 1; n <= count; ++n) {
-                platform::Record row(t->schema());
-                set(row, n);
-                made.push_back(std::move(row));
-            }
-            t->appendAll(made);
-        };
+        const auto fillTable =
+            [&](const char* table, const std::function<void(platform::Record&, int64_t)>& set,
+                int64_t count) { bench::fillRows(db, registry(), table, set, count); };
         const platform::Decimal amount = platform::Decimal::parseOrThrow("25.50");
-        fillTable(
-            "cust",
-            [](platform::Record& row, int64_t n) {
-                row.set("custnum", Value(n));
-                row.set("firstname", Value("ANN"));
-                row.set("lastname", Value("SMITH"));
-                row.set("addr", Value("12 Main Street"));
-                row.set("zipcode", Value("12345"));
-                row.set("state", Value("NY"));
-            },
-            (rows + kOrdersPerCustomer - 1) / kOrdersPerCustomer);
+        bench::fillCustomers(db, registry(), (rows + kOrdersPerCustomer - 1) / kOrdersPerCustomer);
         fillTable(
             "orders",
             [&](platform::Record& row, int64_t n) {
@@ -581,38 +448,10 @@ private:
     fs::path upload() const { return folder() / card_processors::authNetUploadName(kBatch); }
     fs::path reportFile() const { return folder() / "report.txt"; }
 
-    void refresh(const std::vector<const char*>& tables) {
-        for (const char* table : tables) {
-            if (engine() == Engine::Postgres) {
-                // The old versions of the rows go, so each run reads tables alike.
-                dataSet().connection().exec("VACUUM ANALYZE " + all(dataSet(), table));
-            }
-            if (platform::Table* open = session().area(table)) {
-                open->refresh();
-            }
-        }
-    }
-
     /// Undoes what an evaluation wrote, every row marked sent.
     void clearAnswers() {
         platform::Database& db = dataSet();
-        db.connection().exec(
-            "UPDATE " + all(db, "payments") + " SET " + col("payments", "payapprov") + " = '', " +
-            col("payments", "payvalidcc") + " = false, " + col("payments", "ccprocess") +
-            " = '', " + col("payments", "icvstatus") + " = ''");
-        db.connection().exec("UPDATE " + all(db, "orders") + " SET " + col("orders", "validcc") +
-                             " = false, " + col("orders", "processed") + " = false, " +
-                             col("orders", "approval") + " = '', " + col("orders", "holdcode") +
-                             " = '', " + col("orders", "holdreason") + " = '', " +
-                             col("orders", "odrstatus") + " = ''");
-        db.connection().exec("UPDATE " + all(db, "ccbatch") + " SET " + col("ccbatch", "approval") +
-                             " = '', " + col("ccbatch", "processed") + " = false, " +
-                             col("ccbatch", "failed") + " = false, " + col("ccbatch", "failreas") +
-                             " = '', " + col("ccbatch", "failedtype") + " = '', " +
-                             col("ccbatch", "senttoicv") + " = true");
-        db.connection().exec(
-            "UPDATE " + all(db, "ccbhinfo") + " SET " + col("ccbhinfo", "successcnt") + " = 0, " +
-            col("ccbhinfo", "failedcnt") + " = 0, " + col("ccbhinfo", "procans") + " = false");
+        bench::undoEvaluation(db, registry(), true);
         db.connection().exec("DELETE FROM " + all(db, "orders_more_fields"));
         refresh({"payments", "orders", "ccbatch", "ccbhinfo", "orders_more_fields"});
         std::error_code ec;
@@ -641,42 +480,11 @@ private:
         }
     }
 
-    std::string shownText() const {
-        std::string text;
-        for (const platform::ShownEntry& entry : m_ui.shown()) {
-            text += (text.empty() ? "" : " | ") + entry.text;
-        }
-        for (const std::string& failure : m_ui.failures()) {
-            text += " | " + failure;
-        }
-        return text.substr(0, 2000);
-    }
-
     static int64_t customerOf(int64_t n) { return (n - 1) / kOrdersPerCustomer + 1; }
-    std::string col(const char* table, const char* field) const {
-        return registry().get(table).field(field)->column();
-    }
-    std::string all(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)) + "__all");
-    }
-    std::string view(platform::Database& d, const char* table) const {
-        return d.qualified(d.physicalName(registry().get(table)));
-    }
-
-    platform::ScriptedUi m_ui;
 };
 
 constexpr char kWrite[] = "write";
 constexpr char kEvaluate[] = "evaluate";
-
-template <void (ProcessorBench::*Prepare)(), double (ProcessorBench::*Run)(), const char* Name,
-          bool Raw>
-void timedSide(benchmark::State& state, ProcessorBench& bench) {
-    Figure& figure = bench.figures[Name];
-    bench::timedRun(
-        state, [&] { (bench.*Prepare)(); }, [&] { return (bench.*Run)(); },
-        Raw ? figure.raw : figure.store);
-}
 
 void printSummary(ProcessorBench& bench) {
     if (bench.rows != kDefaultRows) {
@@ -689,13 +497,8 @@ void printSummary(ProcessorBench& bench) {
     bench.figures[kEvaluate].what =
         fmt::format("cc_authorize_net_evaluate_ans of a {}-line report (1 in {} declined)",
                     bench.rows, kDeclineEvery);
-    for (const auto& [name, figure] : bench.figures) {
-        bench::printRatio("processor_bench " + name, bench.name(), figure.store, figure.raw,
-                          kGoalRatio, [&](double ours, double raw) {
-                              return fmt::format("{} rows, {}: {:.3f} s, raw SQL {:.3f} s",
-                                                 bench.rows, figure.what, ours, raw);
-                          });
-    }
+    bench::printFigures("processor_bench", bench.name(), bench.figures, kGoalRatio, bench.rows,
+                        "rows");
 }
 
 }  // namespace
@@ -705,9 +508,11 @@ int main(int argc, char** argv) {
     constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
     return bench::runOnEachEngine<ProcessorBench>(
         argc, argv, "processor_bench",
-        {{"raw_write", timedSide<&B::prepareWrite, &B::rawWrite, kWrite, true>, kMs},
-         {"write", timedSide<&B::prepareWrite, &B::storeWrite, kWrite, false>, kMs},
-         {"raw_evaluate", timedSide<&B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
-         {"evaluate", timedSide<&B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
+        {{"raw_write", bench::timedFigure<B, &B::prepareWrite, &B::rawWrite, kWrite, true>, kMs},
+         {"write", bench::timedFigure<B, &B::prepareWrite, &B::storeWrite, kWrite, false>, kMs},
+         {"raw_evaluate",
+          bench::timedFigure<B, &B::prepareEvaluation, &B::rawEvaluate, kEvaluate, true>, kMs},
+         {"evaluate",
+          bench::timedFigure<B, &B::prepareEvaluation, &B::storeEvaluate, kEvaluate, false>, kMs}},
         printSummary);
 }

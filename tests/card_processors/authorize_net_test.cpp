@@ -50,8 +50,7 @@ class AuthorizeNetTest : public OutsideBatchTest {
 protected:
     void SetUp() override {
         OutsideBatchTest::SetUp();
-        add("orders_more_fields", {{"ordernum", whole(3002)}, {"transid", text("TX3002")}});
-        add("orders_more_fields", {{"ordernum", whole(3001)}, {"transid", text("TX3001")}});
+        addRecordedTransids();
     }
     void TearDown() override {
         m_peer.reset();
@@ -73,12 +72,7 @@ protected:
     fs::path upload(int64_t batchno = kOutsideBatch) const {
         return outsideFolder() / cp::authNetUploadName(batchno);
     }
-    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
     std::string transid(int64_t ordernum) { return cp::recordedTransid(session(), ordernum); }
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
-    }
     std::unique_ptr<FakeCardPeer> m_peer;
 };
 
@@ -295,14 +289,7 @@ TEST_P(AuthorizeNetTest, AnotherBatchsRowIsAnsweredOnlyWhileItWaitsForAuthorizeN
     fixtureBatch("Authorize.Net");
     ASSERT_EQ(write(), 5);
     // Batch 58: a row sent to Authorize.Net and waiting; batch 59: one sent to Triad.
-    cardOrder(3101, 11, "8.00");
-    addBatchRow(58, {.id = 201, .ordernum = 3101, .paynum = 3101, .custnum = 11, .amount = "8.00"},
-                false, {{"senttoicv", flag(true)}});
-    addHeader(58, {{"ccprocess", text("Authorize.Net")}});
-    cardOrder(3102, 11, "9.00");
-    addBatchRow(59, {.id = 202, .ordernum = 3102, .paynum = 3102, .custnum = 11, .amount = "9.00"},
-                false, {{"senttoicv", flag(true)}});
-    addHeader(59, {{"ccprocess", text("Triad")}});
+    addWaitingBatches("Authorize.Net");
 
     const fs::path report = m_config.home / "cross.txt";
     writeFile(report, reportLine("T201", "Settled Successfully", "A201", "", "57", "201") +

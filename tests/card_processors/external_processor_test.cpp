@@ -34,11 +34,7 @@ std::string answerLine(const std::string& status, const std::string& approval,
 
 class ExternalProcessorTest : public OutsideBatchTest {
 protected:
-    void fixture(bool settles = false) {
-        fixtureBatch("External Processor", settles);
-        startBatch(kOutsideBatch, settles, false, "External Processor",
-                   settles ? "settled" : "processed");
-    }
+    void fixture(bool settles = false) { startFixtureBatch("External Processor", settles); }
 
     fs::path request() const { return outsideFolder() / "ACME_cc_batchno-57.req"; }
     fs::path answerName() const { return outsideFolder() / "ACME_cc_batchno-57.ans"; }
@@ -54,23 +50,8 @@ protected:
     int evaluate(const std::string& answer, bool failedAsked, bool lostAsked,
                  const fs::path& file = {}) {
         const fs::path picked = file.empty() ? outsideFolder() / "answer.txt" : file;
-        writeBytes(picked, answer);
-        ui().expectOpenFile(picked.string(), "Open CC Answer file:");
-        if (failedAsked) {
-            ui().expectYesNo("that were not processed", false);
-        }
-        if (lostAsked) {
-            ui().expectYesNo("'lost'", false);
-        }
+        pickAnswer(picked, answer, failedAsked, lostAsked);
         return cc_external_evaluate_ans(session(), kOutsideBatch, "processed");
-    }
-    bool shown(const std::string& text) {
-        for (const platform::ShownEntry& entry : ui().shown()) {
-            if (entry.text == text) {
-                return true;
-            }
-        }
-        return false;
     }
 };
 

@@ -36,11 +36,7 @@ std::string answerLine(const std::string& id, const std::string& status, const s
 
 class FederalBlueTest : public OutsideBatchTest {
 protected:
-    void fixture(bool settles = false) {
-        fixtureBatch("Federal Blue", settles);
-        startBatch(kOutsideBatch, settles, false, "Federal Blue",
-                   settles ? "settled" : "processed");
-    }
+    void fixture(bool settles = false) { startFixtureBatch("Federal Blue", settles); }
     fs::path file(int64_t batchno) const {
         return outsideFolder() / (std::to_string(batchno) + "_CORLETT_SALE.TXT");
     }
@@ -51,20 +47,8 @@ protected:
     int evaluate(const std::string& answer, bool failedAsked, bool lostAsked,
                  int64_t batchno = kOutsideBatch) {
         const fs::path picked = outsideFolder() / "fedblue_answer.txt";
-        writeBytes(picked, answer);
-        ui().expectOpenFile(picked.string(), "Open CC Answer file:");
-        if (failedAsked) {
-            ui().expectYesNo("that were not processed", false);
-        }
-        if (lostAsked) {
-            ui().expectYesNo("'lost'", false);
-        }
+        pickAnswer(picked, answer, failedAsked, lostAsked);
         return cc_federal_blue_evaluate_ans(session(), batchno, "processed");
-    }
-    bool shown(const std::string& text) {
-        const std::vector<platform::ShownEntry>& all = ui().shown();
-        return std::any_of(all.begin(), all.end(),
-                           [&](const platform::ShownEntry& entry) { return entry.text == text; });
     }
 };
 

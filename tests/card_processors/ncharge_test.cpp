@@ -31,8 +31,7 @@ class NchargeTest : public OutsideBatchTest {
 protected:
     void SetUp() override {
         OutsideBatchTest::SetUp();
-        fixtureBatch("NCharge");
-        startBatch(kOutsideBatch, false, false, "NCharge");
+        startFixtureBatch("NCharge");
         for (int64_t id : {101, 102, 103, 104, 105, 106}) {
             update("ccbatch", "ccbatchid", whole(id),
                    {{"iso_code", text(id == 106 ? "CA" : "US")}});
@@ -65,7 +64,6 @@ protected:
         ui().expectYesNo("Create Credit Card request file?", true);
         return cp::cc_requestfile_ncharge(session(), kOutsideBatch, "processed");
     }
-    cp::BatchRun& run() { return cp::batchRun(session()); }
     fs::path replyFile(bool credits = false) const {
         return cp::nchargeReplyFile(outsideFolder(), credits, kOutsideBatch);
     }
@@ -86,10 +84,6 @@ protected:
         }
         std::sort(sent.begin(), sent.end());
         return sent;
-    }
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
     }
 };
 
@@ -121,16 +115,7 @@ TEST_P(NchargeTest, PostsTheSalesAndTheCreditsAsTheGatewayExpectsThem) {
               "CC NCharge Funding processed Batch");
     EXPECT_FALSE(orderRow(3005).get("pending").logical());
     EXPECT_FALSE(orderRow(3006).get("pending").logical());
-    const std::string closing = ui().lastMessage();
-    EXPECT_EQ(closing.rfind(" NCharge Funding sale and credit batches have been posted. \r"
-                            "Sales transactions were sent in batch #57\r"
-                            "Credit transactions were sent in batch #" +
-                                std::to_string(run().ln_credits_batchno),
-                            0),
-              0u)
-        << closing;
-    EXPECT_NE(closing.find("3005"), std::string::npos);
-    EXPECT_NE(closing.find("3006"), std::string::npos);
+    expectSplitClosing(" NCharge Funding sale and credit batches have been posted. \r");
     // The site's string is never written, shown or sent.
     EXPECT_EQ(leaks({outsideFolder()}, {kSecret}), std::vector<std::string>{});
     for (const HttpsPeerRequest& request : requests) {

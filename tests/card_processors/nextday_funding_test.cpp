@@ -34,8 +34,7 @@ class NextdayFundingTest : public OutsideBatchTest {
 protected:
     void SetUp() override {
         OutsideBatchTest::SetUp();
-        fixtureBatch("Nextday Funding");
-        startBatch(kOutsideBatch, false, false, "Nextday Funding");
+        startFixtureBatch("Nextday Funding");
     }
 
     /// The writer on the fixture batch, answered Yes.
@@ -43,7 +42,6 @@ protected:
         ui().expectYesNo("Create Credit Card request file?", true);
         return cp::cc_requestfile_nextday_funding(session(), kOutsideBatch, "processed");
     }
-    cp::BatchRun& run() { return cp::batchRun(session()); }
     fs::path saleFile() const { return outsideFolder() / "57_CORLETT_SALE.TXT"; }
     fs::path creditFile() {
         return outsideFolder() / (std::to_string(run().ln_credits_batchno) + "_CORLETT_SALE.TXT");
@@ -58,10 +56,6 @@ protected:
     }
     bool textOf(const platform::Record& row, const char* field, const std::string& expected) {
         return platform::textOf(row.get(field)) == expected;
-    }
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
     }
 };
 
@@ -97,16 +91,7 @@ TEST_P(NextdayFundingTest, WritesTheSaleAndCreditFilesAndLeavesUnsendableRowsOpe
         EXPECT_FALSE(batchRow(kOutsideBatch, ordernum).get("senttoicv").logical());
         EXPECT_FALSE(orderRow(ordernum).get("pending").logical());
     }
-    const std::string closing = ui().lastMessage();
-    EXPECT_EQ(closing.rfind(" Nextday Funding sale and credit export files have been created. \r"
-                            "Sales transactions were sent in batch #57\r"
-                            "Credit transactions were sent in batch #" +
-                                std::to_string(run().ln_credits_batchno),
-                            0),
-              0u)
-        << closing;
-    EXPECT_NE(closing.find("3005"), std::string::npos);
-    EXPECT_NE(closing.find("3006"), std::string::npos);
+    expectSplitClosing(" Nextday Funding sale and credit export files have been created. \r");
     EXPECT_EQ(leaks({outsideFolder()}, {}, {saleFile(), creditFile()}), std::vector<std::string>{});
     finish();
 }

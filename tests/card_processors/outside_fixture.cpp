@@ -283,6 +283,67 @@ void OutsideBatchTest::expectEachChargedOnce(const std::vector<std::string>& led
     }
 }
 
+void OutsideBatchTest::startFixtureBatch(const std::string& processor, bool settles) {
+    fixtureBatch(processor, settles);
+    startBatch(kOutsideBatch, settles, false, processor, settles ? "settled" : "processed");
+}
+
+void OutsideBatchTest::addWaitingBatches(const std::string& processor) {
+    cardOrder(3101, 11, "8.00");
+    addBatchRow(58, {.id = 201, .ordernum = 3101, .paynum = 3101, .custnum = 11, .amount = "8.00"},
+                false, {{"senttoicv", flag(true)}});
+    addHeader(58, {{"ccprocess", text(processor)}});
+    cardOrder(3102, 11, "9.00");
+    addBatchRow(59, {.id = 202, .ordernum = 3102, .paynum = 3102, .custnum = 11, .amount = "9.00"},
+                false, {{"senttoicv", flag(true)}});
+    addHeader(59, {{"ccprocess", text("Triad")}});
+}
+
+void OutsideBatchTest::addRecordedTransids() {
+    add("orders_more_fields", {{"ordernum", whole(3002)}, {"transid", text("TX3002")}});
+    add("orders_more_fields", {{"ordernum", whole(3001)}, {"transid", text("TX3001")}});
+}
+
+bool OutsideBatchTest::shown(const std::string& text) {
+    const std::vector<platform::ShownEntry>& all = ui().shown();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const platform::ShownEntry& entry) { return entry.text == text; });
+}
+
+std::vector<std::string> OutsideBatchTest::messages() const {
+    return m_rig->ui.messages(platform::MessageKind::Message);
+}
+
+void OutsideBatchTest::pickAnswer(const fs::path& picked, const std::string& answer,
+                                  bool failedAsked, bool lostAsked) {
+    writeBytes(picked, answer);
+    ui().expectOpenFile(picked.string(), "Open CC Answer file:");
+    if (failedAsked) {
+        ui().expectYesNo("that were not processed", false);
+    }
+    if (lostAsked) {
+        ui().expectYesNo("'lost'", false);
+    }
+}
+
+void OutsideBatchTest::expectSplitClosing(const std::string& lead) {
+    const std::string closing = ui().lastMessage();
+    EXPECT_EQ(closing.rfind(lead +
+                                "Sales transactions were sent in batch #57\r"
+                                "Credit transactions were sent in batch #" +
+                                std::to_string(run().ln_credits_batchno),
+                            0),
+              0u)
+        << closing;
+    EXPECT_NE(closing.find("3005"), std::string::npos);
+    EXPECT_NE(closing.find("3006"), std::string::npos);
+}
+
+void OutsideBatchTest::finish() {
+    EXPECT_EQ(ui().failures(), std::vector<std::string>{});
+    EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+}
+
 std::string OutsideBatchTest::shownTexts() {
     std::string texts;
     for (const platform::ShownEntry& entry : ui().shown()) {

@@ -80,6 +80,14 @@ protected:
     /// settlement batch when `settles`: the rows' `settlecc` then true).
     void fixtureBatch(const std::string& processor, bool settles = false,
                       int64_t batchno = kOutsideBatch);
+    /// fixtureBatch() for `processor`, then the run values of the fixture batch as the batch
+    /// screen sets them (its flag "settled" when `settles`, else "processed").
+    void startFixtureBatch(const std::string& processor, bool settles = false);
+    /// Two batches beside the fixture batch, each a row sent and waiting: batch 58 (order
+    /// 3101, row 201, 8.00) for `processor`, batch 59 (order 3102, row 202, 9.00) for Triad.
+    void addWaitingBatches(const std::string& processor);
+    /// The transaction IDs recorded for orders 3002 ("TX3002") and 3001 ("TX3001").
+    void addRecordedTransids();
     /// One batch row of `batchno` as the building makes it (the order and payment must exist).
     void addBatchRow(int64_t batchno, const OutsideFixtureRow& values, bool settles = false,
                      const Fields& more = {});
@@ -101,6 +109,26 @@ protected:
 
     /// Every text the session's Ui showed, joined by new lines.
     std::string shownTexts();
+    /// True when the session's Ui showed exactly `text`.
+    bool shown(const std::string& text);
+    /// The messages (MessageKind::Message) the session's Ui showed.
+    std::vector<std::string> messages() const;
+
+    /// The run values of the batch being worked.
+    card_processors::BatchRun& run() { return card_processors::batchRun(session()); }
+
+    /// Writes `answer` as `picked` and scripts the Ui to pick it in the "Open CC Answer file:"
+    /// dialog; `failedAsked` and `lostAsked` say which closing questions come (both answered No).
+    void pickAnswer(const std::filesystem::path& picked, const std::string& answer,
+                    bool failedAsked, bool lostAsked);
+
+    /// The closing message of a batch split into sales and credits, beginning with `lead`:
+    /// the sales sent in the fixture batch and the credits in the run's credits batch, and
+    /// the orders left open (3005 and 3006) named.
+    void expectSplitClosing(const std::string& lead);
+
+    /// Every scripted Ui answer was asked for and nothing failed.
+    void finish();
 
 private:
     std::filesystem::path m_outside;

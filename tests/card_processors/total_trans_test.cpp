@@ -35,8 +35,7 @@ class TotalTransTest : public OutsideBatchTest {
 protected:
     void SetUp() override {
         OutsideBatchTest::SetUp();
-        add("orders_more_fields", {{"ordernum", whole(3002)}, {"transid", text("TX3002")}});
-        add("orders_more_fields", {{"ordernum", whole(3001)}, {"transid", text("TX3001")}});
+        addRecordedTransids();
     }
     void TearDown() override {
         m_peer.reset();
@@ -54,15 +53,10 @@ protected:
         return cp::cc_total_trans_evaluate_ans_marrowby(session(), kOutsideBatch, "processed");
     }
     fs::path request() const { return outsideFolder() / "total_trans_req_57.txt"; }
-    std::vector<std::string> messages() const { return m_rig->ui.messages(MessageKind::Message); }
     /// The hold code as far as the order's field holds it.
     std::string heldCode(const std::string& code) {
         return code.substr(
             0, static_cast<size_t>(core::fieldOf(*session().area("orders"), "holdcode").width));
-    }
-    void finish() {
-        EXPECT_EQ(ui().failures(), std::vector<std::string>{});
-        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
     }
     std::unique_ptr<FakeCardPeer> m_peer;
 };
@@ -101,14 +95,7 @@ TEST_P(TotalTransTest, TheAnswerIsAppliedByRowIdWithThePartsTexts) {
     fixtureBatch("Total Trans");
     ASSERT_EQ(write(), 6);
     // Batch 58 waits for Total Trans; batch 59 for Triad.
-    cardOrder(3101, 11, "8.00");
-    addBatchRow(58, {.id = 201, .ordernum = 3101, .paynum = 3101, .custnum = 11, .amount = "8.00"},
-                false, {{"senttoicv", flag(true)}});
-    addHeader(58, {{"ccprocess", text("Total Trans")}});
-    cardOrder(3102, 11, "9.00");
-    addBatchRow(59, {.id = 202, .ordernum = 3102, .paynum = 3102, .custnum = 11, .amount = "9.00"},
-                false, {{"senttoicv", flag(true)}});
-    addHeader(59, {{"ccprocess", text("Triad")}});
+    addWaitingBatches("Total Trans");
     ui().clear();
     const fs::path answer = outsideFolder() / "answer.txt";
     writeFile(outsideFolder() / "evaluated_answer.txt", "an earlier one");
