@@ -30,6 +30,9 @@
 #include "marketing/marketing_modules.h"
 #include "marketing/report_layouts.h"
 #include "marketing/ui/marketing_views.h"
+#include "import/import_modules.h"
+#include "import/importer_registry.h"
+#include "import/ui/import_views.h"
 #include "order_dialogs/order_dialogs_modules.h"
 #include "order_dialogs/order_status_report.h"
 #include "order_dialogs/ui/order_dialogs_views.h"
@@ -110,6 +113,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingViews(screens);
     release::registerReleaseViews(screens);
     shipping::registerShippingViews(screens);
+    import::registerImportViews(screens);
     platform::SystemClock clock;
     platform::Context context(std::move(store), ui, clock);
     core::registerCoreLayouts(context.reportLayouts());
@@ -124,6 +128,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
+    import::registerImportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -142,6 +147,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
         };
     }
 
+    // The importer programs a process row can name; a name not registered runs nothing.
+    import::ImporterRegistry importers;
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
@@ -160,6 +167,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
+    import::registerImportModules(session.modules, importers);
     window.show();
     app::mainline(session, commandLine);
     return 0;
