@@ -108,6 +108,41 @@ TEST_P(ImportViewsTest, StagedOrdersReportPrintsEachLineToPdf) {
     finish();
 }
 
+TEST_P(ImportViewsTest, BatchDetailsPrintTheBatchsOrdersToPdfWithoutCardNumbers) {
+    const int64_t recno = addProcess("web", "w", "WEB", folder.path().string() + "/none");
+    addBatch({.batchnum = 6, .source = "WEB", .impdate = DateTime(Date(2024, 3, 2), 11, 0, 0),
+              .imported = 2});
+    addCustomer(501, "Annabelle", "Fitzgeraldson");
+    addImportedOrder(2002, 501, 6);
+    addImportedOrder(2001, 501, 6);
+    core::Session& s = begin();
+    m_steps["import_orders_batches"] = [&](platform::FormView& view) {
+        child<QPushButton>(view, "cmdImportNewOrders").click();
+        EXPECT_EQ(view.focusWidget(), &child<QLineEdit>(view, "txtImportDir"));
+        auto& history = child<QListWidget>(view, "lstHistory");
+        ASSERT_EQ(history.count(), 1);
+        emit history.itemActivated(history.item(0));
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    m_steps["import_orders_batch_details"] = [&](platform::FormView& view) {
+        EXPECT_EQ(view.windowTitle().toStdString(), "Import Orders Batch Details");
+        EXPECT_EQ(child<QLabel>(view, "lblBatchNo").text().toStdString(), "6");
+        EXPECT_EQ(child<QLabel>(view, "lblImported").text().toStdString(), "2");
+        child<QPushButton>(view, "cmdPrint").click();
+        child<QPushButton>(view, "cmdExit").click();
+    };
+    const std::string text = quorvane::testing::printedPdfText(*m_rig, [&] {
+        ImportBatches batches(s, importers, recno);
+        s.screens().show(batches);
+    });
+    quorvane::testing::expectInOrder(
+        text, {"Batch 6", "2001", "Annabelle Fitzgeraldson", "2002", "Annabelle Fitzgeraldson"});
+    EXPECT_EQ(text.find("4111"), std::string::npos) << text;
+    EXPECT_EQ(messages(), std::vector<std::string>{folder.path().string() +
+                                                   "/none is invalid - please reenter."});
+    finish();
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ImportViewsTest);
 
 }  // namespace

@@ -173,7 +173,18 @@ ImportBatchesView::ImportBatchesView(ImportBatches& model, QWidget* parent)
             command([this, typed] { m_model.setAdvert(typed); });
         }
     });
-    connectCommand(run, m_model, &ImportBatches::importNewOrders);
+    connect(run, &QPushButton::clicked, this, [this] {
+        command([this] { m_model.importNewOrders(); });
+        // After a run the history has the focus; after a bad folder, the folder field.
+        if (m_model.closed()) {
+            return;
+        }
+        if (m_model.focusOnFolder()) {
+            m_folder->setFocus();
+        } else {
+            m_history->setFocus();
+        }
+    });
     connectCommand(m_itemMapping, m_model, &ImportBatches::itemMapping);
     connectCommand(exit, m_model, &ImportBatches::exit);
     refresh();
@@ -196,11 +207,6 @@ void ImportBatchesView::refresh() {
         } else {
             m_source->setEditText(qtText(m_model.advert()));
         }
-    }
-    if (m_model.focusOnFolder()) {
-        m_folder->setFocus();
-    } else {
-        m_history->setFocus();
     }
 }
 
