@@ -145,13 +145,7 @@ void import_orders_report(core::Session& session) {
 }
 
 void registerStagedReportLayouts(platform::ReportCatalog& catalog) {
-    const auto column = [](std::string caption, std::string field, double width) {
-        platform::ReportColumn made;
-        made.caption = std::move(caption);
-        made.field = std::move(field);
-        made.width = width;
-        return made;
-    };
+    const auto column = platform::fieldColumn;
     const auto money = [&column](std::string caption, std::string field) {
         platform::ReportColumn made = column(std::move(caption), std::move(field), 52);
         made.format.decimals = 2;

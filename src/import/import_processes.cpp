@@ -49,29 +49,6 @@ std::string numberOrBlank(int64_t number) {
     return number == 0 ? std::string() : std::to_string(number);
 }
 
-/// A blank of a field's type in a select list (bound where the engines spell it apart).
-std::string blankColumn(const platform::FieldDef& field, std::vector<Value>& params) {
-    switch (field.type) {
-        case 'L':
-            params.emplace_back(false);
-            return "?";
-        case 'D':
-            params.emplace_back(platform::Date());
-            return "?";
-        case 'T':
-            params.emplace_back(platform::DateTime());
-            return "?";
-        case 'N':
-        case 'I':
-        case 'Y':
-        case 'F':
-        case 'B':
-            return "0";
-        default:
-            return "''";
-    }
-}
-
 /// A work table of `layout` over the orders of an import batch joined with their customers:
 /// the customer fields `custFields` from `cust`, `extra` for the layout's other fields that
 /// orders lacks, every card column blanked, in order-number order.
@@ -86,7 +63,7 @@ Table& batchOrdersTable(core::Session& session, std::shared_ptr<const platform::
     for (const platform::FieldDef& field : layout->fields()) {
         std::string column;
         if (order_dialogs::isCardColumn(field.name)) {
-            column = blankColumn(field, params);
+            column = core::blankColumnSql(field, params);
         } else if (std::find(custFields.begin(), custFields.end(), field.name) !=
                    custFields.end()) {
             column = core::columnOf(cust, "c", field.name);
@@ -466,14 +443,14 @@ int64_t buildBatchReviewOrders(core::Session& session, int64_t impbatch) {
             if (field.name == "count") {
                 return "1";
             }
-            return blankColumn(field, params);
+            return core::blankColumnSql(field, params);
         });
     return table.count();
 }
 
 Table& buildBatchOrders(core::Session& session, int64_t impbatch) {
     return batchOrdersTable(session, session.store().registry().layout(kBatchOrders), impbatch,
-                            {"firstname", "lastname"}, blankColumn);
+                            {"firstname", "lastname"}, core::blankColumnSql);
 }
 
 void ImportBatchDetails::review() {
@@ -514,13 +491,7 @@ void Import_Orders_Programs(core::Session& session, const ImporterRegistry& impo
 }
 
 void registerImportProcessLayouts(platform::ReportCatalog& catalog) {
-    const auto column = [](std::string caption, std::string field, double width) {
-        platform::ReportColumn made;
-        made.caption = std::move(caption);
-        made.field = std::move(field);
-        made.width = width;
-        return made;
-    };
+    const auto column = platform::fieldColumn;
     platform::ReportLayout layout;
     layout.name = std::string(kBatchOrdersLayout);
     layout.title = {platform::TextLine{
