@@ -33,7 +33,6 @@ namespace {
 constexpr std::string_view kPrograms = "import_orders_programs";
 constexpr std::string_view kBatches = "import_orders_batches";
 constexpr std::string_view kHistory = "batch_details";
-constexpr std::string_view kHistoryTemp = "temp_batch_details";
 constexpr std::string_view kReviewOrders = "order_review_orders_temp";
 constexpr std::string_view kBatchOrders = "ImpTempOrds";
 constexpr std::string_view kReviewMode = "REVIEW";
@@ -133,10 +132,10 @@ Table& buildBatchHistory(core::Session& session, std::string_view sourcecode) {
         Table& read = core::selectIntoWorkTable(
             session, std::make_shared<const platform::TableSchema>(std::move(def)), select,
             {Value(key)}, "");
-        auto temp = platform::WorkTable::create(store.work(), store.registry().layout(kHistoryTemp),
-                                                std::string(kHistoryTemp));
+        const std::shared_ptr<const platform::TableSchema> layout =
+            store.registry().layout(kHistory);
         for (read.goTop(); !read.eof(); read.skip()) {
-            platform::Record row(temp->schema());
+            platform::Record row(*layout);
             row.set("batchnum", read.get("batchnum"));
             row.set("descline", Value(batchHistoryLine(read)));
             lines.push_back(std::move(row));
@@ -272,7 +271,7 @@ ImportBatches::ImportBatches(core::Session& session, const ImporterRegistry& imp
 
 ImportBatches::~ImportBatches() = default;
 
-Table& ImportBatches::row() {
+Table& ImportBatches::row() const {
     Table& programs = core::storedTable(m_session, kPrograms);
     if (programs.recno() != m_recno) {
         (void)programs.go(m_recno);
@@ -281,7 +280,7 @@ Table& ImportBatches::row() {
 }
 
 std::string ImportBatches::field(std::string_view name) const {
-    Table& programs = const_cast<ImportBatches*>(this)->row();
+    Table& programs = row();
     return programs.eof() ? std::string() : platform::textOf(programs.get(name));
 }
 

@@ -56,8 +56,7 @@ struct ProcessLine {
 /// time, then the five counters right-aligned in 10, each after one blank.
 [[nodiscard]] std::string batchHistoryLine(const platform::Table& batches);
 
-/// Rebuilds the history `batch_details` of a source from `import_orders_batches` (through
-/// `temp_batch_details`): rows not deleted whose `source` equals `sourcecode` without regard
+/// Rebuilds the history `batch_details` of a source from `import_orders_batches`: rows not deleted whose `source` equals `sourcecode` without regard
 /// to case or trailing blanks, newest batch first. An open `batch_details` gets the new rows
 /// in place of its old ones. Returns the table, on its first row.
 platform::Table& buildBatchHistory(core::Session& session, std::string_view sourcecode);
@@ -165,7 +164,7 @@ public:
     void exit() { close(); }
 
 private:
-    platform::Table& row();
+    platform::Table& row() const;
     std::string field(std::string_view name) const;
     void write(std::string_view name, std::string value);
     void rebuildHistory();
