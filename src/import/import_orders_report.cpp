@@ -19,9 +19,9 @@ using platform::Value;
 namespace {
 
 constexpr std::string_view kOrderColumns[] = {
-    "ordernum", "refno",    "date",     "addr",      "addr2", "city",   "state",
-    "zipcode",  "country",  "phone",    "fax",       "subtotal", "taxtotal", "odr_disc",
-    "shiptotal", "total",   "import",   "pending",   "holdreason",
+    "ordernum",  "refno",   "date",   "addr",    "addr2",      "city",     "state",
+    "zipcode",   "country", "phone",  "fax",     "subtotal",   "taxtotal", "odr_disc",
+    "shiptotal", "total",   "import", "pending", "holdreason",
 };
 constexpr std::string_view kLineColumns[] = {"sku", "desc", "qty", "ext_cost"};
 
@@ -80,20 +80,19 @@ Table& collectStagedOrderRows(core::Session& session, platform::Date begin, plat
         where += " AND " + core::columnOf(orders, "o", "pending") + " = ?";
         params.emplace_back(true);
     }
-    const std::string select =
-        "SELECT " + list + " FROM " + core::sqlSource(items) + " i JOIN " +
-        core::sqlSource(orders) + " o ON " + core::columnOf(orders, "o", "ordernum") + " = " +
-        core::columnOf(items, "i", "ordernum") + " WHERE 1 = 1" + where + " ORDER BY " +
-        core::columnOf(orders, "o", "ordernum") + ", " + core::columnOf(items, "i", "sku") +
-        ", i._recno";
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(items) + " i JOIN " +
+                               core::sqlSource(orders) + " o ON " +
+                               core::columnOf(orders, "o", "ordernum") + " = " +
+                               core::columnOf(items, "i", "ordernum") + " WHERE 1 = 1" + where +
+                               " ORDER BY " + core::columnOf(orders, "o", "ordernum") + ", " +
+                               core::columnOf(items, "i", "sku") + ", i._recno";
     session.closeArea(kStagedReportRows);
     return core::selectIntoWorkTable(
         session, std::make_shared<const platform::TableSchema>(std::move(def)), select, params, "");
 }
 
 ImportOrdersReport::ImportOrdersReport(core::Session& session)
-    : m_session(session),
-      m_dates(session, core::ReportRange::All, platform::Date(1980, 1, 1)) {}
+    : m_session(session), m_dates(session, core::ReportRange::All, platform::Date(1980, 1, 1)) {}
 
 void ImportOrdersReport::pickBegdate() {
     guarded([this] { m_dates.pickBegin(); });
@@ -156,10 +155,12 @@ void registerStagedReportLayouts(platform::ReportCatalog& catalog) {
     layout.page.orientation = platform::Orientation::Landscape;
     layout.title = {
         platform::TextLine{.text = "Import Orders Report"},
-        platform::TextLine{.compute = [](const platform::ReportValues& values) {
-            auto it = values.find("title");
-            return it == values.end() ? std::string() : platform::textOf(it->second);
-        }},
+        platform::TextLine{.compute =
+                               [](const platform::ReportValues& values) {
+                                   auto it = values.find("title");
+                                   return it == values.end() ? std::string()
+                                                             : platform::textOf(it->second);
+                               }},
     };
     platform::ReportColumn flags = column("Imp/Pend", "", 44);
     flags.name = "flags";
@@ -167,14 +168,22 @@ void registerStagedReportLayouts(platform::ReportCatalog& catalog) {
         return Value(std::string(platform::logicalOf(row.get("import")) ? "I" : "-") +
                      (platform::logicalOf(row.get("pending")) ? "P" : "-"));
     };
-    layout.columns = {column("Order #", "ordernum", 55), column("Ref No", "refno", 80),
-                      column("Date", "date", 52),        column("Name", "name", 100),
-                      column("City", "city", 70),        column("St", "state", 22),
-                      money("Subtotal", "subtotal"),     money("Tax", "taxtotal"),
-                      money("Ship", "shiptotal"),        money("Total", "total"),
-                      std::move(flags),                  column("Hold Reason", "holdreason", 90),
-                      column("SKU", "sku", 70),          column("Description", "desc", 110),
-                      column("Qty", "qty", 28),          money("Ext", "ext_cost")};
+    layout.columns = {column("Order #", "ordernum", 55),
+                      column("Ref No", "refno", 80),
+                      column("Date", "date", 52),
+                      column("Name", "name", 100),
+                      column("City", "city", 70),
+                      column("St", "state", 22),
+                      money("Subtotal", "subtotal"),
+                      money("Tax", "taxtotal"),
+                      money("Ship", "shiptotal"),
+                      money("Total", "total"),
+                      std::move(flags),
+                      column("Hold Reason", "holdreason", 90),
+                      column("SKU", "sku", 70),
+                      column("Description", "desc", 110),
+                      column("Qty", "qty", 28),
+                      money("Ext", "ext_cost")};
     catalog.add(std::move(layout));
 }
 

@@ -51,10 +51,10 @@ std::string numberOrBlank(int64_t number) {
 /// A work table of `layout` over the orders of an import batch joined with their customers:
 /// the customer fields `custFields` from `cust`, `extra` for the layout's other fields that
 /// orders lacks, every card column blanked, in order-number order.
-Table& batchOrdersTable(core::Session& session, std::shared_ptr<const platform::TableSchema> layout,
-                        int64_t impbatch, const std::vector<std::string_view>& custFields,
-                        const std::function<std::string(const platform::FieldDef&,
-                                                        std::vector<Value>&)>& extra) {
+Table& batchOrdersTable(
+    core::Session& session, std::shared_ptr<const platform::TableSchema> layout, int64_t impbatch,
+    const std::vector<std::string_view>& custFields,
+    const std::function<std::string(const platform::FieldDef&, std::vector<Value>&)>& extra) {
     Table& orders = core::storedTable(session, "orders");
     Table& cust = core::storedTable(session, "cust");
     std::vector<Value> params;
@@ -74,12 +74,12 @@ Table& batchOrdersTable(core::Session& session, std::shared_ptr<const platform::
         list += (list.empty() ? "" : ", ") + column;
     }
     params.emplace_back(impbatch);
-    const std::string select =
-        "SELECT " + list + " FROM " + core::sqlSource(orders) + " o JOIN " +
-        core::sqlSource(cust) + " c ON " + core::columnOf(cust, "c", "custnum") + " = " +
-        core::columnOf(orders, "o", "custnum") + " WHERE " +
-        core::columnOf(orders, "o", "impbatch") + " = ? ORDER BY " +
-        core::columnOf(orders, "o", "ordernum");
+    const std::string select = "SELECT " + list + " FROM " + core::sqlSource(orders) + " o JOIN " +
+                               core::sqlSource(cust) + " c ON " +
+                               core::columnOf(cust, "c", "custnum") + " = " +
+                               core::columnOf(orders, "o", "custnum") + " WHERE " +
+                               core::columnOf(orders, "o", "impbatch") + " = ? ORDER BY " +
+                               core::columnOf(orders, "o", "ordernum");
     session.closeArea(layout->name());
     return core::selectIntoWorkTable(session, std::move(layout), select, params, "");
 }
@@ -160,7 +160,9 @@ Table& buildBatchHistory(core::Session& session, std::string_view sourcecode) {
 ImportProcessChooser::ImportProcessChooser(core::Session& session,
                                            const ImporterRegistry& importers,
                                            ImportBatchCalls calls)
-    : m_session(session), m_importers(importers), m_calls(std::move(calls)),
+    : m_session(session),
+      m_importers(importers),
+      m_calls(std::move(calls)),
       m_support(session.isSupportLogin() && session.login.debugmode) {
     readLines();
 }
@@ -240,18 +242,22 @@ ImportProgramsBrowse::ImportProgramsBrowse(core::Session& session, std::string_v
 
 ImportBatches::ImportBatches(core::Session& session, const ImporterRegistry& importers,
                              int64_t recno, std::string_view formName, ImportBatchCalls calls)
-    : m_session(session), m_importers(importers), m_formName(formName),
-      m_calls(std::move(calls)), m_recno(recno) {
+    : m_session(session),
+      m_importers(importers),
+      m_formName(formName),
+      m_calls(std::move(calls)),
+      m_recno(recno) {
     Table& programs = row();
-    m_title = "Import " +
-              order_entry::convertCase(platform::textOf(programs.get("process")), "PROPER");
+    m_title =
+        "Import " + order_entry::convertCase(platform::textOf(programs.get("process")), "PROPER");
     rebuildHistory();
 
     // The drop-downs list alphabetically: catalogs by title, source keys by description.
     Table& catalogs = core::storedTable(m_session, "catalogs");
     for (catalogs.goTop(); !catalogs.eof(); catalogs.skip()) {
         m_catalogs.push_back({std::to_string(platform::integerOf(catalogs.get("catnum"))),
-                              platform::textOf(catalogs.get("cattitle")), {}});
+                              platform::textOf(catalogs.get("cattitle")),
+                              {}});
     }
     std::stable_sort(m_catalogs.begin(), m_catalogs.end(),
                      [](const ChoiceEntry& a, const ChoiceEntry& b) { return a.text < b.text; });
@@ -261,10 +267,9 @@ ImportBatches::ImportBatches(core::Session& session, const ImporterRegistry& imp
                              platform::textOf(adverts.get("advert")),
                              platform::textOf(adverts.get("addesc"))});
     }
-    std::stable_sort(m_adverts.begin(), m_adverts.end(),
-                     [](const ChoiceEntry& a, const ChoiceEntry& b) {
-                         return a.description < b.description;
-                     });
+    std::stable_sort(
+        m_adverts.begin(), m_adverts.end(),
+        [](const ChoiceEntry& a, const ChoiceEntry& b) { return a.description < b.description; });
     // The importer started from here finds its process in the current row.
     (void)row();
 }
@@ -398,9 +403,8 @@ void ImportBatches::openDetails(size_t index) {
 
 bool batchDetailsValues(core::Session& session, BatchDetailsValues& values) {
     Table* history = session.area(kHistory);
-    const int64_t batchnum = history == nullptr || history->eof()
-                                 ? 0
-                                 : platform::integerOf(history->get("batchnum"));
+    const int64_t batchnum =
+        history == nullptr || history->eof() ? 0 : platform::integerOf(history->get("batchnum"));
     Table& batches = core::storedTable(session, kBatches);
     const platform::KeptPlace kept(batches);
     (void)batches.setOrder("batchnum");
@@ -417,7 +421,9 @@ bool batchDetailsValues(core::Session& session, BatchDetailsValues& values) {
 
 ImportBatchDetails::ImportBatchDetails(core::Session& session, BatchDetailsValues values,
                                        ImportBatchCalls calls)
-    : m_session(session), m_values(std::move(values)), m_calls(std::move(calls)),
+    : m_session(session),
+      m_values(std::move(values)),
+      m_calls(std::move(calls)),
       m_selectedBefore(session.selected()) {}
 
 ImportBatchDetails::~ImportBatchDetails() {
@@ -427,8 +433,7 @@ ImportBatchDetails::~ImportBatchDetails() {
 int64_t buildBatchReviewOrders(core::Session& session, int64_t impbatch) {
     Table& table = batchOrdersTable(
         session, session.store().registry().layout(kReviewOrders), impbatch,
-        {"firstname", "lastname", "company", "addr", "addr2", "city", "state", "phone",
-         "zipcode"},
+        {"firstname", "lastname", "company", "addr", "addr2", "city", "state", "phone", "zipcode"},
         [&session](const platform::FieldDef& field, std::vector<Value>& params) -> std::string {
             Table& cust = core::storedTable(session, "cust");
             if (field.name == "fullname") {
@@ -493,12 +498,11 @@ void registerImportProcessLayouts(platform::ReportCatalog& catalog) {
     const auto column = platform::fieldColumn;
     platform::ReportLayout layout;
     layout.name = std::string(kBatchOrdersLayout);
-    layout.title = {platform::TextLine{
-        .compute = [](const platform::ReportValues& values) {
-            auto it = values.find("batchnum");
-            return "Imported Orders - Batch " +
-                   std::to_string(it == values.end() ? 0 : platform::integerOf(it->second));
-        }}};
+    layout.title = {platform::TextLine{.compute = [](const platform::ReportValues& values) {
+        auto it = values.find("batchnum");
+        return "Imported Orders - Batch " +
+               std::to_string(it == values.end() ? 0 : platform::integerOf(it->second));
+    }}};
     platform::ReportColumn name = column("Customer", "", 170);
     name.name = "customer";
     name.expression = [](const platform::Record& row, const platform::ReportValues&) {
@@ -507,9 +511,9 @@ void registerImportProcessLayouts(platform::ReportCatalog& catalog) {
     };
     platform::ReportColumn total = column("Total", "odr_total", 70);
     total.format.decimals = 2;
-    layout.columns = {column("Order #", "ordernum", 70), column("Date", "odr_date", 65),
-                      std::move(name),                   column("Source", "advert", 70),
-                      column("Ship Via", "shipvia", 50), std::move(total)};
+    layout.columns = {
+        column("Order #", "ordernum", 70), column("Date", "odr_date", 65),    std::move(name),
+        column("Source", "advert", 70),    column("Ship Via", "shipvia", 50), std::move(total)};
     layout.totals = {{"odr_total", platform::Aggregate::Sum},
                      {"ordernum", platform::Aggregate::Count}};
     catalog.add(std::move(layout));

@@ -56,9 +56,10 @@ struct ProcessLine {
 /// time, then the five counters right-aligned in 10, each after one blank.
 [[nodiscard]] std::string batchHistoryLine(const platform::Table& batches);
 
-/// Rebuilds the history `batch_details` of a source from `import_orders_batches`: rows not deleted whose `source` equals `sourcecode` without regard
-/// to case or trailing blanks, newest batch first. An open `batch_details` gets the new rows
-/// in place of its old ones. Returns the table, on its first row.
+/// Rebuilds the history `batch_details` of a source from `import_orders_batches`: rows not deleted
+/// whose `source` equals `sourcecode` without regard to case or trailing blanks, newest batch
+/// first. An open `batch_details` gets the new rows in place of its old ones. Returns the table, on
+/// its first row.
 platform::Table& buildBatchHistory(core::Session& session, std::string_view sourcecode);
 
 /// The calls the batch screens make into other subsystems: the launcher passes the standard

@@ -24,11 +24,16 @@ protected:
     /// Order 30 (three lines, marked for import, today), 10 (pending, a week ago), 20 (both
     /// marks, in 1979), 40 (no lines) and 25 (no mark, yesterday).
     void stageOrders() {
-        addStaged({.ordernum = 30, .date = Date(2024, 3, 5), .import = true,
+        addStaged({.ordernum = 30,
+                   .date = Date(2024, 3, 5),
+                   .import = true,
                    .lines = {{"SKU-C", 1}, {"SKU-A", 2}, {"SKU-B", 3}}});
-        addStaged({.ordernum = 10, .date = Date(2024, 2, 27), .pending = true,
-                   .lines = {{"SKU-Z", 1}}});
-        addStaged({.ordernum = 20, .date = Date(1979, 12, 31), .import = true, .pending = true,
+        addStaged(
+            {.ordernum = 10, .date = Date(2024, 2, 27), .pending = true, .lines = {{"SKU-Z", 1}}});
+        addStaged({.ordernum = 20,
+                   .date = Date(1979, 12, 31),
+                   .import = true,
+                   .pending = true,
                    .lines = {{"SKU-Y", 1}}});
         addStaged({.ordernum = 40, .date = Date(2024, 3, 5), .import = true});
         addStaged({.ordernum = 25, .date = Date(2024, 3, 4), .lines = {{"SKU-X", 4}}});
@@ -70,14 +75,26 @@ TEST_P(ImportOrdersReportTest, RowsPerLineByOptionAndRange) {
         const char* title;
     };
     const std::vector<Case> cases = {
-        {"all orders from 1980", core::ReportRange::All, StagedOrdersOption::All,
-         {"10 SKU-Z", "25 SKU-X", "30 SKU-A", "30 SKU-B", "30 SKU-C"}, "All Orders"},
-        {"marked for import", core::ReportRange::All, StagedOrdersOption::MarkedForImport,
-         {"30 SKU-A", "30 SKU-B", "30 SKU-C"}, "Orders Marked for Import Only"},
-        {"marked as pending", core::ReportRange::All, StagedOrdersOption::MarkedAsPending,
-         {"10 SKU-Z"}, "Orders Marked as Pending Only"},
-        {"today only", core::ReportRange::Today, StagedOrdersOption::All,
-         {"30 SKU-A", "30 SKU-B", "30 SKU-C"}, "All Orders"},
+        {"all orders from 1980",
+         core::ReportRange::All,
+         StagedOrdersOption::All,
+         {"10 SKU-Z", "25 SKU-X", "30 SKU-A", "30 SKU-B", "30 SKU-C"},
+         "All Orders"},
+        {"marked for import",
+         core::ReportRange::All,
+         StagedOrdersOption::MarkedForImport,
+         {"30 SKU-A", "30 SKU-B", "30 SKU-C"},
+         "Orders Marked for Import Only"},
+        {"marked as pending",
+         core::ReportRange::All,
+         StagedOrdersOption::MarkedAsPending,
+         {"10 SKU-Z"},
+         "Orders Marked as Pending Only"},
+        {"today only",
+         core::ReportRange::Today,
+         StagedOrdersOption::All,
+         {"30 SKU-A", "30 SKU-B", "30 SKU-C"},
+         "All Orders"},
     };
     stageOrders();
     for (const Case& c : cases) {

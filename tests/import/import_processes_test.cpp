@@ -31,15 +31,29 @@ protected:
     int64_t webProcess(const std::string& program = "web_importer") {
         const int64_t recno = addProcess("web orders from the store", program, "WEB ",
                                          " " + folder.path().string() + " ");
-        addBatch({.batchnum = 7, .source = "web", .impdate = DateTime(Date(2024, 2, 1), 8, 5, 0),
-                  .imported = 3, .pending = 1, .notimport = 0, .first_odr = 1001,
+        addBatch({.batchnum = 7,
+                  .source = "web",
+                  .impdate = DateTime(Date(2024, 2, 1), 8, 5, 0),
+                  .imported = 3,
+                  .pending = 1,
+                  .notimport = 0,
+                  .first_odr = 1001,
                   .last_odr = 1004});
-        addBatch({.batchnum = 8, .source = "PHONE", .impdate = DateTime(Date(2024, 2, 2), 9, 0, 0),
+        addBatch({.batchnum = 8,
+                  .source = "PHONE",
+                  .impdate = DateTime(Date(2024, 2, 2), 9, 0, 0),
                   .imported = 2});
-        addBatch({.batchnum = 9, .source = "WEB", .impdate = DateTime(Date(2024, 3, 4), 16, 45, 9),
-                  .imported = 12, .pending = 0, .notimport = 2, .first_odr = 1005,
+        addBatch({.batchnum = 9,
+                  .source = "WEB",
+                  .impdate = DateTime(Date(2024, 3, 4), 16, 45, 9),
+                  .imported = 12,
+                  .pending = 0,
+                  .notimport = 2,
+                  .first_odr = 1005,
                   .last_odr = 1016});
-        addBatch({.batchnum = 10, .source = "WEB", .impdate = DateTime(Date(2024, 3, 5), 8, 0, 0),
+        addBatch({.batchnum = 10,
+                  .source = "WEB",
+                  .impdate = DateTime(Date(2024, 3, 5), 8, 0, 0),
                   .imported = 1});
         auto stored = data().open(*m_registry.find("import_orders_batches"), "batches_write");
         EXPECT_TRUE(stored->go(4));
@@ -184,8 +198,7 @@ TEST_P(ImportProcessesTest, DefaultsAreWrittenIntoTheProcessRowAtOnce) {
     const std::string chosen = folder.path().string() + "/in";
     ui().expectChooseFolder(std::nullopt, "Select Folder");
     batches.chooseFolder();
-    EXPECT_EQ(platform::alltrim(processField(recno, "importdir").text()),
-              folder.path().string());
+    EXPECT_EQ(platform::alltrim(processField(recno, "importdir").text()), folder.path().string());
     ui().expectChooseFolder(chosen, "Select Folder");
     batches.chooseFolder();
     EXPECT_EQ(processField(recno, "importdir").text(), chosen);
@@ -202,8 +215,10 @@ TEST_P(ImportProcessesTest, ImportNewOrdersRunsTheRegisteredProgramOnTheProcessR
         Table* programs = session.area("import_orders_programs");
         ASSERT_NE(programs, nullptr);
         ran.push_back(programs->get("process").text());
-        addBatch({.batchnum = 11, .source = "WEB",
-                  .impdate = DateTime(Date(2024, 3, 5), 14, 7, 9), .imported = 5});
+        addBatch({.batchnum = 11,
+                  .source = "WEB",
+                  .impdate = DateTime(Date(2024, 3, 5), 14, 7, 9),
+                  .imported = 5});
     });
     core::Session& s = begin();
     ImportBatches batches(s, importers, recno);
@@ -236,8 +251,8 @@ TEST_P(ImportProcessesTest, ImportNewOrdersRefusesAMissingFolderOrAnUnregistered
     importers.add("web_importer", [&runs](core::Session&) { ++runs; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int64_t recno = addProcess(
-            "Web", c.program, "WEB", c.folderExists ? folder.path().string() : "  " + missing);
+        const int64_t recno = addProcess("Web", c.program, "WEB",
+                                         c.folderExists ? folder.path().string() : "  " + missing);
         core::Session& s = begin();
         ImportBatches batches(s, importers, recno);
         batches.importNewOrders();

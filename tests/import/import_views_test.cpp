@@ -48,13 +48,21 @@ protected:
 
 TEST_P(ImportViewsTest, ChooserOpensTheBatchWindowWhoseImportRunsTheRegisteredImporter) {
     addProcess("standard format", "std_import", "STD", folder.path().string());
-    addBatch({.batchnum = 4, .source = "std", .impdate = DateTime(Date(2024, 3, 1), 10, 0, 0),
-              .imported = 2, .first_odr = 501, .last_odr = 502});
+    addBatch({.batchnum = 4,
+              .source = "std",
+              .impdate = DateTime(Date(2024, 3, 1), 10, 0, 0),
+              .imported = 2,
+              .first_odr = 501,
+              .last_odr = 502});
     std::vector<std::string> ran;
     importers.add("std_import", [&](core::Session& session) {
         ran.push_back(session.area("import_orders_programs")->get("sourcecode").text());
-        addBatch({.batchnum = 5, .source = "STD", .impdate = DateTime(Date(2024, 3, 5), 14, 7, 9),
-                  .imported = 1, .first_odr = 503, .last_odr = 503});
+        addBatch({.batchnum = 5,
+                  .source = "STD",
+                  .impdate = DateTime(Date(2024, 3, 5), 14, 7, 9),
+                  .imported = 1,
+                  .first_odr = 503,
+                  .last_odr = 503});
     });
     core::Session& s = begin();
     m_steps["import_orders_programs"] = [&](platform::FormView& view) {
@@ -89,10 +97,11 @@ TEST_P(ImportViewsTest, ChooserOpensTheBatchWindowWhoseImportRunsTheRegisteredIm
 }
 
 TEST_P(ImportViewsTest, StagedOrdersReportPrintsEachLineToPdf) {
-    addStaged({.ordernum = 30, .date = Date(2024, 3, 5), .import = true,
+    addStaged({.ordernum = 30,
+               .date = Date(2024, 3, 5),
+               .import = true,
                .lines = {{"SKU-B", 3}, {"SKU-A", 2}}});
-    addStaged({.ordernum = 31, .date = Date(2024, 3, 4), .pending = true,
-               .lines = {{"SKU-Q", 1}}});
+    addStaged({.ordernum = 31, .date = Date(2024, 3, 4), .pending = true, .lines = {{"SKU-Q", 1}}});
     core::Session& s = begin();
     m_steps["import_orders_report"] = [&](platform::FormView& view) {
         EXPECT_EQ(child<QLineEdit>(view, "txtBegDate").text().toStdString(), "01/01/1980");
@@ -110,7 +119,9 @@ TEST_P(ImportViewsTest, StagedOrdersReportPrintsEachLineToPdf) {
 
 TEST_P(ImportViewsTest, BatchDetailsPrintTheBatchsOrdersToPdfWithoutCardNumbers) {
     const int64_t recno = addProcess("web", "w", "WEB", folder.path().string() + "/none");
-    addBatch({.batchnum = 6, .source = "WEB", .impdate = DateTime(Date(2024, 3, 2), 11, 0, 0),
+    addBatch({.batchnum = 6,
+              .source = "WEB",
+              .impdate = DateTime(Date(2024, 3, 2), 11, 0, 0),
               .imported = 2});
     addCustomer(501, "Annabelle", "Fitzgeraldson");
     addImportedOrder(2002, 501, 6);

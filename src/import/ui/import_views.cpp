@@ -269,9 +269,8 @@ ImportOrdersReportView::ImportOrdersReportView(ImportOrdersReport& model, QWidge
         m_options[i] = new QRadioButton(QString::fromLatin1(kCaptions[i]), this);
         m_options[i]->setObjectName(QString::fromLatin1(kNames[i]));
         layout->addWidget(m_options[i]);
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] {
-            command([this, i] { m_model.chooseOption(kOptions[i]); });
-        });
+        connect(m_options[i], &QRadioButton::clicked, this,
+                [this, i] { command([this, i] { m_model.chooseOption(kOptions[i]); }); });
     }
     QPushButton* print = platform::iconButton(this, "cmdPrint", QStyle::SP_DialogSaveButton,
                                               std::string_view("Print"));
