@@ -24,6 +24,9 @@
 #include "customers/customer_modules.h"
 #include "customers/customer_print.h"
 #include "customers/ui/customer_views.h"
+#include "import/import_modules.h"
+#include "import/importer_registry.h"
+#include "import/ui/import_views.h"
 #include "inventory/inventory_modules.h"
 #include "inventory/report_layouts.h"
 #include "inventory/ui/inventory_views.h"
@@ -62,8 +65,6 @@
 #include "platform/store/store_error.h"
 #include "platform/ui/qt/qt_screens.h"
 #include "platform/ui/qt/qt_ui.h"
-#include "import/import_exceptions.h"
-#include "import/ui/import_exception_views.h"
 #include "shipping/report_layouts.h"
 #include "shipping/shipping_modules.h"
 #include "shipping/ui/shipping_views.h"
@@ -127,7 +128,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     printing::registerPrintingLayouts(context.reportLayouts());
     release::registerReleaseLayouts(context.reportLayouts());
     shipping::registerShippingLayouts(context.reportLayouts());
-    import::registerImportExceptionsLayouts(context.reportLayouts());
+    import::registerImportLayouts(context.reportLayouts());
     platform::QtReportPrinter printer(&window);
     platform::PdfReportService reports(context.reportLayouts(), ui, &printer);
     context.setReports(&reports);
@@ -146,6 +147,8 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
         };
     }
 
+    // The importer programs a process row can name; a name not registered runs nothing.
+    import::ImporterRegistry importers;
     core::Session session(context);
     // The modules built into this program; every other name shows "not available".
     shell::registerAboutAndManual(session.modules);
@@ -164,6 +167,7 @@ int runProgram(bool smoke, bool untilLogin, const std::vector<std::string>& comm
     release::registerReleaseModules(session.modules);
     printing::registerPrintingModules(session.modules);
     shipping::registerShippingModules(session.modules);
+    import::registerImportModules(session.modules, importers);
     window.show();
     app::mainline(session, commandLine);
     return 0;

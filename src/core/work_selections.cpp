@@ -40,6 +40,28 @@ std::string columnOf(const platform::Table& table, std::string_view shortName,
     return std::string(shortName) + "." + fieldOf(table, field).column();
 }
 
+std::string blankColumnSql(const platform::FieldDef& field, std::vector<platform::Value>& params) {
+    switch (field.type) {
+        case 'L':
+            params.emplace_back(false);
+            return "?";
+        case 'D':
+            params.emplace_back(platform::Date());
+            return "?";
+        case 'T':
+            params.emplace_back(platform::DateTime());
+            return "?";
+        case 'N':
+        case 'I':
+        case 'Y':
+        case 'F':
+        case 'B':
+            return "0";
+        default:
+            return "''";
+    }
+}
+
 CustomerOrderColumns customerOrderColumns(const platform::Table& cust,
                                           const platform::Table& orders) {
     CustomerOrderColumns columns;

@@ -33,6 +33,11 @@ namespace quorvane::core {
 [[nodiscard]] std::string columnOf(const platform::Table& table, std::string_view shortName,
                                    std::string_view field);
 
+/// A blank value of a field in a select list: a literal, or a bound value (added to
+/// `params`) where the engines spell the blank of the type differently.
+[[nodiscard]] std::string blankColumnSql(const platform::FieldDef& field,
+                                         std::vector<platform::Value>& params);
+
 /// A selection's layout and select list: the customer's name and phone, then every field
 /// of the order (the customer as `c`, the order as `o`).
 struct CustomerOrderColumns {

@@ -114,28 +114,6 @@ Table* formSettings(core::Session& session, bool& found) {
     return settings;
 }
 
-/// A blank value of a field in SQL (a bound value where the engines spell it differently).
-std::string blankSql(const platform::FieldDef& field, std::vector<Value>& params) {
-    switch (field.type) {
-        case 'L':
-            params.emplace_back(false);
-            return "?";
-        case 'D':
-            params.emplace_back(Date());
-            return "?";
-        case 'T':
-            params.emplace_back(platform::DateTime());
-            return "?";
-        case 'N':
-        case 'I':
-        case 'Y':
-        case 'F':
-        case 'B':
-            return "0";
-        default:
-            return "''";
-    }
-}
 
 }  // namespace
 
@@ -529,7 +507,7 @@ int64_t buildCustomerReviewOrders(core::Session& session, int64_t custnum) {
             field.name == "addr" || field.name == "addr2" || field.name == "city" ||
             field.name == "state" || field.name == "phone" || field.name == "zipcode";
         if (isCardColumn(field.name)) {
-            column = blankSql(field, params);
+            column = core::blankColumnSql(field, params);
         } else if (customerField) {
             column = core::columnOf(cust, "c", field.name);
         } else if (field.name == "fullname") {
@@ -538,7 +516,7 @@ int64_t buildCustomerReviewOrders(core::Session& session, int64_t custnum) {
         } else if (orders.schema().field(field.name) != nullptr) {
             column = core::columnOf(orders, "o", field.name);
         } else {
-            column = blankSql(field, params);
+            column = core::blankColumnSql(field, params);
         }
         list += (list.empty() ? "" : ", ") + column;
     }

@@ -27,7 +27,7 @@ class ImportExceptionViewsTest : public QtTestApplication, public DataSetScreenT
 protected:
     void SetUp() override {
         DataSetScreenTest::SetUp();
-        import::registerImportViews(m_screens);
+        import::registerImportExceptionViews(m_screens);
     }
     core::Session& beginOnQt() {
         core::Session& s = begin();

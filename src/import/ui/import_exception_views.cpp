@@ -76,7 +76,7 @@ void SelectFileTypeView::refresh() {
     }
 }
 
-void registerImportViews(platform::QtScreens& screens) {
+void registerImportExceptionViews(platform::QtScreens& screens) {
     // The exceptions report and the file-type window of the importers.
     screens.addView<ImportExceptionsOrdersReport, ImportExceptionsOrdersReportView>();
     screens.addView<SelectFileType, SelectFileTypeView>();

@@ -37,7 +37,8 @@ private:
     std::array<QRadioButton*, 4> m_options{};
 };
 
-/// Registers the views of the import forms.
-void registerImportViews(platform::QtScreens& screens);
+/// Registers the views of the exceptions report and the file-type window (registerImportViews
+/// registers them with the other import views).
+void registerImportExceptionViews(platform::QtScreens& screens);
 
 }  // namespace quorvane::import

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/report/report_page.h"
@@ -58,6 +59,15 @@ struct ReportColumn {
     std::optional<Alignment> alignment;
     ValueFormat format;
 };
+
+/// A column showing a field of the row under a caption.
+inline ReportColumn fieldColumn(std::string caption, std::string field, double width) {
+    ReportColumn made;
+    made.caption = std::move(caption);
+    made.field = std::move(field);
+    made.width = width;
+    return made;
+}
 
 enum class Aggregate { Sum, Count, DistinctCount };
 
