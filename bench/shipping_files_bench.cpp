@@ -39,6 +39,7 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/catalogs.h"
+#include "platform/files/delimited_file.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
@@ -514,23 +515,16 @@ void benchRawExport(benchmark::State& state, ShippingFilesBench& bench) {
         bench.rawExportSeconds);
 }
 
-/// The whole text of a file, empty when it cannot be read.
-std::string fileText(const std::filesystem::path& path) {
-    std::string text;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-            text.append(buffer, n);
-        }
-        std::fclose(in);
-    }
-    return text;
+/// Whether the writer's FedEx Ground file and the raw one hold the same bytes.
+bool sameExportFiles(ShippingFilesBench& bench) {
+    std::string ours;
+    std::string raw;
+    return platform::readFileBytes(bench.file("fedex_ground.txt"), ours) &&
+           platform::readFileBytes(bench.file("fedex_ground_raw.txt"), raw) && ours == raw;
 }
 
 void printSummary(ShippingFilesBench& bench) {
-    if (bench.exportSeconds && bench.rawExportSeconds &&
-        fileText(bench.file("fedex_ground.txt")) != fileText(bench.file("fedex_ground_raw.txt"))) {
+    if (bench.exportSeconds && bench.rawExportSeconds && !sameExportFiles(bench)) {
         fmt::print("shipping_files_bench {}: the raw FedEx Ground file differs from the writer's\n",
                    bench.name());
     }
