@@ -14,7 +14,9 @@
 //
 // FedEx Ground export: QUORVANE_BENCH_FEDEX_ORDERS (default 5,000) printed orders waiting
 // for FedEx Ground, written by shipping::fedexGroundRows and fedexGroundLine against the raw
-// query of orders, customers and ship methods with the same lines written by fprintf.
+// query of orders, customers and ship methods under the same conditions, with the same bytes
+// written by fprintf and put on disk (fsync) as the writer's file is; the summary says when
+// the two files differ.
 //
 // Nothing here asserts a time; the summary shows both figures and their ratio to the goal.
 #include <benchmark/benchmark.h>
@@ -30,11 +32,14 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench_session.h"
 #include "bench_support.h"
 #include "core/session.h"
 #include "core/table_open.h"
 #include "marketing/catalogs.h"
+#include "platform/files/delimited_file.h"
 #include "platform/store/database.h"
 #include "platform/store/date.h"
 #include "platform/store/decimal.h"
@@ -373,18 +378,29 @@ public:
                 col("cust", "lastname") + ", c." + col("cust", "company") + ", c." +
                 col("cust", "addr") + ", c." + col("cust", "addr2") + ", c." + col("cust", "city") +
                 ", c." + col("cust", "state") + ", c." + col("cust", "zipcode") + ", c." +
-                col("cust", "phone") + ", m." + col("shipmeth", "hcode") + " FROM " +
-                view("orders") + " o JOIN " + view("cust") + " c ON c." + col("cust", "custnum") +
-                " = o." + col("orders", "custnum") + " JOIN " + view("shipmeth") + " m ON m." +
-                col("shipmeth", "smnum") + " = o." + col("orders", "shipvia") + " WHERE o." +
-                col("orders", "processed") + " = ? AND o." + col("orders", "shiptrack") +
-                " = '' AND o." + col("orders", "odr_status") + " <> 'D' AND o." +
-                col("orders", "odr_type") + " <> 'R' AND o." + col("orders", "psprtdate") +
-                " > '0001-01-01' AND m." + col("shipmeth", "hcarrier") +
-                " LIKE 'FEDEX%' ORDER BY o._recno",
+                col("cust", "phone") + ", m." + col("shipmeth", "hcode") + ", c." +
+                col("cust", "country") + " FROM " + view("orders") + " o JOIN " + view("cust") +
+                " c ON c." + col("cust", "custnum") + " = o." + col("orders", "custnum") +
+                " JOIN " + view("shipmeth") + " m ON m." + col("shipmeth", "smnum") + " = o." +
+                col("orders", "shipvia") + " WHERE o." + col("orders", "processed") +
+                " = ? AND o." + col("orders", "completed") + " = false AND o." +
+                col("orders", "historical") + " = false AND (o." + col("orders", "shiptrack") +
+                " = '' OR (o." + col("orders", "shphold") + " = true AND o." +
+                col("orders", "completed") + " = false)) AND o." + col("orders", "odr_status") +
+                " <> 'D' AND o." + col("orders", "odr_type") + " <> 'R' AND o." +
+                col("orders", "psprtdate") + " > '0001-01-01' AND m." +
+                col("shipmeth", "hcarrier") + " LIKE 'FEDEX%' ORDER BY o._recno",
             {{engine() == Engine::Postgres ? "true" : "1", engine() != Engine::Postgres}});
         const std::filesystem::path path = file("fedex_ground_raw.txt");
         std::FILE* out = std::fopen(path.c_str(), "wb");
+        const auto upper = [](std::string text) {
+            for (char& c : text) {
+                if (c >= 'a' && c <= 'z') {
+                    c = static_cast<char>(c - 'a' + 'A');
+                }
+            }
+            return text;
+        };
         for (const auto& r : rows) {
             std::string phone;
             for (char c : r[9]) {
@@ -392,13 +408,19 @@ public:
                     phone += c;
                 }
             }
+            const std::string company = upper(r[3]);
             std::fprintf(out,
-                         "\"%s\",\"%s %s\",\"'%s\",\"%s\",\"%s\",\"%s, %s\",\"%s\",\"%s\",\"%s\","
-                         "\" \",\"%s\",1,\"   \",\"\"\r\n",
-                         r[0].c_str(), r[1].c_str(), r[2].c_str(), r[3].c_str(), r[4].c_str(),
-                         r[5].c_str(), r[6].c_str(), r[7].c_str(), r[8].c_str(),
-                         phone.empty() ? "1234567890" : phone.c_str(), "US", r[10].c_str());
+                         "\"\",\"%s\",\"%s %s\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\","
+                         "\"%s\",\"%s\",\"%s\",1,\"\"\r\n",
+                         r[0].c_str(), upper(r[1]).c_str(), upper(r[2]).c_str(),
+                         company.empty() ? "'" : company.c_str(), upper(r[4]).c_str(),
+                         upper(r[5]).c_str(), upper(r[6]).c_str(), upper(r[7]).c_str(),
+                         upper(r[11]).c_str(), r[8].c_str(),
+                         phone.empty() ? "1234567890" : phone.c_str(), r[10].c_str());
         }
+        // The writer's file is on disk when it returns: this one too.
+        std::fflush(out);
+        (void)::fsync(::fileno(out));
         std::fclose(out);
         return secondsSince(start);
     }
@@ -493,7 +515,19 @@ void benchRawExport(benchmark::State& state, ShippingFilesBench& bench) {
         bench.rawExportSeconds);
 }
 
+/// Whether the writer's FedEx Ground file and the raw one hold the same bytes.
+bool sameExportFiles(ShippingFilesBench& bench) {
+    std::string ours;
+    std::string raw;
+    return platform::readFileBytes(bench.file("fedex_ground.txt"), ours) &&
+           platform::readFileBytes(bench.file("fedex_ground_raw.txt"), raw) && ours == raw;
+}
+
 void printSummary(ShippingFilesBench& bench) {
+    if (bench.exportSeconds && bench.rawExportSeconds && !sameExportFiles(bench)) {
+        fmt::print("shipping_files_bench {}: the raw FedEx Ground file differs from the writer's\n",
+                   bench.name());
+    }
     if (bench.orders != kDefaultOrders) {
         fmt::print(
             "shipping_files_bench {}: StarShip import scaled to {} orders (full size {}, set "

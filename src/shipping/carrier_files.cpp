@@ -457,10 +457,8 @@ std::vector<SelectedOrder> selectCarrierOrders(core::Session& session, CarrierCh
     while (statement->step()) {
         SelectedOrder row;
         int column = 0;
-        const auto text = [&] {
-            return platform::rtrim(
-                platform::textOf(statement->column(column++, platform::ValueKind::Text)));
-        };
+        // A text column read as the engine gives it, with no value made on the way.
+        const auto text = [&] { return platform::rtrim(statement->columnText(column++)); };
         const auto number = [&] { return statement->columnInt(column++); };
         const auto flag = [&] {
             return platform::logicalOf(statement->column(column++, platform::ValueKind::Logical));

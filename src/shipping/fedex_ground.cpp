@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <initializer_list>
+#include <optional>
+
 #include "config/settings.h"
 #include "core/session.h"
 #include "core/table_open.h"
@@ -46,17 +49,16 @@ void takeCustomer(FedexGroundRow& row, const ShipToCustomer& customer, size_t ci
     row.email_flag = platform::alltrim(customer.email).empty() ? "" : "Y";
 }
 
-/// A text value of the file: in double quotes, trailing blanks removed, leading ones kept.
-std::string quotedText(std::string_view text) {
-    return "\"" + platform::rtrim(text) + "\"";
-}
-
-std::string joined(const std::vector<std::string>& values) {
-    std::string line;
-    for (size_t i = 0; i < values.size(); ++i) {
-        line += (i == 0 ? "" : ",") + values[i];
+/// Appends a text value of the file: in double quotes, trailing blanks removed, leading ones
+/// kept; a comma before it unless it is the line's first.
+void addQuoted(std::string& line, std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    if (!line.empty()) {
+        line += ',';
     }
-    return line + "\r\n";
+    line += '"';
+    line.append(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    line += '"';
 }
 
 std::string rightNumber(const platform::Decimal& value, const platform::FieldDef& field) {
@@ -91,14 +93,17 @@ std::vector<FedexGroundRow> fedexGroundRows(core::Session& session,
         row.ordernum = order.ordernum;
         row.shipvia = order.shipvia;
         row.pkgid = padded(std::to_string(order.ordernum), 20);
-        takeCustomer(row, order.billTo, cityWidth, stateWidth);
+        // The ship-to customer, or the buyer when there is none or it is missing: the row
+        // takes its columns once.
         bool missing = false;
-        const ShipToCustomer shipTo =
-            shipToAddress(session, order.shiptocust, order.billTo, missing);
+        std::optional<ShipToCustomer> shipTo;
+        if (order.shiptocust > 0) {
+            shipTo = shipToAddress(session, order.shiptocust, order.billTo, missing);
+        }
+        takeCustomer(row, shipTo ? *shipTo : order.billTo, cityWidth, stateWidth);
         if (!missing) {
             // Found, or shipped to the buyer: the phone as digits and the company rule. A row
             // whose ship-to customer is missing keeps the values as selected.
-            takeCustomer(row, shipTo, cityWidth, stateWidth);
             row.shphone = fixphone(row.shphone);
             if (row.shcompany.empty()) {
                 row.shcompany = "'";
@@ -117,18 +122,27 @@ std::vector<FedexGroundRow> fedexGroundRows(core::Session& session,
 }
 
 std::string fedexGroundLine(const FedexGroundRow& row, bool client33) {
+    std::string line;
+    line.reserve(256);
+    const auto add = [&](std::initializer_list<const std::string*> values) {
+        for (const std::string* value : values) {
+            addQuoted(line, *value);
+        }
+    };
     if (client33) {
-        return joined({quotedText(row.pkgid), quotedText(row.custname), quotedText(row.shcompany),
-                       quotedText(row.contact), quotedText(row.shaddr), quotedText(row.shaddr2),
-                       quotedText(row.citystate), quotedText(row.shphone),
-                       quotedText(row.shzipcode), quotedText(row.shcountry),
-                       quotedText(row.email_flag), quotedText(row.email)});
+        add({&row.pkgid, &row.custname, &row.shcompany, &row.contact, &row.shaddr, &row.shaddr2,
+             &row.citystate, &row.shphone, &row.shzipcode, &row.shcountry, &row.email_flag,
+             &row.email});
+    } else {
+        add({&row.filler, &row.pkgid, &row.custname, &row.shcompany, &row.shaddr, &row.shaddr2,
+             &row.shcity, &row.shstate, &row.shcountry, &row.shzipcode, &row.shphone,
+             &row.fxshipvia});
+        line += ',';
+        line += std::to_string(row.account);
+        addQuoted(line, row.commdesc);
     }
-    return joined({quotedText(row.filler), quotedText(row.pkgid), quotedText(row.custname),
-                   quotedText(row.shcompany), quotedText(row.shaddr), quotedText(row.shaddr2),
-                   quotedText(row.shcity), quotedText(row.shstate), quotedText(row.shcountry),
-                   quotedText(row.shzipcode), quotedText(row.shphone), quotedText(row.fxshipvia),
-                   std::to_string(row.account), quotedText(row.commdesc)});
+    line += "\r\n";
+    return line;
 }
 
 std::string fedexFormatTestFile(core::Session& session, const std::vector<FedexGroundRow>& rows,
