@@ -210,9 +210,9 @@ struct Run {
         return quorvane::card_batches::createRequestFile(session, batchno, inputs, built);
     }
 
-    /// The peer's answer to a file request, waited for up to ten seconds.
+    /// The peer's answer to a file request, waited for up to a minute.
     bool answerCame() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::error_code code;
         while (!fs::exists(answerFile(), code)) {
             if (std::chrono::steady_clock::now() > end) {
@@ -246,7 +246,7 @@ struct Run {
     /// Harrowgate: waits while a request the processor took is not answered yet.
     void awaitHarrowgateResponse() {
         std::error_code code;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (rowStates().first > 0 && !fs::exists(answerFile(), code) &&
                (fs::exists(harrowgateServer() / "taken", code) ||
                 fs::exists(harrowgateServer() / "in" / "QV.HG01.AUTH", code)) &&

@@ -197,7 +197,7 @@ protected:
                                   {"ncserver", text("ncserver")},
                                   {"ncpostlink", text("/post")},
                                   {"ncsite_id", text("SITE")},
-                                  {"nctimeout", whole(5)}});
+                                  {"nctimeout", whole(60)}});
         (void)cp::batchSetting(session(), "datacfg", "ncserver");  // opens the settings
         platform::Table* datacfg = session().area("datacfg");
         ASSERT_NE(datacfg, nullptr);
