@@ -167,7 +167,9 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
     const std::set<int64_t> wanted(ordernums.begin(), ordernums.end());
     std::set<int64_t> mains;
     std::set<int64_t> customers;
+    std::set<std::string> methods;
     for (Record& row : rowsWithNumbers(*orders, "ordernum", wanted)) {
+        methods.insert(std::to_string(numberOf(row, "shipvia")));
         const int64_t ordernum = numberOf(row, "ordernum");
         const bool backOrder = platform::alltrim(platform::textOf(row.get("odr_type"))) == "B";
         const int64_t main = backOrder ? numberOf(row, "backodrnum") : ordernum;
@@ -182,6 +184,8 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
         // A seek meets the first row of a number.
         m_orderRows.emplace(ordernum, std::move(row));
     }
+
+    lookUp(session, "shipmeth", "smnum", methods, true);
 
     std::set<int64_t> owners(wanted.begin(), wanted.end());
     for (int64_t main : mains) {

@@ -265,9 +265,14 @@ std::map<std::string, Value> orderDocumentValues(core::Session& session, const R
             putFields(values, "payments.", payments->record());
         }
     }
-    core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
-    if (shipmeth != nullptr &&
-        shipmeth->seek(Value(platform::integerOf(order.get("shipvia"))), SeekMode::Exact)) {
+    const Value shipvia(platform::integerOf(order.get("shipvia")));
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("shipmeth", shipvia)) {
+        if (*read) {
+            putFields(values, "shipmeth.", **read);
+        }
+    } else if (core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
+               shipmeth != nullptr && shipmeth->seek(shipvia, SeekMode::Exact)) {
         putFields(values, "shipmeth.", shipmeth->record());
     }
     for (const char* alias : {"billcust", "tocust"}) {
@@ -374,6 +379,15 @@ void addDropShipValues(core::Session& session, const Record& order,
         receiver.push_back(trimmed(row, "country"));
     }
     values["curbilltoaddr"] = Value(joinLines(receiver));
+}
+
+/// The ship method's type (GetSMType), from the job's reads when it read the method.
+std::string shipMethodType(core::Session& session, int64_t smnum) {
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("shipmeth", Value(smnum))) {
+        return *read ? platform::textOf((*read)->get("smtype")) : std::string();
+    }
+    return payments::GetSMType(session, smnum);
 }
 
 /// Orders read together when the caller does not say how many its print job takes.
@@ -484,8 +498,7 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
 
         PreparedOrder prepared;
         prepared.ordernum = candidate.ordernum;
-        const std::string type =
-            payments::GetSMType(session, platform::integerOf(order.get("shipvia")));
+        const std::string type = shipMethodType(session, platform::integerOf(order.get("shipvia")));
         std::map<std::string, Value> values = orderDocumentValues(session, order, addresses);
         std::string special;
         if (type == "O") {
