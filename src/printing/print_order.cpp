@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,8 +115,18 @@ std::string client68Block(const Record& row, const std::string& country) {
 }
 
 void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
-    for (const platform::FieldDef& field : row.schema().fields()) {
-        values[prefix + field.name] = row.get(field.name);
+    const std::vector<platform::FieldDef>& fields = row.schema().fields();
+    // In name order, so that each key goes in beside the one before it.
+    std::vector<size_t> byName(fields.size());
+    std::iota(byName.begin(), byName.end(), size_t{0});
+    std::sort(byName.begin(), byName.end(),
+              [&fields](size_t a, size_t b) { return fields[a].name < fields[b].name; });
+    auto at = values.lower_bound(prefix);
+    for (const size_t i : byName) {
+        std::string key;
+        key.reserve(prefix.size() + fields[i].name.size());
+        key.append(prefix).append(fields[i].name);
+        at = std::next(values.insert_or_assign(at, std::move(key), row.at(static_cast<int>(i))));
     }
 }
 
@@ -552,20 +563,21 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
                                                     {Value(layout), Value(session.login.debugmode),
                                                      Value(session.login.lastid)});
         std::string stampMode(mode);
-        auto request = [&](std::string_view name, bool pickingOnly) {
+        // The last request takes the values themselves.
+        auto request = [&](std::string_view name, bool pickingOnly, bool last) {
             platform::ReportRequest r;
             r.layout = std::string(name);
             r.rows = documentRows(session, pickingOnly);
-            r.values = values;
+            r.values = last ? std::move(values) : values;
             r.output = output;
             prepared.requests.push_back(std::move(r));
         };
         if (!replaced) {
             if (collated) {
-                request(kPickTicketLayout, false);
-                request(layout, false);
+                request(kPickTicketLayout, false, false);
+                request(layout, false, true);
             } else {
-                request(layout, !slip);
+                request(layout, !slip, true);
             }
         }
         if (collated) {

@@ -15,6 +15,7 @@
 #include "core/work_selections.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/stock_availability.h"
+#include "platform/store/connection.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -129,26 +130,36 @@ std::map<int64_t, int64_t> heldGroups(Table& items,
                                       const std::vector<std::pair<int64_t, int64_t>>& written) {
     std::map<int64_t, int64_t> held;
     std::vector<Value> numbers;
-    std::string list;
     for (const auto& [itemnum, group] : written) {
         if (itemnum > 0 && held.emplace(itemnum, 0).second) {
             numbers.emplace_back(itemnum);
-            list += list.empty() ? "?" : ", ?";
         }
     }
     held.clear();
     if (numbers.empty()) {
         return held;
     }
-    auto statement = items.database().connection().prepare(
+    // The list is filled up to a power of two with its last number, so that a few kept
+    // statements serve orders of any size.
+    size_t size = 1;
+    while (size < numbers.size()) {
+        size *= 2;
+    }
+    numbers.resize(size, numbers.back());
+    std::string list;
+    for (size_t i = 0; i < size; ++i) {
+        list += i == 0 ? "?" : ", ?";
+    }
+    platform::Statement& statement = items.database().connection().cached(
         "SELECT " + core::columnOf(items, "i", "itemnum") + ", " +
         core::columnOf(items, "i", "sa_group") + " FROM " + core::sqlSource(items) + " i WHERE " +
         core::columnOf(items, "i", "itemnum") + " IN (" + list + ") ORDER BY i._recno");
-    statement->bindAll(numbers);
-    while (statement->step()) {
+    statement.bindAll(numbers);
+    while (statement.step()) {
         // Rows of one number: a seek meets the first.
-        held.emplace(statement->columnInt(0), statement->columnInt(1));
+        held.emplace(statement.columnInt(0), statement.columnInt(1));
     }
+    statement.reset();
     return held;
 }
 
