@@ -312,6 +312,29 @@ void addExtraOrderFields(core::Session& session, int64_t ordernum,
 
 namespace {
 
+/// The work area `itemp_pick`, made when it is not there.
+platform::WorkTable* pickRows(core::Session& session) {
+    auto* picked = dynamic_cast<platform::WorkTable*>(session.area("itemp_pick"));
+    if (picked == nullptr) {
+        platform::Store& store = session.store();
+        session.closeArea("itemp_pick");
+        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
+            store.work(), store.registry().layout("itemp"), "itemp_pick")));
+    }
+    return picked;
+}
+
+/// Makes the work areas the printing of an order fills that are not there yet, before a
+/// job's reads: a table made later would count as a write the job's reads cannot place.
+void makeOrderWorkAreas(core::Session& session) {
+    for (const char* alias : {"billcust", "tocust", "itemp", "bk_itemp", "CurAdvert"}) {
+        if (session.area(alias) == nullptr) {
+            (void)detail::freshWorkTable(session, alias);
+        }
+    }
+    (void)pickRows(session);
+}
+
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
 /// lines not back-ordered, in the work area `itemp_pick` (refilled for each order; a print
 /// job reads a document's rows when the document is added).
@@ -323,13 +346,7 @@ Table* documentRows(core::Session& session, bool pickingOnly) {
         }
         return itemp;
     }
-    auto* picked = dynamic_cast<platform::WorkTable*>(session.area("itemp_pick"));
-    if (picked == nullptr) {
-        platform::Store& store = session.store();
-        session.closeArea("itemp_pick");
-        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
-            store.work(), store.registry().layout("itemp"), "itemp_pick")));
-    }
+    platform::WorkTable* picked = pickRows(session);
     std::vector<Record> rows;
     for (const Record& row : detail::rowsOf(*itemp)) {
         if (!platform::logicalOf(row.get("bkodritem"))) {
@@ -456,6 +473,9 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
     }
     const std::vector<BatchCandidate> candidates =
         batchCandidates(*run, *orders, context.batchno, context.group, separatePacking);
+    if (!candidates.empty()) {
+        makeOrderWorkAreas(session);
+    }
 
     // Each print job's orders, their families, lines and customers are read in one query a
     // table, just before the job's first order; a reading of anything else goes to the store.
