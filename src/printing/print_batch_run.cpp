@@ -227,9 +227,22 @@ bool isRush(core::Session& session, const Record& row) {
     return type == "O" || type == "S";
 }
 
+/// The run's work table `bchpstmp`, empty. It is indexed on the order number alone, which
+/// the run reads it by; its other tags still order it.
+platform::WorkTable& freshRunTable(core::Session& session) {
+    if (auto* open = dynamic_cast<platform::WorkTable*>(session.area("bchpstmp"))) {
+        open->zap();
+        return *open;
+    }
+    session.closeArea("bchpstmp");
+    platform::Store& store = session.store();
+    return dynamic_cast<platform::WorkTable&>(session.addArea(platform::WorkTable::createIndexing(
+        store.work(), store.registry().layout("bchpstmp"), {"ordernum"}, "bchpstmp")));
+}
+
 /// `bchpstmp` from the rows of `srchtemp` at "Yes"; false when there is none.
 bool buildRunTable(core::Session& session, bool overnightOnly) {
-    platform::WorkTable& run = detail::freshWorkTable(session, "bchpstmp");
+    platform::WorkTable& run = freshRunTable(session);
     Table* selection = session.area("srchtemp");
     if (selection == nullptr) {
         return false;
