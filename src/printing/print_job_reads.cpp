@@ -32,6 +32,13 @@ std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vect
     if (params.empty()) {
         return rows;
     }
+    // The list is filled up to a power of two with its last key, so that a few kept
+    // statements serve jobs of any size.
+    size_t size = 1;
+    while (size < params.size()) {
+        size *= 2;
+    }
+    params.resize(size, params.back());
     std::string list;
     for (size_t i = 0; i < params.size(); ++i) {
         list += list.empty() ? "?" : ", ?";
@@ -49,18 +56,19 @@ std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vect
         params.insert(params.end(), once.begin(), once.end());
     }
     sql += " ORDER BY _recno";
-    auto statement = table.database().connection().prepare(sql);
-    statement->bindAll(params);
+    platform::Statement& statement = table.database().connection().cached(sql);
+    statement.bindAll(params);
     const auto& fields = schema.fields();
-    while (statement->step()) {
+    while (statement.step()) {
         Record row(schema);
-        row.setRecno(statement->columnInt(0));
+        row.setRecno(statement.columnInt(0));
         for (size_t i = 0; i < fields.size(); ++i) {
-            row.setAt(static_cast<int>(i), statement->column(static_cast<int>(i) + 1,
-                                                             fields[i].kind(), fields[i].decimals));
+            row.setAt(static_cast<int>(i), statement.column(static_cast<int>(i) + 1,
+                                                            fields[i].kind(), fields[i].decimals));
         }
         rows.push_back(std::move(row));
     }
+    statement.reset();
     return rows;
 }
 
