@@ -58,17 +58,9 @@ std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& 
     const std::string column = core::columnOf(orders, "o", "ordernum");
     for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
         const size_t count = std::min(kPerQuery, ordernums.size() - first);
-        // Filled up to a power of two with the last number, so a few kept statements serve.
-        size_t slots = 1;
-        while (slots < count) {
-            slots *= 2;
-        }
-        std::string list;
-        std::vector<Value> params;
-        for (size_t k = 0; k < slots; ++k) {
-            list += k == 0 ? "?" : ", ?";
-            params.emplace_back(ordernums[first + std::min(k, count - 1)]);
-        }
+        std::vector<Value> params(ordernums.begin() + static_cast<std::ptrdiff_t>(first),
+                                  ordernums.begin() + static_cast<std::ptrdiff_t>(first + count));
+        const std::string list = detail::keyList(params);
         platform::Statement& statement = orders.database().connection().cached(
             "SELECT " + column + ", o._recno FROM " + core::sqlSource(orders) + " o WHERE " +
             column + " IN (" + list + ") ORDER BY o._recno");

@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "printing/group_selection.h"
 #include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -193,19 +194,14 @@ public:
         const auto i = [this](std::string_view f) { return core::columnOf(m_items, "i", f); };
         for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
             const size_t count = std::min(kPerQuery, ordernums.size() - first);
-            // Filled up to a power of two with the last number, so a few kept statements serve.
-            size_t slots = 1;
-            while (slots < count) {
-                slots *= 2;
+            std::vector<Value> numbers;
+            for (size_t k = first; k < first + count; ++k) {
+                numbers.emplace_back(ordernums[k]);
+                m_read.emplace(ordernums[k], std::pair<int64_t, int64_t>{0, 0});
             }
-            std::string list;
+            const std::string list = detail::keyList(numbers);
             std::vector<Value> params{Value(true)};
-            for (size_t k = 0; k < slots; ++k) {
-                list += k == 0 ? "?" : ", ?";
-                const int64_t ordernum = ordernums[first + std::min(k, count - 1)];
-                params.emplace_back(ordernum);
-                m_read.emplace(ordernum, std::pair<int64_t, int64_t>{0, 0});
-            }
+            params.insert(params.end(), numbers.begin(), numbers.end());
             platform::Statement& statement = m_items.database().connection().cached(
                 "SELECT " + i("ordernum") + ", COUNT(*), COALESCE(SUM(CASE WHEN " + i("gwcharge") +
                 " = ? THEN 1 ELSE 0 END), 0) FROM " + core::sqlSource(m_items) + " i WHERE " +

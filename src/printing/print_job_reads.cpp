@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -32,17 +33,7 @@ std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vect
     if (params.empty()) {
         return rows;
     }
-    // The list is filled up to a power of two with its last key, so that a few kept
-    // statements serve jobs of any size.
-    size_t size = 1;
-    while (size < params.size()) {
-        size *= 2;
-    }
-    params.resize(size, params.back());
-    std::string list;
-    for (size_t i = 0; i < params.size(); ++i) {
-        list += list.empty() ? "?" : ", ?";
-    }
+    const std::string list = detail::keyList(params);
     const platform::TableSchema& schema = table.schema();
     std::string sql = "SELECT _recno";
     for (const platform::FieldDef& f : schema.fields()) {

@@ -139,17 +139,7 @@ std::map<int64_t, int64_t> heldGroups(Table& items,
     if (numbers.empty()) {
         return held;
     }
-    // The list is filled up to a power of two with its last number, so that a few kept
-    // statements serve orders of any size.
-    size_t size = 1;
-    while (size < numbers.size()) {
-        size *= 2;
-    }
-    numbers.resize(size, numbers.back());
-    std::string list;
-    for (size_t i = 0; i < size; ++i) {
-        list += i == 0 ? "?" : ", ?";
-    }
+    const std::string list = detail::keyList(numbers);
     platform::Statement& statement = items.database().connection().cached(
         "SELECT " + core::columnOf(items, "i", "itemnum") + ", " +
         core::columnOf(items, "i", "sa_group") + " FROM " + core::sqlSource(items) + " i WHERE " +
@@ -312,6 +302,21 @@ std::vector<Record> rowsOf(Table& table) {
         rows.push_back(table.record());
     }
     return rows;
+}
+
+std::string keyList(std::vector<Value>& values) {
+    size_t size = 1;
+    while (size < values.size()) {
+        size *= 2;
+    }
+    if (!values.empty()) {
+        values.resize(size, values.back());
+    }
+    std::string list = "?";
+    for (size_t i = 1; i < size; ++i) {
+        list += ", ?";
+    }
+    return list;
 }
 
 void rewrite(platform::WorkTable& table, const std::vector<Record>& rows) {
