@@ -14,7 +14,10 @@
 // the same rows, job by job, one query per table and job (the orders, their customers, their
 // families, the lines, the SKUs, stock rows, bins and components of those lines), plus a bare
 // QPdfWriter drawing the same pages, each text at its place, from the page model the run's
-// documents had.
+// documents had; and the same writes with the values the run wrote: the batch's marks and
+// header in one transaction, each job's ship-alone groups before its pages and its stamps and
+// header count after them in one transaction, and the end of the run's status moments and
+// header in one more.
 //
 // Nothing here asserts a time.
 #include <benchmark/benchmark.h>
@@ -482,8 +485,90 @@ double PrintBatchBench::rawRun() {
     const std::filesystem::path folder = m_printer.folder / "raw";
     std::filesystem::create_directories(folder);
 
+    // What the run wrote, written again by the same statements' raw forms: the values are
+    // read here, untimed.
+    platform::Database& db = dataSet();
+    const std::string ordersAll = all(db, "orders");
+    const std::string itemsAll = all(db, "items");
+    const std::string psinfoAll = all(db, "psinfo");
+    const auto oc = [&](const char* f) { return col("orders", f); };
+    struct Written {
+        std::vector<Param> marks;
+        std::vector<Param> stamps;
+        std::vector<Param> status;
+    };
+    std::map<std::string, Written> written;
+    for (const auto& r :
+         raw->rows("SELECT " + oc("ordernum") + ", " + oc("psbatchnum") + ", " + oc("psgroup") +
+                       ", " + oc("psbatchseq") + ", _k_psbatch, " + oc("psprtdate") + ", " +
+                       oc("psprttime") + ", " + oc("sendtoweb") + ", _recno FROM " + ordersAll +
+                       " WHERE " + oc("psbatchnum") + " > 0",
+                   {})) {
+        const Param recno{r.at(8), true};
+        written[r.at(0)] = {{{r.at(1), true}, {r.at(2)}, {r.at(3), true}, {r.at(4)}, recno},
+                            {{r.at(5)}, {r.at(6)}, recno},
+                            {{r.at(7)}, recno}};
+    }
+    // The ship-alone groups the run wrote, by the order that owns the line.
+    std::map<std::string, std::vector<std::vector<Param>>> groups;
+    for (const auto& r :
+         raw->rows("SELECT " + col("items", "ordernum") + ", " + col("items", "sa_group") +
+                       ", _recno FROM " + itemsAll + " WHERE " + col("items", "sa_group") + " <> 0",
+                   {})) {
+        groups[r.at(0)].push_back({{r.at(1), true}, {r.at(2), true}});
+    }
+    const auto p = [&](const char* f) { return col("psinfo", f); };
+    const auto header = raw->rows("SELECT " + p("batch_type") + ", " + p("totalatt") + ", " +
+                                      p("sordernum") + ", " + p("eordernum") + ", " + p("prtdate") +
+                                      ", " + p("prttime") + " FROM " + psinfoAll,
+                                  {});
+    if (header.size() != 1) {
+        throw std::runtime_error("raw run: the batch has no single header");
+    }
+    // A header of its own beside the run's, numbered apart.
+    const Param rawBatch{"999999", true};
+    raw->prepare("mark",
+                 "UPDATE " + ordersAll + " SET " + oc("psbatchnum") + " = ?1, " + oc("psgroup") +
+                     " = ?2, " + oc("psbatchseq") + " = ?3, _k_psbatch = ?4 WHERE _recno = ?5",
+                 5);
+    raw->prepare("header",
+                 "INSERT INTO " + psinfoAll + " (" + p("psbatchnum") + ", " + p("batch_type") +
+                     ", " + p("totalatt") + ", " + p("sordernum") + ", " + p("eordernum") + ", " +
+                     p("prtdate") + ", " + p("prttime") + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                 7);
+    raw->prepare(
+        "group",
+        "UPDATE " + itemsAll + " SET " + col("items", "sa_group") + " = ?1 WHERE _recno = ?2", 2);
+    raw->prepare("stamp",
+                 "UPDATE " + ordersAll + " SET " + oc("psprtdate") + " = ?1, " + oc("psprttime") +
+                     " = ?2 WHERE _recno = ?3",
+                 3);
+    raw->prepare("printed",
+                 "UPDATE " + psinfoAll + " SET " + p("totalprted") + " = " + p("totalprted") +
+                     " + ?1 WHERE " + p("psbatchnum") + " = ?2",
+                 2);
+    raw->prepare("status",
+                 "UPDATE " + ordersAll + " SET " + oc("sendtoweb") + " = ?1 WHERE _recno = ?2", 2);
+    raw->prepare("recount",
+                 "UPDATE " + psinfoAll + " SET " + p("totalprted") + " = ?1 WHERE " +
+                     p("psbatchnum") + " = ?2",
+                 2);
+
     const auto start = Clock::now();
     (void)raw->rows("SELECT * FROM " + view("shipmeth"), {});
+    raw->begin();
+    for (const std::string& ordernum : batch) {
+        (void)raw->run("mark", written.at(ordernum).marks);
+    }
+    const auto& h = header.front();
+    (void)raw->run("header", {rawBatch,
+                              {h.at(0)},
+                              {h.at(1), true},
+                              {h.at(2), true},
+                              {h.at(3), true},
+                              {h.at(4)},
+                              {h.at(5)}});
+    raw->commit();
     for (size_t first = 0, number = 0; first < batch.size(); first += kOrdersPerJob, ++number) {
         const std::vector<std::string> job(
             batch.begin() + static_cast<std::ptrdiff_t>(first),
@@ -549,12 +634,35 @@ double PrintBatchBench::rawRun() {
             throw std::runtime_error("raw run: a job's orders are missing");
         }
 
+        raw->begin();
+        for (const std::string& ordernum : job) {
+            if (const auto found = groups.find(ordernum); found != groups.end()) {
+                for (const std::vector<Param>& line : found->second) {
+                    (void)raw->run("group", line);
+                }
+            }
+        }
+        raw->commit();
+
         // The job's pages, as the run's printer got them.
         if (!bench::drawBarePdf((folder / fmt::format("job-{}.pdf", number + 1)).string(),
                                 m_printer.documents.at(number), jobs.at(number))) {
             throw std::runtime_error("cannot write a raw job");
         }
+
+        raw->begin();
+        for (const std::string& ordernum : job) {
+            (void)raw->run("stamp", written.at(ordernum).stamps);
+        }
+        (void)raw->run("printed", {{std::to_string(job.size()), true}, rawBatch});
+        raw->commit();
     }
+    raw->begin();
+    (void)raw->run("recount", {{std::to_string(batch.size()), true}, rawBatch});
+    for (const std::string& ordernum : batch) {
+        (void)raw->run("status", written.at(ordernum).status);
+    }
+    raw->commit();
     return secondsSince(start);
 }
 
@@ -586,13 +694,14 @@ void printSummary(const PrintBatchBench& bench) {
             "QUORVANE_BENCH_PRINT_ORDERS={} for it)\n",
             bench.name(), bench.printed, bench.candidates, kFullOrders, kFullOrders);
     }
-    bench::printRatio("print_batch_bench", bench.name() + " new batch run", bench.run.store,
-                      bench.run.raw, kGoalRatio, [&](double ours, double raw) {
-                          return fmt::format(
-                              "{} three-line orders, {} pages to PDF {:.3f} s, raw reads and bare "
-                              "QPdfWriter {:.3f} s",
-                              bench.printed, bench.pages, ours, raw);
-                      });
+    bench::printRatio(
+        "print_batch_bench", bench.name() + " new batch run", bench.run.store, bench.run.raw,
+        kGoalRatio, [&](double ours, double raw) {
+            return fmt::format(
+                "{} three-line orders, {} pages to PDF {:.3f} s, raw reads, writes and bare "
+                "QPdfWriter {:.3f} s",
+                bench.printed, bench.pages, ours, raw);
+        });
     bench::printRatio("print_batch_bench", bench.name() + " new-batch selection",
                       bench.selection.store, bench.selection.raw, kGoalRatio,
                       [&](double ours, double raw) {

@@ -83,6 +83,11 @@ bool Check_For_Custom_Code(Session& session, int hook, int clientCode,
         session.ui().message("Too many parameters passed to Check_For_Custom_Code");
         return false;
     }
+    // Only a program built in can run: without one for this client and hook the map has
+    // nothing to offer, and is not opened.
+    if (!session.customPrograms.serves(clientCode, hook)) {
+        return false;
+    }
     MapGuard guard(session);
     if (Opendbf(session, kMap, session.dataSet.originaldir, ModeClause::SHARED, "clinum_id") != 0) {
         return false;

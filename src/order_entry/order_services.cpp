@@ -84,6 +84,26 @@ bool isExistingFile(const fs::path& file) {
 
 /// Form files come from an installation made on a case-blind system, so the name is
 /// looked for in any letter case.
+/// The folder `name` in `parent`: the one of that exact name, else one whose name differs
+/// from it only in case; the exact path when there is neither.
+fs::path childFolder(const fs::path& parent, const std::string& name) {
+    std::error_code error;
+    if (fs::is_directory(parent / name, error)) {
+        return parent / name;
+    }
+    fs::directory_iterator it(parent, error);
+    if (!error) {
+        const std::string wanted = platform::lower(name);
+        for (const fs::directory_entry& entry : it) {
+            if (platform::lower(entry.path().filename().string()) == wanted &&
+                entry.is_directory(error)) {
+                return entry.path();
+            }
+        }
+    }
+    return parent / name;
+}
+
 bool folderHoldsFile(const fs::path& folder, const std::string& name) {
     if (isExistingFile(folder / name)) {
         return true;
@@ -422,8 +442,9 @@ bool Valid_PS(Session& session, std::string_view formName) {
     if (filePart.empty() || isBlank(session.dataSet.gcoriginaldefaultdir)) {
         return false;
     }
+    // The forms folder is "Custom" where the file chooser opens it; any case of it serves.
     const fs::path custom =
-        fs::path(localFolder(session, session.dataSet.gcoriginaldefaultdir)) / "custom";
+        childFolder(fs::path(localFolder(session, session.dataSet.gcoriginaldefaultdir)), "custom");
     return folderHoldsFile(custom, filePart + ".FRX");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/report/print_job.h"
 #include "platform/report/report_service.h"
 #include "platform/store/decimal.h"
+#include "platform/store/connection.h"
 #include "platform/store/lock_manager.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -47,6 +48,29 @@ constexpr int kAfterGroupsHook = 19;
 
 std::string trimmed(const Value& value) {
     return platform::alltrim(platform::textOf(value));
+}
+
+/// The record number of each order of `ordernums` in `orders` (its first row, as a seek on
+/// the order number finds it); an order not there has no entry. One query for a few hundred.
+std::map<int64_t, int64_t> orderRows(Table& orders, const std::vector<int64_t>& ordernums) {
+    constexpr size_t kPerQuery = 256;
+    std::map<int64_t, int64_t> rows;
+    const std::string column = core::columnOf(orders, "o", "ordernum");
+    for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
+        const size_t count = std::min(kPerQuery, ordernums.size() - first);
+        std::vector<Value> params(ordernums.begin() + static_cast<std::ptrdiff_t>(first),
+                                  ordernums.begin() + static_cast<std::ptrdiff_t>(first + count));
+        const std::string list = detail::keyList(params);
+        platform::Statement& statement = orders.database().connection().cached(
+            "SELECT " + column + ", o._recno FROM " + core::sqlSource(orders) + " o WHERE " +
+            column + " IN (" + list + ") ORDER BY o._recno");
+        statement.bindAll(params);
+        while (statement.step()) {
+            rows.emplace(statement.columnInt(0), statement.columnInt(1));
+        }
+        statement.reset();
+    }
+    return rows;
 }
 
 /// Prints the prepared orders in print jobs (one PDF file or one printer job each) and
@@ -133,10 +157,19 @@ private:
         if (orders == nullptr || psinfo == nullptr) {
             return;
         }
+        std::vector<int64_t> numbers;
+        for (const PreparedOrder& order : job) {
+            numbers.push_back(order.ordernum);
+        }
+        const std::map<int64_t, int64_t> rows = orderRows(*orders, numbers);
         platform::Transaction transaction(orders->database().connection());
+        // Orders stamped alike are written together.
+        std::vector<std::pair<std::vector<std::pair<std::string, Value>>, std::vector<int64_t>>>
+            alike;
         int64_t printed = 0;
         for (const PreparedOrder& order : job) {
-            if (!orders->seek(Value(order.ordernum), SeekMode::Exact)) {
+            const auto row = rows.find(order.ordernum);
+            if (row == rows.end()) {
                 continue;
             }
             std::vector<std::pair<std::string, Value>> fields = order.stamps;
@@ -144,13 +177,22 @@ private:
                 fields.emplace_back("overnight", Value(true));
             }
             if (!fields.empty()) {
-                orders->replace(fields);
+                auto same = std::find_if(alike.begin(), alike.end(), [&fields](const auto& group) {
+                    return group.first == fields;
+                });
+                if (same == alike.end()) {
+                    same = alike.insert(alike.end(), {fields, {}});
+                }
+                same->second.push_back(row->second);
             }
             if (!order.stamps.empty()) {
                 ++printed;
                 (void)clubs::Update_Last_Dates_And_Next_Due_Date(m_session, order.ordernum, false,
                                                                  true);
             }
+        }
+        for (const auto& [fields, recnos] : alike) {
+            orders->replaceRows(recnos, fields);
         }
         if (printed > 0 && psinfo->seek(Value(m_batchno), SeekMode::Exact)) {
             psinfo->add("totalprted", Value(platform::Decimal(printed)));
@@ -177,9 +219,22 @@ bool isRush(core::Session& session, const Record& row) {
     return type == "O" || type == "S";
 }
 
+/// The run's work table `bchpstmp`, empty. It is indexed on the order number alone, which
+/// the run reads it by; its other tags still order it.
+platform::WorkTable& freshRunTable(core::Session& session) {
+    if (auto* open = dynamic_cast<platform::WorkTable*>(session.area("bchpstmp"))) {
+        open->zap();
+        return *open;
+    }
+    session.closeArea("bchpstmp");
+    platform::Store& store = session.store();
+    return dynamic_cast<platform::WorkTable&>(session.addArea(platform::WorkTable::createIndexing(
+        store.work(), store.registry().layout("bchpstmp"), {"ordernum"}, "bchpstmp")));
+}
+
 /// `bchpstmp` from the rows of `srchtemp` at "Yes"; false when there is none.
 bool buildRunTable(core::Session& session, bool overnightOnly) {
-    platform::WorkTable& run = detail::freshWorkTable(session, "bchpstmp");
+    platform::WorkTable& run = freshRunTable(session);
     Table* selection = session.area("srchtemp");
     if (selection == nullptr) {
         return false;
@@ -559,12 +614,17 @@ int bchprtps(core::Session& session, std::string_view mode, bool summary, std::s
             platform::Transaction transaction(orders->database().connection());
             (void)UpdatePSInfo(session, batchno);
             const Value now(session.clock().now());
+            std::vector<int64_t> printed;
             for (const Record& order : batchOrders(session, batchno)) {
-                if (!order.get("psprtdate").isEmpty() &&
-                    orders->seek(order.get("ordernum"), SeekMode::Exact)) {
-                    orders->replace("sendtoweb", now);
+                if (!order.get("psprtdate").isEmpty()) {
+                    printed.push_back(platform::integerOf(order.get("ordernum")));
                 }
             }
+            std::vector<int64_t> recnos;
+            for (const auto& [ordernum, recno] : orderRows(*orders, printed)) {
+                recnos.push_back(recno);
+            }
+            orders->replaceRows(recnos, {{"sendtoweb", now}});
             transaction.commit();
         }
     }

@@ -23,6 +23,7 @@
 #include "platform/ui/ui.h"
 #include "printing/group_selection.h"
 #include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -186,8 +187,38 @@ public:
             " = ? OR " + i("it_status") + " = ?)");
     }
 
+    /// Reads the counts of many orders in a few queries; counts() answers for them from
+    /// what was read.
+    void readAll(const std::vector<int64_t>& ordernums) {
+        constexpr size_t kPerQuery = 256;
+        const auto i = [this](std::string_view f) { return core::columnOf(m_items, "i", f); };
+        for (size_t first = 0; first < ordernums.size(); first += kPerQuery) {
+            const size_t count = std::min(kPerQuery, ordernums.size() - first);
+            std::vector<Value> numbers;
+            for (size_t k = first; k < first + count; ++k) {
+                numbers.emplace_back(ordernums[k]);
+                m_read.emplace(ordernums[k], std::pair<int64_t, int64_t>{0, 0});
+            }
+            const std::string list = detail::keyList(numbers);
+            std::vector<Value> params{Value(true)};
+            params.insert(params.end(), numbers.begin(), numbers.end());
+            platform::Statement& statement = m_items.database().connection().cached(
+                "SELECT " + i("ordernum") + ", COUNT(*), COALESCE(SUM(CASE WHEN " + i("gwcharge") +
+                " = ? THEN 1 ELSE 0 END), 0) FROM " + core::sqlSource(m_items) + " i WHERE " +
+                i("ordernum") + " IN (" + list + ") GROUP BY " + i("ordernum"));
+            statement.bindAll(params);
+            while (statement.step()) {
+                m_read[statement.columnInt(0)] = {statement.columnInt(1), statement.columnInt(2)};
+            }
+            statement.reset();
+        }
+    }
+
     /// Every line of the order, and those with the gift-wrap charge.
     std::pair<int64_t, int64_t> counts(int64_t ordernum) {
+        if (const auto read = m_read.find(ordernum); read != m_read.end()) {
+            return read->second;
+        }
         m_counts->reset();
         m_counts->bind(1, Value(true));
         m_counts->bind(2, Value(ordernum));
@@ -217,6 +248,7 @@ private:
     Table& m_items;
     std::unique_ptr<platform::Statement> m_counts;
     std::unique_ptr<platform::Statement> m_skuItems;
+    std::map<int64_t, std::pair<int64_t, int64_t>> m_read;
 };
 
 /// The rows a statement returns as records of `layout`, its columns being `fields` in order.
@@ -338,6 +370,16 @@ public:
 
     SelectionLookups& lookups() { return m_lookups; }
 
+    /// Reads the line counts of the rows' orders at once, ahead of keep().
+    void readLines(const std::vector<Record>& rows) {
+        std::vector<int64_t> ordernums;
+        ordernums.reserve(rows.size());
+        for (const Record& row : rows) {
+            ordernums.push_back(number(row, "ordernum"));
+        }
+        m_lines.readAll(ordernums);
+    }
+
     bool keep(Record& row) {
         const std::string line = text(row, "listbox");
         if (m_choices.vl_drop_ships_only) {
@@ -439,8 +481,10 @@ private:
 Table& newSrchtemp(core::Session& session) {
     session.closeArea(kSrchtemp);
     auto layout = session.store().registry().layout(kSrchtemp);
-    Table& table = session.addArea(
-        platform::WorkTable::create(session.store().work(), layout, std::string(kSrchtemp)));
+    // Filled whole and read by the order number and the list orders: the other tags order
+    // without an index of their own.
+    Table& table = session.addArea(platform::WorkTable::createIndexing(
+        session.store().work(), layout, {"ordernum"}, std::string(kSrchtemp)));
     // The list orders: the group key lives in `odrtag`, client 85's delivery key in
     // `descline`, neither of which a print-batch selection uses otherwise.
     table.addFieldTag("grouponum", "odrtag", false);
@@ -592,19 +636,29 @@ int64_t selectNewBatchOrders(core::Session& session) {
                        (!abroad && choices.pndomesticinternational == kInternationalOnly);
             });
         }
-        srchtemp.appendAll(rows);
+        // A custom step works on the table and may change the rows: the pass then reads them
+        // afresh. Without one they stay as they are, in order-number order.
+        const bool custom = session.customPrograms.serves(client, kSelectionHook);
+        if (custom) {
+            srchtemp.appendAll(rows);
+        }
         session.select(kSrchtemp);
-        (void)core::Check_For_Custom_Code(session, kSelectionHook, client);
-        // The custom step may have changed the rows: the pass reads them afresh.
-        rows.clear();
         (void)srchtemp.setOrder("ordernum");
-        for (srchtemp.goTop(); !srchtemp.eof(); srchtemp.skip()) {
-            rows.push_back(srchtemp.record());
+        if (custom) {
+            (void)core::Check_For_Custom_Code(session, kSelectionHook, client);
+            rows.clear();
+            (void)srchtemp.setOrder("ordernum");
+            for (srchtemp.goTop(); !srchtemp.eof(); srchtemp.skip()) {
+                rows.push_back(srchtemp.record());
+            }
         }
         if (!choices.l_group_by_dept) {
+            grouping.readLines(rows);
             std::erase_if(rows, [&](Record& row) { return !grouping.keep(row); });
         }
-        dynamic_cast<platform::WorkTable&>(srchtemp).zap();
+        if (custom) {
+            dynamic_cast<platform::WorkTable&>(srchtemp).zap();
+        }
     }
     dropPrintFilterTables(session);
 

@@ -14,6 +14,7 @@
 #include "platform/store/table.h"
 #include "platform/store/value.h"
 #include "printing/print_order.h"
+#include "printing/print_order_internal.h"
 
 namespace quorvane::printing {
 
@@ -32,10 +33,7 @@ std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vect
     if (params.empty()) {
         return rows;
     }
-    std::string list;
-    for (size_t i = 0; i < params.size(); ++i) {
-        list += list.empty() ? "?" : ", ?";
-    }
+    const std::string list = detail::keyList(params);
     const platform::TableSchema& schema = table.schema();
     std::string sql = "SELECT _recno";
     for (const platform::FieldDef& f : schema.fields()) {
@@ -49,18 +47,19 @@ std::vector<Record> rowsWithKeys(Table& table, std::string_view field, std::vect
         params.insert(params.end(), once.begin(), once.end());
     }
     sql += " ORDER BY _recno";
-    auto statement = table.database().connection().prepare(sql);
-    statement->bindAll(params);
+    platform::Statement& statement = table.database().connection().cached(sql);
+    statement.bindAll(params);
     const auto& fields = schema.fields();
-    while (statement->step()) {
+    while (statement.step()) {
         Record row(schema);
-        row.setRecno(statement->columnInt(0));
+        row.setRecno(statement.columnInt(0));
         for (size_t i = 0; i < fields.size(); ++i) {
-            row.setAt(static_cast<int>(i), statement->column(static_cast<int>(i) + 1,
-                                                             fields[i].kind(), fields[i].decimals));
+            row.setAt(static_cast<int>(i), statement.column(static_cast<int>(i) + 1,
+                                                            fields[i].kind(), fields[i].decimals));
         }
         rows.push_back(std::move(row));
     }
+    statement.reset();
     return rows;
 }
 
@@ -167,7 +166,9 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
     const std::set<int64_t> wanted(ordernums.begin(), ordernums.end());
     std::set<int64_t> mains;
     std::set<int64_t> customers;
+    std::set<std::string> methods;
     for (Record& row : rowsWithNumbers(*orders, "ordernum", wanted)) {
+        methods.insert(std::to_string(numberOf(row, "shipvia")));
         const int64_t ordernum = numberOf(row, "ordernum");
         const bool backOrder = platform::alltrim(platform::textOf(row.get("odr_type"))) == "B";
         const int64_t main = backOrder ? numberOf(row, "backodrnum") : ordernum;
@@ -182,6 +183,8 @@ void JobReads::load(core::Session& session, const std::vector<int64_t>& ordernum
         // A seek meets the first row of a number.
         m_orderRows.emplace(ordernum, std::move(row));
     }
+
+    lookUp(session, "shipmeth", "smnum", methods, true);
 
     std::set<int64_t> owners(wanted.begin(), wanted.end());
     for (int64_t main : mains) {

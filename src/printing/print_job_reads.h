@@ -56,8 +56,9 @@ public:
     /// looked and found none; nullopt outside when the job did not look for that key in that
     /// table or the table was written since. The job reads the SKUs (`skus` by `item`), stock
     /// rows (`skumast` by `sku`), bins (`itemlots` by `il_item`) and gift certificates
-    /// (`giftcert` by `gc_itemnum`) of its lines and of the sets' components, and the
-    /// countries (`country` by `countrycd`) of its customers.
+    /// (`giftcert` by `gc_itemnum`) of its lines and of the sets' components, the ship
+    /// methods (`shipmeth` by `smnum`) of its orders and the countries (`country` by
+    /// `countrycd`) of its customers.
     [[nodiscard]] std::optional<std::optional<platform::Record>> find(
         std::string_view table, const platform::Value& key) const;
     /// The `bom` rows of the set `parentsku` in the store's order (empty when it has none);

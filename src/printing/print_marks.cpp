@@ -28,6 +28,7 @@
 #include "platform/store/table.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
+#include "platform/store/work_table.h"
 
 namespace quorvane::printing {
 
@@ -345,11 +346,16 @@ struct RunRow {
     SequenceEntry entry;
 };
 
-std::vector<RunRow> runRows(Table& bchpstmp) {
+/// The rows of the run's work table in record order; their whole records too, in `records`,
+/// when given.
+std::vector<RunRow> runRows(Table& bchpstmp, std::vector<Record>* records = nullptr) {
     std::vector<RunRow> rows;
     const std::string order = bchpstmp.order();
     (void)bchpstmp.setOrder("");
     for (bchpstmp.goTop(); !bchpstmp.eof(); bchpstmp.skip()) {
+        if (records != nullptr) {
+            records->push_back(bchpstmp.record());
+        }
         RunRow row;
         row.workRecno = bchpstmp.recno();
         row.entry.ordernum = platform::integerOf(bchpstmp.get("ordernum"));
@@ -533,7 +539,9 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
         return result;
     }
     const GroupRules rules = groupRules(session, marks.byDept, marks.separateSecondDay);
-    std::vector<RunRow> rows = runRows(*bchpstmp);
+    auto* work = dynamic_cast<platform::WorkTable*>(bchpstmp);
+    std::vector<Record> records;
+    std::vector<RunRow> rows = runRows(*bchpstmp, work != nullptr ? &records : nullptr);
 
     core::ReusedApartTables reuse(session);
     HeldOrders held{session, orders->lockTable(), {}};
@@ -637,8 +645,35 @@ MarkingResult markNewBatch(core::Session& session, const NewBatchMarks& marks) {
     transaction.commit();
     platform::crashPoint("print_marks.new_batch_committed");
 
-    // The run's own table follows the stored marks only once they are committed; rows of one
-    // group and location take their values together.
+    // The run's own table follows the stored marks only once they are committed: written
+    // again whole, in its own order, without the rows left out.
+    if (work != nullptr) {
+        std::map<int64_t, const RunRow*> marked;
+        for (const RunRow& row : claimed) {
+            marked.emplace(row.workRecno, &row);
+        }
+        std::vector<Record> kept;
+        kept.reserve(claimed.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto found = marked.find(rows[i].workRecno);
+            if (found == marked.end()) {
+                continue;
+            }
+            Record& row = kept.emplace_back(std::move(records[i]));
+            const Value group(std::string(1, found->second->entry.group));
+            row.set("sort", group);
+            row.set("itemlot", Value(found->second->entry.itemlot));
+            row.set("psbatchnum", Value(marks.psbatchnum));
+            row.set("psgroup", group);
+        }
+        work->zap();
+        work->appendAll(kept);
+        work->goTop();
+        result.done = true;
+        result.marked = static_cast<int64_t>(claimed.size());
+        return result;
+    }
+    // Rows of one group and location take their values together.
     dropWorkRows(*bchpstmp, dropped);
     std::map<std::pair<char, std::string>, std::vector<int64_t>> alike;
     for (const RunRow& row : claimed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,8 +115,18 @@ std::string client68Block(const Record& row, const std::string& country) {
 }
 
 void putFields(std::map<std::string, Value>& values, const std::string& prefix, const Record& row) {
-    for (const platform::FieldDef& field : row.schema().fields()) {
-        values[prefix + field.name] = row.get(field.name);
+    const std::vector<platform::FieldDef>& fields = row.schema().fields();
+    // In name order, so that each key goes in beside the one before it.
+    std::vector<size_t> byName(fields.size());
+    std::iota(byName.begin(), byName.end(), size_t{0});
+    std::sort(byName.begin(), byName.end(),
+              [&fields](size_t a, size_t b) { return fields[a].name < fields[b].name; });
+    auto at = values.lower_bound(prefix);
+    for (const size_t i : byName) {
+        std::string key;
+        key.reserve(prefix.size() + fields[i].name.size());
+        key.append(prefix).append(fields[i].name);
+        at = std::next(values.insert_or_assign(at, std::move(key), row.at(static_cast<int>(i))));
     }
 }
 
@@ -265,9 +276,14 @@ std::map<std::string, Value> orderDocumentValues(core::Session& session, const R
             putFields(values, "payments.", payments->record());
         }
     }
-    core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
-    if (shipmeth != nullptr &&
-        shipmeth->seek(Value(platform::integerOf(order.get("shipvia"))), SeekMode::Exact)) {
+    const Value shipvia(platform::integerOf(order.get("shipvia")));
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("shipmeth", shipvia)) {
+        if (*read) {
+            putFields(values, "shipmeth.", **read);
+        }
+    } else if (core::ApartTable shipmeth = core::dataSetApart(session, "shipmeth", "_prt", "smnum");
+               shipmeth != nullptr && shipmeth->seek(shipvia, SeekMode::Exact)) {
         putFields(values, "shipmeth.", shipmeth->record());
     }
     for (const char* alias : {"billcust", "tocust"}) {
@@ -296,6 +312,29 @@ void addExtraOrderFields(core::Session& session, int64_t ordernum,
 
 namespace {
 
+/// The work area `itemp_pick`, made when it is not there.
+platform::WorkTable* pickRows(core::Session& session) {
+    auto* picked = dynamic_cast<platform::WorkTable*>(session.area("itemp_pick"));
+    if (picked == nullptr) {
+        platform::Store& store = session.store();
+        session.closeArea("itemp_pick");
+        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
+            store.work(), store.registry().layout("itemp"), "itemp_pick")));
+    }
+    return picked;
+}
+
+/// Makes the work areas the printing of an order fills that are not there yet, before a
+/// job's reads: a table made later would count as a write the job's reads cannot place.
+void makeOrderWorkAreas(core::Session& session) {
+    for (const char* alias : {"billcust", "tocust", "itemp", "bk_itemp", "CurAdvert"}) {
+        if (session.area(alias) == nullptr) {
+            (void)detail::freshWorkTable(session, alias);
+        }
+    }
+    (void)pickRows(session);
+}
+
 /// The rows a document of the order prints: `itemp` itself, or for a picking ticket its
 /// lines not back-ordered, in the work area `itemp_pick` (refilled for each order; a print
 /// job reads a document's rows when the document is added).
@@ -307,13 +346,7 @@ Table* documentRows(core::Session& session, bool pickingOnly) {
         }
         return itemp;
     }
-    auto* picked = dynamic_cast<platform::WorkTable*>(session.area("itemp_pick"));
-    if (picked == nullptr) {
-        platform::Store& store = session.store();
-        session.closeArea("itemp_pick");
-        picked = dynamic_cast<platform::WorkTable*>(&session.addArea(platform::WorkTable::create(
-            store.work(), store.registry().layout("itemp"), "itemp_pick")));
-    }
+    platform::WorkTable* picked = pickRows(session);
     std::vector<Record> rows;
     for (const Record& row : detail::rowsOf(*itemp)) {
         if (!platform::logicalOf(row.get("bkodritem"))) {
@@ -376,6 +409,15 @@ void addDropShipValues(core::Session& session, const Record& order,
     values["curbilltoaddr"] = Value(joinLines(receiver));
 }
 
+/// The ship method's type (GetSMType), from the job's reads when it read the method.
+std::string shipMethodType(core::Session& session, int64_t smnum) {
+    if (const std::optional<std::optional<Record>> read =
+            session.part<JobReads>().find("shipmeth", Value(smnum))) {
+        return *read ? platform::textOf((*read)->get("smtype")) : std::string();
+    }
+    return payments::GetSMType(session, smnum);
+}
+
 /// Orders read together when the caller does not say how many its print job takes.
 constexpr size_t kOrdersReadTogether = 50;
 
@@ -431,6 +473,9 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
     }
     const std::vector<BatchCandidate> candidates =
         batchCandidates(*run, *orders, context.batchno, context.group, separatePacking);
+    if (!candidates.empty()) {
+        makeOrderWorkAreas(session);
+    }
 
     // Each print job's orders, their families, lines and customers are read in one query a
     // table, just before the job's first order; a reading of anything else goes to the store.
@@ -484,8 +529,7 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
 
         PreparedOrder prepared;
         prepared.ordernum = candidate.ordernum;
-        const std::string type =
-            payments::GetSMType(session, platform::integerOf(order.get("shipvia")));
+        const std::string type = shipMethodType(session, platform::integerOf(order.get("shipvia")));
         std::map<std::string, Value> values = orderDocumentValues(session, order, addresses);
         std::string special;
         if (type == "O") {
@@ -539,20 +583,21 @@ int PrtBchPS(core::Session& session, std::string_view mode, const BatchPrintCont
                                                     {Value(layout), Value(session.login.debugmode),
                                                      Value(session.login.lastid)});
         std::string stampMode(mode);
-        auto request = [&](std::string_view name, bool pickingOnly) {
+        // The last request takes the values themselves.
+        auto request = [&](std::string_view name, bool pickingOnly, bool last) {
             platform::ReportRequest r;
             r.layout = std::string(name);
             r.rows = documentRows(session, pickingOnly);
-            r.values = values;
+            r.values = last ? std::move(values) : values;
             r.output = output;
             prepared.requests.push_back(std::move(r));
         };
         if (!replaced) {
             if (collated) {
-                request(kPickTicketLayout, false);
-                request(layout, false);
+                request(kPickTicketLayout, false, false);
+                request(layout, false, true);
             } else {
-                request(layout, !slip);
+                request(layout, !slip, true);
             }
         }
         if (collated) {

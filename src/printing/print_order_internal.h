@@ -2,6 +2,7 @@
 
 // Work-table helpers shared by the files of one order's printing.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,10 @@ void sortLines(platform::WorkTable& itemp, bool byLotItem);
 /// UpdateItemLotTable with `itemp` written in the order sortLines gives with `byLotItem`.
 [[nodiscard]] int updateItemLotTable(core::Session& session, const platform::Record& order,
                                      std::string_view mode, bool& gwbannerflag, bool byLotItem);
+
+/// The `?` marks of an IN list of `values`, which are first filled up to a power of two with
+/// the last of them, so that a few kept statements serve lists of any length. Not empty.
+std::string keyList(std::vector<platform::Value>& values);
 
 inline platform::Date dateOf(const platform::Value& value) {
     return value.isDate() || value.isDateTime() ? value.date() : platform::Date();

@@ -2,6 +2,7 @@
 // sets exploded into their components, ship-alone groups and bin locations.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,8 +12,10 @@
 #include "core/custom_code.h"
 #include "core/session.h"
 #include "core/table_open.h"
+#include "core/work_selections.h"
 #include "inventory/sku_work_tables.h"
 #include "inventory/stock_availability.h"
+#include "platform/store/connection.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
 #include "platform/store/store.h"
@@ -119,6 +122,35 @@ std::vector<Record> orderLines(core::Session& session, Table& items, int64_t ord
         return platform::integerOf(a.get("itemnum")) < platform::integerOf(b.get("itemnum"));
     });
     return lines;
+}
+
+/// The group each line of `written` holds in `items` (on its `itemnum` tag), as a seek
+/// finds the line: one query for them all. A line not there has no entry.
+std::map<int64_t, int64_t> heldGroups(Table& items,
+                                      const std::vector<std::pair<int64_t, int64_t>>& written) {
+    std::map<int64_t, int64_t> held;
+    std::vector<Value> numbers;
+    for (const auto& [itemnum, group] : written) {
+        if (itemnum > 0 && held.emplace(itemnum, 0).second) {
+            numbers.emplace_back(itemnum);
+        }
+    }
+    held.clear();
+    if (numbers.empty()) {
+        return held;
+    }
+    const std::string list = detail::keyList(numbers);
+    platform::Statement& statement = items.database().connection().cached(
+        "SELECT " + core::columnOf(items, "i", "itemnum") + ", " +
+        core::columnOf(items, "i", "sa_group") + " FROM " + core::sqlSource(items) + " i WHERE " +
+        core::columnOf(items, "i", "itemnum") + " IN (" + list + ") ORDER BY i._recno");
+    statement.bindAll(numbers);
+    while (statement.step()) {
+        // Rows of one number: a seek meets the first.
+        held.emplace(statement.columnInt(0), statement.columnInt(1));
+    }
+    statement.reset();
+    return held;
 }
 
 /// The lines of the other orders of the printed order's family, as related rows.
@@ -270,6 +302,21 @@ std::vector<Record> rowsOf(Table& table) {
         rows.push_back(table.record());
     }
     return rows;
+}
+
+std::string keyList(std::vector<Value>& values) {
+    size_t size = 1;
+    while (size < values.size()) {
+        size *= 2;
+    }
+    if (!values.empty()) {
+        values.resize(size, values.back());
+    }
+    std::string list = "?";
+    for (size_t i = 1; i < size; ++i) {
+        list += ", ?";
+    }
+    return list;
 }
 
 void rewrite(platform::WorkTable& table, const std::vector<Record>& rows) {
@@ -588,14 +635,25 @@ int detail::updateItemLotTable(core::Session& session, const Record& order, std:
     if (!groupsWritten.empty()) {
         core::ApartTable lines = core::dataSetApart(session, "items", "_sagroup", "itemnum");
         if (lines != nullptr) {
-            platform::Transaction transaction(lines->database().connection());
+            std::map<int64_t, int64_t> held = heldGroups(*lines, groupsWritten);
+            std::optional<platform::Transaction> transaction;
             for (const auto& [itemnum, group] : groupsWritten) {
-                if (itemnum > 0 && lines->seek(Value(itemnum), SeekMode::Exact) &&
+                const auto line = held.find(itemnum);
+                if (line == held.end() || line->second == group) {
+                    continue;
+                }
+                if (!transaction) {
+                    transaction.emplace(lines->database().connection());
+                }
+                if (lines->seek(Value(itemnum), SeekMode::Exact) &&
                     platform::integerOf(lines->get("sa_group")) != group) {
                     lines->replace("sa_group", Value(group));
                 }
+                line->second = group;
             }
-            transaction.commit();
+            if (transaction) {
+                transaction->commit();
+            }
         }
     }
     return 0;

@@ -730,6 +730,16 @@ TEST_P(OrderServicesTest, PackingSlipForms) {
     }
 }
 
+TEST_P(OrderServicesTest, APackingSlipFormInTheFolderTheChooserOpensIsFound) {
+    Session& s = start();
+    // The file chooser opens "Custom"; the check finds forms there too.
+    const fs::path custom = fs::path(s.dataSet.gcoriginaldefaultdir) / "Custom";
+    fs::create_directories(custom);
+    std::ofstream(custom / "Chosen.frx") << "form";
+    EXPECT_TRUE(Valid_PS(s, "chosen"));
+    EXPECT_FALSE(Valid_PS(s, "other"));
+}
+
 // --- Email_Error_Trap -------------------------------------------------------------------------
 
 TEST_P(OrderServicesTest, EmailErrorTrapShowsItsNotice) {

@@ -23,6 +23,17 @@ QString cutToFit(const QString& text, const QFontMetricsF& metrics, double width
     return cut;
 }
 
+/// True when the text is no wider than `width` whatever its letters: printable ASCII, which
+/// the font itself draws, each letter at most the font's widest.
+bool surelyFits(const QString& text, const QFontMetricsF& metrics, double width) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f) {
+            return false;
+        }
+    }
+    return static_cast<double>(text.size()) * metrics.maxWidth() <= width;
+}
+
 }  // namespace
 
 QFont pageFont(const FontSpec& fontSpec, const QPainter& painter, double scale) {
@@ -75,10 +86,14 @@ void paintPage(QPainter& painter, const ReportDocument& document, const Page& pa
         // keeps the PDF free of a clip path per item.
         QString text = QString::fromStdString(item.text);
         double boxWidth = item.width * scale;
-        double advance = m.horizontalAdvance(text);
-        if (advance > boxWidth) {
-            text = cutToFit(text, m, boxWidth);
+        // Text at the left that cannot pass its box is placed without measuring it.
+        double advance = 0;
+        if (item.alignment != Alignment::Left || !surelyFits(text, m, boxWidth)) {
             advance = m.horizontalAdvance(text);
+            if (advance > boxWidth) {
+                text = cutToFit(text, m, boxWidth);
+                advance = m.horizontalAdvance(text);
+            }
         }
         double x = origin.x() + item.x * scale;
         if (item.alignment == Alignment::Right) {

@@ -27,24 +27,46 @@ public:
     bool isSequential() const override { return true; }
     const std::string& failure() const { return m_failure; }
 
+    /// Writes what is still buffered, then closes.
+    void close() override {
+        (void)flushBuffer();
+        QIODevice::close();
+    }
+
 protected:
     qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override {
         if (!m_failure.empty()) {
             return -1;
         }
-        try {
-            m_file.write(std::string_view(data, static_cast<size_t>(size)));
-        } catch (const std::exception& e) {
-            // Qt cannot carry an exception back through the PDF engine.
-            m_failure = e.what();
+        // The PDF engine writes in many small pieces: they go to the file in blocks.
+        m_buffer.append(data, static_cast<size_t>(size));
+        if (m_buffer.size() >= kBlock && !flushBuffer()) {
             return -1;
         }
         return size;
     }
 
 private:
+    static constexpr size_t kBlock = 64 * 1024;
+
+    bool flushBuffer() {
+        if (!m_failure.empty() || m_buffer.empty()) {
+            return m_failure.empty();
+        }
+        try {
+            m_file.write(m_buffer);
+        } catch (const std::exception& e) {
+            // Qt cannot carry an exception back through the PDF engine.
+            m_failure = e.what();
+            return false;
+        }
+        m_buffer.clear();
+        return true;
+    }
+
     AtomicFile& m_file;
+    std::string m_buffer;
     std::string m_failure;
 };
 

@@ -144,6 +144,7 @@ void Table::buildOrderReads(OrderReads& reads) const {
 }
 
 void Table::buildSql() {
+    m_top = {};
     m_orderReads.clear();
     m_reads = nullptr;
     useOrderReads();
@@ -243,6 +244,7 @@ bool Table::setOrder(std::string_view tag) {
     // and deleted-mark setting stand (rows read ahead are dropped on every change of order).
     if (m_tag != before || m_reads == nullptr) {
         useOrderReads();
+        m_top = {};
     }
     dropReadAhead();
     refreshOrderKey();
@@ -514,6 +516,67 @@ void Table::dropReadAhead() {
     m_ahead.lastRows = 0;
 }
 
+bool Table::serveTop() {
+    if (!m_keepsTop || !m_top.valid) {
+        return false;
+    }
+    if (*m_tableWrites != m_top.tableWrites || *m_anyWrites != m_top.anyWrites) {
+        m_top = {};
+        return false;
+    }
+    if (m_top.rows == nullptr) {
+        setEof();
+        return true;
+    }
+    dropReadAhead();
+    m_ahead.rows = m_top.rows;
+    m_ahead.recnos = m_top.recnos;
+    m_ahead.deleted = m_top.deleted;
+    m_ahead.next = 1;
+    m_ahead.direction = 1;
+    m_ahead.complete = true;
+    m_ahead.lastRows = m_top.lastRows;
+    m_ahead.tableWrites = m_top.tableWrites;
+    m_ahead.anyWrites = m_top.anyWrites;
+    setCurrent(m_ahead.rows, 0, m_ahead.recnos[0], m_ahead.deleted[0] != 0);
+    return true;
+}
+
+void Table::keepTop() {
+    if (!m_keepsTop) {
+        return;
+    }
+    m_top = {};
+    if (m_ahead.rows == nullptr) {
+        m_top.valid = true;
+    } else if (m_ahead.complete) {
+        m_top.valid = true;
+        m_top.rows = m_ahead.rows;
+        m_top.recnos = m_ahead.recnos;
+        m_top.deleted = m_ahead.deleted;
+        m_top.lastRows = m_ahead.lastRows;
+    }
+    m_top.tableWrites = *m_tableWrites;
+    m_top.anyWrites = *m_anyWrites;
+}
+
+bool Table::knownEmpty() const {
+    return m_keepsTop && m_top.valid && m_top.rows == nullptr &&
+           *m_tableWrites == m_top.tableWrites && *m_anyWrites == m_top.anyWrites;
+}
+
+void Table::emptied() {
+    m_found = false;
+    setEof();
+    m_bof = true;
+    if (m_keepsTop) {
+        m_top = {};
+        m_top.valid = true;
+        m_top.tableWrites = *m_tableWrites;
+        m_top.anyWrites = *m_anyWrites;
+    }
+}
+
 bool Table::advance(int direction) {
     // Rows read ahead serve while no write on this connection may have touched them: none
     // to this table, none the counters cannot place. Otherwise read again from the current
@@ -550,12 +613,19 @@ bool Table::passes() const {
 
 void Table::goTop() {
     m_found = false;
-    dropReadAhead();
-    const int rows = nextRows();
-    Statement& st = read(Read::Top, rows);
-    bindFilter(st, 1);
-    if (!takeRows(st, rows, 1, true)) {
-        setEof();
+    if (!serveTop()) {
+        dropReadAhead();
+        const int rows = nextRows();
+        Statement& st = read(Read::Top, rows);
+        bindFilter(st, 1);
+        const bool any = takeRows(st, rows, 1, true);
+        keepTop();
+        if (!any) {
+            setEof();
+            m_bof = true;
+            return;
+        }
+    } else if (m_eof) {
         m_bof = true;
         return;
     }

@@ -163,6 +163,16 @@ public:
     /// Every record lock of this table held by the session.
     void unlockAll();
 
+protected:
+    /// For a table no other connection can write (a work table): the whole of a read from
+    /// the top that reached the end is kept, and goTop() serves it again while no write on
+    /// this connection may have touched the table.
+    void keepTopReads() { m_keepsTop = true; }
+    /// True when the table keeps its top reads and is known to hold no row.
+    [[nodiscard]] bool knownEmpty() const;
+    /// After every row was removed: stands at the empty top, known empty, reading nothing.
+    void emptied();
+
 private:
     /// Stands on a record read by one of the row-by-number statements (`go`, `goLocking`).
     bool goBy(const std::string& sql, int64_t recno);
@@ -266,6 +276,11 @@ private:
     void dropReadAhead();
     /// Reads the current row again, keeping bof and found; false when it is gone.
     bool reread();
+    /// The kept top read made the current read (its first row current, or eof when the
+    /// table was empty); false when there is none that serves.
+    bool serveTop();
+    /// Keeps the read just made from the top when it reached the end.
+    void keepTop();
     /// Forgets the current row's key in the order, so orderKey() works it out again.
     void refreshOrderKey() { m_orderKeyKnown = false; }
     /// The key of the current row in the controlling order (its record number without one).
@@ -310,6 +325,19 @@ private:
     std::map<const CompiledTag*, OrderReads> m_orderReads;
     OrderReads* m_reads = nullptr;  // of the controlling order
     ReadAhead m_ahead;
+    /// The last read from the top in the order and filter as they stand, when it reached
+    /// the end (keepTopReads()).
+    struct TopRead {
+        bool valid = false;
+        std::shared_ptr<const StoredRows> rows;  // nullptr: no row
+        std::vector<int64_t> recnos;
+        std::vector<char> deleted;
+        int lastRows = 0;
+        uint64_t tableWrites = 0;
+        uint64_t anyWrites = 0;
+    };
+    TopRead m_top;
+    bool m_keepsTop = false;
     int m_readAheadMax = 1000;
     const uint64_t* m_tableWrites = nullptr;  // the connection's counters (writes())
     const uint64_t* m_anyWrites = nullptr;

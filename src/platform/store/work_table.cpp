@@ -110,11 +110,16 @@ void dropIfExists(Database& work, const TableSchema& layout) {
 
 WorkTable::WorkTable(Database& work, std::shared_ptr<const TableSchema> layout, std::string alias)
     : Table(work, layout, work.physicalName(*layout), alias.empty() ? layout->name() : alias,
-            OpenMode::Exclusive) {}
+            OpenMode::Exclusive) {
+    // Only this connection sees the table, so what it read stays true until it writes.
+    keepTopReads();
+}
 
 void WorkTable::zap() {
-    removeRows();
-    goTop();
+    if (!knownEmpty()) {
+        removeRows();
+    }
+    emptied();
 }
 
 void WorkTable::removeRows() {
@@ -133,7 +138,9 @@ void WorkTable::removeRows() {
 WorkTable::~WorkTable() {
     try {
         // Nothing a work table held outlives it: the table kept for the next one is empty.
-        removeRows();
+        if (!knownEmpty()) {
+            removeRows();
+        }
         if (!release(keyOf(database(), schema()), this, m_rowsDeleted)) {
             dropIfExists(database(), schema());
         }
@@ -175,6 +182,7 @@ std::unique_ptr<WorkTable> WorkTable::create(Database& work,
         work.createTable(*schema);
     }
     auto table = std::make_unique<WorkTable>(work, schema, schema->name());
+    table->emptied();
     table->m_rowsDeleted = rowsDeleted.value_or(0);
     own(key, std::move(shape), table.get());
     return table;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/store/connection.h"
 #include "platform/store/database.h"
 #include "platform/store/dialect.h"
 #include "platform/store/store_error.h"
@@ -288,6 +290,105 @@ TEST_P(DatabaseTest, ZapEmptiesAWorkTableAgainAndAgain) {
     work->goTop();
     EXPECT_FALSE(work->eof());
     EXPECT_EQ(work->recordCount(), 1);
+}
+
+/// A write a work table's reads must see, made between two reads from its top: `before`
+/// runs ahead of the first read, `after` between the two.
+struct WorkWriteCase {
+    const char* name;
+    std::function<void(WorkTable&, Connection&, const std::string&)> before;
+    std::vector<std::string> first;
+    std::function<void(WorkTable&, Connection&, const std::string&)> after;
+    std::vector<std::string> second;
+};
+
+TEST_P(DatabaseTest, AWorkTableReadsAgainAfterEveryWriteOfItsConnection) {
+    auto layout = std::make_shared<const TableSchema>(
+        TableDef{"SeenTemp", DatabaseKind::Work, {{"line", 'C', 20, 0}}, {}});
+    const auto line = [&](const char* text) {
+        Record r(*layout);
+        r.set("line", Value(text));
+        return r;
+    };
+    const auto none = [](WorkTable&, Connection&, const std::string&) {};
+    const auto insertC = [](WorkTable&, Connection& c, const std::string& q) {
+        c.exec("INSERT INTO " + q + " (line) VALUES ('c')");
+    };
+    const std::vector<WorkWriteCase> cases{
+        {"append through the table",
+         none,
+         {"a", "b"},
+         [&](WorkTable& w, Connection&, const std::string&) { (void)w.append(line("c")); },
+         {"a", "b", "c"}},
+        {"insert by SQL", none, {"a", "b"}, insertC, {"a", "b", "c"}},
+        {"update by a prepared statement",
+         none,
+         {"a", "b"},
+         [](WorkTable&, Connection& c, const std::string& q) {
+             (void)c.prepare("UPDATE " + q + " SET line = 'z' WHERE line = 'a'")->step();
+         },
+         {"z", "b"}},
+        {"replace through another opening",
+         none,
+         {"a", "b"},
+         [&](WorkTable&, Connection&, const std::string&) {
+             auto other = store().work().open(*layout, "seen_again");
+             other->goTop();
+             other->replace("line", Value("y"));
+         },
+         {"y", "b"}},
+        {"rollback of rows the first read saw",
+         [&](WorkTable& w, Connection& c, const std::string&) {
+             c.begin();
+             (void)w.append(line("c"));
+         },
+         {"a", "b", "c"},
+         [](WorkTable&, Connection& c, const std::string&) { c.rollback(); },
+         {"a", "b"}},
+        {"insert after a zap",
+         [](WorkTable& w, Connection&, const std::string&) { w.zap(); },
+         {},
+         insertC,
+         {"c"}},
+        {"rollback of a zap",
+         [](WorkTable& w, Connection& c, const std::string&) {
+             c.begin();
+             w.zap();
+         },
+         {},
+         [](WorkTable&, Connection& c, const std::string&) { c.rollback(); },
+         {"a", "b"}},
+    };
+    const auto lines = [](WorkTable& w) {
+        std::vector<std::string> seen;
+        for (w.goTop(); !w.eof(); w.skip()) {
+            seen.push_back(w.get("line").text());
+        }
+        return seen;
+    };
+    for (const WorkWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto work = WorkTable::create(store().work(), layout);
+        Connection& connection = store().work().connection();
+        const std::string qualified =
+            store().work().qualified(store().work().physicalName(*layout));
+        work->appendAll({line("a"), line("b")});
+        c.before(*work, connection, qualified);
+        EXPECT_EQ(lines(*work), c.first);
+        // A second read from the top, with nothing written between, reads the same.
+        EXPECT_EQ(lines(*work), c.first);
+        c.after(*work, connection, qualified);
+        EXPECT_EQ(lines(*work), c.second);
+        EXPECT_EQ(work->recordCount(), static_cast<int64_t>(c.second.size()));
+        // A zap empties what is there, however it came.
+        work->zap();
+        EXPECT_TRUE(work->eof());
+        EXPECT_EQ(work->recordCount(), 0);
+        connection.exec("INSERT INTO " + qualified + " (line) VALUES ('d')");
+        EXPECT_EQ(lines(*work), std::vector<std::string>{"d"});
+        work->zap();
+        EXPECT_EQ(work->recordCount(), 0);
+    }
 }
 
 TEST_P(DatabaseTest, AWorkTableMadeAgainIsEmptyAndNumbersFromOne) {
