@@ -26,7 +26,7 @@ int64_t cc_requestfile_external_processor(core::Session& session, int64_t batchn
 int cc_external_evaluate_ans(core::Session& session, int64_t batchno,
                              std::string_view procsetlfield);
 
-/// The answer's evaluation (the Part's `ProcessAnsFile`): 0, or -1 after a message when the
+/// The answer's evaluation (`ProcessAnsFile`): 0, or -1 after a message when the
 /// file cannot be read or a row stayed in use.
 int ProcessExternalAnsFile(core::Session& session, int64_t batchno,
                            const std::filesystem::path& answer);

@@ -94,7 +94,7 @@ struct RequestRows {
     /// never written again.
     int64_t alreadySent = 0;
 
-    /// Every row that is open and never sent (the three lists): the Part's "request rows".
+    /// Every row that is open and never sent (the three lists): the batch's request rows.
     [[nodiscard]] int64_t openCount() const;
 };
 
@@ -116,7 +116,7 @@ struct RequestRows {
 bool setTransactionTypes(core::Session& session, int64_t batchno,
                          const std::function<std::string(std::string_view code)>& typeOf);
 
-/// The Part's "Sales" / "Credit" / "Authorize" by code (C1, CO, C5 / C3 / C4, C6); "" else.
+/// "Sales" / "Credit" / "Authorize" by code (C1, CO, C5 / C3 / C4, C6); "" else.
 [[nodiscard]] std::string mixedCaseTransactionType(std::string_view code);
 /// "SALES" for C1, CO, C5, "CREDIT" for C3, "" else.
 [[nodiscard]] std::string upperCaseTransactionType(std::string_view code);

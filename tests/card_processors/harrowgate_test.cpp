@@ -599,7 +599,7 @@ TEST_P(HarrowgateResponseTest, APickedPlainResponseIsEvaluatedWithoutDecryption)
     EXPECT_TRUE(batchRow(kOutsideBatch, 3001).get("processed").logical());
     EXPECT_FALSE(fs::exists(picked));
     EXPECT_EQ(m_ftp->calls().size(), 1U);  // only the request's send
-    // A cancelled pick stops with the Part's words.
+    // A cancelled pick stops with the program's own words.
     expectOptions(false);
     ui().expectYesNo(" Use a local authorization response file?", true);
     ui().expectOpenFile(std::nullopt, "Open Harrowgate Response file:");

@@ -124,7 +124,7 @@ TEST_P(NchargeTest, PostsTheSalesAndTheCreditsAsTheGatewayExpectsThem) {
     finish();
 }
 
-TEST(NchargePureParts, FieldsStatesAndSignature) {
+TEST(NchargeFormsAndAnswers, FieldsStatesAndSignature) {
     cp::FormFields fields;
     cp::NchargeSale sale;
     sale.transid = 9;
@@ -153,7 +153,7 @@ TEST(NchargePureParts, FieldsStatesAndSignature) {
               "7");
 }
 
-TEST(NchargePureParts, AnswerLinesStatusTextsAndDecisions) {
+TEST(NchargeFormsAndAnswers, AnswerLinesStatusTextsAndDecisions) {
     const std::vector<cp::RawPair> lines = {
         {"batchsuccess=1", "", 1},
         {"2_transid=105", "", 2},

@@ -109,7 +109,7 @@ write("fedxtest.txt",
 
 
 # --- UPS WorldShip: the dBase III table, its CSV copy and the test file ------------------------
-UPS_FIELDS = [  # name, type, width: the Part's fields at the widths of cust and shipmeth
+UPS_FIELDS = [  # name, type, width: the file's fields at the widths of cust and shipmeth
     ("account_no", "C", 11), ("address_1", "C", 40), ("address_2", "C", 40),
     ("address_3", "C", 33), ("city", "C", 20), ("state_prov", "C", 2), ("ordernum", "C", 29),
     ("attention", "C", 31), ("country_id", "C", 3), ("csz_status", "N", 1), ("name", "C", 40),
