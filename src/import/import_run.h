@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/store/record.h"
 
@@ -97,6 +98,12 @@ struct ImportRun {
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
     ShipToDecision shipToDecision;
+    /// Set by a step that cannot complete the row's write (a number that cannot be drawn):
+    /// the step returns -1, the run rolls the row back and refuses it with this text as its
+    /// `holdreason`.
+    std::string refusal;
+    /// The files the importer staged from, kept with the run's record.
+    std::vector<std::filesystem::path> inputs;
 
     /// Appends `text` and CR LF to the run log. While a row's write is open (holdLog) the
     /// line waits in `pendingLog` until the run flushes it after the commit or drops it
