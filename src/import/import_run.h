@@ -99,6 +99,7 @@ struct ImportRun {
     int64_t shipToCustomer = 0;           // mshiptocust: 0 = none
     int64_t savedOrder = 0;               // order and back order made for the current row
     int64_t savedBackOrder = 0;
+    int64_t savedClub = 0;                // club made for the current row
     bool backOrderFlag = false;           // some line of the row is back-ordered
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
