@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/audit_log.h"
 #include "platform/store/value.h"
 
 namespace quorvane::import {
@@ -46,6 +47,11 @@ void ImportRun::flushLog() {
         out << pendingLog;
     }
     pendingLog.clear();
+    std::vector<std::pair<std::string, std::string>> audit;
+    audit.swap(pendingAudit);
+    for (const auto& [kind, line] : audit) {
+        core::appendAuditLine(session, kind, line);
+    }
     std::vector<std::function<void()>> work;
     work.swap(pendingAfterCommit);
     for (const std::function<void()>& step : work) {
@@ -57,6 +63,7 @@ void ImportRun::dropLog() {
     holdLog = false;
     pendingLog.clear();
     pendingAfterCommit.clear();
+    pendingAudit.clear();
 }
 
 }  // namespace quorvane::import

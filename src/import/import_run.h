@@ -121,9 +121,10 @@ struct ImportRun {
     /// open (holdLog) it waits in `pendingAfterCommit` and runs, in order, when the run
     /// flushes the log after the commit; a rollback drops it. Otherwise it runs at once.
     void afterCommit(std::function<void()> work);
-    /// Writes the held lines to the log, runs the held work and stops holding.
+    /// Writes the held lines to the log, appends the held audit lines, runs the held work
+    /// and stops holding.
     void flushLog();
-    /// Forgets the held lines and work and stops holding.
+    /// Forgets the held lines, audit lines and work and stops holding.
     void dropLog();
 
     bool holdLog = false;
