@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/audit_log.h"
 #include "platform/store/value.h"
 
 namespace quorvane::import {
@@ -33,6 +34,10 @@ void ImportRun::note(std::string_view message) {
 
 void ImportRun::flushLog() {
     holdLog = false;
+    for (const std::string& line : auditLines) {
+        core::appendAuditLine(session, "O", line);
+    }
+    auditLines.clear();
     if (pendingLog.empty() || logFile.empty()) {
         pendingLog.clear();
         return;
@@ -44,6 +49,7 @@ void ImportRun::flushLog() {
 
 void ImportRun::dropLog() {
     holdLog = false;
+    auditLines.clear();
     pendingLog.clear();
 }
 

@@ -118,6 +118,9 @@ struct ImportRun {
 
     bool holdLog = false;
     std::string pendingLog;
+    /// Order audit lines ('O') made while the row's write is open: flushLog appends them to
+    /// the audit file after the commit, dropLog forgets them with the rollback.
+    std::vector<std::string> auditLines;
 };
 
 }  // namespace quorvane::import
