@@ -101,7 +101,7 @@ std::vector<platform::FieldDef> ordersFields() {
         {"odr_total", 'N', 12, 2},     {"prtdollars", 'L', 1, 0},    {"weight", 'N', 10, 2},
         {"shpcmplt", 'L', 1, 0},       {"zerovalue", 'L', 1, 0},     {"released", 'L', 1, 0},
         {"releasdate", 'D', 8, 0},     {"pending", 'L', 1, 0},       {"holduntil", 'D', 8, 0},
-        {"holdcode", 'C', 11, 0},      {"holdreason", 'C', 150, 0},  {"shphold", 'L', 1, 0},
+        {"holdcode", 'C', 9, 0},       {"holdreason", 'C', 150, 0},  {"shphold", 'L', 1, 0},
         {"shpholddt", 'D', 8, 0},      {"historical", 'L', 1, 0},    {"completed", 'L', 1, 0},
         {"paynum", 'N', 10, 0},        {"mop", 'C', 1, 0},           {"cardtype", 'C', 1, 0},
         {"cardnum", 'C', 20, 0},       {"cardnum_enc", 'M', 10, 0},  {"cardnum_hmac", 'C', 64, 0},

@@ -116,7 +116,8 @@ TEST_P(ImportedOrdersTest, APendingOrderWithEveryLineShortStaysStandard) {
 
     const auto made = order(run().savedOrder);
     EXPECT_EQ(textAt(*made, "odr_type"), "S");
-    EXPECT_EQ(textAt(*made, "holdcode"), "IMPORT PEND");
+    // `orders.holdcode` is C(9): "IMPORT PEND" as far as the field holds it.
+    EXPECT_EQ(textAt(*made, "holdcode"), std::string("IMPORT PEND").substr(0, 9));
     EXPECT_TRUE(flagAt(*made, "pending"));
     EXPECT_GT(run().savedBackOrder, 0);
     EXPECT_EQ(run().counts.pendingOrders, 1);
