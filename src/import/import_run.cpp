@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "core/audit_log.h"
 #include "platform/store/value.h"
 
 namespace quorvane::import {
@@ -32,25 +31,32 @@ void ImportRun::note(std::string_view message) {
     log(line);
 }
 
-void ImportRun::flushLog() {
-    holdLog = false;
-    for (const std::string& line : auditLines) {
-        core::appendAuditLine(session, "O", line);
-    }
-    auditLines.clear();
-    if (pendingLog.empty() || logFile.empty()) {
-        pendingLog.clear();
+void ImportRun::afterCommit(std::function<void()> work) {
+    if (holdLog) {
+        pendingAfterCommit.push_back(std::move(work));
         return;
     }
-    std::ofstream out(logFile, std::ios::binary | std::ios::app);
-    out << pendingLog;
+    work();
+}
+
+void ImportRun::flushLog() {
+    holdLog = false;
+    if (!pendingLog.empty() && !logFile.empty()) {
+        std::ofstream out(logFile, std::ios::binary | std::ios::app);
+        out << pendingLog;
+    }
     pendingLog.clear();
+    std::vector<std::function<void()>> work;
+    work.swap(pendingAfterCommit);
+    for (const std::function<void()>& step : work) {
+        step();
+    }
 }
 
 void ImportRun::dropLog() {
     holdLog = false;
-    auditLines.clear();
     pendingLog.clear();
+    pendingAfterCommit.clear();
 }
 
 }  // namespace quorvane::import

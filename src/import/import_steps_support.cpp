@@ -94,11 +94,10 @@ void holdOrderAudit(ImportRun& run) {
     if (line.empty()) {
         return;
     }
-    if (run.holdLog) {
-        run.auditLines.push_back(std::move(line));
-    } else {
-        core::appendAuditLine(run.session, "O", line);
-    }
+    core::Session& session = run.session;
+    run.afterCommit([&session, line = std::move(line)]() {
+        core::appendAuditLine(session, "O", line);
+    });
 }
 
 }  // namespace quorvane::import
