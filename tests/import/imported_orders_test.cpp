@@ -361,6 +361,141 @@ TEST_P(ImportedOrdersTest, RecalcTotalsAndTheOrderRecordProcedures) {
     EXPECT_EQ(numberAt(record, "odr_total"), money("23.19"));
 }
 
+TEST_P(ImportedOrdersTest, ADropShipPartKeepsItsOriginalNumber) {
+    stage(1, {{"MUG", 1, "10.00"}}, {{"ds_orderno", Value(int64_t{77})}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto made = order(run().savedOrder);
+    EXPECT_TRUE(flagAt(*made, "dropship"));
+    EXPECT_EQ(textAt(*made, "oth_odrnum"), "77");
+    EXPECT_EQ(textAt(*made, "odrstatus"),
+              std::string(kDropShipNoteText) + "77");
+}
+
+TEST_P(ImportedOrdersTest, ClientCodeRulesForTheOtherNumberAndTheLabels) {
+    stage(1, {{"MUG", 1, "10.00"}}, {{"user1", Value("U-1")}});
+    stage(2, {{"MUG", 1, "10.00"}}, {{"refno", Value("")}});
+    start("WEB", kImportCodeInOrderNumberClient);
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    EXPECT_EQ(textAt(*order(run().savedOrder), "oth_odrnum"), "WREF1");
+    EXPECT_EQ(textAt(*order(run().savedOrder), "user1"), "U-1");
+    start("WEB", 72);
+    ASSERT_EQ(importRow(2), 0) << run().refusal;
+    EXPECT_EQ(textAt(*order(run().savedOrder), "oth_odrnum"), "2");
+    EXPECT_EQ(textAt(*order(run().savedOrder), "user1"), "");
+    EXPECT_FALSE(flagAt(*order(run().savedOrder), "prtdollars"));
+}
+
+TEST_P(ImportedOrdersTest, StoreOrdersCopyTheirLinesAndKeepNoWrapChargeOrTaxState) {
+    stage(1, {});
+    appendRow(data(), "import_items", {{"ordernum", Value(int64_t{1})},
+                                       {"itemnum", Value(int64_t{5})},
+                                       {"item", Value("MUG")},
+                                       {"quanto", Value(int64_t{2})},
+                                       {"it_unlist", Value(money("9.00"))},
+                                       {"giftwrap", Value("A")},
+                                       {"gwcharge", Value(true)},
+                                       {"gftwrapchg", Value(money("3.00"))},
+                                       {"it_total", Value(money("15.00"))}});
+    start("STORE");
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto made = order(run().savedOrder);
+    EXPECT_EQ(numberAt(*made, "gftwrapchg"), money("0.00"));
+    EXPECT_EQ(textAt(*made, "taxstate"), "");
+    const auto lines = linesOf(run().savedOrder);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(wholeAt(lines[0], "itemnum"), 5);  // a number of its own
+    EXPECT_EQ(numberAt(lines[0], "it_total"), money("15.00"));
+    EXPECT_EQ(textAt(lines[0], "giftwrap"), "A");
+    EXPECT_EQ(reserved("MUG"), 2);
+    EXPECT_EQ(numberAt(counters("MUG"), "s_demand"), money("15.00"));
+}
+
+TEST_P(ImportedOrdersTest, YahooOrdersTakeTheStagedLineTotalAndComments) {
+    stage(1, {{"MUG", 2, "10.00", {{"ext_cost", Value(money("18.50"))}}}},
+          {{"comments", Value("Leave at door")}, {"ip_addr", Value("10.0.0.9")}});
+    start("YAHOO");
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto made = order(run().savedOrder);
+    EXPECT_EQ(textAt(*made, "odr_comm"), "Leave at door");
+    EXPECT_EQ(textAt(*made, "ip_addr"), "10.0.0.9");
+    EXPECT_EQ(numberAt(linesOf(run().savedOrder)[0], "it_total"), money("18.50"));
+}
+
+TEST_P(ImportedOrdersTest, ItemMappingClientAddsTheSetsComponentsAsLinesWithoutStock) {
+    setInstallationRow("switches", {{"noboimport", Value(true)}});
+    stage(1, {{"SET", 1, "30.00"}});
+    start("WEB", 64);
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto lines = linesOf(run().savedOrder);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(textAt(lines[1], "item"), "MUG");
+    EXPECT_EQ(wholeAt(lines[1], "quanto"), 1);
+    EXPECT_EQ(numberAt(lines[1], "it_unlist"), money("9.00"));
+    EXPECT_EQ(textAt(lines[2], "item"), "CAP");
+    EXPECT_EQ(wholeAt(lines[2], "quanto"), 2);
+    // Only the set reserved its components; the component lines move no count.
+    EXPECT_EQ(reserved("MUG"), 1);
+    EXPECT_EQ(reserved("CAP"), 2);
+    EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
+    EXPECT_EQ(run().counts.newItems, 1);
+}
+
+TEST_P(ImportedOrdersTest, TheAuditLineWaitsForTheCommit) {
+    stage(1, {{"MUG", 1, "10.00"}});
+    start();
+    run().holdLog = true;
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    EXPECT_EQ(run().pendingAfterCommit.size(), 1u);
+    run().dropLog();
+    EXPECT_TRUE(run().pendingAfterCommit.empty());
+}
+
+struct NumberCase {
+    const char* table;
+    const char* field;
+    const char* refusal;
+};
+
+const NumberCase kNumberCases[] = {
+    {"orders", "ordernum", "ERROR: Unable to get a unique ordernum"},
+    {"items", "itemnum", "ERROR: Unable to get a unique itemnum"},
+    {"giftcert", "gc_gcnum", "Unable to get a unique gift certificate number"},
+    {"payments", "paynum", "Unable to get a unique paynum for payments"},
+};
+
+TEST_P(ImportedOrdersTest, ANumberThatCannotBeDrawnRefusesTheWholeRow) {
+    stage(1, {{"MUG", 1, "10.00"}, {"77777", 1, "5.00"}, {"CAP", 1, "10.00"}},
+          {{"credit_crd", Value("Visa")}, {"card_num", Value("4111111111111111")}});
+    platform::Database& numbers = store().recnos("maindata");
+    for (const NumberCase& c : kNumberCases) {
+        SCOPED_TRACE(c.table);
+        numbers.connection().exec("DELETE FROM " + numbers.qualified("recnos__all"));
+        for (const NumberCase& other : kNumberCases) {
+            if (&other != &c) {
+                appendRow(numbers, "recnos", {{"tablename", Value(other.table)},
+                                              {"fieldname", Value(other.field)},
+                                              {"lastnum", Value(int64_t{100})}});
+            }
+        }
+        start();
+        run().session.login.debugmode = true;
+        // Debug mode asks before a counter row is made: No leaves the counter without a number.
+        ui().expectYesNo(std::string("Record not found in RECNOS table for ") + c.table + " / " +
+                             c.field + ".  Create one?",
+                         false);
+        EXPECT_EQ(importRow(1), -1);
+        EXPECT_EQ(run().refusal, c.refusal);
+        EXPECT_TRUE(rows("orders").empty());
+        EXPECT_TRUE(rows("items").empty());
+        EXPECT_TRUE(rows("payments").empty());
+        EXPECT_TRUE(rows("giftcert").empty());
+        EXPECT_EQ(reserved("MUG"), 0);
+        EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
+        EXPECT_EQ(ui().remainingExpectations(), std::vector<std::string>{});
+    }
+}
+
 QUORVANE_INSTANTIATE_ENGINES(ImportedOrdersTest);
 
 }  // namespace

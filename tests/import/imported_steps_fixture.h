@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,14 @@ protected:
 
     /// A session standing on the process row, with a run of `source`.
     core::Session& start(const std::string& source = "WEB", int client = 0) {
+        if (client != 0 && !m_clients.count(client)) {
+            // The client's switches row, as the installation's first row has them.
+            m_clients.insert(client);
+            appendRow(store().installation(), "switches",
+                      {{"clinum", Value(int64_t{client})},
+                       {"noboimport", firstRowValue(store().installation(), "switches",
+                                                    "noboimport")}});
+        }
         core::Session& s = begin();
         s.startup.versioncode = client;
         platform::Table* process = core::dataSetTable(s, "import_orders_programs");
@@ -225,6 +234,7 @@ protected:
     }
 
     std::unique_ptr<ImportRun> m_run;
+    std::set<int> m_clients;
 };
 
 inline std::string textAt(const platform::Record& row, const char* field) {
