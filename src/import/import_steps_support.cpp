@@ -95,9 +95,8 @@ void holdOrderAudit(ImportRun& run) {
         return;
     }
     core::Session& session = run.session;
-    run.afterCommit([&session, line = std::move(line)]() {
-        core::appendAuditLine(session, "O", line);
-    });
+    run.afterCommit(
+        [&session, line = std::move(line)]() { core::appendAuditLine(session, "O", line); });
 }
 
 }  // namespace quorvane::import

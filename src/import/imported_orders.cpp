@@ -250,8 +250,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
 
     int wrapCounter = 0;
     std::set<std::string> chargedWraps;  // wrap groups that carry their charge already
-    const platform::Date orderDate = staged.get("date").isDate() ? staged.get("date").date()
-                                                                 : platform::Date();
+    const platform::Date orderDate =
+        staged.get("date").isDate() ? staged.get("date").date() : platform::Date();
     const std::string salesId = firstThree(fieldText(staged, "oper_id"));
 
     for (const Record& stagedLine : lines) {
@@ -274,7 +274,8 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
             line.set("quantf", Value(int64_t{0}));
             line.set("quants", Value(int64_t{0}));
             line.set("it_unlist", Value(fieldNumber(stagedLine, "list_cost")));
-            line.set("discount", Value(proxy ? proxyDiscount : fieldNumber(stagedLine, "line_dsc")));
+            line.set("discount",
+                     Value(proxy ? proxyDiscount : fieldNumber(stagedLine, "line_dsc")));
             line.set("dllrdisc", Value(!proxy && fieldFlag(stagedLine, "dllrdisc")));
 
             const bool question = fieldFlag(stagedLine, "question");
@@ -349,8 +350,7 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
                 } else if (reserve) {
                     backOrdered =
                         available(*stock) - Decimal(quantity) < Decimal() && !noBackOrders;
-                    (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD",
-                                                          ordernum);
+                    (void)inventory::UpdateReservedCounts(session, item, quantity, "ADD", ordernum);
                 } else {
                     backOrdered = byStatus;
                 }
@@ -397,11 +397,11 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
         {
             Table& catgskus = stepTable(session, "catgskus", "catnumitem");
             const platform::KeptPlace kept(catgskus);
-            const std::string key = marketing::catalogItemKey(
-                catnum, printing::Find_SC_Item_to_Update(session, item));
+            const std::string key =
+                marketing::catalogItemKey(catnum, printing::Find_SC_Item_to_Update(session, item));
             if (catgskus.seek(text(key), SeekMode::Exact)) {
-                std::vector<std::pair<std::string, Value>> deltas = {
-                    {"q_demand", Value(quantity)}, {"s_demand", Value(total)}};
+                std::vector<std::pair<std::string, Value>> deltas = {{"q_demand", Value(quantity)},
+                                                                     {"s_demand", Value(total)}};
                 if (backOrdered) {
                     deltas.emplace_back("q_backordr", Value(quantity));
                     deltas.emplace_back("s_backordr", Value(total));
@@ -510,8 +510,9 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     }
     order.set("printed", Value(false));
     order.set("historical", Value(false));
-    order.set("odr_status",
-              text(client == kDeliveryClient && fieldText(staged, "odr_status") == "D" ? "D" : "A"));
+    order.set(
+        "odr_status",
+        text(client == kDeliveryClient && fieldText(staged, "odr_status") == "D" ? "D" : "A"));
     order.set("odr_type", text("S"));
     order.set("notaxcalc", Value(true));
     order.set("noshpcost", Value(true));
@@ -521,8 +522,8 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     cardFields(run, staged, order);
     const std::string card = stagedCardNumber(session, staged);
     if (!card.empty()) {
-        order.set("cardtype", text(payments::GetMopValue(session, "METHODKEY",
-                                                         payments::CCTypeByNum(card), "PMTMETHOD")));
+        order.set("cardtype", text(payments::GetMopValue(
+                                  session, "METHODKEY", payments::CCTypeByNum(card), "PMTMETHOD")));
         order.set("exp", staged.get("exp_date"));
     }
     order.set("mop", staged.get("mop"));
@@ -535,11 +536,9 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
         salesId = platform::alltrim(platform::textOf(processValue(session, "sales_id")));
     }
     order.set("sales_id", text(salesId));
-    order.set("oth_odrnum",
-              text(storedOtherOrderNumber(client,
-                                          platform::textOf(processValue(session, "imp_code")),
-                                          fieldText(staged, "refno"),
-                                          fieldWhole(staged, "ordernum"))));
+    order.set("oth_odrnum", text(storedOtherOrderNumber(
+                                client, platform::textOf(processValue(session, "imp_code")),
+                                fieldText(staged, "refno"), fieldWhole(staged, "ordernum"))));
     if (client == kImportCodeInOrderNumberClient) {
         order.set("user1", staged.get("user1"));
     }
@@ -557,9 +556,10 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
         shipvia = platform::integerOf(config::rowValue(session, "cfg", "dftshipvia"));
     }
     order.set("shipvia", Value(shipvia));
-    order.set("holdcode", text(fieldFlag(staged, "pending") && !fieldText(staged, "holdreason").empty()
-                                   ? kImportPendCode
-                                   : ""));
+    order.set("holdcode",
+              text(fieldFlag(staged, "pending") && !fieldText(staged, "holdreason").empty()
+                       ? kImportPendCode
+                       : ""));
 
     const std::string source = platform::upper(fieldText(staged, "source"));
     if (!source.empty()) {
@@ -569,25 +569,26 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
         const platform::KeptPlace kept(catalogs);
         // A catalog code is shorter than a source key: the key's beginning names it.
         const platform::FieldDef* code = catalogs.schema().field("catcode");
-        const std::string key =
-            code != nullptr ? source.substr(0, std::min<size_t>(source.size(), code->width))
-                            : source;
+        const std::string key = code != nullptr
+                                    ? source.substr(0, std::min<size_t>(source.size(), code->width))
+                                    : source;
         if (catalogs.seek(text(key), SeekMode::Exact)) {
             catnum = fieldWhole(catalogs.record(), "catnum");
         }
         order.set("catnum", Value(catnum));
     } else {
         order.set("advert", text(platform::textOf(processValue(session, "advert"))));
-        const std::string catalog = platform::alltrim(platform::textOf(processValue(session, "catnum")));
+        const std::string catalog =
+            platform::alltrim(platform::textOf(processValue(session, "catnum")));
         const auto number = Decimal::parse(catalog);
         order.set("catnum", Value(number ? number->round(0) : Decimal()));
     }
     const Decimal subtotal = fieldNumber(staged, "subtotal") - fieldNumber(staged, "odr_disc");
     order.set("subtotal", Value(subtotal));
     const Decimal tax = fieldNumber(staged, "taxtotal");
-    order.set("taxrate", Value(tax > Decimal() && subtotal > Decimal()
-                                   ? tax / subtotal * Decimal(100)
-                                   : Decimal()));
+    order.set(
+        "taxrate",
+        Value(tax > Decimal() && subtotal > Decimal() ? tax / subtotal * Decimal(100) : Decimal()));
     order.set("prtdollars", Value(run.shipToCustomer == 0 && client != kOwnLabelsClient));
     if (run.sourceCode == "YAHOO") {
         order.set("odr_comm", text(fieldText(staged, "comments")));
@@ -713,8 +714,8 @@ int addorderanditems(ImportRun& run) {
         if (!history.empty()) {
             history += "\r";
         }
-        order.set("odrstatus", text(history + std::string(kDropShipNoteText) +
-                                    std::to_string(dropShipFrom)));
+        order.set("odrstatus",
+                  text(history + std::string(kDropShipNoteText) + std::to_string(dropShipFrom)));
         order.set("oth_odrnum", text(std::to_string(dropShipFrom)));
     }
     (void)orders.append(order);
@@ -820,12 +821,12 @@ int recalctotals(core::Session& session, int64_t ordernum) {
         }
     }
     (void)seekOrder(orders, ordernum);
-    orders.replace({{"subtotal", Value(subtotal)},
-                    {"noshpcost", Value(true)},
-                    {"notaxcalc", Value(true)},
-                    {"shipping", Value(shipping)},
-                    {"odr_total",
-                     Value((subtotal + fieldNumber(order, "tax") + shipping).round(2))}});
+    orders.replace(
+        {{"subtotal", Value(subtotal)},
+         {"noshpcost", Value(true)},
+         {"notaxcalc", Value(true)},
+         {"shipping", Value(shipping)},
+         {"odr_total", Value((subtotal + fieldNumber(order, "tax") + shipping).round(2))}});
     return 0;
 }
 
@@ -911,9 +912,9 @@ int updccinfo(core::Session& session, int64_t mainOrder, int64_t backOrder) {
         return 0;
     }
     std::vector<std::pair<std::string, Value>> fields;
-    for (const char* field : {"mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac",
-                              "cardnum_first6", "cardnum_last4", "exp", "approval", "sales_id",
-                              "gftwrapchg"}) {
+    for (const char* field :
+         {"mop", "cardtype", "cardnum", "cardnum_enc", "cardnum_hmac", "cardnum_first6",
+          "cardnum_last4", "exp", "approval", "sales_id", "gftwrapchg"}) {
         fields.emplace_back(field, orders.get(field));
     }
     if (seekOrder(orders, backOrder)) {

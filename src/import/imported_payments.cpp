@@ -149,8 +149,8 @@ std::string paymentKind(const Record& staged, bool noPayDataSet) {
     if (paymop == "U") {
         kind = "U";
     }
-    const bool card = !fieldText(staged, "card_num").empty() ||
-                      !fieldText(staged, "card_num_enc").empty();
+    const bool card =
+        !fieldText(staged, "card_num").empty() || !fieldText(staged, "card_num_enc").empty();
     // A data set that records no charges never charges a card either.
     if (!noPayDataSet && ((!fieldText(staged, "credit_crd").empty() && card) || paymop == "R")) {
         kind = "C";
@@ -290,7 +290,7 @@ int addpayment(ImportRun& run, int64_t ordernum) {
         // The payment's and the order's card columns share their vault context.
         for (const char* suffix : {"", "_enc", "_hmac", "_first6", "_last4"}) {
             put(orderFields, std::string("cardnum") + suffix,
-                                     payment.get(std::string("payccnum") + suffix));
+                payment.get(std::string("payccnum") + suffix));
         }
         put(orderFields, "exp", payment.get("payccexp"));
         put(orderFields, "cardtype", payment.get("paycctype"));

@@ -262,9 +262,9 @@ TEST_P(ImportedOrdersTest, ExistingNumbersWithoutAStagedNumberRefuseTheRow) {
     appendRow(data(), "import_orders_programs",
               {{"process", Value("Client")}, {"use_ex_nos", Value(true)}});
     stage(0, {});
-    appendRow(data(), "import_items", {{"ordernum", Value(int64_t{0})},
-                                       {"item", Value("MUG")},
-                                       {"quanto", Value(int64_t{1})}});
+    appendRow(
+        data(), "import_items",
+        {{"ordernum", Value(int64_t{0})}, {"item", Value("MUG")}, {"quanto", Value(int64_t{1})}});
     start();
     EXPECT_EQ(importRow(0), -1);
     EXPECT_EQ(run().refusal, "Order number is missing.");
@@ -279,11 +279,12 @@ TEST_P(ImportedOrdersTest, ExistingNumbersCopyTheStagedRowAndRefuseANumberTaken)
     appendRow(data(), "orders", {{"ordernum", Value(int64_t{4001})}});
     stage(4001, {{"MUG", 1, "10.00"}});
     stage(4002, {}, {{"termsdesc", Value("NET 30")}, {"paynum", Value(int64_t{0})}});
-    appendRow(data(), "import_items", {{"ordernum", Value(int64_t{4002})},
-                                       {"itemnum", Value(int64_t{88})},
-                                       {"item", Value("MUG")},
-                                       {"quanto", Value(int64_t{2})},
-                                       {"it_total", Value(money("18.00"))}});
+    appendRow(data(), "import_items",
+              {{"ordernum", Value(int64_t{4002})},
+               {"itemnum", Value(int64_t{88})},
+               {"item", Value("MUG")},
+               {"quanto", Value(int64_t{2})},
+               {"it_total", Value(money("18.00"))}});
     start();
     ASSERT_EQ(importRow(4001), 0) << run().refusal;
     EXPECT_FALSE(flagAt(*run().row, "import"));
@@ -315,8 +316,8 @@ TEST_P(ImportedOrdersTest, UnknownAndInactiveItemsPendTheOrderButKeepTheirLine) 
 }
 
 TEST_P(ImportedOrdersTest, CardAndSecurityCodeReachTheOrderThroughTheVault) {
-    stage(1, {{"MUG", 1, "10.00"}}, {{"card_num", Value("4111111111111111")},
-                                      {"exp_date", Value("12/27")}});
+    stage(1, {{"MUG", 1, "10.00"}},
+          {{"card_num", Value("4111111111111111")}, {"exp_date", Value("12/27")}});
     start();
     platform::Table* staged = core::dataSetTable(run().session, "import_orders", "ordernum");
     ASSERT_TRUE(staged->seek(Value(int64_t{1}), platform::SeekMode::Exact));
@@ -335,9 +336,10 @@ TEST_P(ImportedOrdersTest, CardAndSecurityCodeReachTheOrderThroughTheVault) {
 }
 
 TEST_P(ImportedOrdersTest, RecalcTotalsAndTheOrderRecordProcedures) {
-    stage(1, {{"MUG", 2, "10.00"}}, {{"odr_disc", Value(money("1.00"))},
-                                     {"taxtotal", Value(money("2.00"))},
-                                     {"shiptotal", Value(money("3.00"))}});
+    stage(1, {{"MUG", 2, "10.00"}},
+          {{"odr_disc", Value(money("1.00"))},
+           {"taxtotal", Value(money("2.00"))},
+           {"shiptotal", Value(money("3.00"))}});
     start();
     ASSERT_EQ(importRow(1), 0) << run().refusal;
     core::Session& s = run().session;
@@ -368,8 +370,7 @@ TEST_P(ImportedOrdersTest, ADropShipPartKeepsItsOriginalNumber) {
     const auto made = order(run().savedOrder);
     EXPECT_TRUE(flagAt(*made, "dropship"));
     EXPECT_EQ(textAt(*made, "oth_odrnum"), "77");
-    EXPECT_EQ(textAt(*made, "odrstatus"),
-              std::string(kDropShipNoteText) + "77");
+    EXPECT_EQ(textAt(*made, "odrstatus"), std::string(kDropShipNoteText) + "77");
 }
 
 TEST_P(ImportedOrdersTest, ClientCodeRulesForTheOtherNumberAndTheLabels) {
@@ -388,15 +389,16 @@ TEST_P(ImportedOrdersTest, ClientCodeRulesForTheOtherNumberAndTheLabels) {
 
 TEST_P(ImportedOrdersTest, StoreOrdersCopyTheirLinesAndKeepNoWrapChargeOrTaxState) {
     stage(1, {});
-    appendRow(data(), "import_items", {{"ordernum", Value(int64_t{1})},
-                                       {"itemnum", Value(int64_t{5})},
-                                       {"item", Value("MUG")},
-                                       {"quanto", Value(int64_t{2})},
-                                       {"it_unlist", Value(money("9.00"))},
-                                       {"giftwrap", Value("A")},
-                                       {"gwcharge", Value(true)},
-                                       {"gftwrapchg", Value(money("3.00"))},
-                                       {"it_total", Value(money("15.00"))}});
+    appendRow(data(), "import_items",
+              {{"ordernum", Value(int64_t{1})},
+               {"itemnum", Value(int64_t{5})},
+               {"item", Value("MUG")},
+               {"quanto", Value(int64_t{2})},
+               {"it_unlist", Value(money("9.00"))},
+               {"giftwrap", Value("A")},
+               {"gwcharge", Value(true)},
+               {"gftwrapchg", Value(money("3.00"))},
+               {"it_total", Value(money("15.00"))}});
     start("STORE");
     ASSERT_EQ(importRow(1), 0) << run().refusal;
     const auto made = order(run().savedOrder);
@@ -473,9 +475,10 @@ TEST_P(ImportedOrdersTest, ANumberThatCannotBeDrawnRefusesTheWholeRow) {
         numbers.connection().exec("DELETE FROM " + numbers.qualified("recnos__all"));
         for (const NumberCase& other : kNumberCases) {
             if (&other != &c) {
-                appendRow(numbers, "recnos", {{"tablename", Value(other.table)},
-                                              {"fieldname", Value(other.field)},
-                                              {"lastnum", Value(int64_t{100})}});
+                appendRow(numbers, "recnos",
+                          {{"tablename", Value(other.table)},
+                           {"fieldname", Value(other.field)},
+                           {"lastnum", Value(int64_t{100})}});
             }
         }
         start();

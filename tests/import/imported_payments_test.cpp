@@ -45,9 +45,8 @@ Fields with(Fields fields, const Fields& more) {
     return fields;
 }
 const Fields kCertificate = {{"gcertnum2", Value("GC1")}, {"total2", Value(money("5.00"))}};
-const Fields kFlooz = {{"floozacct", Value("FZ9")},
-                       {"flooztran", Value("T77")},
-                       {"floozamt", Value(money("5.00"))}};
+const Fields kFlooz = {
+    {"floozacct", Value("FZ9")}, {"flooztran", Value("T77")}, {"floozamt", Value(money("5.00"))}};
 
 const KindCase kKindCases[] = {
     {"NoPayDataSet", true, {{"paymop", Value("E")}}, "U"},
@@ -152,8 +151,7 @@ TEST_P(ImportedPaymentsTest, TwoOrdersOnOneCertificateShareWhatRemainsAndTheShor
 }
 
 TEST_P(ImportedPaymentsTest, CardWithFloozKeepsTheFloozPartBesideTheCard) {
-    stage(1, {{"MUG", 1, "17.00"}},
-          with(with(kCard, kFlooz), {{"total", Value(money("17.00"))}}));
+    stage(1, {{"MUG", 1, "17.00"}}, with(with(kCard, kFlooz), {{"total", Value(money("17.00"))}}));
     stage(2, {{"MUG", 1, "1.00"}}, with(kFlooz, {{"total", Value(money("1.00"))}}));
     start();
     ASSERT_EQ(importRow(1), 0) << run().refusal;
@@ -217,8 +215,7 @@ TEST_P(ImportedPaymentsTest, ExistingNumbersAddTheStagedPaymentOnceAndNeverTwice
     EXPECT_EQ(textAt(paid[0], "paymop"), "C");  // the one there before, unchanged
     EXPECT_EQ(wholeAt(paid[1], "paynum"), 901);
     EXPECT_EQ(textAt(paid[1], "payccnum"), "************1111");
-    EXPECT_EQ(decrypt(paid[1], "payccnum_enc", payments::kPaymentCardContext),
-              "4111111111111111");
+    EXPECT_EQ(decrypt(paid[1], "payccnum_enc", payments::kPaymentCardContext), "4111111111111111");
     EXPECT_FALSE(flagAt(paid[1], "ccvalidoff"));
     EXPECT_EQ(wholeAt(*order(3001), "paynum"), 900);
 }

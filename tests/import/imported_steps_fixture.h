@@ -57,29 +57,37 @@ protected:
         item("CAP", 0);
         item("SET", 0);
         item("GC", 1000);
-        appendRow(data(), "skus", {{"item", Value("77777")}, {"sku", Value("GC")},
-                                   {"active", Value(true)}});
+        appendRow(data(), "skus",
+                  {{"item", Value("77777")}, {"sku", Value("GC")}, {"active", Value(true)}});
         replaceStock("SET", {{"setsku", Value(true)}});
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("MUG")},
-                                  {"qty", Value(int64_t{1})}});
-        appendRow(data(), "bom", {{"parentsku", Value("SET")}, {"compsku", Value("CAP")},
-                                  {"qty", Value(int64_t{2})}});
-        appendRow(data(), "skus", {{"item", Value("OLD")}, {"sku", Value("OLD")},
-                                   {"active", Value(false)}});
-        appendRow(data(), "catalogs", {{"catnum", Value(int64_t{3})},
-                                       {"catcode", Value("WEB")},
-                                       {"cattitle", Value("Web catalog")}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("MUG")}, {"qty", Value(int64_t{1})}});
+        appendRow(
+            data(), "bom",
+            {{"parentsku", Value("SET")}, {"compsku", Value("CAP")}, {"qty", Value(int64_t{2})}});
+        appendRow(data(), "skus",
+                  {{"item", Value("OLD")}, {"sku", Value("OLD")}, {"active", Value(false)}});
+        appendRow(data(), "catalogs",
+                  {{"catnum", Value(int64_t{3})},
+                   {"catcode", Value("WEB")},
+                   {"cattitle", Value("Web catalog")}});
         for (const char* counted : {"MUG", "CAP", "SET"}) {
-            appendRow(data(), "catgskus", {{"catnum", Value(int64_t{3})}, {"item", Value(counted)}});
+            appendRow(data(), "catgskus",
+                      {{"catnum", Value(int64_t{3})}, {"item", Value(counted)}});
         }
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{500})}, {"lastname", Value("Able")},
-                                   {"state", Value("NY")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{501})}, {"lastname", Value("Baker")},
-                                   {"state", Value("MA")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{500})},
+                   {"lastname", Value("Able")},
+                   {"state", Value("NY")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{501})},
+                   {"lastname", Value("Baker")},
+                   {"state", Value("MA")}});
         appendRow(data(), "salestax", {{"txstate", Value("MA")}, {"txrate", Value(money("6.25"))}});
-        appendRow(data(), "pmtmthds", {{"methodkey", Value("V")},
-                                       {"pmtmethod", Value("Visa")},
-                                       {"creditcard", Value(true)}});
+        appendRow(
+            data(), "pmtmthds",
+            {{"methodkey", Value("V")}, {"pmtmethod", Value("Visa")}, {"creditcard", Value(true)}});
         appendRow(data(), "import_orders_programs",
                   {{"process", Value("Web orders")},
                    {"sourcecode", Value("WEB")},
@@ -99,14 +107,15 @@ protected:
     }
 
     void item(const char* sku, int64_t onhand) {
-        appendRow(data(), "skus", {{"item", Value(sku)}, {"sku", Value(sku)},
-                                   {"active", Value(true)}});
-        appendRow(data(), "skumast", {{"sku", Value(sku)},
-                                      {"active", Value(true)},
-                                      {"onhand", Value(onhand)},
-                                      {"uncost", Value(money("4.00"))},
-                                      {"unlist", Value(money("9.00"))},
-                                      {"taxable", Value(true)}});
+        appendRow(data(), "skus",
+                  {{"item", Value(sku)}, {"sku", Value(sku)}, {"active", Value(true)}});
+        appendRow(data(), "skumast",
+                  {{"sku", Value(sku)},
+                   {"active", Value(true)},
+                   {"onhand", Value(onhand)},
+                   {"uncost", Value(money("4.00"))},
+                   {"unlist", Value(money("9.00"))},
+                   {"taxable", Value(true)}});
     }
 
     /// A staged order of the customer 500 with its lines; `more` adds or replaces fields.
@@ -127,7 +136,8 @@ protected:
                     replaced = true;
                 }
             }
-            if (!replaced) fields.emplace_back(name, value);
+            if (!replaced)
+                fields.emplace_back(name, value);
         }
         appendRow(data(), "import_orders", fields);
         for (const StagedLine& line : lines) {
@@ -145,10 +155,10 @@ protected:
         if (client != 0 && !m_clients.count(client)) {
             // The client's switches row, as the installation's first row has them.
             m_clients.insert(client);
-            appendRow(store().installation(), "switches",
-                      {{"clinum", Value(int64_t{client})},
-                       {"noboimport", firstRowValue(store().installation(), "switches",
-                                                    "noboimport")}});
+            appendRow(
+                store().installation(), "switches",
+                {{"clinum", Value(int64_t{client})},
+                 {"noboimport", firstRowValue(store().installation(), "switches", "noboimport")}});
         }
         core::Session& s = begin();
         s.startup.versioncode = client;
@@ -188,21 +198,25 @@ protected:
     /// Every undeleted row of a data-set table, as read by an outside party, sorted by `key`.
     std::vector<platform::Record> rows(const char* table, const char* key = nullptr) {
         auto t = data().open(*m_registry.find(table), std::string(table) + "_read");
-        if (key != nullptr) (void)t->setOrder(key);
+        if (key != nullptr)
+            (void)t->setOrder(key);
         std::vector<platform::Record> found;
-        for (t->goTop(); !t->eof(); t->skip()) found.push_back(t->record());
+        for (t->goTop(); !t->eof(); t->skip())
+            found.push_back(t->record());
         return found;
     }
     std::optional<platform::Record> order(int64_t ordernum) {
         for (const platform::Record& row : rows("orders")) {
-            if (platform::integerOf(row.get("ordernum")) == ordernum) return row;
+            if (platform::integerOf(row.get("ordernum")) == ordernum)
+                return row;
         }
         return std::nullopt;
     }
     std::vector<platform::Record> linesOf(int64_t ordernum) {
         std::vector<platform::Record> found;
         for (const platform::Record& row : rows("items", "itemnum")) {
-            if (platform::integerOf(row.get("ordernum")) == ordernum) found.push_back(row);
+            if (platform::integerOf(row.get("ordernum")) == ordernum)
+                found.push_back(row);
         }
         return found;
     }
@@ -216,7 +230,8 @@ protected:
     }
     platform::Record counters(const char* counted) {
         for (const platform::Record& row : rows("catgskus")) {
-            if (platform::alltrim(platform::textOf(row.get("item"))) == counted) return row;
+            if (platform::alltrim(platform::textOf(row.get("item"))) == counted)
+                return row;
         }
         ADD_FAILURE() << "no catgskus row " << counted;
         return rows("catgskus").front();
