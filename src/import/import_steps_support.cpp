@@ -62,22 +62,28 @@ bool usesExistingNumbers(core::Session& session) {
     return config::rowLogical(session, "import_orders_programs", "use_ex_nos");
 }
 
-bool settingOn(core::Session& session, std::string_view table, std::string_view field) {
-    const bool switches = table == "switches";
+Value settingValue(core::Session& session, std::string_view table, std::string_view field) {
+    // `cfg` and `switches` are the installation's, the other settings rows the data set's.
+    const bool installation = table == "switches" || table == "cfg";
     Table* open = session.area(table);
     if (open == nullptr) {
-        open = core::openedTable(session, table,
-                                 switches ? session.dataSet.originaldir : session.dataSet.datadir);
+        open = core::openedTable(
+            session, table, installation ? session.dataSet.originaldir : session.dataSet.datadir);
     }
     if (open == nullptr) {
-        return false;
+        return Value();
     }
-    if (switches) {
+    if (table == "switches") {
         (void)config::selectClientSwitches(session);
     } else if (open->eof()) {
         open->goTop();
     }
-    return config::rowLogical(session, table, field);
+    return config::rowValue(session, table, field);
+}
+
+bool settingOn(core::Session& session, std::string_view table, std::string_view field) {
+    const Value value = settingValue(session, table, field);
+    return value.isLogical() && value.logical();
 }
 
 void pendOrder(ImportRun& run, Table& orders, std::string_view reason, std::string_view holdcode) {

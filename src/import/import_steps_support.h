@@ -36,6 +36,10 @@ void setIfPresent(platform::Record& row, std::string_view field, const platform:
 [[nodiscard]] platform::Value processValue(core::Session& session, std::string_view field);
 /// `use_ex_nos` of the run's process.
 [[nodiscard]] bool usesExistingNumbers(core::Session& session);
+/// A field of a one-row settings table (`cfg`, `datacfg`) or of the client's `switches` row,
+/// the table opened when it is not; blank when the table or field is missing.
+[[nodiscard]] platform::Value settingValue(core::Session& session, std::string_view table,
+                                           std::string_view field);
 /// A logical setting of a one-row settings table (`datacfg`) or of the client's `switches`
 /// row; false when the table or field is missing.
 [[nodiscard]] bool settingOn(core::Session& session, std::string_view table,

@@ -420,6 +420,10 @@ int addLines(ImportRun& run, int64_t ordernum, LinesOutcome& outcome) {
         outcome.lastWrapCharge = fieldNumber(line, "gftwrapchg");
 
         if (client == kItemMappingClient) {
+            if (const auto& programs = session.part<ImportClientPrograms>();
+                programs.shippingFromItemMapping) {
+                programs.shippingFromItemMapping(session, "ORDER");
+            }
             // The set's components go on the order as lines of their own, for the picking.
             const std::optional<Record> setRow = itemRow(session, item);
             const std::string setSku = setRow ? fieldText(*setRow, "sku") : std::string();
@@ -551,9 +555,22 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
                              "holdreason", "processed", "overnight"}) {
         order.set(same, staged.get(same));
     }
+    const auto& programs = session.part<ImportClientPrograms>();
+    if ((client == kDeliveryClient || client == kShipZoneClient) && programs.setShipZone &&
+        fieldText(staged, "mop") != "R") {
+        std::string zip = fieldText(staged, "zip_alt");
+        if (zip.empty()) {
+            zip = fieldText(staged, "zipcode");
+        }
+        const int64_t zoned =
+            programs.setShipZone(session, zip.substr(0, std::min<size_t>(5, zip.size())));
+        if (zoned != 0) {
+            run.row->set("shipvia", Value(zoned));
+        }
+    }
     int64_t shipvia = fieldWhole(staged, "shipvia");
     if (shipvia == 0) {
-        shipvia = platform::integerOf(config::rowValue(session, "cfg", "dftshipvia"));
+        shipvia = platform::integerOf(settingValue(session, "cfg", "dftshipvia"));
     }
     order.set("shipvia", Value(shipvia));
     order.set("holdcode",

@@ -427,7 +427,14 @@ TEST_P(ImportedOrdersTest, YahooOrdersTakeTheStagedLineTotalAndComments) {
 TEST_P(ImportedOrdersTest, ItemMappingClientAddsTheSetsComponentsAsLinesWithoutStock) {
     setInstallationRow("switches", {{"noboimport", Value(true)}});
     stage(1, {{"SET", 1, "30.00"}});
-    start("WEB", 64);
+    core::Session& s = start("WEB", 64);
+    std::vector<std::string> shippedFor;
+    s.part<ImportClientPrograms>().shippingFromItemMapping = [&](core::Session& session,
+                                                                 std::string_view mode) {
+        shippedFor.push_back(
+            std::string(mode) + " " +
+            platform::alltrim(platform::textOf(session.area("items")->get("item"))));
+    };
     ASSERT_EQ(importRow(1), 0) << run().refusal;
     const auto lines = linesOf(run().savedOrder);
     ASSERT_EQ(lines.size(), 3u);
@@ -441,6 +448,7 @@ TEST_P(ImportedOrdersTest, ItemMappingClientAddsTheSetsComponentsAsLinesWithoutS
     EXPECT_EQ(reserved("CAP"), 2);
     EXPECT_EQ(wholeAt(counters("MUG"), "q_demand"), 0);
     EXPECT_EQ(run().counts.newItems, 1);
+    EXPECT_EQ(shippedFor, std::vector<std::string>{"ORDER SET"});
 }
 
 TEST_P(ImportedOrdersTest, TheAuditLineWaitsForTheCommit) {
@@ -451,6 +459,45 @@ TEST_P(ImportedOrdersTest, TheAuditLineWaitsForTheCommit) {
     EXPECT_EQ(run().pendingAfterCommit.size(), 1u);
     run().dropLog();
     EXPECT_TRUE(run().pendingAfterCommit.empty());
+}
+
+struct ShipZoneCase {
+    const char* name;
+    const char* mop;
+    int64_t staged;
+    int64_t zoned;
+    int64_t expected;
+};
+
+const ShipZoneCase kShipZoneCases[] = {
+    {"ZoneMethodTaken", "C", 2, 11, 11},
+    {"NoZoneKeepsTheStagedMethod", "C", 2, 0, 2},
+    {"NoMethodTakesTheDefault", "C", 0, 0, 4},
+    {"CardOrdersAreNotZoned", "R", 2, 11, 2},
+};
+
+TEST_P(ImportedOrdersTest, ShipZoneClientsTakeTheZonesMethodThenTheDefault) {
+    setInstallationRow("cfg", {{"dftshipvia", Value(int64_t{4})}});
+    int64_t staged = 0;
+    for (const ShipZoneCase& c : kShipZoneCases) {
+        SCOPED_TRACE(c.name);
+        ++staged;
+        stage(staged, {{"MUG", 1, "10.00"}},
+              {{"mop", Value(c.mop)},
+               {"shipvia", Value(c.staged)},
+               {"zipcode", Value("99999")},
+               {"zip_alt", Value("12345-6789")}});
+        core::Session& s = start("WEB", 85);
+        std::vector<std::string> asked;
+        s.part<ImportClientPrograms>().setShipZone = [&](core::Session&, const std::string& zip) {
+            asked.push_back(zip);
+            return c.zoned;
+        };
+        ASSERT_EQ(importRow(staged), 0) << run().refusal;
+        EXPECT_EQ(wholeAt(*order(run().savedOrder), "shipvia"), c.expected);
+        EXPECT_EQ(asked, std::string(c.mop) == "R" ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{"12345"});
+    }
 }
 
 struct NumberCase {
