@@ -78,6 +78,8 @@ public:
     void cardAgrees(std::string_view hashColumn, std::string_view stagedHash);
     /// The card's keyed hash column equal to the staged hash (two empty cards are the same).
     void cardSame(std::string_view hashColumn, std::string_view stagedHash);
+    /// A text column exactly equal to `value` (trailing blanks aside), case counting.
+    void exact(std::string_view column, std::string_view value);
     /// An integer column equal to `value`.
     void equals(std::string_view column, int64_t value);
 
@@ -119,6 +121,18 @@ enum class CaseClass {
 /// The first three characters of `oper_id`, or the process's sales id when those are blank.
 [[nodiscard]] std::string importSalesId(const platform::Record& row,
                                         const CustomerSettings& settings);
+
+/// The `field` values (`custnum` or `shiptocust`) of the orders that are not drop-ship
+/// orders and whose `oth_odrnum` begins with `dsOrderno` written as text, each once.
+[[nodiscard]] std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrderno,
+                                                        std::string_view field);
+/// The form the alternate customer number is stored and found in: the staged number padded
+/// to the width of its staging field, then the process's import code without blanks.
+[[nodiscard]] std::string storedAltCustNum(std::string_view altcustnum, std::string_view impCode);
+/// True when the customer `custnum` is on file.
+[[nodiscard]] bool customerExists(core::Session& session, int64_t custnum);
+/// The session's `cust` work area, opened when it is not, in `custnum` order.
+platform::Table& custArea(core::Session& session);
 
 /// Rebuilds `tmpdups` with the possible duplicates of the staged row's bill-to customer (the
 /// web rule, or the exact rule of the search and then the process's duplicate level) and
