@@ -35,8 +35,10 @@ namespace {
 
 constexpr std::string_view kProcesses = "import_orders_programs";
 constexpr std::string_view kCouldNotAddCustomer = "Could not add customer record for Order.";
-/// Width of the staged `altcustnum`, to which the stored alternate number is padded.
-constexpr size_t kStagedAltWidth = 50;
+/// The width the alternate number is padded to before the import code: the customer's
+/// `altcustnum` C(50) less the code's three characters, so the code is never cut off and
+/// the stored form can be found again.
+constexpr size_t kStagedAltWidth = 47;
 
 std::string text(const Record& row, std::string_view field) {
     return row.has(field) ? platform::alltrim(platform::textOf(row.get(field))) : std::string();
@@ -364,7 +366,9 @@ std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrde
 std::string storedAltCustNum(std::string_view altcustnum, std::string_view impCode) {
     std::string code(impCode);
     code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
-    return platform::padRight(altcustnum, kStagedAltWidth) + code;
+    return platform::padRight(platform::cutToWidth(platform::alltrim(altcustnum), kStagedAltWidth),
+                              kStagedAltWidth) +
+           platform::cutToWidth(code, 3);
 }
 
 bool customerExists(core::Session& session, int64_t custnum) {
@@ -379,7 +383,15 @@ bool customerExists(core::Session& session, int64_t custnum) {
 Table& custArea(core::Session& session) {
     Table* cust = core::dataSetTable(session, "cust", "custnum");
     if (cust == nullptr) throw std::runtime_error("The customer table cannot be opened.");
+    if (cust->order() != "custnum" && !cust->setOrder("custnum")) {
+        throw std::runtime_error("The customer table has no custnum order.");
+    }
     return *cust;
+}
+
+bool seekCustomer(Table& cust, int64_t custnum) {
+    if (cust.order() != "custnum" && !cust.setOrder("custnum")) return false;
+    return cust.seek(Value(custnum), platform::SeekMode::Exact);
 }
 
 // --- the search -----------------------------------------------------------------------------
@@ -527,7 +539,7 @@ int addcust(ImportRun& run) {
         cust.unlock();
         custnum = decision.custnum;
     } else if (decision.custnum != 0 && decision.candidate) {
-        if (cust.seek(Value(decision.custnum), platform::SeekMode::Exact)) {
+        if (seekCustomer(cust, decision.custnum)) {
             std::vector<std::pair<std::string, Value>> fields = {
                 {"firstname", Value(text(row, "firstname"))},
                 {"lastname", Value(text(row, "lastname"))},
@@ -616,7 +628,7 @@ int addcust(ImportRun& run) {
         ++run.counts.newCustomers;
         made = true;
     }
-    if (!cust.seek(Value(custnum), platform::SeekMode::Exact)) {
+    if (!seekCustomer(cust, custnum)) {
         run.refusal = std::string(kCouldNotAddCustomer);
         return -1;
     }

@@ -127,12 +127,16 @@ enum class CaseClass {
 [[nodiscard]] std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrderno,
                                                         std::string_view field);
 /// The form the alternate customer number is stored and found in: the staged number padded
-/// to the width of its staging field, then the process's import code without blanks.
+/// to 47 characters (the customer's field less the import code), then the process's import
+/// code without blanks.
 [[nodiscard]] std::string storedAltCustNum(std::string_view altcustnum, std::string_view impCode);
 /// True when the customer `custnum` is on file.
 [[nodiscard]] bool customerExists(core::Session& session, int64_t custnum);
 /// The session's `cust` work area, opened when it is not, in `custnum` order.
 platform::Table& custArea(core::Session& session);
+/// Finds the customer in `cust` by number (in `custnum` order, whatever order the table
+/// was left in); true when found, the table on it.
+[[nodiscard]] bool seekCustomer(platform::Table& cust, int64_t custnum);
 
 /// Rebuilds `tmpdups` with the possible duplicates of the staged row's bill-to customer (the
 /// web rule, or the exact rule of the search and then the process's duplicate level) and

@@ -344,7 +344,7 @@ int addshiptocust(ImportRun& run) {
     int result = 0;
     if (decision.custnum != 0 && !decision.update) {
         run.shipToCustomer = decision.custnum;
-    } else if (decision.custnum != 0 && cust.seek(Value(decision.custnum), platform::SeekMode::Exact)) {
+    } else if (decision.custnum != 0 && seekCustomer(cust, decision.custnum)) {
         updateFromShipTo(run, cust, settings);
         if (decision.chosen) {
             cust.replace("sales_id", Value(importSalesId(*run.row, settings)));
