@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,7 @@ struct ImportRun {
     int64_t shipToCustomer = 0;           // mshiptocust: 0 = none
     int64_t savedOrder = 0;               // order and back order made for the current row
     int64_t savedBackOrder = 0;
+    int64_t savedClub = 0;                // club made for the current row
     bool backOrderFlag = false;           // some line of the row is back-ordered
     bool inStockFlag = false;             // some line of the row is in stock
     CustomerDecision customerDecision;
@@ -115,13 +117,18 @@ struct ImportRun {
     void log(std::string_view text);
     /// Appends the validation's note form: tab + "==> Note:" + `message`.
     void note(std::string_view message);
-    /// Writes the held lines to the log and stops holding.
+    /// Work that must wait for the row's commit (an audit line): while a row's write is
+    /// open (holdLog) it waits in `pendingAfterCommit` and runs, in order, when the run
+    /// flushes the log after the commit; a rollback drops it. Otherwise it runs at once.
+    void afterCommit(std::function<void()> work);
+    /// Writes the held lines to the log, runs the held work and stops holding.
     void flushLog();
-    /// Forgets the held lines and stops holding.
+    /// Forgets the held lines and work and stops holding.
     void dropLog();
 
     bool holdLog = false;
     std::string pendingLog;
+    std::vector<std::function<void()>> pendingAfterCommit;
     /// Audit lines (kind, line from core::auditLogLine) made by the row's write; the run
     /// appends them with core::appendAuditLine after the commit and forgets them on a
     /// rollback.
