@@ -49,7 +49,8 @@ int64_t number(const Record& row, std::string_view field) {
 }
 
 bool beginsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, std::min(text.size(), start.size())) == start && text.size() >= start.size();
+    return text.substr(0, std::min(text.size(), start.size())) == start &&
+           text.size() >= start.size();
 }
 
 // The comparison form of a text: trimmed, upper case, over its first `first` characters.
@@ -61,7 +62,8 @@ std::string comparable(std::string_view value, size_t first) {
 size_t characters(std::string_view text) {
     size_t count = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
     }
     return count;
 }
@@ -72,7 +74,9 @@ bool isProspectReason(std::string_view callreason) {
            reason == "CUSTOMER SERVICE";
 }
 
-std::string twoDigits(int n) { return fmt::format("{:02}", n); }
+std::string twoDigits(int n) {
+    return fmt::format("{:02}", n);
+}
 
 // The comment made of the four message lines: blanks at the start of the whole and at its
 // end removed; "" when only blanks and line breaks remain.
@@ -85,7 +89,8 @@ std::string messageComment(const Record& row) {
     const size_t begin = whole.find_first_not_of(' ');
     const size_t end = whole.find_last_not_of(' ');
     whole = begin == std::string::npos ? std::string() : whole.substr(begin, end - begin + 1);
-    if (whole.find_first_not_of(" \r\n") == std::string::npos) return {};
+    if (whole.find_first_not_of(" \r\n") == std::string::npos)
+        return {};
     return whole;
 }
 
@@ -111,8 +116,7 @@ int64_t identifiedCustomer(core::Session& session, const Record& row, std::strin
     const auto firstWhere = [&](const MatchRule& match) -> int64_t {
         const std::string sql = "SELECT c.custnum FROM " + core::sqlSource(cust) + " c WHERE " +
                                 match.where() + " ORDER BY c._recno";
-        std::unique_ptr<platform::Statement> statement =
-            cust.database().connection().prepare(sql);
+        std::unique_ptr<platform::Statement> statement = cust.database().connection().prepare(sql);
         statement->bindAll(match.params());
         return statement->step() ? statement->columnInt(0) : 0;
     };
@@ -170,15 +174,16 @@ CustDupsRequest billToRequest(core::Session& session, const Record& row) {
                                           : platform::maskCardNumber(text(row, "card_num")))
                                    : platform::maskCardNumber(clear);
     person.cardHash = stagedCardHash(session, row);
-    request.tshipcust = tshipcustLine(person.lastname, person.firstname, person.addr,
-                                      person.city, person.state, person.phone);
+    request.tshipcust = tshipcustLine(person.lastname, person.firstname, person.addr, person.city,
+                                      person.state, person.phone);
     request.callLocation = CallLocation::From_import_orders;
     return request;
 }
 
 int64_t onlyCandidate(core::Session& session) {
     Table* tmpdups = session.area(kTmpdups);
-    if (tmpdups == nullptr || tmpdups->recordCount() != 1) return 0;
+    if (tmpdups == nullptr || tmpdups->recordCount() != 1)
+        return 0;
     tmpdups->goTop();
     return tmpdups->eof() ? 0 : tmpdups->get("custnum").integer();
 }
@@ -190,13 +195,15 @@ bool hasCandidates(core::Session& session) {
 
 void setIfPresent(Table& cust, std::vector<std::pair<std::string, Value>>& fields,
                   std::string_view name, Value value) {
-    if (cust.schema().field(name) != nullptr) fields.emplace_back(std::string(name), std::move(value));
+    if (cust.schema().field(name) != nullptr)
+        fields.emplace_back(std::string(name), std::move(value));
 }
 
 // A new customer number: the staged one where the process keeps them and it is free, else
 // the next number.
 int64_t newCustomerNumber(core::Session& session, int64_t staged, bool useExNos) {
-    if (useExNos && staged > 0 && !customerExists(session, staged)) return staged;
+    if (useExNos && staged > 0 && !customerExists(session, staged))
+        return staged;
     return core::GetRecNo(session, "cust", "custnum");
 }
 
@@ -206,7 +213,9 @@ int64_t newCustomerNumber(core::Session& session, int64_t staged, bool useExNos)
 
 CustomerSettings customerSettings(core::Session& session) {
     CustomerSettings settings;
-    const auto field = [&](std::string_view name) { return config::rowValue(session, kProcesses, name); };
+    const auto field = [&](std::string_view name) {
+        return config::rowValue(session, kProcesses, name);
+    };
     settings.useExNos = platform::logicalOf(field("use_ex_nos"));
     settings.useCcDedup = platform::logicalOf(field("useccdedup"));
     settings.dedup = platform::upper(platform::alltrim(platform::textOf(field("dedup"))));
@@ -245,7 +254,8 @@ void MatchRule::add(const std::string& condition) {
 void MatchRule::text(std::string_view column, std::string_view staged, TextMatch how,
                      size_t first) {
     std::string expression = "UPPER(TRIM(" + std::string(column) + "))";
-    if (first != 0) expression = "SUBSTR(" + expression + ", 1, " + std::to_string(first) + ")";
+    if (first != 0)
+        expression = "SUBSTR(" + expression + ", 1, " + std::to_string(first) + ")";
     const std::string value = comparable(staged, first);
     switch (how) {
         case TextMatch::Same:
@@ -271,7 +281,8 @@ void MatchRule::exact(std::string_view column, std::string_view value) {
 }
 
 void MatchRule::cardAgrees(std::string_view hashColumn, std::string_view stagedHash) {
-    if (stagedHash.empty()) return;  // a row without a card agrees with every customer
+    if (stagedHash.empty())
+        return;  // a row without a card agrees with every customer
     add("(" + std::string(hashColumn) + " = ? OR " + std::string(hashColumn) + " = '')");
     m_params.emplace_back(std::string(stagedHash));
 }
@@ -297,7 +308,8 @@ Table& buildTmpdups(core::Session& session, const MatchRule& rule) {
 
 std::string stagedCardHash(core::Session& session, const Record& row) {
     const std::string hash = text(row, "card_num_hmac");
-    if (!hash.empty()) return hash;
+    if (!hash.empty())
+        return hash;
     const std::string clear = stagedCardNumber(session, row);
     return clear.empty() ? std::string() : customers::customerCardHash(session, clear);
 }
@@ -307,19 +319,23 @@ std::string stagedCardNumber(core::Session& session, const Record& row) {
     if (!stored.empty()) {
         std::string error;
         platform::CardVault* vault = session.context().cardVault(error);
-        if (vault == nullptr) return {};
+        if (vault == nullptr)
+            return {};
         std::optional<platform::Secret> clear = vault->decrypt(stored, error, kStagedCardContext);
         return clear ? payments::NumbersOnly(clear->reveal()) : std::string();
     }
     const std::string staged = text(row, "card_num");
     // A mask or a marker is no number.
-    if (platform::cardFirst6(staged).empty()) return {};
+    if (platform::cardFirst6(staged).empty())
+        return {};
     return payments::NumbersOnly(staged);
 }
 
 std::string addressCase(std::string_view text, std::string_view caddrcase, CaseClass what) {
-    if (what == CaseClass::Unchanged) return std::string(text);
-    if (beginsWith(caddrcase, "UPPERCASE")) return platform::upper(text);
+    if (what == CaseClass::Unchanged)
+        return std::string(text);
+    if (beginsWith(caddrcase, "UPPERCASE"))
+        return platform::upper(text);
     if (beginsWith(caddrcase, "PROPERCASE")) {
         return what == CaseClass::StateOrCountry ? platform::upper(text)
                                                  : order_entry::convertCase(text, "PROPER");
@@ -329,19 +345,23 @@ std::string addressCase(std::string_view text, std::string_view caddrcase, CaseC
 
 std::optional<std::string> countryCode(core::Session& session, std::string_view name) {
     const std::string wanted = platform::upper(platform::alltrim(name));
-    if (wanted.empty()) return std::nullopt;
+    if (wanted.empty())
+        return std::nullopt;
     Table* country = core::dataSetTable(session, "country");
-    if (country == nullptr) return std::nullopt;
+    if (country == nullptr)
+        return std::nullopt;
     std::unique_ptr<platform::Statement> statement = country->database().connection().prepare(
         "SELECT c.countrycd FROM " + core::sqlSource(*country) +
         " c WHERE UPPER(TRIM(c.countrynm)) = ? ORDER BY c._recno");
     statement->bind(1, Value(wanted));
-    if (!statement->step()) return std::nullopt;
+    if (!statement->step())
+        return std::nullopt;
     return platform::alltrim(statement->columnText(0));
 }
 
 std::string importSalesId(const Record& row, const CustomerSettings& settings) {
-    const std::string oper = platform::cutToWidth(row.has("oper_id") ? platform::textOf(row.get("oper_id")) : "", 3);
+    const std::string oper =
+        platform::cutToWidth(row.has("oper_id") ? platform::textOf(row.get("oper_id")) : "", 3);
     return platform::alltrim(oper).empty() ? settings.salesId : oper;
 }
 
@@ -349,7 +369,8 @@ std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrde
                                           std::string_view field) {
     std::vector<int64_t> values;
     Table* orders = core::dataSetTable(session, "orders");
-    if (orders == nullptr) return values;
+    if (orders == nullptr)
+        return values;
     const platform::Dialect& dialect = orders->database().connection().dialect();
     const std::string column = "o." + core::fieldOf(*orders, field).column();
     std::unique_ptr<platform::Statement> statement = orders->database().connection().prepare(
@@ -357,9 +378,10 @@ std::vector<int64_t> dropShipOriginValues(core::Session& session, int64_t dsOrde
         " o WHERE o.dropship = ? AND " + dialect.likeCondition("o.oth_odrnum") + " ORDER BY " +
         column);
     statement->bind(1, Value(false));
-    statement->bind(2, Value(platform::likePattern(std::to_string(dsOrderno),
-                                                   platform::LikeMatch::Prefix)));
-    while (statement->step()) values.push_back(statement->columnInt(0));
+    statement->bind(
+        2, Value(platform::likePattern(std::to_string(dsOrderno), platform::LikeMatch::Prefix)));
+    while (statement->step())
+        values.push_back(statement->columnInt(0));
     return values;
 }
 
@@ -372,7 +394,8 @@ std::string storedAltCustNum(std::string_view altcustnum, std::string_view impCo
 }
 
 bool customerExists(core::Session& session, int64_t custnum) {
-    if (custnum <= 0) return false;
+    if (custnum <= 0)
+        return false;
     Table& cust = custArea(session);
     std::unique_ptr<platform::Statement> statement = cust.database().connection().prepare(
         "SELECT COUNT(*) FROM " + core::sqlSource(cust) + " c WHERE c.custnum = ?");
@@ -382,7 +405,8 @@ bool customerExists(core::Session& session, int64_t custnum) {
 
 Table& custArea(core::Session& session) {
     Table* cust = core::dataSetTable(session, "cust", "custnum");
-    if (cust == nullptr) throw std::runtime_error("The customer table cannot be opened.");
+    if (cust == nullptr)
+        throw std::runtime_error("The customer table cannot be opened.");
     if (cust->order() != "custnum" && !cust->setOrder("custnum")) {
         throw std::runtime_error("The customer table has no custnum order.");
     }
@@ -390,13 +414,15 @@ Table& custArea(core::Session& session) {
 }
 
 bool seekCustomer(Table& cust, int64_t custnum) {
-    if (cust.order() != "custnum" && !cust.setOrder("custnum")) return false;
+    if (cust.order() != "custnum" && !cust.setOrder("custnum"))
+        return false;
     return cust.seek(Value(custnum), platform::SeekMode::Exact);
 }
 
 // --- the search -----------------------------------------------------------------------------
 
-bool need_select_cust(core::Session& session, const Record& stagedRow, std::string_view sourceCode) {
+bool need_select_cust(core::Session& session, const Record& stagedRow,
+                      std::string_view sourceCode) {
     const CustomerSettings settings = customerSettings(session);
     Table& cust = custArea(session);
     const platform::Dialect& dialect = cust.database().connection().dialect();
@@ -416,7 +442,8 @@ bool need_select_cust(core::Session& session, const Record& stagedRow, std::stri
     exact.text("c.addr2", value("addr2"), TextMatch::Same);
     exact.text("c.zipcode", value("zipcode"), TextMatch::Same, 5);
     exact.cardSame("c.cardnum_hmac", cardHash);
-    if (buildTmpdups(session, exact).recordCount() > 0) return true;
+    if (buildTmpdups(session, exact).recordCount() > 0)
+        return true;
 
     MatchRule level(dialect);
     level.text("c.lastname", value("lastname"), TextMatch::Same);
@@ -445,7 +472,8 @@ void prepareCustomer(ImportRun& run) {
     run.customerDecision = CustomerDecision{};
     CustomerDecision& decision = run.customerDecision;
     decision.decided = true;
-    if (!run.row) return;
+    if (!run.row)
+        return;
     Record& row = *run.row;
     row.set("altcustnum", Value(platform::upper(text(row, "altcustnum"))));
     const CustomerSettings settings = customerSettings(session);
@@ -468,7 +496,8 @@ void prepareCustomer(ImportRun& run) {
         }
     }
 
-    if (settings.dedup != "YES" || settings.useExNos) return;
+    if (settings.dedup != "YES" || settings.useExNos)
+        return;
     Table& cust = custArea(session);
     MatchRule exact(cust.database().connection().dialect());
     exact.text("c.lastname", text(row, "lastname"), TextMatch::Same);
@@ -496,8 +525,10 @@ void prepareCustomer(ImportRun& run) {
 int addcust(ImportRun& run) {
     core::Session& session = run.session;
     run.orderCustomer = 0;
-    if (!run.row) return -1;
-    if (!run.customerDecision.decided) prepareCustomer(run);
+    if (!run.row)
+        return -1;
+    if (!run.customerDecision.decided)
+        prepareCustomer(run);
     const CustomerDecision decision = run.customerDecision;
     if (!decision.refusal.empty()) {
         run.refusal = decision.refusal;
@@ -550,7 +581,8 @@ int addcust(ImportRun& run) {
                 {"zipcode", Value(text(row, "zipcode"))},
                 {"phone", Value(platform::upper(text(row, "phone")))},
                 {"sales_id", Value(importSalesId(row, settings))},
-                {"custadvert", Value(text(row, "source").empty() ? settings.advert : text(row, "source"))},
+                {"custadvert",
+                 Value(text(row, "source").empty() ? settings.advert : text(row, "source"))},
             };
             if (!rowDate.isEmpty() && rowDate > cust.get("revdate").date()) {
                 fields.emplace_back("revdate", Value(rowDate));
@@ -581,8 +613,10 @@ int addcust(ImportRun& run) {
             return Value(addressCase(text(row, field), settings.caddrcase, what));
         };
         fresh.set("custnum", Value(custnum));
-        for (const char* field : {"lastname", "firstname", "company", "addr", "addr2", "city", "province"}) {
-            if (fresh.has(field)) fresh.set(field, cased(field, CaseClass::NameOrAddress));
+        for (const char* field :
+             {"lastname", "firstname", "company", "addr", "addr2", "city", "province"}) {
+            if (fresh.has(field))
+                fresh.set(field, cased(field, CaseClass::NameOrAddress));
         }
         fresh.set("state", cased("state", CaseClass::StateOrCountry));
         const std::string stagedCountry = text(row, "country");
@@ -597,7 +631,8 @@ int addcust(ImportRun& run) {
         }
         fresh.set("active", Value(true));
         // The security code stays with the order: a customer row never keeps it.
-        for (const char* field : {"title", "salutation", "zipcode", "email", "phone", "phone2", "fax"}) {
+        for (const char* field :
+             {"title", "salutation", "zipcode", "email", "phone", "phone2", "fax"}) {
             fresh.set(field, Value(text(row, field)));
         }
         fresh.set("cardtype", Value(text(row, "credit_crd")));
@@ -615,10 +650,12 @@ int addcust(ImportRun& run) {
         }
         fresh.set("importdate", Value(today));
         fresh.set("importedby", Value(run.sourceCode));
-        fresh.set("custadvert", Value(text(row, "source").empty() ? settings.advert : text(row, "source")));
+        fresh.set("custadvert",
+                  Value(text(row, "source").empty() ? settings.advert : text(row, "source")));
         fresh.set("webcustnum", Value(number(row, "webcustnum")));
         if (!text(row, "altcustnum").empty()) {
-            fresh.set("altcustnum", Value(storedAltCustNum(text(row, "altcustnum"), settings.impCode)));
+            fresh.set("altcustnum",
+                      Value(storedAltCustNum(text(row, "altcustnum"), settings.impCode)));
         }
         fresh.set("custtype", Value(isProspectReason(text(row, "callreason")) ? "P" : "O"));
         fresh.set("business", Value(settings.versioncode == 33 &&
@@ -643,7 +680,8 @@ int addcust(ImportRun& run) {
         if (!beginsWith(platform::upper(run.sourceCode), "YAHOO")) {
             if (const std::string comment = messageComment(row); !comment.empty()) {
                 Table* custcmts = core::dataSetTable(session, "custcmts");
-                if (custcmts == nullptr) throw std::runtime_error("The customer comments cannot be opened.");
+                if (custcmts == nullptr)
+                    throw std::runtime_error("The customer comments cannot be opened.");
                 const platform::DateTime now = session.clock().now();
                 Record note(custcmts->schema());
                 note.set("custnum", Value(custnum));

@@ -39,7 +39,7 @@ inline constexpr std::string_view kNamedCustomerLockedText =
 struct CustomerSettings {
     bool useExNos = false;
     bool useCcDedup = false;
-    std::string dedup;      // upper-cased, trimmed
+    std::string dedup;  // upper-cased, trimmed
     int64_t ddupeLvl = 0;
     std::string caddrcase;  // upper-cased, blanks removed
     std::string impCode;
@@ -109,7 +109,7 @@ platform::Table& buildTmpdups(core::Session& session, const MatchRule& rule);
 enum class CaseClass {
     NameOrAddress,  // names, addresses, city, company, province
     StateOrCountry,
-    Unchanged,      // ZIP code, phone
+    Unchanged,  // ZIP code, phone
 };
 /// `text` cased by `caddrcase` (upper-cased, blanks removed): "UPPERCASE..." upper case,
 /// "PROPERCASE..." proper case for names and upper for state and country; else unchanged.

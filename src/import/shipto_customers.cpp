@@ -113,9 +113,9 @@ CustDupsRequest shipToRequest(const Record& row) {
     person.state = platform::upper(text(row, "state_alt"));
     person.zipcode = text(row, "zip_alt");
     person.phone = text(row, "phone_alt");
-    request.tshipcust = tshipcustLine(text(row, "last_alt"), text(row, "first_alt"),
-                                      text(row, "addr_alt"), text(row, "city_alt"),
-                                      text(row, "state_alt"), text(row, "phone_alt"));
+    request.tshipcust =
+        tshipcustLine(text(row, "last_alt"), text(row, "first_alt"), text(row, "addr_alt"),
+                      text(row, "city_alt"), text(row, "state_alt"), text(row, "phone_alt"));
     request.callLocation = CallLocation::From_import_orders;
     return request;
 }
@@ -154,8 +154,10 @@ std::string storeShipToCard(core::Session& session, const Record& row) {
     if (!stored.empty()) {
         std::string error;
         platform::CardVault* vault = session.context().cardVault(error);
-        if (vault == nullptr) return {};
-        std::optional<platform::Secret> clear = vault->decrypt(stored, error, kStagedAltCardContext);
+        if (vault == nullptr)
+            return {};
+        std::optional<platform::Secret> clear =
+            vault->decrypt(stored, error, kStagedAltCardContext);
         return clear ? payments::NumbersOnly(clear->reveal()) : std::string();
     }
     const std::string staged = text(row, "ccnum_alt");
@@ -192,24 +194,32 @@ int addNewShipTo(ImportRun& run, Table& cust, const CustomerSettings& settings) 
         {"addr2", "addr2_alt"},     {"city", "city_alt"},     {"province", "prov_alt"},
         {"company", "comp_alt"}};
     for (const auto& [field, from] : names) {
-        if (fresh.has(field)) fresh.set(field, cased(from, CaseClass::NameOrAddress));
+        if (fresh.has(field))
+            fresh.set(field, cased(from, CaseClass::NameOrAddress));
     }
     fresh.set("state", cased("state_alt", CaseClass::StateOrCountry));
     std::string country = platform::textOf(cased("cntry_alt", CaseClass::StateOrCountry));
-    const bool casedCountry = addressCase("x", settings.caddrcase, CaseClass::StateOrCountry) == "X";
+    const bool casedCountry =
+        addressCase("x", settings.caddrcase, CaseClass::StateOrCountry) == "X";
     if (casedCountry && !country.empty()) {
-        if (std::optional<std::string> code = countryCode(session, country)) country = *code;
+        if (std::optional<std::string> code = countryCode(session, country))
+            country = *code;
     }
     fresh.set("country", Value(country));
-    for (const auto& [field, from] : std::vector<std::pair<const char*, const char*>>{
-             {"zipcode", "zip_alt"}, {"phone", "phone_alt"}, {"fax", "fax_alt"},
-             {"email", "email_alt"}, {"salutation", "salu_alt"}}) {
+    for (const auto& [field, from] :
+         std::vector<std::pair<const char*, const char*>>{{"zipcode", "zip_alt"},
+                                                          {"phone", "phone_alt"},
+                                                          {"fax", "fax_alt"},
+                                                          {"email", "email_alt"},
+                                                          {"salutation", "salu_alt"}}) {
         fresh.set(field, Value(text(row, from)));
     }
     fresh.set("comments", Value(row.has("comm_alt") ? platform::textOf(row.get("comm_alt")) : ""));
-    for (const auto& [field, from] : std::vector<std::pair<const char*, const char*>>{
-             {"donotmail", "nomail_alt"}, {"donotrent", "norent_alt"},
-             {"badaddr", "badadd_alt"},   {"ok2email", "ok2eml_alt"}}) {
+    for (const auto& [field, from] :
+         std::vector<std::pair<const char*, const char*>>{{"donotmail", "nomail_alt"},
+                                                          {"donotrent", "norent_alt"},
+                                                          {"badaddr", "badadd_alt"},
+                                                          {"ok2email", "ok2eml_alt"}}) {
         fresh.set(field, Value(platform::logicalOf(row.get(from))));
     }
     fresh.set("sales_id", Value(importSalesId(row, settings)));
@@ -218,7 +228,8 @@ int addNewShipTo(ImportRun& run, Table& cust, const CustomerSettings& settings) 
     fresh.set("importdate", Value(today));
     fresh.set("importedby", Value(run.sourceCode));
     fresh.set("webcustnum", Value(int64_t{0}));
-    if (staged != 0) fresh.set("altcustnum", Value(std::to_string(staged)));
+    if (staged != 0)
+        fresh.set("altcustnum", Value(std::to_string(staged)));
     if (storeSource(run)) {
         fresh.set("cardtype", Value(text(row, "cctype_alt")));
         if (const std::string card = storeShipToCard(session, row); !card.empty()) {
@@ -234,28 +245,29 @@ int addNewShipTo(ImportRun& run, Table& cust, const CustomerSettings& settings) 
     run.shipToCustomer = custnum;
     ++run.counts.newShipToCustomers;
     run.log("\t" + std::string(kNewShipToText) + std::to_string(custnum));
-    std::string audit = core::auditLogLine(session, "C");
-    if (run.holdLog) {
-        run.pendingAudit.emplace_back("C", std::move(audit));
-    } else {
+    // The line is made now, while the new row is current, and written once the row commits.
+    run.afterCommit([&session, audit = core::auditLogLine(session, "C")] {
         core::appendAuditLine(session, "C", audit);
-    }
+    });
     return 0;
 }
 
 }  // namespace
 
 bool need_select_shipto_cust(ImportRun& run) {
-    if (!run.row || !shipToSearchNeeded(run)) return false;
+    if (!run.row || !shipToSearchNeeded(run))
+        return false;
     return searchByLevel(run);
 }
 
 bool Check_for_shiptoDups(ImportRun& run) {
     core::Session& session = run.session;
     (void)session.closeArea(kTmpdups);
-    if (!run.row) return true;
+    if (!run.row)
+        return true;
     const Record& row = *run.row;
-    if (text(row, "first_alt").empty() || text(row, "last_alt").empty()) return true;
+    if (text(row, "first_alt").empty() || text(row, "last_alt").empty())
+        return true;
     Table& cust = custArea(session);
     MatchRule exact(cust.database().connection().dialect());
     exact.text("c.lastname", text(row, "last_alt"), TextMatch::Same);
@@ -271,7 +283,8 @@ bool Check_for_shiptoDups(ImportRun& run) {
         (void)session.closeArea(kTmpdups);
         return false;
     }
-    if (shipToSearchNeeded(run)) (void)searchByLevel(run);
+    if (shipToSearchNeeded(run))
+        (void)searchByLevel(run);
     Table* candidates = session.area(kTmpdups);
     if (candidates == nullptr || candidates->recordCount() == 0) {
         (void)session.closeArea(kTmpdups);
@@ -279,7 +292,8 @@ bool Check_for_shiptoDups(ImportRun& run) {
     }
     const std::optional<int64_t> chosen = custdups(session, shipToRequest(row));
     (void)session.closeArea(kTmpdups);
-    if (!chosen) return true;
+    if (!chosen)
+        return true;
     run.shipToDecision.custnum = *chosen;
     run.shipToDecision.update = true;
     run.shipToDecision.chosen = true;
@@ -327,17 +341,21 @@ void prepareShipTo(ImportRun& run) {
         decision.none = true;
         return;
     }
-    if (beginsWith(settings.dedup, "NO")) return;
+    if (beginsWith(settings.dedup, "NO"))
+        return;
     (void)Check_for_shiptoDups(run);
 }
 
 int addshiptocust(ImportRun& run) {
     core::Session& session = run.session;
     run.shipToCustomer = 0;
-    if (!run.row) return 0;
-    if (!run.shipToDecision.decided) prepareShipTo(run);
+    if (!run.row)
+        return 0;
+    if (!run.shipToDecision.decided)
+        prepareShipTo(run);
     const ShipToDecision decision = run.shipToDecision;
-    if (decision.none) return 0;
+    if (decision.none)
+        return 0;
     const CustomerSettings settings = customerSettings(session);
     Table& cust = custArea(session);
     const platform::Table::Position remembered = cust.position();

@@ -53,16 +53,20 @@ CustDupsRequest annAdams(CallLocation where) {
 
 TEST_P(CustomerDuplicatesViewsTest, CustDupsHighlightsTheComparisonAndTakesTheChosenLine) {
     useProcess({});
-    addCust(31, {{"lastname", Value("Adams")}, {"firstname", Value("Bob")}, {"city", Value("Troy")},
+    addCust(31, {{"lastname", Value("Adams")},
+                 {"firstname", Value("Bob")},
+                 {"city", Value("Troy")},
                  {"zipcode", Value("12203-1")}});
-    addCust(32, {{"lastname", Value("Adams")}, {"firstname", Value("Ann")}, {"city", Value("ALBANY")}});
+    addCust(32,
+            {{"lastname", Value("Adams")}, {"firstname", Value("Ann")}, {"city", Value("ALBANY")}});
     core::Session& s = start();
     twoCandidates(s);
     m_steps["custdups"] = [&](platform::FormView& view) {
         EXPECT_EQ(view.windowTitle().toStdString(), "Customer Duplicates");
         auto& list = child<QListWidget>(view, "lstDuplicates");
         ASSERT_EQ(list.count(), 2);
-        EXPECT_TRUE(list.item(0)->text().startsWith(QStringLiteral("        31  ADAMS          , BOB")));
+        EXPECT_TRUE(
+            list.item(0)->text().startsWith(QStringLiteral("        31  ADAMS          , BOB")));
         EXPECT_EQ(child<QLineEdit>(view, "txtTshipcust").text().toStdString(),
                   tshipcustLine("Adams", "Ann", "", "Albany", "", ""));
         EXPECT_EQ(child<QPushButton>(view, "cmdAppend").text().toStdString(),
@@ -70,11 +74,13 @@ TEST_P(CustomerDuplicatesViewsTest, CustDupsHighlightsTheComparisonAndTakesTheCh
         EXPECT_TRUE(child<QPushButton>(view, "cmdAddNew").isVisibleTo(&view));
         EXPECT_FALSE(child<QLabel>(view, "lblExistCity").property("same").toBool());
         EXPECT_TRUE(child<QLabel>(view, "lblExistZipcode").property("same").toBool());
-        EXPECT_TRUE(child<QLabel>(view, "lblExistCity").styleSheet().contains(QStringLiteral("cyan")));
+        EXPECT_TRUE(
+            child<QLabel>(view, "lblExistCity").styleSheet().contains(QStringLiteral("cyan")));
         list.setCurrentRow(1);
         EXPECT_EQ(child<QLabel>(view, "lblCustnum").text().toStdString(), "32");
         EXPECT_TRUE(child<QLabel>(view, "lblExistCity").property("same").toBool());
-        EXPECT_TRUE(child<QLabel>(view, "lblExistCity").styleSheet().contains(QStringLiteral("yellow")));
+        EXPECT_TRUE(
+            child<QLabel>(view, "lblExistCity").styleSheet().contains(QStringLiteral("yellow")));
         emit list.itemDoubleClicked(list.item(1));
     };
     EXPECT_EQ(custdups(s, annAdams(CallLocation::From_import_orders)), std::optional<int64_t>(32));

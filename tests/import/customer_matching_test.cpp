@@ -57,8 +57,11 @@ std::vector<IdentifierCase> identifierCases() {
          "STD",
          {{"altcustnum", Value("0A77")}, {"card_num", Value(kCard)}},
          7},
-        {"LettersOnlyAlternateNumberTriesNoRule", {{"imp_code", Value("WB")}}, "STD",
-         {{"altcustnum", Value("abc")}}, 0},
+        {"LettersOnlyAlternateNumberTriesNoRule",
+         {{"imp_code", Value("WB")}},
+         "STD",
+         {{"altcustnum", Value("abc")}},
+         0},
         {"CardRuleWinsOverTheNumberRule",
          {{"useccdedup", yes}},
          "STD",
@@ -67,60 +70,81 @@ std::vector<IdentifierCase> identifierCases() {
         {"NumberRule", {}, "STD", {{"dvpcustnum", Value(int64_t{8})}}, 8},
         {"StagedNumberKept", {{"use_ex_nos", yes}}, "STD", {{"custnum", Value(int64_t{9})}}, 9},
         {"WebCustomerNumber", {}, "WEB", {{"dvpcustnum", Value(int64_t{55})}}, 10},
-        {"AlternateNumberWithImportCode", {{"imp_code", Value("WB")}}, "STD",
-         {{"altcustnum", Value(" a77 ")}, {"dvpcustnum", Value(int64_t{8})}}, 12},
-        {"DropShipPartTakesTheOriginsCustomer", {}, "STD",
-         {{"ds_orderno", Value(int64_t{500})}, {"ordernum", Value(int64_t{501})},
+        {"AlternateNumberWithImportCode",
+         {{"imp_code", Value("WB")}},
+         "STD",
+         {{"altcustnum", Value(" a77 ")}, {"dvpcustnum", Value(int64_t{8})}},
+         12},
+        {"DropShipPartTakesTheOriginsCustomer",
+         {},
+         "STD",
+         {{"ds_orderno", Value(int64_t{500})},
+          {"ordernum", Value(int64_t{501})},
           {"dvpcustnum", Value(int64_t{8})}},
          11},
-        {"DropShipPartWithTwoOriginCustomersTakesNone", {}, "STD",
-         {{"ds_orderno", Value(int64_t{600})}, {"ordernum", Value(int64_t{601})},
+        {"DropShipPartWithTwoOriginCustomersTakesNone",
+         {},
+         "STD",
+         {{"ds_orderno", Value(int64_t{600})},
+          {"ordernum", Value(int64_t{601})},
           {"dvpcustnum", Value(int64_t{8})}},
          0},
     };
 }
 
 TEST_P(CustomerMatchingTest, FirstApplicableIdentifierRuleDecides) {
-  for (const IdentifierCase& c : identifierCases()) {
-    SCOPED_TRACE(c.name);
-    resetCase();
-    useProcess(c.process);
-    addCust(8, {{"lastname", Value("Eight")}});
-    addCust(9, {{"lastname", Value("Nine")}});
-    addCust(10, {{"lastname", Value("Web")}, {"webcustnum", Value(int64_t{55})}});
-    addCust(11, {{"lastname", Value("Origin")}});
-    addCust(12, {{"lastname", Value("Alt")}, {"altcustnum", Value(storedAltCustNum("A77", "WB"))}});
-    addCust(13, {{"lastname", Value("Letters")}, {"altcustnum", Value(storedAltCustNum("ABC", "WB"))}});
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{500})}, {"custnum", Value(int64_t{11})},
-                                 {"oth_odrnum", Value("500")}});
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{610})}, {"custnum", Value(int64_t{8})},
-                                 {"oth_odrnum", Value("600")}});
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{611})}, {"custnum", Value(int64_t{9})},
-                                 {"oth_odrnum", Value("600-2")}});
-    // A drop-ship order of another customer carrying the origin number does not count.
-    appendRow(data(), "orders", {{"ordernum", Value(int64_t{612})}, {"custnum", Value(int64_t{13})},
-                                 {"oth_odrnum", Value("500")}, {"dropship", Value(true)}});
-    core::Session& s = start();
-    appendRow(data(), "cust", {{"custnum", Value(int64_t{7})}, {"custtype", Value("O")},
-                               {"lastname", Value("Card")},
-                               {"cardnum_hmac", Value(customers::customerCardHash(s, kCard))}});
-    ImportRun& r = run(s, c.source, c.row);
-    prepareCustomer(r);
-    EXPECT_EQ(r.customerDecision.custnum, c.expected);
-    ASSERT_EQ(write(r, addcust), 0);
-    if (c.expected != 0) {
-        EXPECT_EQ(r.orderCustomer, c.expected);
-        EXPECT_EQ(r.counts.newCustomers, 0);
-    } else {
-        EXPECT_GT(r.orderCustomer, 13);
-        EXPECT_EQ(r.counts.newCustomers, 1);
+    for (const IdentifierCase& c : identifierCases()) {
+        SCOPED_TRACE(c.name);
+        resetCase();
+        useProcess(c.process);
+        addCust(8, {{"lastname", Value("Eight")}});
+        addCust(9, {{"lastname", Value("Nine")}});
+        addCust(10, {{"lastname", Value("Web")}, {"webcustnum", Value(int64_t{55})}});
+        addCust(11, {{"lastname", Value("Origin")}});
+        addCust(12,
+                {{"lastname", Value("Alt")}, {"altcustnum", Value(storedAltCustNum("A77", "WB"))}});
+        addCust(13, {{"lastname", Value("Letters")},
+                     {"altcustnum", Value(storedAltCustNum("ABC", "WB"))}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{500})},
+                   {"custnum", Value(int64_t{11})},
+                   {"oth_odrnum", Value("500")}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{610})},
+                   {"custnum", Value(int64_t{8})},
+                   {"oth_odrnum", Value("600")}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{611})},
+                   {"custnum", Value(int64_t{9})},
+                   {"oth_odrnum", Value("600-2")}});
+        // A drop-ship order of another customer carrying the origin number does not count.
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{612})},
+                   {"custnum", Value(int64_t{13})},
+                   {"oth_odrnum", Value("500")},
+                   {"dropship", Value(true)}});
+        core::Session& s = start();
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{7})},
+                   {"custtype", Value("O")},
+                   {"lastname", Value("Card")},
+                   {"cardnum_hmac", Value(customers::customerCardHash(s, kCard))}});
+        ImportRun& r = run(s, c.source, c.row);
+        prepareCustomer(r);
+        EXPECT_EQ(r.customerDecision.custnum, c.expected);
+        ASSERT_EQ(write(r, addcust), 0);
+        if (c.expected != 0) {
+            EXPECT_EQ(r.orderCustomer, c.expected);
+            EXPECT_EQ(r.counts.newCustomers, 0);
+        } else {
+            EXPECT_GT(r.orderCustomer, 13);
+            EXPECT_EQ(r.counts.newCustomers, 1);
+        }
+        EXPECT_EQ(r.row->get("dvpcustnum").integer(), r.orderCustomer);
+        EXPECT_TRUE(r.row->get("custadded").logical());
+        finish();
     }
-    EXPECT_EQ(r.row->get("dvpcustnum").integer(), r.orderCustomer);
-    EXPECT_TRUE(r.row->get("custadded").logical());
-    finish();
-  }
 }
-
 
 // --- the update of a found customer --------------------------------------------------------
 
@@ -135,8 +159,8 @@ struct UpdateCase {
 
 TEST_P(CustomerMatchingTest, FoundCustomerFollowsANewerRowCasedByTheProcess) {
     const std::vector<UpdateCase> cases = {
-        {"UpperCase", "Upper Case", "STD", Date(2024, 1, 1), Date(2024, 3, 1), "O'NEIL-SMITH",
-         "NY", "12203-ab", "old co"},
+        {"UpperCase", "Upper Case", "STD", Date(2024, 1, 1), Date(2024, 3, 1), "O'NEIL-SMITH", "NY",
+         "12203-ab", "old co"},
         {"ProperCaseStillUpperCasesTheState", "proper case", "STD", Date(2024, 1, 1),
          Date(2024, 3, 1), "O'neil-smith", "NY", "12203-ab", "old co"},
         {"OtherRuleKeepsTheRowsText", "as typed", "STD", Date(2024, 1, 1), Date(2024, 3, 1),
@@ -152,14 +176,21 @@ TEST_P(CustomerMatchingTest, FoundCustomerFollowsANewerRowCasedByTheProcess) {
         SCOPED_TRACE(c.name);
         resetCase();
         useProcess({{"caddrcase", Value(c.caddrcase)}});
-        addCust(8, {{"lastname", Value("Old")}, {"state", Value("CA")}, {"zipcode", Value("90001")},
-                    {"company", Value("old co")}, {"revdate", Value(c.revdate)},
-                    {"gross", Value(Decimal(10))}, {"ord_freq", Value(int64_t{2})}});
+        addCust(8, {{"lastname", Value("Old")},
+                    {"state", Value("CA")},
+                    {"zipcode", Value("90001")},
+                    {"company", Value("old co")},
+                    {"revdate", Value(c.revdate)},
+                    {"gross", Value(Decimal(10))},
+                    {"ord_freq", Value(int64_t{2})}});
         core::Session& s = start();
         ImportRun& r = run(s, c.source,
-                           {{"dvpcustnum", Value(int64_t{8})}, {"date", Value(c.rowDate)},
-                            {"lastname", Value("o'neil-SMITH")}, {"state", Value("ny")},
-                            {"zipcode", Value("12203-ab")}, {"company", Value("New Co")},
+                           {{"dvpcustnum", Value(int64_t{8})},
+                            {"date", Value(c.rowDate)},
+                            {"lastname", Value("o'neil-SMITH")},
+                            {"state", Value("ny")},
+                            {"zipcode", Value("12203-ab")},
+                            {"company", Value("New Co")},
                             {"total", Value(Decimal::parseOrThrow("17.50"))}});
         prepareCustomer(r);
         ASSERT_EQ(write(r, addcust), 0);
@@ -188,8 +219,10 @@ struct SearchCase {
 };
 
 TEST_P(CustomerMatchingTest, SearchFindsByTheExactRuleThenByTheLevel) {
-    const Fields ann = {{"lastname", Value("Adams")}, {"firstname", Value("Ann")},
-                        {"addr", Value("12 Main Street")}, {"zipcode", Value("12203")}};
+    const Fields ann = {{"lastname", Value("Adams")},
+                        {"firstname", Value("Ann")},
+                        {"addr", Value("12 Main Street")},
+                        {"zipcode", Value("12203")}};
     const auto with = [&](Fields extra) {
         Fields row = ann;
         for (auto& [field, value] : extra) {
@@ -200,28 +233,65 @@ TEST_P(CustomerMatchingTest, SearchFindsByTheExactRuleThenByTheLevel) {
                     replaced = true;
                 }
             }
-            if (!replaced) row.emplace_back(field, value);
+            if (!replaced)
+                row.emplace_back(field, value);
         }
         return row;
     };
     const std::vector<SearchCase> cases = {
         {"ExactRuleFirst", {{"ddupe_lvl", Value(int64_t{1})}}, "STD", false, ann, {21}},
-        {"MediumLevelFirstTwoLetters", {{"ddupe_lvl", Value(int64_t{2})}}, "STD", false,
-         with({{"firstname", Value("Anabel")}, {"addr", Value("12 Main Streetcar")}}), {21, 22}},
-        {"LevelZeroIsMedium", {{"ddupe_lvl", Value(int64_t{0})}}, "STD", false,
-         with({{"firstname", Value("Anabel")}, {"addr", Value("12 Main Streetcar")}}), {21, 22}},
-        {"LooseLevelIgnoresTheFirstName", {{"ddupe_lvl", Value(int64_t{1})}}, "STD", false,
-         with({{"firstname", Value("Bob")}, {"addr", Value("12 Main Streetcar")}}), {21, 22, 23}},
-        {"StrictLevelComparesTheCard", {{"ddupe_lvl", Value(int64_t{3})}}, "STD", false,
-         with({{"addr2", Value("Apt 4")}}), {21}},
-        {"StrictLevelRowWithoutCardMissesACustomerWithOne", {{"ddupe_lvl", Value(int64_t{3})}},
-         "STD", false, with({{"firstname", Value("Ann"), }, {"lastname", Value("Card")}}), {}},
-        {"WebRuleWithoutZipTakesAgreeingNameAndAddress", {}, "WEB", true,
-         with({{"zipcode", Value("")}, {"firstname", Value("Zed")}}), {21, 22, 23, 25}},
-        {"WebRuleTakesWildcardsLiterally", {}, "WEB", true,
-         {{"lastname", Value("%")}, {"addr", Value("_")}}, {}},
-        {"QuotesAreBound", {{"ddupe_lvl", Value(int64_t{1})}}, "STD", false,
-         {{"lastname", Value("O'Hara")}, {"addr", Value("1 Elm")}, {"zipcode", Value("10001")}}, {26}},
+        {"MediumLevelFirstTwoLetters",
+         {{"ddupe_lvl", Value(int64_t{2})}},
+         "STD",
+         false,
+         with({{"firstname", Value("Anabel")}, {"addr", Value("12 Main Streetcar")}}),
+         {21, 22}},
+        {"LevelZeroIsMedium",
+         {{"ddupe_lvl", Value(int64_t{0})}},
+         "STD",
+         false,
+         with({{"firstname", Value("Anabel")}, {"addr", Value("12 Main Streetcar")}}),
+         {21, 22}},
+        {"LooseLevelIgnoresTheFirstName",
+         {{"ddupe_lvl", Value(int64_t{1})}},
+         "STD",
+         false,
+         with({{"firstname", Value("Bob")}, {"addr", Value("12 Main Streetcar")}}),
+         {21, 22, 23}},
+        {"StrictLevelComparesTheCard",
+         {{"ddupe_lvl", Value(int64_t{3})}},
+         "STD",
+         false,
+         with({{"addr2", Value("Apt 4")}}),
+         {21}},
+        {"StrictLevelRowWithoutCardMissesACustomerWithOne",
+         {{"ddupe_lvl", Value(int64_t{3})}},
+         "STD",
+         false,
+         with({{
+                   "firstname",
+                   Value("Ann"),
+               },
+               {"lastname", Value("Card")}}),
+         {}},
+        {"WebRuleWithoutZipTakesAgreeingNameAndAddress",
+         {},
+         "WEB",
+         true,
+         with({{"zipcode", Value("")}, {"firstname", Value("Zed")}}),
+         {21, 22, 23, 25}},
+        {"WebRuleTakesWildcardsLiterally",
+         {},
+         "WEB",
+         true,
+         {{"lastname", Value("%")}, {"addr", Value("_")}},
+         {}},
+        {"QuotesAreBound",
+         {{"ddupe_lvl", Value(int64_t{1})}},
+         "STD",
+         false,
+         {{"lastname", Value("O'Hara")}, {"addr", Value("1 Elm")}, {"zipcode", Value("10001")}},
+         {26}},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,22 +300,41 @@ TEST_P(CustomerMatchingTest, SearchFindsByTheExactRuleThenByTheLevel) {
         setInstallationRow("switches", {{"usewebcode", Value(c.usewebcode)}});
         core::Session& s = start();
         const std::string hash = customers::customerCardHash(s, kCard);
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{21})}, {"lastname", Value("ADAMS")},
-                                   {"firstname", Value("ann")}, {"addr", Value("12 main street")},
-                                   {"zipcode", Value("12203-4444")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{22})}, {"lastname", Value("Adams")},
-                                   {"firstname", Value("Andrew")}, {"addr", Value("12 Main Stree")},
-                                   {"zipcode", Value("12203")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{23})}, {"lastname", Value("Adams")},
-                                   {"firstname", Value("Carl")}, {"addr", Value("12 Main Street West")},
-                                   {"zipcode", Value("12203")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{24})}, {"lastname", Value("Card")},
-                                   {"firstname", Value("Ann")}, {"addr", Value("12 Main Street")},
-                                   {"zipcode", Value("12203")}, {"cardnum_hmac", Value(hash)}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{25})}, {"lastname", Value("Ad")},
-                                   {"addr", Value("12 Main")}, {"zipcode", Value("99999")}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{26})}, {"lastname", Value("o'hara")},
-                                   {"addr", Value("1 Elm")}, {"zipcode", Value("10001")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{21})},
+                   {"lastname", Value("ADAMS")},
+                   {"firstname", Value("ann")},
+                   {"addr", Value("12 main street")},
+                   {"zipcode", Value("12203-4444")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{22})},
+                   {"lastname", Value("Adams")},
+                   {"firstname", Value("Andrew")},
+                   {"addr", Value("12 Main Stree")},
+                   {"zipcode", Value("12203")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{23})},
+                   {"lastname", Value("Adams")},
+                   {"firstname", Value("Carl")},
+                   {"addr", Value("12 Main Street West")},
+                   {"zipcode", Value("12203")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{24})},
+                   {"lastname", Value("Card")},
+                   {"firstname", Value("Ann")},
+                   {"addr", Value("12 Main Street")},
+                   {"zipcode", Value("12203")},
+                   {"cardnum_hmac", Value(hash)}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{25})},
+                   {"lastname", Value("Ad")},
+                   {"addr", Value("12 Main")},
+                   {"zipcode", Value("99999")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{26})},
+                   {"lastname", Value("o'hara")},
+                   {"addr", Value("1 Elm")},
+                   {"zipcode", Value("10001")}});
         ImportRun& r = run(s, c.source, c.row);
         EXPECT_EQ(customerSettings(s).usewebcode, c.usewebcode);
         EXPECT_EQ(need_select_cust(s, *r.row, r.sourceCode), !c.found.empty());
@@ -264,16 +353,24 @@ TEST_P(CustomerMatchingTest, SearchFindsByTheExactRuleThenByTheLevel) {
 
 TEST_P(CustomerMatchingTest, SingleExactDuplicateIsJoinedWithoutAQuestionAndFollowsTheRow) {
     useProcess({{"dedup", Value("Yes")}, {"sales_id", Value("IMP")}, {"advert", Value("WEB24")}});
-    addCust(30, {{"lastname", Value("Adams")}, {"firstname", Value("Ann")}, {"company", Value("Acme")},
-                 {"addr", Value("12 Main St")}, {"zipcode", Value("12203")},
-                 {"country", Value("CA")}, {"revdate", Value(Date(2024, 2, 1))}});
+    addCust(30, {{"lastname", Value("Adams")},
+                 {"firstname", Value("Ann")},
+                 {"company", Value("Acme")},
+                 {"addr", Value("12 Main St")},
+                 {"zipcode", Value("12203")},
+                 {"country", Value("CA")},
+                 {"revdate", Value(Date(2024, 2, 1))}});
     core::Session& s = start();
     // The card the customer has does not keep out a row without one.
     ImportRun& r = run(s, "STD",
-                       {{"lastname", Value("ADAMS")}, {"firstname", Value("ann")},
-                        {"company", Value("ACME")}, {"addr", Value("12 main st")},
-                        {"zipcode", Value("12203-9")}, {"phone", Value("(518) 555-x")},
-                        {"country", Value("US")}, {"city", Value("albany")}});
+                       {{"lastname", Value("ADAMS")},
+                        {"firstname", Value("ann")},
+                        {"company", Value("ACME")},
+                        {"addr", Value("12 main st")},
+                        {"zipcode", Value("12203-9")},
+                        {"phone", Value("(518) 555-x")},
+                        {"country", Value("US")},
+                        {"city", Value("albany")}});
     EXPECT_TRUE(need_select_cust(s, *r.row, r.sourceCode));
     prepareCustomer(r);
     EXPECT_EQ(r.customerDecision.custnum, 30);
@@ -298,18 +395,30 @@ TEST_P(CustomerMatchingTest, DialogChoiceOrAddAsNewShowsMasksOnly) {
         useProcess({{"dedup", Value("YES")}, {"ddupe_lvl", Value(int64_t{1})}});
         core::Session& s = start();
         const std::string hash = customers::customerCardHash(s, kCard);
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{31})}, {"custtype", Value("O")},
-                                   {"lastname", Value("Adams")}, {"firstname", Value("Bob")},
-                                   {"addr", Value("12 Main Street")}, {"zipcode", Value("12203")},
-                                   {"cardnum", Value("************1111")}, {"cardnum_hmac", Value(hash)}});
-        appendRow(data(), "cust", {{"custnum", Value(int64_t{32})}, {"custtype", Value("O")},
-                                   {"lastname", Value("Adams")}, {"firstname", Value("Cy")},
-                                   {"addr", Value("12 Main Street")}, {"zipcode", Value("12203")},
-                                   {"phone", Value("518.555.1212")}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{31})},
+                   {"custtype", Value("O")},
+                   {"lastname", Value("Adams")},
+                   {"firstname", Value("Bob")},
+                   {"addr", Value("12 Main Street")},
+                   {"zipcode", Value("12203")},
+                   {"cardnum", Value("************1111")},
+                   {"cardnum_hmac", Value(hash)}});
+        appendRow(data(), "cust",
+                  {{"custnum", Value(int64_t{32})},
+                   {"custtype", Value("O")},
+                   {"lastname", Value("Adams")},
+                   {"firstname", Value("Cy")},
+                   {"addr", Value("12 Main Street")},
+                   {"zipcode", Value("12203")},
+                   {"phone", Value("518.555.1212")}});
         ImportRun& r = run(s, "STD",
-                           {{"lastname", Value("Adams")}, {"firstname", Value("Ann")},
-                            {"addr", Value("12 Main Street")}, {"zipcode", Value("12203")},
-                            {"phone", Value("(518) 555-1212")}, {"card_num", Value(kCard)}});
+                           {{"lastname", Value("Adams")},
+                            {"firstname", Value("Ann")},
+                            {"addr", Value("12 Main Street")},
+                            {"zipcode", Value("12203")},
+                            {"phone", Value("(518) 555-1212")},
+                            {"card_num", Value(kCard)}});
         screens().expectForm<CustDups>([&](CustDups& dialog) {
             ASSERT_EQ(dialog.lines().size(), 2U);
             EXPECT_EQ(dialog.lines()[0],
@@ -404,8 +513,10 @@ TEST_P(CustomerMatchingTest, StagedNumberTakenOrMissingDrawsANewOne) {
         core::Session& s = start();
         // A drop-ship part without an origin order comes to a new customer under its number.
         ImportRun& r = run(s, "STD",
-                           {{"custnum", Value(c.staged)}, {"ds_orderno", Value(int64_t{77})},
-                            {"ordernum", Value(int64_t{78})}, {"lastname", Value("Part")}});
+                           {{"custnum", Value(c.staged)},
+                            {"ds_orderno", Value(int64_t{77})},
+                            {"ordernum", Value(int64_t{78})},
+                            {"lastname", Value("Part")}});
         prepareCustomer(r);
         ASSERT_EQ(write(r, addcust), 0);
         if (c.staged == 40) {
@@ -423,20 +534,29 @@ TEST_P(CustomerMatchingTest, StagedNumberTakenOrMissingDrawsANewOne) {
 // --- new customers --------------------------------------------------------------------------
 
 TEST_P(CustomerMatchingTest, NewCustomerFromTheRowWithCardInTheVaultAndNoSecurityCode) {
-    useProcess({{"caddrcase", Value("Proper Case")}, {"imp_code", Value("WB")},
+    useProcess({{"caddrcase", Value("Proper Case")},
+                {"imp_code", Value("WB")},
                 {"sales_id", Value("IMP")}});
     appendRow(data(), "country", {{"countrycd", Value("CAN")}, {"countrynm", Value("Canada")}});
     core::Session& s = start();
     ImportRun& r = run(s, "STD",
-                       {{"lastname", Value("mc donald")}, {"firstname", Value("ANN")},
-                        {"city", Value("toronto")}, {"state", Value("on")},
-                        {"country", Value("canada")}, {"cntry_alt", Value("CANADA")},
-                        {"zipcode", Value("m5v 2t6")}, {"card_num", Value(kCard)},
-                        {"credit_crd", Value("V")}, {"exp_date", Value("12/27")},
-                        {"cvv2", Value("123")}, {"oper_id", Value("  ")},
+                       {{"lastname", Value("mc donald")},
+                        {"firstname", Value("ANN")},
+                        {"city", Value("toronto")},
+                        {"state", Value("on")},
+                        {"country", Value("canada")},
+                        {"cntry_alt", Value("CANADA")},
+                        {"zipcode", Value("m5v 2t6")},
+                        {"card_num", Value(kCard)},
+                        {"credit_crd", Value("V")},
+                        {"exp_date", Value("12/27")},
+                        {"cvv2", Value("123")},
+                        {"oper_id", Value("  ")},
                         {"callreason", Value(" CATALOG REQUEST")},
-                        {"altcustnum", Value("x9")}, {"webcustnum", Value(int64_t{0})},
-                        {"message1", Value("  Leave at door")}, {"message3", Value("ring twice")},
+                        {"altcustnum", Value("x9")},
+                        {"webcustnum", Value(int64_t{0})},
+                        {"message1", Value("  Leave at door")},
+                        {"message3", Value("ring twice")},
                         {"total", Value(Decimal(20))}});
     prepareCustomer(r);
     ASSERT_EQ(write(r, addcust), 0);
@@ -478,21 +598,23 @@ TEST_P(CustomerMatchingTest, ClubOnlyAndBlankMessagesLeaveNoCommentAndNoStatisti
         int64_t ordFreq;
         int64_t comments;
     };
-    for (const Case& c : {Case{"ClubOnly", "REP CLUB ORDER", "note", 2, 0},
-                          Case{"BlankMessages", "ORDER", "   ", 3, 0},
-                          Case{"Order", "", "note", 3, 1}}) {
+    for (const Case& c :
+         {Case{"ClubOnly", "REP CLUB ORDER", "note", 2, 0},
+          Case{"BlankMessages", "ORDER", "   ", 3, 0}, Case{"Order", "", "note", 3, 1}}) {
         SCOPED_TRACE(c.name);
         resetCase();
         useProcess({});
         addCust(8, {{"ord_freq", Value(int64_t{2})}, {"revdate", Value(Date(2024, 3, 2))}});
         core::Session& s = start();
-        ImportRun& r = run(s, "STD", {{"dvpcustnum", Value(int64_t{8})},
-                                      {"callreason", Value(c.callreason)},
-                                      {"message2", Value(c.message)}});
+        ImportRun& r = run(s, "STD",
+                           {{"dvpcustnum", Value(int64_t{8})},
+                            {"callreason", Value(c.callreason)},
+                            {"message2", Value(c.message)}});
         prepareCustomer(r);
         ASSERT_EQ(write(r, addcust), 0);
         EXPECT_EQ(custField(8, "ord_freq").integer(), c.ordFreq);
-        EXPECT_EQ(custField(8, "revdate").date(), c.ordFreq == 2 ? Date(2024, 3, 2) : Date(2024, 3, 5));
+        EXPECT_EQ(custField(8, "revdate").date(),
+                  c.ordFreq == 2 ? Date(2024, 3, 2) : Date(2024, 3, 5));
         EXPECT_EQ(rowCount("custcmts"), c.comments);
         finish();
     }

@@ -47,7 +47,8 @@ protected:
     }
     /// Empties what one case of a table of cases leaves behind, for the next case.
     void resetCase() {
-        for (const char* table : {"cust", "custcmts", "orders", "import_orders_programs", "country"}) {
+        for (const char* table :
+             {"cust", "custcmts", "orders", "import_orders_programs", "country"}) {
             emptyTable(table);
         }
     }
@@ -57,7 +58,8 @@ protected:
         core::OPENTABLE(s, "switches", s.dataSet.originaldir);
         (void)config::selectClientSwitches(s);
         platform::Table* programs = core::dataSetTable(s, "import_orders_programs");
-        if (programs != nullptr) programs->goTop();
+        if (programs != nullptr)
+            programs->goTop();
         return s;
     }
     /// The run over a staged row of these fields.
@@ -68,7 +70,8 @@ protected:
         platform::Record row(staged->schema());
         row.set("ordernum", platform::Value(int64_t{100}));
         row.set("date", platform::Value(platform::Date(2024, 3, 1)));
-        for (const auto& [name, value] : fields) row.set(name, value);
+        for (const auto& [name, value] : fields)
+            row.set(name, value);
         m_run->row = row;
         return *m_run;
     }
@@ -99,7 +102,8 @@ protected:
     platform::Value custField(int64_t custnum, const std::string& field) {
         auto cust = data().open(*m_registry.find("cust"), "cust_read");
         for (cust->goTop(); !cust->eof(); cust->skip()) {
-            if (cust->get("custnum").integer() == custnum) return cust->get(field);
+            if (cust->get("custnum").integer() == custnum)
+                return cust->get(field);
         }
         ADD_FAILURE() << "no customer " << custnum;
         return platform::Value();

@@ -1,7 +1,10 @@
 // The import's ship-to step: its eight cases, the duplicate check and the dialog, new 'S'
 // customers, and the ship-to duplicates dialog.
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +28,14 @@ class ShipToCustomersTest : public testing::CustomerStepsTest {};
 
 // The bill-to of every case; the ship-to fields come from the case.
 Fields billTo() {
-    return {{"lastname", Value("Adams")},         {"firstname", Value("Ann")},
-            {"addr", Value("12 Main Street")},    {"city", Value("Albany")},
-            {"state", Value("NY")},               {"zipcode", Value("12203-4444")},
-            {"phone", Value("(518) 555-1212")},   {"oper_id", Value("kb")}};
+    return {{"lastname", Value("Adams")},
+            {"firstname", Value("Ann")},
+            {"addr", Value("12 Main Street")},
+            {"city", Value("Albany")},
+            {"state", Value("NY")},
+            {"zipcode", Value("12203-4444")},
+            {"phone", Value("(518) 555-1212")},
+            {"oper_id", Value("kb")}};
 }
 
 Fields shipTo(const Fields& extra) {
@@ -41,9 +48,9 @@ const Fields kSameAsBillTo = {{"last_alt", Value("ADAMS")},        {"first_alt",
                               {"addr_alt", Value("12 Main")},      {"city_alt", Value("Alb")},
                               {"state_alt", Value("ny")},          {"zip_alt", Value("12203-4444")},
                               {"phone_alt", Value("518-555-1212")}};
-const Fields kBob = {{"last_alt", Value("Baker")},   {"first_alt", Value("Bob")},
-                     {"addr_alt", Value("9 Oak Road")}, {"city_alt", Value("troy")},
-                     {"state_alt", Value("ny")},     {"zip_alt", Value("12180")},
+const Fields kBob = {{"last_alt", Value("Baker")},         {"first_alt", Value("Bob")},
+                     {"addr_alt", Value("9 Oak Road")},    {"city_alt", Value("troy")},
+                     {"state_alt", Value("ny")},           {"zip_alt", Value("12180")},
                      {"cntry_alt", Value("united states")}};
 
 enum class Outcome { None, Existing, New };
@@ -68,42 +75,85 @@ std::vector<ShipToCase> shipToCases() {
     Fields bob50 = kBob;
     bob50.emplace_back("shiptocust", Value(int64_t{50}));
     return {
-        {"RepeatsTheBillTo", {{"dedup", Value("Yes")}}, "STD", shipTo(kSameAsBillTo), Outcome::None},
-        {"CompanyOnly", {{"dedup", Value("Yes")}}, "STD", shipTo({{"comp_alt", Value("Acme")}}),
+        {"RepeatsTheBillTo",
+         {{"dedup", Value("Yes")}},
+         "STD",
+         shipTo(kSameAsBillTo),
          Outcome::None},
-        {"NoLastNameIsAddedWithoutASearch", {{"dedup", Value("Yes")}}, "STD",
-         shipTo({{"first_alt", Value("Bob")}, {"addr_alt", Value("9 Oak Road")}}), Outcome::New},
-        {"DedupNoAddsEveryTime", {{"dedup", Value("No")}}, "STD", shipTo(kBob), Outcome::New},
-        {"SingleExactMatchTakenUnchanged", {{"dedup", Value("Yes")}}, "STD", shipTo(kBob),
-         Outcome::Existing, 50},
-        {"StoreWithoutNumberHasNone", {}, "STORE", shipTo(kBob), Outcome::None},
-        {"StoreWithNumberAddsEveryTime", {{"dedup", Value("Yes")}}, "STORE", shipTo(bobAtStore),
+        {"CompanyOnly",
+         {{"dedup", Value("Yes")}},
+         "STD",
+         shipTo({{"comp_alt", Value("Acme")}}),
+         Outcome::None},
+        {"NoLastNameIsAddedWithoutASearch",
+         {{"dedup", Value("Yes")}},
+         "STD",
+         shipTo({{"first_alt", Value("Bob")}, {"addr_alt", Value("9 Oak Road")}}),
          Outcome::New},
-        {"DropShipOriginShipsToTheBuyer", {}, "STD",
-         shipTo({{"ds_orderno", Value(int64_t{700})}, {"last_alt", Value("X")},
+        {"DedupNoAddsEveryTime", {{"dedup", Value("No")}}, "STD", shipTo(kBob), Outcome::New},
+        {"SingleExactMatchTakenUnchanged",
+         {{"dedup", Value("Yes")}},
+         "STD",
+         shipTo(kBob),
+         Outcome::Existing,
+         50},
+        {"StoreWithoutNumberHasNone", {}, "STORE", shipTo(kBob), Outcome::None},
+        {"StoreWithNumberAddsEveryTime",
+         {{"dedup", Value("Yes")}},
+         "STORE",
+         shipTo(bobAtStore),
+         Outcome::New},
+        {"DropShipOriginShipsToTheBuyer",
+         {},
+         "STD",
+         shipTo({{"ds_orderno", Value(int64_t{700})},
+                 {"last_alt", Value("X")},
                  {"first_alt", Value("Y")}}),
          Outcome::None},
-        {"DropShipOriginShipTo", {}, "STD", shipTo({{"ds_orderno", Value(int64_t{710})}}),
-         Outcome::Existing, 44},
-        {"DropShipWithoutOriginOrNames", {}, "STD", shipTo({{"ds_orderno", Value(int64_t{720})}}),
+        {"DropShipOriginShipTo",
+         {},
+         "STD",
+         shipTo({{"ds_orderno", Value(int64_t{710})}}),
+         Outcome::Existing,
+         44},
+        {"DropShipWithoutOriginOrNames",
+         {},
+         "STD",
+         shipTo({{"ds_orderno", Value(int64_t{720})}}),
          Outcome::None},
-        {"DropShipWithoutOriginTakenNumberDrawsOne", {{"use_ex_nos", yes}}, "STD",
-         shipTo({{"ds_orderno", Value(int64_t{720})}, {"last_alt", Value("Cole")},
-                 {"first_alt", Value("Cy")}, {"shiptocust", Value(int64_t{50})}}),
+        {"DropShipWithoutOriginTakenNumberDrawsOne",
+         {{"use_ex_nos", yes}},
+         "STD",
+         shipTo({{"ds_orderno", Value(int64_t{720})},
+                 {"last_alt", Value("Cole")},
+                 {"first_alt", Value("Cy")},
+                 {"shiptocust", Value(int64_t{50})}}),
          Outcome::New},
-        {"StagedNumberExistingIsUpdatedOrderKeepsIt", {{"use_ex_nos", yes}}, "STD",
+        {"StagedNumberExistingIsUpdatedOrderKeepsIt",
+         {{"use_ex_nos", yes}},
+         "STD",
          shipTo(bob50),
          Outcome::None},
-        {"StagedNumberFreeIsTheNewNumber", {{"use_ex_nos", yes}}, "STD",
-         shipTo({{"shiptocust", Value(int64_t{61})}, {"last_alt", Value("Dunn")},
+        {"StagedNumberFreeIsTheNewNumber",
+         {{"use_ex_nos", yes}},
+         "STD",
+         shipTo({{"shiptocust", Value(int64_t{61})},
+                 {"last_alt", Value("Dunn")},
                  {"first_alt", Value("Di")}}),
-         Outcome::New, 61},
-        {"ZipExtensionReachesTheExactRuleAndFindsTheBillTo", {{"dedup", Value("Yes")}}, "STD",
-         shipTo({{"last_alt", Value("Adams")}, {"first_alt", Value("Ann")},
-                 {"addr_alt", Value("12 Main Street")}, {"city_alt", Value("Albany")},
-                 {"state_alt", Value("NY")}, {"zip_alt", Value("12203")},
+         Outcome::New,
+         61},
+        {"ZipExtensionReachesTheExactRuleAndFindsTheBillTo",
+         {{"dedup", Value("Yes")}},
+         "STD",
+         shipTo({{"last_alt", Value("Adams")},
+                 {"first_alt", Value("Ann")},
+                 {"addr_alt", Value("12 Main Street")},
+                 {"city_alt", Value("Albany")},
+                 {"state_alt", Value("NY")},
+                 {"zip_alt", Value("12203")},
                  {"phone_alt", Value("(518) 555-1212")}}),
-         Outcome::Existing, 40},
+         Outcome::Existing,
+         40},
     };
 }
 
@@ -112,19 +162,33 @@ TEST_P(ShipToCustomersTest, FirstCaseThatHoldsDecides) {
         SCOPED_TRACE(c.name);
         resetCase();
         useProcess(c.process);
-        addCust(40, {{"lastname", Value("Adams")}, {"firstname", Value("Ann")},
-                     {"addr", Value("12 Main Street")}, {"zipcode", Value("12203-4444")}});
-        addCust(50, {{"lastname", Value("Baker")}, {"firstname", Value("Bob")},
-                     {"addr", Value("9 Oak Road")}, {"zipcode", Value("12180")},
-                     {"city", Value("Old Town")}, {"custtype", Value("S")}});
+        addCust(40, {{"lastname", Value("Adams")},
+                     {"firstname", Value("Ann")},
+                     {"addr", Value("12 Main Street")},
+                     {"zipcode", Value("12203-4444")}});
+        addCust(50, {{"lastname", Value("Baker")},
+                     {"firstname", Value("Bob")},
+                     {"addr", Value("9 Oak Road")},
+                     {"zipcode", Value("12180")},
+                     {"city", Value("Old Town")},
+                     {"custtype", Value("S")}});
         addCust(44, {{"lastname", Value("Gift")}});
-        appendRow(data(), "orders", {{"ordernum", Value(int64_t{700})}, {"custnum", Value(int64_t{40})},
-                                     {"shiptocust", Value(int64_t{0})}, {"oth_odrnum", Value("700")}});
-        appendRow(data(), "orders", {{"ordernum", Value(int64_t{711})}, {"custnum", Value(int64_t{40})},
-                                     {"shiptocust", Value(int64_t{44})}, {"oth_odrnum", Value("710")}});
-        appendRow(data(), "orders", {{"ordernum", Value(int64_t{712})}, {"custnum", Value(int64_t{40})},
-                                     {"shiptocust", Value(int64_t{50})}, {"oth_odrnum", Value("710")},
-                                     {"dropship", Value(true)}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{700})},
+                   {"custnum", Value(int64_t{40})},
+                   {"shiptocust", Value(int64_t{0})},
+                   {"oth_odrnum", Value("700")}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{711})},
+                   {"custnum", Value(int64_t{40})},
+                   {"shiptocust", Value(int64_t{44})},
+                   {"oth_odrnum", Value("710")}});
+        appendRow(data(), "orders",
+                  {{"ordernum", Value(int64_t{712})},
+                   {"custnum", Value(int64_t{40})},
+                   {"shiptocust", Value(int64_t{50})},
+                   {"oth_odrnum", Value("710")},
+                   {"dropship", Value(true)}});
         core::Session& s = start();
         ImportRun& r = run(s, c.source, c.row);
         r.orderCustomer = 40;
@@ -147,20 +211,21 @@ TEST_P(ShipToCustomersTest, FirstCaseThatHoldsDecides) {
                     EXPECT_GT(r.shipToCustomer, 50);
                 }
                 EXPECT_EQ(custField(r.shipToCustomer, "custtype").text(), "S");
-                EXPECT_EQ(logText(), "\tNew ship-to customer# " + std::to_string(r.shipToCustomer) + "\r\n");
+                EXPECT_EQ(logText(),
+                          "\tNew ship-to customer# " + std::to_string(r.shipToCustomer) + "\r\n");
                 break;
         }
         // The single exact match is taken as it is.
-        EXPECT_EQ(custField(50, "city").text(), std::string(c.name).starts_with("StagedNumberExisting")
-                                                     ? "troy"
-                                                     : "Old Town");
+        EXPECT_EQ(custField(50, "city").text(),
+                  std::string(c.name).starts_with("StagedNumberExisting") ? "troy" : "Old Town");
         finish();
     }
 }
 
 TEST_P(ShipToCustomersTest, NewShipToCarriesTheRowAndTheStoresCardAndIsAudited) {
     useProcess({{"caddrcase", Value("UPPER CASE")}, {"sales_id", Value("IMP")}});
-    appendRow(data(), "country", {{"countrycd", Value("USA")}, {"countrynm", Value("United States")}});
+    appendRow(data(), "country",
+              {{"countrycd", Value("USA")}, {"countrynm", Value("United States")}});
     core::Session& s = start();
     Fields row = shipTo(kBob);
     row.emplace_back("shiptocust", Value(int64_t{88}));
@@ -171,9 +236,25 @@ TEST_P(ShipToCustomersTest, NewShipToCarriesTheRowAndTheStoresCardAndIsAudited) 
     row.emplace_back("nomail_alt", Value(true));
     ImportRun& r = run(s, "STORE", row);
     prepareShipTo(r);
-    ASSERT_EQ(write(r, addshiptocust), 0);
+    const std::filesystem::path audit =
+        std::filesystem::path(core::loginLogFolder(s, s.dataSet.tempdir)) /
+        core::auditLogName(s, "C");
+    std::filesystem::remove(audit);
+    ASSERT_EQ(write(r,
+                    [&](ImportRun& held) {
+                        const int result = addshiptocust(held);
+                        // Held until the commit.
+                        EXPECT_FALSE(std::filesystem::exists(audit));
+                        return result;
+                    }),
+              0);
     const int64_t n = r.shipToCustomer;
     ASSERT_GT(n, 0);
+    std::ifstream in(audit, std::ios::binary);
+    std::stringstream line;
+    line << in.rdbuf();
+    EXPECT_NE(line.str().find("\"BAKER\""), std::string::npos) << line.str();
+    EXPECT_EQ(line.str().find("4111111111111111"), std::string::npos);
     EXPECT_EQ(custField(n, "lastname").text(), "BAKER");
     EXPECT_EQ(custField(n, "city").text(), "TROY");
     EXPECT_EQ(custField(n, "country").text(), "USA");
@@ -184,10 +265,6 @@ TEST_P(ShipToCustomersTest, NewShipToCarriesTheRowAndTheStoresCardAndIsAudited) 
     EXPECT_EQ(custField(n, "custadvert").text(), "STORE9");
     EXPECT_EQ(custField(n, "cardnum").text(), "************1111");
     EXPECT_TRUE(custField(n, "donotmail").logical());
-    ASSERT_EQ(r.pendingAudit.size(), 1U);
-    EXPECT_EQ(r.pendingAudit[0].first, "C");
-    EXPECT_NE(r.pendingAudit[0].second.find("\"BAKER\""), std::string::npos) << r.pendingAudit[0].second;
-    EXPECT_EQ(r.pendingAudit[0].second.find("4111111111111111"), std::string::npos);
     finish();
 }
 
@@ -195,12 +272,18 @@ TEST_P(ShipToCustomersTest, CandidateChosenInTheDialogFollowsTheShipToFields) {
     for (const bool choose : {true, false}) {
         SCOPED_TRACE(choose ? "chosen" : "added");
         resetCase();
-        useProcess({{"dedup", Value("Yes")}, {"ddupe_lvl", Value(int64_t{1})},
-                    {"caddrcase", Value("propercase")}, {"sales_id", Value("IMP")}});
-        addCust(50, {{"lastname", Value("Baker")}, {"firstname", Value("Bo")},
-                     {"addr", Value("9 Oak Road Unit 2")}, {"zipcode", Value("12180")}});
-        addCust(51, {{"lastname", Value("Baker")}, {"firstname", Value("Barb")},
-                     {"addr", Value("9 Oak Road")}, {"zipcode", Value("12180-1")}});
+        useProcess({{"dedup", Value("Yes")},
+                    {"ddupe_lvl", Value(int64_t{1})},
+                    {"caddrcase", Value("propercase")},
+                    {"sales_id", Value("IMP")}});
+        addCust(50, {{"lastname", Value("Baker")},
+                     {"firstname", Value("Bo")},
+                     {"addr", Value("9 Oak Road Unit 2")},
+                     {"zipcode", Value("12180")}});
+        addCust(51, {{"lastname", Value("Baker")},
+                     {"firstname", Value("Barb")},
+                     {"addr", Value("9 Oak Road")},
+                     {"zipcode", Value("12180-1")}});
         core::Session& s = start();
         ImportRun& r = run(s, "STD", shipTo(kBob));
         EXPECT_TRUE(need_select_shipto_cust(r));

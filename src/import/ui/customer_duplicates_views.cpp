@@ -33,8 +33,8 @@ QLabel* fixedLine(QWidget* parent, const char* name) {
 }
 
 std::string columnCaptions() {
-    return fmt::format("{:<10}  {:<27}  {:<25}  {:<16}  {:<2}  {}", " Cust No.", "Name", "Address", "",
-                       "", "Phone");
+    return fmt::format("{:<10}  {:<27}  {:<25}  {:<16}  {:<2}  {}", " Cust No.", "Name", "Address",
+                       "", "", "Phone");
 }
 
 // Enter on a line of the list takes it, as a double-click does.
@@ -63,7 +63,8 @@ private:
 
 // --- custdups -------------------------------------------------------------------------------
 
-CustDupsView::CustDupsView(CustDups& model, QWidget* parent) : FormView(model, parent), m_model(model) {
+CustDupsView::CustDupsView(CustDups& model, QWidget* parent)
+    : FormView(model, parent), m_model(model) {
     setWindowTitle(qtText(CustDups::kCaption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(CustDups::kListHeading)));
@@ -89,9 +90,9 @@ CustDupsView::CustDupsView(CustDups& model, QWidget* parent) : FormView(model, p
     numberRow->addWidget(m_custnum, 1);
     panel->addLayout(numberRow, 1, 2);
     const std::vector<std::pair<const char*, const char*>> rows = {
-        {"Name:", "Name"},         {"Company:", "Company"}, {"Address:", "Addr"},
-        {"Address 2:", "Addr2"},   {"City, Sate  Zip:", "City"}, {"", "State"},
-        {"", "Zipcode"},           {"Phone:", "Phone"},     {"Credit Card #:", "Cardnum"}};
+        {"Name:", "Name"},       {"Company:", "Company"},      {"Address:", "Addr"},
+        {"Address 2:", "Addr2"}, {"City, Sate  Zip:", "City"}, {"", "State"},
+        {"", "Zipcode"},         {"Phone:", "Phone"},          {"Credit Card #:", "Cardnum"}};
     int line = 2;
     for (const auto& [caption, name] : rows) {
         panel->addWidget(new QLabel(QString::fromLatin1(caption), this), line, 0);
@@ -106,21 +107,20 @@ CustDupsView::CustDupsView(CustDups& model, QWidget* parent) : FormView(model, p
     layout->addLayout(panel);
 
     QPushButton* append = platform::button(this, "cmdAppend", qtText(m_model.firstButtonCaption()));
-    if (m_model.addAsNewVisible()) append->setText(QStringLiteral("&Append Orders to this customer"));
-    QPushButton* addNew = platform::button(this, "cmdAddNew", QStringLiteral("Add as &New customer"));
+    if (m_model.addAsNewVisible())
+        append->setText(QStringLiteral("&Append Orders to this customer"));
+    QPushButton* addNew =
+        platform::button(this, "cmdAddNew", QStringLiteral("Add as &New customer"));
     addNew->setVisible(m_model.addAsNewVisible());
     platform::addButtonRow(*layout, {append, addNew});
     connectCommand(append, m_model, &CustDups::appendOrders);
     connectCommand(addNew, m_model, &CustDups::addAsNew);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        command([this, row] { m_model.highlight(row); });
-    });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        command([this] { m_model.appendOrders(); });
-    });
-    m_list->installEventFilter(new EnterFilter(this, [this] {
-        command([this] { m_model.appendOrders(); });
-    }));
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { command([this, row] { m_model.highlight(row); }); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { command([this] { m_model.appendOrders(); }); });
+    m_list->installEventFilter(
+        new EnterFilter(this, [this] { command([this] { m_model.appendOrders(); }); }));
     refresh();
 }
 
@@ -128,27 +128,31 @@ void CustDupsView::refresh() {
     platform::fillList(*m_list, m_model.lines(), m_model.current());
     const DupComparison panel = m_model.comparison();
     m_custnum->setText(panel.custnum == 0 ? QString() : QString::number(panel.custnum));
-    const std::vector<const ComparedValue*> values = {&panel.name,  &panel.company, &panel.addr,
-                                                      &panel.addr2, &panel.city,    &panel.state,
-                                                      &panel.zipcode, &panel.phone, &panel.cardnum};
+    const std::vector<const ComparedValue*> values = {
+        &panel.name,  &panel.company, &panel.addr,  &panel.addr2,  &panel.city,
+        &panel.state, &panel.zipcode, &panel.phone, &panel.cardnum};
     for (size_t i = 0; i < values.size() && i < m_values.size(); ++i) {
         m_values[i].first->setText(qtText(values[i]->imported));
         m_values[i].second->setText(qtText(values[i]->existing));
         m_values[i].second->setStyleSheet(
-            panel.custnum == 0 ? QString() : QString::fromLatin1(values[i]->same ? kSameStyle : kDifferentStyle));
+            panel.custnum == 0
+                ? QString()
+                : QString::fromLatin1(values[i]->same ? kSameStyle : kDifferentStyle));
         m_values[i].second->setProperty("same", values[i]->same);
     }
 }
 
 void CustDupsView::closeEvent(QCloseEvent* event) {
     // The close box answers as "Add as New customer".
-    if (!m_model.closed()) m_model.addAsNew();
+    if (!m_model.closed())
+        m_model.addAsNew();
     FormView::closeEvent(event);
 }
 
 // --- shipdups -------------------------------------------------------------------------------
 
-ShipDupsView::ShipDupsView(ShipDups& model, QWidget* parent) : FormView(model, parent), m_model(model) {
+ShipDupsView::ShipDupsView(ShipDups& model, QWidget* parent)
+    : FormView(model, parent), m_model(model) {
     platform::frameWithoutCloseBox(*this, false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(platform::headingLabel(this, qtText(ShipDups::kHeading)));
@@ -174,19 +178,18 @@ ShipDupsView::ShipDupsView(ShipDups& model, QWidget* parent) : FormView(model, p
     connectCommand(select, m_model, &ShipDups::selectCustomer);
     connectCommand(proceed, m_model, &ShipDups::continueAdding);
     connectCommand(cancel, m_model, &ShipDups::cancelEntry);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        command([this, row] { m_model.highlight(row); });
-    });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        command([this] { m_model.selectCustomer(); });
-    });
-    m_list->installEventFilter(new EnterFilter(this, [this] {
-        command([this] { m_model.selectCustomer(); });
-    }));
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { command([this, row] { m_model.highlight(row); }); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { command([this] { m_model.selectCustomer(); }); });
+    m_list->installEventFilter(
+        new EnterFilter(this, [this] { command([this] { m_model.selectCustomer(); }); }));
     refresh();
 }
 
-void ShipDupsView::refresh() { platform::fillList(*m_list, m_model.lines(), m_model.current()); }
+void ShipDupsView::refresh() {
+    platform::fillList(*m_list, m_model.lines(), m_model.current());
+}
 
 void ShipDupsView::closeEvent(QCloseEvent* event) {
     // Left by its buttons only.
