@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "config/settings.h"
-#include "core/audit_log.h"
 #include "core/next_numbers.h"
 #include "core/record_locks.h"
 #include "core/work_selections.h"

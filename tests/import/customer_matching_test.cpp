@@ -89,6 +89,17 @@ std::vector<IdentifierCase> identifierCases() {
           {"ordernum", Value(int64_t{601})},
           {"dvpcustnum", Value(int64_t{8})}},
          0},
+        {"CardRuleByTheStagedHashOfAMaskedNumber",
+         {{"useccdedup", yes}},
+         "STD",
+         {{"card_num", Value("************1111")}, {"card_num_hmac", Value("HASH")}},
+         7},
+        // A deferred row meets the identifier rules before any duplicate search.
+        {"IdentifierBeforeTheDuplicateSearch",
+         {{"dedup", Value("Yes")}, {"ddupe_lvl", Value(int64_t{1})}},
+         "STD",
+         {{"dvpcustnum", Value(int64_t{8})}, {"lastname", Value("Nine")}},
+         8},
     };
 }
 
@@ -129,7 +140,15 @@ TEST_P(CustomerMatchingTest, FirstApplicableIdentifierRuleDecides) {
                    {"custtype", Value("O")},
                    {"lastname", Value("Card")},
                    {"cardnum_hmac", Value(customers::customerCardHash(s, kCard))}});
-        ImportRun& r = run(s, c.source, c.row);
+        Fields row = c.row;
+        for (auto& [field, value] : row) {
+            if (field == "card_num_hmac")
+                value = Value(customers::customerCardHash(s, kCard));
+        }
+        ImportRun& r = run(s, c.source, row);
+        if (std::string(c.name) == "IdentifierBeforeTheDuplicateSearch") {
+            EXPECT_TRUE(need_select_cust(s, *r.row, r.sourceCode));
+        }
         prepareCustomer(r);
         EXPECT_EQ(r.customerDecision.custnum, c.expected);
         ASSERT_EQ(write(r, addcust), 0);
@@ -359,7 +378,9 @@ TEST_P(CustomerMatchingTest, SingleExactDuplicateIsJoinedWithoutAQuestionAndFoll
                  {"addr", Value("12 Main St")},
                  {"zipcode", Value("12203")},
                  {"country", Value("CA")},
-                 {"revdate", Value(Date(2024, 2, 1))}});
+                 {"revdate", Value(Date(2024, 2, 1))},
+                 {"cardnum", Value("************0004")},
+                 {"cardnum_hmac", Value("a-card-on-file")}});
     core::Session& s = start();
     // The card the customer has does not keep out a row without one.
     ImportRun& r = run(s, "STD",
