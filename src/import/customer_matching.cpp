@@ -155,7 +155,7 @@ int64_t identifiedCustomer(core::Session& session, const Record& row, std::strin
 }
 
 // The values the dialog compares, from the staged bill-to fields.
-CustDupsRequest billToRequest(core::Session& session, const Record& row) {
+CustDupsRequest billToRequest(core::Session& session, const Record& row, CallLocation where) {
     CustDupsRequest request;
     DupPerson& person = request.imported;
     person.firstname = text(row, "firstname");
@@ -175,7 +175,7 @@ CustDupsRequest billToRequest(core::Session& session, const Record& row) {
     person.cardHash = stagedCardHash(session, row);
     request.tshipcust = tshipcustLine(person.lastname, person.firstname, person.addr, person.city,
                                       person.state, person.phone);
-    request.callLocation = CallLocation::From_import_orders;
+    request.callLocation = where;
     return request;
 }
 
@@ -418,6 +418,11 @@ bool seekCustomer(Table& cust, int64_t custnum) {
     return cust.seek(Value(custnum), platform::SeekMode::Exact);
 }
 
+CustDupsRequest billToDupsRequest(core::Session& session, const Record& stagedRow,
+                                  CallLocation where) {
+    return billToRequest(session, stagedRow, where);
+}
+
 // --- the search -----------------------------------------------------------------------------
 
 bool need_select_cust(core::Session& session, const Record& stagedRow,
@@ -511,7 +516,8 @@ void prepareCustomer(ImportRun& run) {
         decision.custnum = only;
         decision.candidate = true;
     } else if (need_select_cust(session, row, run.sourceCode) && hasCandidates(session)) {
-        if (std::optional<int64_t> chosen = custdups(session, billToRequest(session, row))) {
+        if (std::optional<int64_t> chosen =
+                custdups(session, billToRequest(session, row, CallLocation::From_import_orders))) {
             decision.custnum = *chosen;
             decision.candidate = true;
         }

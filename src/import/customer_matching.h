@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/customer_duplicates.h"
 #include "import/import_run.h"
 #include "platform/store/record.h"
 #include "platform/store/value.h"
@@ -137,6 +138,12 @@ platform::Table& custArea(core::Session& session);
 /// Finds the customer in `cust` by number (in `custnum` order, whatever order the table
 /// was left in); true when found, the table on it.
 [[nodiscard]] bool seekCustomer(platform::Table& cust, int64_t custnum);
+
+/// What `custdups` is opened with for a staged row's bill-to: its values, its card masked
+/// (and its keyed hash for the comparison), the " Imported Name" line, and `where`.
+[[nodiscard]] CustDupsRequest billToDupsRequest(core::Session& session,
+                                                const platform::Record& stagedRow,
+                                                CallLocation where);
 
 /// Rebuilds `tmpdups` with the possible duplicates of the staged row's bill-to customer (the
 /// web rule, or the exact rule of the search and then the process's duplicate level) and

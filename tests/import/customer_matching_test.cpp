@@ -492,13 +492,16 @@ TEST_P(CustomerMatchingTest, FromTheGridTheDialogOnlyShows) {
     all.text("c.lastname", "adams", TextMatch::Same);
     ASSERT_EQ(buildTmpdups(s, all).recordCount(), 2);
     screens().expectForm<CustDups>([](CustDups& dialog) {
+        EXPECT_EQ(dialog.comparison().cardnum.imported, "************1111");
         EXPECT_EQ(dialog.firstButtonCaption(), "Exit");
         EXPECT_FALSE(dialog.addAsNewVisible());
         dialog.highlight(1);
         dialog.appendOrders();
     });
-    CustDupsRequest request;
-    request.callLocation = CallLocation::From_grid;
+    ImportRun& r = run(s, "", {{"lastname", Value("Adams")}, {"card_num", Value(kCard)}});
+    const CustDupsRequest request = billToDupsRequest(s, *r.row, CallLocation::From_grid);
+    EXPECT_EQ(request.imported.cardnum, "************1111");
+    EXPECT_EQ(request.tshipcust, tshipcustLine("Adams", "", "", "", "", ""));
     EXPECT_EQ(custdups(s, request), std::nullopt);
     finish();
 }
