@@ -12,7 +12,7 @@
 #include "core/field_input.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
-#include "import/import_exceptions.h"
+#include "import/customer_matching.h"
 #include "import/import_run.h"
 #include "import/import_steps_support.h"
 #include "import/imported_payments.h"
@@ -634,21 +634,6 @@ Record copiedOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
 }
 
 }  // namespace
-
-std::string stagedCardNumber(core::Session& session, const Record& row) {
-    const std::string stored = fieldText(row, "card_num_enc");
-    if (!stored.empty()) {
-        std::string error;
-        platform::CardVault* vault = session.context().cardVault(error);
-        if (vault == nullptr) {
-            return {};
-        }
-        const auto clear = vault->decrypt(stored, error, kStagedCardContext);
-        return clear ? core::digitsOf(clear->reveal()) : std::string();
-    }
-    const std::string shown = fieldText(row, "card_num");
-    return shown.find('*') == std::string::npos ? core::digitsOf(shown) : std::string();
-}
 
 Decimal lineTotal(const Record& line, char orderType) {
     if (fieldFlag(line, "backorderd") && orderType != order_entry::kBackOrder) {

@@ -98,7 +98,4 @@ int gettaxrate(core::Session& session, platform::Record& order, const platform::
 /// `odr_total` of an `orders` record: `subtotal` + `tax` + `shipping`, rounded to cents. 0.
 int calcodrtotal(platform::Record& order);
 
-/// The clear card number of a staged row (its `card_num` columns); "" when none.
-[[nodiscard]] std::string stagedCardNumber(core::Session& session, const platform::Record& row);
-
 }  // namespace quorvane::import

@@ -7,6 +7,7 @@
 #include "core/field_input.h"
 #include "core/next_numbers.h"
 #include "core/session.h"
+#include "import/customer_matching.h"
 #include "import/import_run.h"
 #include "import/import_steps_support.h"
 #include "import/imported_orders.h"
