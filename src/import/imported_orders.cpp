@@ -461,15 +461,22 @@ int64_t stagedQuantity(const Record& line, bool copy) {
 
 /// The fields an order takes from its staged row when the process keeps the source's
 /// numbers, and for every client that asks for them.
-void clientFields(core::Session& session, const Record& staged, Record& order) {
-    const int client = session.startup.versioncode;
+void clientFields(ImportRun& run, const Record& staged, Record& order) {
+    const int client = run.session.startup.versioncode;
     if (client == kDeliveryClient) {
         order.set("delvy_date", staged.get("delvy_date"));
         order.set("delvy_time", staged.get("delvy_time"));
     }
     if (client == kWizardClient) {
         order.set("ps_shpmeth", text(fieldText(staged, "wiz_name")));
-        order.set("ps_invnum", text(fieldText(staged, "invno")));
+        // The invoice number is a number on the order: a text that is none is left out.
+        const std::string invoice = fieldText(staged, "invno");
+        const auto number = Decimal::parse(invoice);
+        if (number) {
+            order.set("ps_invnum", Value(number->round(0)));
+        } else if (!invoice.empty()) {
+            run.note("Invoice no. " + invoice + " is not a number and was not stored.");
+        }
     }
     order.set("termsdesc", staged.get("termsdesc"));
     order.set("odr_weight", staged.get("weight"));
@@ -616,7 +623,7 @@ Record newOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     } else {
         order.set("odr_comm", text(fieldText(staged, "odr_comm")));
     }
-    clientFields(session, staged, order);
+    clientFields(run, staged, order);
     return order;
 }
 
@@ -629,7 +636,7 @@ Record copiedOrder(ImportRun& run, const Table& orders, int64_t ordernum) {
     order.set("impbatch", Value(run.batchNumber));
     // The staged card columns are the staging's own stored forms: the order's are made anew.
     cardFields(run, staged, order);
-    clientFields(run.session, staged, order);
+    clientFields(run, staged, order);
     return order;
 }
 

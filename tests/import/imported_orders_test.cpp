@@ -387,6 +387,45 @@ TEST_P(ImportedOrdersTest, ClientCodeRulesForTheOtherNumberAndTheLabels) {
     EXPECT_FALSE(flagAt(*order(run().savedOrder), "prtdollars"));
 }
 
+TEST_P(ImportedOrdersTest, ClientFieldsOfTheDeliveryAndWizardClients) {
+    stage(1, {{"MUG", 1, "10.00"}},
+          {{"odr_status", Value("D")},
+           {"delvy_date", Value(Date(2024, 3, 9))},
+           {"delvy_time", Value("AM")},
+           {"wiz_name", Value("Ground")},
+           {"invno", Value("INV-1")}});
+    stage(2, {{"MUG", 1, "10.00"}},
+          {{"odr_status", Value("D")}, {"wiz_name", Value("Ground")}, {"invno", Value("4402")}});
+    stage(3, {{"MUG", 1, "10.00"}}, {{"invno", Value("INV-3")}});
+    start("WEB", 85);
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    auto made = order(run().savedOrder);
+    EXPECT_EQ(textAt(*made, "odr_status"), "D");
+    EXPECT_EQ(made->get("delvy_date").date(), Date(2024, 3, 9));
+    EXPECT_EQ(textAt(*made, "delvy_time"), "AM");
+    EXPECT_EQ(wholeAt(*made, "ps_invnum"), 0);
+    start("WEB", 54);
+    ASSERT_EQ(importRow(2), 0) << run().refusal;
+    made = order(run().savedOrder);
+    EXPECT_EQ(textAt(*made, "odr_status"), "A");
+    EXPECT_EQ(textAt(*made, "ps_shpmeth"), "Ground");
+    EXPECT_EQ(wholeAt(*made, "ps_invnum"), 4402);
+    // An invoice text that is no number is left out, not a reason to lose the order.
+    ASSERT_EQ(importRow(3), 0) << run().refusal;
+    EXPECT_EQ(wholeAt(*order(run().savedOrder), "ps_invnum"), 0);
+}
+
+TEST_P(ImportedOrdersTest, ProxyLinesTakeTheSourceKeysDiscount) {
+    appendRow(data(), "adverts", {{"advert", Value("WEB")}, {"discpct", Value(money("10"))}});
+    stage(1, {{"MUG", 2, "10.00", {{"line_dsc", Value(money("50"))}}}});
+    start("PROXY");
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto lines = linesOf(run().savedOrder);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(numberAt(lines[0], "discount"), money("10"));
+    EXPECT_EQ(numberAt(lines[0], "it_total"), money("18.00"));
+}
+
 TEST_P(ImportedOrdersTest, StoreOrdersCopyTheirLinesAndKeepNoWrapChargeOrTaxState) {
     stage(1, {});
     appendRow(data(), "import_items",
