@@ -169,6 +169,48 @@ TEST_P(ImportedPaymentsTest, CardWithFloozKeepsTheFloozPartBesideTheCard) {
     }
 }
 
+TEST_P(ImportedPaymentsTest, CardWithACertificateSpendsTheCertificateFirst) {
+    stage(1, {{"MUG", 1, "17.00"}},
+          with(with(kCard, kCertificate),
+               {{"mop2", Value("G")}, {"total", Value(money("17.00"))}, {"approval", Value("")}}));
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const auto paid = payments();
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(textAt(paid[0], "paymop"), "R");
+    EXPECT_EQ(textAt(paid[0], "payothdesc"), "Gift certificate");
+    EXPECT_EQ(textAt(paid[0], "payothmop"), "G");
+    EXPECT_EQ(numberAt(paid[0], "payothamt"), money("5.00"));
+    EXPECT_EQ(textAt(paid[0], "giftcertn1"), "GC1");
+    EXPECT_EQ(numberAt(paid[0], "prime_amt"), money("12.00"));
+    EXPECT_TRUE(paid[0].get("payprocdt").date().isEmpty());
+    EXPECT_EQ(numberAt(rows("import_orders")[0], "total2"), money("0.00"));
+    const auto made = order(run().savedOrder);
+    EXPECT_EQ(textAt(*made, "mop"), "R");
+    EXPECT_FALSE(flagAt(*made, "processed"));
+}
+
+TEST_P(ImportedPaymentsTest, AnotherMethodLetterKeepsTheSourcesProcessedAndSettledMarks) {
+    stage(1, {{"MUG", 1, "10.00"}},
+          {{"paymop", Value("T")}, {"processed", Value(true)}, {"settled", Value(true)}});
+    stage(2, {{"MUG", 1, "10.00"}}, {{"mop", Value("K")}});
+    start();
+    ASSERT_EQ(importRow(1), 0) << run().refusal;
+    const int64_t first = run().savedOrder;
+    ASSERT_EQ(importRow(2), 0) << run().refusal;
+    const auto paid = payments();
+    // A row with neither a payment method nor payment fields makes no payment.
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(textAt(paid[0], "paymop"), "T");
+    EXPECT_EQ(paid[0].get("payprocdt").date(), kToday);
+    EXPECT_EQ(paid[0].get("paysettldt").date(), kToday);
+    EXPECT_EQ(numberAt(paid[0], "prime_amt"), money("10.00"));
+    EXPECT_EQ(textAt(*order(first), "mop"), "T");
+    EXPECT_TRUE(flagAt(*order(first), "settled"));
+    EXPECT_EQ(wholeAt(*order(run().savedOrder), "paynum"), 0);
+    EXPECT_EQ(textAt(*order(run().savedOrder), "mop"), "K");
+}
+
 TEST_P(ImportedPaymentsTest, ANoPaymentDataSetRecordsNoChargeSettledAndProcessedButBackOrders) {
     auto datacfg = data().open(*m_registry.find("datacfg"), "datacfg_write");
     datacfg->goTop();
