@@ -21,6 +21,7 @@
 #include "core/ui/date_boxes.h"
 #include "core/ui/table_grid_view.h"
 #include "import/ui/import_exception_views.h"
+#include "import/ui/import_grid_view.h"
 #include "platform/ui/qt/view_helpers.h"
 
 namespace quorvane::import {
@@ -328,6 +329,7 @@ void registerImportViews(platform::QtScreens& screens) {
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kProgramsForm);
     screens.addView<ImportProgramsBrowse, core::TableGridView>(ImportProgramsBrowse::kSettingsForm);
     registerImportExceptionViews(screens);
+    registerImportGridViews(screens);
 }
 
 }  // namespace quorvane::import
