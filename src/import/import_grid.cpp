@@ -39,8 +39,7 @@ std::string trimmed(const Record& row, std::string_view field) {
 
 /// The call reasons that make a customer only.
 bool customerOnlyReason(std::string_view reason) {
-    return reason == "PROSPECT ONLY" || reason == "CATALOG REQUEST" ||
-           reason == "CUSTOMER SERVICE";
+    return reason == "PROSPECT ONLY" || reason == "CATALOG REQUEST" || reason == "CUSTOMER SERVICE";
 }
 
 struct StagedLine {
@@ -101,8 +100,7 @@ void Import_Order_Evaluation(core::Session& session, Record& stagedRow) {
         const std::string impCode =
             programs == nullptr ? std::string() : platform::textOf(programs->get("imp_code"));
         const int64_t existing = orderStoredAs(
-            session,
-            storedOtherOrderNumber(session.startup.versioncode, impCode, refno, ordernum));
+            session, storedOtherOrderNumber(session.startup.versioncode, impCode, refno, ordernum));
         if (existing != 0) {
             const std::string message = fmt::format("Order# {} exists as # {}", ordernum, existing);
             row.set("import", Value(false));
@@ -128,8 +126,8 @@ void Import_Order_Evaluation(core::Session& session, Record& stagedRow) {
     for (const StagedLine& line : lines) {
         itemTotal = itemTotal + line.extCost;
     }
-    if (itemTotal != platform::decimalOf(row.get("subtotal")) +
-                         platform::decimalOf(row.get("odr_disc"))) {
+    if (itemTotal !=
+        platform::decimalOf(row.get("subtotal")) + platform::decimalOf(row.get("odr_disc"))) {
         pendInFront(kItemTotalMismatchText);
     }
     if (!lines.empty()) {
@@ -192,6 +190,8 @@ ImportOrdersGrid::ImportOrdersGrid(core::Session& session, std::string sourceCod
     for (staged.goTop(); !staged.eof(); staged.skip()) {
         recnos.push_back(staged.recno());
     }
+    // Each evaluation seeks in orders, skus and skumast: open them once for all rows.
+    const core::ReusedApartTables reused(m_session);
     for (int64_t recno : recnos) {
         if (staged.go(recno)) {
             Record row = staged.record();
@@ -207,10 +207,9 @@ ImportOrdersGrid::ImportOrdersGrid(core::Session& session, std::string sourceCod
 }
 
 void ImportOrdersGrid::readLines() {
-    const int64_t currentRecno =
-        m_current >= 0 && static_cast<size_t>(m_current) < m_lines.size()
-            ? m_lines[static_cast<size_t>(m_current)].recno
-            : 0;
+    const int64_t currentRecno = m_current >= 0 && static_cast<size_t>(m_current) < m_lines.size()
+                                     ? m_lines[static_cast<size_t>(m_current)].recno
+                                     : 0;
     m_lines.clear();
     m_pended = 0;
     m_orders = 0;
@@ -226,10 +225,9 @@ void ImportOrdersGrid::readLines() {
         if (line.pending) {
             ++m_pended;
         }
-        const bool shown = m_filter == GridFilter::All ||
-                           (m_filter == GridFilter::PendingOnly && line.pending) ||
-                           (m_filter == GridFilter::PendingOrNotSelected &&
-                            (line.pending || !line.import));
+        const bool shown =
+            m_filter == GridFilter::All || (m_filter == GridFilter::PendingOnly && line.pending) ||
+            (m_filter == GridFilter::PendingOrNotSelected && (line.pending || !line.import));
         if (!shown) {
             continue;
         }
@@ -300,8 +298,7 @@ void ImportOrdersGrid::setCurrent(int line) {
     });
 }
 
-void ImportOrdersGrid::writeRow(int64_t recno,
-                                const std::function<void(platform::Table&)>& write) {
+void ImportOrdersGrid::writeRow(int64_t recno, const std::function<void(platform::Table&)>& write) {
     Table& staged = core::storedTable(m_session, kImportOrders);
     if (staged.go(recno)) {
         write(staged);
@@ -494,15 +491,13 @@ void ImportOrdersGrid::setDedup(std::string_view choice) {
 
 int ImportOrdersGrid::level() const {
     Table* programs = processRow(m_session);
-    return programs == nullptr
-               ? 0
-               : static_cast<int>(platform::integerOf(programs->get("ddupe_lvl")));
+    return programs == nullptr ? 0
+                               : static_cast<int>(platform::integerOf(programs->get("ddupe_lvl")));
 }
 
 void ImportOrdersGrid::setLevel(int level) {
-    guarded([this, level] {
-        writeProcessField("ddupe_lvl", Value(int64_t{std::clamp(level, 0, 3)}));
-    });
+    guarded(
+        [this, level] { writeProcessField("ddupe_lvl", Value(int64_t{std::clamp(level, 0, 3)})); });
 }
 
 // --- the support buttons ----------------------------------------------------------------------
@@ -536,8 +531,7 @@ void ImportOrdersGrid::browseItems() {
             return;
         }
         (void)core::storedTable(m_session, kImportItems);
-        StagedRowsBrowse browse(m_session, StagedRowsBrowse::kItemsForm,
-                                std::string(kImportItems));
+        StagedRowsBrowse browse(m_session, StagedRowsBrowse::kItemsForm, std::string(kImportItems));
         m_session.screens().show(browse);
         readLines();
     });

@@ -30,7 +30,8 @@ inline constexpr std::string_view kInsufficientCustomerText = "Insufficient cust
 inline constexpr std::string_view kZipcodeMissingText = "Zipcode missing.";
 inline constexpr std::string_view kCityMissingText = "City missing.";
 inline constexpr std::string_view kProspectReason = "Prospect";
-inline constexpr std::string_view kItemTotalMismatchText = "Item total does not match order subtotal";
+inline constexpr std::string_view kItemTotalMismatchText =
+    "Item total does not match order subtotal";
 inline constexpr std::string_view kItemNotFoundText = "ITEM not found ITEMS (SKUs) table";
 inline constexpr std::string_view kSkuNotFoundText = "SKU not found in master SKU table";
 inline constexpr std::string_view kExactMatchText = " Exact match was found with customer number: ";
@@ -88,8 +89,8 @@ struct GridOrderLine {
     bool pending = false;  // drawn red
     std::string status;    // holdreason
     std::string refno;
-    std::string date;      // MM/DD/YYYY
-    std::string name;      // first name, a blank, last name
+    std::string date;  // MM/DD/YYYY
+    std::string name;  // first name, a blank, last name
     std::string city;
     std::string state;
     std::string zipcode;

@@ -26,8 +26,7 @@ using platform::Date;
 using quorvane::testing::child;
 using quorvane::testing::FormSteps;
 
-class ImportGridViewTest : public quorvane::testing::QtTestApplication,
-                           public testing::ImportTest {
+class ImportGridViewTest : public quorvane::testing::QtTestApplication, public testing::ImportTest {
 protected:
     void readySession(core::Session&) override {
         registerImportViews(m_screens);

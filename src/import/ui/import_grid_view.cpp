@@ -30,26 +30,38 @@ constexpr int kImportColumn = 0;
 constexpr int kPendingColumn = 1;
 
 const QStringList& orderHeadings() {
-    static const QStringList headings{"Import", "Pending Hold", "Status", "Reference #", "Date",
-                                      "Name",   "City",         "State",  "Zip",         "Country",
-                                      "Shipping", "Tax",        "Total"};
+    static const QStringList headings{
+        "Import", "Pending Hold", "Status",  "Reference #", "Date", "Name", "City",
+        "State",  "Zip",          "Country", "Shipping",    "Tax",  "Total"};
     return headings;
 }
 
 std::string orderCell(const GridOrderLine& line, int column) {
     switch (column) {
-        case 2: return line.status;
-        case 3: return line.refno;
-        case 4: return line.date;
-        case 5: return line.name;
-        case 6: return line.city;
-        case 7: return line.state;
-        case 8: return line.zipcode;
-        case 9: return line.country;
-        case 10: return line.shipping;
-        case 11: return line.tax;
-        case 12: return line.total;
-        default: return {};
+        case 2:
+            return line.status;
+        case 3:
+            return line.refno;
+        case 4:
+            return line.date;
+        case 5:
+            return line.name;
+        case 6:
+            return line.city;
+        case 7:
+            return line.state;
+        case 8:
+            return line.zipcode;
+        case 9:
+            return line.country;
+        case 10:
+            return line.shipping;
+        case 11:
+            return line.tax;
+        case 12:
+            return line.total;
+        default:
+            return {};
     }
 }
 
@@ -80,8 +92,8 @@ ImportOrdersGridView::ImportOrdersGridView(ImportOrdersGrid& model, QWidget* par
     m_orders = platform::gridWidget(this, "grdOrders", orderHeadings());
     layout->addWidget(m_orders, 3);
     layout->addWidget(new QLabel(QStringLiteral("Items"), this));
-    m_items = platform::gridWidget(
-        this, "grdItems", {"Item", "Description", "Order Qty", "Extended Cost"});
+    m_items = platform::gridWidget(this, "grdItems",
+                                   {"Item", "Description", "Order Qty", "Extended Cost"});
     layout->addWidget(m_items, 1);
 
     auto* counts = new QHBoxLayout;
@@ -169,9 +181,8 @@ ImportOrdersGridView::ImportOrdersGridView(ImportOrdersGrid& model, QWidget* par
             command([this, row] { m_model.setCurrent(row); });
         }
     });
-    connect(m_pendingOnly, &QCheckBox::clicked, this, [this](bool on) {
-        command([this, on] { m_model.setPendingOnly(on); });
-    });
+    connect(m_pendingOnly, &QCheckBox::clicked, this,
+            [this](bool on) { command([this, on] { m_model.setPendingOnly(on); }); });
     connect(m_level, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_refreshing) {
             command([this, value] { m_model.setLevel(value); });
@@ -232,10 +243,14 @@ void ImportOrdersGridView::refresh() {
             [&items](size_t row, size_t column) {
                 const GridItemLine& line = items[row];
                 switch (column) {
-                    case 0: return line.item;
-                    case 1: return line.description;
-                    case 2: return line.qty;
-                    default: return line.extCost;
+                    case 0:
+                        return line.item;
+                    case 1:
+                        return line.description;
+                    case 2:
+                        return line.qty;
+                    default:
+                        return line.extCost;
                 }
             },
             -1);
