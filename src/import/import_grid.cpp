@@ -9,6 +9,8 @@
 #include "core/session.h"
 #include "core/table_open.h"
 #include "core/work_selections.h"
+#include "import/customer_duplicates.h"
+#include "import/customer_matching.h"
 #include "import/import_orders_report.h"
 #include "import/import_run.h"
 #include "import/staging.h"
@@ -172,9 +174,39 @@ void ImportOrdersPendingReason::setReason(std::string_view text) {
 
 // --- the grid ---------------------------------------------------------------------------------
 
+namespace {
+
+/// The grid's exact rule: names and addresses the same, ZIP codes on five characters, the
+/// card agreeing (a side without a card agrees); company is not compared.
+std::optional<int64_t> exactMatch(core::Session& session, const Record& row) {
+    Table& cust = core::storedTable(session, "cust");
+    MatchRule rule(cust.database().connection().dialect());
+    rule.text("c.lastname", trimmed(row, "lastname"), TextMatch::Same);
+    rule.text("c.firstname", trimmed(row, "firstname"), TextMatch::Same);
+    rule.text("c.addr", trimmed(row, "addr"), TextMatch::Same);
+    rule.text("c.addr2", trimmed(row, "addr2"), TextMatch::Same);
+    rule.text("c.zipcode", trimmed(row, "zipcode"), TextMatch::Same, 5);
+    rule.cardAgrees("c.cardnum_hmac", stagedCardHash(session, row));
+    Table& found = buildTmpdups(session, rule);
+    if (found.recordCount() != 1) {
+        return std::nullopt;
+    }
+    found.goTop();
+    return platform::integerOf(found.get("custnum"));
+}
+
+}  // namespace
+
 ImportGridCalls standardImportGridCalls() {
     ImportGridCalls calls;
     calls.report = [](core::Session& session) { import_orders_report(session); };
+    calls.exactMatch = exactMatch;
+    calls.needSelectCust = [](core::Session& session, const Record& row) {
+        return need_select_cust(session, row, "");
+    };
+    calls.custdups = [](core::Session& session, const Record& row) {
+        (void)custdups(session, billToDupsRequest(session, row, CallLocation::From_grid));
+    };
     return calls;
 }
 

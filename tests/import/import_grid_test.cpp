@@ -8,6 +8,7 @@
 
 #include "core/session.h"
 #include "core/work_selections.h"
+#include "import/customer_duplicates.h"
 #include "import/import_fixture.h"
 #include "platform/store/decimal.h"
 #include "platform/store/record.h"
@@ -548,6 +549,84 @@ TEST_P(ImportOrdersGridTest, DupCheckOnlyForTheSupportLogin) {
     finish();
 }
 
+class ImportGridDupCheckTest : public ImportOrdersGridTest {
+protected:
+    void addCust(int64_t custnum, const std::string& first, const std::string& zipcode,
+                 const std::string& company = {}) {
+        appendRow(data(), "cust",
+                  {{"custnum", Value(custnum)},
+                   {"company", Value(company)},
+                   {"firstname", Value(first)},
+                   {"lastname", Value(std::string("ADAMS"))},
+                   {"addr", Value(std::string("1 Main Street"))},
+                   {"city", Value(std::string("Albany"))},
+                   {"state", Value(std::string("NY"))},
+                   {"zipcode", Value(zipcode)}});
+    }
+
+    /// The support login in debug mode on the staged row 100 (Ann Adams, 1 Main Street,
+    /// 12207), through the standard calls.
+    ImportOrdersGrid& openGrid() {
+        stage({.ordernum = 100});
+        core::Session& s = open();
+        platform::Table& staged = core::storedTable(s, "import_orders");
+        EXPECT_TRUE(staged.go(1));
+        staged.replace({{"addr", Value(std::string("1 Main Street"))}});
+        s.login.lastid = "QX";
+        s.login.debugmode = true;
+        m_session = &s;
+        m_grid.emplace(s, "WEB");
+        return *m_grid;
+    }
+
+    std::vector<std::string> blueMessages() {
+        return ui().messages(platform::MessageKind::MessBlue);
+    }
+
+    core::Session* m_session = nullptr;
+    std::optional<ImportOrdersGrid> m_grid;
+};
+
+TEST_P(ImportGridDupCheckTest, OneExactMatchIsNamedWhateverItsCompany) {
+    addCust(41, "ann", "12207-1234", "Acme");
+    addCust(42, "Bob", "12207");
+    ImportOrdersGrid& grid = openGrid();
+    grid.dupCheck();
+    EXPECT_EQ(blueMessages(),
+              std::vector<std::string>{" Exact match was found with customer number:         41"
+                                       "\r\r Orders will be added that customer record "});
+    EXPECT_EQ(m_session->area(kDupsTable), nullptr);
+    finish();
+}
+
+TEST_P(ImportGridDupCheckTest, LikelyDuplicatesAreShownFromTheGridOnly) {
+    addCust(41, "Anne", "12207");
+    addCust(43, "Andrew", "12207");
+    addCust(42, "Bob", "12207");
+    ImportOrdersGrid& grid = openGrid();
+    screens().expectForm<CustDups>([](CustDups& dialog) {
+        EXPECT_EQ(dialog.firstButtonCaption(), "Exit");
+        EXPECT_FALSE(dialog.addAsNewVisible());
+        EXPECT_EQ(dialog.lines().size(), 2u);
+        dialog.appendOrders();
+    });
+    grid.dupCheck();
+    EXPECT_EQ(blueMessages(), std::vector<std::string>{});
+    EXPECT_EQ(m_session->area(kDupsTable), nullptr);
+    EXPECT_FALSE(stored(100).pending);
+    finish();
+}
+
+TEST_P(ImportGridDupCheckTest, NobodyAlike) {
+    addCust(42, "Bob", "12207");
+    ImportOrdersGrid& grid = openGrid();
+    grid.dupCheck();
+    EXPECT_EQ(blueMessages(),
+              std::vector<std::string>{" This customer is not currently in the Dravik database. "});
+    finish();
+}
+
+QUORVANE_INSTANTIATE_ENGINES(ImportGridDupCheckTest);
 QUORVANE_INSTANTIATE_ENGINES(ImportOrderEvaluationTest);
 QUORVANE_INSTANTIATE_ENGINES(ImportOrdersGridTest);
 
