@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "core/audit_log.h"
 #include "platform/store/value.h"
 
 namespace quorvane::import {
@@ -47,11 +46,6 @@ void ImportRun::flushLog() {
         out << pendingLog;
     }
     pendingLog.clear();
-    std::vector<std::pair<std::string, std::string>> audit;
-    audit.swap(pendingAudit);
-    for (const auto& [kind, line] : audit) {
-        core::appendAuditLine(session, kind, line);
-    }
     std::vector<std::function<void()>> work;
     work.swap(pendingAfterCommit);
     for (const std::function<void()>& step : work) {
@@ -63,7 +57,6 @@ void ImportRun::dropLog() {
     holdLog = false;
     pendingLog.clear();
     pendingAfterCommit.clear();
-    pendingAudit.clear();
 }
 
 }  // namespace quorvane::import

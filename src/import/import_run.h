@@ -121,19 +121,14 @@ struct ImportRun {
     /// open (holdLog) it waits in `pendingAfterCommit` and runs, in order, when the run
     /// flushes the log after the commit; a rollback drops it. Otherwise it runs at once.
     void afterCommit(std::function<void()> work);
-    /// Writes the held lines to the log, appends the held audit lines, runs the held work
-    /// and stops holding.
+    /// Writes the held lines to the log, runs the held work and stops holding.
     void flushLog();
-    /// Forgets the held lines, audit lines and work and stops holding.
+    /// Forgets the held lines and work and stops holding.
     void dropLog();
 
     bool holdLog = false;
     std::string pendingLog;
     std::vector<std::function<void()>> pendingAfterCommit;
-    /// Audit lines (kind, line from core::auditLogLine) made by the row's write; the run
-    /// appends them with core::appendAuditLine after the commit and forgets them on a
-    /// rollback.
-    std::vector<std::pair<std::string, std::string>> pendingAudit;
 };
 
 }  // namespace quorvane::import
